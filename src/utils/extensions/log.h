@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The console note and the recorder of caught errors.
+//
+// `note` writes to the console in development builds and does nothing in release builds.
+// `error` hands the error to the sink that the database installs (a "clientDB" row of the
+// diagnostic log); until a sink is installed it is noted on the console. Neither ever throws.
+class Log
+{
+public:
+    using ErrorSink = std::function<void(const QString &error, const QString &stack)>;
+
+    static void note(const QString &message);
+    static void error(const QString &error, const QString &stack = {});
+    static void error(const std::exception &error, const QString &stack = {});
+    static void error(std::exception_ptr error, const QString &stack = {});
+
+    // Installs where `error` sends its rows; an empty sink restores the console fallback.
+    static void setErrorSink(ErrorSink sink);
+};

@@ -1,0 +1,26 @@
+#include "utils/service_config.h"
+
+namespace {
+
+struct Config
+{
+    QUrl baseUrl{QStringLiteral(CORVANE_BASE_URL)};
+    QUrl webUrl{QStringLiteral("https://" CORVANE_WEB_HOST)};
+    QString domain{QStringLiteral(CORVANE_DOMAIN)};
+};
+
+Config &config()
+{
+    static Config c;
+    return c;
+}
+
+} // namespace
+
+QUrl ServiceConfig::baseUrl() { return config().baseUrl; }
+void ServiceConfig::setBaseUrl(const QUrl &url) { config().baseUrl = url; }
+QUrl ServiceConfig::webUrl() { return config().webUrl; }
+void ServiceConfig::setWebUrl(const QUrl &url) { config().webUrl = url; }
+QString ServiceConfig::domain() { return config().domain; }
+void ServiceConfig::setDomain(const QString &domain) { config().domain = domain; }
+void ServiceConfig::reset() { config() = Config{}; }
