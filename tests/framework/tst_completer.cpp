@@ -1,0 +1,28 @@
+#include "framework/completer.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QTest>
+#include <QTimer>
+
+class TestCompleter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void awaitedByManyBeforeAndAfterCompletion()
+    {
+        Completer<int> completer;
+        int seen = 0;
+        auto waiter = [&]() -> QCoro::Task<> { seen += co_await completer.future(); };
+        waiter();
+        waiter();
+        QTimer::singleShot(1, [&] { completer.complete(5); });
+        QTRY_COMPARE(seen, 10);
+        completer.complete(7); // ignored
+        waiter();
+        QTRY_COMPARE(seen, 15);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompleter)
+#include "tst_completer.moc"
