@@ -1,0 +1,138 @@
+#include "utils/platform/file_path.h"
+
+#include "framework/completer.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+struct State
+{
+    FilePath::FolderQuery query;
+    std::unique_ptr<Completer<QStringList>> settled;
+    QString temp;
+    QString support;
+    QString docs;
+    QString cache;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QString platformFolder(FilePath::Folder folder)
+{
+    QStandardPaths::StandardLocation location = QStandardPaths::TempLocation;
+    switch (folder) {
+    case FilePath::Folder::temp:
+        location = QStandardPaths::TempLocation;
+        break;
+    case FilePath::Folder::support:
+        location = QStandardPaths::AppDataLocation;
+        break;
+    case FilePath::Folder::docs:
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case FilePath::Folder::cache:
+        location = QStandardPaths::CacheLocation;
+        break;
+    }
+    QString path = QStandardPaths::writableLocation(location);
+    // The support folder holds files the client writes (projects files, the database folder);
+    // the platform names it but does not create it.
+    if (!path.isEmpty() && folder == FilePath::Folder::support && !QDir().mkpath(path))
+        return {};
+    return path;
+}
+
+const char *folderName(FilePath::Folder folder)
+{
+    switch (folder) {
+    case FilePath::Folder::temp:
+        return "temporary";
+    case FilePath::Folder::support:
+        return "application-support";
+    case FilePath::Folder::docs:
+        return "documents";
+    case FilePath::Folder::cache:
+        return "cache";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+QFuture<QStringList> FilePath::settled()
+{
+    State &s = state();
+    if (s.settled)
+        return s.settled->future();
+    s.settled = std::make_unique<Completer<QStringList>>();
+    const FolderQuery query = s.query ? s.query : FolderQuery(platformFolder);
+
+    const Folder order[] = {Folder::temp, Folder::support, Folder::docs, Folder::cache};
+    QString *fields[] = {&s.temp, &s.support, &s.docs, &s.cache};
+    QStringList folders;
+    for (int i = 0; i < 4; ++i) {
+        QString path;
+        try {
+            path = query(order[i]);
+        } catch (...) {
+            s.settled->fail(std::current_exception());
+            return s.settled->future();
+        }
+        if (path.isEmpty()) {
+            s.settled->fail(std::make_exception_ptr(std::runtime_error(
+                std::string("The ") + folderName(order[i]) + " folder could not be resolved")));
+            return s.settled->future();
+        }
+        *fields[i] = path;
+        folders.append(path);
+    }
+    s.settled->complete(folders);
+    return s.settled->future();
+}
+
+QString FilePath::tempDirectory()
+{
+    return state().temp;
+}
+QString FilePath::supportDirectory()
+{
+    return state().support;
+}
+QString FilePath::docsDirectory()
+{
+    return state().docs;
+}
+QString FilePath::cacheDirectory()
+{
+    return state().cache;
+}
+
+QString FilePath::support()
+{
+    return state().support;
+}
+
+QString FilePath::supportFile(const QString &name)
+{
+    return QDir(state().support).filePath(name);
+}
+
+void FilePath::setFolderQuery(FolderQuery query)
+{
+    State &s = state();
+    s.query = std::move(query);
+    s.settled.reset();
+    s.temp.clear();
+    s.support.clear();
+    s.docs.clear();
+    s.cache.clear();
+}

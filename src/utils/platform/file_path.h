@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The user's folders, resolved once per process, and paths inside the application-support folder.
+//
+// `settled()` starts the four folder queries on its first call and answers the shared result:
+// the temporary, application-support, documents and cache folders, in that order. Every later
+// call answers the same result, failed ones included. The getters answer an empty text until
+// their folder has been resolved.
+class FilePath
+{
+public:
+    enum class Folder { temp, support, docs, cache };
+
+    // Answers the folder's path, or an empty text when the platform cannot name it.
+    using FolderQuery = std::function<QString(Folder)>;
+
+    static QFuture<QStringList> settled();
+
+    static QString tempDirectory();
+    static QString supportDirectory();
+    static QString docsDirectory();
+    static QString cacheDirectory();
+
+    // The application-support folder (only after `settled()`).
+    static QString support();
+    // `name` inside the application-support folder (only after `settled()`).
+    static QString supportFile(const QString &name);
+
+    // Replaces the platform queries (tests) and forgets any earlier resolution, so that the
+    // next `settled()` resolves again through `query`. An empty query restores the platform's.
+    static void setFolderQuery(FolderQuery query);
+};

@@ -1,0 +1,103 @@
+#include "utils/platform/file_path.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFilePath : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString folder(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void cleanup() { FilePath::setFolderQuery({}); }
+
+    void settledQueriesOnceAndAnswersTheFoldersInOrder()
+    {
+        int queries = 0;
+        FilePath::setFolderQuery([&](FilePath::Folder f) {
+            ++queries;
+            switch (f) {
+            case FilePath::Folder::temp:
+                return folder("tmp");
+            case FilePath::Folder::support:
+                return folder("support");
+            case FilePath::Folder::docs:
+                return folder("docs");
+            case FilePath::Folder::cache:
+                return folder("cache");
+            }
+            return QString();
+        });
+
+        auto first = FilePath::settled();
+        auto second = FilePath::settled();
+        QCOMPARE(queries, 4);
+        QVERIFY(first.isFinished() && second.isFinished());
+        const QStringList expected{folder("tmp"), folder("support"), folder("docs"),
+                                   folder("cache")};
+        QCOMPARE(first.result(), expected);
+        QCOMPARE(second.result(), expected);
+        QCOMPARE(FilePath::tempDirectory(), folder("tmp"));
+        QCOMPARE(FilePath::supportDirectory(), folder("support"));
+        QCOMPARE(FilePath::docsDirectory(), folder("docs"));
+        QCOMPARE(FilePath::cacheDirectory(), folder("cache"));
+        QCOMPARE(FilePath::support(), folder("support"));
+    }
+
+    void supportFileIgnoresTheCurrentFolder()
+    {
+        FilePath::setFolderQuery([&](FilePath::Folder) { return folder("support"); });
+        QVERIFY(FilePath::settled().isFinished());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        const QString path = FilePath::supportFile("projects_7.txt");
+        QDir::setCurrent(before);
+        QCOMPARE(path, folder("support") + "/projects_7.txt");
+    }
+
+    void aFailedQueryFailsEveryWait()
+    {
+        int queries = 0;
+        FilePath::setFolderQuery([&](FilePath::Folder f) {
+            ++queries;
+            return f == FilePath::Folder::docs ? QString() : folder("x");
+        });
+        auto waitFor = []() -> QCoro::Task<QString> {
+            try {
+                co_await FilePath::settled();
+                co_return QStringLiteral("settled");
+            } catch (const std::exception &e) {
+                co_return QString::fromUtf8(e.what());
+            }
+        };
+        QCOMPARE(QCoro::waitFor(waitFor()),
+                 QStringLiteral("The documents folder could not be resolved"));
+        QCOMPARE(QCoro::waitFor(waitFor()),
+                 QStringLiteral("The documents folder could not be resolved"));
+        QCOMPARE(queries, 3);
+    }
+
+    void thePlatformFoldersAreAbsoluteAndSupportExists()
+    {
+        const QStringList folders = FilePath::settled().result();
+        QCOMPARE(folders.size(), 4);
+        for (const QString &f : folders)
+            QVERIFY2(QDir::isAbsolutePath(f), qPrintable(f));
+        QVERIFY(QDir(FilePath::support()).exists());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFilePath)
+#include "tst_file_path.moc"
