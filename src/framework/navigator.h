@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/route.h"
+
+#include <QList>
+
+// The application's root router as the model sees it. The shell installs its router; until
+// then (and in a background worker) navigation requests go nowhere.
+class Navigator
+{
+public:
+    virtual ~Navigator() = default;
+
+    // Replaces the whole route stack by the routes and shows the last one. Callers do not
+    // wait for the navigation.
+    virtual void replaceAll(const QList<Route> &routes) = 0;
+
+    // The installed navigator, or none.
+    static Navigator *instance();
+    static void setInstance(Navigator *navigator);
+};

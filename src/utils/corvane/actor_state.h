@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// How a person answered the invitation to an event; the server sends the value.
+enum class ActorState {
+    declined = 0,
+    unknownMoved = 15,
+    email = 20,
+    unknown = 25,
+    timeChange = 50,
+    iffy = 75,
+    attending = 100,
+    error = -1,
+};
+
+namespace ActorStates {
+
+// Every member in declaration order.
+const QList<ActorState> &all();
+
+int value(ActorState state);
+// The member's name.
+QString code(ActorState state);
+QString label(ActorState state);
+// Not answered yet: the event moved since the answer, the person was invited by e-mail, or
+// has not answered at all.
+bool awaitsAnswer(ActorState state);
+bool isInvalid(ActorState state);
+// "ActorState.<name>".
+QString toString(ActorState state);
+
+// The member of that value; `unknown` for any other number.
+ActorState fromValue(qint64 value);
+
+} // namespace ActorStates

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/icon_ref.h"
+#include "utils/json.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The kinds of service objects a chat channel can belong to. The value is the number the
+// server uses for the kind ("channelType", "type" in chat commands): the position plus one.
+enum class LinkType {
+    task = 1,
+    project,
+    persona,
+    projectpersona,
+    user,
+    revision,
+    tasklog,
+    chat,
+    planner,
+    sharedfile,
+    vwiki,
+    system,
+    vault,
+    admin,
+    event,
+    engine,
+    tablerecord,
+    table,
+    systemnote,
+    groupchat,
+    email,
+    syndication,
+    chatchange,
+    feed,
+};
+
+namespace LinkTypes {
+
+// Every member in its fixed order.
+const QList<LinkType> &all();
+
+int value(LinkType type);
+// The server's word for the kind (the member's name).
+QString text(LinkType type);
+QString label(LinkType type);
+// "LinkType.<name>".
+QString toString(LinkType type);
+
+IconRef icon(LinkType type);
+// Projects show the chat icon in chat lists; every other kind its own icon.
+IconRef chatIcon(LinkType type);
+
+// 25 entries: entry 0 is none, entry n the member of value n.
+const std::vector<std::optional<LinkType>> &valueMap();
+const QHash<QString, LinkType> &stringMap();
+
+// An integer, or a text holding a whole number, from 1 to 24; anything else gives none.
+std::optional<LinkType> fromValue(const Json &value);
+std::optional<LinkType> fromValue(qint64 value);
+std::optional<LinkType> fromString(const std::optional<QString> &text);
+// A value as fromValue reads it, else a text as fromString reads it.
+std::optional<LinkType> fromAnything(const Json &value);
+
+} // namespace LinkTypes

@@ -1,0 +1,79 @@
+#include "utils/platform/keychain_secure_store.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+template <typename T> T await(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+const QString kKey = QStringLiteral("corvane-token");
+
+} // namespace
+
+// The keyring for real: run by the CTest entry tst_keychain_secure_store_keyring through
+// tests/support/private_keyring.sh, which starts a private bus and a throw-away keyring.
+class TestKeychainRoundTrip : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrip()
+    {
+        if (!qEnvironmentVariableIsSet("CORVANE_PRIVATE_KEYRING"))
+            QSKIP("no keyring could be started (needs dbus-run-session and gnome-keyring)");
+        KeychainSecureStore store(QStringLiteral("CorvaneTest"));
+        QCOMPARE(await(store.read(kKey)), std::optional<QString>());
+        QVERIFY(await(store.write(kKey, QStringLiteral("secret-1"))));
+        QCOMPARE(await(store.read(kKey)), std::optional(QStringLiteral("secret-1")));
+        QVERIFY(await(store.write(kKey, QStringLiteral("secret-2 ünï"))));
+        QCOMPARE(await(store.read(kKey)), std::optional(QStringLiteral("secret-2 ünï")));
+
+        // Another service name is another entry.
+        KeychainSecureStore other(QStringLiteral("CorvaneTestOther"));
+        QCOMPARE(await(other.read(kKey)), std::optional<QString>());
+
+        QVERIFY(await(store.remove(kKey)));
+        QCOMPARE(await(store.read(kKey)), std::optional<QString>());
+        QVERIFY(await(store.remove(kKey))); // already gone
+    }
+};
+
+// Without a keyring: the plain CTest entry points the process at a bus that does not exist,
+// which also keeps it away from the keyring of whoever runs the tests.
+class TestKeychainWithoutKeyring : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void holdsNothingAndFailsFast()
+    {
+        KeychainSecureStore store(QStringLiteral("CorvaneTest"), std::chrono::seconds(5));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(await(store.read(kKey)), std::optional<QString>());
+        QVERIFY(!await(store.write(kKey, QStringLiteral("x"))));
+        QCOMPARE(await(store.read(kKey)), std::optional<QString>());
+        QVERIFY(!await(store.remove(kKey)));
+        QVERIFY2(clock.elapsed() < 5000, "a missing bus must fail at once, not time out");
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    const bool keyringRun = qEnvironmentVariableIsSet("CORVANE_KEYRING_RUN");
+    if (!keyringRun)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/corvane-test-bus");
+    QCoreApplication app(argc, argv);
+    if (keyringRun) {
+        TestKeychainRoundTrip test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    TestKeychainWithoutKeyring test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_keychain_secure_store.moc"
