@@ -33,3 +33,43 @@ CORVANE_PEN(deepOrangePen, (Pen{QStringLiteral("\033[38;2;255;87;34m"), kReset})
 CORVANE_PEN(pinkPen, (Pen{QStringLiteral("\033[38;5;176m"), kReset}))
 
 #undef CORVANE_PEN
+
+QString StringColors::starFix(const QString &text)
+{
+    if (text == QLatin1String("null"))
+        return QStringLiteral("^x");
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'^')
+            out += QLatin1String("^^");
+        else if (c == u'\n')
+            out += QLatin1String("^n");
+        else if (c == u'*')
+            out += QLatin1String("^p");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString StringColors::unStarFix(const QString &field)
+{
+    if (field == QLatin1String("^x"))
+        return QStringLiteral("null");
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c == u'^' && i + 1 < field.size()) {
+            const QChar next = field.at(i + 1);
+            if (next == u'^' || next == u'n' || next == u'p') {
+                out += next == u'^' ? u'^' : next == u'n' ? u'\n' : u'*';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}

@@ -36,4 +36,9 @@ public:
     static QString deepOrange(const QString &text) { return deepOrangePen()(text); }
     static QString pink(const QString &text) { return pinkPen()(text); }
     static QString lightPink(const QString &text) { return pinkPen()(text); }
+
+    // A field of the projects file: "*" separates fields and a bare "null" marks a missing
+    // one, so neither may appear in a field's own text. `unStarFix(starFix(t)) == t`.
+    static QString starFix(const QString &text);
+    static QString unStarFix(const QString &field);
 };

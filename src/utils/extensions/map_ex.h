@@ -1,0 +1,13 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QString>
+
+namespace MapEx {
+
+// The map as JSON text, indented by two blanks per level. Text that is not valid UTF-8 is
+// written with replacement characters rather than failing.
+QString encoded(const Json &map);
+
+} // namespace MapEx

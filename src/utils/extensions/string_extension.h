@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Small conversions of text.
+namespace StringExtension {
+
+// The text split at ",", each piece trimmed; pieces that do not read as an integer are skipped.
+QList<qint64> toIntList(const QString &text);
+
+// HTML element-content escaping: "&", "<" and ">" only.
+QString htmlEscaped(const QString &text);
+
+// Every "\xHH" (two hexadecimal digits) replaced by the character of that code.
+QString fixHex(const QString &text);
+
+// The first character upper-cased.
+QString capitalize(const QString &text);
+
+// The integer the text reads as: white space around it ignored, an optional sign, decimal
+// digits or "0x" and hexadecimal digits, within the signed 64-bit range.
+std::optional<qint64> asInt(const QString &text);
+
+} // namespace StringExtension

@@ -1,0 +1,121 @@
+#include "utils/extensions/map_ex.h"
+#include "utils/extensions/string_extension.h"
+
+#include <QTest>
+
+#include <optional>
+
+using IntList = QList<qint64>;
+using MaybeInt = std::optional<qint64>;
+Q_DECLARE_METATYPE(MaybeInt)
+
+class TestTextExtensions : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void asInt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<MaybeInt>("expected");
+        QTest::newRow("blanks around") << QStringLiteral(" 42 ") << MaybeInt(42);
+        QTest::newRow("negative") << QStringLiteral("-7") << MaybeInt(-7);
+        QTest::newRow("plus") << QStringLiteral("+7") << MaybeInt(7);
+        QTest::newRow("hex") << QStringLiteral("0x1F") << MaybeInt(31);
+        QTest::newRow("negative hex") << QStringLiteral("-0X10") << MaybeInt(-16);
+        QTest::newRow("decimal point") << QStringLiteral("4.5") << MaybeInt();
+        QTest::newRow("empty") << QString() << MaybeInt();
+        QTest::newRow("sign only") << QStringLiteral("-") << MaybeInt();
+        QTest::newRow("prefix only") << QStringLiteral("0x") << MaybeInt();
+        QTest::newRow("hex digit in decimal") << QStringLiteral("12a") << MaybeInt();
+        QTest::newRow("inner blank") << QStringLiteral("1 2") << MaybeInt();
+        QTest::newRow("largest") << QStringLiteral("9223372036854775807")
+                                 << MaybeInt(std::numeric_limits<qint64>::max());
+        QTest::newRow("smallest") << QStringLiteral("-9223372036854775808")
+                                  << MaybeInt(std::numeric_limits<qint64>::min());
+        QTest::newRow("above range") << QStringLiteral("9223372036854775808") << MaybeInt();
+        QTest::newRow("below range") << QStringLiteral("-9223372036854775809") << MaybeInt();
+        QTest::newRow("hex above range") << QStringLiteral("0xFFFFFFFFFFFFFFFF") << MaybeInt();
+        QTest::newRow("far above range")
+            << QStringLiteral("123456789012345678901234") << MaybeInt();
+    }
+    void asInt()
+    {
+        QFETCH(QString, text);
+        QFETCH(MaybeInt, expected);
+        QCOMPARE(StringExtension::asInt(text), expected);
+    }
+
+    void toIntList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<IntList>("expected");
+        QTest::newRow("mixed") << QStringLiteral(" 3, ,x,12,0x10") << IntList{3, 12, 16};
+        QTest::newRow("empty") << QString() << IntList{};
+        QTest::newRow("order kept") << QStringLiteral("75,25,-1") << IntList{75, 25, -1};
+    }
+    void toIntList()
+    {
+        QFETCH(QString, text);
+        QFETCH(IntList, expected);
+        QCOMPARE(StringExtension::toIntList(text), expected);
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("html") << "html" << QStringLiteral("<b>\"Tom & Jerry\"</b> 'x'")
+                              << QStringLiteral("&lt;b&gt;\"Tom &amp; Jerry\"&lt;/b&gt; 'x'");
+        QTest::newRow("html entity escaped again")
+            << "html" << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
+        QTest::newRow("hex") << "hex" << QStringLiteral("\\x41b") << QStringLiteral("Ab");
+        QTest::newRow("hex lower case")
+            << "hex" << QStringLiteral("a\\xe9\\x2A") << QStringLiteral("a\u00e9*");
+        QTest::newRow("hex not two digits")
+            << "hex" << QStringLiteral("\\x4g") << QStringLiteral("\\x4g");
+        QTest::newRow("hex at end") << "hex" << QStringLiteral("a\\x4") << QStringLiteral("a\\x4");
+        QTest::newRow("hex upper X") << "hex" << QStringLiteral("\\X41") << QStringLiteral("\\X41");
+        QTest::newRow("capitalize")
+            << "cap" << QStringLiteral("monday") << QStringLiteral("Monday");
+        QTest::newRow("capitalize empty") << "cap" << QString() << QString();
+        QTest::newRow("capitalize accent")
+            << "cap" << QStringLiteral("élan") << QStringLiteral("Élan");
+        QTest::newRow("capitalize done") << "cap" << QStringLiteral("Mo") << QStringLiteral("Mo");
+    }
+    void conversions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        if (kind == u"html")
+            QCOMPARE(StringExtension::htmlEscaped(text), expected);
+        else if (kind == u"hex")
+            QCOMPARE(StringExtension::fixHex(text), expected);
+        else
+            QCOMPARE(StringExtension::capitalize(text), expected);
+    }
+
+    void encoded()
+    {
+        const Json map = Json::parse(R"({"b": 1, "a": {"list": [1, 2.5], "t": "x"}, "e": {}})");
+        QCOMPARE(MapEx::encoded(map), QStringLiteral("{\n"
+                                                     "  \"b\": 1,\n"
+                                                     "  \"a\": {\n"
+                                                     "    \"list\": [\n"
+                                                     "      1,\n"
+                                                     "      2.5\n"
+                                                     "    ],\n"
+                                                     "    \"t\": \"x\"\n"
+                                                     "  },\n"
+                                                     "  \"e\": {}\n"
+                                                     "}"));
+        // Broken UTF-8 in a value must not turn the display into a failure.
+        Json broken = Json::object();
+        broken["k"] = std::string("a\xff");
+        QCOMPARE(MapEx::encoded(broken), QStringLiteral("{\n  \"k\": \"a\uFFFD\"\n}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextExtensions)
+#include "tst_text_extensions.moc"
