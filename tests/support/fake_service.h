@@ -1,0 +1,200 @@
+#pragma once
+
+// The service double: a scripted HTTP/1.1 server on 127.0.0.1 that stands in for the
+// Corvane service in tests. Nothing in a test talks to the real network.
+//
+// Set-up
+//     FakeService service;                 // listens on a free port of 127.0.0.1
+//     service.pointClientHere();           // ServiceConfig base and web address -> the double
+//                                          // (restored by the destructor)
+//     service.baseUrl(), service.url("/changes/7?v=1")
+//
+// Scripting answers. Every `answer...` takes a FakeReply (or GatewayAnswer) or a function
+// of the request that returns one, and `Repeat::Once` answers that are used up in order
+// before the standing (`Repeat::Always`) answer of the same key:
+//     service.answerCommand("calendar.prefs.get", FakeReply::apiSuccess({{"a", 1}}));
+//     service.answerPath("/app/files/versions.json", FakeReply::json(versions));
+//     service.answerPathPrefix("/changes/", FakeReply::json({{"changeid", 3}}));
+//     service.answerPath("/uploader.cgi", FakeReply::json(ok).delayed(200), FakeService::Once);
+//     service.answerGateway("session.self", GatewayAnswer::success(self));
+//     service.answerGateway("chat.getMessagesByProject",
+//                           [](const GatewayCommand &c) { return GatewayAnswer::json(...); });
+//     service.answerGatewayBatch(FakeReply::text("oops", 500));   // whole gateway reply
+//     service.setGatewayDelay(50);                                // every batch
+// Delivery variants live in FakeReply: delayed(ms), cutMidBody(), cutBeforeAnswer(),
+// neverAnswer(), held() (+ releaseHeld()), chunkedBody(), closingConnection().
+// Note: QNetworkAccessManager resends a request once when its connection closes before
+// any byte of the answer, so a cutBeforeAnswer() meant to fail the client is scripted
+// Always (both attempts are cut); a Once cut is followed by the next scripted answer.
+//
+// Which script answers a request, first match wins:
+//  1. "/thrumlet.fcgi": a scripted whole-batch answer; else the body is read as a gateway
+//     batch and every command is answered by the script of its name, built into one
+//     "group" document with the positions taken from the request lines. Unscripted
+//     commands get error="Unscripted" errordata={"command": name}; a body that is not a
+//     gateway batch gets 400 with the reason.
+//  2. "/api" with a "func" query item: the script of that command.
+//  3. The script of the exact path, then the longest matching path prefix.
+//  4. Otherwise 404 ("no script for ..."), also for an unscripted command.
+//
+// Recorded requests (HttpRequest: method, path, raw query, decoded query items, headers,
+// body, arrival time, connection id) stay until clearRequests():
+//     service.requests(), lastRequest(), requestsTo("/api"), commandRequests("login.normal"),
+//     gatewayBatches() (GatewayBatch: header, token(), commands with name/position/args)
+//     request.multipartParts(), BlockReader::readArgs(request.queryValue("args"))
+//     QVERIFY(service.waitForRequests(2));    // runs the event loop, 5 s limit by default
+//     QVERIFY(service.waitFor([&] { return service.gatewayBatches().size() == 1; }));
+// requestReceived(HttpRequest) is emitted for every request as it arrives, before it is
+// answered. A handler that throws is answered 500 with the exception's text.
+//
+// Asserting on values: BlockReader (block_reader.h) reads block notation into Json;
+// BlockReader::sameValue tells 2 from 2.0; include json_print.h so QCOMPARE prints Json.
+// moc reads raw string literals as ordinary ones: in test files keep raw strings free of
+// unbalanced quotes after escapes (R"(^")" or R"(\"...)") and of '#' between quoted parts.
+//
+// Extending: a new endpoint of the service is a path or prefix script in the tests that
+// need it; a new kind of delivery is a FakeReply mode handled in FakeConnection::respond.
+
+#include "fake_reply.h"
+#include "gateway_answer.h"
+#include "gateway_batch.h"
+#include "http_request.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <concepts>
+#include <deque>
+#include <functional>
+
+class FakeConnection;
+class QTcpServer;
+
+class FakeService : public QObject
+{
+    Q_OBJECT
+public:
+    enum Repeat { Always, Once };
+
+    using Handler = std::function<FakeReply(const HttpRequest &)>;
+    using GatewayHandler = std::function<GatewayAnswer(const GatewayCommand &)>;
+
+    // A fixed reply or a function of the request.
+    struct Responder
+    {
+        Responder(const FakeReply &reply) : handler([reply](const HttpRequest &) { return reply; })
+        {}
+        template <typename F>
+        requires std::is_invocable_r_v<FakeReply, F, const HttpRequest &> Responder(F function)
+            : handler(std::move(function))
+        {}
+        Handler handler;
+    };
+
+    struct GatewayResponder
+    {
+        GatewayResponder(const GatewayAnswer &answer)
+            : handler([answer](const GatewayCommand &) { return answer; })
+        {}
+        template <typename F>
+        requires std::is_invocable_r_v<GatewayAnswer, F, const GatewayCommand &>
+        GatewayResponder(F function) : handler(std::move(function))
+        {}
+        GatewayHandler handler;
+    };
+
+    static constexpr const char *apiPath = "/api";
+    static constexpr const char *gatewayPath = "/thrumlet.fcgi";
+
+    explicit FakeService(QObject *parent = nullptr);
+    ~FakeService() override;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>", for ServiceConfig::setBaseUrl / setWebUrl.
+    QUrl baseUrl() const;
+    // The base address followed by a path and optional query ("/changes/7?v=1").
+    QUrl url(const QString &pathAndQuery) const;
+    // Points ServiceConfig's base and web addresses here; the destructor resets them.
+    void pointClientHere();
+
+    // --- scripts -------------------------------------------------------------------------
+    void answerPath(const QString &path, Responder responder, Repeat repeat = Always);
+    void answerPathPrefix(const QString &prefix, Responder responder, Repeat repeat = Always);
+    void answerCommand(const QString &func, Responder responder, Repeat repeat = Always);
+    void answerGateway(const QString &command, GatewayResponder responder, Repeat repeat = Always);
+    void answerGatewayBatch(Responder responder, Repeat repeat = Always);
+    void setGatewayDelay(int ms) { m_gatewayDelayMs = ms; }
+    void clearScripts();
+
+    // Answers every request held back by FakeReply::held(), in arrival order.
+    void releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+
+    // Closes every open client connection at once.
+    void dropConnections();
+    int connectionCount() const { return int(m_connections.size()); }
+
+    // --- recorded requests ---------------------------------------------------------------
+    const QList<HttpRequest> &requests() const { return m_requests; }
+    int requestCount() const { return int(m_requests.size()); }
+    HttpRequest lastRequest() const;
+    QList<HttpRequest> requestsTo(const QString &path) const;
+    QList<HttpRequest> commandRequests(const QString &func) const;
+    // Every readable gateway request, in arrival order.
+    QList<GatewayBatch> gatewayBatches() const;
+    void clearRequests();
+
+    // Run the event loop until the condition holds or the time is up; false on time-out.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+Q_SIGNALS:
+    void requestReceived(const HttpRequest &request);
+
+private:
+    template <typename H> struct Script
+    {
+        std::deque<H> once;
+        H always;
+        bool empty() const { return once.empty() && !always; }
+        H take()
+        {
+            if (once.empty())
+                return always;
+            H next = std::move(once.front());
+            once.pop_front();
+            return next;
+        }
+        void add(H handler, Repeat repeat)
+        {
+            if (repeat == Once)
+                once.push_back(std::move(handler));
+            else
+                always = std::move(handler);
+        }
+    };
+
+    void accept();
+    void handle(FakeConnection *connection, HttpRequest request);
+    FakeReply replyFor(const HttpRequest &request);
+    FakeReply gatewayReply(const HttpRequest &request);
+
+    QTcpServer *m_server;
+    QElapsedTimer m_clock;
+    int m_nextConnectionId = 0;
+    QList<FakeConnection *> m_connections;
+    QHash<QString, Script<Handler>> m_paths;
+    QHash<QString, Script<Handler>> m_prefixes;
+    QHash<QString, Script<Handler>> m_commands;
+    QHash<QString, Script<GatewayHandler>> m_gateway;
+    Script<Handler> m_gatewayBatch;
+    int m_gatewayDelayMs = 0;
+    QList<std::pair<QPointer<FakeConnection>, FakeReply>> m_held;
+    QList<HttpRequest> m_requests;
+    bool m_pointedClient = false;
+};
