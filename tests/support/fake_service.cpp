@@ -101,7 +101,9 @@ void FakeService::releaseHeld()
 
 void FakeService::dropConnections()
 {
-    for (FakeConnection *connection : std::as_const(m_connections))
+    // A dropped connection leaves m_connections at once (closed()), so walk a copy.
+    const QList<FakeConnection *> connections = m_connections;
+    for (FakeConnection *connection : connections)
         connection->drop();
 }
 

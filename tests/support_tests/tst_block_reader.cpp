@@ -1,5 +1,6 @@
 #include "support/block_reader.h"
 #include "support/json_print.h"
+#include "utils/rebol_tools.h"
 
 #include <QTest>
 
@@ -100,6 +101,36 @@ private Q_SLOTS:
                  Json::parse(R"({"from":5,"list":[1,2],"x":null})"));
         QVERIFY_THROWS_EXCEPTION(BlockReadError, readArgsObject(R"(  "a" 1 "b"  )"));
         QVERIFY_THROWS_EXCEPTION(BlockReadError, readArgsObject("  1 2  "));
+    }
+
+    // What the encoder writes reads back as the value it was given.
+    void readsTheEncodersOutputBack_data()
+    {
+        QTest::addColumn<QByteArray>("value"); // JSON text
+        QTest::newRow("scalars") << QByteArray(R"([1,-3,2.5,2.0,true,false,null,"x"])");
+        QTest::newRow("escapes") << QByteArray("\"^ \\\" \\r \\n \\u0000 \\t \u00eb\"");
+        QTest::newRow("nested lists") << QByteArray(R"([[],[[1]],["a",[2.0]]])");
+        QTest::newRow("object") << QByteArray(R"({"a":{"b":[1,{"c":null}]},"d":"e"})");
+        QTest::newRow("empty object") << QByteArray("{}");
+    }
+    void readsTheEncodersOutputBack()
+    {
+        QFETCH(QByteArray, value);
+        const Json original = Json::parse(value.toStdString());
+        const QString written = RebolTools::toRebol(original);
+        QVERIFY2(sameValue(read(written), original), qPrintable(written));
+
+        if (original.is_object()) {
+            Json marked = original;
+            marked["#object!"] = true;
+            QVERIFY(sameValue(readArgs(RebolTools::toArgs(marked)), Json::array({original})));
+        }
+    }
+
+    void readsFlattenedArgumentsAsPairs()
+    {
+        const Json args = Json::parse(R"({"from":5,"rate":2.0,"ids":[1,2],"x":null,"t":"a b"})");
+        QVERIFY(sameValue(readArgsObject(RebolTools::toArgs(args)), args));
     }
 
     void sameValueTellsIntegersFromFloats()

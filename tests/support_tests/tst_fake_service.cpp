@@ -501,6 +501,27 @@ private Q_SLOTS:
         QVERIFY(fetch(manager, QNetworkRequest(url), "POST", body).elapsedMs >= 240);
     }
 
+    void droppedConnectionsAreResentByTheClient()
+    {
+        FakeService service;
+        service.answerPath("/hang", FakeReply::neverAnswer(), FakeService::Once);
+        service.answerPath("/hang", FakeReply::neverAnswer(), FakeService::Once);
+        service.answerPath("/hang", FakeReply::text("again"));
+        QNetworkAccessManager manager;
+        QNetworkReply *first = manager.get(QNetworkRequest(service.url("/hang")));
+        QNetworkReply *second = manager.get(QNetworkRequest(service.url("/hang?2")));
+        QVERIFY(service.waitForRequests(2));
+        QCOMPARE(service.connectionCount(), 2);
+        service.dropConnections();
+        QTRY_VERIFY(first->isFinished() && second->isFinished());
+        QCOMPARE(first->readAll(), QByteArray("again"));
+        QCOMPARE(second->readAll(), QByteArray("again"));
+        QCOMPARE(service.requestCount(), 4);
+        QVERIFY(service.requests()[2].connectionId >= 2); // on new connections
+        delete first;
+        delete second;
+    }
+
     void pointsTheClientHereAndBack()
     {
         const QUrl original = ServiceConfig::baseUrl();
