@@ -1,0 +1,159 @@
+#include "utils/corvane/persona_avatar.h"
+
+#include "utils/service_config.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDefaultPath = QStringLiteral("/images/Avatar_Default");
+const QString kEmailPath = QStringLiteral("/images/Avatar-Email");
+
+QString baseAddress()
+{
+    return ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash);
+}
+
+QString withoutWww(const QString &host)
+{
+    return host.startsWith(QLatin1String("www.")) ? host.mid(4) : host;
+}
+
+QString withWww(const QString &host)
+{
+    return host.startsWith(QLatin1String("www.")) ? host : QStringLiteral("www.") + host;
+}
+
+std::optional<QString> textEntry(const Json &record, const char *key)
+{
+    if (!record.is_object())
+        return std::nullopt;
+    const auto found = record.find(key);
+    if (found == record.end() || !found->is_string())
+        return std::nullopt;
+    return fromStd(found->get<std::string>());
+}
+
+// Names taken as they come, so their dots match any character, as the server's own links do.
+QRegularExpression rxBase()
+{
+    return QRegularExpression(QStringLiteral("^(http[s]?:\\/\\/(?:www\\.)?") +
+                              withoutWww(ServiceConfig::domain()) +
+                              QStringLiteral(")?([^.]*)(\\.(?:[^.]*))?$"));
+}
+
+QRegularExpression rxFixPic()
+{
+    return QRegularExpression(QStringLiteral("^https:\\/\\/") +
+                              withWww(ServiceConfig::webUrl().host()) +
+                              QStringLiteral("images\\/Avatar-[^p]*png"));
+}
+
+const QRegularExpression &rxStrip()
+{
+    static const QRegularExpression rx(QStringLiteral("[-\\.].*$"));
+    return rx;
+}
+
+const QRegularExpression &rxSiteStrip()
+{
+    static const QRegularExpression rx(QStringLiteral(".*") + QStringLiteral("corvane") +
+                                       QStringLiteral("[^/]*"));
+    return rx;
+}
+
+QString removeFirst(QString text, const QRegularExpression &rx)
+{
+    const auto match = rx.match(text);
+    if (match.hasMatch())
+        text.remove(match.capturedStart(), match.capturedLength());
+    return text;
+}
+
+QString fixImage(const QString &path)
+{
+    const QHash<QString, QString> imageFixMap{
+        {QStringLiteral("/images/Avatar"), kEmailPath},
+        {baseAddress() + QStringLiteral("/images/Avatar-80x80png"), kEmailPath},
+        {baseAddress() + QStringLiteral("/images/Avatar-18x18png"), kEmailPath},
+        {QStringLiteral("/images/Avatar_Default-80x80"), kDefaultPath},
+        {QStringLiteral("/images/Avatar_Default-18x18"), kDefaultPath},
+    };
+    return imageFixMap.value(path, path);
+}
+
+// A path that keeps the address on the base host: one "/" and then something else.
+bool isSingleSlashPath(const QString &path)
+{
+    return path.size() >= 2 && path[0] == QLatin1Char('/') && path[1] != QLatin1Char('/') &&
+           path[1] != QLatin1Char('\\');
+}
+
+std::optional<QUrl> onBaseHost(const QString &address)
+{
+    const QUrl base = ServiceConfig::baseUrl();
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != base.scheme() || url.host() != base.host() ||
+        url.port() != base.port() || !url.userInfo().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+PersonaAvatar::PathAndExt PersonaAvatar::pathAndExt(const std::optional<QString> &source,
+                                                    const std::optional<QString> &recordExt)
+{
+    const QString text =
+        source.value_or(baseAddress() + QStringLiteral("/images/Avatar_Default.gif"));
+    std::optional<QString> path;
+    std::optional<QString> ext;
+    if (text.contains(QLatin1String("/Avatar-Email"))) {
+        path = kEmailPath;
+        ext = QStringLiteral("png");
+    } else if (const auto match = rxBase().match(text); match.hasMatch()) {
+        if (rxFixPic().match(text).hasMatch()) {
+            path = kEmailPath;
+            ext = QStringLiteral("png");
+        } else {
+            path = match.captured(2);
+            if (match.capturedStart(3) >= 0)
+                ext = match.captured(3);
+        }
+    }
+    QString result = path.value_or(kDefaultPath);
+    result = removeFirst(result, rxStrip());
+    result = removeFirst(result, rxSiteStrip());
+    result = fixImage(result);
+    return {result, ext ? *ext : recordExt.value_or(QStringLiteral(".png"))};
+}
+
+PersonaAvatar PersonaAvatar::fromRecord(const Json &record)
+{
+    auto source = textEntry(record, "avatar");
+    if (!source)
+        source = textEntry(record, "url");
+    if (!source)
+        source = textEntry(record, "surl");
+    const auto [path, ext] = pathAndExt(source, textEntry(record, "ext"));
+    if (!isSingleSlashPath(path))
+        return {};
+    const QString base = baseAddress();
+    const auto small = onBaseHost(base + path + QStringLiteral("-18x18") + ext);
+    const auto large = onBaseHost(
+        path == kDefaultPath ? base + path + ext : base + path + QStringLiteral("-80x80") + ext);
+    if (!small || !large)
+        return {};
+    return {small, large};
+}
+
+QUrl PersonaAvatar::defaultAvatarUri()
+{
+    return QUrl(baseAddress() + QStringLiteral("/images/Avatar_Default.png"));
+}
+
+QUrl PersonaAvatar::defaultSmallAvatarUri()
+{
+    return QUrl(baseAddress() + QStringLiteral("/images/Avatar_Default-18x18.gif"));
+}
