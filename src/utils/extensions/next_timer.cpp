@@ -1,0 +1,88 @@
+#include "utils/extensions/next_timer.h"
+
+#include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/log.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using std::chrono::microseconds;
+
+QCoro::Task<NextTimer::Delay> minuteTick(NextTimer::TickCallback callback, QDateTime time)
+{
+    callback(time);
+    co_return DateTimeEx::tillNextMinute(time);
+}
+
+QCoro::Task<NextTimer::Delay> secondTick(NextTimer::TickCallback callback, QDateTime time)
+{
+    callback(time);
+    co_return DateTimeEx::tillNextSecond(time);
+}
+
+} // namespace
+
+NextTimer::NextTimer(microseconds first, Callback callback, QObject *parent)
+    : QObject(parent), m_callback(std::move(callback))
+{
+    m_timer.setSingleShot(true);
+    // Coarse timers may fire early by up to 5 % of the delay, before the boundary.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    arm(first);
+}
+
+NextTimer *NextTimer::onMinute(TickCallback callback, QObject *parent)
+{
+    return new NextTimer(
+        DateTimeEx::tillNextMinute(QDateTime::currentDateTime()),
+        [callback](NextTimer &, QDateTime time) { return minuteTick(callback, time); }, parent);
+}
+
+NextTimer *NextTimer::onSecond(TickCallback callback, QObject *parent)
+{
+    return new NextTimer(
+        DateTimeEx::tillNextSecond(QDateTime::currentDateTime()),
+        [callback](NextTimer &, QDateTime time) { return secondTick(callback, time); }, parent);
+}
+
+void NextTimer::cancel()
+{
+    m_stopped = true;
+    m_timer.stop();
+}
+
+void NextTimer::arm(microseconds delay)
+{
+    // A negative delay counts as none; rounding up keeps a tick from landing before its
+    // boundary.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, microseconds(0)));
+    m_timer.start(int(std::min<qint64>(ms.count(), std::numeric_limits<int>::max())));
+}
+
+QCoro::Task<void> NextTimer::tick()
+{
+    if (m_stopped)
+        co_return;
+    QPointer<NextTimer> self(this);
+    Delay next;
+    try {
+        next = co_await m_callback(*this, QDateTime::currentDateTime());
+    } catch (...) {
+        if (self)
+            m_stopped = true;
+        Log::error(std::current_exception());
+        co_return;
+    }
+    if (!self || m_stopped)
+        co_return;
+    if (!next) {
+        m_stopped = true;
+        co_return;
+    }
+    arm(*next);
+}
