@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+// Add-on for QObject classes that refresh themselves: the host supplies `updater()`, and
+// `Updater` runs it at most once at a time. Requests during a run fold into exactly one more
+// run after it; delayed requests replace one another, so a burst closer together than the
+// delay leads to one run, `delay` after the last request. A failing run goes to Log::error
+// and never stops the loop.
+//
+// Use: class Host : public QObject, public Updater { ... Host() : Updater(this) {} ... }.
+// Nothing runs once the host is gone: the timer belongs to the host, and a run in progress
+// stops at its next step when the host has been destroyed.
+class Updater
+{
+public:
+    Updater(const Updater &) = delete;
+    Updater &operator=(const Updater &) = delete;
+
+    // Requests a run after `delay`, replacing any pending request; none runs at once.
+    void update(std::optional<std::chrono::milliseconds> delay = std::chrono::milliseconds(0));
+    // Runs now, or once more after the run in progress.
+    void updateNow();
+
+    bool isUpdating() const { return m_state->running; }
+
+protected:
+    explicit Updater(QObject *host);
+    virtual ~Updater();
+
+    // The host's refresh.
+    virtual QCoro::Task<void> updater() = 0;
+
+private:
+    struct State
+    {
+        bool alive = true;
+        bool running = false;
+        bool rerun = false;
+    };
+
+    QCoro::Task<void> _doUpdate();
+
+    QPointer<QObject> m_host;
+    QPointer<QTimer> m_timer;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
