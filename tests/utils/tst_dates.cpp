@@ -720,6 +720,17 @@ private Q_SLOTS:
         QVERIFY(!DateTimeRangeEx::contains(range, at(2024, 6, 12, 23, 59, 59, 999)));
     }
 
+    void rangeSummary()
+    {
+        const DateTimeRange range{at(2024, 6, 14, 9, 30), at(2024, 6, 14, 11)};
+        QCOMPARE(DateTimeRangeEx::simpleSummary(range, at(2024, 6, 13, 10)),
+                 "Tomorrow at 9:30a for 1 hour, 30 minutes");
+        DateFormatPrefs::setH24(true);
+        const DateTimeRange long_{at(2024, 6, 10, 21), at(2024, 6, 12, 21, 1)};
+        QCOMPARE(DateTimeRangeEx::simpleSummary(long_, at(2024, 6, 13, 10)),
+                 "Last Mon at 21 for 2 days, 1 minute");
+    }
+
     void toBoolean_data()
     {
         QTest::addColumn<QString>("json");

@@ -1,6 +1,7 @@
 #include "utils/extensions/next_timer.h"
 
 #include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 
 #include <QPointer>
@@ -58,9 +59,8 @@ void NextTimer::cancel()
 
 void NextTimer::arm(microseconds delay)
 {
-    // A negative delay counts as none; rounding up keeps a tick from landing before its
-    // boundary.
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, microseconds(0)));
+    // Rounding up keeps a tick from landing before its boundary.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(DurationEx::safe(delay));
     m_timer.start(int(std::min<qint64>(ms.count(), std::numeric_limits<int>::max())));
 }
 
