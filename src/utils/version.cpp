@@ -1,0 +1,280 @@
+#include "utils/version.h"
+
+#include "utils/extensions/log.h"
+#include "utils/service_config.h"
+#include "utils/settings/settings.h"
+#include "utils/versions_data.h"
+
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+#include <QCoroTimer>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <stdexcept>
+
+namespace {
+
+// A versions file that has not arrived by then is treated as unreachable.
+constexpr int kDownloadTimeoutMs = 30000;
+
+Version::Dependencies withDefaults(Version::Dependencies deps)
+{
+    if (!deps.now)
+        deps.now = [] { return QDateTime::currentDateTime(); };
+    if (!deps.storeVersion)
+        deps.storeVersion = [](const QString &version) {
+            Settings::instance().setVersion(version);
+        };
+    if (!deps.readDevice)
+        deps.readDevice = [] { return DeviceInfo::read(); };
+    return deps;
+}
+
+int parseVersionPart(const QString &part, const QString &version)
+{
+    bool ok = false;
+    const int number = part.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("Invalid version text \"%1\"").arg(version).toStdString());
+    return number;
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+Version::Version(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(withDefaults(std::move(dependencies))),
+      m_network(new QNetworkAccessManager(this))
+{
+    init();
+}
+
+Version::~Version() = default;
+
+Version &Version::instance()
+{
+    static Version *shared = new Version(Dependencies{});
+    return *shared;
+}
+
+QCoro::Task<> Version::init()
+{
+    try {
+        m_device = m_deps.readDevice();
+    } catch (...) {
+        Log::error(std::current_exception());
+    }
+    m_deviceReady.complete();
+    CheckOptions options;
+    options.show = true;
+    co_await check(options);
+}
+
+QFuture<void> Version::check(const CheckOptions &options)
+{
+    bool force = options.force;
+    if (options.onlyAfter && m_lastCheck &&
+        m_deps.now() > m_lastCheck->addMSecs(options.onlyAfter->count()))
+        force = true;
+    if (options.show)
+        m_dialogWanted = true;
+    if (!force && m_currentCheck)
+        return m_currentCheck->future();
+    auto done = std::make_shared<Completer<void>>();
+    m_currentCheck = done;
+    runCheck(done, options.delay);
+    return done->future();
+}
+
+QCoro::Task<> Version::runCheck(std::shared_ptr<Completer<void>> done, int delay)
+{
+    QPointer<Version> self(this);
+    Log::note(QStringLiteral("Version check"));
+    co_await m_deviceReady.future();
+    if (!self)
+        co_return;
+    m_lastCheck = m_deps.now();
+    m_status = VersionCheckStatus::checking;
+    Q_EMIT changed();
+    if (delay > 0) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
+        if (!self)
+            co_return;
+    }
+
+    try {
+        if (!m_versions)
+            loadBuiltInVersions();
+
+        std::optional<Json> file = co_await download();
+        if (!self)
+            co_return;
+        if (file) {
+            // A file is adopted only when its entry for this platform is usable, so one bad
+            // file neither hides the last good one nor counts as "up to date".
+            const Json previous = m_onlineVersions.value_or(Json());
+            const bool hadPrevious = m_onlineVersions.has_value();
+            m_onlineVersions = std::move(*file);
+            try {
+                const Json info = onlineVersionInfo();
+                const auto version = info.find("version");
+                if (version == info.end() || !version->is_string())
+                    throw std::runtime_error("No version text in the versions file");
+                const QString online = fromStd(version->get<std::string>());
+                m_status = compare(m_version, online);
+                m_onlineVersion = online;
+            } catch (...) {
+                if (hadPrevious)
+                    m_onlineVersions = previous;
+                else
+                    m_onlineVersions.reset();
+                throw;
+            }
+        } else {
+            m_status = VersionCheckStatus::noNetwork;
+            if (m_onlineVersions) {
+                const Json info = onlineVersionInfo();
+                m_onlineVersion = fromStd(info.value("version", std::string()));
+            }
+        }
+    } catch (...) {
+        Log::error(QStringLiteral("Version check failed: ") + describe(std::current_exception()));
+        m_status = VersionCheckStatus::failed;
+    }
+
+    if (m_status == VersionCheckStatus::found)
+        m_deps.storeVersion(m_version);
+    Q_EMIT changed();
+    m_lastCheck = m_deps.now();
+    done->complete();
+}
+
+QCoro::Task<std::optional<Json>> Version::download()
+{
+    QUrl url = ServiceConfig::webUrl();
+    url.setPath(QStringLiteral("/app/files/versions.json"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("date"), QString::number(m_deps.now().toMSecsSinceEpoch()));
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kDownloadTimeoutMs);
+
+    QPointer<QNetworkReply> reply = m_network->get(request);
+    co_await reply.get();
+    if (!reply)
+        co_return std::nullopt;
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200) {
+        Log::note(QStringLiteral("Version check: cannot read the versions file (%1)")
+                      .arg(status ? QString::number(status) : reply->errorString()));
+        co_return std::nullopt;
+    }
+    const QByteArray body = reply->readAll();
+    Json file = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (file.is_discarded() || !file.is_object()) {
+        Log::note(QStringLiteral("Version check: the versions file is not a JSON object"));
+        co_return std::nullopt;
+    }
+    co_return file;
+}
+
+void Version::loadBuiltInVersions()
+{
+    m_versions = versionsData();
+    const Json info = versionInfo();
+    const QString timestamp = fromStd(info.at("timestamp").get<std::string>());
+    const QDateTime time = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
+    if (!time.isValid())
+        throw std::runtime_error("Invalid timestamp in the built-in versions");
+    m_timestamp = time;
+    m_version = fromStd(info.at("version").get<std::string>());
+}
+
+QString Version::displayVersion()
+{
+    // Kept once the built-in table has given the version; before that it is "Unknown".
+    if (m_displayVersion)
+        return *m_displayVersion;
+    const QString text = m_version; // production adds no suffix
+    if (m_versions)
+        m_displayVersion = text;
+    return text;
+}
+
+QString Version::releaseDateString() const
+{
+    return m_timestamp ? formatTimestamp(*m_timestamp) : QString();
+}
+
+QString Version::formatTimestamp(const QDateTime &time)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(time, QStringLiteral("MMM d, h:mm")) +
+           (time.time().hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+}
+
+Json Version::versionInfo() const
+{
+    if (!m_versions)
+        throw std::runtime_error("tried to get versionInfo before _versions is set");
+    const auto it = m_versions->find("windows");
+    if (it == m_versions->end())
+        throw std::runtime_error("Cannot find windows in _versions");
+    return *it;
+}
+
+Json Version::onlineVersionInfo() const
+{
+    if (!m_onlineVersions)
+        throw std::runtime_error("tried to get onlineVersionInfo before _onlineVersions is set");
+    const std::string key = toStd(versionKey());
+    const auto it = m_onlineVersions->find(key);
+    if (it == m_onlineVersions->end() || !it->is_object())
+        throw std::runtime_error("Cannot find " + key + " in _onlineVersions");
+    return *it;
+}
+
+std::array<int, 4> Version::toNumberList(const QString &version)
+{
+    const QStringList parts = version.trimmed().split(QLatin1Char('.'));
+    if (parts.size() < 3)
+        throw std::invalid_argument(
+            QStringLiteral("Invalid version text \"%1\"").arg(version).toStdString());
+    const QStringList patchBuild = parts[2].split(QLatin1Char('+'));
+    std::array<int, 4> numbers{
+        parseVersionPart(parts[0], version), parseVersionPart(parts[1], version),
+        parseVersionPart(patchBuild[0], version),
+        patchBuild.size() > 1 ? parseVersionPart(patchBuild[1], version) : 0};
+    if (numbers[3] == 1)
+        numbers[3] = 0;
+    return numbers;
+}
+
+VersionCheckStatus Version::compare(const QString &running, const QString &online)
+{
+    const auto r = toNumberList(running);
+    const auto o = toNumberList(online);
+    if (r[0] < o[0])
+        return VersionCheckStatus::force;
+    if (r[0] == o[0] && (r[1] < o[1] || (r[1] == o[1] && r[2] < o[2]) ||
+                         (r[1] == o[1] && r[2] == o[2] && r[3] < o[3])))
+        return VersionCheckStatus::update;
+    return VersionCheckStatus::found;
+}
