@@ -18,9 +18,6 @@
 
 namespace {
 
-// A versions file that has not arrived by then is treated as unreachable.
-constexpr int kDownloadTimeoutMs = 30000;
-
 Version::Dependencies withDefaults(Version::Dependencies deps)
 {
     if (!deps.now)
@@ -172,7 +169,7 @@ QCoro::Task<std::optional<Json>> Version::download()
     query.addQueryItem(QStringLiteral("date"), QString::number(m_deps.now().toMSecsSinceEpoch()));
     url.setQuery(query);
     QNetworkRequest request(url);
-    request.setTransferTimeout(kDownloadTimeoutMs);
+    request.setTransferTimeout(m_deps.downloadTimeoutMs);
 
     QPointer<QNetworkReply> reply = m_network->get(request);
     co_await reply.get();
@@ -225,9 +222,14 @@ QString Version::releaseDateString() const
 
 QString Version::formatTimestamp(const QDateTime &time)
 {
+    // Qt's "h" counts to 23 unless the pattern shows an AM/PM marker, and the marker must be
+    // lower case and unspaced, so the 12-hour clock is written out here.
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale.toString(time, QStringLiteral("MMM d, h:mm")) +
-           (time.time().hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    const int hour = time.time().hour();
+    return locale.toString(time, QStringLiteral("MMM d, ")) +
+           QString::number(hour % 12 == 0 ? 12 : hour % 12) +
+           locale.toString(time, QStringLiteral(":mm")) +
+           (hour < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
 }
 
 Json Version::versionInfo() const

@@ -43,6 +43,8 @@ public:
         std::function<void(const QString &version)> storeVersion;
         // Reads the device information.
         std::function<DeviceInfo()> readDevice;
+        // A versions file that has not arrived by then counts as unreachable.
+        int downloadTimeoutMs = 30000;
     };
 
     using CheckOptions = VersionCheckOptions;
