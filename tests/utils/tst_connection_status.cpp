@@ -1,6 +1,7 @@
 #include "utils/connection_status.h"
 #include "utils/platform/host_resolver.h"
 #include "utils/platform/network_link_source.h"
+#include "utils/platform/qt_host_resolver.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -184,6 +185,24 @@ private Q_SLOTS:
         m_links->report({ConnectivityResult::mobile});
         QTRY_VERIFY(status->connected());
         QCOMPARE(status->lastResult(), ConnectivityResult::mobile);
+    }
+
+    void qtResolverAnswersLocalNames()
+    {
+        // "localhost" comes from the hosts file, so no query leaves the machine.
+        auto resolver = std::make_unique<QtHostResolver>();
+        const QList<QHostAddress> found = await(resolver->lookup("localhost"));
+        QVERIFY(!found.isEmpty());
+        QVERIFY(found.first().isLoopback());
+
+        // A resolver that goes away answers its pending lookups with no address.
+        bool answered = false;
+        [](QtHostResolver *r, bool *answered) -> QCoro::Task<> {
+            const auto none = co_await r->lookup("localhost");
+            *answered = none.isEmpty();
+        }(resolver.get(), &answered);
+        resolver.reset();
+        QTRY_VERIFY(answered);
     }
 
     void goneWhileLookingUp()

@@ -1,6 +1,7 @@
 #include "utils/settings/settings.h"
 
 #include "utils/connection_status.h"
+#include "utils/extensions/date_format_prefs.h"
 #include "utils/extensions/log.h"
 #include "utils/platform/palette_brightness.h"
 #include "utils/settings/preference_store.h"
@@ -121,11 +122,10 @@ void Settings::migrate()
 
 void Settings::setDateFormatCaches(bool verboseTime, bool h24, int weekStart)
 {
-    // DATES-WIRING: the date formatting reads these three without a Settings object; they
-    // go into its process-wide holder here once it exists.
-    Q_UNUSED(verboseTime);
-    Q_UNUSED(h24);
-    Q_UNUSED(weekStart);
+    // The date texts read these without a Settings object.
+    DateFormatPrefs::setShowVerboseTime(verboseTime);
+    DateFormatPrefs::setH24(h24);
+    DateFormatPrefs::setWorkWeek(weekStart);
 }
 
 void Settings::notifyEveryone()

@@ -193,8 +193,8 @@ public:
 
     // The longest single wait of the silence timer; a later end re-arms it.
     static constexpr qint64 maxSilenceTimerWaitMs = 24LL * 60 * 60 * 1000;
-    // The silence timer's next wait, or none while it is not running.
-    std::optional<qint64> silenceTimerRemainingMs() const;
+    // The wait the silence timer was armed with, or none while it is not running.
+    std::optional<qint64> silenceTimerWaitMs() const;
 
 Q_SIGNALS:
     // The listeners of Settings.

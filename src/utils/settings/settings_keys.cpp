@@ -235,11 +235,11 @@ void Settings::checkSilenceAlarmExpired()
     m_silenceTimer.start(static_cast<int>(qMin(remaining, maxSilenceTimerWaitMs)));
 }
 
-std::optional<qint64> Settings::silenceTimerRemainingMs() const
+std::optional<qint64> Settings::silenceTimerWaitMs() const
 {
     if (!m_silenceTimer.isActive())
         return std::nullopt;
-    return m_silenceTimer.remainingTime();
+    return m_silenceTimer.interval();
 }
 
 void Settings::setCalendarPrefs(const Json &prefs)

@@ -1,3 +1,4 @@
+#include "utils/extensions/date_format_prefs.h"
 #include "utils/platform/platform_brightness.h"
 #include "utils/settings/event_settings_data.h"
 #include "utils/settings/preference_store.h"
@@ -139,6 +140,24 @@ private Q_SLOTS:
         QCOMPARE(s.calendarType(), CalendarType::agenda); // defaults, no crash
         s.setShowMemos(true);
         QVERIFY(!s.showMemos());
+    }
+
+    void dateTextsFollowTheirPreferences()
+    {
+        seed([](PreferenceStore &store) {
+            store.setBool("h24", true);
+            store.setInt("workWeek", 7);
+        });
+        auto s = makeSettings();
+        QVERIFY(DateFormatPrefs::h24());
+        QCOMPARE(DateFormatPrefs::workWeek(), 7);
+        QVERIFY(!DateFormatPrefs::showVerboseTime());
+        s->setH24(false);
+        s->setWeekStart(1);
+        s->setShowVerboseTime(true);
+        QVERIFY(!DateFormatPrefs::h24());
+        QCOMPARE(DateFormatPrefs::workWeek(), 1);
+        QVERIFY(DateFormatPrefs::showVerboseTime());
     }
 
     void changesNotifyAtOnceAndOnceLater()
@@ -414,7 +433,7 @@ private Q_SLOTS:
         s->setSilenceAlarm(true);
         QVERIFY(s->silenceAlarm());
         QCOMPARE(s->silenceAlarmUntil(), std::nullopt);
-        QCOMPARE(s->silenceTimerRemainingMs(), std::nullopt);
+        QCOMPARE(s->silenceTimerWaitMs(), std::nullopt);
         s->setSilenceAlarm(false);
         QVERIFY(!s->silenceAlarm());
         QVERIFY(!s->prefs()->containsKey("cSilenceAlarm"));
@@ -441,17 +460,17 @@ private Q_SLOTS:
         auto s = makeSettings();
         const QDateTime end = m_fakeNow->addDays(60);
         s->setSilenceAlarm(true, end);
-        const auto wait = s->silenceTimerRemainingMs();
+        const auto wait = s->silenceTimerWaitMs();
         QVERIFY(wait && *wait > 0 && *wait <= Settings::maxSilenceTimerWaitMs);
 
         m_fakeNow = end.addDays(-1).addSecs(1); // one step before the end
         QVERIFY(s->silenceAlarm());
-        QVERIFY(*s->silenceTimerRemainingMs() < Settings::maxSilenceTimerWaitMs);
+        QVERIFY(*s->silenceTimerWaitMs() < Settings::maxSilenceTimerWaitMs);
 
         m_fakeNow = end;
         QVERIFY(!s->silenceAlarm());
         QVERIFY(!s->prefs()->containsKey("cSilenceAlarmUntil"));
-        QCOMPARE(s->silenceTimerRemainingMs(), std::nullopt);
+        QCOMPARE(s->silenceTimerWaitMs(), std::nullopt);
     }
 
     void calendarPrefsFromTheServer()
