@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+// The soft shadow of a drawn picture: its coverage blurred with a Gaussian and filled with one
+// colour. Separable (one horizontal and one vertical pass over the alpha channel), so the cost
+// grows with the radius, not its square.
+namespace ShadowBlur {
+
+// The coverage of `source` (premultiplied ARGB) blurred with `sigma` device pixels and filled
+// with `color` at `opacity`, on an image larger by `margin` on every side so that the blur is
+// not cut off. A sigma of 0 or less gives the unblurred coverage.
+QImage shadowOf(const QImage &source, double sigma, int margin, const QColor &color,
+                double opacity);
+
+// How far a blur of `sigma` reaches: three sigmas, rounded up.
+int reach(double sigma);
+
+} // namespace ShadowBlur

@@ -1,0 +1,42 @@
+#include "widgets/svg/svg_string_source.h"
+
+SvgStringSource::SvgStringSource(QString data, QString name, std::optional<QString> key,
+                                 std::optional<double> width, std::optional<double> height)
+    : SvgSource(std::move(name), std::move(key), width, height), m_data(std::move(data))
+{}
+
+const SvgPicture &SvgStringSource::svg() const
+{
+    if (!m_svg)
+        m_svg = SvgPicture(m_data.toUtf8());
+    return *m_svg;
+}
+
+SvgPicture SvgStringSource::svgSized(double width, double height) const
+{
+    return SvgPicture(m_data.toUtf8(), QSizeF(width, height));
+}
+
+SvgPicture SvgStringSource::colored() const
+{
+    return SvgPicture(m_data.toUtf8())
+        .withFilter(std::make_shared<const SvgColorFilter>(
+            SvgColorFilter::sourceIn(QColor::fromRgba(coloredTint))));
+}
+
+const SvgPicture &SvgStringSource::darkSvg() const
+{
+    if (!m_darkSvg)
+        m_darkSvg = SvgPicture(modifyData(whiteToBlack()).toUtf8());
+    return *m_darkSvg;
+}
+
+QString SvgStringSource::modifyData(const ReplaceMultiData &rules) const
+{
+    auto it = m_colorMap.find(&rules);
+    if (it != m_colorMap.end())
+        return it.value();
+    QString text = rules.redo(m_data);
+    m_colorMap.insert(&rules, text);
+    return text;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widgets/svg/replace_multi_data.h"
+#include "widgets/svg/svg_source.h"
+
+#include <QHash>
+#include <QRgb>
+
+// An icon whose picture is SVG text held in memory.
+class SvgStringSource : public SvgSource
+{
+public:
+    SvgStringSource(QString data, QString name, std::optional<QString> key = std::nullopt,
+                    std::optional<double> width = std::nullopt,
+                    std::optional<double> height = std::nullopt);
+
+    const QString &data() const { return m_data; }
+
+    // The picture of `data`, made on the first read and answered again on every later one.
+    const SvgPicture &svg() const override;
+    SvgPicture svgSized(double width, double height) const override;
+    // A new picture tinted with the accent orange (source-in: the colour over the drawn
+    // coverage).
+    SvgPicture colored() const;
+    // The picture of the text with "white" turned "black", for white icons on light ground;
+    // made on the first read, then kept.
+    const SvgPicture &darkSvg() const;
+
+    // The text rewritten by `rules`, kept per rule set (by identity) after the first call.
+    QString modifyData(const ReplaceMultiData &rules) const;
+
+    // The accent orange of `colored`.
+    static constexpr QRgb coloredTint = 0xFFFF9944;
+
+private:
+    QString m_data;
+    mutable QHash<const ReplaceMultiData *, QString> m_colorMap;
+    mutable std::optional<SvgPicture> m_svg;
+    mutable std::optional<SvgPicture> m_darkSvg;
+};
