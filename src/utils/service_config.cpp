@@ -7,6 +7,7 @@ struct Config
     QUrl baseUrl{QStringLiteral(CORVANE_BASE_URL)};
     QUrl webUrl{QStringLiteral("https://" CORVANE_WEB_HOST)};
     QString domain{QStringLiteral(CORVANE_DOMAIN)};
+    QString host; // empty: the host of baseUrl
 };
 
 Config &config()
@@ -17,10 +18,47 @@ Config &config()
 
 } // namespace
 
-QUrl ServiceConfig::baseUrl() { return config().baseUrl; }
-void ServiceConfig::setBaseUrl(const QUrl &url) { config().baseUrl = url; }
-QUrl ServiceConfig::webUrl() { return config().webUrl; }
-void ServiceConfig::setWebUrl(const QUrl &url) { config().webUrl = url; }
-QString ServiceConfig::domain() { return config().domain; }
-void ServiceConfig::setDomain(const QString &domain) { config().domain = domain; }
-void ServiceConfig::reset() { config() = Config{}; }
+QUrl ServiceConfig::baseUrl()
+{
+    return config().baseUrl;
+}
+void ServiceConfig::setBaseUrl(const QUrl &url)
+{
+    config().baseUrl = url;
+}
+QUrl ServiceConfig::webUrl()
+{
+    return config().webUrl;
+}
+void ServiceConfig::setWebUrl(const QUrl &url)
+{
+    config().webUrl = url;
+}
+QString ServiceConfig::domain()
+{
+    return config().domain;
+}
+void ServiceConfig::setDomain(const QString &domain)
+{
+    config().domain = domain;
+}
+
+QString ServiceConfig::host()
+{
+    return config().host.isEmpty() ? config().baseUrl.host() : config().host;
+}
+
+void ServiceConfig::setHost(const QString &host)
+{
+    config().host = host;
+}
+
+QString ServiceConfig::foreverCookieName()
+{
+    return QStringLiteral("v") + host().section(QLatin1Char('.'), 0, 0) + QStringLiteral("forever");
+}
+
+void ServiceConfig::reset()
+{
+    config() = Config{};
+}

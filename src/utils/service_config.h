@@ -16,9 +16,19 @@ public:
     static QUrl webUrl();
     static void setWebUrl(const QUrl &url);
 
-    // Host name the connectivity check resolves.
+    // The service's domain name: the connectivity check resolves it, and links to its "www." and
+    // "api." hosts are rewritten to the base address.
     static QString domain();
     static void setDomain(const QString &domain);
+
+    // Host name of the base address, which names the session cookie. It follows the base address
+    // unless set on its own (tests run on 127.0.0.1 yet want the real cookie name).
+    static QString host();
+    static void setHost(const QString &host);
+
+    // Name of the session cookie: "v", the first label of the host and "forever"
+    // ("vwwwforever" for a host "www.<domain>").
+    static QString foreverCookieName();
 
     // Back to the build configuration.
     static void reset();

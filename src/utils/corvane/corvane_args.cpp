@@ -1,0 +1,12 @@
+#include "utils/corvane/corvane_args.h"
+
+#include "utils/corvane/transport_deps.h"
+
+QString CorvaneArgs::text() const
+{
+    if (m_value.is_null())
+        return {};
+    if (m_value.is_string())
+        return fromStd(m_value.get<std::string>());
+    return TransportDeps::toArgs(m_value);
+}

@@ -1,0 +1,13 @@
+#include "utils/corvane/corvane_exception.h"
+
+CorvaneException::CorvaneException(QString message)
+    : m_message(std::move(message)), m_what(m_message.toStdString())
+{}
+
+CorvaneParseException::CorvaneParseException(Json map)
+    : CorvaneException(fromStd(map.value("msg", std::string()))), m_map(std::move(map))
+{}
+
+CorvaneGatewayException::CorvaneGatewayException(QString message, Json detail)
+    : CorvaneException(std::move(message)), m_detail(std::move(detail))
+{}

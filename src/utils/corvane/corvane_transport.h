@@ -1,0 +1,108 @@
+#pragma once
+
+// Single server commands and what surrounds them.
+//
+// `CorvaneTransport` runs one named server command as one GET of
+//   <base>/api?response-format=JSON&func=<command>&args=<args>&_ver_=<startMillis>-<counter>
+// plus "&token=<token>" while signed in, and completes with the "data" of a "success" answer.
+// It also owns the per-command settings (`getCommandInfo`), the call counter that the change
+// poll shares (`takeCallStamp`), the HTTP client with the session cookie (`cookieClient`) and
+// the cookie-carrying download (`getString`). `toMap` reads every JSON answer of the service,
+// repairing the script-like texts some commands answer with; `uri`/`uriString` point links at
+// the service's other hosts to the base address.
+//
+// The service client (`Corvane`) owns one transport and hands it its session through
+// `CorvaneSessionState`; its `send` is this `send`. Failures are `CorvaneException`s (see
+// corvane_exception.h) whose texts never hold the token or the password.
+
+#include "utils/corvane/corvane_args.h"
+#include "utils/corvane/corvane_command_info.h"
+#include "utils/json.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class CookieClient;
+class CorvaneSessionState;
+
+class CorvaneTransport : public QObject
+{
+    Q_OBJECT
+public:
+    // `session` must outlive the transport.
+    explicit CorvaneTransport(CorvaneSessionState &session, QObject *parent = nullptr);
+    ~CorvaneTransport() override;
+
+    // Runs one command; completes with the answer's "data" (null when it has none).
+    QCoro::Task<Json> send(QString command, CorvaneArgs args = {});
+
+    // The settings of a command, created without a hold on first use and kept.
+    CorvaneCommandInfo getCommandInfo(const QString &command);
+    // Replaces the settings of a command; the empty name is the default entry ("Default").
+    void setCommandInfo(const QString &command, const CorvaneCommandInfo &info);
+    const QMap<QString, CorvaneCommandInfo> &commandInfos() const { return m_commandInfos; }
+
+    // Milliseconds since the epoch when the transport was made; never changes.
+    qint64 startMillis() const { return m_startMillis; }
+    qint64 callCounter() const { return m_callCounter; }
+    // "<startMillis>-<callCounter>" for the "_ver_" parameter; advances the counter. Every single
+    // command and every change poll takes one.
+    QString takeCallStamp();
+
+    // The client with the session cookie of the present token, built on first use and built
+    // anew once the token has changed.
+    CookieClient *cookieClient();
+    void dropCookieClient();
+
+    // GET of the base address followed by `path` with the session cookie; the body as text.
+    // `path` must be a path on the base host (one leading "/"): anything else is refused,
+    // as the cookie must not reach another host.
+    QCoro::Task<QString> getString(QString path);
+
+    // The plain client of single commands, the gateway and the change poll.
+    QNetworkAccessManager &network() { return m_network; }
+
+    // The session this transport sends for.
+    CorvaneSessionState &session() const { return m_session; }
+
+    // Reads an answer: a JSON object as it is, any other JSON value v as {"success": v}, after
+    // up to two rounds of repairs; an unreadable text is written as a "parse_error" log row and
+    // read as {"returncode": "parse_error"}. Never fails.
+    static Json toMap(const QString &text);
+    // As `toMap`; with `logText` false the "parse_error" row leaves the text out.
+    static Json toMap(const QString &text, bool logText);
+
+    // Links to the service's "www." and "api." hosts rewritten to the base address.
+    static QUrl uri(const QString &text);
+    static QString uriString(const QString &text);
+    static QString uriString(const QUrl &url);
+
+    // The session cookie's name (see ServiceConfig::foreverCookieName).
+    static QString foreverCookieName();
+
+    // `text` with the query and fragment cut from every address in it: network error texts may
+    // quote the request address, which carries the token and the arguments.
+    static QString stripQueries(const QString &text);
+
+    // The plain text form of a value in failure messages: maps as "{key: value, ...}",
+    // lists as "[a, b]", texts without quotes.
+    static QString plainText(const Json &value);
+
+private:
+    CorvaneSessionState &m_session;
+    QNetworkAccessManager m_network;
+    QPointer<CookieClient> m_cookieClient;
+    QMap<QString, CorvaneCommandInfo> m_commandInfos;
+    qint64 m_startMillis = 0;
+    qint64 m_callCounter = 0;
+    // Cleared when the transport goes away, so that suspended calls end instead of touching it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,132 @@
+#include "utils/corvane/item.h"
+
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/transport_deps.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+
+struct Registries
+{
+    Item::Registry all;
+    QHash<QString, Item::Registry> groups;
+    std::function<void()> clearAllDays;
+    std::function<void()> clearAllEvents;
+};
+
+Registries &registries()
+{
+    static Registries r;
+    return r;
+}
+
+} // namespace
+
+Item::Item(QString type, QString id, QObject *parent)
+    : QObject(parent), m_type(std::move(type)), m_id(std::move(id))
+{}
+
+Item::~Item() = default;
+
+void Item::registerItem(const QSharedPointer<Item> &item)
+{
+    auto &r = registries();
+    r.all.insert(item->key(), item);
+    r.groups[item->type()].insert(item->id(), item);
+}
+
+const Item::Registry &Item::all()
+{
+    return registries().all;
+}
+
+const QHash<QString, Item::Registry> &Item::groups()
+{
+    return registries().groups;
+}
+
+Item::Registry Item::group(const QString &type)
+{
+    return registries().groups.value(type);
+}
+
+void Item::clear()
+{
+    auto &r = registries();
+    r.all.clear();
+    for (auto &group : r.groups)
+        group.clear();
+    if (r.clearAllDays)
+        r.clearAllDays();
+    if (r.clearAllEvents)
+        r.clearAllEvents();
+}
+
+void Item::setClearAllDaysHook(std::function<void()> hook)
+{
+    registries().clearAllDays = std::move(hook);
+}
+
+void Item::setClearAllEventsHook(std::function<void()> hook)
+{
+    registries().clearAllEvents = std::move(hook);
+}
+
+Json Item::intId() const
+{
+    const QString text = id();
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    return ok ? Json(number) : Json(toStd(text));
+}
+
+QString Item::rawDataString() const
+{
+    return fromStd(rawData().dump());
+}
+
+QCoro::Task<std::optional<qint64>> Item::saveToDatabase()
+{
+    co_return co_await TransportDeps::saveItem(type(), id(), rawDataString());
+}
+
+QCoro::Task<std::optional<Json>> Item::loadFromDatabase()
+{
+    co_return co_await TransportDeps::loadItem(type(), id());
+}
+
+void Item::notifyListeners()
+{
+    Q_EMIT changed();
+}
+
+void Item::dispose()
+{
+    disconnect();
+    throw std::logic_error((id() + QStringLiteral(" called dispose!")).toStdString());
+}
+
+QString Item::fixId(const QString &value)
+{
+    static const QRegularExpression rxfixId(QStringLiteral("^[^0-9]+-?"));
+    QString text = value;
+    return text.remove(rxfixId);
+}
+
+QString Item::fixId(const Json &value)
+{
+    if (value.is_string())
+        return fixId(fromStd(value.get<std::string>()));
+    return fixId(CorvaneTransport::plainText(value));
+}
+
+std::optional<QString> Item::fixIdWithNull(const Json &value)
+{
+    if (value.is_null() || value == false || value == "0" ||
+        (value.is_number() && value.get<double>() == 0))
+        return std::nullopt;
+    return fixId(value);
+}

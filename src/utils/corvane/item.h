@@ -1,0 +1,109 @@
+#pragma once
+
+// `Item`: the base of every object that mirrors a server object (people, projects, calendar
+// events, days). Each has a type name and an identifier and is registered when made, under
+// "<type>-<id>" in `Item::all()` and under its id in its type's group, so each server object
+// exists once. The registries hold shared pointers: `Item::clear()` (sign-in and sign-out)
+// only drops the registry's references, and a screen that still holds an object keeps using
+// it while the next request for that identifier makes a new one.
+//
+// Kinds make their objects only through `Item::create<T>(...)` (usually inside a factory of
+// their own that looks in `Item::group(type)` first).
+//
+// `fixId`/`fixIdWithNull` normalise identifiers from the server (p-12 and 12 name the same
+// object).
+
+#include "utils/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Item : public QObject
+{
+    Q_OBJECT
+public:
+    using Registry = QHash<QString, QSharedPointer<Item>>;
+
+    ~Item() override;
+
+    const QString &type() const { return m_type; }
+    // The identifier; a day answers its day id instead.
+    virtual QString id() const { return m_id; }
+    QString key() const { return m_type + QLatin1Char('-') + id(); }
+
+    // When the data held was taken from the server or the store (kinds that use it set it).
+    const std::optional<QDateTime> &ts() const { return m_ts; }
+    void setTs(std::optional<QDateTime> ts) { m_ts = std::move(ts); }
+
+    // The integer the identifier reads as, otherwise the identifier as text.
+    Json intId() const;
+
+    // The object's own record (for the kinds that are stored) and its JSON text.
+    virtual Json rawData() const { return Json::object(); }
+    QString rawDataString() const;
+    virtual Json toJson() const { return Json::object(); }
+
+    // Stores the record in `db_items`; answers the row number, none on failure.
+    QCoro::Task<std::optional<qint64>> saveToDatabase();
+    // The stored record of this object, or none.
+    QCoro::Task<std::optional<Json>> loadFromDatabase();
+
+    // Tells the listeners that the object changed; kinds with more notifiers extend it.
+    virtual void notifyListeners();
+
+    // Cached objects are never disposed: this releases the listeners and throws, so that a view
+    // that wrongly owns a shared object shows up at once.
+    [[noreturn]] void dispose();
+
+    // Makes an object of kind T and registers it, replacing any earlier object of its key.
+    template <typename T, typename... Args> static QSharedPointer<T> create(Args &&...args)
+    {
+        QSharedPointer<T> item(new T(std::forward<Args>(args)...), &QObject::deleteLater);
+        registerItem(item);
+        return item;
+    }
+
+    // The object registered under a type and identifier, as kind T (null when none).
+    template <typename T = Item>
+    static QSharedPointer<T> find(const QString &type, const QString &id)
+    {
+        return qSharedPointerDynamicCast<T>(group(type).value(id));
+    }
+
+    static const Registry &all();
+    static const QHash<QString, Registry> &groups();
+    static Registry group(const QString &type);
+
+    // Empties the registry and every group (the groups stay), then the days and calendar
+    // events, which their kinds reach through the hooks below.
+    static void clear();
+    static void setClearAllDaysHook(std::function<void()> hook);
+    static void setClearAllEventsHook(std::function<void()> hook);
+
+    // The text form of a value with a leading run of non-digits and one dash after it removed:
+    // p-12 and 12 give 12, abc-7-8 gives 7-8, a text without digits the empty text.
+    static QString fixId(const Json &value);
+    static QString fixId(const QString &value);
+    // None for 0, "0", false and none; otherwise fixId.
+    static std::optional<QString> fixIdWithNull(const Json &value);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    Item(QString type, QString id, QObject *parent = nullptr);
+
+private:
+    static void registerItem(const QSharedPointer<Item> &item);
+
+    QString m_type;
+    QString m_id;
+    std::optional<QDateTime> m_ts;
+};

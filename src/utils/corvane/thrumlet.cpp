@@ -1,0 +1,243 @@
+#include "utils/corvane/thrumlet.h"
+
+#include "framework/completer.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/corvane_session_state.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/thrumlet_codec.h"
+#include "utils/corvane/transport_deps.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/service_config.h"
+
+#include <QCoroFuture>
+#include <QCoroNetworkReply>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+using namespace std::chrono;
+
+namespace {
+
+void failWith(const CorvaneCommandData &command, const QString &message, Json detail = nullptr)
+{
+    command.completer->fail(
+        std::make_exception_ptr(CorvaneGatewayException(message, std::move(detail))));
+}
+
+void failAll(const std::vector<CorvaneCommandData> &batch, const QString &message)
+{
+    for (const auto &command : batch)
+        failWith(command, message);
+}
+
+Json errorEntry(const CorvaneCommandData &command, const Json &error, const Json &errorData)
+{
+    return Json{{"command", toStd(command.info.key)},
+                {"args", toStd(command.args)},
+                {"error", error},
+                {"errorData", errorData}};
+}
+
+} // namespace
+
+Thrumlet::Thrumlet(CorvaneTransport &transport, QObject *parent)
+    : QObject(parent), m_transport(transport)
+{
+    m_batchTimer.setSingleShot(true);
+    m_batchTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_batchTimer, &QTimer::timeout, this, &Thrumlet::sendDue);
+    m_turnTimer.setSingleShot(true);
+    connect(&m_turnTimer, &QTimer::timeout, this, [this] { turnDone(m_turn); });
+}
+
+Thrumlet::~Thrumlet()
+{
+    *m_alive = false;
+    failAll(m_queue, QStringLiteral("The service client was closed before the command was sent"));
+}
+
+QUrl Thrumlet::gatewayAddress()
+{
+    return QUrl(ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash) +
+                QStringLiteral("/thrumlet.fcgi"));
+}
+
+QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, milliseconds delay)
+{
+    if (TransportDeps::noThrumlet()) {
+        Json data = co_await m_transport.send(command, std::move(args));
+        if (data.is_object())
+            co_return data;
+        co_return Json{{"success", std::move(data)}};
+    }
+
+    const auto now = steady_clock::now();
+    const auto token = m_transport.session().token();
+    if (!token)
+        throw CorvaneGatewayException(QStringLiteral("Must have a valid token to proceed"));
+
+    CorvaneCommandData data{m_transport.getCommandInfo(command), args.text(), *token,
+                            std::make_shared<Completer<Json>>()};
+    const auto completer = data.completer;
+    m_queue.push_back(std::move(data));
+
+    const auto due = now + std::max(delay, milliseconds::zero());
+    if (!m_dueAt || due < *m_dueAt) {
+        const auto wait = duration_cast<milliseconds>(due - steady_clock::now());
+        m_batchTimer.start(std::max(wait, milliseconds::zero()));
+        m_dueAt = due;
+    }
+    co_return co_await completer->future();
+}
+
+void Thrumlet::sendDue()
+{
+    m_dueAt.reset();
+    if (!m_loopRunning) {
+        m_loopRunning = true;
+        nextTurn();
+    }
+}
+
+void Thrumlet::nextTurn()
+{
+    if (m_queue.empty()) {
+        m_loopRunning = false;
+        return;
+    }
+    const quint64 turn = ++m_turn;
+    m_turnTimer.start(batchWait);
+    sendBatch(std::exchange(m_queue, {}), turn);
+}
+
+void Thrumlet::turnDone(quint64 turn)
+{
+    // Whichever comes first, the answer or the second, moves the loop on; the other is ignored.
+    if (turn != m_turn || !m_loopRunning)
+        return;
+    m_turnTimer.stop();
+    ++m_turn;
+    nextTurn();
+}
+
+QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint64 turn)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto stillHere = [&alive] { return !alive.expired() && *alive.lock(); };
+    const QDateTime startTime = QDateTime::currentDateTime();
+    QElapsedTimer clock;
+    clock.start();
+    const bool logging = TransportDeps::logSiteCalls() || TransportDeps::logSiteResults();
+
+    // Commands of an ended or another session do not go out with this one's token.
+    const auto token = m_transport.session().token();
+    std::vector<CorvaneCommandData> batch;
+    for (auto &command : queued) {
+        if (token && command.token == *token)
+            batch.push_back(std::move(command));
+        else
+            failWith(command, QStringLiteral("The session changed before the command was sent"));
+    }
+    if (batch.empty()) {
+        turnDone(turn);
+        co_return;
+    }
+
+    try {
+        std::vector<ThrumletCodec::Command> commands;
+        commands.reserve(batch.size());
+        for (const auto &command : batch)
+            commands.push_back({command.info.key, command.args});
+        QNetworkRequest request(gatewayAddress());
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("text/plain; charset=utf-8"));
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+            m_transport.network().post(request, ThrumletCodec::body(*token, commands)),
+            [](QNetworkReply *r) { r->deleteLater(); });
+        co_await reply.get();
+
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const int error = reply->error();
+        if ((error > 0 && error < 200) || !statusAttribute.isValid())
+            throw CorvaneNetworkException(CorvaneTransport::stripQueries(reply->errorString()));
+
+        const int status = statusAttribute.toInt();
+        const QByteArray bytes = reply->readAll();
+        const QString text = QString::fromUtf8(bytes);
+        Json logMap = Json::object();
+        if (logging) {
+            logMap["thrumlet"] = true;
+            logMap["took"] = toStd(TransportDeps::shortTextPrecise(
+                duration_cast<microseconds>(nanoseconds(clock.nsecsElapsed()))));
+            logMap["statusCode"] = status;
+        }
+
+        if (status != 200) {
+            failAll(batch, QStringLiteral("statucCode returned %1").arg(status));
+            if (logging)
+                TransportDeps::insertLogEntry(QStringLiteral("corvane_send"), logMap,
+                                              Json{{"body", toStd(text)}}, startTime, text.size());
+        } else {
+            const auto replies = ThrumletCodec::readAnswer(bytes, qsizetype(batch.size()));
+            Json answered = Json::array();
+            Json failed = Json::array();
+            std::vector<bool> done(batch.size(), false);
+            for (const auto &r : replies) {
+                const auto &command = batch[size_t(r.position)];
+                // A position answered twice keeps its first answer.
+                if (done[size_t(r.position)])
+                    continue;
+                done[size_t(r.position)] = true;
+                switch (r.kind) {
+                case ThrumletCodec::Reply::Kind::answer:
+                    answered.push_back(Json{{"command", toStd(command.info.key)},
+                                            {"args", toStd(command.args)},
+                                            {"ans", r.answer}});
+                    command.completer->complete(r.answer);
+                    break;
+                case ThrumletCodec::Reply::Kind::error:
+                    if (r.detailDecoded) {
+                        failed.push_back(errorEntry(command, toStd(r.error), r.detail));
+                        failWith(command, QStringLiteral("Returned error ") + r.error, r.detail);
+                    } else {
+                        Json entry = errorEntry(command, toStd(r.error), toStd(r.errorDataText));
+                        entry["extra"] = "Invalid return Json";
+                        failed.push_back(std::move(entry));
+                        failWith(command,
+                                 QStringLiteral("Returned error %1 & could not decode error")
+                                     .arg(r.error),
+                                 r.detail);
+                    }
+                    break;
+                case ThrumletCodec::Reply::Kind::noData:
+                    failed.push_back(errorEntry(command, nullptr, toStd(r.errorDataText)));
+                    failWith(command, QStringLiteral("No Data return for command"));
+                    break;
+                }
+            }
+            for (size_t i = 0; i < batch.size(); ++i) {
+                if (!done[i])
+                    failWith(batch[i], QStringLiteral("The gateway's answer left the command out"));
+            }
+            if (logging) {
+                logMap["commands"] = std::move(answered);
+                logMap["error"] = std::move(failed);
+                TransportDeps::insertLogEntry(QStringLiteral("corvane_send"), logMap, nullptr,
+                                              startTime, text.size());
+            }
+        }
+    } catch (const std::exception &e) {
+        Log::note(StringColors::redBold(QStringLiteral("THRUMLET ERROR!!! - Safety Catch!")));
+        Log::error(e);
+        const bool notXml = dynamic_cast<const ThrumletCodec::NotXml *>(&e) != nullptr;
+        failAll(batch, notXml ? QStringLiteral("The gateway's answer is not XML: %1")
+                                    .arg(QString::fromUtf8(e.what()))
+                              : QStringLiteral("The gateway could not be reached: %1")
+                                    .arg(QString::fromUtf8(e.what())));
+    }
+    if (stillHere())
+        turnDone(turn);
+}

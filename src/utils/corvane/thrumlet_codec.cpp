@@ -1,0 +1,87 @@
+#include "utils/corvane/thrumlet_codec.h"
+
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/transport_deps.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace ThrumletCodec {
+
+QByteArray body(const QString &token, const std::vector<Command> &commands)
+{
+    QString text = QStringLiteral("[\"TH\" 3 \"PageUID\" dummy \"token\" ") +
+                   TransportDeps::toRebol(Json(toStd(token))) + QLatin1Char(']');
+    qsizetype position = 0;
+    for (const auto &command : commands) {
+        text += QLatin1String("\n[") + TransportDeps::toRebol(Json(toStd(command.name))) +
+                QLatin1Char(' ') + QString::number(position++) + QLatin1String(" [") +
+                command.args + QLatin1String("]]");
+    }
+    return text.toUtf8();
+}
+
+namespace {
+
+qsizetype positionOf(const pugi::xml_node &cmd, qsizetype count)
+{
+    const auto id = cmd.attribute("id");
+    if (!id)
+        return -1;
+    bool ok = false;
+    const qsizetype position = QString::fromUtf8(id.value()).toLongLong(&ok);
+    return ok && position >= 0 && position < count ? position : -1;
+}
+
+QString nodeText(const pugi::xml_node &node)
+{
+    if (!node)
+        return QStringLiteral("null");
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+        return QString::fromUtf8(node.value());
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return fromStd(out.str());
+}
+
+} // namespace
+
+std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
+{
+    pugi::xml_document doc;
+    const auto parsed = doc.load_buffer(xml.constData(), size_t(xml.size()));
+    if (!parsed)
+        throw NotXml(parsed.description());
+
+    std::vector<Reply> replies;
+    for (const auto &selected : doc.select_nodes("/group/cmd")) {
+        const pugi::xml_node cmd = selected.node();
+        Reply reply;
+        reply.position = positionOf(cmd, count);
+        if (reply.position < 0)
+            continue;
+        if (const auto error = cmd.attribute("error")) {
+            reply.kind = Reply::Kind::error;
+            reply.error = QString::fromUtf8(error.value());
+            const auto data = cmd.attribute("errordata");
+            reply.errorDataText = data ? QString::fromUtf8(data.value()) : QStringLiteral("{}");
+            try {
+                reply.detail = Json::parse(reply.errorDataText.toStdString());
+            } catch (const std::exception &e) {
+                reply.detailDecoded = false;
+                reply.detail = e.what();
+            }
+        } else if (const auto first = cmd.first_child(); first.type() == pugi::node_cdata) {
+            reply.answer =
+                CorvaneTransport::toMap(TransportDeps::fixHex(QString::fromUtf8(first.value())));
+        } else {
+            reply.kind = Reply::Kind::noData;
+            reply.errorDataText = nodeText(first);
+        }
+        replies.push_back(std::move(reply));
+    }
+    return replies;
+}
+
+} // namespace ThrumletCodec

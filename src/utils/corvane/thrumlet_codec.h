@@ -1,0 +1,59 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// The wire format of the command gateway, without any I/O (the gateway and its benchmark
+// share it).
+//
+// Request body, lines joined by "\n":
+//   ["TH" 3 "PageUID" dummy "token" "<token>"]
+//   ["<command>" <position> [<argument text>]]      one line per command, positions from 0
+// The token and the command names are written as quoted block-notation text (caret escapes),
+// so no value can end its string early.
+//
+// Answer: <group><cmd id="<position>" [error="<name>" errordata="<json>"]><![CDATA[<json>]]>
+// </cmd>...</group>, the JSON possibly holding "\xHH" escapes.
+namespace ThrumletCodec {
+
+struct Command
+{
+    QString name;
+    QString args; // block notation, placed between the brackets as it is
+};
+
+QByteArray body(const QString &token, const std::vector<Command> &commands);
+
+struct Reply
+{
+    enum class Kind {
+        answer, // `answer` holds the decoded answer
+        error,  // the server named an error: `error`, `detail` (decoded or the decoding error)
+        noData, // neither an error nor a CDATA answer; `errorDataText` is the first child's text
+    };
+    Kind kind = Kind::answer;
+    qsizetype position = -1;
+    Json answer;
+    QString error;
+    Json detail;
+    bool detailDecoded = true;
+    QString errorDataText;
+};
+
+// An answer that is not XML.
+class NotXml : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The replies of "/group/cmd" in document order, each with the position its "id" names;
+// elements whose "id" is missing or not a position in [0, count) are left out. Throws NotXml.
+std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count);
+
+} // namespace ThrumletCodec
