@@ -1,22 +1,14 @@
 #include "utils/corvane/transport_deps.h"
 
+#include "utils/rebol_tools.h"
+
 #include <stdexcept>
 
 namespace TransportDeps {
 
-QString toArgs(const Json &)
-{
-    throw std::logic_error("block-notation encoder not available yet");
-}
+QString toArgs(const Json &value) { return RebolTools::toArgs(value); }
 
-QString toRebol(const Json &value)
-{
-    // Stand-in for quoted text only.
-    QString text = fromStd(value.get<std::string>());
-    text.replace(QLatin1Char('^'), QStringLiteral("^^"))
-        .replace(QLatin1Char('"'), QStringLiteral("^\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+QString toRebol(const Json &value) { return RebolTools::toRebol(value); }
 
 QString fixHex(const QString &text)
 {

@@ -1,0 +1,79 @@
+#pragma once
+
+// Helpers of the transport tests: a session whose token the test sets, and the outcome of a
+// command started without waiting (run the event loop with QTRY_VERIFY(outcome->done)).
+
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/corvane_session_state.h"
+
+#include <QCoroTask>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class FakeSession : public CorvaneSessionState
+{
+public:
+    std::optional<QString> currentToken;
+    int signOuts = 0;
+
+    std::optional<QString> token() const override { return currentToken; }
+    QCoro::Task<> signOutRejectedSession() override
+    {
+        ++signOuts;
+        currentToken.reset();
+        co_return;
+    }
+};
+
+template<typename T>
+struct Outcome
+{
+    bool done = false;
+    std::optional<T> value;
+    std::exception_ptr error;
+
+    // The message of a CorvaneException (or what() of any other), empty without an error.
+    QString errorText() const
+    {
+        if (!error)
+            return {};
+        try {
+            std::rethrow_exception(error);
+        } catch (const CorvaneException &e) {
+            return e.message();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+
+    template<typename E>
+    std::optional<E> errorAs() const
+    {
+        if (!error)
+            return std::nullopt;
+        try {
+            std::rethrow_exception(error);
+        } catch (const E &e) {
+            return e;
+        } catch (...) {
+        }
+        return std::nullopt;
+    }
+};
+
+template<typename T>
+std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+{
+    auto outcome = std::make_shared<Outcome<T>>();
+    [](QCoro::Task<T> t, std::shared_ptr<Outcome<T>> out) -> QCoro::Task<> {
+        try {
+            out->value = co_await std::move(t);
+        } catch (...) {
+            out->error = std::current_exception();
+        }
+        out->done = true;
+    }(std::move(task), outcome);
+    return outcome;
+}

@@ -1,0 +1,283 @@
+// Single server commands against the service double: the request, the answers and failures,
+// the sign-out on a rejected session, holds, and the cookie-carrying client.
+
+#include "fake_service.h"
+#include "transport_fixture.h"
+
+#include "block_reader.h"
+#include "utils/corvane/cookie_client.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/service_config.h"
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace std::chrono_literals;
+
+class TestCorvaneSend : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeService> service;
+    std::unique_ptr<FakeSession> session;
+    std::unique_ptr<CorvaneTransport> transport;
+
+    std::shared_ptr<Outcome<Json>> run(const QString &command, CorvaneArgs args = {})
+    {
+        auto outcome = start(transport->send(command, std::move(args)));
+        [&] { QTRY_VERIFY(outcome->done); }();
+        return outcome;
+    }
+
+    QString address(const HttpRequest &request) const
+    {
+        return service->baseUrl().toString() + request.path + "?" +
+               QString::fromLatin1(request.rawQuery);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        service = std::make_unique<FakeService>();
+        service->pointClientHere();
+        ServiceConfig::setDomain("corvane.example.com");
+        session = std::make_unique<FakeSession>();
+        transport = std::make_unique<CorvaneTransport>(*session);
+    }
+
+    void cleanup()
+    {
+        transport.reset();
+        session.reset();
+        service.reset();
+        ServiceConfig::reset();
+    }
+
+    void requestAddressAndSharedCounter()
+    {
+        service->answerCommand("calendar.prefs.get", FakeReply::apiSuccess({{"a", 1}}));
+        const auto first = run("calendar.prefs.get");
+        QVERIFY2(!first->error, qPrintable(first->errorText()));
+        QCOMPARE(fromStd(first->value->dump()), QStringLiteral(R"({"a":1})"));
+
+        const QString start = QString::number(transport->startMillis());
+        QCOMPARE(service->lastRequest().path, QStringLiteral("/api"));
+        QCOMPARE(service->lastRequest().rawQuery,
+                 ("response-format=JSON&func=calendar.prefs.get&args=&_ver_=" + start + "-0")
+                     .toLatin1());
+
+        // The change poll takes the next number; then a signed-in call carries the token.
+        QCOMPARE(transport->takeCallStamp(), start + "-1");
+        session->currentToken = "t0k";
+        run("calendar.prefs.get");
+        QCOMPARE(service->lastRequest().rawQuery,
+                 ("response-format=JSON&func=calendar.prefs.get&args=&_ver_=" + start +
+                  "-2&token=t0k")
+                     .toLatin1());
+    }
+
+    void argumentTexts()
+    {
+        service->answerCommand("x.y", FakeReply::apiSuccess(nullptr));
+        // Text goes out unchanged, only percent-encoded.
+        run("x.y", QStringLiteral("\"a b\"&c=d!~*'()"));
+        QCOMPARE(service->lastRequest().rawQuery.split('&').at(2),
+                 QByteArray("args=%22a%20b%22%26c%3Dd!~*'()"));
+        QCOMPARE(service->lastRequest().queryValue("args"), QStringLiteral("\"a b\"&c=d!~*'()"));
+
+        // Any other value is written in block notation.
+        run("x.y", Json{{"id", 12}, {"name", "Ann"}});
+        QCOMPARE(fromStd(BlockReader::readArgs(service->lastRequest().queryValue("args")).dump()),
+                 QStringLiteral(R"(["id",12,"name","Ann"])"));
+    }
+
+    void successWithoutDataIsNull()
+    {
+        service->answerCommand("x.y", FakeReply::json({{"returncode", "success"}}));
+        const auto outcome = run("x.y");
+        QVERIFY(!outcome->error);
+        QVERIFY(outcome->value->is_null());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("message"); // %URL% stands for the request address
+
+        QTest::newRow("status")
+            << FakeReply::text("broken", 500)
+            << "Command \"x.y\" returned with status 500\n\targs: \"q\"";
+        QTest::newRow("array answer")
+            << FakeReply::json(Json::array({1, 2}))
+            << "Cmd \"x.y\" returned unsuccesfully\nurl: %URL%\nargs: \"q\"{success: [1, 2]}";
+        QTest::newRow("other returncode")
+            << FakeReply::apiFailure("failed")
+            << "Cmd \"x.y\" returned unsuccesfully\nurl: %URL%\nargs: \"q\"{returncode: failed}";
+        QTest::newRow("parse failed") << FakeReply::apiFailure("parse_failed")
+                                      << "Cmd \"x.y\" return parse failed";
+        QTest::newRow("unreadable") << FakeReply::text("<html>") << "Parse Error from body";
+    }
+
+    void failures()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, message);
+        service->answerCommand("x.y", reply);
+        const auto outcome = run("x.y", QStringLiteral("\"q\""));
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->errorText(), message.replace("%URL%", address(service->lastRequest())));
+    }
+
+    void unreadableAnswerCarriesItsDetails()
+    {
+        service->answerCommand("x.y", FakeReply::text("<html>"));
+        session->currentToken = "secret";
+        const auto outcome = run("x.y", QStringLiteral("\"q\""));
+        const auto error = outcome->errorAs<CorvaneParseException>();
+        QVERIFY(error);
+        const QString url = address(service->lastRequest()).remove("&token=secret");
+        QCOMPARE(fromStd(error->map().dump()),
+                 QStringLiteral(R"({"msg":"Parse Error from body","url":"%1","args":"\"q\"",)"
+                                R"("returned_body":"<html>"})")
+                     .arg(url));
+    }
+
+    void requiresLogin_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("with token") << true;
+        QTest::newRow("without token") << false;
+    }
+
+    void requiresLogin()
+    {
+        QFETCH(bool, signedIn);
+        if (signedIn)
+            session->currentToken = "secret";
+        service->answerCommand(
+            "x.y", FakeReply::apiFailure({{"errobj", {{"errorid", "Requires-login"}}}}));
+        const auto outcome = run("x.y");
+        QCOMPARE(session->signOuts, signedIn ? 1 : 0);
+        const QString url = address(service->lastRequest()).remove("&token=secret");
+        const QString tail = "\nurl: " + url + "\nargs: {returncode: {errobj: {errorid: Requires-login}}}";
+        QCOMPARE(outcome->errorText(), signedIn ? "Cmd \"x.y\", token is invalid" + tail
+                                                : "Cmd \"x.y\" returned unsuccesfully" + tail);
+        QVERIFY(!outcome->errorText().contains("secret"));
+    }
+
+    void answerAfterSessionChangeIsOrphaned()
+    {
+        session->currentToken = "one";
+        service->answerCommand("x.y", FakeReply::apiSuccess(1).delayed(100));
+        auto outcome = start(transport->send("x.y"));
+        QVERIFY(service->waitForRequests(1));
+        session->currentToken = "two";
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->errorText(), QStringLiteral("Orphened session call"));
+    }
+
+    void networkFailureHidesTheQuery()
+    {
+        session->currentToken = "secret";
+        service->answerCommand("x.y", FakeReply::cutBeforeAnswer());
+        const auto outcome = run("x.y", QStringLiteral("\"password\""));
+        QVERIFY(outcome->errorAs<CorvaneNetworkException>());
+        QVERIFY(!outcome->errorText().isEmpty());
+        QVERIFY2(!outcome->errorText().contains("secret") &&
+                     !outcome->errorText().contains("password"),
+                 qPrintable(outcome->errorText()));
+    }
+
+    void holdDelaysTheAnswer()
+    {
+        service->answerCommand("x.slow", FakeReply::apiSuccess(1));
+        service->answerCommand("x.other", FakeReply::apiSuccess(2));
+        transport->setCommandInfo("x.slow", transport->getCommandInfo("x.slow").copyWith(400ms));
+        QCOMPARE(transport->getCommandInfo("x.slow").key, QStringLiteral("x.slow"));
+
+        QElapsedTimer clock;
+        clock.start();
+        run("x.slow");
+        QVERIFY(clock.elapsed() >= 400);
+
+        clock.restart();
+        run("x.other");
+        QVERIFY(clock.elapsed() < 400);
+
+        // The default entry holds every command without a hold of its own.
+        QCOMPARE(transport->commandInfos().value(QString()).key, QStringLiteral("Default"));
+        transport->setCommandInfo(QString(),
+                                  transport->commandInfos().value(QString()).copyWith(300ms));
+        clock.restart();
+        run("x.other");
+        QVERIFY(clock.elapsed() >= 300);
+    }
+
+    void getStringCarriesTheCookie()
+    {
+        ServiceConfig::setHost("www.corvane.example.com");
+        session->currentToken = "t0k";
+        service->answerPath("/clientdb/7.js", FakeReply::text("var x = 1;"));
+        const auto outcome = start(transport->getString("/clientdb/7.js"));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(*outcome->value, QStringLiteral("var x = 1;"));
+        QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=t0k"));
+    }
+
+    void getStringRefusesOtherHosts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("protocol-relative") << "//evil.example.org/x";
+        QTest::newRow("user info") << "@evil.example.org/x";
+        QTest::newRow("full address") << "https://evil.example.org/x";
+    }
+
+    void getStringRefusesOtherHosts()
+    {
+        QFETCH(QString, path);
+        session->currentToken = "t0k";
+        const auto outcome = start(transport->getString(path));
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->error);
+        QCOMPARE(service->requestCount(), 0);
+    }
+
+    void cookieClientFollowsTheToken()
+    {
+        ServiceConfig::setHost("www.corvane.example.com");
+        session->currentToken = "one";
+        CookieClient *client = transport->cookieClient();
+        QCOMPARE(transport->cookieClient(), client);
+
+        service->answerPath("/upload", FakeReply::json({{"ok", true}}));
+        QNetworkReply *reply = client->post(client->request("/upload"), QByteArray("x"));
+        QTRY_VERIFY(reply->isFinished());
+        reply->deleteLater();
+        QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=one"));
+        QVERIFY(!service->lastRequest().header("user-agent").isEmpty());
+
+        session->currentToken = "two";
+        CookieClient *next = transport->cookieClient();
+        QCOMPARE(next->token(), std::optional<QString>("two"));
+    }
+
+    void cookieClientReceiveTimeout()
+    {
+        session->currentToken = "one";
+        CookieClient *client = transport->cookieClient();
+        client->setTimeouts(3000ms, 200ms);
+        service->answerPath("/slow", FakeReply::neverAnswer());
+        QNetworkReply *reply = client->get(client->request("/slow"));
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY(reply->isFinished());
+        QVERIFY(reply->error() != QNetworkReply::NoError);
+        QVERIFY(clock.elapsed() < 2000);
+        reply->deleteLater();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCorvaneSend)
+#include "tst_corvane_send.moc"
