@@ -1,18 +1,25 @@
 #include "utils/corvane/transport_deps.h"
 
+#include "utils/extensions/string_extension.h"
 #include "utils/rebol_tools.h"
 
 #include <stdexcept>
 
 namespace TransportDeps {
 
-QString toArgs(const Json &value) { return RebolTools::toArgs(value); }
+QString toArgs(const Json &value)
+{
+    return RebolTools::toArgs(value);
+}
 
-QString toRebol(const Json &value) { return RebolTools::toRebol(value); }
+QString toRebol(const Json &value)
+{
+    return RebolTools::toRebol(value);
+}
 
 QString fixHex(const QString &text)
 {
-    return text;
+    return StringExtension::fixHex(text);
 }
 
 QString shortTextPrecise(std::chrono::microseconds duration)

@@ -27,8 +27,7 @@ public:
     }
 };
 
-template<typename T>
-struct Outcome
+template <typename T> struct Outcome
 {
     bool done = false;
     std::optional<T> value;
@@ -48,8 +47,7 @@ struct Outcome
         }
     }
 
-    template<typename E>
-    std::optional<E> errorAs() const
+    template <typename E> std::optional<E> errorAs() const
     {
         if (!error)
             return std::nullopt;
@@ -63,8 +61,7 @@ struct Outcome
     }
 };
 
-template<typename T>
-std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
 {
     auto outcome = std::make_shared<Outcome<T>>();
     [](QCoro::Task<T> t, std::shared_ptr<Outcome<T>> out) -> QCoro::Task<> {

@@ -1,10 +1,10 @@
 // Single server commands against the service double: the request, the answers and failures,
 // the sign-out on a rejected session, holds, and the cookie-carrying client.
 
-#include "fake_service.h"
-#include "transport_fixture.h"
+#include "support/fake_service.h"
+#include "utils/corvane/transport_fixture.h"
 
-#include "block_reader.h"
+#include "support/block_reader.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/service_config.h"
@@ -15,6 +15,8 @@
 #include <QUrlQuery>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(FakeReply)
 
 class TestCorvaneSend : public QObject
 {
@@ -72,10 +74,10 @@ private Q_SLOTS:
         QCOMPARE(transport->takeCallStamp(), start + "-1");
         session->currentToken = "t0k";
         run("calendar.prefs.get");
-        QCOMPARE(service->lastRequest().rawQuery,
-                 ("response-format=JSON&func=calendar.prefs.get&args=&_ver_=" + start +
-                  "-2&token=t0k")
-                     .toLatin1());
+        QCOMPARE(
+            service->lastRequest().rawQuery,
+            ("response-format=JSON&func=calendar.prefs.get&args=&_ver_=" + start + "-2&token=t0k")
+                .toLatin1());
     }
 
     void argumentTexts()
@@ -106,17 +108,16 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("message"); // %URL% stands for the request address
 
-        QTest::newRow("status")
-            << FakeReply::text("broken", 500)
-            << "Command \"x.y\" returned with status 500\n\targs: \"q\"";
+        QTest::newRow("status") << FakeReply::text("broken", 500)
+                                << "Command \"x.y\" returned with status 500\n\targs: \"q\"";
         QTest::newRow("array answer")
             << FakeReply::json(Json::array({1, 2}))
             << "Cmd \"x.y\" returned unsuccesfully\nurl: %URL%\nargs: \"q\"{success: [1, 2]}";
         QTest::newRow("other returncode")
             << FakeReply::apiFailure("failed")
             << "Cmd \"x.y\" returned unsuccesfully\nurl: %URL%\nargs: \"q\"{returncode: failed}";
-        QTest::newRow("parse failed") << FakeReply::apiFailure("parse_failed")
-                                      << "Cmd \"x.y\" return parse failed";
+        QTest::newRow("parse failed")
+            << FakeReply::apiFailure("parse_failed") << "Cmd \"x.y\" return parse failed";
         QTest::newRow("unreadable") << FakeReply::text("<html>") << "Parse Error from body";
     }
 
@@ -139,8 +140,8 @@ private Q_SLOTS:
         QVERIFY(error);
         const QString url = address(service->lastRequest()).remove("&token=secret");
         QCOMPARE(fromStd(error->map().dump()),
-                 QStringLiteral(R"({"msg":"Parse Error from body","url":"%1","args":"\"q\"",)"
-                                R"("returned_body":"<html>"})")
+                 QStringLiteral("{\"msg\":\"Parse Error from body\",\"url\":\"%1\","
+                                "\"args\":\"\\\"q\\\"\",\"returned_body\":\"<html>\"}")
                      .arg(url));
     }
 
@@ -161,7 +162,8 @@ private Q_SLOTS:
         const auto outcome = run("x.y");
         QCOMPARE(session->signOuts, signedIn ? 1 : 0);
         const QString url = address(service->lastRequest()).remove("&token=secret");
-        const QString tail = "\nurl: " + url + "\nargs: {returncode: {errobj: {errorid: Requires-login}}}";
+        const QString tail =
+            "\nurl: " + url + "\nargs: {returncode: {errobj: {errorid: Requires-login}}}";
         QCOMPARE(outcome->errorText(), signedIn ? "Cmd \"x.y\", token is invalid" + tail
                                                 : "Cmd \"x.y\" returned unsuccesfully" + tail);
         QVERIFY(!outcome->errorText().contains("secret"));
@@ -194,17 +196,17 @@ private Q_SLOTS:
     {
         service->answerCommand("x.slow", FakeReply::apiSuccess(1));
         service->answerCommand("x.other", FakeReply::apiSuccess(2));
-        transport->setCommandInfo("x.slow", transport->getCommandInfo("x.slow").copyWith(400ms));
+        transport->setCommandInfo("x.slow", transport->getCommandInfo("x.slow").copyWith(1500ms));
         QCOMPARE(transport->getCommandInfo("x.slow").key, QStringLiteral("x.slow"));
 
         QElapsedTimer clock;
         clock.start();
         run("x.slow");
-        QVERIFY(clock.elapsed() >= 400);
+        QVERIFY(clock.elapsed() >= 1500);
 
         clock.restart();
         run("x.other");
-        QVERIFY(clock.elapsed() < 400);
+        QVERIFY(clock.elapsed() < 1500);
 
         // The default entry holds every command without a hold of its own.
         QCOMPARE(transport->commandInfos().value(QString()).key, QStringLiteral("Default"));

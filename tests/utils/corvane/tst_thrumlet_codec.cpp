@@ -28,18 +28,17 @@ private Q_SLOTS:
 
     void readsEachKindOfElement()
     {
-        const QByteArray xml =
-            "<group>"
-            "<cmd id=\"2\"><![CDATA[{\"success\":\"\\x41b\"}]]></cmd>"
-            "<cmd id=\"0\" error=\"Bad\" errordata='{\"why\":1}'/>"
-            "<cmd id=\"1\" error=\"Worse\"/>"
-            "<cmd id=\"3\" error=\"Odd\" errordata=\"{not json\"/>"
-            "<cmd id=\"4\"/>"
-            "<cmd id=\"5\">text</cmd>"
-            "<cmd id=\"9\"><![CDATA[{}]]></cmd>"
-            "<cmd id=\"x\"><![CDATA[{}]]></cmd>"
-            "<cmd><![CDATA[{}]]></cmd>"
-            "</group>";
+        const QByteArray xml = "<group>"
+                               "<cmd id=\"2\"><![CDATA[{\"success\":\"\\x41b\"}]]></cmd>"
+                               "<cmd id=\"0\" error=\"Bad\" errordata='{\"why\":1}'/>"
+                               "<cmd id=\"1\" error=\"Worse\"/>"
+                               "<cmd id=\"3\" error=\"Odd\" errordata=\"{not json\"/>"
+                               "<cmd id=\"4\"/>"
+                               "<cmd id=\"5\">text</cmd>"
+                               "<cmd id=\"9\"><![CDATA[{}]]></cmd>"
+                               "<cmd id=\"x\"><![CDATA[{}]]></cmd>"
+                               "<cmd><![CDATA[{}]]></cmd>"
+                               "</group>";
         const auto replies = ThrumletCodec::readAnswer(xml, 6);
         QCOMPARE(replies.size(), size_t(6));
 

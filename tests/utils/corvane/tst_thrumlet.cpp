@@ -1,0 +1,249 @@
+// The command gateway against the service double: batching and its timer, answers matched by
+// position, every failure of a batch, and the session rules.
+
+#include "support/fake_service.h"
+#include "utils/corvane/transport_fixture.h"
+
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/thrumlet.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestThrumlet : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeService> service;
+    std::unique_ptr<FakeSession> session;
+    std::unique_ptr<CorvaneTransport> transport;
+    std::unique_ptr<Thrumlet> gateway;
+
+    std::shared_ptr<Outcome<Json>> queue(const QString &command, CorvaneArgs args = {},
+                                         std::chrono::milliseconds delay = 10ms)
+    {
+        return start(gateway->thrumlet(command, std::move(args), delay));
+    }
+
+    // A whole gateway reply written by the test.
+    void answerBatchWith(const QByteArray &xml)
+    {
+        service->answerGatewayBatch(FakeReply::text(xml, 200, "text/xml"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        service = std::make_unique<FakeService>();
+        service->pointClientHere();
+        session = std::make_unique<FakeSession>();
+        session->currentToken = "t0k";
+        transport = std::make_unique<CorvaneTransport>(*session);
+        gateway = std::make_unique<Thrumlet>(*transport);
+    }
+
+    void cleanup()
+    {
+        gateway.reset();
+        transport.reset();
+        session.reset();
+        service.reset();
+    }
+
+    void commandsWithinTheDelayShareOnePost()
+    {
+        service->answerGateway("a.one", GatewayAnswer::success(1));
+        service->answerGateway("a.two", GatewayAnswer::raw("{\"x\":\"\\x41\"}"));
+        service->answerGateway("a.three", GatewayAnswer::json(Json::array({3})));
+        const auto one = queue("a.one", Json{{"id", 1}});
+        const auto two = queue("a.two", QStringLiteral("\"raw\""));
+        const auto three = queue("a.three");
+        QTRY_VERIFY(one->done && two->done && three->done);
+
+        const auto batches = service->gatewayBatches();
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches[0].token(), QStringLiteral("t0k"));
+        QCOMPARE(batches[0].commandNames(), QStringList({"a.one", "a.two", "a.three"}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(batches[0].commands[i].position, i);
+        QCOMPARE(batches[0].commands[0].argsText, QStringLiteral("  \"id\" 1  "));
+        QCOMPARE(batches[0].commands[1].argsText, QStringLiteral("\"raw\""));
+        QCOMPARE(service->lastRequest().method, QByteArray("POST"));
+        QVERIFY(service->lastRequest().header("Cookie").isNull());
+
+        QCOMPARE(fromStd(one->value->dump()), QStringLiteral(R"({"success":1})"));
+        QCOMPARE(fromStd(two->value->dump()), QStringLiteral(R"({"x":"A"})"));
+        QCOMPARE(fromStd(three->value->dump()), QStringLiteral(R"({"success":[3]})"));
+    }
+
+    void shorterDelayPullsThePendingBatchForward()
+    {
+        service->answerGateway("a.one", GatewayAnswer::success(1));
+        const auto slow = queue("a.one", {}, 20000ms);
+        const auto now = queue("a.one", {}, 0ms);
+        QTRY_VERIFY(slow->done && now->done);
+        QCOMPARE(service->gatewayBatches().size(), 1);
+        QCOMPARE(service->gatewayBatches()[0].commands.size(), 2);
+    }
+
+    void laterDueCommandJoinsThePendingBatch()
+    {
+        service->answerGateway("a.one", GatewayAnswer::success(1));
+        const auto first = queue("a.one", {}, 50ms);
+        QVERIFY(gateway->isWaiting());
+        const auto second = queue("a.one", {}, 100ms);
+        QTRY_VERIFY(first->done && second->done);
+        QCOMPARE(service->gatewayBatches().size(), 1);
+    }
+
+    void answersMatchedByPosition()
+    {
+        const auto zero = queue("a.zero");
+        const auto one = queue("a.one");
+        const auto two = queue("a.two");
+        answerBatchWith("<group>"
+                        "<cmd id=\"7\"><![CDATA[{\"success\":7}]]></cmd>"
+                        "<cmd id=\"1\"><![CDATA[{\"success\":\"one\"}]]></cmd>"
+                        "<cmd id=\"0\"><![CDATA[{\"success\":\"zero\"}]]></cmd>"
+                        "<cmd id=\"0\"><![CDATA[{\"success\":\"again\"}]]></cmd>"
+                        "</group>");
+        QTRY_VERIFY(zero->done && one->done && two->done);
+        QCOMPARE(fromStd(zero->value->dump()), QStringLiteral(R"({"success":"zero"})"));
+        QCOMPARE(fromStd(one->value->dump()), QStringLiteral(R"({"success":"one"})"));
+        // Left out of the answer: it fails rather than waits.
+        QVERIFY(two->error);
+        QVERIFY(!two->errorText().isEmpty());
+    }
+
+    void commandErrors()
+    {
+        service->answerGateway("e.map", GatewayAnswer::error("Bad-thing", {{"why", "x"}}));
+        service->answerGateway("e.none", GatewayAnswer::errorRaw("Bad-thing", std::nullopt));
+        service->answerGateway("e.junk", GatewayAnswer::errorRaw("Odd", QByteArray("{nope")));
+        service->answerGateway("e.empty", GatewayAnswer::noData());
+        service->answerGateway("e.login", GatewayAnswer::error("Requires-login"));
+        const auto map = queue("e.map");
+        const auto none = queue("e.none");
+        const auto junk = queue("e.junk");
+        const auto empty = queue("e.empty");
+        const auto login = queue("e.login");
+        QTRY_VERIFY(map->done && none->done && junk->done && empty->done && login->done);
+
+        auto error = map->errorAs<CorvaneGatewayException>();
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("Returned error Bad-thing"));
+        QCOMPARE(fromStd(error->detail().dump()), QStringLiteral(R"({"why":"x"})"));
+
+        error = none->errorAs<CorvaneGatewayException>();
+        QCOMPARE(fromStd(error->detail().dump()), QStringLiteral("{}"));
+
+        QCOMPARE(junk->errorText(), QStringLiteral("Returned error Odd & could not decode error"));
+        QVERIFY(junk->errorAs<CorvaneGatewayException>()->detail().is_string());
+
+        error = empty->errorAs<CorvaneGatewayException>();
+        QCOMPARE(error->message(), QStringLiteral("No Data return for command"));
+        QVERIFY(error->detail().is_null());
+
+        // The gateway does not sign out on a rejected session; the command only fails.
+        QCOMPARE(login->errorText(), QStringLiteral("Returned error Requires-login"));
+        QCOMPARE(session->signOuts, 0);
+        QVERIFY(session->currentToken);
+    }
+
+    void wholeBatchFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message"); // empty: any clear message
+        QTest::newRow("status 500") << 0 << "statucCode returned 500";
+        QTest::newRow("not xml") << 1 << "";
+        QTest::newRow("connection cut") << 2 << "";
+    }
+
+    void wholeBatchFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        const FakeReply replies[] = {FakeReply::text("oops", 500),
+                                     FakeReply::text("<html><body>busy"),
+                                     FakeReply::cutBeforeAnswer()};
+        service->answerGatewayBatch(replies[kind]);
+        const auto one = queue("a.one");
+        const auto two = queue("a.two");
+        QTRY_VERIFY(one->done && two->done);
+        for (const auto &outcome : {one, two}) {
+            QVERIFY(outcome->errorAs<CorvaneGatewayException>());
+            if (!message.isEmpty())
+                QCOMPARE(outcome->errorText(), message);
+            else
+                QVERIFY(!outcome->errorText().isEmpty());
+            QVERIFY(!outcome->errorText().contains("t0k"));
+        }
+        // The loop goes on with later commands.
+        service->clearScripts();
+        service->answerGateway("a.one", GatewayAnswer::success(1));
+        const auto later = queue("a.one");
+        QTRY_VERIFY(later->done);
+        QVERIFY(!later->error);
+    }
+
+    void noTokenFailsAtOnce_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("default delay") << 10;
+        QTest::newRow("delay 0") << 0;
+    }
+
+    void noTokenFailsAtOnce()
+    {
+        QFETCH(int, delay);
+        session->currentToken.reset();
+        const auto outcome = queue("a.one", {}, std::chrono::milliseconds(delay));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->errorText(), QStringLiteral("Must have a valid token to proceed"));
+        QCOMPARE(gateway->queued(), 0);
+        QTest::qWait(30);
+        QCOMPARE(service->requestCount(), 0);
+    }
+
+    void commandNeverGoesOutUnderAnotherToken()
+    {
+        service->answerGateway("a.one", GatewayAnswer::success(1));
+        const auto old = queue("a.one", {}, 30ms);
+        session->currentToken = "other";
+        const auto fresh = queue("a.one", {}, 30ms);
+        QTRY_VERIFY(old->done && fresh->done);
+        QVERIFY(old->error);
+        QVERIFY(!fresh->error);
+        QCOMPARE(service->gatewayBatches().size(), 1);
+        QCOMPARE(service->gatewayBatches()[0].token(), QStringLiteral("other"));
+        QCOMPARE(service->gatewayBatches()[0].commands.size(), 1);
+    }
+
+    void slowBatchDoesNotHoldBackTheNext()
+    {
+        service->answerGateway("a.slow", GatewayAnswer::success(1).delayed(4000));
+        service->answerGateway("a.fast", GatewayAnswer::success(2));
+        const auto slow = queue("a.slow");
+        QVERIFY(service->waitForRequests(1));
+        const auto fast = queue("a.fast");
+        QTRY_VERIFY(fast->done);
+        QVERIFY(!fast->error);
+        QVERIFY(!slow->done); // the second batch went out after a second, before the first answer
+        QTRY_VERIFY_WITH_TIMEOUT(slow->done, 10000);
+        QCOMPARE(fromStd(slow->value->dump()), QStringLiteral(R"({"success":1})"));
+        QCOMPARE(service->gatewayBatches().size(), 2);
+    }
+
+    void tokenIsQuotedInTheHeader()
+    {
+        session->currentToken = "a\"b";
+        service->answerGateway("a.one", GatewayAnswer::success(1));
+        const auto outcome = queue("a.one");
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(service->gatewayBatches()[0].token(), QStringLiteral("a\"b"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestThrumlet)
+#include "tst_thrumlet.moc"
