@@ -1,5 +1,6 @@
 #include "utils/corvane/transport_deps.h"
 
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/string_extension.h"
 #include "utils/rebol_tools.h"
 
@@ -24,7 +25,7 @@ QString fixHex(const QString &text)
 
 QString shortTextPrecise(std::chrono::microseconds duration)
 {
-    return QString::number(duration.count() / 1000) + QStringLiteral("ms");
+    return DurationEx::shortText(duration, {.precise = true});
 }
 
 bool logSiteCalls()
