@@ -1,6 +1,6 @@
 #include "utils/corvane/corvane_args.h"
 
-#include "utils/corvane/transport_deps.h"
+#include "utils/rebol_tools.h"
 
 QString CorvaneArgs::text() const
 {
@@ -8,5 +8,5 @@ QString CorvaneArgs::text() const
         return {};
     if (m_value.is_string())
         return fromStd(m_value.get<std::string>());
-    return TransportDeps::toArgs(m_value);
+    return RebolTools::toArgs(m_value);
 }

@@ -4,9 +4,11 @@
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/corvane/transport_deps.h"
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
+#include "utils/settings/settings.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
@@ -67,6 +69,11 @@ CorvaneTransport::~CorvaneTransport()
     // Let suspended calls resume now (and fail) rather than wait for replies that die with us.
     for (auto *reply : m_network.findChildren<QNetworkReply *>())
         reply->abort();
+}
+
+Settings &CorvaneTransport::settings() const
+{
+    return m_settings ? *m_settings : Settings::instance();
 }
 
 CorvaneCommandInfo CorvaneTransport::getCommandInfo(const QString &command)
@@ -134,8 +141,8 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
     QElapsedTimer clock;
     clock.start();
 
-    const bool logResults = TransportDeps::logSiteResults();
-    const bool logging = TransportDeps::logSiteCalls() || logResults;
+    const bool logResults = settings().logSiteResults();
+    const bool logging = settings().logSiteCalls() || logResults;
     const bool isLogin = command == loginCommand;
     Json logMap = Json::object();
 
@@ -192,8 +199,8 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
     };
 
     if (logging) {
-        logMap["took"] = toStd(TransportDeps::shortTextPrecise(
-            duration_cast<microseconds>(nanoseconds(clock.nsecsElapsed()))));
+        logMap["took"] = toStd(DurationEx::shortText(
+            duration_cast<microseconds>(nanoseconds(clock.nsecsElapsed())), {.precise = true}));
         logMap["statusCode"] = status;
     }
 

@@ -32,6 +32,7 @@
 
 class CookieClient;
 class CorvaneSessionState;
+class Settings;
 
 class CorvaneTransport : public QObject
 {
@@ -70,6 +71,11 @@ public:
     // The plain client of single commands, the gateway and the change poll.
     QNetworkAccessManager &network() { return m_network; }
 
+    // The preferences that switch call logging and the gateway's one-at-a-time mode: the shared
+    // `Settings` unless another was set (tests).
+    Settings &settings() const;
+    void setSettings(Settings *settings) { m_settings = settings; } // must outlive the transport
+
     // The session this transport sends for.
     CorvaneSessionState &session() const { return m_session; }
 
@@ -98,6 +104,7 @@ public:
 
 private:
     CorvaneSessionState &m_session;
+    Settings *m_settings = nullptr; // not owned
     QNetworkAccessManager m_network;
     QPointer<CookieClient> m_cookieClient;
     QMap<QString, CorvaneCommandInfo> m_commandInfos;

@@ -6,9 +6,11 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/thrumlet_codec.h"
 #include "utils/corvane/transport_deps.h"
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
+#include "utils/settings/settings.h"
 
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
@@ -67,7 +69,7 @@ QUrl Thrumlet::gatewayAddress()
 
 QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, milliseconds delay)
 {
-    if (TransportDeps::noThrumlet()) {
+    if (m_transport.settings().noThrumlet()) {
         Json data = co_await m_transport.send(command, std::move(args));
         if (data.is_object())
             co_return data;
@@ -130,7 +132,8 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
     const QDateTime startTime = QDateTime::currentDateTime();
     QElapsedTimer clock;
     clock.start();
-    const bool logging = TransportDeps::logSiteCalls() || TransportDeps::logSiteResults();
+    const bool logging =
+        m_transport.settings().logSiteCalls() || m_transport.settings().logSiteResults();
 
     // Commands of an ended or another session do not go out with this one's token.
     const auto token = m_transport.session().token();
@@ -170,8 +173,8 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
         Json logMap = Json::object();
         if (logging) {
             logMap["thrumlet"] = true;
-            logMap["took"] = toStd(TransportDeps::shortTextPrecise(
-                duration_cast<microseconds>(nanoseconds(clock.nsecsElapsed()))));
+            logMap["took"] = toStd(DurationEx::shortText(
+                duration_cast<microseconds>(nanoseconds(clock.nsecsElapsed())), {.precise = true}));
             logMap["statusCode"] = status;
         }
 

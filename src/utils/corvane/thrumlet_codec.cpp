@@ -1,7 +1,8 @@
 #include "utils/corvane/thrumlet_codec.h"
 
 #include "utils/corvane/corvane_transport.h"
-#include "utils/corvane/transport_deps.h"
+#include "utils/extensions/string_extension.h"
+#include "utils/rebol_tools.h"
 
 #include <pugixml.hpp>
 
@@ -12,10 +13,10 @@ namespace ThrumletCodec {
 QByteArray body(const QString &token, const std::vector<Command> &commands)
 {
     QString text = QStringLiteral("[\"TH\" 3 \"PageUID\" dummy \"token\" ") +
-                   TransportDeps::toRebol(Json(toStd(token))) + QLatin1Char(']');
+                   RebolTools::toRebol(Json(toStd(token))) + QLatin1Char(']');
     qsizetype position = 0;
     for (const auto &command : commands) {
-        text += QLatin1String("\n[") + TransportDeps::toRebol(Json(toStd(command.name))) +
+        text += QLatin1String("\n[") + RebolTools::toRebol(Json(toStd(command.name))) +
                 QLatin1Char(' ') + QString::number(position++) + QLatin1String(" [") +
                 command.args + QLatin1String("]]");
     }
@@ -74,7 +75,7 @@ std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
             }
         } else if (const auto first = cmd.first_child(); first.type() == pugi::node_cdata) {
             reply.answer =
-                CorvaneTransport::toMap(TransportDeps::fixHex(QString::fromUtf8(first.value())));
+                CorvaneTransport::toMap(StringExtension::fixHex(QString::fromUtf8(first.value())));
         } else {
             reply.kind = Reply::Kind::noData;
             reply.errorDataText = nodeText(first);

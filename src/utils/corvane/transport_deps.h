@@ -1,8 +1,7 @@
 #pragma once
 
-// TEMPORARY: the few calls the transport makes into modules that are still being built
-// (block-notation encoder, text extensions, durations, preferences, database). Each function
-// forwards to the real module once it is on main; this file then goes away.
+// TEMPORARY: the calls the transport makes into the local database, which is still being
+// built. They forward to `Database` once it is on main; this file then goes away.
 
 #include "utils/json.h"
 
@@ -10,19 +9,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include <chrono>
 #include <optional>
 
 namespace TransportDeps {
-
-QString toArgs(const Json &value);
-QString toRebol(const Json &value);
-QString fixHex(const QString &text);
-QString shortTextPrecise(std::chrono::microseconds duration);
-
-bool logSiteCalls();
-bool logSiteResults();
-bool noThrumlet();
 
 void insertLogEntry(const QString &type, const Json &data, const Json &error = nullptr,
                     const std::optional<QDateTime> &ts = {},

@@ -23,6 +23,7 @@ class TestCorvaneSend : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeService> service;
+    std::unique_ptr<TestSettings> prefs;
     std::unique_ptr<FakeSession> session;
     std::unique_ptr<CorvaneTransport> transport;
 
@@ -46,13 +47,16 @@ private Q_SLOTS:
         service->pointClientHere();
         ServiceConfig::setDomain("corvane.example.com");
         session = std::make_unique<FakeSession>();
+        prefs = std::make_unique<TestSettings>();
         transport = std::make_unique<CorvaneTransport>(*session);
+        transport->setSettings(prefs->settings.get());
     }
 
     void cleanup()
     {
         transport.reset();
         session.reset();
+        prefs.reset();
         service.reset();
         ServiceConfig::reset();
     }

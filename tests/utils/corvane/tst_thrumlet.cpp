@@ -16,6 +16,7 @@ class TestThrumlet : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeService> service;
+    std::unique_ptr<TestSettings> prefs;
     std::unique_ptr<FakeSession> session;
     std::unique_ptr<CorvaneTransport> transport;
     std::unique_ptr<Thrumlet> gateway;
@@ -39,7 +40,9 @@ private Q_SLOTS:
         service->pointClientHere();
         session = std::make_unique<FakeSession>();
         session->currentToken = "t0k";
+        prefs = std::make_unique<TestSettings>();
         transport = std::make_unique<CorvaneTransport>(*session);
+        transport->setSettings(prefs->settings.get());
         gateway = std::make_unique<Thrumlet>(*transport);
     }
 
@@ -48,6 +51,7 @@ private Q_SLOTS:
         gateway.reset();
         transport.reset();
         session.reset();
+        prefs.reset();
         service.reset();
     }
 
@@ -233,6 +237,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(slow->done, 10000);
         QCOMPARE(fromStd(slow->value->dump()), QStringLiteral(R"({"success":1})"));
         QCOMPARE(service->gatewayBatches().size(), 2);
+    }
+
+    void oneAtATimeModeSendsSingleCommands()
+    {
+        TestSettings oneAtATime([](PreferenceStore &store) {
+            store.setString("cNoThrumlad", TestSettings::runningVersion);
+        });
+        transport->setSettings(oneAtATime.settings.get());
+        service->answerCommand("a.map", FakeReply::apiSuccess({{"items", 2}}));
+        service->answerCommand("a.list", FakeReply::apiSuccess(Json::array({1})));
+        const auto map = queue("a.map", Json{{"id", 1}});
+        const auto list = queue("a.list");
+        QTRY_VERIFY(map->done && list->done);
+        // The gateway's shape: a map as it is, any other value under "success".
+        QCOMPARE(fromStd(map->value->dump()), QStringLiteral(R"({"items":2})"));
+        QCOMPARE(fromStd(list->value->dump()), QStringLiteral(R"({"success":[1]})"));
+        QCOMPARE(service->requestsTo("/api").size(), 2);
+        QVERIFY(service->gatewayBatches().isEmpty());
+        transport->setSettings(prefs->settings.get());
     }
 
     void tokenIsQuotedInTheHeader()
