@@ -1,0 +1,386 @@
+#include "database/database.h"
+
+#include "database/database_worker.h"
+#include "database/direct_executor.h"
+#include "database/error_report.h"
+#include "database/migration.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/platform/file_path.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+
+// The name under which the database worker can be found by other threads.
+const QString workerPortName = QStringLiteral("dbIsolatePort");
+
+// Names of running database workers, so that a handle on another thread can use the worker
+// instead of opening the file a second time.
+class WorkerPorts
+{
+public:
+    static void add(const QString &name, DatabaseWorker *worker)
+    {
+        QMutexLocker lock(&mutex());
+        ports().insert(name, worker);
+    }
+    static void remove(DatabaseWorker *worker)
+    {
+        QMutexLocker lock(&mutex());
+        for (auto it = ports().begin(); it != ports().end();) {
+            if (it.value() == worker)
+                it = ports().erase(it);
+            else
+                ++it;
+        }
+    }
+    static DatabaseWorker *lookup(const QString &name)
+    {
+        QMutexLocker lock(&mutex());
+        return ports().value(name);
+    }
+
+private:
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QHash<QString, DatabaseWorker *> &ports()
+    {
+        static QHash<QString, DatabaseWorker *> p;
+        return p;
+    }
+};
+
+// A handle on another thread that sends its statements to the running worker.
+class WorkerLink : public DatabaseExecutor
+{
+public:
+    void submit(Job job) override
+    {
+        if (DatabaseWorker *worker = WorkerPorts::lookup(workerPortName)) {
+            worker->submit(std::move(job));
+            return;
+        }
+        job.fail(std::make_exception_ptr(DatabaseException(StringColors::redBold(
+            QStringLiteral("No database isolate found on port \"%1\"").arg(workerPortName)))));
+    }
+    void shutdown() override {}
+    bool isWorker() const override { return true; }
+};
+
+// Owns the worker's registration and stops the thread with the handle.
+class OwnedWorker : public DatabaseWorker
+{
+public:
+    ~OwnedWorker() override
+    {
+        WorkerPorts::remove(this);
+        shutdown();
+    }
+};
+
+QCoro::Task<> startWorker(QPointer<Database> db, DatabaseWorker *worker)
+{
+    try {
+        const QString path = co_await Database::databasePath();
+        if (!db)
+            co_return;
+        Log::note(StringColors::greenBold(
+            QStringLiteral("Opening Database \"%1\" in background Isolate").arg(path)));
+        worker->start(path, Migration::run);
+    } catch (...) {
+        if (!db)
+            co_return;
+        ErrorReport::print(QStringLiteral("Error opening the database"), std::current_exception());
+        worker->failToStart(std::current_exception());
+    }
+}
+
+QCoro::Task<> startDirect(QPointer<Database> db, DirectExecutor *executor)
+{
+    try {
+        const QString path = co_await Database::databasePath();
+        if (!db)
+            co_return;
+        executor->start(path, Migration::run);
+    } catch (...) {
+        if (!db)
+            co_return;
+        executor->failToStart(std::current_exception());
+    }
+}
+
+QString insertSql(const Companion &row, const std::vector<std::pair<QString, SqlValue>> &columns)
+{
+    QStringList names;
+    QStringList marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        names.append(QLatin1Char('"') + columns[i].first + QLatin1Char('"'));
+        marks.append(QStringLiteral("?%1").arg(i + 1));
+    }
+    if (names.isEmpty())
+        return QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(row.table().aliasedName());
+    return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+        .arg(row.table().aliasedName(), names.join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+SqlParams paramsOf(const std::vector<std::pair<QString, SqlValue>> &columns)
+{
+    SqlParams params;
+    params.reserve(columns.size());
+    for (const auto &c : columns)
+        params.push_back(c.second);
+    return params;
+}
+
+void requireIntegrity(const Companion &row)
+{
+    const QStringList problems = row.validateIntegrity(true);
+    if (!problems.isEmpty())
+        throw DatabaseException(QStringLiteral("Invalid %1: %2")
+                                    .arg(row.toString(), problems.join(QStringLiteral("; "))));
+}
+
+} // namespace
+
+Database::Database(std::unique_ptr<DatabaseExecutor> executor) : m_executor(std::move(executor))
+{
+    // The worker finishes what is queued and closes the file before the application ends.
+    if (m_executor->isWorker() && QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &Database::close);
+}
+
+Database::~Database()
+{
+    // Queued statements finish (their results are no longer delivered) and the file closes.
+    m_executor->shutdown();
+}
+
+void Database::close()
+{
+    m_executor->shutdown();
+}
+
+Database *&Database::slot()
+{
+    thread_local Database *db = nullptr;
+    return db;
+}
+
+void Database::installLogSink(Database *db)
+{
+    // Errors are written by the handle of the application's own thread; the handle is never
+    // destroyed, so the sink may hold it.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    Log::setErrorSink([db](const QString &error, const QString &stack) {
+        auto write = [db, error, stack] {
+            LogEntryOptions options;
+            options.error = error;
+            if (!stack.isEmpty())
+                options.stack = stack;
+            db->insertLogEntry(QStringLiteral("clientDB"), options);
+        };
+        if (QThread::currentThread() == db->thread())
+            write();
+        else
+            QMetaObject::invokeMethod(db, write, Qt::QueuedConnection);
+    });
+}
+
+QCoro::Task<QString> Database::databasePath()
+{
+    co_await FilePath::settled();
+    co_return QDir(FilePath::support()).filePath(QStringLiteral("Corvane/db.sqlite"));
+}
+
+std::unique_ptr<Database> Database::constructDb()
+{
+    auto executor = std::make_unique<DirectExecutor>();
+    DirectExecutor *direct = executor.get();
+    std::unique_ptr<Database> db(new Database(std::move(executor)));
+    startDirect(QPointer<Database>(db.get()), direct);
+    return db;
+}
+
+std::unique_ptr<Database> Database::constructIsolateDb()
+{
+    auto worker = std::make_unique<OwnedWorker>();
+    DatabaseWorker *w = worker.get();
+    WorkerPorts::add(workerPortName, w);
+    std::unique_ptr<Database> db(new Database(std::move(worker)));
+    startWorker(QPointer<Database>(db.get()), w);
+    return db;
+}
+
+std::unique_ptr<Database> Database::connectToIsolateDb()
+{
+    Log::note(StringColors::greenBold(QStringLiteral("Connecting to an existing DB isolate")));
+    return std::unique_ptr<Database>(new Database(std::make_unique<WorkerLink>()));
+}
+
+Database &Database::instance()
+{
+    if (!slot())
+        init();
+    return *slot();
+}
+
+Database &Database::init(std::optional<LogRowSource> source)
+{
+    if (!slot()) {
+        slot() = constructDb().release();
+        installLogSink(slot());
+    }
+    if (source)
+        slot()->m_source = *source;
+    return *slot();
+}
+
+Database &Database::initIsolate()
+{
+    if (!slot()) {
+        slot() = constructIsolateDb().release();
+        installLogSink(slot());
+    }
+    slot()->m_source = LogRowSource::main;
+    return *slot();
+}
+
+void Database::initInIsolate()
+{
+    if (slot())
+        return;
+    // No part of this client registers "app_background", so background tasks open the file
+    // directly.
+    init(LogRowSource::isolate);
+}
+
+Database &Database::connectToIsolate()
+{
+    if (!slot()) {
+        slot() = connectToIsolateDb().release();
+        installLogSink(slot());
+    }
+    slot()->m_source = LogRowSource::standAlone;
+    return *slot();
+}
+
+std::unique_ptr<Database> Database::openDirect(const QString &path)
+{
+    auto executor = std::make_unique<DirectExecutor>();
+    executor->start(path, Migration::run);
+    return std::unique_ptr<Database>(new Database(std::move(executor)));
+}
+
+std::unique_ptr<Database> Database::openWorker(const QString &path)
+{
+    auto worker = std::make_unique<DatabaseWorker>();
+    worker->start(path, Migration::run);
+    return std::unique_ptr<Database>(new Database(std::move(worker)));
+}
+
+void Database::notifyUpdated(const QStringList &tables, UpdateKind kind)
+{
+    if (!tables.isEmpty())
+        Q_EMIT tablesUpdated(tables, kind);
+}
+
+QCoro::Task<qint64> Database::insert(const Companion &row)
+{
+    requireIntegrity(row);
+    const auto columns = row.toColumns();
+    const QString sql = insertSql(row, columns);
+    const QString table = row.table().actualTableName();
+    QPointer<Database> self(this);
+    auto pending = run(
+        [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); });
+    const qint64 id = co_await pending;
+    if (self)
+        self->notifyUpdated({table}, UpdateKind::insert);
+    co_return id;
+}
+
+QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
+{
+    requireIntegrity(row);
+    const auto columns = row.toColumns();
+    const TableInfo excluded = row.table().createAlias(QStringLiteral("excluded"));
+    QStringList keys;
+    for (const QString &k : row.table().primaryKey())
+        keys.append(QLatin1Char('"') + k + QLatin1Char('"'));
+    QStringList sets;
+    for (const auto &c : columns) {
+        if (c.first == QLatin1String("rowid"))
+            continue;
+        sets.append(QStringLiteral("\"%1\" = %2.\"%1\"").arg(c.first, excluded.aliasedName()));
+    }
+    // RETURNING gives the row number for the update path too, which the last inserted row
+    // number would not.
+    const QString sql = insertSql(row, columns) +
+                        QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING rowid")
+                            .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
+    const QString table = row.table().actualTableName();
+    QPointer<Database> self(this);
+    auto pending = run([sql, params = paramsOf(columns)](SqliteConnection &c) {
+        const auto rows = c.select(sql, params);
+        return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
+    });
+    const qint64 id = co_await pending;
+    if (self)
+        self->notifyUpdated({table}, UpdateKind::insert);
+    co_return id;
+}
+
+QCoro::Task<std::vector<SqlRow>> Database::customSelect(QString sql, SqlParams params,
+                                                        QStringList readsFrom)
+{
+    Q_UNUSED(readsFrom);
+    auto pending = run([sql, params](SqliteConnection &c) { return c.select(sql, params); });
+    co_return co_await pending;
+}
+
+QCoro::Task<std::optional<SqlRow>> Database::customSelectSingleOrNull(QString sql, SqlParams params,
+                                                                      QStringList readsFrom)
+{
+    const auto rows = co_await customSelect(sql, std::move(params), std::move(readsFrom));
+    if (rows.empty())
+        co_return std::nullopt;
+    if (rows.size() > 1)
+        throw DatabaseException(
+            QStringLiteral("Expected one row or none, got %1: %2").arg(rows.size()).arg(sql));
+    co_return rows.front();
+}
+
+QCoro::Task<int> Database::customUpdate(QString sql, SqlParams params, QStringList updates,
+                                        UpdateKind kind)
+{
+    QPointer<Database> self(this);
+    auto pending = run([sql, params](SqliteConnection &c) { return c.execute(sql, params); });
+    const int changed = co_await pending;
+    if (self)
+        self->notifyUpdated(updates, kind);
+    co_return changed;
+}
+
+QCoro::Task<> Database::customStatement(QString sql, SqlParams params)
+{
+    auto pending = run([sql, params](SqliteConnection &c) { c.exec(sql, params); });
+    co_await pending;
+}
+
+QCoro::Task<> Database::backupTo(QString file)
+{
+    auto pending = run([file](SqliteConnection &c) { c.backupTo(file); });
+    co_await pending;
+}

@@ -1,0 +1,276 @@
+#pragma once
+
+#include "database/companion.h"
+#include "database/data_as.h"
+#include "database/data_entry_info.h"
+#include "database/data_value.h"
+#include "database/database_exception.h"
+#include "database/database_executor.h"
+#include "database/db_items_companion.h"
+#include "database/event_data.h"
+#include "database/event_record.h"
+#include "database/events_companion.h"
+#include "database/get_log_counts_list_result.h"
+#include "database/json_converter.h"
+#include "database/key_value_companion.h"
+#include "database/last_on_queue.h"
+#include "database/log_companion.h"
+#include "database/log_entry_options.h"
+#include "database/log_query.h"
+#include "database/log_row.h"
+#include "database/log_row_source.h"
+#include "database/schema.h"
+#include "database/sql_value.h"
+#include "database/sqlite_connection.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class DatabaseWorker;
+
+// The one handle to the local SQLite database.
+//
+// In the application the SQLite connection lives on the database worker thread: the handle
+// exists at once and sends its statements there, in the order they are issued; statements
+// issued before the worker has started wait for it. A handle can also open the file directly
+// and run its statements on the caller's thread (background tasks, tests).
+//
+// Every value from outside reaches SQL as a bound parameter. All operations are called from the
+// thread that owns the handle. Storage operations that say "never fails" catch their failures,
+// print them with a one-line summary and answer their empty result; the others throw
+// DatabaseException through `co_await`.
+//
+// Inside these coroutines the operand of `co_await` is kept simple (a variable, or a call with
+// plain arguments): GCC 12 destroys temporaries of lambda init-captures and braced lists inside
+// a `co_await` expression twice.
+class Database : public QObject
+{
+    Q_OBJECT
+public:
+    enum class UpdateKind { insert, update, remove };
+
+    // --- The shared handle (one per thread that uses it; never emptied) ---
+
+    // The shared handle; opens the file directly when there is none yet.
+    static Database &instance();
+    // Fills the slot with a directly opening handle when it is empty; a given source becomes
+    // the handle's in either case.
+    static Database &init(std::optional<LogRowSource> source = std::nullopt);
+    // Start-up's way in: a handle served by a newly started database worker; source `main`.
+    static Database &initIsolate();
+    // A background task's way in: opens the file directly (source `isolate`) unless a handle
+    // exists already.
+    static void initInIsolate();
+    // A handle served by the already running database worker; source `standAlone`.
+    static Database &connectToIsolate();
+
+    // Handles of their own, outside the shared slot (tests and benchmarks).
+    static std::unique_ptr<Database> openDirect(const QString &path);
+    static std::unique_ptr<Database> openWorker(const QString &path);
+
+    // "db.sqlite" in the folder "Corvane" of the application-support folder.
+    static QCoro::Task<QString> databasePath();
+
+    ~Database() override;
+
+    LogRowSource source() const { return m_source; }
+    void setSource(LogRowSource source) { m_source = source; }
+    bool isWorkerConnection() const { return m_executor->isWorker(); }
+    // Lets queued statements finish and closes the connection; later statements fail.
+    void close();
+
+    // --- Schema ---
+    static const TableInfo &log() { return Schema::log(); }
+    static const SchemaEntity &logTs() { return Schema::logTs(); }
+    static const SchemaEntity &logType() { return Schema::logType(); }
+    static const SchemaEntity &logValue() { return Schema::logValue(); }
+    static const TableInfo &dbItems() { return Schema::dbItems(); }
+    static const TableInfo &keyValue() { return Schema::keyValue(); }
+    static const TableInfo &events() { return Schema::events(); }
+    static const SchemaEntity &eventStartTime() { return Schema::eventStartTime(); }
+    static const SchemaEntity &eventEndTime() { return Schema::eventEndTime(); }
+    static const SchemaEntity &eventNotify() { return Schema::eventNotify(); }
+    static const TableInfo &laston() { return Schema::laston(); }
+
+    // --- Statement operations ---
+
+    // Inserts the companion's present columns; answers the new row number.
+    QCoro::Task<qint64> insert(const Companion &row);
+    // Inserts, or updates the present columns of the row with the same primary key; answers
+    // the row number either way.
+    QCoro::Task<qint64> insertOnConflictUpdate(const Companion &row);
+    QCoro::Task<std::vector<SqlRow>> customSelect(QString sql, SqlParams params = {},
+                                                  QStringList readsFrom = {});
+    QCoro::Task<std::optional<SqlRow>> customSelectSingleOrNull(QString sql, SqlParams params = {},
+                                                                QStringList readsFrom = {});
+    // An update, insert or delete; answers the number of changed rows.
+    QCoro::Task<int> customUpdate(QString sql, SqlParams params = {}, QStringList updates = {},
+                                  UpdateKind kind = UpdateKind::update);
+    QCoro::Task<> customStatement(QString sql, SqlParams params = {});
+    // A consistent copy of the database in `file`, made between two statements.
+    QCoro::Task<> backupTo(QString file);
+
+    // Runs `work(SqliteConnection &)` where the connection lives; the future carries its
+    // result or its exception.
+    template <typename F>
+    auto run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
+    // As `run`, but a job that cannot run (the connection is gone) answers `onError(error)`.
+    template <typename F, typename G>
+    auto runOr(F work, G onError) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
+
+    // --- Diagnostic log ---
+
+    using LogEntryOptions = ::LogEntryOptions;
+    // Never fails: answers the new row's id, or none when the row could not be written.
+    QCoro::Task<std::optional<qint64>> insertLogEntry(QString type, LogEntryOptions options = {});
+
+    using LogQuery = ::LogQuery;
+    // Newest first. Two or more types also read "mark" rows.
+    QCoro::Task<std::vector<LogRow>> getLogEntries(LogQuery query = {});
+    // Rows per type, most frequent first.
+    QCoro::Task<std::vector<GetLogCountsListResult>> getLogCountsList();
+    // Removes rows older than 3 days, and rows of the short-lived types older than 1 day;
+    // writes a "cleanLogReport" row. Never fails: answers the rows removed, 0 on failure.
+    QCoro::Task<int> cleanLog();
+
+    // --- Key-value store ---
+
+    // The stored value of `key` (none when absent or unreadable), from the per-key cache unless
+    // `force`. T is DataValue (any), DataValue::Map, DataValue::List, QString, bool, qint64,
+    // double, QDateTime, DataValue::Duration or Json (plain values only). Never fails.
+    template <typename T = DataValue>
+    QCoro::Task<std::optional<T>> getData(QString key, bool force = false);
+    // Writes `value` unless the cache already holds the same (see DataValue::isSameAs) and not
+    // `force`; answers whether a row was written. Never fails.
+    QCoro::Task<bool> setData(QString key, DataValue value, bool force = false);
+    QCoro::Task<std::vector<DataEntryInfo>> getDataList();
+
+    // --- Stored items, events and last-online times ---
+
+    // Stores an object's raw data (JSON text) under its type and identifier; answers the row
+    // number.
+    QCoro::Task<qint64> saveItem(QString type, QString id, QString rawDataString);
+    // "rowId", "update_time" and the members of the stored data; none when not stored.
+    QCoro::Task<std::optional<DataValue::Map>> loadItem(QString type, QString id);
+    QCoro::Task<int> clearAllPersonas();
+    // Stores the event when it belongs in the table, otherwise queues the removal of its row.
+    QCoro::Task<> saveEvent(EventRecord event);
+    QCoro::Task<> removeEvent(QString id);
+    void waitRemove();
+    QCoro::Task<> finalizeRemove();
+    QStringList pendingRemovals() const { return m_pendingRemovals; }
+    bool removalHeld() const { return m_removalHeld; }
+    // Rows to notify that overlap the window: start before `to`, not ended before `from`.
+    QCoro::Task<std::vector<EventData>> getNotifyEvents(QDateTime from, QDateTime to);
+    QCoro::Task<std::vector<EventData>> getEventsFromSetSimple(QSet<qint64> rowIds);
+    QCoro::Task<int> setEventAudioNotify(bool value, QString id);
+    // Writes the queued last-online times in statements of 100 rows; failed batches are queued
+    // again. Never fails: answers the rows written.
+    QCoro::Task<int> saveLastOn(LastOnQueue &queue = LastOnQueue::shared());
+
+Q_SIGNALS:
+    // After a statement changed rows of these tables (the toolbox's live views refresh).
+    void tablesUpdated(const QStringList &tables, Database::UpdateKind kind);
+
+private:
+    explicit Database(std::unique_ptr<DatabaseExecutor> executor);
+    static Database *&slot();
+    static void installLogSink(Database *db);
+    static std::unique_ptr<Database> constructDb();
+    static std::unique_ptr<Database> constructIsolateDb();
+    static std::unique_ptr<Database> connectToIsolateDb();
+
+    QCoro::Task<DataValue> readData(QString key, bool force, QString typeName);
+    static void reportConversion(const QString &key, const DataValue &value, const QString &type);
+    QCoro::Task<std::vector<EventData>> _getEvents(QString sql, SqlParams params);
+    void notifyUpdated(const QStringList &tables, UpdateKind kind);
+    // A removal that runs without its caller waiting reports its own failure.
+    QCoro::Task<> removeEventDetached(QString id);
+
+    struct CacheEntry
+    {
+        QFuture<DataValue> value;
+        quint64 serial = 0;
+    };
+
+    std::unique_ptr<DatabaseExecutor> m_executor;
+    LogRowSource m_source = LogRowSource::unknown;
+    QHash<QString, CacheEntry> m_dataCache;
+    quint64 m_cacheSerial = 0;
+    QStringList m_pendingRemovals;
+    bool m_removalHeld = false;
+};
+
+// --- templates ---
+
+template <typename F>
+auto Database::run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
+{
+    using R = std::invoke_result_t<F &, SqliteConnection &>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> future = promise->future();
+    DatabaseExecutor::Job job;
+    job.run = [promise, work = std::move(work)](SqliteConnection &connection) mutable {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                work(connection);
+            } else {
+                promise->addResult(work(connection));
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    };
+    job.fail = [promise](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+    m_executor->submit(std::move(job));
+    return future;
+}
+
+template <typename F, typename G>
+auto Database::runOr(F work, G onError) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
+{
+    using R = std::invoke_result_t<F &, SqliteConnection &>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> future = promise->future();
+    DatabaseExecutor::Job job;
+    job.run = [promise, work = std::move(work)](SqliteConnection &connection) mutable {
+        promise->addResult(work(connection));
+        promise->finish();
+    };
+    job.fail = [promise, onError = std::move(onError)](std::exception_ptr error) mutable {
+        promise->addResult(onError(error));
+        promise->finish();
+    };
+    m_executor->submit(std::move(job));
+    return future;
+}
+
+template <typename T> QCoro::Task<std::optional<T>> Database::getData(QString key, bool force)
+{
+    const QString k = key;
+    const DataValue value = co_await readData(k, force, DatabaseDetail::DataAs<T>::name());
+    if (value.isNull())
+        co_return std::nullopt;
+    std::optional<T> typed = DatabaseDetail::DataAs<T>::from(value);
+    if (!typed)
+        reportConversion(k, value, DatabaseDetail::DataAs<T>::name());
+    co_return typed;
+}

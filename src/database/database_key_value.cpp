@@ -1,0 +1,110 @@
+// The key-value store: reads and writes of `key_value` through the per-key cache.
+#include "database/database.h"
+
+#include "database/error_report.h"
+
+#include <QPointer>
+
+QCoro::Task<DataValue> Database::readData(QString key, bool force, QString typeName)
+{
+    if (!force) {
+        const auto cached = m_dataCache.constFind(key);
+        if (cached != m_dataCache.constEnd()) {
+            const QFuture<DataValue> pending = cached->value;
+            co_return co_await pending;
+        }
+    }
+    // The pending read is cached at once, so that reads of the key that follow share it.
+    QFuture<DataValue> pending = runOr(
+        [key, typeName](SqliteConnection &c) -> DataValue {
+            std::optional<QString> stored;
+            try {
+                const auto rows =
+                    c.select(QStringLiteral("SELECT v FROM key_value WHERE k=:key"), {key});
+                if (!rows.empty())
+                    stored = rows.front().readText(QStringLiteral("v"));
+            } catch (const std::exception &e) {
+                ErrorReport::print(QStringLiteral("Get from key_value error"), e);
+                return {};
+            }
+            try {
+                return JsonConverter::fromSql(stored);
+            } catch (const std::exception &e) {
+                ErrorReport::print(QStringLiteral("Error in converting value \"%1\" to %2")
+                                       .arg(stored.value_or(QStringLiteral("null")), typeName),
+                                   e);
+                return {};
+            }
+        },
+        [](std::exception_ptr error) -> DataValue {
+            ErrorReport::print(QStringLiteral("Get from key_value error"), error);
+            return {};
+        });
+    m_dataCache.insert(key, CacheEntry{pending, ++m_cacheSerial});
+    co_return co_await pending;
+}
+
+void Database::reportConversion(const QString &key, const DataValue &value, const QString &type)
+{
+    QString stored;
+    try {
+        stored = JsonConverter::toSql(value);
+    } catch (...) {
+        stored = value.describe();
+    }
+    ErrorReport::print(
+        QStringLiteral("Error in converting value \"%1\" to %2").arg(stored, type),
+        QStringLiteral("the value of \"%1\" is a %2").arg(key, DataValue::typeName(value.type())));
+}
+
+QCoro::Task<bool> Database::setData(QString key, DataValue value, bool force)
+{
+    QPointer<Database> self(this);
+    if (!force) {
+        const auto cached = m_dataCache.constFind(key);
+        if (cached != m_dataCache.constEnd()) {
+            const QFuture<DataValue> pending = cached->value;
+            const DataValue previous = co_await pending;
+            if (!self)
+                co_return false;
+            if (previous.isSameAs(value))
+                co_return false;
+        }
+    }
+    const quint64 serial = ++m_cacheSerial;
+    m_dataCache.insert(key, CacheEntry{QtFuture::makeReadyFuture(value), serial});
+
+    bool written = false;
+    try {
+        KeyValueCompanion row;
+        row.k = key;
+        row.v = std::optional<QString>(JsonConverter::toSql(value));
+        written = co_await insertOnConflictUpdate(row) > 0;
+    } catch (const std::exception &e) {
+        ErrorReport::print(QStringLiteral("Set key_value error"), e);
+    }
+    // The cache must not hold a value the file does not; a later write of the key has its
+    // own entry and keeps it.
+    if (!written && self) {
+        const auto entry = self->m_dataCache.constFind(key);
+        if (entry != self->m_dataCache.constEnd() && entry->serial == serial)
+            self->m_dataCache.remove(key);
+    }
+    co_return written;
+}
+
+QCoro::Task<std::vector<DataEntryInfo>> Database::getDataList()
+{
+    auto pending = run([](SqliteConnection &c) {
+        std::vector<DataEntryInfo> entries;
+        for (const SqlRow &row : c.select(QStringLiteral("SELECT k,v FROM key_value"))) {
+            DataEntryInfo info;
+            info.key = row.readText(QStringLiteral("k")).value_or(QString());
+            info.value = row.readText(QStringLiteral("v")).value_or(QString());
+            info.length = info.value.size();
+            entries.push_back(info);
+        }
+        return entries;
+    });
+    co_return co_await pending;
+}

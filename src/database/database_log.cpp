@@ -1,0 +1,214 @@
+// The diagnostic log: writing, reading, counting and cleaning rows of `log`.
+#include "database/database.h"
+
+#include "database/duration_text.h"
+#include "database/error_report.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+namespace {
+
+// Rows older than this go at every start.
+constexpr qint64 generalLimitSeconds = 259200;
+
+// Short-lived row types go sooner than the general limit (`KeepLog`).
+struct KeepLog
+{
+    qint64 seconds;
+    QStringList types;
+};
+
+const KeepLog &keepLog()
+{
+    static const KeepLog rule{86400,
+                              {QStringLiteral("backgroundLog"), QStringLiteral("corvane_send"),
+                               QStringLiteral("background_skip")}};
+    return rule;
+}
+
+LogRow readLogRow(const SqlRow &row)
+{
+    LogRow r;
+    r.id = row.readInt(QStringLiteral("id")).value_or(0);
+    r.type = row.readText(QStringLiteral("type")).value_or(QString());
+    r.ts = row.readDateTime(QStringLiteral("ts")).value_or(QDateTime());
+    if (const auto data = row.readText(QStringLiteral("data"))) {
+        try {
+            r.data = Json::parse(data->toStdString());
+        } catch (const Json::exception &e) {
+            throw DatabaseException(QStringLiteral("Log row %1 holds data that is not JSON: %2")
+                                        .arg(r.id)
+                                        .arg(QString::fromUtf8(e.what())));
+        }
+    }
+    r.source = LogRowSources::fromIndex(row.readInt(QStringLiteral("source")).value_or(0));
+    r.value = row.readInt(QStringLiteral("value"));
+    r.error = row.readText(QStringLiteral("error"));
+    return r;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<qint64>> Database::insertLogEntry(QString type, LogEntryOptions options)
+{
+    try {
+        std::optional<QString> errorText;
+        if (!options.error.isNull()) {
+            DataValue::Map error =
+                options.error.isMap()
+                    ? options.error.toMap()
+                    : DataValue::Map{{QStringLiteral("err"), options.error.describe()}};
+            if (options.stack)
+                error.insert(QStringLiteral("stack"), *options.stack);
+            errorText = JsonConverter::toSql(error);
+        }
+        std::optional<QString> dataText;
+        if (!options.data.isNull()) {
+            dataText = options.pure ? QString::fromStdString(options.data.toJson().dump())
+                                    : JsonConverter::toSql(options.data);
+        }
+        const QDateTime ts = options.ts.value_or(QDateTime::currentDateTime());
+        SqlParams params{SqlValues::dateTime(ts),
+                         type,
+                         qint64(m_source),
+                         options.value ? SqlValue(*options.value) : SqlValues::null(),
+                         SqlValues::optionalText(dataText),
+                         SqlValues::optionalText(errorText)};
+        QPointer<Database> self(this);
+        auto pending = run([params = std::move(params)](SqliteConnection &c) {
+            return c.insert(QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
+                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                            params);
+        });
+        const qint64 id = co_await pending;
+        if (self)
+            self->notifyUpdated({QStringLiteral("log")}, UpdateKind::insert);
+        co_return id;
+    } catch (const std::exception &e) {
+        ErrorReport::print(QStringLiteral("Error in insertLogEntry(%1)").arg(type), e);
+    } catch (...) {
+        ErrorReport::print(QStringLiteral("Error in insertLogEntry(%1)").arg(type),
+                           std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::vector<LogRow>> Database::getLogEntries(LogQuery query)
+{
+    QStringList types = query.typeList.value_or(QStringList());
+    if (!query.type.isEmpty())
+        types = QStringList{query.type};
+
+    QStringList conditions;
+    SqlParams params;
+    if (types.size() == 1) {
+        params.push_back(types.front());
+        conditions.append(QStringLiteral("type = ?%1").arg(params.size()));
+    } else if (types.size() > 1) {
+        if (!types.contains(QStringLiteral("mark")))
+            types.append(QStringLiteral("mark"));
+        QStringList marks;
+        for (const QString &t : std::as_const(types)) {
+            params.push_back(t);
+            marks.append(QStringLiteral("?%1").arg(params.size()));
+        }
+        conditions.append(QStringLiteral("type IN (%1)").arg(marks.join(QStringLiteral(", "))));
+    }
+    if (query.after) {
+        params.push_back(*query.after);
+        conditions.append(QStringLiteral("id > ?%1").arg(params.size()));
+    }
+    if (query.before) {
+        params.push_back(*query.before);
+        conditions.append(QStringLiteral("id < ?%1").arg(params.size()));
+    }
+    QString sql = QStringLiteral("SELECT * FROM log");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ts DESC");
+    if (query.limit) {
+        params.push_back(qint64(*query.limit));
+        sql += QStringLiteral(" LIMIT ?%1").arg(params.size());
+    }
+
+    auto pending = run([sql, params](SqliteConnection &c) {
+        std::vector<LogRow> rows;
+        for (const SqlRow &row : c.select(sql, params))
+            rows.push_back(readLogRow(row));
+        return rows;
+    });
+    co_return co_await pending;
+}
+
+QCoro::Task<std::vector<GetLogCountsListResult>> Database::getLogCountsList()
+{
+    auto pending = run([](SqliteConnection &c) {
+        std::vector<GetLogCountsListResult> counts;
+        for (const SqlRow &row : c.select(QStringLiteral(
+                 "SELECT type, COUNT(*) AS count FROM log GROUP BY type ORDER BY count DESC")))
+            counts.push_back({row.readText(QStringLiteral("type")).value_or(QString()),
+                              row.readInt(QStringLiteral("count")).value_or(0)});
+        return counts;
+    });
+    co_return co_await pending;
+}
+
+QCoro::Task<int> Database::cleanLog()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QDateTime now = QDateTime::currentDateTime();
+    const KeepLog &keep = keepLog();
+    SqlParams params{SqlValues::dateTime(now.addSecs(-generalLimitSeconds)),
+                     SqlValues::dateTime(now.addSecs(-keep.seconds))};
+    QStringList marks;
+    for (const QString &type : keep.types) {
+        params.push_back(type);
+        marks.append(QStringLiteral("?%1").arg(params.size()));
+    }
+    const QString sql =
+        QStringLiteral("DELETE FROM log WHERE ts < ?1 OR (ts < ?2 AND type IN (%1))")
+            .arg(marks.join(QStringLiteral(", ")));
+
+    QPointer<Database> self(this);
+    std::exception_ptr failure;
+    int removed = 0;
+    try {
+        QStringList tables{QStringLiteral("log")};
+        removed = co_await customUpdate(sql, params, std::move(tables), UpdateKind::remove);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return removed;
+
+    if (failure) {
+        LogEntryOptions report;
+        report.data = DataValue::Map{{QStringLiteral("table"), QStringLiteral("log")}};
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            report.error = QString::fromUtf8(e.what());
+        } catch (...) {
+            report.error = QStringLiteral("unknown error");
+        }
+        co_await insertLogEntry(QStringLiteral("cleanLogReport"), report);
+        co_return 0;
+    }
+
+    Log::note(StringColors::greenBold(removed == 0 ? QStringLiteral("No log rows were cleared")
+                                      : removed == 1
+                                          ? QStringLiteral("1 log row cleared")
+                                          : QStringLiteral("%1 log rows cleared").arg(removed)));
+    LogEntryOptions report;
+    report.data = DataValue::Map{
+        {QStringLiteral("table"), QStringLiteral("log")},
+        {QStringLiteral("took"),
+         DurationText::precise(std::chrono::microseconds(timer.nsecsElapsed() / 1000))}};
+    report.value = removed;
+    co_await insertLogEntry(QStringLiteral("cleanLogReport"), report);
+    co_return removed;
+}

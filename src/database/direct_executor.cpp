@@ -1,0 +1,65 @@
+#include "database/direct_executor.h"
+
+DirectExecutor::~DirectExecutor()
+{
+    shutdown();
+}
+
+void DirectExecutor::start(const QString &path, SqliteConnection::Setup setup)
+{
+    if (m_connection || m_closedError)
+        return;
+    m_connection = std::make_unique<SqliteConnection>(path, std::move(setup));
+    runQueued();
+}
+
+void DirectExecutor::failToStart(std::exception_ptr error)
+{
+    if (m_connection || m_closedError)
+        return;
+    m_closedError = error;
+    std::deque<Job> jobs;
+    jobs.swap(m_queue);
+    for (Job &job : jobs)
+        job.fail(error);
+}
+
+void DirectExecutor::submit(Job job)
+{
+    if (m_closedError) {
+        job.fail(m_closedError);
+        return;
+    }
+    m_queue.push_back(std::move(job));
+    if (m_connection)
+        runQueued();
+}
+
+void DirectExecutor::runQueued()
+{
+    // A job that finishes may resume code that submits the next one: keep one loop running.
+    if (m_running)
+        return;
+    m_running = true;
+    while (!m_queue.empty() && m_connection) {
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        runJob(job, *m_connection);
+    }
+    m_running = false;
+}
+
+void DirectExecutor::shutdown()
+{
+    if (m_connection) {
+        runQueued();
+        m_connection->close();
+        m_connection.reset();
+    }
+    if (!m_closedError)
+        m_closedError = closedError();
+    std::deque<Job> jobs;
+    jobs.swap(m_queue);
+    for (Job &job : jobs)
+        job.fail(m_closedError);
+}

@@ -1,0 +1,91 @@
+#include "database/exec_sql.h"
+
+#include "database/duration_text.h"
+#include "database/sqlite_connection.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <chrono>
+
+namespace {
+
+std::chrono::microseconds elapsed(const QElapsedTimer &timer)
+{
+    return std::chrono::microseconds(timer.nsecsElapsed() / 1000);
+}
+
+void note(const QString &text)
+{
+    Log::note(StringColors::greenBold(text));
+}
+
+} // namespace
+
+QStringList ExecSql::cutStatements(const QString &script)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+    QString text = script;
+    text.remove(comment);
+
+    QStringList statements;
+    QString current;
+    bool quoted = false;
+    auto flush = [&] {
+        const QString statement = current.trimmed();
+        if (!statement.isEmpty())
+            statements.append(statement);
+        current.clear();
+    };
+    for (const QChar c : std::as_const(text)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (c == QLatin1Char(';') && !quoted) {
+            flush();
+            continue;
+        }
+        current.append(c);
+    }
+    flush();
+    return statements;
+}
+
+std::vector<ExecSql::StatementResult> ExecSql::execSql(SqliteConnection &connection,
+                                                       const QString &script)
+{
+    QElapsedTimer timer;
+    timer.start();
+    note(QStringLiteral("Starting sqlFile"));
+
+    std::vector<StatementResult> results;
+    int failed = 0;
+    for (const QString &statement : cutStatements(script)) {
+        StatementResult result;
+        result.statement = statement;
+        const QString firstWord =
+            statement.section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toUpper();
+        try {
+            if (firstWord == QLatin1String("UPDATE") || firstWord == QLatin1String("DELETE"))
+                result.changes = connection.execute(statement);
+            else
+                connection.exec(statement);
+            result.ok = true;
+            note(QStringLiteral("  ") + statement);
+            note(QStringLiteral("  took: ") + DurationText::precise(elapsed(timer)));
+        } catch (const std::exception &e) {
+            ++failed;
+            result.error = QString::fromUtf8(e.what());
+            Log::note(StringColors::redBold(QStringLiteral("  ") + statement));
+            Log::note(StringColors::redBold(QStringLiteral("  ") + result.error));
+        }
+        results.push_back(result);
+    }
+    note(QStringLiteral("  sqlFile with %1 lines, took %2 to execute, ")
+             .arg(results.size())
+             .arg(DurationText::precise(elapsed(timer))) +
+         (failed == 0 ? QStringLiteral("there were no errors")
+                      : QStringLiteral("there were %1 errors").arg(failed)));
+    return results;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Which log rows to read.
+struct LogQuery
+{
+    std::optional<qint64> after;
+    std::optional<qint64> before;
+    std::optional<int> limit;
+    QString type; // when not empty, replaces typeList
+    std::optional<QStringList> typeList;
+};

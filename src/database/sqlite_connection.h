@@ -1,0 +1,65 @@
+#pragma once
+
+#include "database/sql_value.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection over the C API, used from one thread only.
+//
+// The file is opened on the first statement (its folder created when missing), and the setup
+// step (the schema check) runs right after opening; when opening or the setup fails, the
+// statement fails with that error and the next statement tries again. Statements are prepared
+// once and kept; values only ever reach SQL as bound parameters.
+class SqliteConnection
+{
+public:
+    using Setup = std::function<void(SqliteConnection &)>;
+
+    SqliteConnection(QString path, Setup setup = {});
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    QString path() const { return m_path; }
+    bool isOpen() const { return m_db != nullptr; }
+    void ensureOpen();
+    // Finalises the kept statements and closes the file; later statements open it again.
+    void close();
+
+    // Rows of a statement that answers rows.
+    std::vector<SqlRow> select(const QString &sql, const SqlParams &params = {});
+    // Runs an insert, update or delete; answers the number of rows it changed.
+    int execute(const QString &sql, const SqlParams &params = {});
+    // Runs an insert; answers the row number SQLite assigned.
+    qint64 insert(const QString &sql, const SqlParams &params = {});
+    // Runs a statement that answers nothing (schema statements, pragmas, transactions).
+    void exec(const QString &sql, const SqlParams &params = {});
+
+    // Writes a consistent copy of the open database into `file` (SQLite's backup interface).
+    void backupTo(const QString &file);
+
+    int userVersion();
+    // The version is an integer of our own: the one value SQL cannot take as a parameter.
+    void setUserVersion(int version);
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3_stmt *prepare(const QString &sql);
+    void bind(sqlite3_stmt *stmt, const SqlParams &params);
+    // Steps to the end; collects rows when `rows` is given.
+    void run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows);
+    [[noreturn]] void fail(const QString &what);
+
+    QString m_path;
+    Setup m_setup;
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+};

@@ -1,0 +1,267 @@
+#include "database/database.h"
+#include "raw_sqlite.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The diagnostic log: writing rows, reading them back, counting and cleaning.
+class TestDatabaseLog : public QObject
+{
+    Q_OBJECT
+private:
+    static LogQuery query(std::optional<qint64> after, std::optional<qint64> before,
+                          std::optional<int> limit, QString type,
+                          std::optional<QStringList> typeList)
+    {
+        LogQuery q;
+        q.after = after;
+        q.before = before;
+        q.limit = limit;
+        q.type = std::move(type);
+        q.typeList = std::move(typeList);
+        return q;
+    }
+    static LogQuery ofType(const QString &type) { return query({}, {}, {}, type, {}); }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    QString m_path;
+    std::unique_ptr<Database> m_db;
+
+    std::optional<qint64> insert(const QString &type, LogEntryOptions options = {})
+    {
+        return QCoro::waitFor(m_db->insertLogEntry(type, std::move(options)));
+    }
+
+    std::vector<LogRow> entries(LogQuery query = {})
+    {
+        return QCoro::waitFor(m_db->getLogEntries(std::move(query)));
+    }
+
+    QString column(const QString &column, qint64 id)
+    {
+        RawSqlite raw(m_path);
+        return raw.value(QStringLiteral("SELECT %1 FROM log WHERE id = %2").arg(column).arg(id));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("log%1.sqlite").arg(++m_files));
+        m_db = Database::openWorker(m_path);
+        m_db->setSource(LogRowSource::main);
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    void aRowStoresItsSourceAndAnswersItsId()
+    {
+        const QDateTime ts(QDate(2024, 5, 6), QTime(7, 8, 9, 500), Qt::LocalTime);
+        LogEntryOptions options;
+        options.data = DataValue::Map{{"last", "null"}, {"state", "resumed"}};
+        options.ts = ts;
+        options.value = 42;
+        const auto id = insert(QStringLiteral("state"), options);
+        QCOMPARE(id, std::optional<qint64>(1));
+        QCOMPARE(column(QStringLiteral("source"), 1), QStringLiteral("3"));
+        QCOMPARE(column(QStringLiteral("ts"), 1), QString::number(ts.toSecsSinceEpoch()));
+        QCOMPARE(column(QStringLiteral("data"), 1),
+                 QStringLiteral(R"({"last":"null","state":"resumed"})"));
+        QCOMPARE(column(QStringLiteral("error"), 1), QStringLiteral("NULL"));
+
+        const auto rows = entries();
+        QCOMPARE(rows.size(), std::size_t(1));
+        const Json json = rows[0].toJson();
+        QCOMPARE(QString::fromStdString(json.dump()),
+                 QStringLiteral(R"({"id":1,"type":"state","ts":"2024-05-06T07:08:09.000",)"
+                                R"("data":{"last":"null","state":"resumed"},"source":"main",)"
+                                R"("value":42,"error":null})"));
+    }
+
+    void errorsAndStacks_data()
+    {
+        QTest::addColumn<DataValue>("error");
+        QTest::addColumn<std::optional<QString>>("stack");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("text with stack") << DataValue("broken") << std::optional<QString>("#0 main")
+                                         << QStringLiteral(R"({"err":"broken","stack":"#0 main"})");
+        QTest::newRow("map with stack")
+            << DataValue(DataValue::Map{{"code", 7}}) << std::optional<QString>("#1")
+            << QStringLiteral(R"({"code":7,"stack":"#1"})");
+        QTest::newRow("number without stack")
+            << DataValue(12) << std::optional<QString>() << QStringLiteral(R"({"err":"12"})");
+        QTest::newRow("stack without error is dropped")
+            << DataValue() << std::optional<QString>("#2") << QStringLiteral("NULL");
+    }
+
+    void errorsAndStacks()
+    {
+        QFETCH(DataValue, error);
+        QFETCH(std::optional<QString>, stack);
+        QFETCH(QString, stored);
+        LogEntryOptions options;
+        options.error = error;
+        options.stack = stack;
+        const auto id = insert(QStringLiteral("clientDB"), options);
+        QVERIFY(id);
+        QCOMPARE(column(QStringLiteral("error"), *id), stored);
+    }
+
+    void datesAreTaggedUnlessPure()
+    {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::LocalTime);
+        LogEntryOptions options;
+        options.data = DataValue::Map{{"at", at}};
+        const auto id = insert(QStringLiteral("tagged"), options);
+        QVERIFY(id);
+        QCOMPARE(column(QStringLiteral("data"), *id),
+                 QStringLiteral(R"({"at":{"_c_":"DateTime","v":1700000000123}})"));
+
+        options.pure = true;
+        QCOMPARE(insert(QStringLiteral("plain"), options), std::nullopt);
+        options.data = DataValue::Map{{"n", 1.5}};
+        const auto plain = insert(QStringLiteral("plain"), options);
+        QVERIFY(plain);
+        QCOMPARE(column(QStringLiteral("data"), *plain), QStringLiteral(R"({"n":1.5})"));
+    }
+
+    void readingFilters_data()
+    {
+        QTest::addColumn<LogQuery>("query");
+        QTest::addColumn<QList<qint64>>("ids");
+        // Rows 1..24: types cycle through state, clientDB, t_Notification, mark.
+        QTest::newRow("one type, limit")
+            << query({}, {}, 200, "t_Notification", {}) << QList<qint64>{23, 19, 15, 11, 7, 3};
+        QTest::newRow("one-type list has no marks")
+            << query({}, {}, {}, {}, QStringList{"state"}) << QList<qint64>{21, 17, 13, 9, 5, 1};
+        QTest::newRow("two types bring marks")
+            << query(12, {}, {}, {}, QStringList{"state", "clientDB"})
+            << QList<qint64>{24, 22, 21, 20, 18, 17, 16, 14, 13};
+        QTest::newRow("empty list reads every type")
+            << query(10, 20, {}, {}, QStringList{})
+            << QList<qint64>{19, 18, 17, 16, 15, 14, 13, 12, 11};
+        QTest::newRow("limit") << query({}, {}, 3, {}, {}) << QList<qint64>{24, 23, 22};
+    }
+
+    void readingFilters()
+    {
+        QFETCH(LogQuery, query);
+        QFETCH(QList<qint64>, ids);
+        const QStringList types{"state", "clientDB", "t_Notification", "mark"};
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-1000);
+        for (int i = 0; i < 24; ++i) {
+            LogEntryOptions options;
+            options.ts = start.addSecs(i); // newest last, so newest first is highest id first
+            insert(types[i % 4], options);
+        }
+        QList<qint64> seen;
+        for (const LogRow &row : entries(query))
+            seen.append(row.id);
+        QCOMPARE(seen, ids);
+    }
+
+    void rowsWrittenByOthers()
+    {
+        {
+            RawSqlite raw(m_path);
+            QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1"))); // schema in place
+            raw.exec(QStringLiteral("INSERT INTO log (ts, type, source, data) VALUES "
+                                    "(10, 'a', 9, NULL), (11, 'b', 2, '[1,2]')"));
+        }
+        const auto rows = entries();
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows[1].source, LogRowSource::unknown);
+        QCOMPARE(rows[1].data, Json::object());
+        QCOMPARE(rows[0].source, LogRowSource::isolate);
+        QCOMPARE(rows[0].data, Json::parse("[1,2]"));
+        QCOMPARE(rows[0].map(), Json::object());
+
+        // Data that is not JSON fails the reader.
+        {
+            RawSqlite raw(m_path);
+            raw.exec(QStringLiteral("INSERT INTO log (ts, type, data) VALUES (12, 'c', '{oops')"));
+        }
+        auto read = [&]() -> QCoro::Task<bool> {
+            try {
+                co_await m_db->getLogEntries();
+            } catch (const DatabaseException &) {
+                co_return false;
+            }
+            co_return true;
+        };
+        QVERIFY(!QCoro::waitFor(read()));
+    }
+
+    void countsPerType()
+    {
+        for (const char *type : {"a", "b", "b", "c", "b", "c"})
+            insert(QLatin1String(type));
+        const auto counts = QCoro::waitFor(m_db->getLogCountsList());
+        QCOMPARE(counts.size(), std::size_t(3));
+        QCOMPARE(counts[0].type, QStringLiteral("b"));
+        QCOMPARE(counts[0].count, 3);
+        QCOMPARE(counts[1].type, QStringLiteral("c"));
+        QCOMPARE(counts[2].count, 1);
+    }
+
+    void cleanLogKeepsByType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("hoursOld");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("state, 4 days") << "state" << 96 << false;
+        QTest::newRow("state, 2 days") << "state" << 48 << true;
+        QTest::newRow("backgroundLog, 2 days") << "backgroundLog" << 48 << false;
+        QTest::newRow("corvane_send, 25 hours") << "corvane_send" << 25 << false;
+        QTest::newRow("background_skip, 25 hours") << "background_skip" << 25 << false;
+        QTest::newRow("backgroundLog, 23 hours") << "backgroundLog" << 23 << true;
+        QTest::newRow("clientDB, 71 hours") << "clientDB" << 71 << true;
+    }
+
+    void cleanLogKeepsByType()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, hoursOld);
+        QFETCH(bool, kept);
+        LogEntryOptions options;
+        options.ts = QDateTime::currentDateTime().addSecs(-3600LL * hoursOld);
+        insert(type, options);
+        insert(type, options);
+        QCOMPARE(QCoro::waitFor(m_db->cleanLog()), kept ? 0 : 2);
+
+        const auto report = entries(ofType("cleanLogReport"));
+        QCOMPARE(report.size(), std::size_t(1));
+        QCOMPARE(report[0].value, std::optional<qint64>(kept ? 0 : 2));
+        QCOMPARE(report[0].data["table"], Json("log"));
+        QVERIFY(report[0].data.contains("took"));
+        QCOMPARE(entries(ofType(type)).size(), std::size_t(kept ? 2 : 0));
+    }
+
+    void cleanLogOnAFailureWritesTheError()
+    {
+        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
+        {
+            RawSqlite raw(m_path);
+            raw.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON log "
+                                    "BEGIN SELECT RAISE(FAIL, 'log is kept'); END"));
+        }
+        LogEntryOptions old;
+        old.ts = QDateTime::currentDateTime().addDays(-5);
+        insert(QStringLiteral("state"), old);
+        QCOMPARE(QCoro::waitFor(m_db->cleanLog()), 0);
+        const auto report = entries(ofType("cleanLogReport"));
+        QCOMPARE(report.size(), std::size_t(1));
+        QCOMPARE(report[0].value, std::nullopt);
+        QCOMPARE(report[0].data, Json::parse(R"({"table":"log"})"));
+        QVERIFY(report[0].error && report[0].error->contains(QStringLiteral("log is kept")));
+    }
+};
+
+Q_DECLARE_METATYPE(LogQuery)
+Q_DECLARE_METATYPE(DataValue)
+
+QTEST_GUILESS_MAIN(TestDatabaseLog)
+#include "tst_database_log.moc"

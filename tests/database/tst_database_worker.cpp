@@ -1,0 +1,217 @@
+#include "database/database.h"
+#include "database/database_worker.h"
+#include "database/migration.h"
+#include "utils/extensions/log.h"
+#include "utils/platform/file_path.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+// The handle and its worker thread: order, waiting for the worker, closing, the shared slot.
+class TestDatabaseWorker : public QObject
+{
+    Q_OBJECT
+private:
+    static LogQuery ofType(const QString &type)
+    {
+        LogQuery q;
+        q.type = type;
+        return q;
+    }
+
+    QTemporaryDir m_dir;
+
+    static QCoro::Task<QString> failureOf(QCoro::Task<int> task)
+    {
+        try {
+            co_await task;
+        } catch (const DatabaseException &e) {
+            co_return e.message();
+        }
+        co_return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        FilePath::setFolderQuery([this](FilePath::Folder) { return m_dir.path(); });
+    }
+
+    void jobsWaitForTheWorkerAndRunInOrder()
+    {
+        DatabaseWorker worker;
+        std::vector<int> order;
+        QMutex mutex;
+        std::atomic<int> done = 0;
+        for (int i = 0; i < 5; ++i) {
+            worker.submit({[&, i](SqliteConnection &c) {
+                               c.exec(QStringLiteral("SELECT 1"));
+                               QMutexLocker lock(&mutex);
+                               order.push_back(i);
+                               ++done;
+                           },
+                           [&](std::exception_ptr) { ++done; }});
+        }
+        QTest::qWait(50);
+        QCOMPARE(done.load(), 0); // nothing runs before the worker knows its file
+        worker.start(m_dir.filePath(QStringLiteral("wait.sqlite")), Migration::run);
+        QTRY_COMPARE(done.load(), 5);
+        QCOMPARE(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    }
+
+    void aWorkerThatCannotStartFailsWhatWaits()
+    {
+        DatabaseWorker worker;
+        QString seen;
+        worker.submit({[](SqliteConnection &) {},
+                       [&](std::exception_ptr e) {
+                           try {
+                               std::rethrow_exception(e);
+                           } catch (const std::exception &x) {
+                               seen = QString::fromUtf8(x.what());
+                           }
+                       }});
+        worker.failToStart(std::make_exception_ptr(DatabaseException(QStringLiteral("no folder"))));
+        QCOMPARE(seen, QStringLiteral("no folder"));
+    }
+
+    void statementsRunInTheOrderTheyWereIssued()
+    {
+        auto db = Database::openWorker(m_dir.filePath(QStringLiteral("order.sqlite")));
+        QVERIFY(db->isWorkerConnection());
+        std::vector<QCoro::Task<std::optional<qint64>>> inserts;
+        for (int i = 0; i < 200; ++i) {
+            LogEntryOptions options;
+            options.value = i;
+            inserts.push_back(db->insertLogEntry(QStringLiteral("order"), options));
+            if (i == 100)
+                db->customUpdate(QStringLiteral("UPDATE log SET value = -value WHERE value < 50"));
+        }
+        const auto rows = QCoro::waitFor(
+            db->customSelect(QStringLiteral("SELECT id, value FROM log ORDER BY id")));
+        QCOMPARE(rows.size(), std::size_t(200));
+        for (int i = 0; i < 200; ++i) {
+            QCOMPARE(rows[std::size_t(i)].readInt("value"), std::optional<qint64>(i < 50 ? -i : i));
+            QCOMPARE(QCoro::waitFor(std::move(inserts[std::size_t(i)])),
+                     rows[std::size_t(i)].readInt("id"));
+        }
+    }
+
+    void closingFinishesQueuedStatementsThenRefuses()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("close.sqlite"));
+        auto db = Database::openWorker(path);
+        auto first =
+            db->customUpdate(QStringLiteral("INSERT INTO key_value (k, v) VALUES ('a', '1')"));
+        db->close();
+        QCOMPARE(QCoro::waitFor(std::move(first)), 1);
+        QCOMPARE(QCoro::waitFor(failureOf(db->customUpdate(QStringLiteral("DELETE FROM log")))),
+                 QStringLiteral("The database is closed"));
+        // Never-failing operations answer their empty result.
+        QCOMPARE(QCoro::waitFor(db->insertLogEntry(QStringLiteral("late"))), std::nullopt);
+        QCOMPARE(QCoro::waitFor(db->getData<QString>(QStringLiteral("a"))), std::nullopt);
+        QCOMPARE(QCoro::waitFor(db->cleanLog()), 0);
+    }
+
+    void aFileThatCannotBeOpenedFailsTheStatement()
+    {
+        // A plain file where the database folder should be.
+        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto db = Database::openWorker(blocker + QStringLiteral("/db.sqlite"));
+        const QString failure =
+            QCoro::waitFor(failureOf(db->customUpdate(QStringLiteral("DELETE FROM log"))));
+        QVERIFY2(failure.contains(QStringLiteral("Cannot create the folder")), qPrintable(failure));
+    }
+
+    // The shared slot is filled once per thread and never emptied, so its cases run in order
+    // in this one function.
+    void theSharedHandle()
+    {
+        Database &db = Database::initIsolate();
+        // Issued before the worker has opened the file: waits, then completes.
+        auto early = db.insertLogEntry(QStringLiteral("state"));
+        QCOMPARE(&Database::instance(), &db);
+        QCOMPARE(db.source(), LogRowSource::main);
+        QVERIFY(db.isWorkerConnection());
+        const auto id = QCoro::waitFor(std::move(early));
+        QVERIFY(id.has_value());
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite"))));
+
+        auto rows = QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("state"))));
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].source, LogRowSource::main);
+
+        // Log::error now writes "clientDB" rows through the shared handle.
+        Log::error(QStringLiteral("boom"), QStringLiteral("at somewhere"));
+        QTRY_COMPARE(QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("clientDB")))).size(),
+                     std::size_t(1));
+        rows = QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("clientDB"))));
+        QCOMPARE(rows[0].error, std::optional<QString>(
+                                    QStringLiteral(R"({"err":"boom","stack":"at somewhere"})")));
+
+        // A later init with a source keeps the worker and only changes the source.
+        QCOMPARE(&Database::init(LogRowSource::isolate), &db);
+        QCOMPARE(db.source(), LogRowSource::isolate);
+        QVERIFY(db.isWorkerConnection());
+        Database::initIsolate();
+        QCOMPARE(db.source(), LogRowSource::main);
+
+        // Another thread: connecting to the running worker, and a background task that opens
+        // the file directly.
+        struct Seen
+        {
+            LogRowSource connected = LogRowSource::unknown;
+            bool connectedIsWorker = false;
+            std::optional<qint64> connectedRow;
+            LogRowSource direct = LogRowSource::unknown;
+            bool directIsWorker = true;
+            bool initInIsolateKeeps = false;
+        };
+        Seen seen;
+        QThread *connecting = QThread::create([&] {
+            Database &other = Database::connectToIsolate();
+            seen.connected = other.source();
+            seen.connectedIsWorker = other.isWorkerConnection();
+            seen.connectedRow = QCoro::waitFor(other.insertLogEntry(QStringLiteral("fromTask")));
+        });
+        connecting->start();
+        QVERIFY(connecting->wait(10000));
+        delete connecting;
+        QCOMPARE(seen.connected, LogRowSource::standAlone);
+        QVERIFY(seen.connectedIsWorker);
+        QVERIFY(seen.connectedRow.has_value());
+
+        QThread *task = QThread::create([&] {
+            Database::initInIsolate();
+            Database &own = Database::instance();
+            seen.direct = own.source();
+            seen.directIsWorker = own.isWorkerConnection();
+            Database::initInIsolate();
+            seen.initInIsolateKeeps =
+                &Database::instance() == &own && own.source() == LogRowSource::isolate;
+            QCoro::waitFor(own.insertLogEntry(QStringLiteral("fromTask")));
+        });
+        task->start();
+        QVERIFY(task->wait(10000));
+        delete task;
+        QCOMPARE(seen.direct, LogRowSource::isolate);
+        QVERIFY(!seen.directIsWorker);
+        QVERIFY(seen.initInIsolateKeeps);
+
+        rows = QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("fromTask"))));
+        QCOMPARE(rows.size(), std::size_t(2));
+        QSet<LogRowSource> sources{rows[0].source, rows[1].source};
+        QCOMPARE(sources, (QSet<LogRowSource>{LogRowSource::standAlone, LogRowSource::isolate}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseWorker)
+#include "tst_database_worker.moc"

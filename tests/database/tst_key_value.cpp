@@ -1,0 +1,205 @@
+#include "database/database.h"
+#include "raw_sqlite.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+// Tagged JSON and the key-value store with its per-key cache.
+class TestKeyValue : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+    QString m_path;
+    std::unique_ptr<Database> m_db;
+
+    void storeRaw(const QString &key, const QString &text)
+    {
+        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
+        QCoro::waitFor(m_db->customUpdate(
+            QStringLiteral("INSERT OR REPLACE INTO key_value (k, v) VALUES (?1, ?2)"),
+            {key, text}));
+    }
+
+    QString storedText(const QString &key)
+    {
+        RawSqlite raw(m_path);
+        return raw.value(QStringLiteral("SELECT v FROM key_value WHERE k = '%1'").arg(key));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("kv%1.sqlite").arg(++m_files));
+        m_db = Database::openWorker(m_path);
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    void taggedJsonRoundTrips()
+    {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+        const DataValue value(
+            DataValue::Map{{"ts", at},
+                           {"wait", DataValue::Duration(1500ms)},
+                           {"tiny", DataValue::Duration(1234us)},
+                           {"list", DataValue::List{1, "two", 3.5, true, nullptr}}});
+        const QString text = JsonConverter::toSql(value);
+        QCOMPARE(text, QStringLiteral(R"({"ts":{"_c_":"DateTime","v":1700000000123},)"
+                                      R"("wait":{"_c_":"Duration","v":1500},)"
+                                      R"("tiny":{"_c_":"Duration","v":1},)"
+                                      R"("list":[1,"two",3.5,true,null]})"));
+        const DataValue back = JsonConverter::fromSql(text);
+        const DataValue::Map &map = back.toMap();
+        QCOMPARE(map.value("ts").toDateTime(), at);
+        QCOMPARE(map.value("ts").toDateTime().timeSpec(), Qt::LocalTime);
+        QCOMPARE(map.value("wait").toDuration(), DataValue::Duration(1500ms));
+        QCOMPARE(map.value("tiny").toDuration(), DataValue::Duration(1ms));
+        QCOMPARE(map.value("list").toList().size(), std::size_t(5));
+        QVERIFY(map.value("list").toList()[1].isString());
+        QCOMPARE(JsonConverter::toSql(DataValue()), QStringLiteral("null"));
+        QVERIFY(JsonConverter::fromSql(std::nullopt).isNull());
+        QCOMPARE(JsonConverter::clone(map).value("wait").toDuration(), DataValue::Duration(1500ms));
+    }
+
+    void tagObjects_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readsAs"); // the value written back as tagged JSON
+        QTest::newRow("unknown converter") << R"({"_c_":"Color","v":3})"
+                                           << "null";
+        QTest::newRow("null tag is a plain map") << R"({"_c_":null,"v":3})"
+                                                 << R"({"_c_":null,"v":3})";
+        QTest::newRow("nested") << R"([{"_c_":"Duration","v":2}])"
+                                << R"([{"_c_":"Duration","v":2}])";
+        QTest::newRow("not finite falls back") << ""
+                                               << R"({"_x_":"double","text":"NaN"})";
+    }
+
+    void tagObjects()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, readsAs);
+        const DataValue value =
+            text.isEmpty() ? DataValue(std::nan("")) : JsonConverter::fromSql(text);
+        QCOMPARE(JsonConverter::toSql(value), readsAs);
+    }
+
+    void badTextFailsTheConverter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not JSON") << "{oops";
+        QTest::newRow("real in a tag") << R"({"_c_":"DateTime","v":1.5})";
+        QTest::newRow("text in a tag") << R"({"_c_":"Duration","v":"2"})";
+    }
+
+    void badTextFailsTheConverter()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, JsonConverter::fromSql(text));
+        // The store turns the same failure into none.
+        storeRaw(QStringLiteral("bad"), text);
+        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("bad"))), std::nullopt);
+    }
+
+    void valuesComeBackFromTheFile()
+    {
+        const QDateTime ts = QDateTime::fromMSecsSinceEpoch(1700000000999, Qt::LocalTime);
+        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("curChanges"),
+                                             DataValue::Map{{"ts", ts}, {"changeid", 12}})));
+        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("laston_ts"), qint64(1700000000000))));
+        // A fresh handle reads the file, as after a restart.
+        m_db = Database::openWorker(m_path);
+        const auto changes =
+            QCoro::waitFor(m_db->getData<DataValue::Map>(QStringLiteral("curChanges")));
+        QVERIFY(changes);
+        QCOMPARE(changes->value("ts").toDateTime(), ts);
+        QCOMPARE(changes->value("changeid").toInt(), 12);
+        QCOMPARE(QCoro::waitFor(m_db->getData<qint64>(QStringLiteral("laston_ts"))),
+                 std::optional<qint64>(1700000000000));
+        QCOMPARE(QCoro::waitFor(m_db->getData<double>(QStringLiteral("laston_ts"))),
+                 std::optional<double>(1700000000000.0));
+        // Asked for another type: none.
+        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("laston_ts"))), std::nullopt);
+        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("never"))), std::nullopt);
+    }
+
+    void readsShareTheCacheUntilForced()
+    {
+        storeRaw(QStringLiteral("k"), QStringLiteral("\"one\""));
+        auto first = m_db->getData<QString>(QStringLiteral("k"));
+        auto second = m_db->getData<QString>(QStringLiteral("k"));
+        // Changed behind the cache's back, after both reads were issued.
+        storeRaw(QStringLiteral("k"), QStringLiteral("\"two\""));
+        QCOMPARE(QCoro::waitFor(std::move(first)), std::optional<QString>("one"));
+        QCOMPARE(QCoro::waitFor(std::move(second)), std::optional<QString>("one"));
+        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"))),
+                 std::optional<QString>("one"));
+        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"), true)),
+                 std::optional<QString>("two"));
+        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"))),
+                 std::optional<QString>("two"));
+    }
+
+    void writesCompareWithTheCache()
+    {
+        const QString key = QStringLiteral("w");
+        QVERIFY(QCoro::waitFor(m_db->setData(key, "same")));
+        QVERIFY(!QCoro::waitFor(m_db->setData(key, "same")));
+        QVERIFY(QCoro::waitFor(m_db->setData(key, "same", true)));
+        // Numbers by value, maps only when they are the very same object.
+        QVERIFY(QCoro::waitFor(m_db->setData(key, 2)));
+        QVERIFY(!QCoro::waitFor(m_db->setData(key, 2.0)));
+        const DataValue map(DataValue::Map{{"a", 1}});
+        QVERIFY(QCoro::waitFor(m_db->setData(key, map)));
+        QVERIFY(!QCoro::waitFor(m_db->setData(key, map)));
+        QVERIFY(QCoro::waitFor(m_db->setData(key, DataValue::Map{{"a", 1}})));
+
+        // The value just set is answered at full precision without reading the file.
+        const DataValue::Duration precise(1234567us);
+        QVERIFY(QCoro::waitFor(m_db->setData(key, precise)));
+        storeRaw(key, QStringLiteral("\"elsewhere\""));
+        QCOMPARE(QCoro::waitFor(m_db->getData<DataValue::Duration>(key)),
+                 std::optional<DataValue::Duration>(precise));
+    }
+
+    void aFailedWriteLeavesNoCachedValue()
+    {
+        const QString key = QStringLiteral("f");
+        QVERIFY(QCoro::waitFor(m_db->setData(key, "kept")));
+        {
+            RawSqlite raw(m_path);
+            raw.exec(QStringLiteral("CREATE TRIGGER ro_insert BEFORE INSERT ON key_value "
+                                    "BEGIN SELECT RAISE(FAIL, 'read only'); END;"
+                                    "CREATE TRIGGER ro_update BEFORE UPDATE ON key_value "
+                                    "BEGIN SELECT RAISE(FAIL, 'read only'); END;"));
+        }
+        QVERIFY(!QCoro::waitFor(m_db->setData(key, "lost")));
+        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(key)), std::optional<QString>("kept"));
+        QVERIFY(!QCoro::waitFor(m_db->setData(QStringLiteral("new"), 1)));
+        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("new"))), std::nullopt);
+    }
+
+    void listingTheStore()
+    {
+        QVERIFY(QCoro::waitFor(m_db->getDataList()).empty());
+        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("a"), "xyz")));
+        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("b"), DataValue::List{1, 2})));
+        const auto list = QCoro::waitFor(m_db->getDataList());
+        QCOMPARE(list.size(), std::size_t(2));
+        QCOMPARE(list[0].key, QStringLiteral("a"));
+        QCOMPARE(list[0].value, QStringLiteral("\"xyz\""));
+        QCOMPARE(list[0].length, 5);
+        QCOMPARE(list[1].value, QStringLiteral("[1,2]"));
+        QCOMPARE(storedText(QStringLiteral("b")), QStringLiteral("[1,2]"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyValue)
+#include "tst_key_value.moc"
