@@ -1,8 +1,8 @@
 // Stored items (`db_items`), calendar events (`events`) and last-online times (`laston`).
 #include "database/database.h"
 
-#include "database/duration_text.h"
 #include "database/error_report.h"
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
@@ -291,8 +291,8 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
             QStringLiteral("Update table laston: %1 sql commands total of %2 lines, took %3")
                 .arg(batches)
                 .arg(total)
-                .arg(DurationText::longWithSeconds(
-                    std::chrono::microseconds(timer.nsecsElapsed() / 1000)))));
+                .arg(DurationEx::longText(std::chrono::microseconds(timer.nsecsElapsed() / 1000),
+                                          false))));
     }
     co_return total;
 }

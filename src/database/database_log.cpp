@@ -1,8 +1,8 @@
 // The diagnostic log: writing, reading, counting and cleaning rows of `log`.
 #include "database/database.h"
 
-#include "database/duration_text.h"
 #include "database/error_report.h"
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
@@ -203,11 +203,13 @@ QCoro::Task<int> Database::cleanLog()
                                       : removed == 1
                                           ? QStringLiteral("1 log row cleared")
                                           : QStringLiteral("%1 log rows cleared").arg(removed)));
+    DurationEx::ShortTextOptions precise;
+    precise.precise = true;
     LogEntryOptions report;
     report.data = DataValue::Map{
         {QStringLiteral("table"), QStringLiteral("log")},
         {QStringLiteral("took"),
-         DurationText::precise(std::chrono::microseconds(timer.nsecsElapsed() / 1000))}};
+         DurationEx::shortText(std::chrono::microseconds(timer.nsecsElapsed() / 1000), precise)}};
     report.value = removed;
     co_await insertLogEntry(QStringLiteral("cleanLogReport"), report);
     co_return removed;

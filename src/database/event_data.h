@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/extensions/date_time_range.h"
 #include "utils/json.h"
 
 #include <QDateTime>
@@ -26,6 +27,9 @@ struct EventData
     std::optional<Json> actorList; // the actors' records, as a JSON array
     std::optional<bool> allDay;
     std::optional<Json> data;
+
+    // From `startTime` to `endTime`.
+    DateTimeRange range() const { return {startTime, endTime}; }
 
     // "rowId", "notify", "id", "eventType", "shown", "audioNotified", "updateTime", "startTime",
     // "endTime", "summary", "description", "location", "actorList", "allDay", "data"; date-times

@@ -1,7 +1,7 @@
 #include "database/exec_sql.h"
 
-#include "database/duration_text.h"
 #include "database/sqlite_connection.h"
+#include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
@@ -20,6 +20,13 @@ std::chrono::microseconds elapsed(const QElapsedTimer &timer)
 void note(const QString &text)
 {
     Log::note(StringColors::greenBold(text));
+}
+
+QString took(const QElapsedTimer &timer)
+{
+    DurationEx::ShortTextOptions options;
+    options.precise = true;
+    return DurationEx::shortText(elapsed(timer), options);
 }
 
 } // namespace
@@ -73,7 +80,7 @@ std::vector<ExecSql::StatementResult> ExecSql::execSql(SqliteConnection &connect
                 connection.exec(statement);
             result.ok = true;
             note(QStringLiteral("  ") + statement);
-            note(QStringLiteral("  took: ") + DurationText::precise(elapsed(timer)));
+            note(QStringLiteral("  took: ") + took(timer));
         } catch (const std::exception &e) {
             ++failed;
             result.error = QString::fromUtf8(e.what());
@@ -84,7 +91,7 @@ std::vector<ExecSql::StatementResult> ExecSql::execSql(SqliteConnection &connect
     }
     note(QStringLiteral("  sqlFile with %1 lines, took %2 to execute, ")
              .arg(results.size())
-             .arg(DurationText::precise(elapsed(timer))) +
+             .arg(took(timer)) +
          (failed == 0 ? QStringLiteral("there were no errors")
                       : QStringLiteral("there were %1 errors").arg(failed)));
     return results;
