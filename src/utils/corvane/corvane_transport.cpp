@@ -1,9 +1,9 @@
 #include "utils/corvane/corvane_transport.h"
 
+#include "database/database.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
-#include "utils/corvane/transport_deps.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
@@ -69,6 +69,19 @@ CorvaneTransport::~CorvaneTransport()
     // Let suspended calls resume now (and fail) rather than wait for replies that die with us.
     for (auto *reply : m_network.findChildren<QNetworkReply *>())
         reply->abort();
+}
+
+void CorvaneTransport::writeLogRow(const QString &type, const Json &data, const Json &error,
+                                   std::optional<QDateTime> ts, std::optional<qint64> value)
+{
+    LogEntryOptions options;
+    options.data = DataValue(data);
+    if (!error.is_null())
+        options.error = DataValue(error);
+    options.ts = std::move(ts);
+    options.value = value;
+    // Not waited for: writing a row never fails its caller.
+    Database::instance().insertLogEntry(type, std::move(options));
 }
 
 Settings &CorvaneTransport::settings() const
@@ -194,8 +207,7 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
         Json error = nullptr;
         if (failed)
             error = Json{{"body", toStd(shownBody)}};
-        TransportDeps::insertLogEntry(QStringLiteral("corvane_send"), logMap, error, startTime,
-                                      body.size());
+        writeLogRow(QStringLiteral("corvane_send"), logMap, error, startTime, body.size());
     };
 
     if (logging) {
@@ -391,9 +403,8 @@ Json CorvaneTransport::toMap(const QString &text, bool logText)
     try {
         return asAnswer(Json::parse(repairFurther(repaired).toStdString()));
     } catch (const std::exception &error) {
-        TransportDeps::insertLogEntry(QStringLiteral("parse_error"),
-                                      Json{{"str", logText ? first : std::string()}},
-                                      Json{{"err", error.what()}});
+        writeLogRow(QStringLiteral("parse_error"), Json{{"str", logText ? first : std::string()}},
+                    Json{{"err", error.what()}});
     }
     return Json{{"returncode", "parse_error"}};
 }

@@ -20,6 +20,7 @@
 #include "utils/json.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -97,6 +98,10 @@ public:
     // `text` with the query and fragment cut from every address in it: network error texts may
     // quote the request address, which carries the token and the arguments.
     static QString stripQueries(const QString &text);
+
+    // Writes a diagnostic row (not waited for; never fails).
+    static void writeLogRow(const QString &type, const Json &data, const Json &error = nullptr,
+                            std::optional<QDateTime> ts = {}, std::optional<qint64> value = {});
 
     // The plain text form of a value in failure messages: maps as "{key: value, ...}",
     // lists as "[a, b]", texts without quotes.

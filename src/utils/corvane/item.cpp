@@ -1,7 +1,7 @@
 #include "utils/corvane/item.h"
 
+#include "database/database.h"
 #include "utils/corvane/corvane_transport.h"
-#include "utils/corvane/transport_deps.h"
 
 #include <QRegularExpression>
 
@@ -88,14 +88,29 @@ QString Item::rawDataString() const
     return fromStd(rawData().dump());
 }
 
-QCoro::Task<std::optional<qint64>> Item::saveToDatabase()
+QCoro::Task<qint64> Item::saveToDatabase()
 {
-    co_return co_await TransportDeps::saveItem(type(), id(), rawDataString());
+    const QString itemType = type();
+    const QString itemId = id();
+    const QString data = rawDataString();
+    co_return co_await Database::instance().saveItem(itemType, itemId, data);
 }
 
 QCoro::Task<std::optional<Json>> Item::loadFromDatabase()
 {
-    co_return co_await TransportDeps::loadItem(type(), id());
+    const QString itemType = type();
+    const QString itemId = id();
+    const std::optional<DataValue::Map> stored =
+        co_await Database::instance().loadItem(itemType, itemId);
+    if (!stored)
+        co_return std::nullopt;
+    Json record = Json::object();
+    for (const auto &[key, value] : *stored) {
+        // The row's time is the one date in a record: it is handed on as milliseconds.
+        record[toStd(key)] =
+            value.isDateTime() ? Json(value.toDateTime().toMSecsSinceEpoch()) : value.toJson();
+    }
+    co_return record;
 }
 
 void Item::notifyListeners()

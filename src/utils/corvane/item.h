@@ -50,9 +50,10 @@ public:
     QString rawDataString() const;
     virtual Json toJson() const { return Json::object(); }
 
-    // Stores the record in `db_items`; answers the row number, none on failure.
-    QCoro::Task<std::optional<qint64>> saveToDatabase();
-    // The stored record of this object, or none.
+    // Stores the record in `db_items`; answers the row number. A database failure fails it.
+    QCoro::Task<qint64> saveToDatabase();
+    // The stored record of this object, or none: "rowId", "update_time" (milliseconds since
+    // the epoch) and the members of the stored data. A database failure fails it.
     QCoro::Task<std::optional<Json>> loadFromDatabase();
 
     // Tells the listeners that the object changed; kinds with more notifiers extend it.

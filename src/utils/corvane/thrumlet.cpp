@@ -5,7 +5,6 @@
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/thrumlet_codec.h"
-#include "utils/corvane/transport_deps.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
@@ -181,7 +180,7 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
         if (status != 200) {
             failAll(batch, QStringLiteral("statucCode returned %1").arg(status));
             if (logging)
-                TransportDeps::insertLogEntry(QStringLiteral("corvane_send"), logMap,
+                CorvaneTransport::writeLogRow(QStringLiteral("corvane_send"), logMap,
                                               Json{{"body", toStd(text)}}, startTime, text.size());
         } else {
             const auto replies = ThrumletCodec::readAnswer(bytes, qsizetype(batch.size()));
@@ -228,7 +227,7 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
             if (logging) {
                 logMap["commands"] = std::move(answered);
                 logMap["error"] = std::move(failed);
-                TransportDeps::insertLogEntry(QStringLiteral("corvane_send"), logMap, nullptr,
+                CorvaneTransport::writeLogRow(QStringLiteral("corvane_send"), logMap, nullptr,
                                               startTime, text.size());
             }
         }

@@ -1,0 +1,271 @@
+// What single commands and gateway batches write to the diagnostic log, what never reaches it
+// (token, sign-in credentials), and cached objects stored in and read from `db_items`.
+
+#include "support/fake_service.h"
+#include "utils/corvane/transport_fixture.h"
+
+#include "database/database.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/item.h"
+#include "utils/corvane/thrumlet.h"
+#include "utils/platform/file_path.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+class Stored : public Item
+{
+public:
+    Stored(const QString &id, Json data) : Item(QStringLiteral("persona"), id), m_data(data) {}
+    Json rawData() const override { return m_data; }
+
+private:
+    Json m_data;
+};
+
+} // namespace
+
+class TestTransportLog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    qint64 mark = 0;
+    std::unique_ptr<FakeService> service;
+    std::unique_ptr<TestSettings> prefs;
+    std::unique_ptr<FakeSession> session;
+    std::unique_ptr<CorvaneTransport> transport;
+    std::unique_ptr<Thrumlet> gateway;
+
+    // Rows of a type written since the test began, in the order they were written (the log
+    // keeps times in whole seconds, so its own order leaves rows of one second unsorted).
+    std::vector<LogRow> rows(const QString &type)
+    {
+        LogQuery query;
+        query.type = type;
+        query.after = mark;
+        auto outcome = start(Database::instance().getLogEntries(query));
+        [&] { QTRY_VERIFY(outcome->done); }();
+        if (!outcome->value)
+            return {};
+        std::vector<LogRow> found = *outcome->value;
+        std::sort(found.begin(), found.end(),
+                  [](const LogRow &a, const LogRow &b) { return a.id < b.id; });
+        return found;
+    }
+
+    qint64 lastId()
+    {
+        LogQuery query;
+        auto outcome = start(Database::instance().getLogEntries(query));
+        [&] { QTRY_VERIFY(outcome->done); }();
+        qint64 last = 0;
+        for (const LogRow &row : outcome->value.value_or(std::vector<LogRow>()))
+            last = std::max(last, row.id);
+        return last;
+    }
+
+    std::shared_ptr<Outcome<Json>> send(const QString &command, CorvaneArgs args = {})
+    {
+        auto outcome = start(transport->send(command, std::move(args)));
+        [&] { QTRY_VERIFY(outcome->done); }();
+        return outcome;
+    }
+
+    // Everything the log holds since the test began, as one text.
+    QString allRowsText()
+    {
+        LogQuery query;
+        query.after = mark;
+        auto outcome = start(Database::instance().getLogEntries(query));
+        [&] { QTRY_VERIFY(outcome->done); }();
+        QString text;
+        for (const auto &row : *outcome->value)
+            text += fromStd(row.toJson().dump()) + '\n';
+        return text;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        FilePath::setFolderQuery([this](FilePath::Folder) { return dir.path(); });
+        Database::instance();
+    }
+
+    void init()
+    {
+        mark = lastId();
+        service = std::make_unique<FakeService>();
+        service->pointClientHere();
+        prefs = std::make_unique<TestSettings>();
+        session = std::make_unique<FakeSession>();
+        session->currentToken = "s3cr3t-token";
+        transport = std::make_unique<CorvaneTransport>(*session);
+        transport->setSettings(prefs->settings.get());
+        gateway = std::make_unique<Thrumlet>(*transport);
+    }
+
+    void cleanup()
+    {
+        gateway.reset();
+        transport.reset();
+        session.reset();
+        prefs.reset();
+        service.reset();
+        Item::clear();
+    }
+
+    void loggingOffWritesOnlyParseErrors()
+    {
+        service->answerCommand("x.ok", FakeReply::apiSuccess(1));
+        service->answerCommand("x.bad", FakeReply::text("<html>broken", 200));
+        service->answerCommand("x.fail", FakeReply::text("down", 500));
+        send("x.ok");
+        send("x.bad");
+        send("x.fail");
+        QTRY_COMPARE(rows("parse_error").size(), size_t(1));
+        QCOMPARE(rows("parse_error")[0].data, Json({{"str", "<html>broken"}}));
+        QVERIFY(rows("parse_error")[0].error);
+        QVERIFY(rows("corvane_send").empty());
+    }
+
+    void callRows_data()
+    {
+        QTest::addColumn<bool>("results");
+        QTest::newRow("calls only") << false;
+        QTest::newRow("with results") << true;
+    }
+
+    void callRows()
+    {
+        QFETCH(bool, results);
+        prefs->settings->setLogSiteCalls(!results);
+        prefs->settings->setLogSiteResults(results);
+        service->answerCommand("x.ok", FakeReply::apiSuccess({{"n", 1}}));
+        service->answerCommand("x.fail", FakeReply::text("down", 500));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        send("x.ok", QStringLiteral("\"a\""));
+        send("x.fail");
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(2));
+        const auto found = rows("corvane_send");
+
+        const Json &ok = found[0].data;
+        QVERIFY(QString::fromStdString(ok["url"].get<std::string>())
+                    .endsWith("/api?response-format=JSON&func=x.ok&args=%22a%22&_ver_=" +
+                              QString::number(transport->startMillis()) + "-0"));
+        QVERIFY(ok.contains("took") && ok["took"].is_string());
+        QCOMPARE(ok["statusCode"].get<int>(), 200);
+        QCOMPARE(ok.contains("body"), results);
+        if (results)
+            QCOMPARE(ok["body"], Json({{"returncode", "success"}, {"data", Json{{"n", 1}}}}));
+        QVERIFY(!found[0].error);
+        QCOMPARE(found[0].value,
+                 std::optional<qint64>(qint64(FakeReply::apiSuccess({{"n", 1}}).body.size())));
+        QVERIFY(found[0].ts >= before);
+
+        QCOMPARE(found[1].data["statusCode"].get<int>(), 500);
+        QVERIFY(!found[1].data.contains("body"));
+        QCOMPARE(Json::parse(found[1].error->toStdString()), Json({{"body", "down"}}));
+
+        QVERIFY(!allRowsText().contains("s3cr3t"));
+    }
+
+    void signInLeavesNoCredentials()
+    {
+        prefs->settings->setLogSiteResults(true);
+        service->answerCommand("login.normal",
+                               FakeReply::apiSuccess({{"token", "new-secret-token"}}));
+        send("login.normal", Json{{"loginname", "ann@example.com"},
+                                  {"password", "pa55word"},
+                                  {"rememberme", true},
+                                  {"token", nullptr}});
+        service->answerCommand("login.normal", FakeReply::text("<not json pa55word>"));
+        const auto failed = send("login.normal", Json{{"password", "pa55word"}});
+        QVERIFY(!failed->errorText().contains("pa55word"));
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(2));
+        const QString url = fromStd(rows("corvane_send")[0].data["url"].get<std::string>());
+        QVERIFY(url.contains("func=login.normal&args=&_ver_="));
+        const QString text = allRowsText();
+        QVERIFY2(!text.contains("pa55word") && !text.contains("ann@example.com") &&
+                     !text.contains("new-secret-token") && !text.contains("s3cr3t"),
+                 qPrintable(text));
+    }
+
+    void batchRow()
+    {
+        prefs->settings->setLogSiteCalls(true);
+        service->answerGateway("g.ok", GatewayAnswer::success(5));
+        service->answerGateway("g.err", GatewayAnswer::error("Bad", {{"why", 1}}));
+        service->answerGateway("g.junk", GatewayAnswer::errorRaw("Odd", QByteArray("{x")));
+        service->answerGateway("g.none", GatewayAnswer::noData());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        std::vector<std::shared_ptr<Outcome<Json>>> outcomes;
+        for (const char *name : {"g.ok", "g.err", "g.junk", "g.none"})
+            outcomes.push_back(start(gateway->thrumlet(name, QStringLiteral("\"a\""))));
+        QTRY_VERIFY(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }));
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
+        const LogRow row = rows("corvane_send")[0];
+        QCOMPARE(row.data["thrumlet"], Json(true));
+        QCOMPARE(row.data["statusCode"].get<int>(), 200);
+        QVERIFY(row.data["took"].is_string());
+        const Json answered = Json::array(
+            {Json{{"command", "g.ok"}, {"args", "\"a\""}, {"ans", Json{{"success", 5}}}}});
+        QCOMPARE(row.data["commands"], answered);
+        const Json errors = row.data["error"];
+        QCOMPARE(errors.size(), size_t(3));
+        const Json firstError{{"command", "g.err"},
+                              {"args", "\"a\""},
+                              {"error", "Bad"},
+                              {"errorData", Json{{"why", 1}}}};
+        QCOMPARE(errors[0], firstError);
+        QCOMPARE(errors[1]["errorData"], Json("{x"));
+        QCOMPARE(errors[1]["extra"], Json("Invalid return Json"));
+        QCOMPARE(errors[2]["error"], Json(nullptr));
+        QCOMPARE(errors[2]["errorData"], Json("null"));
+        QVERIFY(!row.error);
+        QVERIFY(row.value && *row.value > 0);
+        QVERIFY(row.ts >= before);
+        QVERIFY(!allRowsText().contains("s3cr3t"));
+    }
+
+    void failedBatchRow()
+    {
+        prefs->settings->setLogSiteCalls(true);
+        service->answerGatewayBatch(FakeReply::text("oops", 503));
+        const auto outcome = start(gateway->thrumlet("g.ok"));
+        QTRY_VERIFY(outcome->done);
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
+        const LogRow row = rows("corvane_send")[0];
+        QCOMPARE(row.data["statusCode"].get<int>(), 503);
+        QCOMPARE(Json::parse(row.error->toStdString()), Json({{"body", "oops"}}));
+        QCOMPARE(row.value, std::optional<qint64>(4));
+    }
+
+    void itemsStoredAndLoaded()
+    {
+        const auto item = Item::create<Stored>("12", Json{{"name", "Ann"}, {"n", 3}});
+        auto saved = start(item->saveToDatabase());
+        QTRY_VERIFY(saved->done);
+        QVERIFY2(!saved->error, qPrintable(saved->errorText()));
+
+        auto loaded = start(item->loadFromDatabase());
+        QTRY_VERIFY(loaded->done);
+        QVERIFY(loaded->value && *loaded->value);
+        const Json record = **loaded->value;
+        QCOMPARE(record["rowId"].get<qint64>(), *saved->value);
+        QVERIFY(record["update_time"].is_number_integer());
+        QCOMPARE(record["name"], Json("Ann"));
+        QCOMPARE(record["n"], Json(3));
+
+        auto missing = start(Item::create<Stored>("13", Json::object())->loadFromDatabase());
+        QTRY_VERIFY(missing->done);
+        QVERIFY(missing->value && !*missing->value);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransportLog)
+#include "tst_transport_log.moc"
