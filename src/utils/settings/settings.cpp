@@ -1,5 +1,6 @@
 #include "utils/settings/settings.h"
 
+#include "database/database.h"
 #include "utils/connection_status.h"
 #include "utils/extensions/date_format_prefs.h"
 #include "utils/extensions/log.h"
@@ -29,12 +30,18 @@ void checkConnectionInBackground()
     }();
 }
 
-// The diagnostic log's rows go to the database, which starts separately.
+// A diagnostic log row, not waited for; the database reports its own failures.
 void writeLogRowToDatabase(const QString &type, const Json &data)
 {
-    // DATABASE-WIRING: Database::instance().insertLogEntry(type, now, data) once the
-    // database is available; until then the row is noted on the console.
-    Log::note(type + QStringLiteral(": ") + fromStd(data.dump()));
+    [](QString type, Json data) -> QCoro::Task<> {
+        try {
+            LogEntryOptions options;
+            options.data = DataValue(data);
+            co_await Database::instance().insertLogEntry(type, options);
+        } catch (...) {
+            Log::error(std::current_exception());
+        }
+    }(type, data);
 }
 
 Settings::Dependencies withDefaults(Settings::Dependencies deps)
