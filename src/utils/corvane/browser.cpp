@@ -1,0 +1,17 @@
+#include "utils/corvane/browser.h"
+
+#include "utils/corvane/corvane.h"
+#include "utils/platform/url_opener.h"
+
+#include <QUrl>
+
+QCoro::Task<> Browser::open(QString address)
+{
+    const QString scheme = QUrl(address).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        co_return;
+    const QUrl url(Corvane::instance().redirectUrl(address));
+    const auto opener = UrlOpener::instance();
+    if (url.isValid() && opener->canOpen(url))
+        co_await opener->open(url);
+}

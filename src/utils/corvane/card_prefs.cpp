@@ -1,0 +1,127 @@
+#include "utils/corvane/card_prefs.h"
+
+#include "database/database.h"
+#include "framework/detached.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/extensions/log.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+struct Kept
+{
+    std::optional<CardPrefs> prefs;
+    QString token;
+};
+
+Kept &kept()
+{
+    static Kept k;
+    return k;
+}
+
+const Json *member(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return nullptr;
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+CardPrefs CardPrefs::init(const Json &list)
+{
+    if (!list.is_array())
+        throw CorvaneException(QStringLiteral("Invalid Format"));
+    CardPrefs result;
+    for (const auto &entry : list) {
+        const Json *name = member(entry, "name");
+        if (!name || name->is_null()) {
+            result.prefs["other"].push_back(entry);
+            continue;
+        }
+        const std::string key =
+            name->is_string() ? name->get<std::string>() : toStd(fromStd(name->dump()));
+        result.prefs[key] = entry;
+    }
+
+    const Json *chatAll = member(result.prefs, "chat.all");
+    const Json *options = chatAll ? member(*chatAll, "globalchatoptions") : nullptr;
+    const Json *project = options ? member(*options, "defaultProject") : nullptr;
+    bool ok = false;
+    if (project && project->is_number_integer()) {
+        result.defaultProject = project->get<qint64>();
+        ok = true;
+    } else if (project && project->is_string()) {
+        result.defaultProject = fromStd(project->get<std::string>()).toLongLong(&ok);
+    }
+    if (!ok)
+        throw CorvaneException(QStringLiteral("Card prefs without a default project"));
+
+    const Json *global = member(result.prefs, "global");
+    const Json *url = global ? member(*global, "url-clientdb") : nullptr;
+    if (!url || !url->is_string())
+        throw CorvaneException(QStringLiteral("Card prefs without the client database path"));
+    result.urlClientDB = fromStd(url->get<std::string>());
+    return result;
+}
+
+QCoro::Task<std::optional<CardPrefs>> CardPrefs::getFromSite()
+{
+    Corvane *client = Corvane::existing();
+    const std::optional<QString> token = client ? client->token() : std::nullopt;
+    if (token && kept().prefs && kept().token == *token)
+        co_return kept().prefs;
+
+    std::exception_ptr failure;
+    try {
+        if (!token)
+            throw CorvaneException(QStringLiteral("No session"));
+        const Json answer = co_await client->thrumlet(QStringLiteral("vaxel.get-card-prefs"), {},
+                                                      std::chrono::milliseconds(0));
+        const Json list = answer.is_object() ? answer.value("success", Json()) : Json();
+        CardPrefs prefs = init(list);
+        const Json record{{"data", list}, {"token", toStd(tokenDigest(*token))}};
+        detached(Database::instance().setData(QLatin1String(storeKey), DataValue(record)),
+                 QStringLiteral("Storing card prefs"));
+        kept() = {prefs, *token};
+        co_return prefs;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (auto stored = co_await fromDb())
+        co_return stored;
+    Log::error(failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<CardPrefs>> CardPrefs::fromDb()
+{
+    try {
+        Corvane *client = Corvane::existing();
+        const std::optional<QString> token = client ? client->token() : std::nullopt;
+        if (!token)
+            co_return std::nullopt;
+        const auto record = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
+        const Json *digest = record ? member(*record, "token") : nullptr;
+        if (!digest || *digest != toStd(tokenDigest(*token)))
+            co_return std::nullopt;
+        co_return init((*record)["data"]);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QString CardPrefs::tokenDigest(const QString &token)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void CardPrefs::forget()
+{
+    kept() = {};
+}

@@ -1,0 +1,449 @@
+#include "utils/corvane/corvane.h"
+
+#include "database/database.h"
+#include "framework/detached.h"
+#include "framework/navigator.h"
+#include "utils/corvane/card_prefs.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/item.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/service_config.h"
+#include "utils/settings/preference_store.h"
+#include "utils/settings/settings.h"
+#include "utils/version.h"
+
+#include <QCoroFuture>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+Corvane *&slot()
+{
+    static Corvane *client = nullptr;
+    return client;
+}
+
+QList<CorvaneSessionService> &registrations()
+{
+    static QList<CorvaneSessionService> list = [] {
+        CorvaneSessionService prefs;
+        prefs.name = QStringLiteral("calendarPrefs");
+        prefs.order = CorvaneSessionService::calendarPrefs;
+        prefs.start = [](Corvane &client, bool) {
+            detached(client.calendarPrefsGet(), QStringLiteral("calendarPrefsGet"));
+        };
+        return QList<CorvaneSessionService>{prefs};
+    }();
+    return list;
+}
+
+// A copy, so that a hook may register or unregister while the list is walked.
+QList<CorvaneSessionService> sessionServices()
+{
+    return registrations();
+}
+
+// A URI component: everything but letters, digits and - _ . ! ~ * ' ( ) percent-encoded.
+QString encodeComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!~*'()"));
+}
+
+// The service's own hosts: the base and web hosts and the domain with its www and api hosts.
+bool isOwnHost(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    const QString host = url.host().toLower();
+    if (host.isEmpty())
+        return false;
+    const QString domain = ServiceConfig::domain().toLower();
+    const QStringList own{ServiceConfig::baseUrl().host().toLower(),
+                          ServiceConfig::webUrl().host().toLower(), domain,
+                          QStringLiteral("www.") + domain, QStringLiteral("api.") + domain};
+    return own.contains(host);
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+Corvane &Corvane::instance(std::optional<qint64> isolate, std::optional<Json> changes)
+{
+    Corvane *&client = slot();
+    if (!client) {
+        client = new Corvane(isolate, std::move(changes));
+        client->init();
+    }
+    return *client;
+}
+
+Corvane *Corvane::existing()
+{
+    return slot();
+}
+
+void Corvane::destroyInstance()
+{
+    delete std::exchange(slot(), nullptr);
+}
+
+Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
+    : m_transport(std::make_unique<CorvaneTransport>(*this)),
+      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)), m_isolate(isolate)
+{
+    if (changes)
+        m_changes = std::move(*changes);
+    m_id = QDateTime::currentMSecsSinceEpoch();
+    m_versionCheck = [] {
+        VersionCheckOptions options;
+        options.onlyAfter = std::chrono::seconds(60);
+        Version::instance().check(options);
+    };
+}
+
+Corvane::~Corvane()
+{
+    if (slot() == this)
+        slot() = nullptr;
+}
+
+QCoro::Task<> Corvane::init()
+{
+    QPointer<Corvane> self(this);
+    try {
+        if (!m_isolate) {
+            if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+                connect(app, &QGuiApplication::applicationStateChanged, this,
+                        [this](Qt::ApplicationState state) {
+                            didChangeAppLifecycleState(appLifecycleStateFrom(state));
+                        });
+            }
+        }
+        Settings &settings = Settings::instance();
+        auto user = co_await UserData::fromStorage();
+        if (!self)
+            co_return;
+        m_user = std::move(user);
+        if (m_user)
+            co_await startServices();
+        if (!self)
+            co_return;
+        co_await settings.settled();
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("Corvane start: ") + QString::fromUtf8(error.what()));
+    }
+    if (self)
+        m_started.complete();
+}
+
+QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString password)
+{
+    QPointer<Corvane> self(this);
+    // Named up front: GCC 12 cannot co_return a QStringLiteral.
+    const QString userDataFailure = QStringLiteral("LOGIN: Failed to get user data from Corvane");
+    const QString incorrect = QStringLiteral("E-mail or password is incorrect");
+
+    Log::note(StringColors::green(QStringLiteral("Sending login")));
+    // Built apart from the co_await: GCC 12 miscompiles braced lists across one.
+    Json args = Json::object();
+    args["loginname"] = toStd(loginName);
+    args["password"] = toStd(password);
+    args["rememberme"] = true;
+    args["token"] = nullptr;
+    Json answer;
+    bool sent = true;
+    try {
+        answer = co_await send(QStringLiteral("login.normal"), std::move(args));
+    } catch (...) {
+        sent = false;
+    }
+    if (!sent || !self) {
+        Log::note(StringColors::red(QStringLiteral("LOGIN: error")));
+        co_return incorrect;
+    }
+
+    std::exception_ptr failure;
+    quint64 generation = 0;
+    try {
+        Log::note(StringColors::greenBold(QStringLiteral("login successfull")));
+        const Json token = answer.is_object() ? answer.value("token", Json()) : Json();
+        m_token =
+            token.is_string() ? std::optional(fromStd(token.get<std::string>())) : std::nullopt;
+        m_transport->dropCookieClient();
+        // The new session starts clean: nothing of the last one shows to this user.
+        newSession();
+        generation = m_generation;
+        Log::note(StringColors::greenBold(QStringLiteral("LOGIN: Read user data")));
+        auto pending = co_await UserData::fromSite(loginName);
+        if (!self || !isCurrent(generation))
+            throw CorvaneException(QStringLiteral("The sign-in was overtaken"));
+        m_pendingUser = pending;
+        co_await pending->persona->load(true);
+        if (!self || !isCurrent(generation))
+            throw CorvaneException(QStringLiteral("The sign-in was overtaken"));
+        detached(calendarPrefsGet(), QStringLiteral("calendarPrefsGet"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        Log::error(describe(failure));
+        if (!self)
+            co_return userDataFailure;
+        // Only this sign-in's own session is undone; a later sign-in that overtook it stays.
+        if (isCurrent(generation)) {
+            m_user.reset();
+            m_pendingUser.reset();
+            m_token.reset();
+            m_transport->dropCookieClient();
+            newSession();
+            co_await UserData::clear();
+            if (!self)
+                co_return userDataFailure;
+        }
+        Q_EMIT changed();
+        co_return userDataFailure;
+    }
+    Log::note(StringColors::greenBold(QStringLiteral("Finished login, and returning")));
+    co_return std::nullopt;
+}
+
+QCoro::Task<> Corvane::commitLogin()
+{
+    if (!m_pendingUser)
+        co_return;
+    QPointer<Corvane> self(this);
+    m_user = std::exchange(m_pendingUser, nullptr);
+    auto saving = m_user->save();
+    co_await startServices(true);
+    co_await std::move(saving);
+}
+
+QCoro::Task<> Corvane::logout(bool session)
+{
+    if (!m_token)
+        co_return;
+    if (auto running = m_logoutRunning) {
+        co_await running->future();
+        co_return;
+    }
+    auto done = std::make_shared<Completer<void>>();
+    m_logoutRunning = done;
+    co_await runLogout(session, done);
+}
+
+QCoro::Task<> Corvane::runLogout(bool session, std::shared_ptr<Completer<void>> done)
+{
+    QPointer<Corvane> self(this);
+    // From here on, whatever the ended session still has under way is dropped when it returns.
+    ++m_generation;
+
+    std::vector<std::pair<QString, QCoro::Task<>>> closing;
+    for (const auto &service : sessionServices()) {
+        if (!service.close)
+            continue;
+        try {
+            closing.emplace_back(service.name, service.close(*this));
+        } catch (const std::exception &error) {
+            Log::error(QStringLiteral("Closing %1: %2")
+                           .arg(service.name, QString::fromUtf8(error.what())));
+        }
+    }
+    for (auto &[name, task] : closing) {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception &error) {
+            // The sign-out goes on: a service that cannot close must not keep the session.
+            Log::error(QStringLiteral("Closing %1: %2").arg(name, QString::fromUtf8(error.what())));
+        }
+    }
+    if (!self) {
+        done->complete();
+        co_return;
+    }
+
+    m_token.reset();
+    m_transport->dropCookieClient();
+    m_user.reset();
+    resetSessionData();
+    if (session) {
+        if (PreferenceStore *prefs = Settings::instance().prefs())
+            prefs->setBool(QStringLiteral("unusual_logout"), true);
+    }
+    try {
+        co_await UserData::clear();
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("Removing the stored session: ") +
+                   QString::fromUtf8(error.what()));
+    }
+    if (!self) {
+        done->complete();
+        co_return;
+    }
+    if (Navigator *navigator = Navigator::instance())
+        navigator->replaceAll({LoginRoute()});
+    m_logoutRunning.reset();
+    done->complete();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> Corvane::signOutRejectedSession()
+{
+    try {
+        co_await logout(true);
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("Signing out a rejected session: ") +
+                   QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> Corvane::startServices(bool login)
+{
+    if (!m_user)
+        co_return;
+    m_token = m_user->token;
+    m_transport->dropCookieClient();
+    if (!m_isolate) {
+        for (const auto &service : sessionServices()) {
+            if (!service.start)
+                continue;
+            try {
+                service.start(*this, login);
+            } catch (const std::exception &error) {
+                Log::error(QStringLiteral("Starting %1: %2")
+                               .arg(service.name, QString::fromUtf8(error.what())));
+            }
+        }
+        co_return;
+    }
+    // In a background worker only the last change values are restored; nothing starts.
+    if (!m_changes.is_object() || !m_changes.contains("ts")) {
+        QPointer<Corvane> self(this);
+        const auto stored =
+            co_await Database::instance().getData<Json>(QStringLiteral("curChanges"));
+        if (self)
+            m_changes = stored && stored->is_object() ? *stored : Json::object();
+    }
+}
+
+QCoro::Task<> Corvane::calendarPrefsGet()
+{
+    QPointer<Corvane> self(this);
+    const quint64 generation = m_generation;
+    try {
+        const Json prefs = co_await send(QStringLiteral("calendar.prefs.get"));
+        if (!self || !isCurrent(generation))
+            co_return;
+        Settings::instance().setCalendarPrefs(prefs);
+    } catch (const std::exception &error) {
+        Log::note(StringColors::red(QStringLiteral("Error: Couldn't get calendar.prefs")));
+        Log::note(QString::fromUtf8(error.what()));
+    }
+}
+
+QString Corvane::redirectUrl(const QString &address) const
+{
+    if (!m_user || !m_token || !isOwnHost(QUrl(address)))
+        return address;
+    return ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash) + QStringLiteral("/app") +
+           QStringLiteral("/api/from-app?token=") + encodeComponent(*m_token) +
+           QStringLiteral("&loginname=") + encodeComponent(m_user->cname.value_or(QString())) +
+           QStringLiteral("&redirect=") + encodeComponent(address);
+}
+
+qint64 Corvane::curChat() const
+{
+    const auto found = m_changes.find("chat");
+    if (found == m_changes.end() || !found->is_number())
+        return 0;
+    return found->is_number_integer() ? found->get<qint64>()
+                                      : static_cast<qint64>(found->get<double>());
+}
+
+void Corvane::didChangeAppLifecycleState(AppLifecycleState state)
+{
+    Log::note(StringColors::yellowBold(QStringLiteral("State Change: AppLifecycleState.") +
+                                       appLifecycleStateName(state)));
+    if (state == AppLifecycleState::inactive) {
+        m_inactiveSince = QDateTime::currentDateTime();
+    } else if (state == AppLifecycleState::resumed) {
+        if (m_inactiveSince) {
+            if (m_versionCheck)
+                m_versionCheck();
+            for (const auto &service : sessionServices()) {
+                if (service.resumed)
+                    service.resumed(*this);
+            }
+        }
+        m_inactiveSince.reset();
+    }
+}
+
+QCoro::Task<Json> Corvane::send(QString command, CorvaneArgs args)
+{
+    co_return co_await m_transport->send(std::move(command), std::move(args));
+}
+
+QCoro::Task<Json> Corvane::thrumlet(QString command, CorvaneArgs args,
+                                    std::chrono::milliseconds delay)
+{
+    co_return co_await m_thrumlet->thrumlet(std::move(command), std::move(args), delay);
+}
+
+void Corvane::registerSessionService(CorvaneSessionService service)
+{
+    auto &list = registrations();
+    unregisterSessionService(service.name);
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), service.order,
+        [](int order, const CorvaneSessionService &entry) { return order < entry.order; });
+    list.insert(at, std::move(service));
+}
+
+void Corvane::unregisterSessionService(const QString &name)
+{
+    registrations().removeIf(
+        [&name](const CorvaneSessionService &entry) { return entry.name == name; });
+}
+
+void Corvane::newSession()
+{
+    ++m_generation;
+    resetSessionData();
+}
+
+void Corvane::resetSessionData()
+{
+    for (const auto &service : sessionServices()) {
+        if (!service.reset)
+            continue;
+        try {
+            service.reset(*this);
+        } catch (const std::exception &error) {
+            Log::error(QStringLiteral("Resetting %1: %2")
+                           .arg(service.name, QString::fromUtf8(error.what())));
+        }
+    }
+    Item::clear();
+    m_changes = Json::object();
+    PersonaDetailsBatch::instance().reset();
+    CardPrefs::forget();
+}

@@ -1,0 +1,426 @@
+#include "utils/corvane/persona.h"
+
+#include "database/database.h"
+#include "framework/detached.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/persona_avatar.h"
+#include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+
+#include <QCoroFuture>
+
+#include <stdexcept>
+
+namespace {
+
+const char *const kTextKeys[] = {"nickname", "fullname", "lastname", "avatar",
+                                 "url",      "surl",     "ext"};
+
+bool isAbsent(const Json &record, const char *key)
+{
+    const auto found = record.find(key);
+    return found == record.end() || found->is_null();
+}
+
+std::optional<QString> textOf(const Json &record, const char *key)
+{
+    if (isAbsent(record, key))
+        return std::nullopt;
+    return fromStd(record[key].get<std::string>());
+}
+
+[[noreturn]] void refuse(const char *key)
+{
+    throw std::invalid_argument(std::string("Persona record: unexpected value of \"") + key + "\"");
+}
+
+// The record time: an integer of milliseconds, a tagged date-time, or now when missing.
+QDateTime recordTime(const Json &record)
+{
+    if (isAbsent(record, "ts"))
+        return QDateTime::currentDateTime();
+    const Json &ts = record["ts"];
+    if (ts.is_number_integer())
+        return QDateTime::fromMSecsSinceEpoch(ts.get<qint64>());
+    if (ts.is_object() && ts.value("_c_", Json()) == "DateTime" && ts.contains("v") &&
+        ts["v"].is_number_integer())
+        return QDateTime::fromMSecsSinceEpoch(ts["v"].get<qint64>());
+    refuse("ts");
+}
+
+// Everything loadData reads must be of its kind before anything is applied.
+void checkRecord(const Json &record)
+{
+    if (!record.is_object())
+        throw std::invalid_argument("Persona record: not a map");
+    for (const char *key : kTextKeys) {
+        if (!isAbsent(record, key) && !record[key].is_string())
+            refuse(key);
+    }
+    if (!isAbsent(record, "cdb") && !record["cdb"].is_boolean())
+        refuse("cdb");
+    for (const char *key : {"w", "h"}) {
+        if (!isAbsent(record, key) && !record[key].is_number())
+            refuse(key);
+    }
+    if (!isAbsent(record, "type") && !record["type"].is_number_integer())
+        refuse("type");
+}
+
+template <typename T> bool assign(T &field, T value)
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    return true;
+}
+
+QString unknownName(const QString &id)
+{
+    return QStringLiteral("Unknown (id: ") + id + ')';
+}
+
+std::optional<double> numberOf(const Json &value)
+{
+    return value.is_number() ? std::optional(value.get<double>()) : std::nullopt;
+}
+
+QString orNull(const std::optional<QUrl> &url)
+{
+    return url ? CorvaneTransport::uriString(*url) : QString();
+}
+
+} // namespace
+
+Persona::Persona(QString id) : ItemStatusInterface(QLatin1String(itemType), std::move(id)) {}
+
+QSharedPointer<Persona> Persona::shared(const Json &id, const std::optional<Json> &data, bool load)
+{
+    const QString key = Item::fixId(id);
+    auto persona = Item::find<Persona>(QLatin1String(itemType), key);
+    if (!persona)
+        persona = Item::create<Persona>(key);
+    if (data)
+        persona->loadData(*data);
+    else if (load && !persona->isReady())
+        detached(persona->load(), QStringLiteral("Loading persona ") + key);
+    return persona;
+}
+
+QCoro::Task<bool> Persona::load(bool force)
+{
+    if (force || !m_pendingLoad) {
+        m_pendingLoad = std::make_shared<Completer<bool>>();
+        runLoad(QPointer<Persona>(this), m_pendingLoad);
+    }
+    const auto pending = m_pendingLoad;
+    co_return co_await pending->future();
+}
+
+QCoro::Task<> Persona::runLoad(QPointer<Persona> self, std::shared_ptr<Completer<bool>> completer)
+{
+    bool result = false;
+    try {
+        self->setStatus(ItemStatus::loading);
+        const QString id = self->id();
+        bool done = false;
+        if (auto stored = co_await self->loadFromDatabase(); stored && self) {
+            try {
+                self->loadData(*stored);
+                // A stored record that is not newer than the data held leaves that data.
+                done = self->ts().has_value();
+            } catch (const std::exception &error) {
+                Log::note(StringColors::red(QStringLiteral("Stored persona %1 unreadable: %2")
+                                                .arg(id, QString::fromUtf8(error.what()))));
+            }
+        }
+        if (self && !done) {
+            auto record = co_await PersonaDetailsBatch::instance().schedule(id);
+            if (!self)
+                throw std::runtime_error("Persona gone");
+            if (!record)
+                throw std::runtime_error(
+                    (QStringLiteral("Unable to read Persona ") + id).toStdString());
+            self->loadData(*record);
+            detached(self->saveToDatabase(), QStringLiteral("Saving persona ") + id);
+        }
+        if (self) {
+            result = self->ts().has_value();
+            self->setStatus(result ? ItemStatus::ready : ItemStatus::error);
+        }
+    } catch (...) {
+        result = false;
+        if (self)
+            self->setStatus(ItemStatus::error);
+    }
+    completer->complete(result);
+}
+
+bool Persona::loadData(const Json &record, bool force)
+{
+    checkRecord(record);
+    const QDateTime time = recordTime(record);
+    if (!force) {
+        if (record.value("version", Json()) != 1)
+            return false;
+        if (ts() && time.toMSecsSinceEpoch() <= ts()->toMSecsSinceEpoch())
+            return false;
+    }
+    setTs(time);
+
+    bool changed = false;
+    changed |= assign(m_cdb, !isAbsent(record, "cdb") && record["cdb"].get<bool>());
+    changed |= assign(m_fullname, textOf(record, "fullname"));
+    changed |= assign(m_lastname, textOf(record, "lastname"));
+    changed |= assign(m_nickname, textOf(record, "nickname"));
+
+    const auto avatar = PersonaAvatar::fromRecord(record);
+    changed |= assign(m_smallAvatar, avatar.small);
+    changed |= assign(m_largeAvatar, avatar.large);
+
+    changed |= assign(m_w, isAbsent(record, "w") ? Json() : record["w"]);
+    changed |= assign(m_h, isAbsent(record, "h") ? Json() : record["h"]);
+
+    if (!isAbsent(record, "laston") && record["laston"].is_number())
+        changed |= setLastOn(
+            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(record["laston"].get<double>())));
+
+    PersonaType type =
+        PersonaTypes::fromValue(isAbsent(record, "type") ? 0 : record["type"].get<qint64>());
+    if (type == PersonaType::unknown && m_largeAvatar &&
+        m_largeAvatar->toString().contains(QLatin1String("/Avatar-Email")))
+        type = PersonaType::email;
+    changed |= assign(m_personaType, std::optional(type));
+
+    setStatus(ItemStatus::ready);
+    if (changed) {
+        ++m_changeCount;
+        notifyListeners();
+    }
+    return changed;
+}
+
+Json Persona::rawData() const
+{
+    const auto text = [](const std::optional<QString> &value) {
+        return value ? Json(toStd(*value)) : Json();
+    };
+    const auto address = [](const std::optional<QUrl> &url) {
+        return url ? Json(toStd(orNull(url))) : Json();
+    };
+    Json data = Json::object();
+    data["version"] = 1;
+    data["ts"] = QDateTime::currentMSecsSinceEpoch();
+    data["cdb"] = m_cdb;
+    data["nickname"] = text(m_nickname);
+    data["fullname"] = text(m_fullname);
+    data["lastname"] = text(m_lastname);
+    data["surl"] = address(m_smallAvatar);
+    data["url"] = address(m_largeAvatar);
+    data["type"] = PersonaTypes::value(m_personaType.value_or(PersonaType::unknown));
+    data["w"] = m_w;
+    data["h"] = m_h;
+    return data;
+}
+
+QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)
+{
+    QHash<QString, QSharedPointer<Persona>> result;
+    if (!list.is_array())
+        return result;
+    for (const auto &entry : list) {
+        if (entry.is_null())
+            continue;
+        try {
+            if (!entry.is_object() || isAbsent(entry, "personaid"))
+                throw std::invalid_argument("Persona entry without \"personaid\"");
+            auto persona = shared(entry["personaid"]);
+            const int count = persona->changeCount();
+            persona->loadData(entry, persona->status() == ItemStatus::pre);
+            const auto type = persona->personaType();
+            if (persona->changeCount() != count && type && *type != PersonaType::unknown)
+                detached(persona->saveToDatabase(),
+                         QStringLiteral("Saving persona ") + persona->id());
+            persona->setStatus(ItemStatus::ready);
+            result.insert(persona->id(), persona);
+        } catch (const std::exception &error) {
+            // One bad person does not cost the rest of the list.
+            Log::error(QStringLiteral("Persona.fromSiteList: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    return result;
+}
+
+QCoro::Task<bool> Persona::loadAllFromDB()
+{
+    static std::shared_ptr<Completer<bool>> once;
+    if (!once) {
+        once = std::make_shared<Completer<bool>>();
+        const auto completer = once;
+        [](std::shared_ptr<Completer<bool>> done) -> QCoro::Task<> {
+            done->complete(co_await loadAllPersonas());
+        }(completer);
+    }
+    const auto pending = once;
+    co_return co_await pending->future();
+}
+
+QCoro::Task<bool> Persona::loadAllPersonas()
+{
+    static const QString sql =
+        QStringLiteral("SELECT db_items.rowid AS rowid, db_items.id AS id, db_items.data AS data, "
+                       "db_items.type AS type, laston.ts AS laston "
+                       "FROM db_items LEFT JOIN laston ON laston.id = db_items.id "
+                       "WHERE db_items.type = ?1 AND db_items.rowid > ?2 "
+                       "ORDER BY db_items.rowid LIMIT ") +
+        QString::number(loadPageSize);
+    QStringList tables;
+    tables << QStringLiteral("db_items") << QStringLiteral("laston");
+    int count = 0;
+    int failed = 0;
+    int queries = 0;
+    qint64 lastRowId = 0;
+    try {
+        for (;;) {
+            ++queries;
+            SqlParams params;
+            params.push_back(SqlValues::text(QLatin1String(itemType)));
+            params.push_back(SqlValues::integer(lastRowId));
+            const auto rows =
+                co_await Database::instance().customSelect(sql, std::move(params), tables);
+            int taken = 0;
+            for (const auto &row : rows) {
+                QString id;
+                qint64 rowId = 0;
+                try {
+                    rowId = row.readInt(QStringLiteral("rowid")).value_or(0);
+                    id = row.readText(QStringLiteral("id")).value_or(QString());
+                    const auto laston = row.readInt(QStringLiteral("laston"));
+                    const Json record =
+                        JsonConverter::fromSql(row.readText(QStringLiteral("data"))).toJson();
+                    auto persona = shared(Json(toStd(id)), record);
+                    if (laston)
+                        persona->setLastOn(QDateTime::fromSecsSinceEpoch(*laston));
+                    ++count;
+                    ++taken;
+                    lastRowId = rowId;
+                } catch (const std::exception &error) {
+                    Log::note(StringColors::redBold(
+                        QStringLiteral("Error in reading from row %1 (%2). %3")
+                            .arg(rowId)
+                            .arg(id, QString::fromUtf8(error.what()))));
+                    ++failed;
+                }
+            }
+            if (taken == 0)
+                break;
+        }
+    } catch (const std::exception &error) {
+        Log::note(StringColors::redBold(
+            QStringLiteral("There was an error while retrieving the personas from the database")));
+        Log::note(StringColors::red(QString::fromUtf8(error.what())));
+    }
+    Log::note(StringColors::greenBold(
+        QStringLiteral("Loaded %1 personas with %2 queries").arg(count).arg(queries)));
+    if (failed > 0)
+        Log::note(StringColors::redBold(
+            QStringLiteral("  There were %1 while reading the peronsas").arg(failed)));
+    co_return true;
+}
+
+QCoro::Task<int> Persona::clearAllSavedPersonas()
+{
+    co_return co_await Database::instance().clearAllPersonas();
+}
+
+QCoro::Task<bool> Persona::lookup()
+{
+    QPointer<Persona> self(this);
+    const QDateTime noted = QDateTime::currentDateTime();
+    Corvane *client = Corvane::existing();
+    if (!client)
+        throw std::runtime_error("No service client");
+    Json args = Json::object();
+    args["personaid"] = toStd(id());
+    Json answer = co_await client->send(QStringLiteral("persona.lookup"), std::move(args));
+    if (!self)
+        co_return false;
+    if (!answer.is_object())
+        throw std::invalid_argument("persona.lookup answered no person record");
+    answer["ts"] = noted.toMSecsSinceEpoch();
+    answer["version"] = 1;
+    co_return self->loadData(answer);
+}
+
+QString Persona::name() const
+{
+    if (m_nickname)
+        return *m_nickname;
+    if (m_fullname)
+        return *m_fullname;
+    return unknownName(id());
+}
+
+QString Persona::nickname() const
+{
+    return m_nickname.value_or(unknownName(id()));
+}
+
+QString Persona::displayName(bool full) const
+{
+    if (!full)
+        return name();
+    if (m_nickname && m_lastname)
+        return *m_nickname + ' ' + *m_lastname;
+    if (m_fullname)
+        return *m_fullname;
+    return nickname();
+}
+
+bool Persona::isMe() const
+{
+    const Corvane *client = Corvane::existing();
+    const auto user = client ? client->user() : nullptr;
+    return user && user->persona && user->persona->id() == id();
+}
+
+bool Persona::test(const QRegularExpression &pattern) const
+{
+    return (m_nickname && pattern.match(*m_nickname).hasMatch()) ||
+           (m_fullname && pattern.match(*m_fullname).hasMatch());
+}
+
+std::optional<double> Persona::w() const
+{
+    return numberOf(m_w);
+}
+std::optional<double> Persona::h() const
+{
+    return numberOf(m_h);
+}
+
+QUrl Persona::avatarUri() const
+{
+    return m_largeAvatar.value_or(PersonaAvatar::defaultAvatarUri());
+}
+
+QUrl Persona::smallAvatarUri() const
+{
+    return m_smallAvatar.value_or(PersonaAvatar::defaultSmallAvatarUri());
+}
+
+QDateTime Persona::defaultLastOn()
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+}
+
+bool Persona::setLastOn(const QDateTime &time)
+{
+    if (time == m_lastOn)
+        return false;
+    m_lastOn = time;
+    return true;
+}

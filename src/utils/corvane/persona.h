@@ -1,0 +1,118 @@
+#pragma once
+
+#include "framework/completer.h"
+#include "utils/corvane/item_status.h"
+#include "utils/corvane/persona_type.h"
+#include "utils/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSharedPointer>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// A person known to the service: a user, an agent, an invitee or an e-mail contact. There is
+// one shared object per identifier (`Persona::shared`); views listen to it. Its data comes from
+// the client database, calendar answers, the batched "persona.details" request and the copy
+// kept in the local database.
+//
+// A record is checked as a whole before any of it is applied, so a bad record changes nothing.
+// A load always ends: ready when data is held, error otherwise.
+class Persona : public ItemStatusInterface
+{
+    Q_OBJECT
+public:
+    static constexpr const char *itemType = "persona";
+    // Stored people are read this many rows per statement.
+    static constexpr int loadPageSize = 300;
+
+    // The shared person of an identifier (normalised with Item::fixId), created when new.
+    // With `data` the record is taken in (not forced; a bad record throws after the person is
+    // made); otherwise with `load` a person that is not ready starts loading.
+    static QSharedPointer<Persona> shared(const Json &id, const std::optional<Json> &data = {},
+                                          bool load = false);
+
+    // Loads once and answers every caller the same result; `force` starts a new load. Looks in
+    // the local database first, then asks the server through the details batch.
+    QCoro::Task<bool> load(bool force = false);
+
+    // Takes a person record in; answers whether anything changed. Unless forced, a record of
+    // another version, or not newer than the data held, is not taken. Throws
+    // std::invalid_argument for a record with values of the wrong kind, before changing
+    // anything.
+    bool loadData(const Json &record, bool force = false);
+
+    // The stored form: version, the time of writing, the names, the two avatar addresses, the
+    // type code and the picture size.
+    Json rawData() const override;
+
+    // Takes in the people of a calendar answer; entries that cannot be read are skipped.
+    static QHash<QString, QSharedPointer<Persona>> fromSiteList(const Json &list);
+    // Loads all stored people once per run; every call answers the same result.
+    static QCoro::Task<bool> loadAllFromDB();
+    // Deletes all stored people.
+    static QCoro::Task<int> clearAllSavedPersonas();
+
+    // Reads the person with "persona.lookup"; fails when the command fails.
+    QCoro::Task<bool> lookup();
+
+    // Nickname, else full name, else "Unknown (id: <id>)".
+    QString name() const;
+    // Nickname, else "Unknown (id: <id>)".
+    QString nickname() const;
+    // With `full`: "<nickname> <lastname>" when both are there, else the full name, else the
+    // nickname; without it the same as `name`.
+    QString displayName(bool full) const;
+    // The person of the signed-in user.
+    bool isMe() const;
+    // Whether the pattern finds a match in the nickname or in the full name.
+    bool test(const QRegularExpression &pattern) const;
+
+    const std::optional<QString> &rawNickname() const { return m_nickname; }
+    const std::optional<QString> &fullname() const { return m_fullname; }
+    const std::optional<QString> &lastname() const { return m_lastname; }
+    bool cdb() const { return m_cdb; }
+    // The kind of person (named so beside Item::type, the item type "persona").
+    std::optional<PersonaType> personaType() const { return m_personaType; }
+    std::optional<double> w() const;
+    std::optional<double> h() const;
+    int changeCount() const { return m_changeCount; }
+
+    // The 80 x 80 and 18 x 18 pictures, none when the record named none that can be used.
+    const std::optional<QUrl> &largeAvatar() const { return m_largeAvatar; }
+    const std::optional<QUrl> &smallAvatar() const { return m_smallAvatar; }
+    // The picture, else the default picture.
+    QUrl avatarUri() const;
+    QUrl smallAvatarUri() const;
+
+    // Local midnight of 1 January 2000: the last-online time of a person never seen.
+    static QDateTime defaultLastOn();
+    const QDateTime &lastOn() const { return m_lastOn; }
+    // Moves the last-online time (nothing is saved here); answers whether it moved.
+    bool setLastOn(const QDateTime &time);
+
+private:
+    friend class Item;
+    explicit Persona(QString id);
+
+    static QCoro::Task<> runLoad(QPointer<Persona> self,
+                                 std::shared_ptr<Completer<bool>> completer);
+    static QCoro::Task<bool> loadAllPersonas();
+
+    std::optional<QString> m_nickname;
+    std::optional<QString> m_fullname;
+    std::optional<QString> m_lastname;
+    bool m_cdb = false;
+    std::optional<QUrl> m_smallAvatar;
+    std::optional<QUrl> m_largeAvatar;
+    Json m_w;
+    Json m_h;
+    std::optional<PersonaType> m_personaType;
+    int m_changeCount = 0;
+    QDateTime m_lastOn = defaultLastOn();
+    std::shared_ptr<Completer<bool>> m_pendingLoad;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/completer.h"
+#include "utils/json.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// Collects the people asked for within half a second of each other and reads them with one
+// "persona.details" command. Every new request moves the batch back by the delay; everyone
+// who asks for the same identifier before the batch goes out shares one answer. Requests made
+// while a batch is on its way wait for the next one.
+class PersonaDetailsBatch : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds delay{500};
+
+    static PersonaDetailsBatch &instance();
+
+    // The person record read for the identifier, or none when the server had nothing (or the
+    // request failed). Never fails.
+    QFuture<std::optional<Json>> schedule(const QString &id);
+
+    // Ends the waiting of the present session: every pending request is answered with none
+    // and the timer stops. Sign-out calls it, so no batch goes out for a session that ended.
+    void reset();
+
+    // Identifiers waiting for the next batch, in the order they were first asked.
+    const QStringList &pending() const { return m_order; }
+
+private:
+    using Pending = QHash<QString, std::shared_ptr<Completer<std::optional<Json>>>>;
+
+    PersonaDetailsBatch();
+    void doScheduled();
+    static QCoro::Task<> runBatch(QStringList order, Pending toGet, QDateTime batchTime);
+    static Json recordFrom(const Json &entry, const QDateTime &batchTime);
+
+    QTimer m_timer;
+    QStringList m_order;
+    Pending m_toGet;
+};

@@ -1,0 +1,135 @@
+#include "support/session_fixture.h"
+
+#include "utils/corvane/card_prefs.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/item.h"
+#include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/user_data.h"
+#include "utils/service_config.h"
+#include "utils/settings/preference_store.h"
+#include "utils/settings/settings.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir *&home()
+{
+    static QTemporaryDir *dir = nullptr;
+    return dir;
+}
+
+} // namespace
+
+void SessionFixture::initProcess()
+{
+    if (home())
+        return;
+    home() = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/corvane-session-XXXXXX"));
+    qputenv("HOME", home()->path().toUtf8());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(name);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+}
+
+QString SessionFixture::homePath()
+{
+    return home() ? home()->path() : QString();
+}
+
+SessionFixture::SessionFixture(KeyringKind kind)
+{
+    if (kind == KeyringKind::memory)
+        keyring = MemorySecureStore::install();
+    else
+        SecureStore::setInstance(nullptr);
+    service.pointClientHere();
+    // The avatar rules and the hand-over address need the service's domain to be this host.
+    ServiceConfig::setDomain(service.baseUrl().host());
+}
+
+SessionFixture::~SessionFixture()
+{
+    Corvane::destroyInstance();
+    PersonaDetailsBatch::instance().reset();
+    CardPrefs::forget();
+    Item::clear();
+    if (PreferenceStore *prefs = Settings::instance().prefs()) {
+        for (const char *key : {UserData::userDataKey, UserData::tokenKey, "unusual_logout"})
+            prefs->remove(QLatin1String(key));
+    }
+    SecureStore::setInstance(nullptr);
+}
+
+Json SessionFixture::cardPrefsList()
+{
+    return Json::array({
+        Json{{"name", "chat.all"},
+             {"globalchatoptions", {{"defaultProject", std::to_string(defaultProject)}}}},
+        Json{{"name", "global"}, {"url-clientdb", "/clientdb/db-42.js"}},
+        Json{{"kind", "unnamed"}},
+    });
+}
+
+void SessionFixture::scriptSignIn()
+{
+    service.answerCommand(QStringLiteral("login.normal"),
+                          FakeReply::apiSuccess(Json{{"token", token}}));
+    service.answerGateway(QStringLiteral("session.self"),
+                          GatewayAnswer::json(Json{{"personaid", std::string("p-") + personaId},
+                                                   {"userid", userId}}));
+    service.answerCommand(QStringLiteral("persona.lookup"),
+                          FakeReply::apiSuccess(Json{{"personaid", personaId},
+                                                     {"nickname", "Ann"},
+                                                     {"fullname", "Ann Smith"},
+                                                     {"lastname", "Smith"},
+                                                     {"type", 1}}));
+    service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
+                          GatewayAnswer::success(cardPrefsList()));
+    service.answerCommand(
+        QStringLiteral("persona.details"),
+        FakeReply::apiSuccess(Json::array(
+            {Json{{"personaid", personaId}, {"nickname", "Ann"}, {"laston", 1700000000000}}})));
+    service.answerCommand(QStringLiteral("calendar.prefs.get"),
+                          FakeReply::apiSuccess(Json{{"weekStart", 2}, {"h24", true}}));
+}
+
+Corvane &SessionFixture::start()
+{
+    Corvane &client = Corvane::instance();
+    await(client.started());
+    return client;
+}
+
+void SessionFixture::await(QCoro::Task<> task)
+{
+    std::exception_ptr failure;
+    QCoro::waitFor([&]() -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }());
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SessionFixture::await(QFuture<void> future)
+{
+    QCoro::waitFor([](QFuture<void> f) -> QCoro::Task<> { co_await f; }(std::move(future)));
+}
+
+std::optional<QString> SessionFixture::signIn(const QString &name, const QString &secret)
+{
+    Corvane &client = Corvane::instance();
+    auto answer = await(client.login(name, secret));
+    if (!answer)
+        await(client.commitLogin());
+    return answer;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/fake_service.h"
+#include "support/memory_secure_store.h"
+#include "support/recording_navigator.h"
+#include "utils/json.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class Corvane;
+
+// A client of the service double for session tests: the double stands in for the service, a
+// memory keyring for the secure store, and a recording navigator for the router. The process
+// works in a throw-away home folder (set up once by `initProcess`), so the preferences, the
+// database and every other file of the application land there.
+//
+//   void initTestCase() { SessionFixture::initProcess(); }
+//   void test() { SessionFixture f; f.scriptSignIn(); Corvane &c = f.start(); QVERIFY(f.signIn());
+//   }
+class SessionFixture
+{
+public:
+    static constexpr const char *token = "tok-4f9c2a71e0";
+    static constexpr const char *password = "pw-Secret!23";
+    static constexpr const char *loginName = "ann smith&co@example.com";
+    static constexpr const char *personaId = "17";
+    static constexpr qint64 userId = 42;
+    static constexpr qint64 defaultProject = 7;
+
+    // Once per test process, before anything opens the preferences or the database: a fresh
+    // home folder in QStandardPaths' test mode.
+    static void initProcess();
+    // The throw-away home folder.
+    static QString homePath();
+
+    // `KeyringKind::memory`: a memory keyring (`keyring`); `platform`: the platform's secure
+    // store as the application uses it (`keyring` stays empty).
+    enum class KeyringKind { memory, platform };
+    explicit SessionFixture(KeyringKind kind = KeyringKind::memory);
+    // Ends the client and removes the stored session and the preferences it set.
+    ~SessionFixture();
+    SessionFixture(const SessionFixture &) = delete;
+    SessionFixture &operator=(const SessionFixture &) = delete;
+
+    // The answers of a successful sign-in: "login.normal" with the token, "session.self",
+    // "persona.lookup", "vaxel.get-card-prefs", "persona.details" and "calendar.prefs.get".
+    void scriptSignIn();
+    static Json cardPrefsList();
+
+    // Creates the client and waits until it has started.
+    Corvane &start();
+    // `login` and, when it succeeded, `commitLogin`; answers the text `login` answered.
+    std::optional<QString> signIn(const QString &name = QLatin1String(loginName),
+                                  const QString &secret = QLatin1String(password));
+
+    // Runs the task to its end in a local event loop and answers its result or throws its
+    // failure. (QCoro::waitFor itself never returns from a task that throws.)
+    template <typename T> static T await(QCoro::Task<T> task)
+    {
+        std::optional<T> result;
+        std::exception_ptr failure;
+        QCoro::waitFor([&]() -> QCoro::Task<> {
+            try {
+                result.emplace(co_await std::move(task));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }());
+        if (failure)
+            std::rethrow_exception(failure);
+        return std::move(*result);
+    }
+    static void await(QCoro::Task<> task);
+    static void await(QFuture<void> future);
+
+    FakeService service;
+    std::shared_ptr<MemorySecureStore> keyring;
+    RecordingNavigator navigator;
+};
