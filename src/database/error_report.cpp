@@ -1,5 +1,6 @@
 #include "database/error_report.h"
 
+#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <cstdio>
@@ -22,13 +23,5 @@ void ErrorReport::print(const QString &summary, const std::exception &error)
 
 void ErrorReport::print(const QString &summary, std::exception_ptr error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-        print(summary, QStringLiteral("unknown error"));
-    } catch (const std::exception &e) {
-        print(summary, e);
-    } catch (...) {
-        print(summary, QStringLiteral("unknown error"));
-    }
+    print(summary, Log::describe(error));
 }

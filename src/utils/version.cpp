@@ -41,17 +41,6 @@ int parseVersionPart(const QString &part, const QString &version)
     return number;
 }
 
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
 
 Version::Version(Dependencies dependencies, QObject *parent)
@@ -150,7 +139,8 @@ QCoro::Task<> Version::runCheck(std::shared_ptr<Completer<void>> done, int delay
             }
         }
     } catch (...) {
-        Log::error(QStringLiteral("Version check failed: ") + describe(std::current_exception()));
+        Log::error(QStringLiteral("Version check failed: ") +
+                   Log::describe(std::current_exception()));
         m_status = VersionCheckStatus::failed;
     }
 

@@ -12,7 +12,9 @@ Log::ErrorSink &errorSink()
     return sink;
 }
 
-QString describe(std::exception_ptr error)
+} // namespace
+
+QString Log::describe(std::exception_ptr error)
 {
     if (!error)
         return QStringLiteral("unknown error");
@@ -24,8 +26,6 @@ QString describe(std::exception_ptr error)
         return QStringLiteral("unknown error");
     }
 }
-
-} // namespace
 
 void Log::note(const QString &message)
 {

@@ -20,6 +20,9 @@ public:
     static void error(const std::exception &error, const QString &stack = {});
     static void error(std::exception_ptr error, const QString &stack = {});
 
+    // The message of a caught error: what() of a std::exception, "unknown error" otherwise.
+    static QString describe(std::exception_ptr error);
+
     // Installs where `error` sends its rows; an empty sink restores the console fallback.
     static void setErrorSink(ErrorSink sink);
 };
