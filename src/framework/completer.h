@@ -6,72 +6,63 @@
 #include <exception>
 #include <memory>
 
-// A one-time asynchronous result that many may await (`co_await completer.future()`).
-// The first complete or fail wins; later calls are ignored. Awaiting after completion
-// resumes at once.
-template<typename T>
-class Completer
+// What every Completer has: the promise, the first-call-wins guard and failing.
+template <typename T> class CompleterBase
 {
 public:
-    Completer() { m_promise->start(); }
-    Completer(const Completer &) = delete;
-    Completer &operator=(const Completer &) = delete;
+    CompleterBase() { m_promise->start(); }
+    CompleterBase(const CompleterBase &) = delete;
+    CompleterBase &operator=(const CompleterBase &) = delete;
 
     QFuture<T> future() const { return m_promise->future(); }
     bool isCompleted() const { return m_done; }
 
-    void complete(T value)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        m_promise->addResult(std::move(value));
-        m_promise->finish();
-    }
-
     void fail(std::exception_ptr error)
     {
-        if (m_done)
+        if (!settle())
             return;
-        m_done = true;
         m_promise->setException(error);
         m_promise->finish();
     }
 
-private:
+protected:
+    // True for the first call only.
+    bool settle()
+    {
+        if (m_done)
+            return false;
+        m_done = true;
+        return true;
+    }
+
     std::unique_ptr<QPromise<T>> m_promise = std::make_unique<QPromise<T>>();
+
+private:
     bool m_done = false;
 };
 
-template<>
-class Completer<void>
+// A one-time asynchronous result that many may await (`co_await completer.future()`).
+// The first complete or fail wins; later calls are ignored. Awaiting after completion
+// resumes at once.
+template <typename T> class Completer : public CompleterBase<T>
 {
 public:
-    Completer() { m_promise->start(); }
-    Completer(const Completer &) = delete;
-    Completer &operator=(const Completer &) = delete;
+    void complete(T value)
+    {
+        if (!this->settle())
+            return;
+        this->m_promise->addResult(std::move(value));
+        this->m_promise->finish();
+    }
+};
 
-    QFuture<void> future() const { return m_promise->future(); }
-    bool isCompleted() const { return m_done; }
-
+template <> class Completer<void> : public CompleterBase<void>
+{
+public:
     void complete()
     {
-        if (m_done)
+        if (!settle())
             return;
-        m_done = true;
         m_promise->finish();
     }
-
-    void fail(std::exception_ptr error)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        m_promise->setException(error);
-        m_promise->finish();
-    }
-
-private:
-    std::unique_ptr<QPromise<void>> m_promise = std::make_unique<QPromise<void>>();
-    bool m_done = false;
 };
