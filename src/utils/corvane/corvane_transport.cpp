@@ -187,8 +187,14 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
     co_await reply.get();
     if (hold && stillHere()) {
         const auto left = *hold - duration_cast<microseconds>(milliseconds(clock.elapsed()));
-        if (left > microseconds::zero())
-            co_await QCoro::sleepFor(left);
+        if (left > microseconds::zero()) {
+            // A coarse timer may fire up to 5% early; the hold is a lower bound.
+            QTimer wait;
+            wait.setTimerType(Qt::PreciseTimer);
+            wait.setSingleShot(true);
+            wait.start(ceil<milliseconds>(left));
+            co_await wait;
+        }
     }
 
     if (!stillHere() || m_session.token() != requestToken)
