@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/extensions/date_time_range.h"
+
 #include <QDateTime>
 #include <QList>
 
@@ -8,12 +10,7 @@
 class SortedDateRange
 {
 public:
-    struct Range
-    {
-        QDateTime start;
-        QDateTime end;
-        bool operator==(const Range &other) const = default;
-    };
+    using Range = DateTimeRange;
 
     void add(const Range &range);
 
