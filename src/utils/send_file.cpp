@@ -1,6 +1,8 @@
 #include "utils/send_file.h"
 
 #include "database/database.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/user_data.h"
 #include "utils/service_config.h"
 #include "utils/upload_body_device.h"
 
@@ -28,7 +30,13 @@ LoginNameSource &loginNameSource()
 QString userField()
 {
     const LoginNameSource &source = loginNameSource();
-    const std::optional<QString> name = source ? source() : std::nullopt;
+    std::optional<QString> name;
+    if (source) {
+        name = source();
+    } else if (const Corvane *client = Corvane::existing()) {
+        if (const auto user = client->user())
+            name = user->cname;
+    }
     return name && !name->isEmpty() ? *name : QStringLiteral("Unknown");
 }
 

@@ -27,5 +27,6 @@ using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress);
 
 // Where the upload learns the signed-in user's login name; none while nobody is signed in.
+// Without a source set, the signed-in user of the service client is asked.
 using LoginNameSource = std::function<std::optional<QString>()>;
 void setLoginNameSource(LoginNameSource source);
