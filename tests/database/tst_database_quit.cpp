@@ -1,0 +1,69 @@
+#include "database/database.h"
+#include "raw_sqlite.h"
+#include "utils/platform/file_path.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The shared worker ends with the application: what was issued before the quit is written,
+// the file is closed, and later statements fail instead of waiting for a worker that is gone.
+// Kept apart from the other worker cases because it ends the event loop of the process.
+class TestDatabaseQuit : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    static QCoro::Task<QString> failureOf(QCoro::Task<int> task)
+    {
+        try {
+            co_await task;
+        } catch (const DatabaseException &e) {
+            co_return e.message();
+        }
+        co_return QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        FilePath::setFolderQuery([this](FilePath::Folder) { return m_dir.path(); });
+    }
+
+    void quittingStopsTheWorkerAfterItsQueue()
+    {
+        Database &db = Database::initIsolate();
+        QVERIFY(db.isWorkerConnection());
+        // Wait until the worker serves, so the rows below are queued behind a running thread.
+        QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1")));
+
+        // Issued without waiting, just before the application quits.
+        for (int i = 0; i < 50; ++i) {
+            LogEntryOptions options;
+            options.value = i;
+            db.insertLogEntry(QStringLiteral("beforeQuit"), options);
+        }
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+
+        QCOMPARE(QCoro::waitFor(failureOf(db.customUpdate(QStringLiteral("DELETE FROM log")))),
+                 QStringLiteral("The database is closed"));
+        // Never-failing writes after the quit answer none instead of hanging.
+        QCOMPARE(QCoro::waitFor(db.insertLogEntry(QStringLiteral("afterQuit"))), std::nullopt);
+
+        RawSqlite raw(m_dir.filePath(QStringLiteral("Corvane/db.sqlite")));
+        QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'beforeQuit'")),
+                 QStringLiteral("50"));
+        QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'afterQuit'")),
+                 QStringLiteral("0"));
+        // No rollback journal left behind: the connection was closed, not abandoned.
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite-journal"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseQuit)
+#include "tst_database_quit.moc"
