@@ -337,10 +337,19 @@ std::optional<qint64> localMillis(qint64 year, qint64 month, qint64 day, qint64 
     hour %= 24;
     const QDate date =
         QDate(static_cast<int>(year), 1, 1).addMonths(static_cast<int>(month - 1)).addDays(day - 1);
-    const QDateTime time(date, QTime(int(hour), int(minute), int(second), int(millis)));
-    if (!time.isValid())
+    const QTime clock{int(hour), int(minute), int(second), int(millis)};
+    const QDateTime time(date, clock);
+    if (time.isValid())
+        return time.toMSecsSinceEpoch();
+    // A local time that a clock change skips (02:30 when the clocks go from 02:00 to 03:00) is
+    // read with the offset in force before the change, as a script's date constructor does
+    // (it becomes 03:30), rather than leaving the whole answer unreadable.
+    const QDateTime asUtc(date, clock, Qt::UTC);
+    if (!asUtc.isValid())
         return std::nullopt;
-    return time.toMSecsSinceEpoch();
+    const qint64 utcMillis = asUtc.toMSecsSinceEpoch();
+    const int offsetBefore = QDateTime::fromMSecsSinceEpoch(utcMillis - 86400000).offsetFromUtc();
+    return utcMillis - qint64(offsetBefore) * 1000;
 }
 
 QString repairOnce(const QString &text)
@@ -409,8 +418,13 @@ Json CorvaneTransport::toMap(const QString &text, bool logText)
     try {
         return asAnswer(Json::parse(repairFurther(repaired).toStdString()));
     } catch (const std::exception &error) {
+        std::string err = error.what();
+        // The decoder's message quotes the text around the fault ("; last read: '...'"): that
+        // text stays out of the row when the answer must.
+        if (!logText)
+            err = err.substr(0, err.find("; last read"));
         writeLogRow(QStringLiteral("parse_error"), Json{{"str", logText ? first : std::string()}},
-                    Json{{"err", error.what()}});
+                    Json{{"err", err}});
     }
     return Json{{"returncode", "parse_error"}};
 }

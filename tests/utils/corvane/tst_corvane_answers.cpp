@@ -65,6 +65,11 @@ private Q_SLOTS:
             << localMs(2024, 6, 3, 10, 30);
         QTest::newRow("hour past midnight rolls on")
             << R"({"starttime":(new Date(2024,6,3,25)).getTime()})" << localMs(2024, 6, 4, 1);
+        // 02:30 on the last Sunday of March, which summer time skips in central Europe (the
+        // test also runs there): an hour after 01:30 in every zone.
+        QTest::newRow("time skipped by summer time")
+            << R"({"starttime":(new Date(2024,3,31,2,30)).getTime()})"
+            << localMs(2024, 3, 31, 1, 30) + 3600000;
     }
 
     void scriptDates()

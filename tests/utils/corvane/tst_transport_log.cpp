@@ -186,7 +186,13 @@ private Q_SLOTS:
         service->answerCommand("login.normal", FakeReply::text("<not json pa55word>"));
         const auto failed = send("login.normal", Json{{"password", "pa55word"}});
         QVERIFY(!failed->errorText().contains("pa55word"));
-        QTRY_COMPARE(rows("corvane_send").size(), size_t(2));
+        // A cut-off answer: the decoder's message would quote the token it stopped in.
+        service->answerCommand(
+            "login.normal",
+            FakeReply::text("{\"returncode\":\"success\",\"data\":{\"token\":\"new-secret-token"));
+        send("login.normal", Json{{"password", "pa55word"}});
+        QTRY_COMPARE(rows("parse_error").size(), size_t(2));
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(3));
         const QString url = fromStd(rows("corvane_send")[0].data["url"].get<std::string>());
         QVERIFY(url.contains("func=login.normal&args=&_ver_="));
         const QString text = allRowsText();
