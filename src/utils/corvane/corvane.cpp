@@ -72,17 +72,6 @@ bool isOwnHost(const QUrl &url)
     return own.contains(host);
 }
 
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
 
 Corvane &Corvane::instance(std::optional<qint64> isolate, std::optional<Json> changes)
@@ -121,6 +110,11 @@ Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
 
 Corvane::~Corvane()
 {
+    // Calls still in flight fail while the rest of the client stands; the generation tells
+    // their continuations that this session is over.
+    ++m_generation;
+    m_thrumlet.reset();
+    m_transport.reset();
     if (slot() == this)
         slot() = nullptr;
 }
@@ -187,7 +181,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
         const Json token = answer.is_object() ? answer.value("token", Json()) : Json();
         m_token =
             token.is_string() ? std::optional(fromStd(token.get<std::string>())) : std::nullopt;
-        m_transport->dropCookieClient();
+        dropCookieClient();
         // The new session starts clean: nothing of the last one shows to this user.
         newSession();
         generation = m_generation;
@@ -205,7 +199,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
     }
 
     if (failure) {
-        Log::error(describe(failure));
+        Log::error(failure);
         if (!self)
             co_return userDataFailure;
         // Only this sign-in's own session is undone; a later sign-in that overtook it stays.
@@ -213,7 +207,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
             m_user.reset();
             m_pendingUser.reset();
             m_token.reset();
-            m_transport->dropCookieClient();
+            dropCookieClient();
             newSession();
             co_await UserData::clear();
             if (!self)
@@ -281,7 +275,7 @@ QCoro::Task<> Corvane::runLogout(bool session, std::shared_ptr<Completer<void>> 
     }
 
     m_token.reset();
-    m_transport->dropCookieClient();
+    dropCookieClient();
     m_user.reset();
     resetSessionData();
     if (session) {
@@ -320,7 +314,7 @@ QCoro::Task<> Corvane::startServices(bool login)
     if (!m_user)
         co_return;
     m_token = m_user->token;
-    m_transport->dropCookieClient();
+    dropCookieClient();
     if (!m_isolate) {
         for (const auto &service : sessionServices()) {
             if (!service.start)
@@ -397,14 +391,25 @@ void Corvane::didChangeAppLifecycleState(AppLifecycleState state)
     }
 }
 
+void Corvane::dropCookieClient()
+{
+    // The transport is gone only while the client is being destroyed.
+    if (m_transport)
+        m_transport->dropCookieClient();
+}
+
 QCoro::Task<Json> Corvane::send(QString command, CorvaneArgs args)
 {
+    if (!m_transport)
+        throw CorvaneException(QStringLiteral("The service client is closed"));
     co_return co_await m_transport->send(std::move(command), std::move(args));
 }
 
 QCoro::Task<Json> Corvane::thrumlet(QString command, CorvaneArgs args,
                                     std::chrono::milliseconds delay)
 {
+    if (!m_thrumlet)
+        throw CorvaneException(QStringLiteral("The service client is closed"));
     co_return co_await m_thrumlet->thrumlet(std::move(command), std::move(args), delay);
 }
 

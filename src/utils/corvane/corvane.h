@@ -127,6 +127,7 @@ private:
     // Starts a new session generation and drops the data the last session kept.
     void newSession();
     void resetSessionData();
+    void dropCookieClient();
     bool isCurrent(quint64 generation) const { return generation == m_generation; }
 
     std::unique_ptr<CorvaneTransport> m_transport;

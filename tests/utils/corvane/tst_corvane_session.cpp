@@ -146,6 +146,28 @@ private Q_SLOTS:
         QVERIFY(f.service.gatewayBatches().isEmpty());
     }
 
+    // Ending the client fails the sign-in it still waits on, and nothing of it runs on into
+    // the half-destroyed client.
+    void destroyedWhileSigningIn()
+    {
+        SessionFixture f;
+        f.scriptSignIn();
+        f.service.answerCommand(QStringLiteral("login.normal"), FakeReply::neverAnswer());
+        Corvane &client = f.start();
+        std::optional<std::optional<QString>> answer;
+        [](Corvane &c, std::optional<std::optional<QString>> &out) -> QCoro::Task<> {
+            out = co_await c.login(QLatin1String(SessionFixture::loginName),
+                                   QLatin1String(SessionFixture::password));
+        }(client, answer);
+        QTRY_COMPARE(f.service.commandRequests(QStringLiteral("login.normal")).size(),
+                     qsizetype(1));
+        Corvane::destroyInstance();
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, std::optional(QStringLiteral("E-mail or password is incorrect")));
+        QVERIFY(f.keyring->entries.isEmpty());
+        QVERIFY(!storedRecord());
+    }
+
     // Any failure while reading the user's data: nothing of the sign-in stays behind.
     void userDataFailure_data()
     {
