@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database_failure.h"
 #include "raw_sqlite.h"
 #include "utils/platform/file_path.h"
 
@@ -16,16 +17,6 @@ class TestDatabaseQuit : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-
-    static QCoro::Task<QString> failureOf(QCoro::Task<int> task)
-    {
-        try {
-            co_await task;
-        } catch (const DatabaseException &e) {
-            co_return e.message();
-        }
-        co_return QString();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -50,7 +41,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
 
-        QCOMPARE(QCoro::waitFor(failureOf(db.customUpdate(QStringLiteral("DELETE FROM log")))),
+        QCOMPARE(QCoro::waitFor(databaseFailureOf(db.customUpdate(QStringLiteral("DELETE FROM log")))),
                  QStringLiteral("The database is closed"));
         // Never-failing writes after the quit answer none instead of hanging.
         QCOMPARE(QCoro::waitFor(db.insertLogEntry(QStringLiteral("afterQuit"))), std::nullopt);

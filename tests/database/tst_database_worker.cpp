@@ -4,6 +4,8 @@
 #include "utils/extensions/log.h"
 #include "utils/platform/file_path.h"
 
+#include "database_failure.h"
+
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,16 +26,6 @@ private:
     }
 
     QTemporaryDir m_dir;
-
-    static QCoro::Task<QString> failureOf(QCoro::Task<int> task)
-    {
-        try {
-            co_await task;
-        } catch (const DatabaseException &e) {
-            co_return e.message();
-        }
-        co_return QString();
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -110,7 +102,7 @@ private Q_SLOTS:
             db->customUpdate(QStringLiteral("INSERT INTO key_value (k, v) VALUES ('a', '1')"));
         db->close();
         QCOMPARE(QCoro::waitFor(std::move(first)), 1);
-        QCOMPARE(QCoro::waitFor(failureOf(db->customUpdate(QStringLiteral("DELETE FROM log")))),
+        QCOMPARE(QCoro::waitFor(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log")))),
                  QStringLiteral("The database is closed"));
         // Never-failing operations answer their empty result.
         QCOMPARE(QCoro::waitFor(db->insertLogEntry(QStringLiteral("late"))), std::nullopt);
@@ -127,7 +119,7 @@ private Q_SLOTS:
         file.close();
         auto db = Database::openWorker(blocker + QStringLiteral("/db.sqlite"));
         const QString failure =
-            QCoro::waitFor(failureOf(db->customUpdate(QStringLiteral("DELETE FROM log"))));
+            QCoro::waitFor(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log"))));
         QVERIFY2(failure.contains(QStringLiteral("Cannot create the folder")), qPrintable(failure));
     }
 
