@@ -13,48 +13,7 @@ namespace {
 
 using Formatter = std::unique_ptr<IcuDateFormat>;
 
-const IcuDateFormat &dayFormatter()
-{
-    static const Formatter f = IcuDateFormat::fromPattern(QStringLiteral("yyyy-MM-dd"));
-    return *f;
-}
-
-const IcuDateFormat &abbrDateFormatter()
-{
-    static const Formatter f = IcuDateFormat::fromPattern(QStringLiteral("MMM dd, yyyy"));
-    return *f;
-}
-
-const IcuDateFormat &dayOfWeekFormater()
-{
-    static const Formatter f = IcuDateFormat::fromSkeleton(QStringLiteral("E"));
-    return *f;
-}
-
-const IcuDateFormat &shortTimeFormatter()
-{
-    static const Formatter f = IcuDateFormat::fromPattern(QStringLiteral("h:mm a"));
-    return *f;
-}
-
-const IcuDateFormat &shortTimeFormatter24()
-{
-    static const Formatter f = IcuDateFormat::fromPattern(QStringLiteral("H:mm"));
-    return *f;
-}
-
-const IcuDateFormat &exTimeFormatter()
-{
-    static const Formatter f = IcuDateFormat::fromPattern(QStringLiteral("h:mm:ss a"));
-    return *f;
-}
-
-const IcuDateFormat &dateTimeFormatter()
-{
-    static const Formatter f = IcuDateFormat::fromPattern(QStringLiteral("yyyy-MM-dd hh:mm:ss a"));
-    return *f;
-}
-
+// Formatters are made on first use and shared after.
 const IcuDateFormat &cached(const QString &pattern)
 {
     static std::unordered_map<QString, Formatter> _cache;
@@ -65,6 +24,41 @@ const IcuDateFormat &cached(const QString &pattern)
         it = _cache.emplace(pattern, std::move(f)).first;
     }
     return *it->second;
+}
+
+const IcuDateFormat &dayFormatter()
+{
+    return cached(QStringLiteral("yyyy-MM-dd"));
+}
+
+const IcuDateFormat &abbrDateFormatter()
+{
+    return cached(QStringLiteral("MMM dd, yyyy"));
+}
+
+const IcuDateFormat &dayOfWeekFormater()
+{
+    return cached(QStringLiteral("E"));
+}
+
+const IcuDateFormat &shortTimeFormatter()
+{
+    return cached(QStringLiteral("h:mm a"));
+}
+
+const IcuDateFormat &shortTimeFormatter24()
+{
+    return cached(QStringLiteral("H:mm"));
+}
+
+const IcuDateFormat &exTimeFormatter()
+{
+    return cached(QStringLiteral("h:mm:ss a"));
+}
+
+const IcuDateFormat &dateTimeFormatter()
+{
+    return cached(QStringLiteral("yyyy-MM-dd hh:mm:ss a"));
 }
 
 QString replaceFirst(QString text, QLatin1String what, QLatin1String with)
