@@ -13,6 +13,15 @@ namespace {
 
 using Formatter = std::unique_ptr<IcuDateFormat>;
 
+// The fixed formats of the texts below ("E" is a named skeleton, the others patterns).
+const QString dayPattern = QStringLiteral("yyyy-MM-dd");
+const QString abbrDatePattern = QStringLiteral("MMM dd, yyyy");
+const QString dayOfWeekSkeleton = QStringLiteral("E");
+const QString shortTimePattern = QStringLiteral("h:mm a");
+const QString shortTime24Pattern = QStringLiteral("H:mm");
+const QString exTimePattern = QStringLiteral("h:mm:ss a");
+const QString dateTimePattern = QStringLiteral("yyyy-MM-dd hh:mm:ss a");
+
 // Formatters are made on first use and shared after.
 const IcuDateFormat &cached(const QString &pattern)
 {
@@ -24,41 +33,6 @@ const IcuDateFormat &cached(const QString &pattern)
         it = _cache.emplace(pattern, std::move(f)).first;
     }
     return *it->second;
-}
-
-const IcuDateFormat &dayFormatter()
-{
-    return cached(QStringLiteral("yyyy-MM-dd"));
-}
-
-const IcuDateFormat &abbrDateFormatter()
-{
-    return cached(QStringLiteral("MMM dd, yyyy"));
-}
-
-const IcuDateFormat &dayOfWeekFormater()
-{
-    return cached(QStringLiteral("E"));
-}
-
-const IcuDateFormat &shortTimeFormatter()
-{
-    return cached(QStringLiteral("h:mm a"));
-}
-
-const IcuDateFormat &shortTimeFormatter24()
-{
-    return cached(QStringLiteral("H:mm"));
-}
-
-const IcuDateFormat &exTimeFormatter()
-{
-    return cached(QStringLiteral("h:mm:ss a"));
-}
-
-const IcuDateFormat &dateTimeFormatter()
-{
-    return cached(QStringLiteral("yyyy-MM-dd hh:mm:ss a"));
 }
 
 QString replaceFirst(QString text, QLatin1String what, QLatin1String with)
@@ -94,7 +68,7 @@ namespace DateTimeEx {
 
 QString dayId(const QDateTime &time)
 {
-    return dayFormatter().format(time);
+    return cached(dayPattern).format(time);
 }
 
 QString format(const QDateTime &time, const QString &pattern)
@@ -106,8 +80,8 @@ QString shortTime(const QDateTime &time)
 {
     const bool h24 = DateFormatPrefs::h24();
     if (DateFormatPrefs::showVerboseTime())
-        return h24 ? shortTimeFormatter24().format(time)
-                   : shortTimeFormatter().format(time).toLower();
+        return h24 ? cached(shortTime24Pattern).format(time)
+                   : cached(shortTimePattern).format(time).toLower();
 
     const int hour = time.time().hour();
     const int minute = time.time().minute();
@@ -138,12 +112,12 @@ QString timeWithSeconds(const QDateTime &time)
 
 QString exTime(const QDateTime &time)
 {
-    return exTimeFormatter().format(time).toLower();
+    return cached(exTimePattern).format(time).toLower();
 }
 
 QString dateTime(const QDateTime &time)
 {
-    return dateTimeFormatter().format(time).toLower();
+    return cached(dateTimePattern).format(time).toLower();
 }
 
 QString fullDate(const QDateTime &time)
@@ -153,12 +127,12 @@ QString fullDate(const QDateTime &time)
 
 QString abbrDate(const QDateTime &time)
 {
-    return abbrDateFormatter().format(time);
+    return cached(abbrDatePattern).format(time);
 }
 
 QString weekdayString(const QDateTime &time)
 {
-    return dayOfWeekFormater().format(time);
+    return cached(dayOfWeekSkeleton).format(time);
 }
 
 QString shortDate(const QDateTime &time, const QDateTime &now)
