@@ -8,7 +8,6 @@
 #include "database/migration.h"
 #include "database/sqlite_connection.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
 
@@ -127,12 +126,3 @@ void BM_GetDataCached(benchmark::State &state)
 BENCHMARK(BM_InsertLogEntryThroughWorker)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_RawPreparedInsert)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_GetDataCached)->UseRealTime();
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
