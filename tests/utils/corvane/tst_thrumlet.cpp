@@ -1,8 +1,7 @@
 // The command gateway against the service double: batching and its timer, answers matched by
 // position, every failure of a batch, and the session rules.
 
-#include "support/fake_service.h"
-#include "utils/corvane/transport_fixture.h"
+#include "utils/corvane/gateway_rig.h"
 
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/thrumlet.h"
@@ -11,15 +10,9 @@
 
 using namespace std::chrono_literals;
 
-class TestThrumlet : public QObject
+class TestThrumlet : public GatewayRig
 {
     Q_OBJECT
-
-    std::unique_ptr<FakeService> service;
-    std::unique_ptr<TestSettings> prefs;
-    std::unique_ptr<FakeSession> session;
-    std::unique_ptr<CorvaneTransport> transport;
-    std::unique_ptr<Thrumlet> gateway;
 
     std::shared_ptr<Outcome<Json>> queue(const QString &command, CorvaneArgs args = {},
                                          std::chrono::milliseconds delay = 10ms)
@@ -34,26 +27,9 @@ class TestThrumlet : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        service = std::make_unique<FakeService>();
-        service->pointClientHere();
-        session = std::make_unique<FakeSession>();
-        session->currentToken = "t0k";
-        prefs = std::make_unique<TestSettings>();
-        transport = std::make_unique<CorvaneTransport>(*session);
-        transport->setSettings(prefs->settings.get());
-        gateway = std::make_unique<Thrumlet>(*transport);
-    }
+    void init() { startGateway("t0k"); }
 
-    void cleanup()
-    {
-        gateway.reset();
-        transport.reset();
-        session.reset();
-        prefs.reset();
-        service.reset();
-    }
+    void cleanup() { stopGateway(); }
 
     void commandsWithinTheDelayShareOnePost()
     {

@@ -1,8 +1,7 @@
 // What single commands and gateway batches write to the diagnostic log, what never reaches it
 // (token, sign-in credentials), and cached objects stored in and read from `db_items`.
 
-#include "support/fake_service.h"
-#include "utils/corvane/transport_fixture.h"
+#include "utils/corvane/gateway_rig.h"
 
 #include "database/database.h"
 #include "utils/corvane/corvane_transport.h"
@@ -28,17 +27,12 @@ private:
 
 } // namespace
 
-class TestTransportLog : public QObject
+class TestTransportLog : public GatewayRig
 {
     Q_OBJECT
 
     QTemporaryDir dir;
     qint64 mark = 0;
-    std::unique_ptr<FakeService> service;
-    std::unique_ptr<TestSettings> prefs;
-    std::unique_ptr<FakeSession> session;
-    std::unique_ptr<CorvaneTransport> transport;
-    std::unique_ptr<Thrumlet> gateway;
 
     // Rows of a type written since the test began, in the order they were written (the log
     // keeps times in whole seconds, so its own order leaves rows of one second unsorted).
@@ -99,23 +93,12 @@ private Q_SLOTS:
     void init()
     {
         mark = lastId();
-        service = std::make_unique<FakeService>();
-        service->pointClientHere();
-        prefs = std::make_unique<TestSettings>();
-        session = std::make_unique<FakeSession>();
-        session->currentToken = "s3cr3t-token";
-        transport = std::make_unique<CorvaneTransport>(*session);
-        transport->setSettings(prefs->settings.get());
-        gateway = std::make_unique<Thrumlet>(*transport);
+        startGateway("s3cr3t-token");
     }
 
     void cleanup()
     {
-        gateway.reset();
-        transport.reset();
-        session.reset();
-        prefs.reset();
-        service.reset();
+        stopGateway();
         Item::clear();
     }
 
