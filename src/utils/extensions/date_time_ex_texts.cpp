@@ -135,15 +135,27 @@ QString weekdayString(const QDateTime &time)
     return cached(dayOfWeekSkeleton).format(time);
 }
 
+namespace {
+
+// "Today", "Yesterday" or "Tomorrow" for a day that many days from today.
+std::optional<QString> nearDayName(qint64 days)
+{
+    if (days == 0)
+        return QStringLiteral("Today");
+    if (days == -1)
+        return QStringLiteral("Yesterday");
+    if (days == 1)
+        return QStringLiteral("Tomorrow");
+    return std::nullopt;
+}
+
+} // namespace
+
 QString shortDate(const QDateTime &time, const QDateTime &now)
 {
     const qint64 n = daysFromNow(time, now);
-    if (n == 0)
-        return QStringLiteral("Today");
-    if (n == -1)
-        return QStringLiteral("Yesterday");
-    if (n == 1)
-        return QStringLiteral("Tomorrow");
+    if (const auto name = nearDayName(n))
+        return *name;
     if (n >= -6 && n <= -2)
         return QStringLiteral("Last ") + format(time, QStringLiteral("E"));
     if (n >= 2 && n <= 6)
@@ -163,12 +175,8 @@ QString mediumDate(const QDateTime &time, const QDateTime &now)
 QString agendaDay(const QDateTime &time, const QDateTime &now)
 {
     const qint64 n = daysFromNow(time, now);
-    if (n == 0)
-        return QStringLiteral("Today");
-    if (n == -1)
-        return QStringLiteral("Yesterday");
-    if (n == 1)
-        return QStringLiteral("Tomorrow");
+    if (const auto name = nearDayName(n))
+        return *name;
     if (n >= -6 && n <= -2)
         return QStringLiteral("Last ") + weekdayString(time);
     if (n <= -7)
