@@ -1,13 +1,22 @@
-// Precompiled header: the heavy, stable headers almost every file includes.
+// Precompiled header: the heavy, stable headers most of the library's files include. Class
+// headers, not whole modules: a module header makes the precompiled file larger than the time
+// it saves.
 #pragma once
 
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
-#include <QtNetwork>
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QFuture>
 
 #include <QCoroTask>
-#include <QCoroNetworkReply>
+#include <QCoroFuture>
 #include <QCoroTimer>
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 namespace {
 
-Navigator *&installed()
+Navigator *&installedNavigator()
 {
     static Navigator *navigator = nullptr;
     return navigator;
@@ -12,10 +12,10 @@ Navigator *&installed()
 
 Navigator *Navigator::instance()
 {
-    return installed();
+    return installedNavigator();
 }
 
 void Navigator::setInstance(Navigator *navigator)
 {
-    installed() = navigator;
+    installedNavigator() = navigator;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char *const kVersion = "0.0.32+32";
+const char *const kDefaultVersionText = "0.0.32+32";
 const char *const kTimestamp = "2024-06-13T23:25:03.960Z";
 
 std::string onWebHost(const char *path)
@@ -66,7 +66,7 @@ Json versionsData()
     androidRelease["notBuilt"] = false;
 
     for (Json *e : {&windows, &web, &ios, &mac, &linuxDesktop, &androidBeta, &androidRelease}) {
-        (*e)["version"] = kVersion;
+        (*e)["version"] = kDefaultVersionText;
         (*e)["timestamp"] = kTimestamp;
     }
     data["windows"] = std::move(windows);

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 // Stored items, calendar events with their notification marks, and last-online times.
 class TestDatabaseItems : public QObject
@@ -327,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseItems)
+CORVANE_TEST_GUILESS_MAIN(TestDatabaseItems)
 #include "tst_database_items.moc"

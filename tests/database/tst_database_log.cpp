@@ -4,6 +4,10 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
+
+Q_DECLARE_METATYPE(LogQuery)
+Q_DECLARE_METATYPE(DataValue)
 
 // The diagnostic log: writing rows, reading them back, counting and cleaning.
 class TestDatabaseLog : public QObject
@@ -260,8 +264,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(LogQuery)
-Q_DECLARE_METATYPE(DataValue)
-
-QTEST_GUILESS_MAIN(TestDatabaseLog)
+CORVANE_TEST_GUILESS_MAIN(TestDatabaseLog)
 #include "tst_database_log.moc"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include "test_registry.h"
 
 // The shared worker ends with the application: what was issued before the quit is written,
 // the file is closed, and later statements fail instead of waiting for a worker that is gone.
@@ -56,5 +57,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseQuit)
+CORVANE_TEST_GUILESS_MAIN(TestDatabaseQuit)
 #include "tst_database_quit.moc"

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include "test_registry.h"
 
 // The handle and its worker thread: order, waiting for the worker, closing, the shared slot.
 class TestDatabaseWorker : public QObject
@@ -205,5 +206,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabaseWorker)
+CORVANE_TEST_GUILESS_MAIN(TestDatabaseWorker)
 #include "tst_database_worker.moc"

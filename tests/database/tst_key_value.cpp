@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -201,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyValue)
+CORVANE_TEST_GUILESS_MAIN(TestKeyValue)
 #include "tst_key_value.moc"

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 // The schema, its version checks and the migration script runner, on hand-made files.
 class TestSchema : public QObject
@@ -250,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+CORVANE_TEST_GUILESS_MAIN(TestSchema)
 #include "tst_schema.moc"

@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QTest>
 #include <QTimer>
+#include "test_registry.h"
 
 class TestCompleter : public QObject
 {
@@ -24,5 +25,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompleter)
+CORVANE_TEST_GUILESS_MAIN(TestCompleter)
 #include "tst_completer.moc"

@@ -3,6 +3,7 @@
 #include "utils/json.h"
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QList>
 #include <QPair>
 
@@ -57,3 +58,5 @@ struct FakeReply
 
     QByteArray header(const QByteArray &name) const; // first match, case-insensitive
 };
+
+Q_DECLARE_METATYPE(FakeReply)

@@ -3,6 +3,7 @@
 #include "utils/rebol_tools.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 using namespace BlockReader;
 
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBlockReader)
+CORVANE_TEST_GUILESS_MAIN(TestBlockReader)
 #include "tst_block_reader.moc"

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <pugixml.hpp>
+#include "test_registry.h"
 
 namespace {
 
@@ -540,5 +541,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFakeService)
+CORVANE_TEST_GUILESS_MAIN(TestFakeService)
 #include "tst_fake_service.moc"

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppAssets)
+CORVANE_TEST_MAIN(TestAppAssets)
 #include "tst_app_assets.moc"

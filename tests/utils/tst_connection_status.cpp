@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <stdexcept>
+#include "test_registry.h"
 
 namespace {
 
@@ -213,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectionStatus)
+CORVANE_TEST_GUILESS_MAIN(TestConnectionStatus)
 #include "tst_connection_status.moc"

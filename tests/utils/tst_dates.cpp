@@ -13,6 +13,7 @@
 #include <QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -930,5 +931,5 @@ private:
     QStringList m_errors;
 };
 
-QTEST_GUILESS_MAIN(TestDates)
+CORVANE_TEST_GUILESS_MAIN(TestDates)
 #include "tst_dates.moc"

@@ -1,10 +1,11 @@
 #include "utils/extensions/duration_ex.h"
 
 #include <QTest>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
-Q_DECLARE_METATYPE(std::chrono::microseconds)
 
 class TestDurations : public QObject
 {
@@ -79,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDurations)
+CORVANE_TEST_GUILESS_MAIN(TestDurations)
 #include "tst_durations.moc"

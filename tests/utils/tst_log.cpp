@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <stdexcept>
+#include "test_registry.h"
 
 class TestLog : public QObject
 {
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLog)
+CORVANE_TEST_GUILESS_MAIN(TestLog)
 #include "tst_log.moc"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 using MaybeInt = std::optional<qint64>;
-Q_DECLARE_METATYPE(MaybeInt)
-Q_DECLARE_METATYPE(Json)
 
 class TestNumbers : public QObject
 {
@@ -93,5 +93,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNumbers)
+CORVANE_TEST_GUILESS_MAIN(TestNumbers)
 #include "tst_numbers.moc"

@@ -3,8 +3,9 @@
 #include <QTest>
 
 #include <stdexcept>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -151,5 +152,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRebolTools)
+CORVANE_TEST_GUILESS_MAIN(TestRebolTools)
 #include "tst_rebol_tools.moc"

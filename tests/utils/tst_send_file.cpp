@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 // The diagnostics upload against the service double: form fields, the database copy, progress.
 class TestSendFile : public QObject
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSendFile)
+CORVANE_TEST_GUILESS_MAIN(TestSendFile)
 #include "tst_send_file.moc"

@@ -1,8 +1,10 @@
 #include "utils/extensions/sorted_date_range.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 #include <stdexcept>
+#include "test_registry.h"
 
 using Range = SortedDateRange::Range;
 
@@ -81,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSortedDateRange)
+CORVANE_TEST_GUILESS_MAIN(TestSortedDateRange)
 #include "tst_sorted_date_range.moc"

@@ -1,6 +1,7 @@
 #include "utils/extensions/string_colors.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 class TestStringColors : public QObject
 {
@@ -68,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStringColors)
+CORVANE_TEST_GUILESS_MAIN(TestStringColors)
 #include "tst_string_colors.moc"

@@ -4,10 +4,11 @@
 #include <QTest>
 
 #include <optional>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
 using IntList = QList<qint64>;
 using MaybeInt = std::optional<qint64>;
-Q_DECLARE_METATYPE(MaybeInt)
 
 class TestTextExtensions : public QObject
 {
@@ -117,5 +118,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextExtensions)
+CORVANE_TEST_GUILESS_MAIN(TestTextExtensions)
 #include "tst_text_extensions.moc"

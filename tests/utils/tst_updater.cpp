@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -182,5 +183,5 @@ private:
     QStringList m_errors;
 };
 
-QTEST_GUILESS_MAIN(TestUpdater)
+CORVANE_TEST_GUILESS_MAIN(TestUpdater)
 #include "tst_updater.moc"

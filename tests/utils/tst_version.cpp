@@ -5,8 +5,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "test_registry.h"
 
-Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(VersionCheckStatus)
 
 class TestVersion : public QObject
@@ -236,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVersion)
+CORVANE_TEST_MAIN(TestVersion)
 #include "tst_version.moc"

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -469,5 +470,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestIcons)
+CORVANE_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

@@ -14,7 +14,7 @@ struct InvolvementInfo
     bool isInvalid;
 };
 
-const std::vector<InvolvementInfo> &infos()
+const std::vector<InvolvementInfo> &involvementInfos()
 {
     static const std::vector<InvolvementInfo> table{
         {ActorInvolvement::view, "view", "Viewer", false, false, false},
@@ -31,11 +31,11 @@ const std::vector<InvolvementInfo> &infos()
 
 const InvolvementInfo &info(ActorInvolvement involvement)
 {
-    for (const auto &entry : infos()) {
+    for (const auto &entry : involvementInfos()) {
         if (entry.involvement == involvement)
             return entry;
     }
-    return infos().back(); // unreachable for a declared member
+    return involvementInfos().back(); // unreachable for a declared member
 }
 
 } // namespace
@@ -46,7 +46,7 @@ const QList<ActorInvolvement> &all()
 {
     static const QList<ActorInvolvement> members = [] {
         QList<ActorInvolvement> list;
-        for (const auto &entry : infos())
+        for (const auto &entry : involvementInfos())
             list.append(entry.involvement);
         return list;
     }();
@@ -87,7 +87,7 @@ ActorInvolvement fromValue(qint64 number)
 {
     static const QHash<qint64, ActorInvolvement> fromValueMap = [] {
         QHash<qint64, ActorInvolvement> map;
-        for (const auto &entry : infos())
+        for (const auto &entry : involvementInfos())
             map.insert(static_cast<int>(entry.involvement), entry.involvement);
         return map;
     }();

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct StateInfo
+struct ActorStateInfo
 {
     ActorState state;
     const char *code;
@@ -13,9 +13,9 @@ struct StateInfo
     bool isInvalid;
 };
 
-const std::vector<StateInfo> &infos()
+const std::vector<ActorStateInfo> &actorStateInfos()
 {
-    static const std::vector<StateInfo> table{
+    static const std::vector<ActorStateInfo> table{
         {ActorState::declined, "declined", "Declined", false, false},
         {ActorState::unknownMoved, "unknownMoved", "Moved", true, false},
         {ActorState::email, "email", "Email", true, false},
@@ -28,13 +28,13 @@ const std::vector<StateInfo> &infos()
     return table;
 }
 
-const StateInfo &info(ActorState state)
+const ActorStateInfo &info(ActorState state)
 {
-    for (const auto &entry : infos()) {
+    for (const auto &entry : actorStateInfos()) {
         if (entry.state == state)
             return entry;
     }
-    return infos().back(); // unreachable for a declared member
+    return actorStateInfos().back(); // unreachable for a declared member
 }
 
 } // namespace
@@ -45,7 +45,7 @@ const QList<ActorState> &all()
 {
     static const QList<ActorState> members = [] {
         QList<ActorState> list;
-        for (const auto &entry : infos())
+        for (const auto &entry : actorStateInfos())
             list.append(entry.state);
         return list;
     }();
@@ -81,7 +81,7 @@ ActorState fromValue(qint64 number)
 {
     static const QHash<qint64, ActorState> fromValueMap = [] {
         QHash<qint64, ActorState> map;
-        for (const auto &entry : infos())
+        for (const auto &entry : actorStateInfos())
             map.insert(static_cast<int>(entry.state), entry.state);
         return map;
     }();

@@ -23,7 +23,7 @@ IconRef large(const char *member)
     return {QStringLiteral("IconsLarge"), QLatin1String(member)};
 }
 
-const std::vector<LinkTypeInfo> &infos()
+const std::vector<LinkTypeInfo> &linkTypeInfos()
 {
     static const std::vector<LinkTypeInfo> table{
         {LinkType::task, "task", "Task", services("tasks")},
@@ -56,7 +56,7 @@ const std::vector<LinkTypeInfo> &infos()
 
 const LinkTypeInfo &info(LinkType type)
 {
-    return infos()[static_cast<size_t>(static_cast<int>(type) - 1)];
+    return linkTypeInfos()[static_cast<size_t>(static_cast<int>(type) - 1)];
 }
 
 } // namespace
@@ -67,7 +67,7 @@ const QList<LinkType> &all()
 {
     static const QList<LinkType> members = [] {
         QList<LinkType> list;
-        for (const auto &entry : infos())
+        for (const auto &entry : linkTypeInfos())
             list.append(entry.type);
         return list;
     }();
@@ -103,8 +103,8 @@ IconRef chatIcon(LinkType type)
 const std::vector<std::optional<LinkType>> &valueMap()
 {
     static const std::vector<std::optional<LinkType>> map = [] {
-        std::vector<std::optional<LinkType>> list(infos().size() + 1);
-        for (const auto &entry : infos())
+        std::vector<std::optional<LinkType>> list(linkTypeInfos().size() + 1);
+        for (const auto &entry : linkTypeInfos())
             list[static_cast<size_t>(value(entry.type))] = entry.type;
         return list;
     }();
@@ -115,7 +115,7 @@ const QHash<QString, LinkType> &stringMap()
 {
     static const QHash<QString, LinkType> map = [] {
         QHash<QString, LinkType> hash;
-        for (const auto &entry : infos())
+        for (const auto &entry : linkTypeInfos())
             hash.insert(QLatin1String(entry.text), entry.type);
         return hash;
     }();

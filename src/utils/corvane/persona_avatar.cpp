@@ -10,7 +10,7 @@ namespace {
 const QString kDefaultPath = QStringLiteral("/images/Avatar_Default");
 const QString kEmailPath = QStringLiteral("/images/Avatar-Email");
 
-QString baseAddress()
+QString avatarBaseAddress()
 {
     return ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash);
 }
@@ -75,8 +75,8 @@ QString fixImage(const QString &path)
 {
     const QHash<QString, QString> imageFixMap{
         {QStringLiteral("/images/Avatar"), kEmailPath},
-        {baseAddress() + QStringLiteral("/images/Avatar-80x80png"), kEmailPath},
-        {baseAddress() + QStringLiteral("/images/Avatar-18x18png"), kEmailPath},
+        {avatarBaseAddress() + QStringLiteral("/images/Avatar-80x80png"), kEmailPath},
+        {avatarBaseAddress() + QStringLiteral("/images/Avatar-18x18png"), kEmailPath},
         {QStringLiteral("/images/Avatar_Default-80x80"), kDefaultPath},
         {QStringLiteral("/images/Avatar_Default-18x18"), kDefaultPath},
     };
@@ -106,7 +106,7 @@ PersonaAvatar::PathAndExt PersonaAvatar::pathAndExt(const std::optional<QString>
                                                     const std::optional<QString> &recordExt)
 {
     const QString text =
-        source.value_or(baseAddress() + QStringLiteral("/images/Avatar_Default.gif"));
+        source.value_or(avatarBaseAddress() + QStringLiteral("/images/Avatar_Default.gif"));
     std::optional<QString> path;
     std::optional<QString> ext;
     if (text.contains(QLatin1String("/Avatar-Email"))) {
@@ -139,7 +139,7 @@ PersonaAvatar PersonaAvatar::fromRecord(const Json &record)
     const auto [path, ext] = pathAndExt(source, textEntry(record, "ext"));
     if (!isSingleSlashPath(path))
         return {};
-    const QString base = baseAddress();
+    const QString base = avatarBaseAddress();
     const auto small = onBaseHost(base + path + QStringLiteral("-18x18") + ext);
     const auto large = onBaseHost(
         path == kDefaultPath ? base + path + ext : base + path + QStringLiteral("-80x80") + ext);
@@ -150,10 +150,10 @@ PersonaAvatar PersonaAvatar::fromRecord(const Json &record)
 
 QUrl PersonaAvatar::defaultAvatarUri()
 {
-    return QUrl(baseAddress() + QStringLiteral("/images/Avatar_Default.png"));
+    return QUrl(avatarBaseAddress() + QStringLiteral("/images/Avatar_Default.png"));
 }
 
 QUrl PersonaAvatar::defaultSmallAvatarUri()
 {
-    return QUrl(baseAddress() + QStringLiteral("/images/Avatar_Default-18x18.gif"));
+    return QUrl(avatarBaseAddress() + QStringLiteral("/images/Avatar_Default-18x18.gif"));
 }

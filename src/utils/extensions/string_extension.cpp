@@ -1,5 +1,7 @@
 #include "utils/extensions/string_extension.h"
 
+#include <QRegularExpression>
+
 #include <cstdint>
 #include <limits>
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::shared_ptr<SecureStore> &installed()
+std::shared_ptr<SecureStore> &installedStore()
 {
     static std::shared_ptr<SecureStore> store;
     return store;
@@ -14,7 +14,7 @@ std::shared_ptr<SecureStore> &installed()
 
 std::shared_ptr<SecureStore> SecureStore::instance()
 {
-    auto &store = installed();
+    auto &store = installedStore();
     if (!store) {
         store = std::make_shared<KeychainSecureStore>(QStringLiteral("Corvane"));
     }
@@ -23,5 +23,5 @@ std::shared_ptr<SecureStore> SecureStore::instance()
 
 void SecureStore::setInstance(std::shared_ptr<SecureStore> store)
 {
-    installed() = std::move(store);
+    installedStore() = std::move(store);
 }

@@ -11,7 +11,7 @@ public:
     QCoro::Task<bool> open(QUrl url) override { co_return QDesktopServices::openUrl(url); }
 };
 
-std::shared_ptr<UrlOpener> &installed()
+std::shared_ptr<UrlOpener> &installedOpener()
 {
     static std::shared_ptr<UrlOpener> opener;
     return opener;
@@ -21,7 +21,7 @@ std::shared_ptr<UrlOpener> &installed()
 
 std::shared_ptr<UrlOpener> UrlOpener::instance()
 {
-    auto &opener = installed();
+    auto &opener = installedOpener();
     if (!opener)
         opener = std::make_shared<DesktopUrlOpener>();
     return opener;
@@ -29,5 +29,5 @@ std::shared_ptr<UrlOpener> UrlOpener::instance()
 
 void UrlOpener::setInstance(std::shared_ptr<UrlOpener> opener)
 {
-    installed() = std::move(opener);
+    installedOpener() = std::move(opener);
 }

@@ -3,6 +3,7 @@
 #include "utils/corvane/persona.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 class TestActor : public QObject
 {
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActor)
+CORVANE_TEST_GUILESS_MAIN(TestActor)
 #include "tst_actor.moc"

@@ -4,8 +4,9 @@
 #include "utils/corvane/corvane_exception.h"
 
 #include <QTest>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -114,5 +115,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCardPrefs)
+CORVANE_TEST_MAIN(TestCardPrefs)
 #include "tst_card_prefs.moc"

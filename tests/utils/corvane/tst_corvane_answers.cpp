@@ -4,6 +4,7 @@
 #include "utils/service_config.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCorvaneAnswers)
+CORVANE_TEST_GUILESS_MAIN(TestCorvaneAnswers)
 #include "tst_corvane_answers.moc"

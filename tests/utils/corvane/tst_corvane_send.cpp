@@ -13,10 +13,10 @@
 #include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
+#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(FakeReply)
 
 class TestCorvaneSend : public QObject
 {
@@ -285,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCorvaneSend)
+CORVANE_TEST_GUILESS_MAIN(TestCorvaneSend)
 #include "tst_corvane_send.moc"

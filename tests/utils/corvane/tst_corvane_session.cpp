@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -503,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCorvaneSession)
+CORVANE_TEST_MAIN(TestCorvaneSession)
 #include "tst_corvane_session.moc"

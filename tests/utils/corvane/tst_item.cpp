@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItem)
+CORVANE_TEST_GUILESS_MAIN(TestItem)
 #include "tst_item.moc"

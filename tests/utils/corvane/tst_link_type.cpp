@@ -2,8 +2,9 @@
 #include "utils/corvane/link_type.h"
 
 #include <QTest>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(std::optional<LinkType>)
 Q_DECLARE_METATYPE(std::optional<LinkId>)
 
@@ -164,5 +165,5 @@ template <> char *toString(const std::optional<LinkId> &link)
 }
 } // namespace QTest
 
-QTEST_GUILESS_MAIN(TestLinkType)
+CORVANE_TEST_GUILESS_MAIN(TestLinkType)
 #include "tst_link_type.moc"

@@ -8,8 +8,9 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 
@@ -312,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPersona)
+CORVANE_TEST_MAIN(TestPersona)
 #include "tst_persona.moc"

@@ -2,8 +2,9 @@
 #include "utils/service_config.h"
 
 #include <QTest>
+#include "test_metatypes.h"
+#include "test_registry.h"
 
-Q_DECLARE_METATYPE(Json)
 
 // The picture addresses of a person record, under the real service's address layout.
 class TestPersonaAvatar : public QObject
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPersonaAvatar)
+CORVANE_TEST_GUILESS_MAIN(TestPersonaAvatar)
 #include "tst_persona_avatar.moc"

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
+static int runSessionKeyringTest(int argc, char *argv[])
 {
     const bool keyringRun = qEnvironmentVariableIsSet("CORVANE_KEYRING_RUN");
     if (!keyringRun)
@@ -98,5 +99,7 @@ int main(int argc, char *argv[])
     TestSessionWithoutKeyring test;
     return QTest::qExec(&test, argc, argv);
 }
+
+CORVANE_TEST_CUSTOM_MAIN(runSessionKeyringTest)
 
 #include "tst_session_keyring.moc"

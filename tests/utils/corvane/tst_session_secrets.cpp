@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QTest>
+#include "test_registry.h"
 
 // After a sign-in and a session with every request logged, neither the password nor the token
 // is to be found in the diagnostic log, the preference file or any file of the application.
@@ -100,5 +101,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSessionSecrets)
+CORVANE_TEST_MAIN(TestSessionSecrets)
 #include "tst_session_secrets.moc"

@@ -7,6 +7,7 @@
 #include "utils/corvane/thrumlet.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -244,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestThrumlet)
+CORVANE_TEST_GUILESS_MAIN(TestThrumlet)
 #include "tst_thrumlet.moc"

@@ -3,6 +3,7 @@
 #include "utils/corvane/thrumlet_codec.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 using ThrumletCodec::Reply;
 
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestThrumletCodec)
+CORVANE_TEST_GUILESS_MAIN(TestThrumletCodec)
 #include "tst_thrumlet_codec.moc"

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include "test_registry.h"
 
 namespace {
 
@@ -256,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransportLog)
+CORVANE_TEST_GUILESS_MAIN(TestTransportLog)
 #include "tst_transport_log.moc"

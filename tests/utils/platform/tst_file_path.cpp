@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 class TestFilePath : public QObject
 {
@@ -99,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFilePath)
+CORVANE_TEST_GUILESS_MAIN(TestFilePath)
 #include "tst_file_path.moc"

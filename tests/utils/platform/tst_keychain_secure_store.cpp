@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
+static int runKeychainSecureStoreTest(int argc, char *argv[])
 {
     const bool keyringRun = qEnvironmentVariableIsSet("CORVANE_KEYRING_RUN");
     if (!keyringRun)
@@ -75,5 +76,7 @@ int main(int argc, char *argv[])
     TestKeychainWithoutKeyring test;
     return QTest::qExec(&test, argc, argv);
 }
+
+CORVANE_TEST_CUSTOM_MAIN(runKeychainSecureStoreTest)
 
 #include "tst_keychain_secure_store.moc"

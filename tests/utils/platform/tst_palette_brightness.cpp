@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include "test_registry.h"
 
 class TestPaletteBrightness : public QObject
 {
@@ -34,5 +35,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPaletteBrightness)
+CORVANE_TEST_MAIN(TestPaletteBrightness)
 #include "tst_palette_brightness.moc"

@@ -3,6 +3,7 @@
 #include "utils/settings/event_settings_data.h"
 
 #include <QTest>
+#include "test_registry.h"
 
 Q_DECLARE_METATYPE(std::optional<CalendarType>)
 
@@ -86,5 +87,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarVocabulary)
+CORVANE_TEST_GUILESS_MAIN(TestCalendarVocabulary)
 #include "tst_calendar_vocabulary.moc"

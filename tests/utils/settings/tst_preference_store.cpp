@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 class TestPreferenceStore : public QObject
 {
@@ -110,5 +111,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferenceStore)
+CORVANE_TEST_GUILESS_MAIN(TestPreferenceStore)
 #include "tst_preference_store.moc"

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_registry.h"
 
 namespace {
 
@@ -527,5 +528,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettings)
+CORVANE_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

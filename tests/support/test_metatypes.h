@@ -1,0 +1,15 @@
+#pragma once
+
+// Metatypes of the value types that test data tables of several test files carry. Declared
+// once here: the test files of a folder compile together, and a type may be declared only once.
+
+#include "utils/json.h"
+
+#include <QMetaType>
+
+#include <chrono>
+#include <optional>
+
+Q_DECLARE_METATYPE(Json)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::chrono::microseconds)
