@@ -1,5 +1,5 @@
 #include "database/database.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
 
 #include "support/test_await.h"
 #include "test_registry.h"
