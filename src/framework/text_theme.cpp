@@ -1,5 +1,7 @@
 #include "framework/text_theme.h"
 
+#include "framework/enum_table.h"
+
 TextTheme TextTheme::withFamily(const QString &family) const
 {
     TextTheme theme = *this;
@@ -8,23 +10,39 @@ TextTheme TextTheme::withFamily(const QString &family) const
     return theme;
 }
 
+namespace {
+
+const EnumTable<TextRole> &textRoleTable()
+{
+    static const EnumTable<TextRole> table("TextRole",
+                                           {
+                                               {TextRole::displayLarge, "displayLarge"},
+                                               {TextRole::displayMedium, "displayMedium"},
+                                               {TextRole::displaySmall, "displaySmall"},
+                                               {TextRole::headlineLarge, "headlineLarge"},
+                                               {TextRole::headlineMedium, "headlineMedium"},
+                                               {TextRole::headlineSmall, "headlineSmall"},
+                                               {TextRole::titleLarge, "titleLarge"},
+                                               {TextRole::titleMedium, "titleMedium"},
+                                               {TextRole::titleSmall, "titleSmall"},
+                                               {TextRole::bodyLarge, "bodyLarge"},
+                                               {TextRole::bodyMedium, "bodyMedium"},
+                                               {TextRole::bodySmall, "bodySmall"},
+                                               {TextRole::labelLarge, "labelLarge"},
+                                               {TextRole::labelMedium, "labelMedium"},
+                                               {TextRole::labelSmall, "labelSmall"},
+                                           });
+    return table;
+}
+
+} // namespace
+
 const QList<TextRole> &TextTheme::roles()
 {
-    static const QList<TextRole> all = [] {
-        QList<TextRole> list;
-        for (int i = 0; i < roleCount; ++i)
-            list.append(TextRole(i));
-        return list;
-    }();
-    return all;
+    return textRoleTable().all();
 }
 
 QString TextTheme::roleName(TextRole role)
 {
-    static const char *const names[roleCount] = {
-        "displayLarge",  "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
-        "headlineSmall", "titleLarge",    "titleMedium",  "titleSmall",    "bodyLarge",
-        "bodyMedium",    "bodySmall",     "labelLarge",   "labelMedium",   "labelSmall",
-    };
-    return QLatin1String(names[int(role)]);
+    return textRoleTable().name(role);
 }
