@@ -21,6 +21,8 @@ QColor spinnerColor(bool dark)
 
 QColor figmaColor(qint64 rgb, double opacity)
 {
-    const double alpha = std::clamp(std::floor(opacity * 255 / 100), 0.0, 255.0);
+    // An opacity that is not a number draws nothing rather than an undefined alpha.
+    const double alpha =
+        std::isnan(opacity) ? 0.0 : std::clamp(std::floor(opacity * 255 / 100), 0.0, 255.0);
     return QColor::fromRgba((QRgb(alpha) << 24) | QRgb(rgb & 0xFFFFFF));
 }

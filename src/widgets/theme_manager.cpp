@@ -23,22 +23,21 @@ void ThemeManager::installApplicationLook()
 
 void ThemeManager::attach(Settings *settings)
 {
-    if (m_settings) {
+    if (m_settings)
         disconnect(&m_settings->themeGroup(), nullptr, this, nullptr);
-        if (PlatformBrightness *brightness = m_settings->platformBrightness())
-            disconnect(brightness, nullptr, this, nullptr);
-    }
+    if (m_brightness)
+        disconnect(m_brightness, nullptr, this, nullptr);
     m_settings = settings;
-    if (settings) {
+    m_brightness = settings ? settings->platformBrightness() : nullptr;
+    if (settings)
         connect(&settings->themeGroup(), &ChangeNotifier::changed, this, &ThemeManager::apply);
-        // A flip of the platform's brightness matters while the mode follows the system;
-        // the preferences check that and tell their theme group.
-        if (PlatformBrightness *brightness = settings->platformBrightness()) {
-            connect(brightness, &PlatformBrightness::brightnessChanged, this, [this] {
-                if (m_settings)
-                    m_settings->themeModeChanged();
-            });
-        }
+    if (m_brightness) {
+        // A flip of the platform's brightness matters while the mode follows the system; the
+        // preferences check that and tell their theme group.
+        connect(m_brightness, &PlatformBrightness::brightnessChanged, this, [this] {
+            if (m_settings)
+                m_settings->themeModeChanged();
+        });
     }
     apply();
 }

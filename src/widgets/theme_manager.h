@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/platform/platform_brightness.h"
 #include "utils/settings/settings.h"
 
 #include <QList>
@@ -54,6 +55,7 @@ private:
     void showIn(QWidget *window, const ThemeData &theme) const;
 
     QPointer<Settings> m_settings;
+    QPointer<PlatformBrightness> m_brightness;
     QList<QPointer<QWidget>> m_windows;
     const ThemeData *m_theme = nullptr;
 };

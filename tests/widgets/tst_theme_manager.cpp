@@ -107,6 +107,19 @@ private Q_SLOTS:
         QCOMPARE(inside->palette().color(QPalette::Window).rgba(), 0xFF222222u);
     }
 
+    void onlyThePreferencesFollowedLastCount()
+    {
+        ThemeFixture earlier;
+        ThemeFixture later;
+        QSignalSpy switched(&ThemeManager::instance(), &ThemeManager::themeChanged);
+        earlier.brightness().setDark(true);
+        QCOMPARE(switched.count(), 0);
+        QVERIFY(!ThemeManager::instance().isDarkMode());
+        later.brightness().setDark(true);
+        QCOMPARE(switched.count(), 1);
+        QVERIFY(ThemeManager::instance().isDarkMode());
+    }
+
     void withoutPreferencesTheLightThemeIsInForce()
     {
         ThemeManager::instance().attach(nullptr);
