@@ -3,10 +3,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 // Work that waits for the next painted frame of the main window: the callbacks run once, right
 // after the window has painted, in the order they were added. Nothing here asks for a frame;

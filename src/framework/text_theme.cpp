@@ -1,7 +1,5 @@
 #include "framework/text_theme.h"
 
-#include "framework/enum_table.h"
-
 TextTheme TextTheme::withFamily(const QString &family) const
 {
     TextTheme theme = *this;
@@ -10,9 +8,7 @@ TextTheme TextTheme::withFamily(const QString &family) const
     return theme;
 }
 
-namespace {
-
-const EnumTable<TextRole> &textRoleTable()
+const EnumTable<TextRole> &enumTableOf(TextRole)
 {
     static const EnumTable<TextRole> table("TextRole",
                                            {
@@ -33,16 +29,4 @@ const EnumTable<TextRole> &textRoleTable()
                                                {TextRole::labelSmall, "labelSmall"},
                                            });
     return table;
-}
-
-} // namespace
-
-const QList<TextRole> &TextTheme::roles()
-{
-    return textRoleTable().all();
-}
-
-QString TextTheme::roleName(TextRole role)
-{
-    return textRoleTable().name(role);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/enum_table.h"
 #include "framework/text_style.h"
 
 #include <QList>
@@ -28,6 +29,8 @@ enum class TextRole {
     labelSmall,
 };
 
+const EnumTable<TextRole> &enumTableOf(TextRole);
+
 class TextTheme
 {
 public:
@@ -54,10 +57,6 @@ public:
 
     // Every style with `family` as its font family.
     TextTheme withFamily(const QString &family) const;
-
-    // Every role in order, and its name ("titleLarge").
-    static const QList<TextRole> &roles();
-    static QString roleName(TextRole role);
 
     friend bool operator==(const TextTheme &, const TextTheme &) = default;
 

@@ -24,7 +24,7 @@ struct Row
     Emphasis emphasis;
 };
 
-// Every role, in the order of `TextTheme::roles()`.
+// Every role, in the order of the roles (`enumTable<TextRole>()`).
 const QList<Row> &table();
 
 // The colour of text of `emphasis` on a light or dark ground.

@@ -6,9 +6,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 class ThemeData;
-class QWidget;
 
 // Keeps the theme in force in step with the preferences: `Settings::themeMode` and, while the
 // mode follows the system, the platform's brightness choose the light or the dark theme.

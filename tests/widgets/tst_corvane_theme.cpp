@@ -139,8 +139,10 @@ private Q_SLOTS:
 
         const auto &table = CorvaneTextStyles::table();
         QCOMPARE(table.size(), TextTheme::roleCount);
+        for (qsizetype i = 0; i < table.size(); ++i)
+            QCOMPARE(table[i].role, enumTable<TextRole>().all().at(i));
         for (const auto &row : table) {
-            const QString role = TextTheme::roleName(row.role);
+            const QString role = enumName(row.role);
             for (const ThemeData *theme : {&CorvaneTheme::light(), &CorvaneTheme::dark()}) {
                 for (const TextTheme *texts : {&theme->textTheme, &theme->primaryTextTheme}) {
                     const TextStyle &style = texts->style(row.role);

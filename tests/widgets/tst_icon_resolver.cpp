@@ -30,8 +30,8 @@ private Q_SLOTS:
 
     void everyLinkKindHasAnIcon()
     {
-        for (const LinkType type : LinkTypes::all()) {
-            const QString name = LinkTypes::text(type);
+        for (const LinkType type : enumTable<LinkType>().all()) {
+            const QString name = enumName(type);
             QVERIFY2(IconResolver::resolve(LinkTypes::icon(type)), qPrintable(name));
             QVERIFY2(IconResolver::resolve(LinkTypes::chatIcon(type)), qPrintable(name));
         }

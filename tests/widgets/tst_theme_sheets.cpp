@@ -101,7 +101,7 @@ public:
         column->setSpacing(4);
         column->addWidget(new SheetText(QStringLiteral("Text styles"), TextRole::headlineMedium));
         for (const auto &row : CorvaneTextStyles::table()) {
-            const QString name = TextTheme::roleName(row.role);
+            const QString name = enumName(row.role);
             column->addWidget(new SheetText(QStringLiteral("%1 · %2 px · weight %3")
                                                 .arg(name)
                                                 .arg(row.fontSize)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "framework/watching_widget.h"
+#include "widgets/general/variable_container_controller.h"
 
 #include <QPointer>
-
-class VariableContainerController;
 
 // Shows its child inside the padding its controller holds, following every change of it. The
 // controller belongs to the owner (the chat page keeps room below its messages for the input).

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(!event.noProjectStyle().underline);
         QVERIFY(event.noProjectStyleUnderline().underline);
         QCOMPARE(event.stateStyles().size(), 8);
-        for (const ActorState state : ActorStates::all()) {
+        for (const ActorState state : enumTable<ActorState>().all()) {
             const TextStyle style = event.stateStyle(state);
             const bool red = state == ActorState::unknown || state == ActorState::declined ||
                              state == ActorState::unknownMoved || state == ActorState::error;
