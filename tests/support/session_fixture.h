@@ -61,5 +61,5 @@ public:
 
     FakeService service;
     std::shared_ptr<MemorySecureStore> keyring;
-    RecordingNavigator navigator;
+    std::shared_ptr<RecordingNavigator> navigator = RecordingNavigator::install();
 };

@@ -284,7 +284,7 @@ QCoro::Task<> Corvane::runLogout(bool session)
     }
     if (!alive)
         co_return;
-    if (Navigator *navigator = Navigator::instance())
+    if (const auto navigator = Navigator::instance())
         navigator->replaceAll({LoginRoute()});
     Q_EMIT changed();
 }

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::function<void()> &notifyAllDaysHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 void checkConnectionInBackground()
 {
     detached(ConnectionStatus::instance().checkConnection(),
@@ -75,11 +69,6 @@ Settings &Settings::instance()
 {
     static Settings *shared = new Settings(Dependencies{});
     return *shared;
-}
-
-void Settings::setNotifyAllDaysHook(std::function<void()> hook)
-{
-    notifyAllDaysHook() = std::move(hook);
 }
 
 const QStringList &Settings::removedSettings()
@@ -247,8 +236,7 @@ void Settings::calendarGroupCheck(Groups groups)
     // that was drawn under a stale value catches up.
     for (ChangeNotifier *group : groups) {
         if (group == &m_calendarGroup) {
-            if (const auto &hook = notifyAllDaysHook())
-                hook();
+            Q_EMIT notifyAllDays();
             return;
         }
     }

@@ -60,9 +60,6 @@ public:
     // The shared instance over the application's preference file; created on first use.
     static Settings &instance();
 
-    // Every loaded calendar day notifies; the days install this when they exist.
-    static void setNotifyAllDaysHook(std::function<void()> hook);
-
     // Keys that earlier versions stored and the migration deletes.
     static const QStringList &removedSettings();
 
@@ -199,6 +196,9 @@ public:
 Q_SIGNALS:
     // The listeners of Settings.
     void changed();
+    // A calendar-layout preference was set (even to the value it had): every loaded calendar
+    // day notifies, so a day drawn under a stale value catches up.
+    void notifyAllDays();
 
 private:
     using Groups = std::initializer_list<ChangeNotifier *>;
