@@ -1,5 +1,5 @@
+#include "framework/log.h"
 #include "main_window.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QApplication>

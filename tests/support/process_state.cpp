@@ -5,9 +5,9 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/send_file.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
-#include "utils/send_file.h"
 #include "utils/service_config.h"
 
 void ProcessState::reset()

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "framework/navigator.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane_exception.h"
@@ -10,7 +11,6 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
 #include "utils/settings/preference_store.h"

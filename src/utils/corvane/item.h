@@ -14,7 +14,7 @@
 // object).
 
 #include "utils/corvane/item_registry_signals.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/connection_status.h"
 #include "utils/extensions/date_format_prefs.h"
-#include "utils/extensions/log.h"
 #include "utils/platform/palette_brightness.h"
 #include "utils/settings/preference_store.h"
 #include "utils/version.h"

@@ -4,12 +4,12 @@
 #include "framework/change_notifier.h"
 #include "framework/completer.h"
 #include "framework/theme_mode.h"
-#include "utils/corvane/service_type.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 #include "utils/settings/calendar_filter_type.h"
 #include "utils/settings/calendar_type.h"
 #include "utils/settings/corvane_web_view_type.h"
 #include "utils/settings/event_card_settings.h"
+#include "utils/settings/service_type.h"
 
 #include <QDateTime>
 #include <QFuture>

@@ -2,8 +2,8 @@
 #include "support/fake_service.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
+#include "utils/corvane/send_file.h"
 #include "utils/platform/file_path.h"
-#include "utils/send_file.h"
 #include "utils/service_config.h"
 
 #include "support/test_await.h"
