@@ -3,22 +3,14 @@
 #include "database/database.h"
 #include "framework/detached.h"
 #include "framework/log.h"
-#include "utils/connection_status.h"
 #include "utils/extensions/date_format_prefs.h"
 #include "utils/platform/palette_brightness.h"
 #include "utils/settings/preference_store.h"
-#include "utils/version.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 
 namespace {
-
-void checkConnectionInBackground()
-{
-    detached(ConnectionStatus::instance().checkConnection(),
-             QStringLiteral("Checking the connection"));
-}
 
 // A diagnostic log row, not waited for; the database reports its own failures.
 void writeLogRowToDatabase(const QString &type, const Json &data)
@@ -36,11 +28,11 @@ Settings::Dependencies withDefaults(Settings::Dependencies deps)
             return std::make_unique<PreferenceStore>(PreferenceStore::defaultFilePath());
         };
     if (!deps.checkConnection)
-        deps.checkConnection = checkConnectionInBackground;
+        deps.checkConnection = [] {};
     if (!deps.writeLogRow)
         deps.writeLogRow = writeLogRowToDatabase;
     if (!deps.runningVersion)
-        deps.runningVersion = [] { return Version::instance().version(); };
+        deps.runningVersion = [] { return QString(); };
     if (!deps.now)
         deps.now = [] { return QDateTime::currentDateTime(); };
     return deps;
@@ -65,10 +57,25 @@ Settings::Settings(Dependencies dependencies, QObject *parent)
 
 Settings::~Settings() = default;
 
+namespace {
+
+Settings::Dependencies &sharedDependencies()
+{
+    static Settings::Dependencies dependencies;
+    return dependencies;
+}
+
+} // namespace
+
 Settings &Settings::instance()
 {
-    static Settings *shared = new Settings(Dependencies{});
+    static Settings *shared = new Settings(sharedDependencies());
     return *shared;
+}
+
+void Settings::setSharedDependencies(Dependencies dependencies)
+{
+    sharedDependencies() = std::move(dependencies);
 }
 
 const QStringList &Settings::removedSettings()

@@ -43,10 +43,12 @@ public:
         // The platform's brightness; not owned. None: the desktop palette watcher.
         PlatformBrightness *brightness = nullptr;
         // Asked to re-check connectivity when the application returns to the foreground.
+        // None: nothing is checked.
         std::function<void()> checkConnection;
         // Writes a diagnostic log row of the given type and data.
         std::function<void(const QString &type, const Json &data)> writeLogRow;
-        // The running version's text (for the gateway switch).
+        // The running version's text (for the gateway switch). None: no version runs, so the
+        // switch stays off.
         std::function<QString()> runningVersion;
         // The current time (the alarm silence).
         std::function<QDateTime()> now;
@@ -57,8 +59,12 @@ public:
     explicit Settings(Dependencies dependencies, QObject *parent = nullptr);
     ~Settings() override;
 
-    // The shared instance over the application's preference file; created on first use.
+    // The shared instance over the application's preference file; created on first use with
+    // the dependencies set by `setSharedDependencies`.
     static Settings &instance();
+    // What the shared instance reaches above the preferences (the connectivity check, the
+    // running version): start-up wires it before anything asks for `instance()`.
+    static void setSharedDependencies(Dependencies dependencies);
 
     // Keys that earlier versions stored and the migration deletes.
     static const QStringList &removedSettings();
