@@ -11,6 +11,10 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 // The value kinds of the design service's JSON and how each is checked, kept and written back
 // (see record_schema.h). A codec sees a member that is present and not null, except inside
 // lists, where a null element is a wrong kind for every codec but `Raw` and `NodeElement`.
