@@ -48,18 +48,18 @@ struct EnumProbe
 template <typename E> EnumProbe enumProbe()
 {
     EnumProbe probe;
-    const auto &table = wireTableOf<E>();
+    const auto &table = enumTable<E>();
     for (E member : table.all()) {
         probe.names.append(table.name(member));
         probe.wires.append(wireString(member));
-        probe.textForms.append(textForm(member));
+        probe.textForms.append(enumQualified(member));
     }
     probe.decode = [](const Json &value) {
         const std::optional<E> member = decodeWire<E>(value);
-        return member ? textForm(*member) : QStringLiteral("none");
+        return member ? enumQualified(*member) : QStringLiteral("none");
     };
     probe.encode = [](std::optional<int> index) {
-        return encodeWire<E>(index ? std::optional<E>(wireTableOf<E>().all().at(*index))
+        return encodeWire<E>(index ? std::optional<E>(enumTable<E>().all().at(*index))
                                    : std::nullopt);
     };
     return probe;
@@ -242,8 +242,8 @@ private Q_SLOTS:
     {
         QCOMPARE(fromWire<LineHeightUnit>("FONT_SIZE_%"), LineHeightUnit::fontSizePercent);
         QCOMPARE(decodeWire<PaintType>(Json("SOLID")), PaintType::solid);
-        QCOMPARE(textForm(Operation::union_), QStringLiteral("Operation.union"));
-        QCOMPARE(textForm(CounterAxisSizingMode::auto_),
+        QCOMPARE(enumQualified(Operation::union_), QStringLiteral("Operation.union"));
+        QCOMPARE(enumQualified(CounterAxisSizingMode::auto_),
                  QStringLiteral("CounterAxisSizingMode.auto"));
         // One wire string, several enumerations: each reads it as its own member.
         QCOMPARE(fromWire<LayoutAlign>("CENTER"), LayoutAlign::center);

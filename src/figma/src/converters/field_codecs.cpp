@@ -100,7 +100,7 @@ Json StyleMap::write(const OrderedMap<StyleTypeKey, QString> &map)
     Json object = Json::object();
     auto &members = object.get_ref<Json::object_t &>();
     for (const auto &[styleKey, style] : map)
-        members.emplace_back(wireTableOf<StyleTypeKey>().info(styleKey).wire, style.toStdString());
+        members.emplace_back(enumTable<StyleTypeKey>().info(styleKey).wire, style.toStdString());
     return object;
 }
 

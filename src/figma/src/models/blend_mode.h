@@ -27,7 +27,7 @@ enum class BlendMode {
     luminosity
 };
 
-inline const WireTable<BlendMode> &wireTable(BlendMode)
+inline const WireTable<BlendMode> &enumTableOf(BlendMode)
 {
     static const WireTable<BlendMode> table(
         "BlendMode", {

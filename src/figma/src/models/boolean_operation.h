@@ -7,7 +7,7 @@ namespace figma {
 // The operation of a boolean-operation layer on its operand layers.
 enum class Operation { union_, intersect, subtract, exclude };
 
-inline const WireTable<Operation> &wireTable(Operation)
+inline const WireTable<Operation> &enumTableOf(Operation)
 {
     static const WireTable<Operation> table("Operation",
                                             {

@@ -13,7 +13,7 @@ namespace figma {
 // What the value of an export size constraint measures.
 enum class ConstraintType { scale, width, height };
 
-inline const WireTable<ConstraintType> &wireTable(ConstraintType)
+inline const WireTable<ConstraintType> &enumTableOf(ConstraintType)
 {
     static const WireTable<ConstraintType> table("ConstraintType",
                                                  {

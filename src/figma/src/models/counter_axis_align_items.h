@@ -8,7 +8,7 @@ namespace figma {
 // ("counterAxisAlignItems").
 enum class CounterAxisAlignItems { min, center, max };
 
-inline const WireTable<CounterAxisAlignItems> &wireTable(CounterAxisAlignItems)
+inline const WireTable<CounterAxisAlignItems> &enumTableOf(CounterAxisAlignItems)
 {
     static const WireTable<CounterAxisAlignItems> table(
         "CounterAxisAlignItems", {

@@ -7,7 +7,7 @@ namespace figma {
 // How an auto-layout frame sizes across its layout direction ("counterAxisSizingMode").
 enum class CounterAxisSizingMode { fixed, auto_ };
 
-inline const WireTable<CounterAxisSizingMode> &wireTable(CounterAxisSizingMode)
+inline const WireTable<CounterAxisSizingMode> &enumTableOf(CounterAxisSizingMode)
 {
     static const WireTable<CounterAxisSizingMode> table(
         "CounterAxisSizingMode", {

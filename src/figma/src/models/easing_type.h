@@ -7,7 +7,7 @@ namespace figma {
 // The easing of a prototype transition ("transitionEasing").
 enum class EasingType { easeIn, easeOut, easeInOut, linear, customBezier };
 
-inline const WireTable<EasingType> &wireTable(EasingType)
+inline const WireTable<EasingType> &enumTableOf(EasingType)
 {
     static const WireTable<EasingType> table(
         "EasingType", {

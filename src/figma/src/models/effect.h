@@ -16,7 +16,7 @@ namespace figma {
 // The kind of an effect (`Effect` "type").
 enum class EffectType { innerShadow, dropShadow, layerBlur, backgroundBlur };
 
-inline const WireTable<EffectType> &wireTable(EffectType)
+inline const WireTable<EffectType> &enumTableOf(EffectType)
 {
     static const WireTable<EffectType> table(
         "EffectType", {

@@ -13,7 +13,7 @@ namespace figma {
 // The picture format of an export setting.
 enum class ExportFormat { jpg, png, svg, pdf };
 
-inline const WireTable<ExportFormat> &wireTable(ExportFormat)
+inline const WireTable<ExportFormat> &enumTableOf(ExportFormat)
 {
     static const WireTable<ExportFormat> table("ExportFormat",
                                                {

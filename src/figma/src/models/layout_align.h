@@ -7,7 +7,7 @@ namespace figma {
 // Alignment of a layout grid ("alignment") and of a layer in auto layout ("layoutAlign").
 enum class LayoutAlign { min, center, max, stretch, inherit };
 
-inline const WireTable<LayoutAlign> &wireTable(LayoutAlign)
+inline const WireTable<LayoutAlign> &enumTableOf(LayoutAlign)
 {
     static const WireTable<LayoutAlign> table("LayoutAlign",
                                               {

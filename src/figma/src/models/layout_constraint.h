@@ -12,7 +12,7 @@ namespace figma {
 // How a layer keeps its vertical place when its parent resizes.
 enum class VerticalConstraint { top, bottom, center, topBottom, scale };
 
-inline const WireTable<VerticalConstraint> &wireTable(VerticalConstraint)
+inline const WireTable<VerticalConstraint> &enumTableOf(VerticalConstraint)
 {
     static const WireTable<VerticalConstraint> table(
         "VerticalConstraint", {
@@ -28,7 +28,7 @@ inline const WireTable<VerticalConstraint> &wireTable(VerticalConstraint)
 // How a layer keeps its horizontal place when its parent resizes.
 enum class HorizontalConstraint { left, right, center, leftRight, scale };
 
-inline const WireTable<HorizontalConstraint> &wireTable(HorizontalConstraint)
+inline const WireTable<HorizontalConstraint> &enumTableOf(HorizontalConstraint)
 {
     static const WireTable<HorizontalConstraint> table(
         "HorizontalConstraint", {

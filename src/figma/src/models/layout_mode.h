@@ -7,7 +7,7 @@ namespace figma {
 // The direction of a frame's auto layout ("layoutMode").
 enum class LayoutMode { none, horizontal, vertical };
 
-inline const WireTable<LayoutMode> &wireTable(LayoutMode)
+inline const WireTable<LayoutMode> &enumTableOf(LayoutMode)
 {
     static const WireTable<LayoutMode> table(
         "LayoutMode", {

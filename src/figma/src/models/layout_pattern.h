@@ -7,7 +7,7 @@ namespace figma {
 // The shape of a layout grid (`LayoutGrid` "pattern").
 enum class LayoutPattern { columns, rows, grid };
 
-inline const WireTable<LayoutPattern> &wireTable(LayoutPattern)
+inline const WireTable<LayoutPattern> &enumTableOf(LayoutPattern)
 {
     static const WireTable<LayoutPattern> table(
         "LayoutPattern", {

@@ -11,7 +11,7 @@ enum class OverflowDirection {
     horizontalVerticalScrolling
 };
 
-inline const WireTable<OverflowDirection> &wireTable(OverflowDirection)
+inline const WireTable<OverflowDirection> &enumTableOf(OverflowDirection)
 {
     static const WireTable<OverflowDirection> table(
         "OverflowDirection",

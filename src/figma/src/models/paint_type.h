@@ -15,7 +15,7 @@ enum class PaintType {
     emoji
 };
 
-inline const WireTable<PaintType> &wireTable(PaintType)
+inline const WireTable<PaintType> &enumTableOf(PaintType)
 {
     static const WireTable<PaintType> table(
         "PaintType", {

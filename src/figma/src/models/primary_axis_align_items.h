@@ -8,7 +8,7 @@ namespace figma {
 // ("primaryAxisAlignItems").
 enum class PrimaryAxisAlignItems { min, center, max, spaceBetween };
 
-inline const WireTable<PrimaryAxisAlignItems> &wireTable(PrimaryAxisAlignItems)
+inline const WireTable<PrimaryAxisAlignItems> &enumTableOf(PrimaryAxisAlignItems)
 {
     static const WireTable<PrimaryAxisAlignItems> table(
         "PrimaryAxisAlignItems",

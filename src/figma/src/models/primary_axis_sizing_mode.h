@@ -7,7 +7,7 @@ namespace figma {
 // How an auto-layout frame sizes along its layout direction ("primaryAxisSizingMode").
 enum class PrimaryAxisSizingMode { fixed, auto_ };
 
-inline const WireTable<PrimaryAxisSizingMode> &wireTable(PrimaryAxisSizingMode)
+inline const WireTable<PrimaryAxisSizingMode> &enumTableOf(PrimaryAxisSizingMode)
 {
     static const WireTable<PrimaryAxisSizingMode> table(
         "PrimaryAxisSizingMode", {

@@ -7,7 +7,7 @@ namespace figma {
 // How an image paint fills its layer (`Paint` "scaleMode").
 enum class ScaleMode { fill, fit, tile, stretch };
 
-inline const WireTable<ScaleMode> &wireTable(ScaleMode)
+inline const WireTable<ScaleMode> &enumTableOf(ScaleMode)
 {
     static const WireTable<ScaleMode> table("ScaleMode",
                                             {

@@ -7,7 +7,7 @@ namespace figma {
 // Where a stroke lies against the layer's outline ("strokeAlign").
 enum class StrokeAlign { inside, outside, center };
 
-inline const WireTable<StrokeAlign> &wireTable(StrokeAlign)
+inline const WireTable<StrokeAlign> &enumTableOf(StrokeAlign)
 {
     static const WireTable<StrokeAlign> table("StrokeAlign",
                                               {

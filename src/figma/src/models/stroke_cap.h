@@ -7,7 +7,7 @@ namespace figma {
 // The ends of an open stroke ("strokeCap").
 enum class StrokeCap { none, round, square, lineArrow, triangleArrow };
 
-inline const WireTable<StrokeCap> &wireTable(StrokeCap)
+inline const WireTable<StrokeCap> &enumTableOf(StrokeCap)
 {
     static const WireTable<StrokeCap> table(
         "StrokeCap", {

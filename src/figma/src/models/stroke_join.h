@@ -7,7 +7,7 @@ namespace figma {
 // The corners of a stroke ("strokeJoin").
 enum class StrokeJoin { miter, bevel, round };
 
-inline const WireTable<StrokeJoin> &wireTable(StrokeJoin)
+inline const WireTable<StrokeJoin> &enumTableOf(StrokeJoin)
 {
     static const WireTable<StrokeJoin> table("StrokeJoin",
                                              {

@@ -7,7 +7,7 @@ namespace figma {
 // The kind of a published style (`Style` "style_type").
 enum class StyleType { fill, text, effect, grid };
 
-inline const WireTable<StyleType> &wireTable(StyleType)
+inline const WireTable<StyleType> &enumTableOf(StyleType)
 {
     static const WireTable<StyleType> table("StyleType",
                                             {

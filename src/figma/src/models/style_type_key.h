@@ -8,7 +8,7 @@ namespace figma {
 // stands for. Unlike every other wire string, these are lower case.
 enum class StyleTypeKey { fill, fills, stroke, strokes, text, effect, grid };
 
-inline const WireTable<StyleTypeKey> &wireTable(StyleTypeKey)
+inline const WireTable<StyleTypeKey> &enumTableOf(StyleTypeKey)
 {
     static const WireTable<StyleTypeKey> table("StyleTypeKey",
                                                {

@@ -16,7 +16,7 @@ namespace figma {
 // Letter case of a text style ("textCase").
 enum class TextCase { upper, lower, title, smallCaps, smallCapsForced };
 
-inline const WireTable<TextCase> &wireTable(TextCase)
+inline const WireTable<TextCase> &enumTableOf(TextCase)
 {
     static const WireTable<TextCase> table(
         "TextCase", {
@@ -32,7 +32,7 @@ inline const WireTable<TextCase> &wireTable(TextCase)
 // Line decoration of a text style ("textDecoration").
 enum class TextDecoration { strikeThrough, underline };
 
-inline const WireTable<TextDecoration> &wireTable(TextDecoration)
+inline const WireTable<TextDecoration> &enumTableOf(TextDecoration)
 {
     static const WireTable<TextDecoration> table(
         "TextDecoration", {
@@ -45,7 +45,7 @@ inline const WireTable<TextDecoration> &wireTable(TextDecoration)
 // How a text layer grows with its text ("textAutoResize").
 enum class TextAutoResize { none, height, widthAndHeight, truncate };
 
-inline const WireTable<TextAutoResize> &wireTable(TextAutoResize)
+inline const WireTable<TextAutoResize> &enumTableOf(TextAutoResize)
 {
     static const WireTable<TextAutoResize> table(
         "TextAutoResize",
@@ -61,7 +61,7 @@ inline const WireTable<TextAutoResize> &wireTable(TextAutoResize)
 // Horizontal alignment of a text style ("textAlignHorizontal").
 enum class TextAlignHorizontal { left, right, center, justified };
 
-inline const WireTable<TextAlignHorizontal> &wireTable(TextAlignHorizontal)
+inline const WireTable<TextAlignHorizontal> &enumTableOf(TextAlignHorizontal)
 {
     static const WireTable<TextAlignHorizontal> table(
         "TextAlignHorizontal", {
@@ -76,7 +76,7 @@ inline const WireTable<TextAlignHorizontal> &wireTable(TextAlignHorizontal)
 // Vertical alignment of a text style ("textAlignVertical").
 enum class TextAlignVertical { top, center, bottom };
 
-inline const WireTable<TextAlignVertical> &wireTable(TextAlignVertical)
+inline const WireTable<TextAlignVertical> &enumTableOf(TextAlignVertical)
 {
     static const WireTable<TextAlignVertical> table(
         "TextAlignVertical", {
@@ -90,7 +90,7 @@ inline const WireTable<TextAlignVertical> &wireTable(TextAlignVertical)
 // The unit in which a text style's line height was set ("lineHeightUnit").
 enum class LineHeightUnit { pixels, fontSizePercent, intrinsicPercent };
 
-inline const WireTable<LineHeightUnit> &wireTable(LineHeightUnit)
+inline const WireTable<LineHeightUnit> &enumTableOf(LineHeightUnit)
 {
     static const WireTable<LineHeightUnit> table(
         "LineHeightUnit",

@@ -10,12 +10,13 @@
 #include <string_view>
 
 // The design service writes every enumeration as a fixed text, its wire string. Each enumeration
-// has one table (member, name, wire string) declared beside it as
+// is an EnumTable whose Info column is that text, declared beside it as
 //
-//     const WireTable<PaintType> &wireTable(PaintType);
+//     const WireTable<PaintType> &enumTableOf(PaintType);
 //
-// which the functions below find by argument-dependent lookup. The member's name is the
-// system's own ("solid"), the text form is "PaintType.solid", the wire string "SOLID".
+// The member's name is the system's own (`enumName`: "solid"), its text form the qualified one
+// (`enumQualified`: "PaintType.solid"), its wire string "SOLID". The functions below read and
+// write wire strings for every enumeration alike.
 namespace figma {
 
 struct WireInfo
@@ -25,32 +26,21 @@ struct WireInfo
 
 template <typename E> using WireTable = EnumTable<E, WireInfo>;
 
-template <typename E> const WireTable<E> &wireTableOf()
-{
-    return wireTable(E{});
-}
-
 template <typename E> QString wireString(E member)
 {
-    return QString::fromLatin1(wireTableOf<E>().info(member).wire);
-}
-
-// "PaintType.solid"
-template <typename E> QString textForm(E member)
-{
-    return wireTableOf<E>().qualified(member);
+    return QString::fromLatin1(enumTable<E>().info(member).wire);
 }
 
 // The member whose wire string is exactly `text` (case matters), if any.
 template <typename E> std::optional<E> fromWire(std::string_view text)
 {
-    return wireTableOf<E>().find([text](const auto &row) { return text == row.info.wire; });
+    return enumTable<E>().find([text](const auto &row) { return text == row.info.wire; });
 }
 
 template <typename E> QStringList wireStrings()
 {
     QStringList wires;
-    for (const auto &row : wireTableOf<E>().rows())
+    for (const auto &row : enumTable<E>().rows())
         wires.append(QString::fromLatin1(row.info.wire));
     return wires;
 }
@@ -84,7 +74,7 @@ template <typename E> Json encodeWire(std::optional<E> member)
 {
     if (!member)
         return nullptr;
-    return wireTableOf<E>().info(*member).wire;
+    return enumTable<E>().info(*member).wire;
 }
 
 } // namespace figma
