@@ -91,11 +91,13 @@ NodePtr NodeJsonConverter::fromJson(const Json &object)
     const auto id = object.find("id");
     if (id == object.end())
         schema::throwMissing("id");
-    codec::Text::read(*id, "id");
+    if (!id->is_string())
+        codec::throwWrongKind("id", *id, "text");
     const auto type = object.find("type");
     const bool typed = type != object.end() && !type->is_null();
     if (typed) {
-        codec::Text::read(*type, "type");
+        if (!type->is_string())
+            codec::throwWrongKind("type", *type, "text");
         const std::string upper = upperCasedNodeType(type->get_ref<const std::string &>());
         for (const NodeKindReader &kind : nodeKindReaders) {
             if (upper == kind.type)
