@@ -1,7 +1,10 @@
+#include "framework/detached.h"
+#include "framework/log.h"
 #include "main_window.h"
-#include "utils/extensions/log.h"
+#include "utils/connection_status.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/settings/settings.h"
+#include "utils/version.h"
 #include "widgets/theme_manager.h"
 
 #include <QApplication>
@@ -17,8 +20,18 @@ int main(int argc, char *argv[])
     Log::note(StringColors::yellowBold(QStringLiteral("APP Starting")));
     Log::note(StringColors::yellowBold(QStringLiteral("============")));
 
-    // The look comes first: every window is made in it. The preferences then choose the light
-    // or the dark theme, and keep choosing it while the application runs.
+    // The preferences sit below the connectivity check and the version; they reach both
+    // through what start-up hands them.
+    Settings::Dependencies preferences;
+    preferences.checkConnection = [] {
+        detached(ConnectionStatus::instance().checkConnection(),
+                 QStringLiteral("Checking the connection"));
+    };
+    preferences.runningVersion = [] { return Version::instance().version(); };
+    Settings::setSharedDependencies(std::move(preferences));
+
+    // The look comes before the first window. The preferences then choose the light or the
+    // dark theme, and keep choosing it while the application runs.
     ThemeManager::instance().installApplicationLook();
     ThemeManager::instance().attach(&Settings::instance());
 
