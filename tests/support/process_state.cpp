@@ -1,6 +1,10 @@
 #include "support/process_state.h"
 
+#include "framework/frame_callbacks.h"
+#include "framework/media_query.h"
 #include "framework/navigator.h"
+#include "framework/registry.h"
+#include "framework/view_clock.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
@@ -9,6 +13,7 @@
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/theme_manager.h"
 
 void ProcessState::reset()
 {
@@ -21,4 +26,9 @@ void ProcessState::reset()
     Navigator::setInstance(nullptr);
     ServiceConfig::reset();
     setLoginNameSource({});
+    Registry::clear();
+    ViewClock::setSource({});
+    MediaQuery::root().setTextScaleFactor(1);
+    FrameCallbacks::instance().attach(nullptr);
+    ThemeManager::instance().attach(nullptr);
 }
