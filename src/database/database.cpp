@@ -304,7 +304,8 @@ QCoro::Task<qint64> Database::insert(const Companion &row)
     const QString table = row.table().actualTableName();
     QPointer<Database> self(this);
     auto pending = run(
-        [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); });
+        [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); },
+        JobKind::write);
     const qint64 id = co_await pending;
     if (self)
         self->notifyUpdated({table}, UpdateKind::insert);
@@ -332,10 +333,12 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
                             .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     const QString table = row.table().actualTableName();
     QPointer<Database> self(this);
-    auto pending = run([sql, params = paramsOf(columns)](SqliteConnection &c) {
-        const auto rows = c.select(sql, params);
-        return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
-    });
+    auto pending = run(
+        [sql, params = paramsOf(columns)](SqliteConnection &c) {
+            const auto rows = c.select(sql, params);
+            return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
+        },
+        JobKind::write);
     const qint64 id = co_await pending;
     if (self)
         self->notifyUpdated({table}, UpdateKind::insert);
@@ -366,7 +369,8 @@ QCoro::Task<int> Database::customUpdate(QString sql, SqlParams params, QStringLi
                                         UpdateKind kind)
 {
     QPointer<Database> self(this);
-    auto pending = run([sql, params](SqliteConnection &c) { return c.execute(sql, params); });
+    auto pending =
+        run([sql, params](SqliteConnection &c) { return c.execute(sql, params); }, JobKind::write);
     const int changed = co_await pending;
     if (self)
         self->notifyUpdated(updates, kind);

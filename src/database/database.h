@@ -122,13 +122,17 @@ public:
     // A consistent copy of the database in `file`, made between two statements.
     QCoro::Task<> backupTo(QString file);
 
+    using JobKind = DatabaseExecutor::JobKind;
     // Runs `work(SqliteConnection &)` where the connection lives; the future carries its
-    // result or its exception.
+    // result or its exception. A `write` shares its commit with the writes queued next to it
+    // and completes once that commit is done; it must not begin or end transactions itself.
     template <typename F>
-    auto run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
-    // As `run`, but a job that cannot run (the connection is gone) answers `onError(error)`.
+    auto run(F work, JobKind kind = JobKind::alone)
+        -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
+    // As `run`, but a job that cannot run or fails answers `onError(error)`.
     template <typename F, typename G>
-    auto runOr(F work, G onError) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
+    auto runOr(F work, G onError, JobKind kind = JobKind::alone)
+        -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
 
     // --- Diagnostic log ---
 
@@ -216,25 +220,30 @@ private:
 // --- templates ---
 
 template <typename F>
-auto Database::run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
+auto Database::run(F work, JobKind kind) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
 {
     using R = std::invoke_result_t<F &, SqliteConnection &>;
     auto promise = std::make_shared<QPromise<R>>();
     promise->start();
     QFuture<R> future = promise->future();
     DatabaseExecutor::Job job;
-    job.run = [promise, work = std::move(work)](SqliteConnection &connection) mutable {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                work(connection);
-            } else {
-                promise->addResult(work(connection));
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    };
+    job.kind = kind;
+    if constexpr (std::is_void_v<R>) {
+        job.run = [work = std::move(work)](SqliteConnection &connection) mutable {
+            work(connection);
+        };
+        job.complete = [promise] { promise->finish(); };
+    } else {
+        // Kept from the run until the commit hands it over.
+        auto result = std::make_shared<std::optional<R>>();
+        job.run = [result, work = std::move(work)](SqliteConnection &connection) mutable {
+            result->emplace(work(connection));
+        };
+        job.complete = [promise, result] {
+            promise->addResult(std::move(**result));
+            promise->finish();
+        };
+    }
     job.fail = [promise](std::exception_ptr error) {
         promise->setException(error);
         promise->finish();
@@ -244,15 +253,21 @@ auto Database::run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection
 }
 
 template <typename F, typename G>
-auto Database::runOr(F work, G onError) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
+auto Database::runOr(F work, G onError, JobKind kind)
+    -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
 {
     using R = std::invoke_result_t<F &, SqliteConnection &>;
     auto promise = std::make_shared<QPromise<R>>();
     promise->start();
     QFuture<R> future = promise->future();
+    auto result = std::make_shared<std::optional<R>>();
     DatabaseExecutor::Job job;
-    job.run = [promise, work = std::move(work)](SqliteConnection &connection) mutable {
-        promise->addResult(work(connection));
+    job.kind = kind;
+    job.run = [result, work = std::move(work)](SqliteConnection &connection) mutable {
+        result->emplace(work(connection));
+    };
+    job.complete = [promise, result] {
+        promise->addResult(std::move(**result));
         promise->finish();
     };
     job.fail = [promise, onError = std::move(onError)](std::exception_ptr error) mutable {

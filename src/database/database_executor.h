@@ -12,9 +12,25 @@ class SqliteConnection;
 class DatabaseExecutor
 {
 public:
+    enum class JobKind {
+        // Changes rows. Runs inside a transaction shared with the writes queued next to it,
+        // under a savepoint of its own, so that its statements count together and its failure
+        // undoes only its own changes. Its result is handed over once that transaction has
+        // committed.
+        write,
+        // Runs by itself, outside any transaction (reads, pragmas, copies of the file); its
+        // result is handed over as soon as it has run.
+        alone,
+    };
+
     struct Job
     {
+        JobKind kind = JobKind::alone;
+        // Runs the job's statements and keeps its result; a failure is thrown. May run again
+        // when SQLite gave up the transaction it ran in for another job's failure.
         std::function<void(SqliteConnection &)> run;
+        // Hands the kept result over, once the job's changes are in the file.
+        std::function<void()> complete;
         std::function<void(std::exception_ptr)> fail;
     };
 
@@ -28,6 +44,6 @@ public:
 protected:
     // The error of a job that finds the connection shut down.
     static std::exception_ptr closedError();
-    // Runs the job; a failure that escapes it goes to its `fail`.
-    static void runJob(Job &job, SqliteConnection &connection);
+    // Runs a job of kind `alone` and hands over its result or its failure.
+    static void runAlone(Job &job, SqliteConnection &connection);
 };

@@ -78,11 +78,14 @@ QCoro::Task<std::optional<qint64>> Database::insertLogEntry(QString type, LogEnt
                          SqlValues::optionalText(dataText),
                          SqlValues::optionalText(errorText)};
         QPointer<Database> self(this);
-        auto pending = run([params = std::move(params)](SqliteConnection &c) {
-            return c.insert(QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
-                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-                            params);
-        });
+        auto pending = run(
+            [params = std::move(params)](SqliteConnection &c) {
+                return c.insert(
+                    QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                    params);
+            },
+            JobKind::write);
         const qint64 id = co_await pending;
         if (self)
             self->notifyUpdated({QStringLiteral("log")}, UpdateKind::insert);

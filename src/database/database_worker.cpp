@@ -1,7 +1,10 @@
 #include "database/database_worker.h"
 
+#include "database/write_group.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
+
+#include <QElapsedTimer>
 
 DatabaseWorker::DatabaseWorker()
 {
@@ -34,6 +37,7 @@ void DatabaseWorker::failToStart(std::exception_ptr error)
             return;
         m_closedError = error;
         jobs.swap(m_queue);
+        m_aloneWaiting = 0;
     }
     failAll(std::move(jobs), error);
 }
@@ -44,7 +48,7 @@ void DatabaseWorker::submit(Job job)
     {
         QMutexLocker lock(&m_mutex);
         if (!m_closedError && !m_stopping) {
-            m_queue.push_back(std::move(job));
+            pushBack(std::move(job));
             m_wake.wakeOne();
             return;
         }
@@ -65,6 +69,7 @@ void DatabaseWorker::shutdown()
             if (!m_closedError)
                 m_closedError = closedError();
             jobs.swap(m_queue);
+            m_aloneWaiting = 0;
         }
     }
     failAll(std::move(jobs), closedError());
@@ -77,25 +82,66 @@ void DatabaseWorker::failAll(std::deque<Job> jobs, std::exception_ptr error)
         job.fail(error);
 }
 
+void DatabaseWorker::pushBack(Job job)
+{
+    if (job.kind == JobKind::alone)
+        ++m_aloneWaiting;
+    m_queue.push_back(std::move(job));
+}
+
+DatabaseWorker::Job DatabaseWorker::popFront()
+{
+    Job job = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (job.kind == JobKind::alone)
+        --m_aloneWaiting;
+    return job;
+}
+
+std::optional<DatabaseWorker::Job> DatabaseWorker::takeNext()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_queue.empty() && !m_stopping)
+        m_wake.wait(&m_mutex);
+    if (m_queue.empty()) {
+        // Stopping with nothing left: later jobs fail from here on.
+        m_closedError = closedError();
+        return std::nullopt;
+    }
+    return popFront();
+}
+
+std::optional<DatabaseWorker::Job> DatabaseWorker::takeForGroup(std::size_t groupSize,
+                                                                qint64 groupMs)
+{
+    QMutexLocker lock(&m_mutex);
+    // Nothing more waiting: commit at once rather than wait for company.
+    if (m_queue.empty() || m_queue.front().kind != JobKind::write)
+        return std::nullopt;
+    // A full group is cut, unless a read waits further back: it would then wait behind a
+    // second transaction.
+    if ((groupSize >= WriteGroup::maxJobs || groupMs >= WriteGroup::maxMilliseconds) &&
+        m_aloneWaiting == 0)
+        return std::nullopt;
+    return popFront();
+}
+
 void DatabaseWorker::run()
 {
     Log::note(StringColors::yellow(QStringLiteral("Database worker started")));
     SqliteConnection connection(m_path, m_setup);
-    for (;;) {
-        std::deque<Job> jobs;
-        {
-            QMutexLocker lock(&m_mutex);
-            while (m_queue.empty() && !m_stopping)
-                m_wake.wait(&m_mutex);
-            if (m_queue.empty()) {
-                // Stopping with nothing left: later jobs fail from here on.
-                m_closedError = closedError();
-                break;
-            }
-            jobs.swap(m_queue);
+    while (std::optional<Job> job = takeNext()) {
+        if (job->kind == JobKind::alone) {
+            runAlone(*job, connection);
+            continue;
         }
-        for (Job &job : jobs)
-            runJob(job, connection);
+        QElapsedTimer timer;
+        timer.start();
+        WriteGroup group(connection);
+        group.add(std::move(*job));
+        while (std::optional<Job> next = takeForGroup(group.size(), timer.elapsed()))
+            group.add(std::move(*next));
+        group.commit();
     }
     connection.close();
 }

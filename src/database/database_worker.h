@@ -15,6 +15,12 @@
 // The database worker: a thread of its own that owns the SQLite connection and runs the jobs it
 // receives one after the other, in arrival order.
 //
+// Writes that wait next to each other in the queue are committed together (WriteGroup): a burst
+// of log rows costs a few commits instead of one per row. A group ends at a job that must run
+// alone (a read, say), so a read waits for the one transaction holding the writes issued before
+// it and then runs; without a read waiting, a group is cut after `WriteGroup::maxJobs` jobs or
+// `WriteGroup::maxMilliseconds` of work, so that its callers hear of their results in good time.
+//
 // Jobs may be submitted from the moment the worker exists; they wait in its queue until
 // `start` has been given the file's location. Every submitted job is either run or failed,
 // also when the worker is shut down or could not be started.
@@ -39,10 +45,17 @@ protected:
 
 private:
     void failAll(std::deque<Job> jobs, std::exception_ptr error);
+    // Takes the front job; none when stopping with nothing left.
+    std::optional<Job> takeNext();
+    // Takes the next write for the open group, when it should join it.
+    std::optional<Job> takeForGroup(std::size_t groupSize, qint64 groupMs);
+    void pushBack(Job job);
+    Job popFront();
 
     QMutex m_mutex;
     QWaitCondition m_wake;
     std::deque<Job> m_queue;
+    std::size_t m_aloneWaiting = 0; // jobs of kind `alone` in the queue
     bool m_stopping = false;
     std::exception_ptr m_closedError; // set once no job can run any more
     QString m_path;

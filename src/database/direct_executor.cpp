@@ -1,5 +1,7 @@
 #include "database/direct_executor.h"
 
+#include "database/write_group.h"
+
 DirectExecutor::~DirectExecutor()
 {
     shutdown();
@@ -44,7 +46,20 @@ void DirectExecutor::runQueued()
     while (!m_queue.empty() && m_connection) {
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
-        runJob(job, *m_connection);
+        if (job.kind == JobKind::alone) {
+            runAlone(job, *m_connection);
+            continue;
+        }
+        // Writes queued together (before the file's location was known) share one commit.
+        WriteGroup group(*m_connection);
+        group.add(std::move(job));
+        while (!m_queue.empty() && m_queue.front().kind == JobKind::write &&
+               group.size() < WriteGroup::maxJobs) {
+            Job next = std::move(m_queue.front());
+            m_queue.pop_front();
+            group.add(std::move(next));
+        }
+        group.commit();
     }
     m_running = false;
 }

@@ -42,13 +42,16 @@ private Q_SLOTS:
         QMutex mutex;
         std::atomic<int> done = 0;
         for (int i = 0; i < 5; ++i) {
-            worker.submit({[&, i](SqliteConnection &c) {
-                               c.exec(QStringLiteral("SELECT 1"));
-                               QMutexLocker lock(&mutex);
-                               order.push_back(i);
-                               ++done;
-                           },
-                           [&](std::exception_ptr) { ++done; }});
+            DatabaseExecutor::Job job;
+            job.kind = i % 2 ? DatabaseExecutor::JobKind::write : DatabaseExecutor::JobKind::alone;
+            job.run = [&, i](SqliteConnection &c) {
+                c.exec(QStringLiteral("SELECT 1"));
+                QMutexLocker lock(&mutex);
+                order.push_back(i);
+            };
+            job.complete = [&] { ++done; };
+            job.fail = [&](std::exception_ptr) { ++done; };
+            worker.submit(std::move(job));
         }
         QTest::qWait(50);
         QCOMPARE(done.load(), 0); // nothing runs before the worker knows its file
@@ -61,14 +64,17 @@ private Q_SLOTS:
     {
         DatabaseWorker worker;
         QString seen;
-        worker.submit({[](SqliteConnection &) {},
-                       [&](std::exception_ptr e) {
-                           try {
-                               std::rethrow_exception(e);
-                           } catch (const std::exception &x) {
-                               seen = QString::fromUtf8(x.what());
-                           }
-                       }});
+        DatabaseExecutor::Job job;
+        job.run = [](SqliteConnection &) {};
+        job.complete = [] {};
+        job.fail = [&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception &x) {
+                seen = QString::fromUtf8(x.what());
+            }
+        };
+        worker.submit(std::move(job));
         worker.failToStart(std::make_exception_ptr(DatabaseException(QStringLiteral("no folder"))));
         QCOMPARE(seen, QStringLiteral("no folder"));
     }

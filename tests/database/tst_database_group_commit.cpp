@@ -1,0 +1,216 @@
+#include "database/database.h"
+#include "raw_sqlite.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+#include "test_registry.h"
+
+// Writes that wait together in the worker's queue share one commit: a failing statement fails
+// alone, results arrive only once their rows are in the file, and a read waits for no more
+// than the one transaction before it.
+class TestDatabaseGroupCommit : public QObject
+{
+    Q_OBJECT
+private:
+    using JobKind = Database::JobKind;
+
+    // A worker handle whose connection counts its commits.
+    struct CountingRig
+    {
+        std::atomic<int> commits = 0; // outlives the handle, whose connection reports here
+        std::unique_ptr<Database> db;
+
+        explicit CountingRig(const QString &path) : db(Database::openWorker(path))
+        {
+            db->setSource(LogRowSource::main);
+            // Opened and the schema made first: its own transaction is not counted.
+            QCoro::waitFor(db->customSelect(QStringLiteral("SELECT 1")));
+            auto hooked = db->run([this](SqliteConnection &c) {
+                sqlite3_commit_hook(c.handle(), &CountingRig::countCommit, &commits);
+                return true;
+            });
+            QVERIFY(answerOf(hooked));
+        }
+        ~CountingRig()
+        {
+            db.reset(); // the worker has stopped before the counter goes
+        }
+
+        static int countCommit(void *counter)
+        {
+            ++*static_cast<std::atomic<int> *>(counter);
+            return 0; // the commit goes ahead
+        }
+
+        // The commits so far, read on the worker after everything issued before.
+        QFuture<int> commitsSeenByARead()
+        {
+            return db->run([this](SqliteConnection &) { return commits.load(); });
+        }
+    };
+
+    // Holds the worker on a job of its own until opened, so that what is issued meanwhile
+    // waits in its queue together.
+    class WorkerHold
+    {
+    public:
+        explicit WorkerHold(Database &db) : m_gate(std::make_shared<QSemaphore>())
+        {
+            db.run([gate = m_gate](SqliteConnection &) { gate->acquire(); });
+        }
+        ~WorkerHold() { open(); }
+        void open()
+        {
+            if (!m_open)
+                m_gate->release();
+            m_open = true;
+        }
+
+    private:
+        std::shared_ptr<QSemaphore> m_gate;
+        bool m_open = false;
+    };
+
+    template <typename T> static T answerOf(QFuture<T> job)
+    {
+        return QCoro::waitFor([](QFuture<T> pending) -> QCoro::Task<T> {
+            co_return co_await pending;
+        }(std::move(job)));
+    }
+
+    static QCoro::Task<QString> jobFailureOf(QFuture<void> job)
+    {
+        try {
+            co_await job;
+        } catch (const std::exception &e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return QString();
+    }
+
+    // Whether a second connection sees the row as soon as its insert has answered.
+    static QCoro::Task<bool> rowVisibleOnAnswer(QCoro::Task<std::optional<qint64>> insert,
+                                                RawSqlite *reader)
+    {
+        const std::optional<qint64> id = co_await std::move(insert);
+        co_return id &&
+            reader->value(QStringLiteral("SELECT COUNT(*) FROM log WHERE id = %1").arg(*id)) ==
+                QLatin1String("1");
+    }
+
+    static std::vector<QCoro::Task<std::optional<qint64>>> issueRows(Database &db,
+                                                                     const QString &type, int count)
+    {
+        std::vector<QCoro::Task<std::optional<qint64>>> rows;
+        for (int i = 0; i < count; ++i) {
+            LogEntryOptions options;
+            options.value = i;
+            rows.push_back(db.insertLogEntry(type, options));
+        }
+        return rows;
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString newPath() { return m_dir.filePath(QStringLiteral("group%1.sqlite").arg(++m_files)); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void aFailingWriteFailsAloneAndTheOthersCommit_data()
+    {
+        QTest::addColumn<bool>("takesTheTransactionDown");
+        // The usual case: SQLite undoes the statement, the transaction stands.
+        QTest::newRow("failure inside the transaction") << false;
+        // A full disk or an I/O error makes SQLite roll back the whole transaction.
+        QTest::newRow("failure that ends the transaction") << true;
+    }
+
+    void aFailingWriteFailsAloneAndTheOthersCommit()
+    {
+        QFETCH(bool, takesTheTransactionDown);
+        const QString path = newPath();
+        CountingRig rig(path);
+        Database &db = *rig.db;
+        WorkerHold hold(db);
+
+        auto before = issueRows(db, QStringLiteral("before"), 60);
+        auto failing = db.run(
+            [takesTheTransactionDown](SqliteConnection &c) {
+                // Its first statement goes through; the failure after it must undo it.
+                c.execute(QStringLiteral("INSERT INTO log (ts, type) VALUES (1, 'partial')"));
+                if (takesTheTransactionDown)
+                    c.exec(QStringLiteral("ROLLBACK"));
+                c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            },
+            JobKind::write);
+        auto after = issueRows(db, QStringLiteral("after"), 60);
+        auto commits = rig.commitsSeenByARead();
+        hold.open();
+
+        const QString failure = QCoro::waitFor(jobFailureOf(failing));
+        QVERIFY2(failure.contains(QStringLiteral("no_such_table")), qPrintable(failure));
+        for (auto *rows : {&before, &after}) {
+            for (auto &row : *rows)
+                QVERIFY(QCoro::waitFor(std::move(row)).has_value());
+        }
+        // Everything issued before the read went into the file with one commit.
+        QCOMPARE(answerOf(commits), 1);
+
+        RawSqlite raw(path);
+        QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'before'")),
+                 QStringLiteral("60"));
+        QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'after'")),
+                 QStringLiteral("60"));
+        QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'partial'")),
+                 QStringLiteral("0"));
+        // Arrival order holds across the group: the row numbers follow the issue order.
+        QVERIFY(raw.value(QStringLiteral("SELECT MAX(id) FROM log WHERE type = 'before'")).toInt() <
+                raw.value(QStringLiteral("SELECT MIN(id) FROM log WHERE type = 'after'")).toInt());
+    }
+
+    void resultsArriveOnlyOnceTheirRowsAreInTheFile()
+    {
+        const QString path = newPath();
+        CountingRig rig(path);
+        Database &db = *rig.db;
+        RawSqlite reader(path);
+        WorkerHold hold(db);
+
+        std::vector<QCoro::Task<bool>> visible;
+        for (auto &row : issueRows(db, QStringLiteral("seen"), 100))
+            visible.push_back(rowVisibleOnAnswer(std::move(row), &reader));
+        // The last write of the group keeps its transaction open a while after the others
+        // have run: an answer handed over before the commit finds its row missing.
+        db.run([](SqliteConnection &) { QThread::msleep(300); }, JobKind::write);
+        hold.open();
+
+        for (auto &check : visible)
+            QVERIFY(QCoro::waitFor(std::move(check)));
+    }
+
+    void aReadWaitsForOneTransactionAtMost()
+    {
+        CountingRig rig(newPath());
+        Database &db = *rig.db;
+        WorkerHold hold(db);
+        // More writes than one group takes when nothing else waits.
+        auto rows = issueRows(db, QStringLiteral("burst"), 1200);
+        auto commits = rig.commitsSeenByARead();
+        hold.open();
+        QCOMPARE(answerOf(commits), 1);
+        for (auto &row : rows)
+            QVERIFY(QCoro::waitFor(std::move(row)).has_value());
+    }
+};
+
+CORVANE_TEST_GUILESS_MAIN(TestDatabaseGroupCommit)
+#include "tst_database_group_commit.moc"
