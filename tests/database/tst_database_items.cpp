@@ -1,11 +1,12 @@
 #include "database/database.h"
 #include "raw_sqlite.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroTask>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 // Stored items, calendar events with their notification marks, and last-online times.
 class TestDatabaseItems : public QObject
@@ -37,7 +38,7 @@ private:
         return e;
     }
 
-    void save(const EventRecord &e) { QCoro::waitFor(m_db->saveEvent(e)); }
+    void save(const EventRecord &e) { await(m_db->saveEvent(e)); }
 
     QStringList eventIds()
     {
@@ -66,22 +67,22 @@ private Q_SLOTS:
     {
         m_path = m_dir.filePath(QStringLiteral("items%1.sqlite").arg(++m_files));
         m_db = Database::openWorker(m_path);
-        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
+        await(m_db->customSelect(QStringLiteral("SELECT 1")));
     }
 
     void cleanup() { m_db.reset(); }
 
     void itemsStoreLoadAndClear()
     {
-        const qint64 first = QCoro::waitFor(
-            m_db->saveItem("persona", "7", R"({"nickname":"Ann","rowId":999,"ts":5})"));
-        QCoro::waitFor(m_db->saveItem("project", "7", R"({"name":"P"})"));
+        const qint64 first =
+            await(m_db->saveItem("persona", "7", R"({"nickname":"Ann","rowId":999,"ts":5})"));
+        await(m_db->saveItem("project", "7", R"({"name":"P"})"));
         // Stored again: same row, new data.
         const qint64 again =
-            QCoro::waitFor(m_db->saveItem("persona", "7", R"({"nickname":"Anne","rowId":999})"));
+            await(m_db->saveItem("persona", "7", R"({"nickname":"Anne","rowId":999})"));
         QCOMPARE(again, first);
 
-        const auto loaded = QCoro::waitFor(m_db->loadItem("persona", "7"));
+        const auto loaded = await(m_db->loadItem("persona", "7"));
         QVERIFY(loaded);
         QStringList keys;
         for (const auto &[key, value] : *loaded)
@@ -91,11 +92,11 @@ private Q_SLOTS:
         QCOMPARE(loaded->value("rowId").toInt(), first);
         QVERIFY(loaded->value("update_time").isDateTime());
         QCOMPARE(loaded->value("nickname").toString(), QStringLiteral("Anne"));
-        QCOMPARE(QCoro::waitFor(m_db->loadItem("persona", "8")), std::nullopt);
+        QCOMPARE(await(m_db->loadItem("persona", "8")), std::nullopt);
 
-        QCOMPARE(QCoro::waitFor(m_db->clearAllPersonas()), 1);
-        QCOMPARE(QCoro::waitFor(m_db->loadItem("persona", "7")), std::nullopt);
-        QVERIFY(QCoro::waitFor(m_db->loadItem("project", "7")));
+        QCOMPARE(await(m_db->clearAllPersonas()), 1);
+        QCOMPARE(await(m_db->loadItem("persona", "7")), std::nullopt);
+        QVERIFY(await(m_db->loadItem("project", "7")));
     }
 
     void eventRows_data()
@@ -135,9 +136,9 @@ private Q_SLOTS:
     void savingAgainKeepsTheNotificationMarks()
     {
         save(meeting("e1", at(10, 0), at(11, 0)));
-        QCOMPARE(QCoro::waitFor(m_db->setEventAudioNotify(true, "e1")), 1);
-        QCoro::waitFor(m_db->customUpdate("UPDATE events SET shown = start_time WHERE id = ?1",
-                                          {QStringLiteral("e1")}));
+        QCOMPARE(await(m_db->setEventAudioNotify(true, "e1")), 1);
+        await(m_db->customUpdate("UPDATE events SET shown = start_time WHERE id = ?1",
+                                 {QStringLiteral("e1")}));
         EventRecord moved = meeting("e1", at(10, 30), at(11, 30));
         moved.summary = QStringLiteral("Moved");
         save(moved);
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(eventColumn("shown", "e1"), QString::number(at(10, 0).toSecsSinceEpoch()));
         QCOMPARE(eventColumn("summary", "e1"), QStringLiteral("Moved"));
         QCOMPARE(eventColumn("start_time", "e1"), QString::number(at(10, 30).toSecsSinceEpoch()));
-        QCOMPARE(QCoro::waitFor(m_db->setEventAudioNotify(false, "missing")), 0);
+        QCOMPARE(await(m_db->setEventAudioNotify(false, "missing")), 0);
     }
 
     void eventsThatDoNotBelong()
@@ -173,11 +174,11 @@ private Q_SLOTS:
             QVERIFY(removal.isReady()); // held: completes at once
         }
         QCOMPARE(eventIds().size(), 4);
-        QCoro::waitFor(m_db->finalizeRemove());
+        await(m_db->finalizeRemove());
         QCOMPARE(eventIds(), QStringList{"d"});
         QCOMPARE(updates.size(), 1); // one statement for the three
         QVERIFY(!m_db->removalHeld());
-        QCoro::waitFor(m_db->removeEvent("d"));
+        await(m_db->removeEvent("d"));
         QVERIFY(eventIds().isEmpty());
     }
 
@@ -194,13 +195,13 @@ private Q_SLOTS:
             }
             co_return false;
         };
-        QVERIFY(QCoro::waitFor(failing()));
+        QVERIFY(await(failing()));
         QCOMPARE(m_db->pendingRemovals(), QStringList{"a"});
         {
             RawSqlite raw(m_path);
             raw.exec(QStringLiteral("DROP TRIGGER ro_events"));
         }
-        QCoro::waitFor(m_db->removeEvent("b"));
+        await(m_db->removeEvent("b"));
         QVERIFY(eventIds().isEmpty());
         QVERIFY(m_db->pendingRemovals().isEmpty());
     }
@@ -211,7 +212,7 @@ private Q_SLOTS:
         m_db->waitRemove();
         m_db->removeEvent("a");
         save(meeting("a", at(8, 0), at(9, 0)));
-        QCoro::waitFor(m_db->finalizeRemove());
+        await(m_db->finalizeRemove());
         QCOMPARE(eventIds(), QStringList{"a"});
     }
 
@@ -239,8 +240,8 @@ private Q_SLOTS:
         EventRecord e = meeting("w", start, end);
         e.shouldNotify = notify;
         save(e);
-        QCoro::waitFor(m_db->setEventAudioNotify(true, "w"));
-        const auto rows = QCoro::waitFor(m_db->getNotifyEvents(at(9, 50), at(10, 30)));
+        await(m_db->setEventAudioNotify(true, "w"));
+        const auto rows = await(m_db->getNotifyEvents(at(9, 50), at(10, 30)));
         QCOMPARE(rows.size(), std::size_t(read ? 1 : 0));
         if (!read)
             return;
@@ -261,14 +262,14 @@ private Q_SLOTS:
         save(meeting("a", at(8, 0), at(9, 0)));
         save(meeting("b", at(10, 0), at(11, 0)));
         save(meeting("c", at(12, 0), at(13, 0)));
-        const auto all = QCoro::waitFor(m_db->getNotifyEvents(at(0, 0), at(23, 0)));
+        const auto all = await(m_db->getNotifyEvents(at(0, 0), at(23, 0)));
         QSet<qint64> wanted;
         for (const EventData &e : all) {
             if (e.id != QLatin1String("b"))
                 wanted.insert(e.rowId);
         }
         wanted.insert(4242);
-        const auto rows = QCoro::waitFor(m_db->getEventsFromSetSimple(wanted));
+        const auto rows = await(m_db->getEventsFromSetSimple(wanted));
         QStringList ids;
         for (const EventData &e : rows) {
             ids.append(e.id);
@@ -286,7 +287,7 @@ private Q_SLOTS:
             queue.add(QString::number(i), seen.addSecs(i));
         queue.add(QStringLiteral("0"), seen.addSecs(-5)); // queued again: place kept, time new
         QSignalSpy statements(m_db.get(), &Database::tablesUpdated);
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 250);
+        QCOMPARE(await(m_db->saveLastOn(queue)), 250);
         QCOMPARE(statements.size(), 3);
         QVERIFY(queue.isEmpty());
         RawSqlite raw(m_path);
@@ -297,7 +298,7 @@ private Q_SLOTS:
                  QString::number(seen.toSecsSinceEpoch() + 249));
 
         statements.clear();
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 0);
+        QCOMPARE(await(m_db->saveLastOn(queue)), 0);
         QCOMPARE(statements.size(), 0);
     }
 
@@ -313,14 +314,14 @@ private Q_SLOTS:
             raw.exec(QStringLiteral("CREATE TRIGGER ro_laston BEFORE INSERT ON laston "
                                     "WHEN NEW.id = '120' BEGIN SELECT RAISE(FAIL, 'no'); END"));
         }
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 100);
+        QCOMPARE(await(m_db->saveLastOn(queue)), 100);
         QCOMPARE(queue.size(), 50);
         queue.add(QStringLiteral("130"), seen.addSecs(60)); // newer than the failed write
         {
             RawSqlite raw(m_path);
             raw.exec(QStringLiteral("DROP TRIGGER ro_laston"));
         }
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 50);
+        QCOMPARE(await(m_db->saveLastOn(queue)), 50);
         RawSqlite raw(m_path);
         QCOMPARE(raw.value("SELECT COUNT(*) FROM laston"), QStringLiteral("150"));
         QCOMPARE(raw.value("SELECT ts FROM laston WHERE id = '130'"),

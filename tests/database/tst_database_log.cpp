@@ -1,10 +1,11 @@
 #include "database/database.h"
 #include "raw_sqlite.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 Q_DECLARE_METATYPE(LogQuery)
 Q_DECLARE_METATYPE(DataValue)
@@ -35,12 +36,12 @@ private:
 
     std::optional<qint64> insert(const QString &type, LogEntryOptions options = {})
     {
-        return QCoro::waitFor(m_db->insertLogEntry(type, std::move(options)));
+        return await(m_db->insertLogEntry(type, std::move(options)));
     }
 
     std::vector<LogRow> entries(LogQuery query = {})
     {
-        return QCoro::waitFor(m_db->getLogEntries(std::move(query)));
+        return await(m_db->getLogEntries(std::move(query)));
     }
 
     QString column(const QString &column, qint64 id)
@@ -171,7 +172,7 @@ private Q_SLOTS:
     {
         {
             RawSqlite raw(m_path);
-            QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1"))); // schema in place
+            await(m_db->customSelect(QStringLiteral("SELECT 1"))); // schema in place
             raw.exec(QStringLiteral("INSERT INTO log (ts, type, source, data) VALUES "
                                     "(10, 'a', 9, NULL), (11, 'b', 2, '[1,2]')"));
         }
@@ -196,14 +197,14 @@ private Q_SLOTS:
             }
             co_return true;
         };
-        QVERIFY(!QCoro::waitFor(read()));
+        QVERIFY(!await(read()));
     }
 
     void countsPerType()
     {
         for (const char *type : {"a", "b", "b", "c", "b", "c"})
             insert(QLatin1String(type));
-        const auto counts = QCoro::waitFor(m_db->getLogCountsList());
+        const auto counts = await(m_db->getLogCountsList());
         QCOMPARE(counts.size(), std::size_t(3));
         QCOMPARE(counts[0].type, QStringLiteral("b"));
         QCOMPARE(counts[0].count, 3);
@@ -234,7 +235,7 @@ private Q_SLOTS:
         options.ts = QDateTime::currentDateTime().addSecs(-3600LL * hoursOld);
         insert(type, options);
         insert(type, options);
-        QCOMPARE(QCoro::waitFor(m_db->cleanLog()), kept ? 0 : 2);
+        QCOMPARE(await(m_db->cleanLog()), kept ? 0 : 2);
 
         const auto report = entries(ofType("cleanLogReport"));
         QCOMPARE(report.size(), std::size_t(1));
@@ -246,7 +247,7 @@ private Q_SLOTS:
 
     void cleanLogOnAFailureWritesTheError()
     {
-        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
+        await(m_db->customSelect(QStringLiteral("SELECT 1")));
         {
             RawSqlite raw(m_path);
             raw.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON log "
@@ -255,7 +256,7 @@ private Q_SLOTS:
         LogEntryOptions old;
         old.ts = QDateTime::currentDateTime().addDays(-5);
         insert(QStringLiteral("state"), old);
-        QCOMPARE(QCoro::waitFor(m_db->cleanLog()), 0);
+        QCOMPARE(await(m_db->cleanLog()), 0);
         const auto report = entries(ofType("cleanLogReport"));
         QCOMPARE(report.size(), std::size_t(1));
         QCOMPARE(report[0].value, std::nullopt);

@@ -1,10 +1,11 @@
 #include "database/database.h"
 #include "raw_sqlite.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -20,8 +21,8 @@ private:
 
     void storeRaw(const QString &key, const QString &text)
     {
-        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
-        QCoro::waitFor(m_db->customUpdate(
+        await(m_db->customSelect(QStringLiteral("SELECT 1")));
+        await(m_db->customUpdate(
             QStringLiteral("INSERT OR REPLACE INTO key_value (k, v) VALUES (?1, ?2)"),
             {key, text}));
     }
@@ -106,29 +107,28 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, JsonConverter::fromSql(text));
         // The store turns the same failure into none.
         storeRaw(QStringLiteral("bad"), text);
-        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("bad"))), std::nullopt);
+        QCOMPARE(await(m_db->getData(QStringLiteral("bad"))), std::nullopt);
     }
 
     void valuesComeBackFromTheFile()
     {
         const QDateTime ts = QDateTime::fromMSecsSinceEpoch(1700000000999, Qt::LocalTime);
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("curChanges"),
-                                             DataValue::Map{{"ts", ts}, {"changeid", 12}})));
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("laston_ts"), qint64(1700000000000))));
+        QVERIFY(await(m_db->setData(QStringLiteral("curChanges"),
+                                    DataValue::Map{{"ts", ts}, {"changeid", 12}})));
+        QVERIFY(await(m_db->setData(QStringLiteral("laston_ts"), qint64(1700000000000))));
         // A fresh handle reads the file, as after a restart.
         m_db = Database::openWorker(m_path);
-        const auto changes =
-            QCoro::waitFor(m_db->getData<DataValue::Map>(QStringLiteral("curChanges")));
+        const auto changes = await(m_db->getData<DataValue::Map>(QStringLiteral("curChanges")));
         QVERIFY(changes);
         QCOMPARE(changes->value("ts").toDateTime(), ts);
         QCOMPARE(changes->value("changeid").toInt(), 12);
-        QCOMPARE(QCoro::waitFor(m_db->getData<qint64>(QStringLiteral("laston_ts"))),
+        QCOMPARE(await(m_db->getData<qint64>(QStringLiteral("laston_ts"))),
                  std::optional<qint64>(1700000000000));
-        QCOMPARE(QCoro::waitFor(m_db->getData<double>(QStringLiteral("laston_ts"))),
+        QCOMPARE(await(m_db->getData<double>(QStringLiteral("laston_ts"))),
                  std::optional<double>(1700000000000.0));
         // Asked for another type: none.
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("laston_ts"))), std::nullopt);
-        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("never"))), std::nullopt);
+        QCOMPARE(await(m_db->getData<QString>(QStringLiteral("laston_ts"))), std::nullopt);
+        QCOMPARE(await(m_db->getData(QStringLiteral("never"))), std::nullopt);
     }
 
     void readsShareTheCacheUntilForced()
@@ -138,42 +138,40 @@ private Q_SLOTS:
         auto second = m_db->getData<QString>(QStringLiteral("k"));
         // Changed behind the cache's back, after both reads were issued.
         storeRaw(QStringLiteral("k"), QStringLiteral("\"two\""));
-        QCOMPARE(QCoro::waitFor(std::move(first)), std::optional<QString>("one"));
-        QCOMPARE(QCoro::waitFor(std::move(second)), std::optional<QString>("one"));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"))),
-                 std::optional<QString>("one"));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"), true)),
+        QCOMPARE(await(std::move(first)), std::optional<QString>("one"));
+        QCOMPARE(await(std::move(second)), std::optional<QString>("one"));
+        QCOMPARE(await(m_db->getData<QString>(QStringLiteral("k"))), std::optional<QString>("one"));
+        QCOMPARE(await(m_db->getData<QString>(QStringLiteral("k"), true)),
                  std::optional<QString>("two"));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"))),
-                 std::optional<QString>("two"));
+        QCOMPARE(await(m_db->getData<QString>(QStringLiteral("k"))), std::optional<QString>("two"));
     }
 
     void writesCompareWithTheCache()
     {
         const QString key = QStringLiteral("w");
-        QVERIFY(QCoro::waitFor(m_db->setData(key, "same")));
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, "same")));
-        QVERIFY(QCoro::waitFor(m_db->setData(key, "same", true)));
+        QVERIFY(await(m_db->setData(key, "same")));
+        QVERIFY(!await(m_db->setData(key, "same")));
+        QVERIFY(await(m_db->setData(key, "same", true)));
         // Numbers by value, maps only when they are the very same object.
-        QVERIFY(QCoro::waitFor(m_db->setData(key, 2)));
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, 2.0)));
+        QVERIFY(await(m_db->setData(key, 2)));
+        QVERIFY(!await(m_db->setData(key, 2.0)));
         const DataValue map(DataValue::Map{{"a", 1}});
-        QVERIFY(QCoro::waitFor(m_db->setData(key, map)));
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, map)));
-        QVERIFY(QCoro::waitFor(m_db->setData(key, DataValue::Map{{"a", 1}})));
+        QVERIFY(await(m_db->setData(key, map)));
+        QVERIFY(!await(m_db->setData(key, map)));
+        QVERIFY(await(m_db->setData(key, DataValue::Map{{"a", 1}})));
 
         // The value just set is answered at full precision without reading the file.
         const DataValue::Duration precise(1234567us);
-        QVERIFY(QCoro::waitFor(m_db->setData(key, precise)));
+        QVERIFY(await(m_db->setData(key, precise)));
         storeRaw(key, QStringLiteral("\"elsewhere\""));
-        QCOMPARE(QCoro::waitFor(m_db->getData<DataValue::Duration>(key)),
+        QCOMPARE(await(m_db->getData<DataValue::Duration>(key)),
                  std::optional<DataValue::Duration>(precise));
     }
 
     void aFailedWriteLeavesNoCachedValue()
     {
         const QString key = QStringLiteral("f");
-        QVERIFY(QCoro::waitFor(m_db->setData(key, "kept")));
+        QVERIFY(await(m_db->setData(key, "kept")));
         {
             RawSqlite raw(m_path);
             raw.exec(QStringLiteral("CREATE TRIGGER ro_insert BEFORE INSERT ON key_value "
@@ -181,18 +179,18 @@ private Q_SLOTS:
                                     "CREATE TRIGGER ro_update BEFORE UPDATE ON key_value "
                                     "BEGIN SELECT RAISE(FAIL, 'read only'); END;"));
         }
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, "lost")));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(key)), std::optional<QString>("kept"));
-        QVERIFY(!QCoro::waitFor(m_db->setData(QStringLiteral("new"), 1)));
-        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("new"))), std::nullopt);
+        QVERIFY(!await(m_db->setData(key, "lost")));
+        QCOMPARE(await(m_db->getData<QString>(key)), std::optional<QString>("kept"));
+        QVERIFY(!await(m_db->setData(QStringLiteral("new"), 1)));
+        QCOMPARE(await(m_db->getData(QStringLiteral("new"))), std::nullopt);
     }
 
     void listingTheStore()
     {
-        QVERIFY(QCoro::waitFor(m_db->getDataList()).empty());
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("a"), "xyz")));
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("b"), DataValue::List{1, 2})));
-        const auto list = QCoro::waitFor(m_db->getDataList());
+        QVERIFY(await(m_db->getDataList()).empty());
+        QVERIFY(await(m_db->setData(QStringLiteral("a"), "xyz")));
+        QVERIFY(await(m_db->setData(QStringLiteral("b"), DataValue::List{1, 2})));
+        const auto list = await(m_db->getDataList());
         QCOMPARE(list.size(), std::size_t(2));
         QCOMPARE(list[0].key, QStringLiteral("a"));
         QCOMPARE(list[0].value, QStringLiteral("\"xyz\""));

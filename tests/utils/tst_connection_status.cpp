@@ -8,8 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <stdexcept>
+#include "support/test_await.h"
 #include "test_registry.h"
+#include <stdexcept>
 
 namespace {
 
@@ -61,17 +62,6 @@ public:
         co_return QList<QHostAddress>{};
     }
 };
-
-template <typename T> T await(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-
-bool await(QFuture<bool> future)
-{
-    return QCoro::waitFor(
-        [](QFuture<bool> f) -> QCoro::Task<bool> { co_return co_await f; }(std::move(future)));
-}
 
 } // namespace
 

@@ -6,8 +6,8 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/thrumlet.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -15,10 +15,10 @@ class TestThrumlet : public GatewayRig
 {
     Q_OBJECT
 
-    std::shared_ptr<Outcome<Json>> queue(const QString &command, CorvaneArgs args = {},
-                                         std::chrono::milliseconds delay = 10ms)
+    std::shared_ptr<TaskOutcome<Json>> queue(const QString &command, CorvaneArgs args = {},
+                                             std::chrono::milliseconds delay = 10ms)
     {
-        return start(gateway->thrumlet(command, std::move(args), delay));
+        return startTask(gateway->thrumlet(command, std::move(args), delay));
     }
 
     // A whole gateway reply written by the test.

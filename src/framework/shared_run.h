@@ -1,0 +1,130 @@
+#pragma once
+
+#include "framework/completer.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QHash>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace SharedRunDetail {
+
+template <typename T>
+QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<Completer<T>> done,
+                    std::function<void()> finished)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            done->complete();
+        } else {
+            done->complete(co_await std::move(task));
+        }
+    } catch (...) {
+        done->fail(std::current_exception());
+    }
+    finished();
+}
+
+} // namespace SharedRunDetail
+
+// Joins callers to one run of an asynchronous operation instead of starting it again:
+//
+//     QFuture<bool> Persona::load() { return m_load.join([this] { return runLoad(); }); }
+//
+// The first join starts the run; joins while it runs get the same result. With
+// `Keep::result` the finished run's result is kept too (later joins get it at once) until
+// `restart` or `forget`; with `Keep::whileRunning` the next join after the end starts anew.
+// A failure reaches every joiner. The run outlives the SharedRun if it must (its joiners
+// still get their result): the operation itself checks that its owner still exists.
+template <typename T> class SharedRun
+{
+public:
+    enum class Keep { whileRunning, result };
+
+    explicit SharedRun(Keep keep = Keep::whileRunning) : m_keep(keep) {}
+    SharedRun(const SharedRun &) = delete;
+    SharedRun &operator=(const SharedRun &) = delete;
+
+    // `start` is called only when a new run begins; it answers a QCoro::Task<T>.
+    template <typename Start> QFuture<T> join(Start &&start)
+    {
+        if (m_state->current)
+            return m_state->current->future();
+        return restart(std::forward<Start>(start));
+    }
+
+    // Starts a new run whatever is in flight; later joins get the new one, earlier joiners
+    // keep theirs.
+    template <typename Start> QFuture<T> restart(Start &&start)
+    {
+        auto done = std::make_shared<Completer<T>>();
+        m_state->current = done;
+        const QFuture<T> future = done->future();
+        std::weak_ptr<State> state = m_state;
+        const bool keep = m_keep == Keep::result;
+        SharedRunDetail::drive<T>(start(), done, [state, done, keep] {
+            if (keep)
+                return;
+            if (const auto alive = state.lock(); alive && alive->current == done)
+                alive->current.reset();
+        });
+        return future;
+    }
+
+    // The next join starts a new run; a run in flight still answers its own joiners.
+    void forget() { m_state->current.reset(); }
+
+    // True while a run is in flight or a kept result is held.
+    bool hasRun() const { return bool(m_state->current); }
+
+private:
+    struct State
+    {
+        std::shared_ptr<Completer<T>> current;
+    };
+
+    Keep m_keep;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// One SharedRun per key, for runs in flight only: joins with the same key share a run; a
+// finished run is forgotten.
+template <typename Key, typename T> class KeyedSharedRun
+{
+public:
+    KeyedSharedRun() = default;
+    KeyedSharedRun(const KeyedSharedRun &) = delete;
+    KeyedSharedRun &operator=(const KeyedSharedRun &) = delete;
+
+    template <typename Start> QFuture<T> join(const Key &key, Start &&start)
+    {
+        if (const auto found = m_state->running.constFind(key); found != m_state->running.cend())
+            return (*found)->future();
+        auto done = std::make_shared<Completer<T>>();
+        m_state->running.insert(key, done);
+        const QFuture<T> future = done->future();
+        std::weak_ptr<State> state = m_state;
+        SharedRunDetail::drive<T>(start(), done, [state, done, key] {
+            if (const auto alive = state.lock(); alive && alive->running.value(key) == done)
+                alive->running.remove(key);
+        });
+        return future;
+    }
+
+    bool isRunning(const Key &key) const { return m_state->running.contains(key); }
+    void forgetAll() { m_state->running.clear(); }
+
+private:
+    struct State
+    {
+        QHash<Key, std::shared_ptr<Completer<T>>> running;
+    };
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
