@@ -62,13 +62,13 @@ private:
 class WorkerLink : public DatabaseExecutor
 {
 public:
-    void submit(Job job) override
+    void submit(JobPtr job) override
     {
         if (DatabaseWorker *worker = WorkerPorts::lookup(workerPortName)) {
             worker->submit(std::move(job));
             return;
         }
-        job.fail(std::make_exception_ptr(DatabaseException(StringColors::redBold(
+        job->fail(std::make_exception_ptr(DatabaseException(StringColors::redBold(
             QStringLiteral("No database isolate found on port \"%1\"").arg(workerPortName)))));
     }
     void shutdown() override {}
@@ -151,7 +151,8 @@ void requireIntegrity(const Companion &row)
 
 } // namespace
 
-Database::Database(std::unique_ptr<DatabaseExecutor> executor) : m_executor(std::move(executor))
+Database::Database(std::unique_ptr<DatabaseExecutor> executor)
+    : m_executor(std::move(executor)), m_inbox(std::make_shared<ReplyInbox>(this))
 {
     // The worker finishes what is queued and closes the file before the application ends.
     if (m_executor->isWorker() && QCoreApplication::instance())
@@ -161,8 +162,10 @@ Database::Database(std::unique_ptr<DatabaseExecutor> executor) : m_executor(std:
 
 Database::~Database()
 {
-    // Queued statements finish (their results are no longer delivered) and the file closes.
+    // Queued statements finish and the file closes; their answers are handed over now, while
+    // the handle still stands.
     m_executor->shutdown();
+    m_inbox->close();
 }
 
 void Database::close()

@@ -149,7 +149,7 @@ QCoro::Task<> Database::finalizeRemove()
     QPointer<Database> self(this);
     std::exception_ptr failure;
     try {
-        // One write job: its savepoint removes the whole batch or none of it.
+        // Several statements under one savepoint: the whole batch is removed or none of it.
         auto pending = run(
             [ids](SqliteConnection &c) {
                 for (qsizetype from = 0; from < ids.size(); from += maxIdsPerStatement) {
@@ -160,7 +160,7 @@ QCoro::Task<> Database::finalizeRemove()
                               params);
                 }
             },
-            JobKind::write);
+            JobKind::writeSeveral);
         co_await pending;
     } catch (...) {
         failure = std::current_exception();

@@ -70,8 +70,9 @@ QCoro::Task<std::optional<qint64>> Database::insertLogEntry(QString type, LogEnt
             dataText = options.pure ? QString::fromStdString(options.data.toJson().dump())
                                     : JsonConverter::toSql(options.data);
         }
-        const QDateTime ts = options.ts.value_or(QDateTime::currentDateTime());
-        SqlParams params{SqlValues::dateTime(ts),
+        // The present moment needs no trip through the local time zone to become seconds.
+        SqlParams params{options.ts ? SqlValues::dateTime(*options.ts)
+                                    : SqlValue(QDateTime::currentSecsSinceEpoch()),
                          type,
                          qint64(m_source),
                          options.value ? SqlValue(*options.value) : SqlValues::null(),

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The database worker: a thread of its own that owns the SQLite connection and runs the jobs it
 // receives one after the other, in arrival order.
@@ -36,7 +37,7 @@ public:
     // The worker will never start: queued and later jobs fail with `error`.
     void failToStart(std::exception_ptr error);
 
-    void submit(Job job) override;
+    void submit(JobPtr job) override;
     void shutdown() override;
     bool isWorker() const override { return true; }
 
@@ -44,18 +45,18 @@ protected:
     void run() override;
 
 private:
-    void failAll(std::deque<Job> jobs, std::exception_ptr error);
+    void failAll(std::deque<JobPtr> jobs, std::exception_ptr error);
     // Takes the front job; none when stopping with nothing left.
-    std::optional<Job> takeNext();
-    // Takes the next write for the open group, when it should join it.
-    std::optional<Job> takeForGroup(std::size_t groupSize, qint64 groupMs);
-    void pushBack(Job job);
-    Job popFront();
+    JobPtr takeNext();
+    // Takes the writes waiting at the front that should join the open group.
+    std::vector<JobPtr> takeForGroup(std::size_t groupSize, qint64 groupMs);
+    JobPtr popFront();
 
     QMutex m_mutex;
     QWaitCondition m_wake;
-    std::deque<Job> m_queue;
+    std::deque<JobPtr> m_queue;
     std::size_t m_aloneWaiting = 0; // jobs of kind `alone` in the queue
+    bool m_idle = false;            // the worker waits for `m_wake`
     bool m_stopping = false;
     std::exception_ptr m_closedError; // set once no job can run any more
     QString m_path;

@@ -46,38 +46,41 @@ WriteGroup::~WriteGroup()
     commit();
 }
 
-void WriteGroup::add(Job job)
+void WriteGroup::add(JobPtr job)
 {
-    std::deque<Job> toRun;
+    std::deque<JobPtr> toRun;
     toRun.push_back(std::move(job));
     while (!toRun.empty()) {
-        Job next = std::move(toRun.front());
+        JobPtr next = std::move(toRun.front());
         toRun.pop_front();
         if (!m_connection.inTransaction()) {
             try {
                 m_connection.exec(beginGroupSql());
             } catch (...) {
-                next.fail(std::current_exception());
+                next->fail(std::current_exception());
                 continue;
             }
         }
+        const bool several = next->kind() == DatabaseExecutor::JobKind::writeSeveral;
         std::exception_ptr error;
         try {
-            m_connection.exec(jobSavepointSql());
-            next.run(m_connection);
-            m_connection.exec(releaseJobSql());
+            if (several)
+                m_connection.exec(jobSavepointSql());
+            next->run(m_connection);
+            if (several)
+                m_connection.exec(releaseJobSql());
             m_ran.push_back(std::move(next));
             continue;
         } catch (...) {
             error = std::current_exception();
         }
-        if (undoLastJob()) {
-            next.fail(error);
+        if (undoFailedJob(next)) {
+            next->fail(error);
             continue;
         }
         // The transaction is gone, and with it the changes of the jobs that ran in it: they
         // run again, in their order, before the rest.
-        next.fail(error);
+        next->fail(error);
         rollbackQuietly();
         for (auto it = m_ran.rbegin(); it != m_ran.rend(); ++it)
             toRun.push_front(std::move(*it));
@@ -87,7 +90,7 @@ void WriteGroup::add(Job job)
 
 void WriteGroup::commit()
 {
-    std::vector<Job> ran;
+    std::vector<JobPtr> ran;
     ran.swap(m_ran);
     // Also ends a transaction in which every job failed.
     if (m_connection.inTransaction()) {
@@ -96,19 +99,22 @@ void WriteGroup::commit()
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             rollbackQuietly();
-            for (Job &job : ran)
-                job.fail(error);
+            for (const JobPtr &job : ran)
+                job->fail(error);
             return;
         }
     }
-    for (Job &job : ran)
-        job.complete();
+    for (const JobPtr &job : ran)
+        job->complete();
 }
 
-bool WriteGroup::undoLastJob()
+bool WriteGroup::undoFailedJob(const JobPtr &job)
 {
     if (!m_connection.inTransaction())
         return false;
+    // A single statement that failed has been undone by SQLite.
+    if (job->kind() != DatabaseExecutor::JobKind::writeSeveral)
+        return true;
     try {
         m_connection.exec(undoJobSql());
         m_connection.exec(releaseJobSql());

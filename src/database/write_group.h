@@ -11,18 +11,20 @@
 //
 // Committing costs far more than an insert, so the writes that wait next to each other share
 // one commit. The transaction begins with the first job (BEGIN IMMEDIATE: the write lock is
-// taken at once, waiting out another connection's write). Each job runs under a savepoint of
-// its own: a job that fails is rolled back to its savepoint and fails alone while the others go
-// on. When SQLite gives up the whole transaction on an error (a full disk, an I/O error), the
-// job that caused it fails and the jobs that had run in it run again in a new one, ahead of
-// the rest. `commit` hands every job its result after COMMIT, or fails them all with the error
-// of a COMMIT that did not go through: no caller hears of a change that is not in the file.
+// taken at once, waiting out another connection's write). A job that fails takes only its own
+// changes with it: SQLite undoes a failing statement by itself, and a job of several statements
+// runs under a savepoint of its own, which is rolled back (a savepoint for every job would
+// copy every page it touches and halve the rate of single inserts). When SQLite gives up the
+// whole transaction on an error (a full disk, an I/O error), the job that caused it fails and
+// the jobs that had run in it run again in a new one, ahead of the rest. `commit` hands every
+// job its result after COMMIT, or fails them all with the error of a COMMIT that did not go
+// through: no caller hears of a change that is not in the file.
 //
 // Write jobs never begin or end a transaction themselves.
 class WriteGroup
 {
 public:
-    using Job = DatabaseExecutor::Job;
+    using JobPtr = DatabaseExecutor::JobPtr;
 
     // Where a queue of writes is cut into groups when nothing else waits behind them: a few
     // hundred statements, or a few milliseconds of work, so that callers hear of their results
@@ -38,17 +40,18 @@ public:
 
     // Runs the job inside the group's transaction (beginning it when none is open); a job that
     // fails is failed at once.
-    void add(Job job);
+    void add(JobPtr job);
     // Commits and hands over every result, or fails every job of the group.
     void commit();
     // Jobs that have run and wait for the commit.
     std::size_t size() const { return m_ran.size(); }
 
 private:
-    // Undoes the last job's changes; false when the transaction itself is gone.
-    bool undoLastJob();
+    // Undoes the changes of the job that just failed; false when the transaction itself is
+    // gone.
+    bool undoFailedJob(const JobPtr &job);
     void rollbackQuietly();
 
     SqliteConnection &m_connection;
-    std::vector<Job> m_ran;
+    std::vector<JobPtr> m_ran;
 };

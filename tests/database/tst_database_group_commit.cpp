@@ -1,7 +1,7 @@
 #include "database/database.h"
 #include "raw_sqlite.h"
+#include "support/test_await.h"
 
-#include <QCoroFuture>
 #include <QCoroTask>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -15,6 +15,8 @@
 // Writes that wait together in the worker's queue share one commit: a failing statement fails
 // alone, results arrive only once their rows are in the file, and a read waits for no more
 // than the one transaction before it.
+Q_DECLARE_METATYPE(Database::JobKind)
+
 class TestDatabaseGroupCommit : public QObject
 {
     Q_OBJECT
@@ -31,12 +33,10 @@ private:
         {
             db->setSource(LogRowSource::main);
             // Opened and the schema made first: its own transaction is not counted.
-            QCoro::waitFor(db->customSelect(QStringLiteral("SELECT 1")));
-            auto hooked = db->run([this](SqliteConnection &c) {
+            await(db->customSelect(QStringLiteral("SELECT 1")));
+            await(taskOf(db->run([this](SqliteConnection &c) {
                 sqlite3_commit_hook(c.handle(), &CountingRig::countCommit, &commits);
-                return true;
-            });
-            QVERIFY(answerOf(hooked));
+            })));
         }
         ~CountingRig()
         {
@@ -50,7 +50,7 @@ private:
         }
 
         // The commits so far, read on the worker after everything issued before.
-        QFuture<int> commitsSeenByARead()
+        DatabaseReply<int> commitsSeenByARead()
         {
             return db->run([this](SqliteConnection &) { return commits.load(); });
         }
@@ -78,21 +78,23 @@ private:
         bool m_open = false;
     };
 
-    template <typename T> static T answerOf(QFuture<T> job)
+    // A job's reply as a task, for `await`.
+    template <typename T> static QCoro::Task<T> taskOf(DatabaseReply<T> reply)
     {
-        return QCoro::waitFor([](QFuture<T> pending) -> QCoro::Task<T> {
-            co_return co_await pending;
-        }(std::move(job)));
+        if constexpr (std::is_void_v<T>)
+            co_await reply;
+        else
+            co_return co_await reply;
     }
 
-    static QCoro::Task<QString> jobFailureOf(QFuture<void> job)
+    static QString jobFailureOf(DatabaseReply<void> reply)
     {
         try {
-            co_await job;
+            await(taskOf(std::move(reply)));
         } catch (const std::exception &e) {
-            co_return QString::fromUtf8(e.what());
+            return QString::fromUtf8(e.what());
         }
-        co_return QString();
+        return QString();
     }
 
     // Whether a second connection sees the row as soon as its insert has answered.
@@ -127,16 +129,31 @@ private Q_SLOTS:
 
     void aFailingWriteFailsAloneAndTheOthersCommit_data()
     {
-        QTest::addColumn<bool>("takesTheTransactionDown");
-        // The usual case: SQLite undoes the statement, the transaction stands.
-        QTest::newRow("failure inside the transaction") << false;
-        // A full disk or an I/O error makes SQLite roll back the whole transaction.
-        QTest::newRow("failure that ends the transaction") << true;
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<JobKind>("kind");
+        QTest::addColumn<QString>("failure");
+        // SQLite undoes the row the statement had already written.
+        QTest::newRow("one statement")
+            << QStringList{"INSERT INTO log (ts, type) VALUES (1, 'partial'), (NULL, 'partial')"}
+            << JobKind::write << "NOT NULL constraint failed";
+        // The job's savepoint undoes its first statement.
+        QTest::newRow("several statements")
+            << QStringList{"INSERT INTO log (ts, type) VALUES (1, 'partial')",
+                           "INSERT INTO no_such_table VALUES (1)"}
+            << JobKind::writeSeveral << "no_such_table";
+        // A full disk or an I/O error makes SQLite roll back the whole transaction: the jobs
+        // before it run again.
+        QTest::newRow("a failure that ends the transaction")
+            << QStringList{"INSERT INTO log (ts, type) VALUES (1, 'partial')", "ROLLBACK",
+                           "INSERT INTO no_such_table VALUES (1)"}
+            << JobKind::writeSeveral << "no_such_table";
     }
 
     void aFailingWriteFailsAloneAndTheOthersCommit()
     {
-        QFETCH(bool, takesTheTransactionDown);
+        QFETCH(QStringList, statements);
+        QFETCH(JobKind, kind);
+        QFETCH(QString, failure);
         const QString path = newPath();
         CountingRig rig(path);
         Database &db = *rig.db;
@@ -144,26 +161,23 @@ private Q_SLOTS:
 
         auto before = issueRows(db, QStringLiteral("before"), 60);
         auto failing = db.run(
-            [takesTheTransactionDown](SqliteConnection &c) {
-                // Its first statement goes through; the failure after it must undo it.
-                c.execute(QStringLiteral("INSERT INTO log (ts, type) VALUES (1, 'partial')"));
-                if (takesTheTransactionDown)
-                    c.exec(QStringLiteral("ROLLBACK"));
-                c.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+            [statements](SqliteConnection &c) {
+                for (const QString &statement : statements)
+                    c.exec(statement);
             },
-            JobKind::write);
+            kind);
         auto after = issueRows(db, QStringLiteral("after"), 60);
         auto commits = rig.commitsSeenByARead();
         hold.open();
 
-        const QString failure = QCoro::waitFor(jobFailureOf(failing));
-        QVERIFY2(failure.contains(QStringLiteral("no_such_table")), qPrintable(failure));
+        const QString seen = jobFailureOf(std::move(failing));
+        QVERIFY2(seen.contains(failure), qPrintable(seen));
         for (auto *rows : {&before, &after}) {
             for (auto &row : *rows)
-                QVERIFY(QCoro::waitFor(std::move(row)).has_value());
+                QVERIFY(await(std::move(row)).has_value());
         }
         // Everything issued before the read went into the file with one commit.
-        QCOMPARE(answerOf(commits), 1);
+        QCOMPARE(await(taskOf(std::move(commits))), 1);
 
         RawSqlite raw(path);
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'before'")),
@@ -194,7 +208,7 @@ private Q_SLOTS:
         hold.open();
 
         for (auto &check : visible)
-            QVERIFY(QCoro::waitFor(std::move(check)));
+            QVERIFY(await(std::move(check)));
     }
 
     void aReadWaitsForOneTransactionAtMost()
@@ -206,9 +220,9 @@ private Q_SLOTS:
         auto rows = issueRows(db, QStringLiteral("burst"), 1200);
         auto commits = rig.commitsSeenByARead();
         hold.open();
-        QCOMPARE(answerOf(commits), 1);
+        QCOMPARE(await(taskOf(std::move(commits))), 1);
         for (auto &row : rows)
-            QVERIFY(QCoro::waitFor(std::move(row)).has_value());
+            QVERIFY(await(std::move(row)).has_value());
     }
 };
 

@@ -27,6 +27,19 @@ private:
         return q;
     }
 
+    // A job made of functions; `onEnd` hears of its completion (no error) or its failure.
+    class WorkerTestJob : public DatabaseExecutor::Job
+    {
+    public:
+        using Job::Job;
+        std::function<void(SqliteConnection &)> onRun = [](SqliteConnection &) {};
+        std::function<void(std::exception_ptr)> onEnd = [](std::exception_ptr) {};
+
+        void run(SqliteConnection &connection) override { onRun(connection); }
+        void complete() override { onEnd(nullptr); }
+        void fail(std::exception_ptr error) override { onEnd(error); }
+    };
+
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
@@ -43,15 +56,14 @@ private Q_SLOTS:
         QMutex mutex;
         std::atomic<int> done = 0;
         for (int i = 0; i < 5; ++i) {
-            DatabaseExecutor::Job job;
-            job.kind = i % 2 ? DatabaseExecutor::JobKind::write : DatabaseExecutor::JobKind::alone;
-            job.run = [&, i](SqliteConnection &c) {
+            auto job = std::make_shared<WorkerTestJob>(
+                i % 2 ? DatabaseExecutor::JobKind::write : DatabaseExecutor::JobKind::alone);
+            job->onRun = [&, i](SqliteConnection &c) {
                 c.exec(QStringLiteral("SELECT 1"));
                 QMutexLocker lock(&mutex);
                 order.push_back(i);
             };
-            job.complete = [&] { ++done; };
-            job.fail = [&](std::exception_ptr) { ++done; };
+            job->onEnd = [&](std::exception_ptr) { ++done; };
             worker.submit(std::move(job));
         }
         QTest::qWait(50);
@@ -65,12 +77,11 @@ private Q_SLOTS:
     {
         DatabaseWorker worker;
         QString seen;
-        DatabaseExecutor::Job job;
-        job.run = [](SqliteConnection &) {};
-        job.complete = [] {};
-        job.fail = [&](std::exception_ptr e) {
+        auto job = std::make_shared<WorkerTestJob>(DatabaseExecutor::JobKind::alone);
+        job->onEnd = [&](std::exception_ptr e) {
             try {
-                std::rethrow_exception(e);
+                if (e)
+                    std::rethrow_exception(e);
             } catch (const std::exception &x) {
                 seen = QString::fromUtf8(x.what());
             }
