@@ -1,6 +1,6 @@
 #include "database/database.h"
 #include "raw_sqlite.h"
-#include "support/test_await.h"
+#include "reply_await.h"
 
 #include <QCoroTask>
 #include <QSemaphore>
@@ -34,9 +34,9 @@ private:
             db->setSource(LogRowSource::main);
             // Opened and the schema made first: its own transaction is not counted.
             await(db->customSelect(QStringLiteral("SELECT 1")));
-            await(taskOf(db->run([this](SqliteConnection &c) {
+            awaitReply(db->run([this](SqliteConnection &c) {
                 sqlite3_commit_hook(c.handle(), &CountingRig::countCommit, &commits);
-            })));
+            }));
         }
         ~CountingRig()
         {
@@ -78,19 +78,10 @@ private:
         bool m_open = false;
     };
 
-    // A job's reply as a task, for `await`.
-    template <typename T> static QCoro::Task<T> taskOf(DatabaseReply<T> reply)
-    {
-        if constexpr (std::is_void_v<T>)
-            co_await reply;
-        else
-            co_return co_await reply;
-    }
-
     static QString jobFailureOf(DatabaseReply<void> reply)
     {
         try {
-            await(taskOf(std::move(reply)));
+            awaitReply(std::move(reply));
         } catch (const std::exception &e) {
             return QString::fromUtf8(e.what());
         }
@@ -177,7 +168,7 @@ private Q_SLOTS:
                 QVERIFY(await(std::move(row)).has_value());
         }
         // Everything issued before the read went into the file with one commit.
-        QCOMPARE(await(taskOf(std::move(commits))), 1);
+        QCOMPARE(awaitReply(std::move(commits)), 1);
 
         RawSqlite raw(path);
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'before'")),
@@ -220,7 +211,7 @@ private Q_SLOTS:
         auto rows = issueRows(db, QStringLiteral("burst"), 1200);
         auto commits = rig.commitsSeenByARead();
         hold.open();
-        QCOMPARE(await(taskOf(std::move(commits))), 1);
+        QCOMPARE(awaitReply(std::move(commits)), 1);
         for (auto &row : rows)
             QVERIFY(await(std::move(row)).has_value());
     }

@@ -128,6 +128,18 @@ private Q_SLOTS:
         QCOMPARE(await(db->cleanLog()), 0);
     }
 
+    void destroyingTheHandleAnswersWhatWaits()
+    {
+        auto db = Database::openWorker(m_dir.filePath(QStringLiteral("destroyed.sqlite")));
+        await(db->customSelect(QStringLiteral("SELECT 1")));
+        auto written = startTask(
+            db->customUpdate(QStringLiteral("INSERT INTO key_value (k, v) VALUES ('late', '1')")));
+        db.reset();
+        // The queued statement ran, and its caller heard so rather than waiting for ever.
+        QTRY_VERIFY(written->done);
+        QCOMPARE(written->value, std::optional<int>(1));
+    }
+
     void aFileThatCannotBeOpenedFailsTheStatement()
     {
         // A plain file where the database folder should be.
