@@ -1,6 +1,6 @@
 #include "database/database.h"
 #include "database_failure.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
 #include "utils/platform/file_path.h"
 
 #include "support/test_await.h"

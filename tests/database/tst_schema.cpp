@@ -2,7 +2,7 @@
 #include "database/exec_sql.h"
 #include "database/migration.h"
 #include "database/sqlite_connection.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
 
 #include "support/test_await.h"
 #include "test_registry.h"

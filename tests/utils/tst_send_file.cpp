@@ -1,5 +1,5 @@
 #include "database/database.h"
-#include "database/raw_sqlite.h"
+#include "support/raw_sqlite.h"
 #include "support/fake_service.h"
 #include "utils/platform/file_path.h"
 #include "utils/send_file.h"

@@ -257,7 +257,9 @@ private Q_SLOTS:
         QCOMPARE(transport->cookieClient(), client);
 
         service->answerPath("/upload", FakeReply::json({{"ok", true}}));
-        QNetworkReply *reply = client->post(client->request("/upload"), QByteArray("x"));
+        QNetworkRequest upload = client->request("/upload");
+        upload.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+        QNetworkReply *reply = client->post(upload, QByteArray("x"));
         QTRY_VERIFY(reply->isFinished());
         reply->deleteLater();
         QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=one"));
