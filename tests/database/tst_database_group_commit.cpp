@@ -1,10 +1,10 @@
 #include "database/database.h"
 #include "raw_sqlite.h"
 #include "reply_await.h"
+#include "support/temp_database.h"
 
 #include <QCoroTask>
 #include <QSemaphore>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -12,11 +12,11 @@
 
 #include "test_registry.h"
 
+Q_DECLARE_METATYPE(Database::JobKind)
+
 // Writes that wait together in the worker's queue share one commit: a failing statement fails
 // alone, results arrive only once their rows are in the file, and a read waits for no more
 // than the one transaction before it.
-Q_DECLARE_METATYPE(Database::JobKind)
-
 class TestDatabaseGroupCommit : public QObject
 {
     Q_OBJECT
@@ -27,20 +27,15 @@ private:
     struct CountingRig
     {
         std::atomic<int> commits = 0; // outlives the handle, whose connection reports here
-        std::unique_ptr<Database> db;
+        TempDatabase temp;            // opened, its tables made: that transaction is not counted
+        Database &db = temp.db();
 
-        explicit CountingRig(const QString &path) : db(Database::openWorker(path))
+        CountingRig()
         {
-            db->setSource(LogRowSource::main);
-            // Opened and the schema made first: its own transaction is not counted.
-            await(db->customSelect(QStringLiteral("SELECT 1")));
-            awaitReply(db->run([this](SqliteConnection &c) {
+            db.setSource(LogRowSource::main);
+            awaitReply(db.run([this](SqliteConnection &c) {
                 sqlite3_commit_hook(c.handle(), &CountingRig::countCommit, &commits);
             }));
-        }
-        ~CountingRig()
-        {
-            db.reset(); // the worker has stopped before the counter goes
         }
 
         static int countCommit(void *counter)
@@ -52,7 +47,7 @@ private:
         // The commits so far, read on the worker after everything issued before.
         DatabaseReply<int> commitsSeenByARead()
         {
-            return db->run([this](SqliteConnection &) { return commits.load(); });
+            return db.run([this](SqliteConnection &) { return commits.load(); });
         }
     };
 
@@ -110,14 +105,7 @@ private:
         return rows;
     }
 
-    QTemporaryDir m_dir;
-    int m_files = 0;
-
-    QString newPath() { return m_dir.filePath(QStringLiteral("group%1.sqlite").arg(++m_files)); }
-
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
-
     void aFailingWriteFailsAloneAndTheOthersCommit_data()
     {
         QTest::addColumn<QStringList>("statements");
@@ -145,9 +133,8 @@ private Q_SLOTS:
         QFETCH(QStringList, statements);
         QFETCH(JobKind, kind);
         QFETCH(QString, failure);
-        const QString path = newPath();
-        CountingRig rig(path);
-        Database &db = *rig.db;
+        CountingRig rig;
+        Database &db = rig.db;
         WorkerHold hold(db);
 
         auto before = issueRows(db, QStringLiteral("before"), 60);
@@ -170,7 +157,7 @@ private Q_SLOTS:
         // Everything issued before the read went into the file with one commit.
         QCOMPARE(awaitReply(std::move(commits)), 1);
 
-        RawSqlite raw(path);
+        RawSqlite raw(rig.temp.path());
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'before'")),
                  QStringLiteral("60"));
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'after'")),
@@ -184,10 +171,9 @@ private Q_SLOTS:
 
     void resultsArriveOnlyOnceTheirRowsAreInTheFile()
     {
-        const QString path = newPath();
-        CountingRig rig(path);
-        Database &db = *rig.db;
-        RawSqlite reader(path);
+        CountingRig rig;
+        Database &db = rig.db;
+        RawSqlite reader(rig.temp.path());
         WorkerHold hold(db);
 
         std::vector<QCoro::Task<bool>> visible;
@@ -204,8 +190,8 @@ private Q_SLOTS:
 
     void aReadWaitsForOneTransactionAtMost()
     {
-        CountingRig rig(newPath());
-        Database &db = *rig.db;
+        CountingRig rig;
+        Database &db = rig.db;
         WorkerHold hold(db);
         // More writes than one group takes when nothing else waits.
         auto rows = issueRows(db, QStringLiteral("burst"), 1200);
