@@ -10,7 +10,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
 
 // The database worker: a thread of its own that owns the SQLite connection and runs the jobs it
