@@ -4,6 +4,7 @@
 #include "database/direct_executor.h"
 #include "database/error_report.h"
 #include "database/migration.h"
+#include "framework/detached.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
-#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -86,7 +86,7 @@ public:
     }
 };
 
-QCoro::Task<> startWorker(QPointer<Database> db, DatabaseWorker *worker)
+QCoro::Task<> startWorker(Lifeline::Guard db, DatabaseWorker *worker)
 {
     try {
         const QString path = co_await Database::databasePath();
@@ -103,7 +103,7 @@ QCoro::Task<> startWorker(QPointer<Database> db, DatabaseWorker *worker)
     }
 }
 
-QCoro::Task<> startDirect(QPointer<Database> db, DirectExecutor *executor)
+QCoro::Task<> startDirect(Lifeline::Guard db, DirectExecutor *executor)
 {
     try {
         const QString path = co_await Database::databasePath();
@@ -162,8 +162,10 @@ Database::Database(std::unique_ptr<DatabaseExecutor> executor)
 
 Database::~Database()
 {
-    // Queued statements finish and the file closes; their answers are handed over now, while
-    // the handle still stands.
+    // Continuations that resume from here find the handle gone.
+    m_lifeline.end();
+    // Queued statements finish and the file closes; their answers are handed over now, so that
+    // nobody waits for them for ever.
     m_executor->shutdown();
     m_inbox->close();
 }
@@ -192,7 +194,8 @@ void Database::installLogSink(Database *db)
             options.error = error;
             if (!stack.isEmpty())
                 options.stack = stack;
-            db->insertLogEntry(QStringLiteral("clientDB"), options);
+            detached(db->insertLogEntry(QStringLiteral("clientDB"), options),
+                     QStringLiteral("Writing an error row"));
         };
         if (QThread::currentThread() == db->thread())
             write();
@@ -212,7 +215,7 @@ std::unique_ptr<Database> Database::constructDb()
     auto executor = std::make_unique<DirectExecutor>();
     DirectExecutor *direct = executor.get();
     std::unique_ptr<Database> db(new Database(std::move(executor)));
-    startDirect(QPointer<Database>(db.get()), direct);
+    detached(startDirect(db->m_lifeline.guard(), direct), QStringLiteral("Opening the database"));
     return db;
 }
 
@@ -222,7 +225,7 @@ std::unique_ptr<Database> Database::constructIsolateDb()
     DatabaseWorker *w = worker.get();
     WorkerPorts::add(workerPortName, w);
     std::unique_ptr<Database> db(new Database(std::move(worker)));
-    startWorker(QPointer<Database>(db.get()), w);
+    detached(startWorker(db->m_lifeline.guard(), w), QStringLiteral("Opening the database"));
     return db;
 }
 
@@ -305,13 +308,13 @@ QCoro::Task<qint64> Database::insert(const Companion &row)
     const auto columns = row.toColumns();
     const QString sql = insertSql(row, columns);
     const QString table = row.table().actualTableName();
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     auto pending = run(
         [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); },
         JobKind::write);
     const qint64 id = co_await pending;
-    if (self)
-        self->notifyUpdated({table}, UpdateKind::insert);
+    if (alive)
+        notifyUpdated({table}, UpdateKind::insert);
     co_return id;
 }
 
@@ -335,7 +338,7 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
                         QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING rowid")
                             .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     const QString table = row.table().actualTableName();
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     auto pending = run(
         [sql, params = paramsOf(columns)](SqliteConnection &c) {
             const auto rows = c.select(sql, params);
@@ -343,8 +346,8 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
         },
         JobKind::write);
     const qint64 id = co_await pending;
-    if (self)
-        self->notifyUpdated({table}, UpdateKind::insert);
+    if (alive)
+        notifyUpdated({table}, UpdateKind::insert);
     co_return id;
 }
 
@@ -371,12 +374,12 @@ QCoro::Task<std::optional<SqlRow>> Database::customSelectSingleOrNull(QString sq
 QCoro::Task<int> Database::customUpdate(QString sql, SqlParams params, QStringList updates,
                                         UpdateKind kind)
 {
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     auto pending =
         run([sql, params](SqliteConnection &c) { return c.execute(sql, params); }, JobKind::write);
     const int changed = co_await pending;
-    if (self)
-        self->notifyUpdated(updates, kind);
+    if (alive)
+        notifyUpdated(updates, kind);
     co_return changed;
 }
 
