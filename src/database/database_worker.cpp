@@ -1,7 +1,7 @@
 #include "database/database_worker.h"
 
 #include "database/write_group.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,9 @@
 #include "database/database.h"
-#include "support/raw_sqlite.h"
 #include "support/fake_service.h"
+#include "support/process_state.h"
+#include "support/raw_sqlite.h"
+#include "utils/corvane/send_file.h"
 #include "utils/platform/file_path.h"
-#include "utils/send_file.h"
 #include "utils/service_config.h"
 
 #include "support/test_await.h"
@@ -52,7 +53,7 @@ private Q_SLOTS:
             QVERIFY(alone.value("SELECT COUNT(*) FROM log") != QStringLiteral("400"));
     }
 
-    void cleanup() { setLoginNameSource({}); }
+    void cleanup() { ProcessState::reset(); }
 
     void uploadsACopyWithItsFields()
     {

@@ -1,4 +1,4 @@
-#include "utils/corvane/service_type.h"
+#include "utils/settings/service_type.h"
 
 const EnumTable<ServiceType, ServiceTypeInfo> &enumTableOf(ServiceType)
 {
