@@ -5,6 +5,7 @@
 // shows what the handle and the worker add on top of SQLite itself.
 
 #include "database/database.h"
+#include "database/json_converter.h"
 #include "database/migration.h"
 #include "database/sqlite_connection.h"
 

@@ -1,6 +1,9 @@
 #include "database/database.h"
+#include "database/database_exception.h"
 #include "database/database_worker.h"
+#include "database/log_row.h"
 #include "database/migration.h"
+#include "database/sqlite_connection.h"
 #include "framework/log.h"
 #include "utils/platform/file_path.h"
 
