@@ -4,8 +4,9 @@
 // the service client and its session (sign-in registry, people batch, card preferences), the
 // seams (secure store, URL opener, navigator) back to their defaults, the service's addresses,
 // the upload's login-name source, and the views' shared state (the registry by type, the view
-// clock, the text scale, the window whose frames count, the preferences the theme follows). What a test program sets up once for all its cases (the
-// folders, the shared database, the preferences file) stays.
+// clock, the text scale, the window whose frames count, the preferences the theme follows). What a
+// test program sets up once for all its cases (the folders, the shared database, the preferences
+// file) stays.
 //
 //     void cleanup() { ProcessState::reset(); }
 namespace ProcessState {
