@@ -1,0 +1,402 @@
+#include "utils/corvane/client_db.h"
+
+#include "database/database.h"
+#include "framework/detached.h"
+#include "utils/corvane/card_prefs.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/project.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/html_text.h"
+#include "utils/extensions/log.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/service_config.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace std::chrono;
+
+namespace {
+
+QPointer<ClientDB> &heldLoader()
+{
+    static QPointer<ClientDB> loader;
+    return loader;
+}
+
+void clientDbNote(const QString &text)
+{
+    Log::note(StringColors::green(text));
+}
+
+milliseconds longerRetry(milliseconds delay)
+{
+    return std::min(delay * 2, ClientDB::timing().longestRetry);
+}
+
+// The error entry of a script line that could not be read.
+Json lineError(const std::exception &error, const char *keyName, const QRegularExpressionMatch &m)
+{
+    Json entry = Json::object();
+    entry["error"] = error.what();
+    entry[keyName] = toStd(m.captured(1));
+    entry["start"] = m.capturedStart(0);
+    entry["json"] = toStd(m.captured(2));
+    return entry;
+}
+
+Json parseLineObject(const QRegularExpressionMatch &m)
+{
+    Json record = Json::parse(m.capturedView(2).toUtf8().toStdString());
+    if (!record.is_object())
+        throw std::invalid_argument("The line's value is not a map");
+    return record;
+}
+
+} // namespace
+
+ClientDB::Timing &ClientDB::timing()
+{
+    static Timing t;
+    return t;
+}
+
+ClientDB::ClientDB(bool force, QObject *parent) : QObject(parent), m_force(force)
+{
+    clientDbNote(QStringLiteral("ClientDB: Created"));
+    runInit(QPointer<ClientDB>(this), force, m_settled, m_finished);
+}
+
+ClientDB::~ClientDB() = default;
+
+const QRegularExpression &ClientDB::projectPattern()
+{
+    static const QRegularExpression rx(
+        QString::fromUtf8(
+            R"rx(^\s*try {r.push\(\(w\["([^"]*)"\]=({"projectid".*})\)\);} catch \(e\) {}\s*$)rx"),
+        QRegularExpression::MultilineOption);
+    return rx;
+}
+
+const QRegularExpression &ClientDB::personPattern()
+{
+    static const QRegularExpression rx(
+        QString::fromUtf8(
+            R"rx(^\s*try {r.push\(\(w\["([^"]*)"\]=({"personaid".*"type"\:1,.*})\)\);} catch \(e\) {}\s*$)rx"),
+        QRegularExpression::MultilineOption);
+    return rx;
+}
+
+bool ClientDB::isServicePath(const QString &address)
+{
+    if (!address.startsWith(u'/') || address.startsWith(QLatin1String("//")) ||
+        address.contains(u'\\'))
+        return false;
+    for (const QChar c : address) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QUrl base = ServiceConfig::baseUrl();
+    const QUrl url(base.toString(QUrl::StripTrailingSlash) + address);
+    return url.isValid() && url.scheme() == base.scheme() && url.host() == base.host() &&
+           url.port() == base.port() && url.userInfo().isEmpty();
+}
+
+QCoro::Task<> ClientDB::runInit(QPointer<ClientDB> self, bool force,
+                                std::shared_ptr<Completer<bool>> settled,
+                                std::shared_ptr<Completer<void>> finished)
+{
+    bool result = false;
+    try {
+        Corvane *client = Corvane::existing();
+        const auto user = client ? client->user() : nullptr;
+        if (!user || !user->userId)
+            throw CorvaneException(QStringLiteral("Must have a userId"));
+        const qint64 userId = *user->userId;
+        self->m_userId = userId;
+        CorvaneTransport::writeLogRow(QLatin1String(storeKey), Json("Get DBInfo"));
+
+        const auto stored = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
+        if (!self)
+            throw CorvaneException(QStringLiteral("The loader was closed"));
+        const Json record = stored && stored->is_object() ? *stored : Json::object();
+        const Json url = record.value("url", Json());
+        const Json storedVersion = record.value("version", Json());
+        const qint64 keptVersion =
+            storedVersion.is_number_integer() ? storedVersion.get<qint64>() : 0;
+        if (url.is_string())
+            self->m_storedAddress = fromStd(url.get<std::string>());
+        if (record.value("userId", Json()) != Json(userId) || keptVersion != version || force) {
+            clientDbNote(QStringLiteral("ClientDB: UserId or version does not match"));
+            self->m_storedAddress.reset();
+        }
+        if (keptVersion > 0 && keptVersion < 24) {
+            clientDbNote(QStringLiteral("ClientDB: Personas also must be cleared"));
+            co_await Persona::clearAllSavedPersonas();
+        }
+        if (keptVersion > 0 && keptVersion < version)
+            co_await Project::clearAllSavedProjects();
+        if (!self)
+            throw CorvaneException(QStringLiteral("The loader was closed"));
+
+        self->m_loadProjects.join([] { return Project::loadAllProjects(); });
+        self->m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+        self->update();
+        result = force || !self->m_storedAddress;
+    } catch (...) {
+        Log::note(StringColors::redBold(QStringLiteral("ClientDB: init error")));
+        Log::error(QStringLiteral("ClientDB init: ") + Log::describe(std::current_exception()));
+        result = false;
+    }
+    settled->complete(result);
+    finished->complete();
+}
+
+QFuture<void> ClientDB::update()
+{
+    QPointer<ClientDB> self(this);
+    return m_update.join([self] { return runUpdate(self); });
+}
+
+QCoro::Task<> ClientDB::dispose()
+{
+    m_disposed = true;
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> ClientDB::fetchAddress(QPointer<ClientDB> self)
+{
+    milliseconds delay = timing().cardPrefsRetry;
+    for (;;) {
+        if (!self || self->m_disposed)
+            co_return std::nullopt;
+        // Kept for the session once read; otherwise read through the gateway without delay.
+        const auto prefs = co_await CardPrefs::getFromSite();
+        if (!self || self->m_disposed)
+            co_return std::nullopt;
+        if (prefs && !prefs->urlClientDB.isEmpty())
+            co_return prefs->urlClientDB;
+        Log::error(QStringLiteral("ClientDB: Failed to get the URL"));
+        co_await QCoro::sleepFor(delay);
+        delay = longerRetry(delay);
+    }
+}
+
+QCoro::Task<> ClientDB::runUpdate(QPointer<ClientDB> self)
+{
+    if (!self)
+        co_return;
+    const QFuture<bool> settled = self->settled();
+    const bool started = co_await settled;
+    Q_UNUSED(started);
+    if (!self || self->m_disposed)
+        co_return;
+
+    const std::optional<QString> address = co_await fetchAddress(self);
+    if (!address || !self || self->m_disposed)
+        co_return;
+
+    if (!isServicePath(*address)) {
+        Log::error(QStringLiteral("ClientDB: refusing to load the client database from \"%1\"")
+                       .arg(CorvaneTransport::stripQueries(*address)));
+    } else {
+        bool needed = true;
+        if (!self->m_force && address == self->m_loadedAddress) {
+            needed = false;
+        } else if (!self->m_force && address == self->m_storedAddress) {
+            try {
+                const QFuture<bool> projects =
+                    self->m_loadProjects.join([] { return Project::loadAllProjects(); });
+                const QFuture<bool> people =
+                    self->m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+                const bool projectsLoaded = co_await projects;
+                const bool peopleLoaded = co_await people;
+                if (!self)
+                    co_return;
+                if (projectsLoaded && peopleLoaded) {
+                    clientDbNote(
+                        QStringLiteral("ClientDB: ClientDB is the same, everything loaded fine"));
+                    needed = false;
+                }
+            } catch (...) {
+                Log::error(QStringLiteral("ClientDB: reading the kept data: ") +
+                           Log::describe(std::current_exception()));
+            }
+        }
+        if (needed)
+            co_await download(self, *address);
+    }
+    if (self && !self->m_disposed)
+        detached(Project::allowSiteLoading(), QStringLiteral("Project.allowSiteLoading"));
+}
+
+QCoro::Task<> ClientDB::download(QPointer<ClientDB> self, QString address)
+{
+    self->m_force = false;
+    clientDbNote(QStringLiteral("ClientDB: Loading from server"));
+    milliseconds delay = timing().downloadRetry;
+    QString text;
+    for (;;) {
+        if (!self || self->m_disposed)
+            co_return;
+        QPointer<Corvane> client = Corvane::existing();
+        if (!client)
+            co_return;
+        try {
+            text = co_await client->transport().getString(address, timing().receiveTimeout);
+            break;
+        } catch (...) {
+            if (!self)
+                co_return;
+            const QString failure =
+                QStringLiteral("ClientDB: ERROR, Failed while loading \"%1\", trying again")
+                    .arg(CorvaneTransport::stripQueries(address));
+            Log::note(StringColors::red(failure));
+            Log::error(failure + QStringLiteral(": ") + Log::describe(std::current_exception()));
+        }
+        co_await QCoro::sleepFor(delay);
+        delay = longerRetry(delay);
+    }
+    if (!self || self->m_disposed)
+        co_return;
+    clientDbNote(QStringLiteral("ClientDB: Got the clientDB"));
+
+    try {
+        Json info = Json::object();
+        info["sub"] = "downloaded";
+        info["url"] = toStd(address);
+        info["length"] = text.size();
+        info = co_await self->process(std::move(text), std::move(info));
+        if (!self || self->m_disposed)
+            co_return;
+        CorvaneTransport::writeLogRow(QLatin1String(storeKey), info);
+
+        Json record = Json::object();
+        record["url"] = toStd(address);
+        record["version"] = version;
+        record["userId"] = self->m_userId;
+        const bool kept =
+            co_await Database::instance().setData(QLatin1String(storeKey), DataValue(record));
+        if (!self)
+            co_return;
+        if (!kept)
+            Log::error(QStringLiteral("ClientDB: the record of the download was not kept"));
+        self->m_loadedAddress = address;
+        Q_EMIT self->processed(info);
+    } catch (...) {
+        Log::error(QStringLiteral("ClientDB: processing \"%1\": %2")
+                       .arg(CorvaneTransport::stripQueries(address),
+                            Log::describe(std::current_exception())));
+    }
+}
+
+QCoro::Task<Json> ClientDB::process(QString text, Json info)
+{
+    QPointer<ClientDB> self(this);
+    Json errors = Json::array();
+
+    Json projects = Json::array();
+    auto projectLines = projectPattern().globalMatch(text);
+    while (projectLines.hasNext()) {
+        const QRegularExpressionMatch m = projectLines.next();
+        try {
+            Json record = parseLineObject(m);
+            const auto name = record.find("name");
+            if (name != record.end() && name->is_string())
+                *name = toStd(HtmlText::toPlainText(fromStd(name->get<std::string>())));
+            Project::checkRecord(record);
+            if (!record.contains("projectid") || record["projectid"].is_null())
+                throw std::invalid_argument("The project has no \"projectid\"");
+            projects.push_back(std::move(record));
+        } catch (const std::exception &error) {
+            errors.push_back(lineError(error, "projectid", m));
+        }
+    }
+    info["projectCount"] = projects.size();
+    Project::setAll(projects);
+    info["projects"] = std::move(projects);
+    detached(Project::saveAllProjects(), QStringLiteral("Project.saveAllProjects"));
+    clientDbNote(
+        QStringLiteral("  ClientDB: Found %1 projects").arg(info["projectCount"].get<qint64>()));
+
+    const qint64 batchTime = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 deadline = timing().peopleSlice.count();
+    int count = 0;
+    auto personLines = personPattern().globalMatch(text);
+    while (personLines.hasNext()) {
+        const QRegularExpressionMatch m = personLines.next();
+        try {
+            Json record = parseLineObject(m);
+            if (!record.contains("personaid") || record["personaid"].is_null())
+                throw std::invalid_argument("The person has no \"personaid\"");
+            record["ts"] = batchTime;
+            record["version"] = 1;
+            record["cdb"] = true;
+            const auto persona = Persona::shared(record["personaid"], record);
+            if (m_storePeople) {
+                detached(persona->saveToDatabase(),
+                         QStringLiteral("Saving persona ") + persona->id());
+                // The person's last-online time is kept with the person.
+                const auto laston = record.find("laston");
+                if (laston != record.end() && laston->is_number())
+                    LastOnQueue::shared().add(persona->id(), persona->lastOn());
+            }
+            ++count;
+        } catch (const std::exception &error) {
+            errors.push_back(lineError(error, "personaid", m));
+        }
+        if (clock.elapsed() > deadline) {
+            co_await QCoro::sleepFor(timing().peoplePause);
+            if (!self || self->m_disposed)
+                throw CorvaneException(QStringLiteral("The client database loader was disposed"));
+            deadline = clock.elapsed() + timing().peopleSlice.count();
+        }
+    }
+    if (m_storePeople)
+        detached(Database::instance().saveLastOn(), QStringLiteral("Database.saveLastOn"));
+    info["personaCount"] = count;
+    if (!errors.empty())
+        info["errors"] = std::move(errors);
+    clientDbNote(QStringLiteral("  ClientDB: Found %1 personas").arg(count));
+    co_return info;
+}
+
+ClientDB *ClientDB::held()
+{
+    return heldLoader();
+}
+
+void ClientDB::replaceHeld(ClientDB *loader)
+{
+    QPointer<ClientDB> &slot = heldLoader();
+    if (ClientDB *old = slot.data()) {
+        old->m_disposed = true;
+        old->deleteLater();
+    }
+    slot = loader;
+}
+
+CorvaneSessionService ClientDB::sessionService()
+{
+    CorvaneSessionService service;
+    service.name = QStringLiteral("clientDB");
+    service.order = CorvaneSessionService::clientDB;
+    service.start = [](Corvane &, bool login) { replaceHeld(new ClientDB(login)); };
+    service.close = [](Corvane &) -> QCoro::Task<> {
+        if (QPointer<ClientDB> loader = heldLoader())
+            co_await loader->dispose();
+        replaceHeld(nullptr);
+    };
+    service.reset = [](Corvane &) { replaceHeld(nullptr); };
+    return service;
+}
