@@ -149,6 +149,7 @@ QCoro::Task<> ClientDB::runInit(QPointer<ClientDB> self, bool force,
 
         self->m_loadProjects.join([] { return Project::loadAllProjects(); });
         self->m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+        self->m_started = true;
         self->update();
         result = force || !self->m_storedAddress;
     } catch (...) {
@@ -195,9 +196,9 @@ QCoro::Task<> ClientDB::runUpdate(QPointer<ClientDB> self)
     if (!self)
         co_return;
     const QFuture<bool> settled = self->settled();
-    const bool started = co_await settled;
-    Q_UNUSED(started);
-    if (!self || self->m_disposed)
+    co_await settled;
+    // A loader that could not start (nobody signed in) has nothing to load for.
+    if (!self || self->m_disposed || !self->m_started)
         co_return;
 
     const std::optional<QString> address = co_await fetchAddress(self);
@@ -283,12 +284,10 @@ QCoro::Task<> ClientDB::download(QPointer<ClientDB> self, QString address)
         record["url"] = toStd(address);
         record["version"] = version;
         record["userId"] = self->m_userId;
-        const bool kept =
-            co_await Database::instance().setData(QLatin1String(storeKey), DataValue(record));
+        // Never fails; a record equal to the kept one is not written again.
+        co_await Database::instance().setData(QLatin1String(storeKey), DataValue(record));
         if (!self)
             co_return;
-        if (!kept)
-            Log::error(QStringLiteral("ClientDB: the record of the download was not kept"));
         self->m_loadedAddress = address;
         Q_EMIT self->processed(info);
     } catch (...) {

@@ -77,6 +77,8 @@ public:
     bool force() const { return m_force; }
     // The kept address when it belongs to this user and version (and no reload is forced).
     const std::optional<QString> &storedAddress() const { return m_storedAddress; }
+    // The address this loader downloaded and processed completely, if any.
+    const std::optional<QString> &loadedAddress() const { return m_loadedAddress; }
 
     // Reads the projects and people of a downloaded script into the shared objects and answers
     // `info` with "projectCount", "projects", "personaCount" and, when lines failed, "errors".
@@ -114,6 +116,7 @@ private:
 
     bool m_force = false;
     bool m_disposed = false;
+    bool m_started = false;
     bool m_storePeople = true;
     qint64 m_userId = 0;
     std::optional<QString> m_storedAddress;

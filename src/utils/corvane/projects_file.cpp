@@ -186,6 +186,7 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                 .arg(path, secondsText(clock.elapsed()))
                 .arg(records)
                 .arg(pauses)));
+        Q_EMIT saved(path, records);
         co_return true;
     } catch (...) {
         Log::error(QStringLiteral("Saving the projects file: ") +

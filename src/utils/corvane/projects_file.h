@@ -67,6 +67,10 @@ public:
     // lists are dropped.
     static CorvaneSessionService sessionService();
 
+Q_SIGNALS:
+    // A save replaced the file.
+    void saved(const QString &path, int records);
+
 protected:
     QCoro::Task<> updater() override;
 

@@ -89,7 +89,8 @@ QCoro::Task<Project::List> RecentProjects::load()
         m_list = std::move(list);
         m_loaded = true;
         Q_EMIT changed();
-        co_return m_list;
+        // A copy: QCoro moves from a named value handed to co_return.
+        co_return Project::List(m_list);
     } catch (...) {
         Log::error(QStringLiteral("Loading the recent projects: ") +
                    Log::describe(std::current_exception()));
@@ -124,7 +125,7 @@ QCoro::Task<Project::List> RecentProjects::setHead(Project::Ptr project)
     co_await loading;
     if (session == m_session)
         applyHead();
-    co_return m_list;
+    co_return Project::List(m_list);
 }
 
 void RecentProjects::applyHead()

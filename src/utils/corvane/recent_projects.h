@@ -43,6 +43,8 @@ public:
     // The list as loaded and moved since; empty before the first load.
     const Project::List &list() const { return m_list; }
     bool isLoaded() const { return m_loaded; }
+    // A load is on its way.
+    bool isLoading() const { return !m_loaded && m_load.hasRun(); }
     // The pairs waiting for the next "set-array".
     const Json &pendingHistory() const { return m_send; }
 
