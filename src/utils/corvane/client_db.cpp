@@ -55,7 +55,8 @@ Json lineError(const std::exception &error, const char *keyName, const QRegularE
 
 Json parseLineObject(const QRegularExpressionMatch &m)
 {
-    Json record = Json::parse(m.capturedView(2).toUtf8().toStdString());
+    const QByteArray text = m.capturedView(2).toUtf8();
+    Json record = Json::parse(text.cbegin(), text.cend());
     if (!record.is_object())
         throw std::invalid_argument("The line's value is not a map");
     return record;

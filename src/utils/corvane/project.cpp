@@ -177,7 +177,14 @@ void Project::checkRecord(const Json &record)
     if (projectHas(record, "labels") && !record["labels"].is_object())
         refuseProjectValue("labels");
     // The roles of the member list must read as roles.
-    ProjectMembers::fromList(record.value("personaArr", Json()));
+    const auto members = record.find("personaArr");
+    if (members != record.end() && members->is_array() && members->size() > 1) {
+        for (size_t i = 1; i < members->size(); i += 2) {
+            const Json &role = (*members)[i];
+            if (!role.is_null() && !role.is_number_integer())
+                refuseProjectValue("personaArr");
+        }
+    }
 }
 
 bool Project::fromSite(const Json &record)
@@ -233,8 +240,15 @@ ProjectMembers Project::roleMap(const Json &list)
 {
     ProjectMembers members = ProjectMembers::fromList(list);
     for (const QString &id : members.ids())
-        Persona::shared(Json(toStd(id)));
+        memberPersona(id);
     return members;
+}
+
+QSharedPointer<Persona> Project::memberPersona(const QString &id)
+{
+    if (auto known = Item::find<Persona>(QLatin1String(Persona::itemType), id))
+        return known;
+    return Persona::shared(Json(toStd(id)));
 }
 
 void Project::membersChanged()
@@ -335,7 +349,7 @@ QSet<QSharedPointer<Persona>> Project::personaSet() const
 {
     QSet<QSharedPointer<Persona>> people;
     for (const QString &id : m_members.ids())
-        people.insert(Persona::shared(Json(toStd(id))));
+        people.insert(memberPersona(id));
     return people;
 }
 
@@ -343,7 +357,7 @@ QList<QSharedPointer<Persona>> Project::personaArr() const
 {
     QList<QSharedPointer<Persona>> people;
     for (const QString &id : m_members.ids())
-        people.append(Persona::shared(Json(toStd(id))));
+        people.append(memberPersona(id));
     return people;
 }
 
@@ -372,7 +386,7 @@ QStringList Project::allPersonaIds()
         QList<std::pair<QString, QString>> named;
         named.reserve(ids.size());
         for (const QString &id : ids)
-            named.append({Persona::shared(Json(toStd(id)))->name(), id});
+            named.append({memberPersona(id)->name(), id});
         std::sort(named.begin(), named.end());
         state.memberOrder.clear();
         for (const auto &[name, id] : named)
@@ -386,7 +400,7 @@ QList<QSharedPointer<Persona>> Project::allPersonas()
 {
     QList<QSharedPointer<Persona>> people;
     for (const QString &id : allPersonaIds()) {
-        auto persona = Persona::shared(Json(toStd(id)));
+        auto persona = memberPersona(id);
         if (persona->isReady())
             people.append(persona);
     }
@@ -461,7 +475,7 @@ Project::Ptr Project::fromSaveString(const QString &line)
     }
     if (project->m_members.isEmpty() && !members.isEmpty()) {
         for (const QString &id : members.ids())
-            Persona::shared(Json(toStd(id)));
+            memberPersona(id);
         project->m_members = members;
         changed = true;
         membersChanged();

@@ -149,6 +149,8 @@ private:
     static QCoro::Task<> doSiteLoad(QPointer<Project> self);
     // Takes the member list in, making each member's person.
     static ProjectMembers roleMap(const Json &list);
+    // The shared person of a member (made when new, not loaded).
+    static QSharedPointer<Persona> memberPersona(const QString &id);
     static void membersChanged();
 
     std::optional<QString> m_name;

@@ -56,7 +56,7 @@ QString ProjectMembers::toFileField() const
     for (const QString &id : m_order) {
         if (!writesPlainly(id))
             continue;
-        const auto number = ProjectRoles::value(m_roles.value(id));
+        const auto number = ProjectRoles::value(role(id));
         pieces << id << (number ? QString::number(*number) : QStringLiteral("null"));
     }
     return pieces.join(u',');
@@ -65,17 +65,52 @@ QString ProjectMembers::toFileField() const
 Json ProjectMembers::rolesList() const
 {
     Json list = Json::array();
-    for (const QString &id : m_order) {
-        list.push_back(toStd(id));
-        const auto number = ProjectRoles::value(m_roles.value(id));
+    for (qsizetype i = 0; i < m_order.size(); ++i) {
+        list.push_back(toStd(m_order[i]));
+        const auto number = ProjectRoles::value(m_roles[i]);
         list.push_back(number ? Json(*number) : Json());
     }
     return list;
 }
 
+ProjectRole ProjectMembers::role(const QString &id) const
+{
+    const qsizetype i = indexOf(id);
+    return i < 0 ? ProjectRole::unknown : m_roles[i];
+}
+
+qsizetype ProjectMembers::indexOf(const QString &id) const
+{
+    if (!m_index.isEmpty())
+        return m_index.value(id, -1);
+    return m_order.indexOf(id);
+}
+
 void ProjectMembers::insert(const QString &id, ProjectRole role)
 {
-    if (!m_roles.contains(id))
-        m_order.append(id);
-    m_roles.insert(id, role);
+    const qsizetype i = indexOf(id);
+    if (i >= 0) {
+        m_roles[i] = role;
+        return;
+    }
+    m_order.append(id);
+    m_roles.append(role);
+    if (!m_index.isEmpty()) {
+        m_index.insert(id, m_order.size() - 1);
+    } else if (m_order.size() >= indexFrom) {
+        for (qsizetype k = 0; k < m_order.size(); ++k)
+            m_index.insert(m_order[k], k);
+    }
+}
+
+bool operator==(const ProjectMembers &a, const ProjectMembers &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.m_order.size(); ++i) {
+        const qsizetype j = b.indexOf(a.m_order[i]);
+        if (j < 0 || b.m_roles[j] != a.m_roles[i])
+            return false;
+    }
+    return true;
 }

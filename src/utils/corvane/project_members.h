@@ -31,19 +31,22 @@ public:
 
     bool isEmpty() const { return m_order.isEmpty(); }
     qsizetype size() const { return m_order.size(); }
-    bool contains(const QString &id) const { return m_roles.contains(id); }
-    ProjectRole role(const QString &id) const { return m_roles.value(id, ProjectRole::unknown); }
+    bool contains(const QString &id) const { return indexOf(id) >= 0; }
+    ProjectRole role(const QString &id) const;
     // The identifiers in their order.
     const QStringList &ids() const { return m_order; }
 
     // Same people with the same roles, whatever the order.
-    friend bool operator==(const ProjectMembers &a, const ProjectMembers &b)
-    {
-        return a.m_roles == b.m_roles;
-    }
+    friend bool operator==(const ProjectMembers &a, const ProjectMembers &b);
     friend bool operator!=(const ProjectMembers &a, const ProjectMembers &b) { return !(a == b); }
 
 private:
+    // Most projects have a handful of members: they are searched in order, and only a long
+    // list gets an index.
+    static constexpr qsizetype indexFrom = 16;
+    qsizetype indexOf(const QString &id) const;
+
     QStringList m_order;
-    QHash<QString, ProjectRole> m_roles;
+    QList<ProjectRole> m_roles;        // parallel to m_order
+    QHash<QString, qsizetype> m_index; // filled once the list is long
 };
