@@ -1,21 +1,23 @@
 #include "framework/navigator.h"
 
+#include "framework/seam.h"
+
 namespace {
 
-Navigator *&installedNavigator()
+Seam<Navigator> &navigatorSeam()
 {
-    static Navigator *navigator = nullptr;
-    return navigator;
+    static Seam<Navigator> seam;
+    return seam;
 }
 
 } // namespace
 
-Navigator *Navigator::instance()
+std::shared_ptr<Navigator> Navigator::instance()
 {
-    return installedNavigator();
+    return navigatorSeam().get();
 }
 
-void Navigator::setInstance(Navigator *navigator)
+void Navigator::setInstance(std::shared_ptr<Navigator> navigator)
 {
-    installedNavigator() = navigator;
+    navigatorSeam().set(std::move(navigator));
 }

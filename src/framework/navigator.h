@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <memory>
+
 // The application's root router as the model sees it. The shell installs its router; until
 // then (and in a background worker) navigation requests go nowhere.
 class Navigator
@@ -15,7 +17,7 @@ public:
     // wait for the navigation.
     virtual void replaceAll(const QList<Route> &routes) = 0;
 
-    // The installed navigator, or none.
-    static Navigator *instance();
-    static void setInstance(Navigator *navigator);
+    // The installed navigator, or none (see framework/seam.h for the rule of installing).
+    static std::shared_ptr<Navigator> instance();
+    static void setInstance(std::shared_ptr<Navigator> navigator);
 };

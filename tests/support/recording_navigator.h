@@ -2,19 +2,22 @@
 
 #include "framework/navigator.h"
 
-// Records every navigation request; installs itself for its lifetime.
+#include <memory>
+
+// Records every navigation request.
 class RecordingNavigator : public Navigator
 {
 public:
-    RecordingNavigator() { Navigator::setInstance(this); }
-    ~RecordingNavigator() override
-    {
-        if (Navigator::instance() == this)
-            Navigator::setInstance(nullptr);
-    }
-
     void replaceAll(const QList<Route> &routes) override { replaced.append(routes); }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
+
+    // Installs a fresh navigator as the process-wide one and answers it.
+    static std::shared_ptr<RecordingNavigator> install()
+    {
+        auto navigator = std::make_shared<RecordingNavigator>();
+        Navigator::setInstance(navigator);
+        return navigator;
+    }
 };

@@ -3,9 +3,9 @@
 #include "utils/service_config.h"
 #include "utils/version.h"
 
+#include "test_registry.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 Q_DECLARE_METATYPE(VersionCheckStatus)
 
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(Version::formatTimestamp(QDateTime(QDate(2024, 1, 2), QTime(0, 5), Qt::UTC)),
                  QString("Jan 2, 12:05am"));
         QCOMPARE(version->versionInfo()["name"], Json("Corvane Windows Desktop"));
-        QCOMPARE(versionCheckStatusText(version->status()), QString("VersionCheckStatus.found"));
+        QCOMPARE(enumQualified(version->status()), QString("VersionCheckStatus.found"));
     }
 
     void checkFindsTheOnlineVersion_data()
@@ -203,12 +203,14 @@ private Q_SLOTS:
         QVERIFY(finishes(version->check()));
         QCOMPARE(version->status(), VersionCheckStatus::update);
 
-        QVERIFY(finishes(version->check(VersionCheckOptions{.force = true})));
+        VersionCheckOptions forced;
+        forced.force = true;
+        QVERIFY(finishes(version->check(forced)));
         QCOMPARE(version->status(), VersionCheckStatus::failed);
         QCOMPARE(version->onlineVersion(), QString("0.0.33+33"));
 
         m_service->answerPath("/app/files/versions.json", FakeReply::text("", 503));
-        QVERIFY(finishes(version->check(VersionCheckOptions{.force = true})));
+        QVERIFY(finishes(version->check(forced)));
         QCOMPARE(version->status(), VersionCheckStatus::noNetwork);
         QCOMPARE(version->onlineVersionInfo()["version"], Json("0.0.33+33"));
         QCOMPARE(m_service->requestCount(), 3);

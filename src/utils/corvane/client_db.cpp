@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
@@ -10,7 +11,7 @@
 #include "utils/corvane/project.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/html_text.h"
-#include "utils/extensions/log.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
 
@@ -55,8 +56,7 @@ Json lineError(const std::exception &error, const char *keyName, const QRegularE
 
 Json parseLineObject(const QRegularExpressionMatch &m)
 {
-    const QByteArray text = m.capturedView(2).toUtf8();
-    Json record = Json::parse(text.cbegin(), text.cend());
+    Json record = readJson(m.capturedView(2).toUtf8());
     if (!record.is_object())
         throw std::invalid_argument("The line's value is not a map");
     return record;
@@ -73,7 +73,7 @@ ClientDB::Timing &ClientDB::timing()
 ClientDB::ClientDB(bool force, QObject *parent) : QObject(parent), m_force(force)
 {
     clientDbNote(QStringLiteral("ClientDB: Created"));
-    runInit(QPointer<ClientDB>(this), force, m_settled, m_finished);
+    runInit(force, m_settled, m_finished);
 }
 
 ClientDB::~ClientDB() = default;
@@ -111,22 +111,23 @@ bool ClientDB::isServicePath(const QString &address)
            url.port() == base.port() && url.userInfo().isEmpty();
 }
 
-QCoro::Task<> ClientDB::runInit(QPointer<ClientDB> self, bool force,
-                                std::shared_ptr<Completer<bool>> settled,
+QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> settled,
                                 std::shared_ptr<Completer<void>> finished)
 {
+    // The completers are held here: they answer their waiters even when the loader is gone.
+    const auto alive = m_lifeline.guard();
     bool result = false;
     try {
         Corvane *client = Corvane::existing();
         const auto user = client ? client->user() : nullptr;
         if (!user || !user->userId)
             throw CorvaneException(QStringLiteral("Must have a userId"));
-        const qint64 userId = *user->userId;
-        self->m_userId = userId;
+        m_session.emplace(client->sessionGuard());
+        m_userId = *user->userId;
         CorvaneTransport::writeLogRow(QLatin1String(storeKey), Json("Get DBInfo"));
 
         const auto stored = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
-        if (!self)
+        if (!alive || stopped())
             throw CorvaneException(QStringLiteral("The loader was closed"));
         const Json record = stored && stored->is_object() ? *stored : Json::object();
         const Json url = record.value("url", Json());
@@ -134,10 +135,10 @@ QCoro::Task<> ClientDB::runInit(QPointer<ClientDB> self, bool force,
         const qint64 keptVersion =
             storedVersion.is_number_integer() ? storedVersion.get<qint64>() : 0;
         if (url.is_string())
-            self->m_storedAddress = fromStd(url.get<std::string>());
-        if (record.value("userId", Json()) != Json(userId) || keptVersion != version || force) {
+            m_storedAddress = fromStd(url.get<std::string>());
+        if (record.value("userId", Json()) != Json(m_userId) || keptVersion != version || force) {
             clientDbNote(QStringLiteral("ClientDB: UserId or version does not match"));
-            self->m_storedAddress.reset();
+            m_storedAddress.reset();
         }
         if (keptVersion > 0 && keptVersion < 24) {
             clientDbNote(QStringLiteral("ClientDB: Personas also must be cleared"));
@@ -145,14 +146,14 @@ QCoro::Task<> ClientDB::runInit(QPointer<ClientDB> self, bool force,
         }
         if (keptVersion > 0 && keptVersion < version)
             co_await Project::clearAllSavedProjects();
-        if (!self)
+        if (!alive || stopped())
             throw CorvaneException(QStringLiteral("The loader was closed"));
 
-        self->m_loadProjects.join([] { return Project::loadAllProjects(); });
-        self->m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
-        self->m_started = true;
-        self->update();
-        result = force || !self->m_storedAddress;
+        m_loadProjects.join([] { return Project::loadAllProjects(); });
+        m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+        m_started = true;
+        update();
+        result = force || !m_storedAddress;
     } catch (...) {
         Log::note(StringColors::redBold(QStringLiteral("ClientDB: init error")));
         Log::error(QStringLiteral("ClientDB init: ") + Log::describe(std::current_exception()));
@@ -162,10 +163,14 @@ QCoro::Task<> ClientDB::runInit(QPointer<ClientDB> self, bool force,
     finished->complete();
 }
 
+bool ClientDB::stopped() const
+{
+    return m_disposed || !m_session || !*m_session;
+}
+
 QFuture<void> ClientDB::update()
 {
-    QPointer<ClientDB> self(this);
-    return m_update.join([self] { return runUpdate(self); });
+    return m_update.join([this] { return runUpdate(); });
 }
 
 QCoro::Task<> ClientDB::dispose()
@@ -174,15 +179,16 @@ QCoro::Task<> ClientDB::dispose()
     co_return;
 }
 
-QCoro::Task<std::optional<QString>> ClientDB::fetchAddress(QPointer<ClientDB> self)
+QCoro::Task<std::optional<QString>> ClientDB::fetchAddress()
 {
+    const auto alive = m_lifeline.guard();
     milliseconds delay = timing().cardPrefsRetry;
     for (;;) {
-        if (!self || self->m_disposed)
+        if (!alive || stopped())
             co_return std::nullopt;
         // Kept for the session once read; otherwise read through the gateway without delay.
         const auto prefs = co_await CardPrefs::getFromSite();
-        if (!self || self->m_disposed)
+        if (!alive || stopped())
             co_return std::nullopt;
         if (prefs && !prefs->urlClientDB.isEmpty())
             co_return prefs->urlClientDB;
@@ -192,18 +198,17 @@ QCoro::Task<std::optional<QString>> ClientDB::fetchAddress(QPointer<ClientDB> se
     }
 }
 
-QCoro::Task<> ClientDB::runUpdate(QPointer<ClientDB> self)
+QCoro::Task<> ClientDB::runUpdate()
 {
-    if (!self)
-        co_return;
-    const QFuture<bool> settled = self->settled();
-    co_await settled;
+    const auto alive = m_lifeline.guard();
+    const QFuture<bool> settling = settled();
+    co_await settling;
     // A loader that could not start (nobody signed in) has nothing to load for.
-    if (!self || self->m_disposed || !self->m_started)
+    if (!alive || !m_started || stopped())
         co_return;
 
-    const std::optional<QString> address = co_await fetchAddress(self);
-    if (!address || !self || self->m_disposed)
+    const std::optional<QString> address = co_await fetchAddress();
+    if (!address || !alive || stopped())
         co_return;
 
     if (!isServicePath(*address)) {
@@ -211,17 +216,17 @@ QCoro::Task<> ClientDB::runUpdate(QPointer<ClientDB> self)
                        .arg(CorvaneTransport::stripQueries(*address)));
     } else {
         bool needed = true;
-        if (!self->m_force && address == self->m_loadedAddress) {
+        if (!m_force && address == m_loadedAddress) {
             needed = false;
-        } else if (!self->m_force && address == self->m_storedAddress) {
+        } else if (!m_force && address == m_storedAddress) {
             try {
                 const QFuture<bool> projects =
-                    self->m_loadProjects.join([] { return Project::loadAllProjects(); });
+                    m_loadProjects.join([] { return Project::loadAllProjects(); });
                 const QFuture<bool> people =
-                    self->m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+                    m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
                 const bool projectsLoaded = co_await projects;
                 const bool peopleLoaded = co_await people;
-                if (!self)
+                if (!alive)
                     co_return;
                 if (projectsLoaded && peopleLoaded) {
                     clientDbNote(
@@ -234,29 +239,28 @@ QCoro::Task<> ClientDB::runUpdate(QPointer<ClientDB> self)
             }
         }
         if (needed)
-            co_await download(self, *address);
+            co_await download(*address);
     }
-    if (self && !self->m_disposed)
+    if (alive && !stopped())
         detached(Project::allowSiteLoading(), QStringLiteral("Project.allowSiteLoading"));
 }
 
-QCoro::Task<> ClientDB::download(QPointer<ClientDB> self, QString address)
+QCoro::Task<> ClientDB::download(QString address)
 {
-    self->m_force = false;
+    const auto alive = m_lifeline.guard();
+    m_force = false;
     clientDbNote(QStringLiteral("ClientDB: Loading from server"));
     milliseconds delay = timing().downloadRetry;
     QString text;
     for (;;) {
-        if (!self || self->m_disposed)
-            co_return;
-        QPointer<Corvane> client = Corvane::existing();
-        if (!client)
+        if (!alive || stopped())
             co_return;
         try {
-            text = co_await client->transport().getString(address, timing().receiveTimeout);
+            text = co_await Corvane::existing()->transport().getString(address,
+                                                                       timing().receiveTimeout);
             break;
         } catch (...) {
-            if (!self)
+            if (!alive || stopped())
                 co_return;
             const QString failure =
                 QStringLiteral("ClientDB: ERROR, Failed while loading \"%1\", trying again")
@@ -267,7 +271,7 @@ QCoro::Task<> ClientDB::download(QPointer<ClientDB> self, QString address)
         co_await QCoro::sleepFor(delay);
         delay = longerRetry(delay);
     }
-    if (!self || self->m_disposed)
+    if (!alive || stopped())
         co_return;
     clientDbNote(QStringLiteral("ClientDB: Got the clientDB"));
 
@@ -276,21 +280,21 @@ QCoro::Task<> ClientDB::download(QPointer<ClientDB> self, QString address)
         info["sub"] = "downloaded";
         info["url"] = toStd(address);
         info["length"] = text.size();
-        info = co_await self->process(std::move(text), std::move(info));
-        if (!self || self->m_disposed)
+        info = co_await process(std::move(text), std::move(info));
+        if (!alive || stopped())
             co_return;
         CorvaneTransport::writeLogRow(QLatin1String(storeKey), info);
 
         Json record = Json::object();
         record["url"] = toStd(address);
         record["version"] = version;
-        record["userId"] = self->m_userId;
+        record["userId"] = m_userId;
         // Never fails; a record equal to the kept one is not written again.
         co_await Database::instance().setData(QLatin1String(storeKey), DataValue(record));
-        if (!self)
+        if (!alive)
             co_return;
-        self->m_loadedAddress = address;
-        Q_EMIT self->processed(info);
+        m_loadedAddress = address;
+        Q_EMIT processed(info);
     } catch (...) {
         Log::error(QStringLiteral("ClientDB: processing \"%1\": %2")
                        .arg(CorvaneTransport::stripQueries(address),
@@ -300,7 +304,7 @@ QCoro::Task<> ClientDB::download(QPointer<ClientDB> self, QString address)
 
 QCoro::Task<Json> ClientDB::process(QString text, Json info)
 {
-    QPointer<ClientDB> self(this);
+    const auto alive = m_lifeline.guard();
     Json errors = Json::array();
 
     Json projects = Json::array();
@@ -357,7 +361,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         }
         if (clock.elapsed() > deadline) {
             co_await QCoro::sleepFor(timing().peoplePause);
-            if (!self || self->m_disposed)
+            if (!alive || m_disposed)
                 throw CorvaneException(QStringLiteral("The client database loader was disposed"));
             deadline = clock.elapsed() + timing().peopleSlice.count();
         }

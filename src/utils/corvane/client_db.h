@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/completer.h"
+#include "framework/lifeline.h"
 #include "framework/shared_run.h"
+#include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_session_service.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -106,12 +108,13 @@ Q_SIGNALS:
     void processed(const Json &info);
 
 private:
-    static QCoro::Task<> runInit(QPointer<ClientDB> self, bool force,
-                                 std::shared_ptr<Completer<bool>> settled,
-                                 std::shared_ptr<Completer<void>> finished);
-    static QCoro::Task<> runUpdate(QPointer<ClientDB> self);
-    static QCoro::Task<std::optional<QString>> fetchAddress(QPointer<ClientDB> self);
-    static QCoro::Task<> download(QPointer<ClientDB> self, QString address);
+    QCoro::Task<> runInit(bool force, std::shared_ptr<Completer<bool>> settled,
+                          std::shared_ptr<Completer<void>> finished);
+    QCoro::Task<> runUpdate();
+    QCoro::Task<std::optional<QString>> fetchAddress();
+    QCoro::Task<> download(QString address);
+    // Disposed, or its session has ended: nothing more is asked or applied.
+    bool stopped() const;
     static void replaceHeld(ClientDB *loader);
 
     bool m_force = false;
@@ -127,4 +130,7 @@ private:
     SharedRun<bool> m_loadProjects{SharedRun<bool>::Keep::result};
     SharedRun<bool> m_loadPersonas{SharedRun<bool>::Keep::result};
     SharedRun<void> m_update;
+    // The session the loader belongs to (none when it could not start).
+    std::optional<Corvane::SessionGuard> m_session;
+    Lifeline m_lifeline; // last: ends before the other members go
 };

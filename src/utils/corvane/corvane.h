@@ -14,11 +14,13 @@
 #include "framework/app_lifecycle_state.h"
 #include "framework/change_notifier.h"
 #include "framework/completer.h"
+#include "framework/lifeline.h"
+#include "framework/shared_run.h"
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_session_service.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/corvane/thrumlet.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -95,6 +97,28 @@ public:
     bool isSignedIn() const { return m_user != nullptr; }
     quint64 sessionGeneration() const { return m_generation; }
 
+    // Whether the client still stands and is in the session it was in when the guard was
+    // taken. Work of other objects that waits on the client checks it after every wait, so an
+    // answer of an ended session never reaches the next user's data.
+    class SessionGuard
+    {
+    public:
+        explicit operator bool() const
+        {
+            return m_alive && m_client->sessionGeneration() == m_generation;
+        }
+
+    private:
+        friend class Corvane;
+        SessionGuard(Lifeline::Guard alive, const Corvane *client, quint64 generation)
+            : m_alive(std::move(alive)), m_client(client), m_generation(generation)
+        {}
+        Lifeline::Guard m_alive;
+        const Corvane *m_client;
+        quint64 m_generation;
+    };
+    SessionGuard sessionGuard() const { return {m_lifeline.guard(), this, m_generation}; }
+
     // The latest change values and their times (kept by the update loop).
     Json &changes() { return m_changes; }
     const Json &changes() const { return m_changes; }
@@ -123,7 +147,7 @@ private:
     Corvane(std::optional<qint64> isolate, std::optional<Json> changes);
 
     QCoro::Task<> init();
-    QCoro::Task<> runLogout(bool session, std::shared_ptr<Completer<void>> done);
+    QCoro::Task<> runLogout(bool session);
     // Starts a new session generation and drops the data the last session kept.
     void newSession();
     void resetSessionData();
@@ -143,6 +167,7 @@ private:
     std::optional<QDateTime> m_inactiveSince;
     qint64 m_id = 0;
     quint64 m_generation = 0;
-    std::shared_ptr<Completer<void>> m_logoutRunning;
+    SharedRun<void> m_logout;
     std::function<void()> m_versionCheck;
+    Lifeline m_lifeline; // last: ends before the other members go
 };

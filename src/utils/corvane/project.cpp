@@ -1,17 +1,17 @@
 #include "utils/corvane/project.h"
 
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
 #include "utils/extensions/html_text.h"
-#include "utils/extensions/log.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -267,46 +267,47 @@ QFuture<void> Project::siteLoad()
 {
     if (!siteLoadingAllowed())
         return QtFuture::makeReadyFuture();
-    QPointer<Project> self(this);
-    return m_siteLoad.join([self] { return doSiteLoad(self); });
+    return m_siteLoad.join([this] { return runSiteLoad(); });
 }
 
-QCoro::Task<> Project::doSiteLoad(QPointer<Project> self)
+QCoro::Task<> Project::runSiteLoad()
 {
-    const QString id = self ? self->id() : QString();
+    const auto alive = m_lifeline.guard();
+    const QString projectId = id();
     try {
-        QPointer<Corvane> client = Corvane::existing();
-        if (!client || !self)
+        Corvane *client = Corvane::existing();
+        if (!client)
             co_return;
-        const quint64 generation = client->sessionGeneration();
+        const auto session = client->sessionGuard();
         Json args = Json::object();
-        args["projectid"] = Json::array({self->intId()});
+        args["projectid"] = Json::array({intId()});
         const Json answer =
             co_await client->thrumlet(QStringLiteral("project.clientdb.info"), std::move(args));
         // An answer for a session that ended, or for a project the registry dropped, is void.
-        if (!self || !client || client->sessionGeneration() != generation)
+        if (!alive || !session)
             co_return;
         const Json list = answer.is_object() ? answer.value("success", Json()) : Json();
         if (list.is_array()) {
             for (const Json &record : list) {
                 if (!record.is_object() || !projectHas(record, "projectid") ||
-                    Item::fixId(record["projectid"]) != id)
+                    Item::fixId(record["projectid"]) != projectId)
                     continue;
-                if (self->fromSite(record))
+                if (fromSite(record))
                     Log::note(StringColors::deepOrange(
-                        QStringLiteral("Project: Loaded project %1 from site").arg(id)));
+                        QStringLiteral("Project: Loaded project %1 from site").arg(projectId)));
                 co_return;
             }
         }
-        if (!self->isReady()) {
+        if (!isReady()) {
             Log::note(StringColors::deepOrange(
-                QStringLiteral("Project: Tied getting project %1 but it is restricted ").arg(id)));
-            self->setStatus(ItemStatus::ready);
+                QStringLiteral("Project: Tied getting project %1 but it is restricted ")
+                    .arg(projectId)));
+            setStatus(ItemStatus::ready);
             setDirty();
         }
     } catch (...) {
         Log::error(QStringLiteral("Loading project %1: %2")
-                       .arg(id, Log::describe(std::current_exception())));
+                       .arg(projectId, Log::describe(std::current_exception())));
     }
 }
 
@@ -446,8 +447,8 @@ Project::Ptr Project::fromSaveString(const QString &line)
     const std::optional<QString> company = readOptionalField(fields[5]);
     Json labels;
     try {
-        labels = Json::parse(toStd(StringColors::unStarFix(fields[6])));
-    } catch (const Json::exception &error) {
+        labels = readJson(StringColors::unStarFix(fields[6]).toUtf8());
+    } catch (const JsonReadError &error) {
         throw std::invalid_argument(std::string("Projects file line with unreadable labels: ") +
                                     error.what());
     }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
 #include "utils/corvane/project_match_info.h"
 #include "utils/corvane/project_members.h"
 #include "utils/corvane/project_role.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -146,7 +147,7 @@ private:
     explicit Project(QString id);
 
     static Ptr make(const QString &id);
-    static QCoro::Task<> doSiteLoad(QPointer<Project> self);
+    QCoro::Task<> runSiteLoad();
     // Takes the member list in, making each member's person.
     static ProjectMembers roleMap(const Json &list);
     // The shared person of a member (made when new, not loaded).
@@ -161,4 +162,5 @@ private:
     ProjectMembers m_members;
     std::optional<QString> m_iconPath;
     SharedRun<void> m_siteLoad{SharedRun<void>::Keep::result};
+    Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -1,6 +1,6 @@
 #include "utils/corvane/project_match_info.h"
 
-const EnumTable<ProjectMatchKind, ProjectMatchKindInfo> &projectMatchKindTable()
+const EnumTable<ProjectMatchKind, ProjectMatchKindInfo> &enumTableOf(ProjectMatchKind)
 {
     static const EnumTable<ProjectMatchKind, ProjectMatchKindInfo> table(
         "ProjectMatchKind", {
@@ -13,5 +13,5 @@ const EnumTable<ProjectMatchKind, ProjectMatchKindInfo> &projectMatchKindTable()
 
 QString ProjectMatchInfo::kindText() const
 {
-    return QString::fromUtf8(projectMatchKindTable().info(kind).text);
+    return QString::fromUtf8(enumTable<ProjectMatchKind>().info(kind).text);
 }

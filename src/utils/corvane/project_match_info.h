@@ -13,7 +13,7 @@ struct ProjectMatchKindInfo
     const char *text;
 };
 
-const EnumTable<ProjectMatchKind, ProjectMatchKindInfo> &projectMatchKindTable();
+const EnumTable<ProjectMatchKind, ProjectMatchKindInfo> &enumTableOf(ProjectMatchKind);
 
 // One matched field of a project: its kind and the matched text ("region: Malaga" for a label).
 struct ProjectMatchInfo

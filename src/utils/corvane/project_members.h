@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/corvane/project_role.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-const EnumTable<ProjectRole, ProjectRoleInfo> &projectRoleTable()
+const EnumTable<ProjectRole, ProjectRoleInfo> &enumTableOf(ProjectRole)
 {
     static const EnumTable<ProjectRole, ProjectRoleInfo> table(
         "ProjectRole", {
@@ -23,19 +23,9 @@ std::optional<int> value(ProjectRole role)
     return static_cast<int>(role);
 }
 
-QString name(ProjectRole role)
-{
-    return projectRoleTable().name(role);
-}
-
 QString label(ProjectRole role)
 {
-    return QString::fromUtf8(projectRoleTable().info(role).label);
-}
-
-QString toString(ProjectRole role)
-{
-    return projectRoleTable().qualified(role);
+    return QString::fromUtf8(enumTable<ProjectRole>().info(role).label);
 }
 
 ProjectRole fromNumber(std::optional<qint64> number)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/enum_table.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QString>
 
@@ -13,20 +13,17 @@ enum class ProjectRole { unknown = 0, guest = 25, doer = 50, lead = 75 };
 
 struct ProjectRoleInfo
 {
+    // "Unknown", "Guest", "Doer" or "Lead".
     const char *label;
 };
 
-const EnumTable<ProjectRole, ProjectRoleInfo> &projectRoleTable();
+const EnumTable<ProjectRole, ProjectRoleInfo> &enumTableOf(ProjectRole);
 
 namespace ProjectRoles {
 
 // The role's number; none for `unknown`.
 std::optional<int> value(ProjectRole role);
-QString name(ProjectRole role);
-// "Unknown", "Guest", "Doer" or "Lead".
 QString label(ProjectRole role);
-// "ProjectRole.<name>".
-QString toString(ProjectRole role);
 
 // A number read by range: none gives `unknown`, below 50 `guest`, 50 to 74 `doer`, 75 or more
 // `lead`.

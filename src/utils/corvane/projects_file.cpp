@@ -1,11 +1,11 @@
 #include "utils/corvane/projects_file.h"
 
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/user_data.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
 #include "utils/platform/file_path.h"
@@ -14,7 +14,6 @@
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPointer>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -24,13 +23,13 @@ namespace {
 // The user whose file is read or written, and the session that asked.
 struct ProjectsFileOwner
 {
-    QPointer<Corvane> client;
-    qint64 userId = 0;
-    quint64 generation = 0;
+    Corvane::SessionGuard session;
+    const Corvane *client;
+    qint64 userId;
 
     bool stillCurrent() const
     {
-        if (!client || client->sessionGeneration() != generation)
+        if (!session)
             return false;
         const auto user = client->user();
         return user && user->userId == userId;
@@ -39,11 +38,11 @@ struct ProjectsFileOwner
 
 std::optional<ProjectsFileOwner> projectsFileOwner()
 {
-    Corvane *client = Corvane::existing();
+    const Corvane *client = Corvane::existing();
     const auto user = client ? client->user() : nullptr;
     if (!user || !user->userId)
         return std::nullopt;
-    return ProjectsFileOwner{client, *user->userId, client->sessionGeneration()};
+    return ProjectsFileOwner{client->sessionGuard(), client, *user->userId};
 }
 
 // A project line starts with the identifier up to the first ":"; an identifier holding one, or

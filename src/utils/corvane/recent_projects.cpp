@@ -1,13 +1,12 @@
 #include "utils/corvane/recent_projects.h"
 
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
-#include "utils/extensions/log.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 namespace {
 
@@ -45,9 +44,10 @@ QCoro::Task<Project::List> RecentProjects::load()
 {
     const quint64 session = m_session;
     try {
-        QPointer<Corvane> client = Corvane::existing();
+        Corvane *client = Corvane::existing();
         if (!client)
             throw CorvaneException(QStringLiteral("No service client"));
+        const auto clientSession = client->sessionGuard();
         // The history is read while the client database brings the user's projects in.
         std::optional<QFuture<void>> projectsArriving;
         if (ClientDB *loader = ClientDB::held())
@@ -67,7 +67,7 @@ QCoro::Task<Project::List> RecentProjects::load()
                 // The loader reports its own failures; the projects known so far serve.
             }
         }
-        if (session != m_session)
+        if (session != m_session || !clientSession)
             throw CorvaneException(QStringLiteral("The session ended"));
 
         QSet<QString> own;

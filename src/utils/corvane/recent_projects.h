@@ -3,7 +3,7 @@
 #include "framework/shared_run.h"
 #include "utils/corvane/corvane_session_service.h"
 #include "utils/corvane/project.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QFuture>

@@ -1,47 +1,24 @@
 #include "utils/settings/settings.h"
 
 #include "database/database.h"
-#include "utils/connection_status.h"
+#include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/extensions/date_format_prefs.h"
-#include "utils/extensions/log.h"
 #include "utils/platform/palette_brightness.h"
 #include "utils/settings/preference_store.h"
-#include "utils/version.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 
 namespace {
 
-std::function<void()> &notifyAllDaysHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-void checkConnectionInBackground()
-{
-    []() -> QCoro::Task<> {
-        try {
-            co_await ConnectionStatus::instance().checkConnection();
-        } catch (...) {
-            Log::error(std::current_exception());
-        }
-    }();
-}
-
 // A diagnostic log row, not waited for; the database reports its own failures.
 void writeLogRowToDatabase(const QString &type, const Json &data)
 {
-    [](QString type, Json data) -> QCoro::Task<> {
-        try {
-            LogEntryOptions options;
-            options.data = DataValue(data);
-            co_await Database::instance().insertLogEntry(type, options);
-        } catch (...) {
-            Log::error(std::current_exception());
-        }
-    }(type, data);
+    LogEntryOptions options;
+    options.data = DataValue(data);
+    detached(Database::instance().insertLogEntry(type, std::move(options)),
+             QStringLiteral("Writing a log row"));
 }
 
 Settings::Dependencies withDefaults(Settings::Dependencies deps)
@@ -51,11 +28,11 @@ Settings::Dependencies withDefaults(Settings::Dependencies deps)
             return std::make_unique<PreferenceStore>(PreferenceStore::defaultFilePath());
         };
     if (!deps.checkConnection)
-        deps.checkConnection = checkConnectionInBackground;
+        deps.checkConnection = [] {};
     if (!deps.writeLogRow)
         deps.writeLogRow = writeLogRowToDatabase;
     if (!deps.runningVersion)
-        deps.runningVersion = [] { return Version::instance().version(); };
+        deps.runningVersion = [] { return QString(); };
     if (!deps.now)
         deps.now = [] { return QDateTime::currentDateTime(); };
     return deps;
@@ -80,15 +57,25 @@ Settings::Settings(Dependencies dependencies, QObject *parent)
 
 Settings::~Settings() = default;
 
+namespace {
+
+Settings::Dependencies &sharedDependencies()
+{
+    static Settings::Dependencies dependencies;
+    return dependencies;
+}
+
+} // namespace
+
 Settings &Settings::instance()
 {
-    static Settings *shared = new Settings(Dependencies{});
+    static Settings *shared = new Settings(sharedDependencies());
     return *shared;
 }
 
-void Settings::setNotifyAllDaysHook(std::function<void()> hook)
+void Settings::setSharedDependencies(Dependencies dependencies)
 {
-    notifyAllDaysHook() = std::move(hook);
+    sharedDependencies() = std::move(dependencies);
 }
 
 const QStringList &Settings::removedSettings()
@@ -168,9 +155,8 @@ void Settings::didChangeAppLifecycleState(AppLifecycleState state)
     if (m_lastState == state)
         return;
     Json data = Json::object();
-    data["last"] =
-        toStd(m_lastState ? appLifecycleStateName(*m_lastState) : QStringLiteral("null"));
-    data["state"] = toStd(appLifecycleStateName(state));
+    data["last"] = toStd(m_lastState ? enumName(*m_lastState) : QStringLiteral("null"));
+    data["state"] = toStd(enumName(state));
     m_deps.writeLogRow(QStringLiteral("state"), data);
     m_lastState = state;
 }
@@ -183,12 +169,10 @@ QFuture<void> Settings::logEvent(const Json &parameters)
 
 ThemeMode Settings::themeMode() const
 {
-    const QString mode = readString(QStringLiteral("themeMode")).value_or(QString());
-    if (mode == QLatin1String("light"))
-        return ThemeMode::light;
-    if (mode == QLatin1String("dark"))
-        return ThemeMode::dark;
-    return ThemeMode::system;
+    // Only a fixed theme is stored; an absent or unknown text reads as the platform's.
+    return enumTable<ThemeMode>()
+        .fromName(readString(QStringLiteral("themeMode")).value_or(QString()))
+        .value_or(ThemeMode::system);
 }
 
 void Settings::setThemeMode(ThemeMode mode)
@@ -199,8 +183,7 @@ void Settings::setThemeMode(ThemeMode mode)
     if (mode == ThemeMode::system)
         m_prefs->remove(key);
     else
-        m_prefs->setString(key, mode == ThemeMode::light ? QStringLiteral("light")
-                                                         : QStringLiteral("dark"));
+        m_prefs->setString(key, enumName(mode));
     // Whoever waits for the preferences next also waits for this write.
     Completer<void> write;
     try {
@@ -260,8 +243,7 @@ void Settings::calendarGroupCheck(Groups groups)
     // that was drawn under a stale value catches up.
     for (ChangeNotifier *group : groups) {
         if (group == &m_calendarGroup) {
-            if (const auto &hook = notifyAllDaysHook())
-                hook();
+            Q_EMIT notifyAllDays();
             return;
         }
     }

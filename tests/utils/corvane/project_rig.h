@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/client_db_script.h"
+#include "support/process_state.h"
 #include "support/session_fixture.h"
 
 #include "database/database.h"
@@ -50,13 +51,12 @@ inline void scriptProjects(SessionFixture &f, const ClientDbScript &script,
 
 template <typename T> T awaitFuture(QFuture<T> future)
 {
-    return SessionFixture::await(
-        [](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(std::move(future)));
+    return await([](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(std::move(future)));
 }
 
 inline QString projectsFileOf(qint64 userId)
 {
-    SessionFixture::await(FilePath::settled().then([](const QStringList &) {}));
+    await(FilePath::settled());
     return ProjectsFile::filePath(userId);
 }
 
@@ -75,14 +75,9 @@ inline QByteArray readFile(const QString &path)
 
 inline void cleanSlate()
 {
-    Item::clear();
-    ProjectsFile::instance().reset();
-    RecentProjects::instance().reset();
-    ProjectFilter::instance().setProject({});
-    Project::resetMemberLists();
+    ProcessState::reset();
     QFile::remove(projectsFileOf(SessionFixture::userId));
-    SessionFixture::await(
-        Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+    await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
 }
 
 // Waits until the session's loader has downloaded and processed the script.

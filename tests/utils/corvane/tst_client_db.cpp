@@ -26,14 +26,12 @@ int cardPrefRequests(const FakeService &service)
 
 bool personStored(const QString &id)
 {
-    return SessionFixture::await(Database::instance().loadItem(QStringLiteral("persona"), id))
-        .has_value();
+    return await(Database::instance().loadItem(QStringLiteral("persona"), id)).has_value();
 }
 
 std::optional<Json> keptRecord()
 {
-    return SessionFixture::await(
-        Database::instance().getData<Json>(QLatin1String(ClientDB::storeKey), true));
+    return await(Database::instance().getData<Json>(QLatin1String(ClientDB::storeKey), true));
 }
 
 // The card preferences of the double with another client-database address.
@@ -88,7 +86,7 @@ private Q_SLOTS:
         const QString text = QString::fromUtf8(script.text());
         ClientDB loader;
         Json info{{"sub", "downloaded"}};
-        info = SessionFixture::await(loader.process(text, info));
+        info = await(loader.process(text, info));
 
         QCOMPARE(info["sub"], Json("downloaded"));
         QCOMPARE(info["projectCount"], Json(3));
@@ -209,14 +207,14 @@ private Q_SLOTS:
                      Json{{"url", ProjectRig::clientDbPath}, {"version", 28}, {"userId", 42}}));
 
         // What an earlier run left: the record, a projects file and a stored person.
-        SessionFixture::await(Database::instance().setData(
-            QLatin1String(ClientDB::storeKey),
-            DataValue(Json{
-                {"url", ProjectRig::clientDbPath}, {"version", version}, {"userId", userId}})));
+        await(Database::instance().setData(QLatin1String(ClientDB::storeKey),
+                                           DataValue(Json{{"url", ProjectRig::clientDbPath},
+                                                          {"version", version},
+                                                          {"userId", userId}})));
         const QString path = ProjectRig::projectsFileOf(SessionFixture::userId);
         ProjectRig::writeFile(path, "1.7,1,42\n55:Kept*50*null***null*{}\n");
-        SessionFixture::await(Database::instance().saveItem(
-            QStringLiteral("persona"), QStringLiteral("55"), QStringLiteral("{\"version\":1}")));
+        await(Database::instance().saveItem(QStringLiteral("persona"), QStringLiteral("55"),
+                                            QStringLiteral("{\"version\":1}")));
 
         ClientDB *loader = nullptr;
         if (signInAgain) {
@@ -227,11 +225,11 @@ private Q_SLOTS:
             loader = restart(f);
         }
         QVERIFY(loader);
-        QCOMPARE(ProjectRig::awaitFuture(loader->settled()), downloads);
+        QCOMPARE(await(loader->settled()), downloads);
         if (downloads)
             QVERIFY(ProjectRig::waitForProcessed());
         else
-            SessionFixture::await(loader->update());
+            await(loader->update());
         QCOMPARE(clientDbDownloads(f.service), downloads ? 1 : 0);
         QCOMPARE(bool(Project::find(QStringLiteral("55"))), projectsFileKept);
         QCOMPARE(QString::fromUtf8(ProjectRig::readFile(path)).contains(QLatin1String("\n55:Kept")),
@@ -239,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(personStored(QStringLiteral("55")), peopleKept);
 
         // A later pass of the same loader compares the addresses again: nothing new to fetch.
-        SessionFixture::await(loader->update());
+        await(loader->update());
         QCOMPARE(clientDbDownloads(f.service), downloads ? 1 : 0);
     }
 
@@ -258,9 +256,9 @@ private Q_SLOTS:
         ClientDB *loader = ClientDB::held();
         QVERIFY(loader);
         // Settled before any download has ended: the sign-in screen can go on.
-        SessionFixture::await(loader->finishedLoading());
-        SessionFixture::await(loader->finished());
-        QVERIFY(ProjectRig::awaitFuture(loader->settled()));
+        await(loader->finishedLoading());
+        await(loader->finished());
+        QVERIFY(await(loader->settled()));
         QTRY_COMPARE(f.service.heldCount(), 1);
         QVERIFY(!loader->loadedAddress());
         QVERIFY(!keptRecord().value_or(Json()).is_object());
@@ -274,8 +272,7 @@ private Q_SLOTS:
         query.type = QLatin1String(ClientDB::storeKey);
         Json downloaded;
         QTRY_VERIFY([&] {
-            for (const auto &row :
-                 SessionFixture::await(Database::instance().getLogEntries(query))) {
+            for (const auto &row : await(Database::instance().getLogEntries(query))) {
                 const Json data = row.data;
                 if (data.is_object() && data.value("sub", Json()) == "downloaded")
                     downloaded = data;
@@ -297,16 +294,15 @@ private Q_SLOTS:
         ProjectRig::scriptProjects(f, ClientDbScript::sample());
         signInAndLoad(f);
         CardPrefs::forget();
-        SessionFixture::await(
-            Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+        await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
         f.service.answerGateway(
             QStringLiteral("vaxel.get-card-prefs"),
             GatewayAnswer::success(SessionFixture::cardPrefsList()).delayed(100));
         ClientDB *loader = restart(f);
         const QFuture<void> first = loader->update();
         const QFuture<void> second = loader->update();
-        SessionFixture::await(QFuture<void>(first));
-        SessionFixture::await(QFuture<void>(second));
+        await(QFuture<void>(first));
+        await(QFuture<void>(second));
         QVERIFY(loader->loadedAddress());
         QCOMPARE(cardPrefRequests(f.service), 1);
         QCOMPARE(clientDbDownloads(f.service), 1);
@@ -329,7 +325,7 @@ private Q_SLOTS:
         f.start();
         QVERIFY(!f.signIn());
         ClientDB *loader = ClientDB::held();
-        SessionFixture::await(loader->update());
+        await(loader->update());
         QVERIFY(!loader->loadedAddress());
         for (const auto &request : f.service.requests())
             QCOMPARE(request.path.contains(QLatin1String("db.js")), false);
@@ -366,16 +362,14 @@ private Q_SLOTS:
         ProjectRig::scriptProjects(f, ClientDbScript::sample());
         signInAndLoad(f);
         CardPrefs::forget();
-        SessionFixture::await(
-            Database::instance().setData(QLatin1String(CardPrefs::storeKey), DataValue(), true));
-        SessionFixture::await(
-            Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+        await(Database::instance().setData(QLatin1String(CardPrefs::storeKey), DataValue(), true));
+        await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
         f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
                                 GatewayAnswer::error(QStringLiteral("Busy")), FakeService::Once);
         f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
                                 GatewayAnswer::error(QStringLiteral("Busy")), FakeService::Once);
         ClientDB *loader = restart(f);
-        SessionFixture::await(loader->update());
+        await(loader->update());
         QVERIFY(loader->loadedAddress());
         QCOMPARE(cardPrefRequests(f.service), 3);
     }
@@ -392,10 +386,10 @@ private Q_SLOTS:
         QVERIFY(!f.signIn());
         QPointer<ClientDB> loader = ClientDB::held();
         QVERIFY(loader);
-        QVERIFY(ProjectRig::awaitFuture(loader->settled()));
+        QVERIFY(await(loader->settled()));
         QTRY_VERIFY(f.service.requestsTo(path).size() >= 2);
 
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QVERIFY(!ClientDB::held());
         QTRY_VERIFY(!loader);
         const qsizetype asked = f.service.requestsTo(path).size();
@@ -409,9 +403,9 @@ private Q_SLOTS:
     void withoutAUser()
     {
         ClientDB loader;
-        QVERIFY(!ProjectRig::awaitFuture(loader.settled()));
-        SessionFixture::await(loader.finished());
-        SessionFixture::await(loader.update());
+        QVERIFY(!await(loader.settled()));
+        await(loader.finished());
+        await(loader.update());
         QVERIFY(!loader.loadedAddress());
     }
 };

@@ -1,4 +1,5 @@
 #include "support/block_reader.h"
+#include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/browser.h"
 #include "utils/corvane/corvane.h"
@@ -9,9 +10,9 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 
+#include "test_registry.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ private Q_SLOTS:
     {
         Corvane::unregisterSessionService(QStringLiteral("first"));
         Corvane::unregisterSessionService(QStringLiteral("second"));
-        UrlOpener::setInstance(nullptr);
+        ProcessState::reset();
     }
 
     void signInStoresTheSession()
@@ -334,7 +335,7 @@ private Q_SLOTS:
 
         bool failed = false;
         try {
-            SessionFixture::await(client.send(QStringLiteral("project.invite.count")));
+            await(client.send(QStringLiteral("project.invite.count")));
         } catch (const std::exception &) {
             failed = true;
         }
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(!client.isSignedIn());
         QVERIFY(!client.token());
         QCOMPARE(prefs().getBool(QStringLiteral("unusual_logout")), std::optional(true));
-        QCOMPARE(f.navigator.replaced, (QList<QList<Route>>{{LoginRoute()}}));
+        QCOMPARE(f.navigator->replaced, (QList<QList<Route>>{{LoginRoute()}}));
         QVERIFY(f.keyring->entries.isEmpty());
         QVERIFY(!storedRecord());
         QCOMPARE(changed.count(), 1);
@@ -353,9 +354,9 @@ private Q_SLOTS:
         SessionFixture f;
         Corvane &client = f.start();
         QSignalSpy changed(&client, &Corvane::changed);
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QCOMPARE(changed.count(), 0);
-        QVERIFY(f.navigator.replaced.isEmpty());
+        QVERIFY(f.navigator->replaced.isEmpty());
     }
 
     // The session's work starts in its order and is closed at sign-out, even when a part of it
@@ -378,11 +379,11 @@ private Q_SLOTS:
         client.changes()["chat"] = 12;
         QCOMPARE(client.curChat(), 12);
 
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QCOMPARE(calls,
                  (QStringList{"first close", "second close", "first reset", "second reset"}));
         QVERIFY(!client.isSignedIn());
-        QCOMPARE(f.navigator.replaced, (QList<QList<Route>>{{LoginRoute()}}));
+        QCOMPARE(f.navigator->replaced, (QList<QList<Route>>{{LoginRoute()}}));
         QVERIFY(!prefs().containsKey(QStringLiteral("unusual_logout")));
         QVERIFY(Item::all().isEmpty());
         QCOMPARE(client.curChat(), 0);
@@ -405,9 +406,9 @@ private Q_SLOTS:
             FakeReply::apiSuccess(Json{{"weekStart", 3}, {"h24", true}}).delayed(1500),
             FakeService::Once);
         auto late = client.calendarPrefsGet();
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QVERIFY(!f.signIn());
-        SessionFixture::await(std::move(late));
+        await(std::move(late));
         QTRY_COMPARE(Settings::instance().weekStart(), 5);
         QTest::qWait(100);
         QCOMPARE(Settings::instance().weekStart(), 5);
@@ -459,10 +460,10 @@ private Q_SLOTS:
         auto opener = std::make_shared<RecordingOpener>();
         UrlOpener::setInstance(opener);
         const QString page = f.service.baseUrl().toString() + QStringLiteral("/vaxel.fcgi#wikis");
-        SessionFixture::await(Browser::open(page));
-        SessionFixture::await(Browser::open(QStringLiteral("https://elsewhere.example/a b")));
-        SessionFixture::await(Browser::open(QStringLiteral("file:///etc/passwd")));
-        SessionFixture::await(Browser::open(QStringLiteral("javascript:alert(1)")));
+        await(Browser::open(page));
+        await(Browser::open(QStringLiteral("https://elsewhere.example/a b")));
+        await(Browser::open(QStringLiteral("file:///etc/passwd")));
+        await(Browser::open(QStringLiteral("javascript:alert(1)")));
         QCOMPARE(opener->opened.size(), 2);
         QVERIFY(opener->opened[0].toString().contains(QLatin1String("/app/api/from-app?token=")));
         QCOMPARE(opener->opened[1], QUrl(QStringLiteral("https://elsewhere.example/a b")));
@@ -497,7 +498,7 @@ private Q_SLOTS:
     {
         SessionFixture f;
         Corvane &client = f.start();
-        SessionFixture::await(client.commitLogin());
+        await(client.commitLogin());
         QVERIFY(!client.isSignedIn());
         QCOMPARE(client.curChat(), 0);
         QVERIFY(f.keyring->calls.filter(QStringLiteral("write")).isEmpty());

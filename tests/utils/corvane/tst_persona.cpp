@@ -5,12 +5,11 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
 
+#include "test_metatypes.h"
+#include "test_registry.h"
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include "test_metatypes.h"
-#include "test_registry.h"
-
 
 namespace {
 
@@ -42,7 +41,7 @@ private Q_SLOTS:
         const auto number = Persona::shared(Json(12));
         QCOMPARE(text.data(), number.data());
         QCOMPARE(text->id(), QStringLiteral("12"));
-        QCOMPARE(toString(text->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumQualified(text->status()), enumQualified(ItemStatus::pre));
         QCOMPARE(text->lastOn(), Persona::defaultLastOn());
         QCOMPARE(Persona::defaultLastOn().date(), QDate(2000, 1, 1));
     }
@@ -59,7 +58,7 @@ private Q_SLOTS:
                                           {"w", 80},
                                           {"h", 80},
                                           {"laston", 1700000000000}})));
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->changeCount(), 1);
         QCOMPARE(persona->personaType(), std::optional(PersonaType::agent));
         QVERIFY(persona->cdb());
@@ -121,8 +120,7 @@ private Q_SLOTS:
         QFETCH(PersonaType, type);
         const auto persona = Persona::shared(Json(7), record(values));
         QCOMPARE(persona->personaType(), std::optional(type));
-        QCOMPARE(PersonaTypes::toString(PersonaType::declined),
-                 QStringLiteral("PersonaType.declined"));
+        QCOMPARE(enumQualified(PersonaType::declined), QStringLiteral("PersonaType.declined"));
     }
 
     void names_data()
@@ -194,8 +192,8 @@ private Q_SLOTS:
         QCOMPARE(people.value(QStringLiteral("31"))->name(), QStringLiteral("Dee"));
         // A new person takes the entry in forced, whatever its version.
         QCOMPARE(people.value(QStringLiteral("33"))->name(), QStringLiteral("Eve"));
-        QCOMPARE(toString(people.value(QStringLiteral("33"))->status()),
-                 toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(people.value(QStringLiteral("33"))->status()),
+                 enumQualified(ItemStatus::ready));
     }
 
     // Three people asked for 100 ms apart travel in one request, 500 ms after the last.
@@ -227,12 +225,12 @@ private Q_SLOTS:
             BlockReader::readArgsObject(request.queryValue(QStringLiteral("args"))),
             Json{{"personaid", Json::array({"101", "102", "103"})}}));
 
-        QTRY_COMPARE(toString(people[0]->status()), toString(ItemStatus::ready));
+        QTRY_COMPARE(enumQualified(people[0]->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(people[0]->name(), QStringLiteral("One"));
         QCOMPARE(people[1]->w(), std::optional(80.0));
         // Not in the answer: the load ends in error, and answers false from then on.
-        QTRY_COMPARE(toString(people[2]->status()), toString(ItemStatus::error));
-        QCOMPARE(SessionFixture::await(people[2]->load()), false);
+        QTRY_COMPARE(enumQualified(people[2]->status()), enumQualified(ItemStatus::error));
+        QCOMPARE(await(people[2]->load()), false);
         QCOMPARE(f.service.requestCount(), 1);
         QVERIFY(PersonaDetailsBatch::instance().pending().isEmpty());
     }
@@ -243,19 +241,19 @@ private Q_SLOTS:
         SessionFixture f;
         f.start();
         auto stored = Persona::shared(Json(201), record({{"nickname", "Kept"}}));
-        QVERIFY(SessionFixture::await(stored->saveToDatabase()));
+        QVERIFY(await(stored->saveToDatabase()));
         Item::clear();
 
         const auto persona = Persona::shared(Json(201));
-        QVERIFY(SessionFixture::await(persona->load()));
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
+        QVERIFY(await(persona->load()));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Kept"));
 
         // A person holding newer data than the stored copy stays ready, still without asking.
         persona->loadData(
             record({{"ts", QDateTime::currentMSecsSinceEpoch() + 60000}, {"nickname", "Newer"}}));
-        QVERIFY(SessionFixture::await(persona->load(true)));
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
+        QVERIFY(await(persona->load(true)));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Newer"));
         QTest::qWait(600);
         QCOMPARE(f.service.requestCount(), 0);
@@ -267,8 +265,8 @@ private Q_SLOTS:
         f.start();
         f.service.answerCommand(QStringLiteral("persona.details"), FakeReply::text("down", 500));
         const auto persona = Persona::shared(Json(301));
-        QCOMPARE(SessionFixture::await(persona->load()), false);
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::error));
+        QCOMPARE(await(persona->load()), false);
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::error));
     }
 
     void lookup()
@@ -280,7 +278,7 @@ private Q_SLOTS:
             FakeReply::apiSuccess(
                 Json{{"personaid", "401"}, {"nickname", "Lu"}, {"fullname", "Lu Li"}}));
         const auto persona = Persona::shared(Json(401));
-        QVERIFY(SessionFixture::await(persona->lookup()));
+        QVERIFY(await(persona->lookup()));
         QCOMPARE(persona->displayName(true), QStringLiteral("Lu Li"));
         const auto request = f.service.lastRequest();
         QCOMPARE(request.func(), QStringLiteral("persona.lookup"));
@@ -289,7 +287,7 @@ private Q_SLOTS:
             Json{{"personaid", "401"}}));
 
         f.service.answerCommand(QStringLiteral("persona.lookup"), FakeReply::text("no", 500));
-        QVERIFY_THROWS_EXCEPTION(std::exception, SessionFixture::await(persona->lookup()));
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(persona->lookup()));
     }
 
     // All stored people come back, page by page, with their last-online times.
@@ -299,17 +297,18 @@ private Q_SLOTS:
         f.start();
         for (int i = 0; i < Persona::loadPageSize + 5; ++i) {
             auto persona = Persona::shared(Json(1000 + i), record({{"nickname", "P"}}));
-            QVERIFY(SessionFixture::await(persona->saveToDatabase()));
+            QVERIFY(await(persona->saveToDatabase()));
         }
         Item::clear();
-        QVERIFY(SessionFixture::await(Persona::loadAllFromDB()));
+        QVERIFY(await(Persona::loadAllFromDB()));
         QCOMPARE(Persona::shared(Json(1000))->name(), QStringLiteral("P"));
-        QCOMPARE(toString(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),
-                 toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),
+                 enumQualified(ItemStatus::ready));
         // Once per run: a second call answers the same without reading again.
         Item::clear();
-        QVERIFY(SessionFixture::await(Persona::loadAllFromDB()));
-        QCOMPARE(toString(Persona::shared(Json(1000))->status()), toString(ItemStatus::pre));
+        QVERIFY(await(Persona::loadAllFromDB()));
+        QCOMPARE(enumQualified(Persona::shared(Json(1000))->status()),
+                 enumQualified(ItemStatus::pre));
     }
 };
 

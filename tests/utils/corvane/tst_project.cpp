@@ -49,12 +49,12 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<qint64>, number);
         QFETCH(QString, role);
-        QCOMPARE(ProjectRoles::toString(ProjectRoles::fromNumber(number)), role);
+        QCOMPARE(enumQualified(ProjectRoles::fromNumber(number)), role);
     }
 
     void roleColumns()
     {
-        QCOMPARE(projectRoleTable().all(),
+        QCOMPARE(enumTable<ProjectRole>().all(),
                  (QList<ProjectRole>{ProjectRole::unknown, ProjectRole::guest, ProjectRole::doer,
                                      ProjectRole::lead}));
         QCOMPARE(ProjectRoles::value(ProjectRole::unknown), std::optional<int>());

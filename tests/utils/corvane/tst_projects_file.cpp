@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(lines[3], QStringLiteral("3:Delta*null*null***null*{}"));
 
         Item::clear();
-        QVERIFY(SessionFixture::await(Project::loadAllProjects()));
+        QVERIFY(await(Project::loadAllProjects()));
         const auto alpha = Project::find(QStringLiteral("1"));
         QVERIFY(alpha);
         QVERIFY(alpha->isReady());
@@ -101,7 +101,7 @@ private Q_SLOTS:
         Item::clear();
         ProjectRig::writeFile(ProjectRig::projectsFileOf(SessionFixture::userId), content);
 
-        QVERIFY(!SessionFixture::await(Project::loadAllProjects()));
+        QVERIFY(!await(Project::loadAllProjects()));
         QStringList ids;
         for (const auto &project : Project::all())
             ids << project->id();
@@ -113,8 +113,8 @@ private Q_SLOTS:
         SessionFixture f;
         f.start();
         Project::shared(Json(1), Json{{"pname", "A"}});
-        QVERIFY(!SessionFixture::await(Project::saveAllProjects()));
-        QVERIFY(!SessionFixture::await(Project::loadAllProjects()));
+        QVERIFY(!await(Project::saveAllProjects()));
+        QVERIFY(!await(Project::loadAllProjects()));
         try {
             Project::projectsFilePath();
             QFAIL("A path without a user");
@@ -137,18 +137,18 @@ private Q_SLOTS:
         ProjectRig::writeFile(path, before);
 
         Item::clear();
-        QVERIFY(!SessionFixture::await(Project::saveAllProjects()));
+        QVERIFY(!await(Project::saveAllProjects()));
         QCOMPARE(ProjectRig::readFile(path), before);
 
         Project::shared(Json(6), Json{{"pname", "New"}});
-        QVERIFY(SessionFixture::await(Project::saveAllProjects()));
+        QVERIFY(await(Project::saveAllProjects()));
         QCOMPARE(fileLines(path), (QStringList{"1.7,1,42", "6:New*null*null***null*{}"}));
         // Nothing but the file itself is left in the folder by the write.
         const QStringList left =
             QDir(QFileInfo(path).path()).entryList({QStringLiteral("projects_*")}, QDir::Files);
         QCOMPARE(left, QStringList{QFileInfo(path).fileName()});
 
-        SessionFixture::await(Project::clearAllSavedProjects());
+        await(Project::clearAllSavedProjects());
         QVERIFY(!QFile::exists(path));
     }
 
@@ -240,7 +240,7 @@ private Q_SLOTS:
         ticker.setInterval(0);
         connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start();
-        QVERIFY(SessionFixture::await(Project::saveAllProjects()));
+        QVERIFY(await(Project::saveAllProjects()));
         ticker.stop();
         QVERIFY(ProjectsFile::instance().lastWritePauses() > 0);
         QVERIFY(ticks > 0);
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(ProjectRig::waitForProcessed());
         Project::shared(Json(4), Json{{"pname", "Late change"}});
         QVERIFY(ProjectsFile::instance().isDirty());
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QVERIFY(!ProjectsFile::instance().isDirty());
         QCOMPARE(fileLines(ProjectRig::projectsFileOf(SessionFixture::userId)).value(1),
                  QStringLiteral("4:Late change*null*null***null*{}"));

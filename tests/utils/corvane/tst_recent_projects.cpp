@@ -19,7 +19,7 @@ QStringList recentIds(const Project::List &projects)
 
 Project::List ownRecentNow()
 {
-    return ProjectRig::awaitFuture(Project::ownRecent());
+    return await(Project::ownRecent());
 }
 
 int historyReads(const FakeService &service)
@@ -94,9 +94,9 @@ private Q_SLOTS:
         const auto p3 = Project::shared(Json(3));
         const auto p5 = Project::shared(Json(5), Json{{"pname", "Five"}, {"roleid", 50}});
 
-        SessionFixture::await(Project::setHead(p3));
-        SessionFixture::await(Project::setHead(p5));
-        const auto list = SessionFixture::await(Project::setHead(p3));
+        await(Project::setHead(p3));
+        await(Project::setHead(p5));
+        const auto list = await(Project::setHead(p3));
         QCOMPARE(recentIds(list), (QStringList{"3", "5", "2", "1"}));
         QCOMPARE(RecentProjects::instance().pendingHistory(),
                  Json::array({5, "calendar", 3, "calendar"}));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(!f.signIn());
         QVERIFY(!RecentProjects::instance().isLoaded());
         const auto p1 = Project::shared(Json(1));
-        const auto list = SessionFixture::await(Project::setHead(p1));
+        const auto list = await(Project::setHead(p1));
         QCOMPARE(recentIds(list), (QStringList{"1", "2"}));
         QCOMPARE(recentIds(RecentProjects::instance().list()), (QStringList{"1", "2"}));
     }
@@ -157,8 +157,8 @@ private Q_SLOTS:
         signInWithHistory(f, Json::array({2, "calendar", 1, "calendar"}));
         Corvane &client = f.start();
         ownRecentNow();
-        SessionFixture::await(Project::setHead(Project::find(QStringLiteral("1"))));
-        SessionFixture::await(client.logout());
+        await(Project::setHead(Project::find(QStringLiteral("1"))));
+        await(client.logout());
         QTRY_COMPARE(
             f.service.commandRequests(QStringLiteral("vaxel.service.history.set-array")).size(),
             qsizetype(1));
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         SessionFixture f;
         signInWithHistory(f, Json::array({2, "calendar"}));
-        QCOMPARE(recentIds(SessionFixture::await(Project::setHead({}))), QStringList{"2"});
+        QCOMPARE(recentIds(await(Project::setHead({}))), QStringList{"2"});
         QVERIFY(RecentProjects::instance().pendingHistory().empty());
     }
 };

@@ -1,4 +1,4 @@
-#include "utils/upload_body_device.h"
+#include "utils/corvane/upload_body_device.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "utils/extensions/shared_preferences_ex.h"
+#include "utils/settings/shared_preferences_ex.h"
 
 #include "utils/settings/preference_store.h"
 

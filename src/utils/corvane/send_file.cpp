@@ -1,10 +1,10 @@
-#include "utils/send_file.h"
+#include "utils/corvane/send_file.h"
 
 #include "database/database.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/upload_body_device.h"
 #include "utils/corvane/user_data.h"
 #include "utils/service_config.h"
-#include "utils/upload_body_device.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
