@@ -313,9 +313,6 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         const QRegularExpressionMatch m = projectLines.next();
         try {
             Json record = parseLineObject(m);
-            const auto name = record.find("name");
-            if (name != record.end() && name->is_string())
-                *name = toStd(HtmlText::toPlainText(fromStd(name->get<std::string>())));
             Project::checkRecord(record);
             if (!record.contains("projectid") || record["projectid"].is_null())
                 throw std::invalid_argument("The project has no \"projectid\"");
@@ -325,7 +322,14 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         }
     }
     info["projectCount"] = projects.size();
+    // The projects read the HTML names themselves; read twice, a name that means "&lt;" would
+    // become "<".
     Project::setAll(projects);
+    for (Json &record : projects) {
+        const auto name = record.find("name");
+        if (name != record.end() && name->is_string())
+            *name = toStd(HtmlText::toPlainText(fromStd(name->get<std::string>())));
+    }
     info["projects"] = std::move(projects);
     detached(Project::saveAllProjects(), QStringLiteral("Project.saveAllProjects"));
     clientDbNote(

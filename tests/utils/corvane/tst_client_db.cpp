@@ -120,6 +120,18 @@ private Q_SLOTS:
         QTRY_VERIFY(personStored(QStringLiteral("7")));
     }
 
+    // A name is read as HTML once: text that reads as a reference stays text.
+    void namesReadOnce()
+    {
+        ClientDbScript script;
+        script.project("p-5", {{"projectid", 5}, {"name", "Tom &amp;amp; Jerry &lt;b&gt;"}});
+        ClientDB loader;
+        const Json info = await(loader.process(QString::fromUtf8(script.text()), Json::object()));
+        QCOMPARE(info["projects"][0]["name"], Json("Tom &amp; Jerry <b>"));
+        QCOMPARE(Project::find(QStringLiteral("5"))->name(),
+                 std::optional<QString>(QStringLiteral("Tom &amp; Jerry <b>")));
+    }
+
     void patterns_data()
     {
         QTest::addColumn<QString>("line");
