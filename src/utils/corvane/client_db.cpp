@@ -127,8 +127,12 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         CorvaneTransport::writeLogRow(QLatin1String(storeKey), Json("Get DBInfo"));
 
         const auto stored = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
-        if (!alive || stopped())
-            throw CorvaneException(QStringLiteral("The loader was closed"));
+        if (!alive || stopped()) {
+            // Closed while starting (a sign-out): nothing to report.
+            settled->complete(false);
+            finished->complete();
+            co_return;
+        }
         const Json record = stored && stored->is_object() ? *stored : Json::object();
         const Json url = record.value("url", Json());
         const Json storedVersion = record.value("version", Json());
@@ -146,8 +150,12 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         }
         if (keptVersion > 0 && keptVersion < version)
             co_await Project::clearAllSavedProjects();
-        if (!alive || stopped())
-            throw CorvaneException(QStringLiteral("The loader was closed"));
+        if (!alive || stopped()) {
+            // Closed while starting (a sign-out): nothing to report.
+            settled->complete(false);
+            finished->complete();
+            co_return;
+        }
 
         m_loadProjects.join([] { return Project::loadAllProjects(); });
         m_loadPersonas.join([] { return Persona::loadAllFromDB(); });

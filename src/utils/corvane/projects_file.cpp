@@ -170,7 +170,9 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                 ++pauses;
                 nextPause = clock.elapsed() + writeSlice.count();
                 if (!owner->stillCurrent()) {
+                    // The changes did not land: the next save (a sign-out's flush) writes them.
                     file.cancelWriting();
+                    m_dirty = true;
                     co_return false;
                 }
             }
@@ -279,7 +281,8 @@ QCoro::Task<> ProjectsFile::clear()
 
 QCoro::Task<> ProjectsFile::flush()
 {
-    if (m_dirty)
+    // A write in progress may be given up when the session moves on; one more follows it.
+    if (m_dirty || m_saving)
         co_await save();
 }
 

@@ -76,8 +76,8 @@ QCoro::Task<Project::List> RecentProjects::load()
         Project::List list;
         for (auto it = m_head.crbegin(); it != m_head.crend(); ++it) {
             // A moved project is listed once, at the head, even when the history names it too.
-            if (own.remove((*it)->id()))
-                list.append(*it);
+            own.remove((*it)->id());
+            list.append(*it);
         }
         m_head.clear();
         for (size_t i = 0; i < history.size(); i += 2) {

@@ -126,10 +126,11 @@ private Q_SLOTS:
         f.start();
         QVERIFY(!f.signIn());
         QVERIFY(!RecentProjects::instance().isLoaded());
-        const auto p1 = Project::shared(Json(1));
-        const auto list = await(Project::setHead(p1));
-        QCOMPARE(recentIds(list), (QStringList{"1", "2"}));
-        QCOMPARE(recentIds(RecentProjects::instance().list()), (QStringList{"1", "2"}));
+        // Project 3 has no role of the user's: moved by hand, it is listed all the same.
+        startTask(Project::setHead(Project::shared(Json(3))));
+        const auto list = await(Project::setHead(Project::shared(Json(1))));
+        QCOMPARE(recentIds(list), (QStringList{"1", "3", "2"}));
+        QCOMPARE(recentIds(RecentProjects::instance().list()), (QStringList{"1", "3", "2"}));
     }
 
     // A failed read fails that load only: the next request reads again.
