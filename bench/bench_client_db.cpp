@@ -3,7 +3,9 @@
 // lines' objects in the same run.
 //
 //   BM_BareJsonParse        the objects of the script's lines parsed with nlohmann::json
-//   BM_Process              ClientDB::process without storing the people
+//   BM_Process              ClientDB::process without storing the people; the counter
+//                           x_bare_parse is its CPU time over the bare parse's, both measured
+//                           in each iteration
 //   BM_ProcessWithWrites    the same, each person stored in the local database (through the
 //                           database worker) and the last-online times written; timed until
 //                           the worker has written everything
@@ -23,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -105,32 +108,55 @@ void countItems(benchmark::State &state)
     state.counters["script_kB"] = double(generatedScript().text.size() * 2) / 1024.0;
 }
 
+// CPU time of this thread: the machine may be busy with other work, and both sides of the
+// comparison are measured the same way in the same iteration.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void bareParse(const GeneratedScript &script)
+{
+    for (const std::string &object : script.objects)
+        benchmark::DoNotOptimize(Json::parse(object));
+}
+
 void BM_BareJsonParse(benchmark::State &state)
 {
     const GeneratedScript &script = generatedScript();
-    for (auto _ : state) {
-        for (const std::string &object : script.objects)
-            benchmark::DoNotOptimize(Json::parse(object));
-    }
+    for (auto _ : state)
+        bareParse(script);
     countItems(state);
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
 
+// "x_bare_parse": the processing's CPU time over the bare parse's, both measured in every
+// iteration.
 void BM_Process(benchmark::State &state)
 {
     const GeneratedScript &script = generatedScript();
     noPauses();
     ClientDB loader;
     loader.setStorePeople(false);
+    double parseSeconds = 0;
+    double processSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         emptyRegistry();
+        const double parseStart = threadCpuSeconds();
+        bareParse(script);
+        parseSeconds += threadCpuSeconds() - parseStart;
         state.ResumeTiming();
+        const double processStart = threadCpuSeconds();
         const Json info = QCoro::waitFor(loader.process(script.text, Json::object()));
+        processSeconds += threadCpuSeconds() - processStart;
         if (info.value("projectCount", 0) != projectCount ||
             info.value("personaCount", 0) != personCount)
             state.SkipWithError("the script was not read whole");
     }
+    state.counters["x_bare_parse"] = processSeconds / parseSeconds;
     countItems(state);
 }
 BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond);
