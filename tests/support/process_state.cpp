@@ -18,6 +18,7 @@ void ProcessState::reset()
 {
     Corvane::destroyInstance();
     PersonaDetailsBatch::instance().reset();
+    PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
     CardPrefs::forget();
     Item::clear();
     ProjectsFile::instance().reset();
