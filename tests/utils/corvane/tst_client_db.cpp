@@ -29,6 +29,15 @@ bool personStored(const QString &id)
     return await(Database::instance().loadItem(QStringLiteral("persona"), id)).has_value();
 }
 
+std::optional<qint64> lastOnStored(const QString &id)
+{
+    SqlParams params{id};
+    const auto row = await(Database::instance().customSelectSingleOrNull(
+        QStringLiteral("SELECT ts FROM laston WHERE id = ?1"), std::move(params),
+        QStringList{QStringLiteral("laston")}));
+    return row ? row->readInt(QStringLiteral("ts")) : std::nullopt;
+}
+
 std::optional<Json> keptRecord()
 {
     return await(Database::instance().getData<Json>(QLatin1String(ClientDB::storeKey), true));
@@ -118,6 +127,9 @@ private Q_SLOTS:
         QCOMPARE(ann->lastOn(), QDateTime::fromMSecsSinceEpoch(1700000000000));
         QVERIFY(!Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("8")));
         QTRY_VERIFY(personStored(QStringLiteral("7")));
+        // With the last-online time the script gives, in seconds.
+        QTRY_COMPARE(lastOnStored(QStringLiteral("7")), std::optional<qint64>(1700000000));
+        QCOMPARE(lastOnStored(QStringLiteral("9")), std::optional<qint64>());
     }
 
     // A name is read as HTML once: text that reads as a reference stays text.
