@@ -1,3 +1,4 @@
+#include "database/log_row.h"
 #include "project_rig.h"
 #include "support/json_print.h"
 #include "utils/corvane/card_prefs.h"
