@@ -9,6 +9,10 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/project.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/corvane/projects_file.h"
+#include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
@@ -22,6 +26,10 @@ void ProcessState::reset()
     PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
     CardPrefs::forget();
     Item::clear();
+    ProjectsFile::instance().reset();
+    RecentProjects::instance().reset();
+    ProjectFilter::instance().setProject({});
+    Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
     Navigator::setInstance(nullptr);
