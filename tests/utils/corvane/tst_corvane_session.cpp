@@ -401,16 +401,17 @@ private Q_SLOTS:
         QTRY_COMPARE(Settings::instance().weekStart(), 2);
         f.service.answerCommand(QStringLiteral("calendar.prefs.get"),
                                 FakeReply::apiSuccess(Json{{"weekStart", 5}, {"h24", true}}));
-        f.service.answerCommand(
-            QStringLiteral("calendar.prefs.get"),
-            FakeReply::apiSuccess(Json{{"weekStart", 3}, {"h24", true}}).delayed(1500),
-            FakeService::Once);
+        f.service.answerCommand(QStringLiteral("calendar.prefs.get"),
+                                FakeReply::apiSuccess(Json{{"weekStart", 3}, {"h24", true}}).held(),
+                                FakeService::Once);
         auto late = client.calendarPrefsGet();
+        QVERIFY(f.service.waitFor([&f] { return f.service.heldCount() == 1; }));
         await(client.logout());
         QVERIFY(!f.signIn());
-        await(std::move(late));
         QTRY_COMPARE(Settings::instance().weekStart(), 5);
-        QTest::qWait(100);
+        // The answer of the ended session arrives only now, and is not applied.
+        f.service.releaseHeld();
+        await(std::move(late));
         QCOMPARE(Settings::instance().weekStart(), 5);
         Settings::instance().setWeekStart(1);
         Settings::instance().setH24(false);
