@@ -156,16 +156,14 @@ private Q_SLOTS:
         f.scriptSignIn();
         f.service.answerCommand(QStringLiteral("login.normal"), FakeReply::neverAnswer());
         Corvane &client = f.start();
-        std::optional<std::optional<QString>> answer;
-        [](Corvane &c, std::optional<std::optional<QString>> &out) -> QCoro::Task<> {
-            out = co_await c.login(QLatin1String(SessionFixture::loginName),
-                                   QLatin1String(SessionFixture::password));
-        }(client, answer);
+        const auto answer = startTask(client.login(QLatin1String(SessionFixture::loginName),
+                                                   QLatin1String(SessionFixture::password)));
         QTRY_COMPARE(f.service.commandRequests(QStringLiteral("login.normal")).size(),
                      qsizetype(1));
         Corvane::destroyInstance();
-        QTRY_VERIFY(answer.has_value());
-        QCOMPARE(*answer, std::optional(QStringLiteral("E-mail or password is incorrect")));
+        QTRY_VERIFY(answer->done);
+        QVERIFY(answer->value);
+        QCOMPARE(*answer->value, std::optional(QStringLiteral("E-mail or password is incorrect")));
         QVERIFY(f.keyring->entries.isEmpty());
         QVERIFY(!storedRecord());
     }
