@@ -3,11 +3,15 @@
 #include "main_window.h"
 #include "utils/connection_status.h"
 #include "utils/extensions/string_colors.h"
+#include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
 #include "widgets/theme_manager.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +19,28 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    // A developer option: another service than the built-in one (the local stand-in, say).
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption serviceOption(
+        QStringLiteral("service"),
+        QStringLiteral("Address of the service to use instead of the built-in one."),
+        QStringLiteral("address"));
+    parser.addOption(serviceOption);
+    parser.process(app);
+    if (parser.isSet(serviceOption)) {
+        const QUrl service(parser.value(serviceOption), QUrl::StrictMode);
+        if (!service.isValid() || !service.scheme().startsWith(QLatin1String("http")) ||
+            service.host().isEmpty()) {
+            std::fprintf(stderr, "corvane: not a service address: %s\n",
+                         qPrintable(parser.value(serviceOption)));
+            return 2;
+        }
+        ServiceConfig::setBaseUrl(service);
+        ServiceConfig::setWebUrl(service);
+        ServiceConfig::setDomain(service.host());
+    }
 
     Log::note(StringColors::yellowBold(QStringLiteral("============")));
     Log::note(StringColors::yellowBold(QStringLiteral("APP Starting")));
