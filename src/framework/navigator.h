@@ -16,6 +16,8 @@ public:
     // Replaces the whole route stack by the routes and shows the last one. Callers do not
     // wait for the navigation.
     virtual void replaceAll(const QList<Route> &routes) = 0;
+    // The path of the route shown; "" when none is known.
+    virtual QString currentPath() const { return {}; }
 
     // The installed navigator, or none (see framework/seam.h for the rule of installing).
     static std::shared_ptr<Navigator> instance();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/enum_table.h"
+#include "framework/icon_ref.h"
 
 #include <QHash>
 #include <QList>
@@ -35,6 +36,8 @@ struct ServiceTypeInfo
     bool webOnly;
     // The section's service keeps counts that add up to the total red count.
     bool hasTicklers;
+    // The section's picture among the service icons.
+    const char *icon;
 };
 
 const EnumTable<ServiceType, ServiceTypeInfo> &enumTableOf(ServiceType);
@@ -45,6 +48,8 @@ QString label(ServiceType type);
 QString stringId(ServiceType type);
 bool webOnly(ServiceType type);
 bool hasTicklers(ServiceType type);
+// The section's picture (a member of IconsServices).
+IconRef icon(ServiceType type);
 
 // Each member under its code, filled in the fixed order, so "F" gives forms.
 const QHash<QString, ServiceType> &stringIdMap();
