@@ -14,7 +14,10 @@ public:
     }
 
     void replaceAll(const QList<Route> &routes) override { replaced.append(routes); }
+    void push(const Route &route) override { pushed.append(route); }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
+    // Every pushed route, in order.
+    QList<Route> pushed;
 };

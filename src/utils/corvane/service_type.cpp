@@ -111,3 +111,11 @@ const QList<ServiceType> &ServiceTypes::hasTicklersList()
     }();
     return list;
 }
+
+IconRef ServiceTypes::icon(ServiceType type)
+{
+    // The dashboard's picture is its cup; every other section's picture has its name.
+    const QString member = type == ServiceType::dashboard ? QStringLiteral("dashboardCup")
+                                                          : QLatin1String(info(type).name);
+    return {QStringLiteral("IconsServices"), member};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/icon_ref.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -38,6 +40,9 @@ QString label(ServiceType type);
 
 // The short code under which per-section choices are stored; files and forms share "F".
 QString stringId(ServiceType type);
+
+// The section's icon in the set of section pictures.
+IconRef icon(ServiceType type);
 
 // Opened on the service's web site rather than inside the application.
 bool webOnly(ServiceType type);
