@@ -65,6 +65,17 @@ void Item::clear()
         r.clearAllEvents();
 }
 
+void Item::clearGroup(const QString &type)
+{
+    auto &r = registries();
+    const auto found = r.groups.find(type);
+    if (found == r.groups.end())
+        return;
+    for (auto it = found->cbegin(); it != found->cend(); ++it)
+        r.all.remove(type + QLatin1Char('-') + it.key());
+    found->clear();
+}
+
 void Item::setClearAllDaysHook(std::function<void()> hook)
 {
     registries().clearAllDays = std::move(hook);

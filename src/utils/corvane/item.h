@@ -85,6 +85,8 @@ public:
     // Empties the registry and every group (the groups stay), then the days and calendar
     // events, which their kinds reach through the hooks below.
     static void clear();
+    // Drops the objects of one type from the registries.
+    static void clearGroup(const QString &type);
     static void setClearAllDaysHook(std::function<void()> hook);
     static void setClearAllEventsHook(std::function<void()> hook);
 
