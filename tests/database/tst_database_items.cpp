@@ -1,21 +1,20 @@
 #include "database/database.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
+#include "support/temp_database.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroTask>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 // Stored items, calendar events with their notification marks, and last-online times.
 class TestDatabaseItems : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    int m_files = 0;
-    QString m_path;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TempDatabase> m_temp;
+    Database &db() { return m_temp->db(); }
 
     static QDateTime at(int hour, int minute, int second = 0)
     {
@@ -37,51 +36,44 @@ private:
         return e;
     }
 
-    void save(const EventRecord &e) { QCoro::waitFor(m_db->saveEvent(e)); }
+    void save(const EventRecord &e) { await(db().saveEvent(e)); }
 
     QStringList eventIds()
     {
-        RawSqlite raw(m_path);
+        RawSqlite raw(m_temp->path());
         return raw.column(QStringLiteral("SELECT id FROM events ORDER BY id"));
     }
 
     QString eventColumn(const QString &column, const QString &id)
     {
-        RawSqlite raw(m_path);
+        RawSqlite raw(m_temp->path());
         return raw.value(QStringLiteral("SELECT %1 FROM events WHERE id = '%2'").arg(column, id));
     }
 
     void makeReadOnly(const QString &table, const QString &when)
     {
-        RawSqlite raw(m_path);
+        RawSqlite raw(m_temp->path());
         raw.exec(QStringLiteral("CREATE TRIGGER ro_%1 BEFORE %2 ON %1 %3 "
                                 "BEGIN SELECT RAISE(FAIL, 'refused'); END")
                      .arg(table, when.section(QLatin1Char(' '), 0, 0), when.section(' ', 1)));
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init() { m_temp = std::make_unique<TempDatabase>(); }
 
-    void init()
-    {
-        m_path = m_dir.filePath(QStringLiteral("items%1.sqlite").arg(++m_files));
-        m_db = Database::openWorker(m_path);
-        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
-    }
-
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_temp.reset(); }
 
     void itemsStoreLoadAndClear()
     {
-        const qint64 first = QCoro::waitFor(
-            m_db->saveItem("persona", "7", R"({"nickname":"Ann","rowId":999,"ts":5})"));
-        QCoro::waitFor(m_db->saveItem("project", "7", R"({"name":"P"})"));
+        const qint64 first =
+            await(db().saveItem("persona", "7", R"({"nickname":"Ann","rowId":999,"ts":5})"));
+        await(db().saveItem("project", "7", R"({"name":"P"})"));
         // Stored again: same row, new data.
         const qint64 again =
-            QCoro::waitFor(m_db->saveItem("persona", "7", R"({"nickname":"Anne","rowId":999})"));
+            await(db().saveItem("persona", "7", R"({"nickname":"Anne","rowId":999})"));
         QCOMPARE(again, first);
 
-        const auto loaded = QCoro::waitFor(m_db->loadItem("persona", "7"));
+        const auto loaded = await(db().loadItem("persona", "7"));
         QVERIFY(loaded);
         QStringList keys;
         for (const auto &[key, value] : *loaded)
@@ -91,11 +83,11 @@ private Q_SLOTS:
         QCOMPARE(loaded->value("rowId").toInt(), first);
         QVERIFY(loaded->value("update_time").isDateTime());
         QCOMPARE(loaded->value("nickname").toString(), QStringLiteral("Anne"));
-        QCOMPARE(QCoro::waitFor(m_db->loadItem("persona", "8")), std::nullopt);
+        QCOMPARE(await(db().loadItem("persona", "8")), std::nullopt);
 
-        QCOMPARE(QCoro::waitFor(m_db->clearAllPersonas()), 1);
-        QCOMPARE(QCoro::waitFor(m_db->loadItem("persona", "7")), std::nullopt);
-        QVERIFY(QCoro::waitFor(m_db->loadItem("project", "7")));
+        QCOMPARE(await(db().clearAllPersonas()), 1);
+        QCOMPARE(await(db().loadItem("persona", "7")), std::nullopt);
+        QVERIFY(await(db().loadItem("project", "7")));
     }
 
     void eventRows_data()
@@ -135,9 +127,9 @@ private Q_SLOTS:
     void savingAgainKeepsTheNotificationMarks()
     {
         save(meeting("e1", at(10, 0), at(11, 0)));
-        QCOMPARE(QCoro::waitFor(m_db->setEventAudioNotify(true, "e1")), 1);
-        QCoro::waitFor(m_db->customUpdate("UPDATE events SET shown = start_time WHERE id = ?1",
-                                          {QStringLiteral("e1")}));
+        QCOMPARE(await(db().setEventAudioNotify(true, "e1")), 1);
+        await(db().customUpdate("UPDATE events SET shown = start_time WHERE id = ?1",
+                                {QStringLiteral("e1")}));
         EventRecord moved = meeting("e1", at(10, 30), at(11, 30));
         moved.summary = QStringLiteral("Moved");
         save(moved);
@@ -145,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(eventColumn("shown", "e1"), QString::number(at(10, 0).toSecsSinceEpoch()));
         QCOMPARE(eventColumn("summary", "e1"), QStringLiteral("Moved"));
         QCOMPARE(eventColumn("start_time", "e1"), QString::number(at(10, 30).toSecsSinceEpoch()));
-        QCOMPARE(QCoro::waitFor(m_db->setEventAudioNotify(false, "missing")), 0);
+        QCOMPARE(await(db().setEventAudioNotify(false, "missing")), 0);
     }
 
     void eventsThatDoNotBelong()
@@ -166,18 +158,18 @@ private Q_SLOTS:
     {
         for (const char *id : {"a", "b", "c", "d"})
             save(meeting(QLatin1String(id), at(8, 0), at(9, 0)));
-        QSignalSpy updates(m_db.get(), &Database::tablesUpdated);
-        m_db->waitRemove();
+        QSignalSpy updates(&db(), &Database::tablesUpdated);
+        db().waitRemove();
         for (const char *id : {"a", "b", "c"}) {
-            auto removal = m_db->removeEvent(QLatin1String(id));
+            auto removal = db().removeEvent(QLatin1String(id));
             QVERIFY(removal.isReady()); // held: completes at once
         }
         QCOMPARE(eventIds().size(), 4);
-        QCoro::waitFor(m_db->finalizeRemove());
+        await(db().finalizeRemove());
         QCOMPARE(eventIds(), QStringList{"d"});
         QCOMPARE(updates.size(), 1); // one statement for the three
-        QVERIFY(!m_db->removalHeld());
-        QCoro::waitFor(m_db->removeEvent("d"));
+        QVERIFY(!db().removalHeld());
+        await(db().removeEvent("d"));
         QVERIFY(eventIds().isEmpty());
     }
 
@@ -188,30 +180,30 @@ private Q_SLOTS:
         makeReadOnly("events", "DELETE");
         auto failing = [&]() -> QCoro::Task<bool> {
             try {
-                co_await m_db->removeEvent("a");
+                co_await db().removeEvent("a");
             } catch (const DatabaseException &) {
                 co_return true;
             }
             co_return false;
         };
-        QVERIFY(QCoro::waitFor(failing()));
-        QCOMPARE(m_db->pendingRemovals(), QStringList{"a"});
+        QVERIFY(await(failing()));
+        QCOMPARE(db().pendingRemovals(), QStringList{"a"});
         {
-            RawSqlite raw(m_path);
+            RawSqlite raw(m_temp->path());
             raw.exec(QStringLiteral("DROP TRIGGER ro_events"));
         }
-        QCoro::waitFor(m_db->removeEvent("b"));
+        await(db().removeEvent("b"));
         QVERIFY(eventIds().isEmpty());
-        QVERIFY(m_db->pendingRemovals().isEmpty());
+        QVERIFY(db().pendingRemovals().isEmpty());
     }
 
     void storingAnEventCancelsItsQueuedRemoval()
     {
         save(meeting("a", at(8, 0), at(9, 0)));
-        m_db->waitRemove();
-        m_db->removeEvent("a");
+        db().waitRemove();
+        db().removeEvent("a");
         save(meeting("a", at(8, 0), at(9, 0)));
-        QCoro::waitFor(m_db->finalizeRemove());
+        await(db().finalizeRemove());
         QCOMPARE(eventIds(), QStringList{"a"});
     }
 
@@ -239,8 +231,8 @@ private Q_SLOTS:
         EventRecord e = meeting("w", start, end);
         e.shouldNotify = notify;
         save(e);
-        QCoro::waitFor(m_db->setEventAudioNotify(true, "w"));
-        const auto rows = QCoro::waitFor(m_db->getNotifyEvents(at(9, 50), at(10, 30)));
+        await(db().setEventAudioNotify(true, "w"));
+        const auto rows = await(db().getNotifyEvents(at(9, 50), at(10, 30)));
         QCOMPARE(rows.size(), std::size_t(read ? 1 : 0));
         if (!read)
             return;
@@ -261,14 +253,14 @@ private Q_SLOTS:
         save(meeting("a", at(8, 0), at(9, 0)));
         save(meeting("b", at(10, 0), at(11, 0)));
         save(meeting("c", at(12, 0), at(13, 0)));
-        const auto all = QCoro::waitFor(m_db->getNotifyEvents(at(0, 0), at(23, 0)));
+        const auto all = await(db().getNotifyEvents(at(0, 0), at(23, 0)));
         QSet<qint64> wanted;
         for (const EventData &e : all) {
             if (e.id != QLatin1String("b"))
                 wanted.insert(e.rowId);
         }
         wanted.insert(4242);
-        const auto rows = QCoro::waitFor(m_db->getEventsFromSetSimple(wanted));
+        const auto rows = await(db().getEventsFromSetSimple(wanted));
         QStringList ids;
         for (const EventData &e : rows) {
             ids.append(e.id);
@@ -285,11 +277,11 @@ private Q_SLOTS:
         for (int i = 0; i < 250; ++i)
             queue.add(QString::number(i), seen.addSecs(i));
         queue.add(QStringLiteral("0"), seen.addSecs(-5)); // queued again: place kept, time new
-        QSignalSpy statements(m_db.get(), &Database::tablesUpdated);
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 250);
+        QSignalSpy statements(&db(), &Database::tablesUpdated);
+        QCOMPARE(await(db().saveLastOn(queue)), 250);
         QCOMPARE(statements.size(), 3);
         QVERIFY(queue.isEmpty());
-        RawSqlite raw(m_path);
+        RawSqlite raw(m_temp->path());
         QCOMPARE(raw.value("SELECT COUNT(*) FROM laston"), QStringLiteral("250"));
         QCOMPARE(raw.value("SELECT ts FROM laston WHERE id = '0'"),
                  QString::number(seen.toSecsSinceEpoch() - 5));
@@ -297,7 +289,7 @@ private Q_SLOTS:
                  QString::number(seen.toSecsSinceEpoch() + 249));
 
         statements.clear();
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 0);
+        QCOMPARE(await(db().saveLastOn(queue)), 0);
         QCOMPARE(statements.size(), 0);
     }
 
@@ -309,19 +301,19 @@ private Q_SLOTS:
             queue.add(QString::number(i), seen);
         // The second batch holds "120", which the file refuses.
         {
-            RawSqlite raw(m_path);
+            RawSqlite raw(m_temp->path());
             raw.exec(QStringLiteral("CREATE TRIGGER ro_laston BEFORE INSERT ON laston "
                                     "WHEN NEW.id = '120' BEGIN SELECT RAISE(FAIL, 'no'); END"));
         }
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 100);
+        QCOMPARE(await(db().saveLastOn(queue)), 100);
         QCOMPARE(queue.size(), 50);
         queue.add(QStringLiteral("130"), seen.addSecs(60)); // newer than the failed write
         {
-            RawSqlite raw(m_path);
+            RawSqlite raw(m_temp->path());
             raw.exec(QStringLiteral("DROP TRIGGER ro_laston"));
         }
-        QCOMPARE(QCoro::waitFor(m_db->saveLastOn(queue)), 50);
-        RawSqlite raw(m_path);
+        QCOMPARE(await(db().saveLastOn(queue)), 50);
+        RawSqlite raw(m_temp->path());
         QCOMPARE(raw.value("SELECT COUNT(*) FROM laston"), QStringLiteral("150"));
         QCOMPARE(raw.value("SELECT ts FROM laston WHERE id = '130'"),
                  QString::number(seen.toSecsSinceEpoch() + 60));

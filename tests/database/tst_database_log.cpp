@@ -1,10 +1,11 @@
 #include "database/database.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
+#include "support/temp_database.h"
 
-#include <QCoroTask>
-#include <QTemporaryDir>
-#include <QTest>
+#include "support/test_await.h"
 #include "test_registry.h"
+#include <QCoroTask>
+#include <QTest>
 
 Q_DECLARE_METATYPE(LogQuery)
 Q_DECLARE_METATYPE(DataValue)
@@ -28,38 +29,33 @@ private:
     }
     static LogQuery ofType(const QString &type) { return query({}, {}, {}, type, {}); }
 
-    QTemporaryDir m_dir;
-    int m_files = 0;
-    QString m_path;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TempDatabase> m_temp;
+    Database &db() { return m_temp->db(); }
 
     std::optional<qint64> insert(const QString &type, LogEntryOptions options = {})
     {
-        return QCoro::waitFor(m_db->insertLogEntry(type, std::move(options)));
+        return await(db().insertLogEntry(type, std::move(options)));
     }
 
     std::vector<LogRow> entries(LogQuery query = {})
     {
-        return QCoro::waitFor(m_db->getLogEntries(std::move(query)));
+        return await(db().getLogEntries(std::move(query)));
     }
 
     QString column(const QString &column, qint64 id)
     {
-        RawSqlite raw(m_path);
+        RawSqlite raw(m_temp->path());
         return raw.value(QStringLiteral("SELECT %1 FROM log WHERE id = %2").arg(column).arg(id));
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
-
     void init()
     {
-        m_path = m_dir.filePath(QStringLiteral("log%1.sqlite").arg(++m_files));
-        m_db = Database::openWorker(m_path);
-        m_db->setSource(LogRowSource::main);
+        m_temp = std::make_unique<TempDatabase>();
+        db().setSource(LogRowSource::main);
     }
 
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_temp.reset(); }
 
     void aRowStoresItsSourceAndAnswersItsId()
     {
@@ -170,8 +166,8 @@ private Q_SLOTS:
     void rowsWrittenByOthers()
     {
         {
-            RawSqlite raw(m_path);
-            QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1"))); // schema in place
+            RawSqlite raw(m_temp->path());
+            await(db().customSelect(QStringLiteral("SELECT 1"))); // schema in place
             raw.exec(QStringLiteral("INSERT INTO log (ts, type, source, data) VALUES "
                                     "(10, 'a', 9, NULL), (11, 'b', 2, '[1,2]')"));
         }
@@ -185,25 +181,25 @@ private Q_SLOTS:
 
         // Data that is not JSON fails the reader.
         {
-            RawSqlite raw(m_path);
+            RawSqlite raw(m_temp->path());
             raw.exec(QStringLiteral("INSERT INTO log (ts, type, data) VALUES (12, 'c', '{oops')"));
         }
         auto read = [&]() -> QCoro::Task<bool> {
             try {
-                co_await m_db->getLogEntries();
+                co_await db().getLogEntries();
             } catch (const DatabaseException &) {
                 co_return false;
             }
             co_return true;
         };
-        QVERIFY(!QCoro::waitFor(read()));
+        QVERIFY(!await(read()));
     }
 
     void countsPerType()
     {
         for (const char *type : {"a", "b", "b", "c", "b", "c"})
             insert(QLatin1String(type));
-        const auto counts = QCoro::waitFor(m_db->getLogCountsList());
+        const auto counts = await(db().getLogCountsList());
         QCOMPARE(counts.size(), std::size_t(3));
         QCOMPARE(counts[0].type, QStringLiteral("b"));
         QCOMPARE(counts[0].count, 3);
@@ -234,7 +230,7 @@ private Q_SLOTS:
         options.ts = QDateTime::currentDateTime().addSecs(-3600LL * hoursOld);
         insert(type, options);
         insert(type, options);
-        QCOMPARE(QCoro::waitFor(m_db->cleanLog()), kept ? 0 : 2);
+        QCOMPARE(await(db().cleanLog()), kept ? 0 : 2);
 
         const auto report = entries(ofType("cleanLogReport"));
         QCOMPARE(report.size(), std::size_t(1));
@@ -246,16 +242,16 @@ private Q_SLOTS:
 
     void cleanLogOnAFailureWritesTheError()
     {
-        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
+        await(db().customSelect(QStringLiteral("SELECT 1")));
         {
-            RawSqlite raw(m_path);
+            RawSqlite raw(m_temp->path());
             raw.exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON log "
                                     "BEGIN SELECT RAISE(FAIL, 'log is kept'); END"));
         }
         LogEntryOptions old;
         old.ts = QDateTime::currentDateTime().addDays(-5);
         insert(QStringLiteral("state"), old);
-        QCOMPARE(QCoro::waitFor(m_db->cleanLog()), 0);
+        QCOMPARE(await(db().cleanLog()), 0);
         const auto report = entries(ofType("cleanLogReport"));
         QCOMPARE(report.size(), std::size_t(1));
         QCOMPARE(report[0].value, std::nullopt);

@@ -1,14 +1,15 @@
 #include "database/database.h"
 #include "database_failure.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
 #include "utils/platform/file_path.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include "test_registry.h"
 
 // The shared worker ends with the application: what was issued before the quit is written,
 // the file is closed, and later statements fail instead of waiting for a worker that is gone.
@@ -31,7 +32,7 @@ private Q_SLOTS:
         Database &db = Database::initIsolate();
         QVERIFY(db.isWorkerConnection());
         // Wait until the worker serves, so the rows below are queued behind a running thread.
-        QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1")));
+        await(db.customSelect(QStringLiteral("SELECT 1")));
 
         // Issued without waiting, just before the application quits.
         for (int i = 0; i < 50; ++i) {
@@ -42,10 +43,10 @@ private Q_SLOTS:
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
 
-        QCOMPARE(QCoro::waitFor(databaseFailureOf(db.customUpdate(QStringLiteral("DELETE FROM log")))),
+        QCOMPARE(await(databaseFailureOf(db.customUpdate(QStringLiteral("DELETE FROM log")))),
                  QStringLiteral("The database is closed"));
         // Never-failing writes after the quit answer none instead of hanging.
-        QCOMPARE(QCoro::waitFor(db.insertLogEntry(QStringLiteral("afterQuit"))), std::nullopt);
+        QCOMPARE(await(db.insertLogEntry(QStringLiteral("afterQuit"))), std::nullopt);
 
         RawSqlite raw(m_dir.filePath(QStringLiteral("Corvane/db.sqlite")));
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'beforeQuit'")),

@@ -11,8 +11,9 @@
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
+#include "support/test_await.h"
 #include "test_registry.h"
+#include <atomic>
 
 // The handle and its worker thread: order, waiting for the worker, closing, the shared slot.
 class TestDatabaseWorker : public QObject
@@ -85,13 +86,12 @@ private Q_SLOTS:
             if (i == 100)
                 db->customUpdate(QStringLiteral("UPDATE log SET value = -value WHERE value < 50"));
         }
-        const auto rows = QCoro::waitFor(
-            db->customSelect(QStringLiteral("SELECT id, value FROM log ORDER BY id")));
+        const auto rows =
+            await(db->customSelect(QStringLiteral("SELECT id, value FROM log ORDER BY id")));
         QCOMPARE(rows.size(), std::size_t(200));
         for (int i = 0; i < 200; ++i) {
             QCOMPARE(rows[std::size_t(i)].readInt("value"), std::optional<qint64>(i < 50 ? -i : i));
-            QCOMPARE(QCoro::waitFor(std::move(inserts[std::size_t(i)])),
-                     rows[std::size_t(i)].readInt("id"));
+            QCOMPARE(await(std::move(inserts[std::size_t(i)])), rows[std::size_t(i)].readInt("id"));
         }
     }
 
@@ -102,13 +102,13 @@ private Q_SLOTS:
         auto first =
             db->customUpdate(QStringLiteral("INSERT INTO key_value (k, v) VALUES ('a', '1')"));
         db->close();
-        QCOMPARE(QCoro::waitFor(std::move(first)), 1);
-        QCOMPARE(QCoro::waitFor(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log")))),
+        QCOMPARE(await(std::move(first)), 1);
+        QCOMPARE(await(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log")))),
                  QStringLiteral("The database is closed"));
         // Never-failing operations answer their empty result.
-        QCOMPARE(QCoro::waitFor(db->insertLogEntry(QStringLiteral("late"))), std::nullopt);
-        QCOMPARE(QCoro::waitFor(db->getData<QString>(QStringLiteral("a"))), std::nullopt);
-        QCOMPARE(QCoro::waitFor(db->cleanLog()), 0);
+        QCOMPARE(await(db->insertLogEntry(QStringLiteral("late"))), std::nullopt);
+        QCOMPARE(await(db->getData<QString>(QStringLiteral("a"))), std::nullopt);
+        QCOMPARE(await(db->cleanLog()), 0);
     }
 
     void aFileThatCannotBeOpenedFailsTheStatement()
@@ -120,7 +120,7 @@ private Q_SLOTS:
         file.close();
         auto db = Database::openWorker(blocker + QStringLiteral("/db.sqlite"));
         const QString failure =
-            QCoro::waitFor(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log"))));
+            await(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log"))));
         QVERIFY2(failure.contains(QStringLiteral("Cannot create the folder")), qPrintable(failure));
     }
 
@@ -134,19 +134,19 @@ private Q_SLOTS:
         QCOMPARE(&Database::instance(), &db);
         QCOMPARE(db.source(), LogRowSource::main);
         QVERIFY(db.isWorkerConnection());
-        const auto id = QCoro::waitFor(std::move(early));
+        const auto id = await(std::move(early));
         QVERIFY(id.has_value());
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite"))));
 
-        auto rows = QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("state"))));
+        auto rows = await(db.getLogEntries(ofType(QStringLiteral("state"))));
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(rows[0].source, LogRowSource::main);
 
         // Log::error now writes "clientDB" rows through the shared handle.
         Log::error(QStringLiteral("boom"), QStringLiteral("at somewhere"));
-        QTRY_COMPARE(QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("clientDB")))).size(),
+        QTRY_COMPARE(await(db.getLogEntries(ofType(QStringLiteral("clientDB")))).size(),
                      std::size_t(1));
-        rows = QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("clientDB"))));
+        rows = await(db.getLogEntries(ofType(QStringLiteral("clientDB"))));
         QCOMPARE(rows[0].error, std::optional<QString>(
                                     QStringLiteral(R"({"err":"boom","stack":"at somewhere"})")));
 
@@ -173,7 +173,7 @@ private Q_SLOTS:
             Database &other = Database::connectToIsolate();
             seen.connected = other.source();
             seen.connectedIsWorker = other.isWorkerConnection();
-            seen.connectedRow = QCoro::waitFor(other.insertLogEntry(QStringLiteral("fromTask")));
+            seen.connectedRow = await(other.insertLogEntry(QStringLiteral("fromTask")));
         });
         connecting->start();
         QVERIFY(connecting->wait(10000));
@@ -190,7 +190,7 @@ private Q_SLOTS:
             Database::initInIsolate();
             seen.initInIsolateKeeps =
                 &Database::instance() == &own && own.source() == LogRowSource::isolate;
-            QCoro::waitFor(own.insertLogEntry(QStringLiteral("fromTask")));
+            await(own.insertLogEntry(QStringLiteral("fromTask")));
         });
         task->start();
         QVERIFY(task->wait(10000));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(!seen.directIsWorker);
         QVERIFY(seen.initInIsolateKeeps);
 
-        rows = QCoro::waitFor(db.getLogEntries(ofType(QStringLiteral("fromTask"))));
+        rows = await(db.getLogEntries(ofType(QStringLiteral("fromTask"))));
         QCOMPARE(rows.size(), std::size_t(2));
         QSet<LogRowSource> sources{rows[0].source, rows[1].source};
         QCOMPARE(sources, (QSet<LogRowSource>{LogRowSource::standAlone, LogRowSource::isolate}));

@@ -1,10 +1,11 @@
 #include "database/database.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
+#include "support/temp_database.h"
 
-#include <QCoroTask>
-#include <QTemporaryDir>
-#include <QTest>
+#include "support/test_await.h"
 #include "test_registry.h"
+#include <QCoroTask>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -13,35 +14,26 @@ class TestKeyValue : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    int m_files = 0;
-    QString m_path;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TempDatabase> m_temp;
+    Database &db() { return m_temp->db(); }
 
     void storeRaw(const QString &key, const QString &text)
     {
-        QCoro::waitFor(m_db->customSelect(QStringLiteral("SELECT 1")));
-        QCoro::waitFor(m_db->customUpdate(
+        await(db().customUpdate(
             QStringLiteral("INSERT OR REPLACE INTO key_value (k, v) VALUES (?1, ?2)"),
             {key, text}));
     }
 
     QString storedText(const QString &key)
     {
-        RawSqlite raw(m_path);
+        RawSqlite raw(m_temp->path());
         return raw.value(QStringLiteral("SELECT v FROM key_value WHERE k = '%1'").arg(key));
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void init() { m_temp = std::make_unique<TempDatabase>(); }
 
-    void init()
-    {
-        m_path = m_dir.filePath(QStringLiteral("kv%1.sqlite").arg(++m_files));
-        m_db = Database::openWorker(m_path);
-    }
-
-    void cleanup() { m_db.reset(); }
+    void cleanup() { m_temp.reset(); }
 
     void taggedJsonRoundTrips()
     {
@@ -106,93 +98,90 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, JsonConverter::fromSql(text));
         // The store turns the same failure into none.
         storeRaw(QStringLiteral("bad"), text);
-        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("bad"))), std::nullopt);
+        QCOMPARE(await(db().getData(QStringLiteral("bad"))), std::nullopt);
     }
 
     void valuesComeBackFromTheFile()
     {
         const QDateTime ts = QDateTime::fromMSecsSinceEpoch(1700000000999, Qt::LocalTime);
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("curChanges"),
-                                             DataValue::Map{{"ts", ts}, {"changeid", 12}})));
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("laston_ts"), qint64(1700000000000))));
+        QVERIFY(await(db().setData(QStringLiteral("curChanges"),
+                                   DataValue::Map{{"ts", ts}, {"changeid", 12}})));
+        QVERIFY(await(db().setData(QStringLiteral("laston_ts"), qint64(1700000000000))));
         // A fresh handle reads the file, as after a restart.
-        m_db = Database::openWorker(m_path);
-        const auto changes =
-            QCoro::waitFor(m_db->getData<DataValue::Map>(QStringLiteral("curChanges")));
+        m_temp->reopen();
+        const auto changes = await(db().getData<DataValue::Map>(QStringLiteral("curChanges")));
         QVERIFY(changes);
         QCOMPARE(changes->value("ts").toDateTime(), ts);
         QCOMPARE(changes->value("changeid").toInt(), 12);
-        QCOMPARE(QCoro::waitFor(m_db->getData<qint64>(QStringLiteral("laston_ts"))),
+        QCOMPARE(await(db().getData<qint64>(QStringLiteral("laston_ts"))),
                  std::optional<qint64>(1700000000000));
-        QCOMPARE(QCoro::waitFor(m_db->getData<double>(QStringLiteral("laston_ts"))),
+        QCOMPARE(await(db().getData<double>(QStringLiteral("laston_ts"))),
                  std::optional<double>(1700000000000.0));
         // Asked for another type: none.
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("laston_ts"))), std::nullopt);
-        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("never"))), std::nullopt);
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("laston_ts"))), std::nullopt);
+        QCOMPARE(await(db().getData(QStringLiteral("never"))), std::nullopt);
     }
 
     void readsShareTheCacheUntilForced()
     {
         storeRaw(QStringLiteral("k"), QStringLiteral("\"one\""));
-        auto first = m_db->getData<QString>(QStringLiteral("k"));
-        auto second = m_db->getData<QString>(QStringLiteral("k"));
+        auto first = db().getData<QString>(QStringLiteral("k"));
+        auto second = db().getData<QString>(QStringLiteral("k"));
         // Changed behind the cache's back, after both reads were issued.
         storeRaw(QStringLiteral("k"), QStringLiteral("\"two\""));
-        QCOMPARE(QCoro::waitFor(std::move(first)), std::optional<QString>("one"));
-        QCOMPARE(QCoro::waitFor(std::move(second)), std::optional<QString>("one"));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"))),
-                 std::optional<QString>("one"));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"), true)),
+        QCOMPARE(await(std::move(first)), std::optional<QString>("one"));
+        QCOMPARE(await(std::move(second)), std::optional<QString>("one"));
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("k"))), std::optional<QString>("one"));
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("k"), true)),
                  std::optional<QString>("two"));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(QStringLiteral("k"))),
-                 std::optional<QString>("two"));
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("k"))), std::optional<QString>("two"));
     }
 
     void writesCompareWithTheCache()
     {
         const QString key = QStringLiteral("w");
-        QVERIFY(QCoro::waitFor(m_db->setData(key, "same")));
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, "same")));
-        QVERIFY(QCoro::waitFor(m_db->setData(key, "same", true)));
+        QVERIFY(await(db().setData(key, "same")));
+        QVERIFY(!await(db().setData(key, "same")));
+        QVERIFY(await(db().setData(key, "same", true)));
         // Numbers by value, maps only when they are the very same object.
-        QVERIFY(QCoro::waitFor(m_db->setData(key, 2)));
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, 2.0)));
+        QVERIFY(await(db().setData(key, 2)));
+        QVERIFY(!await(db().setData(key, 2.0)));
         const DataValue map(DataValue::Map{{"a", 1}});
-        QVERIFY(QCoro::waitFor(m_db->setData(key, map)));
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, map)));
-        QVERIFY(QCoro::waitFor(m_db->setData(key, DataValue::Map{{"a", 1}})));
+        QVERIFY(await(db().setData(key, map)));
+        QVERIFY(!await(db().setData(key, map)));
+        QVERIFY(await(db().setData(key, DataValue::Map{{"a", 1}})));
 
         // The value just set is answered at full precision without reading the file.
         const DataValue::Duration precise(1234567us);
-        QVERIFY(QCoro::waitFor(m_db->setData(key, precise)));
+        QVERIFY(await(db().setData(key, precise)));
         storeRaw(key, QStringLiteral("\"elsewhere\""));
-        QCOMPARE(QCoro::waitFor(m_db->getData<DataValue::Duration>(key)),
+        QCOMPARE(await(db().getData<DataValue::Duration>(key)),
                  std::optional<DataValue::Duration>(precise));
     }
 
     void aFailedWriteLeavesNoCachedValue()
     {
         const QString key = QStringLiteral("f");
-        QVERIFY(QCoro::waitFor(m_db->setData(key, "kept")));
+        QVERIFY(await(db().setData(key, "kept")));
         {
-            RawSqlite raw(m_path);
+            RawSqlite raw(m_temp->path());
             raw.exec(QStringLiteral("CREATE TRIGGER ro_insert BEFORE INSERT ON key_value "
                                     "BEGIN SELECT RAISE(FAIL, 'read only'); END;"
                                     "CREATE TRIGGER ro_update BEFORE UPDATE ON key_value "
                                     "BEGIN SELECT RAISE(FAIL, 'read only'); END;"));
         }
-        QVERIFY(!QCoro::waitFor(m_db->setData(key, "lost")));
-        QCOMPARE(QCoro::waitFor(m_db->getData<QString>(key)), std::optional<QString>("kept"));
-        QVERIFY(!QCoro::waitFor(m_db->setData(QStringLiteral("new"), 1)));
-        QCOMPARE(QCoro::waitFor(m_db->getData(QStringLiteral("new"))), std::nullopt);
+        QVERIFY(!await(db().setData(key, "lost")));
+        QCOMPARE(await(db().getData<QString>(key)), std::optional<QString>("kept"));
+        QVERIFY(!await(db().setData(QStringLiteral("new"), 1)));
+        QCOMPARE(await(db().getData(QStringLiteral("new"))), std::nullopt);
     }
 
     void listingTheStore()
     {
-        QVERIFY(QCoro::waitFor(m_db->getDataList()).empty());
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("a"), "xyz")));
-        QVERIFY(QCoro::waitFor(m_db->setData(QStringLiteral("b"), DataValue::List{1, 2})));
-        const auto list = QCoro::waitFor(m_db->getDataList());
+        QVERIFY(await(db().getDataList()).empty());
+        QVERIFY(await(db().setData(QStringLiteral("a"), "xyz")));
+        QVERIFY(await(db().setData(QStringLiteral("b"), DataValue::List{1, 2})));
+        const auto list = await(db().getDataList());
         QCOMPARE(list.size(), std::size_t(2));
         QCOMPARE(list[0].key, QStringLiteral("a"));
         QCOMPARE(list[0].value, QStringLiteral("\"xyz\""));

@@ -2,12 +2,13 @@
 #include "database/exec_sql.h"
 #include "database/migration.h"
 #include "database/sqlite_connection.h"
-#include "raw_sqlite.h"
+#include "support/raw_sqlite.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 // The schema, its version checks and the migration script runner, on hand-made files.
 class TestSchema : public QObject
@@ -23,7 +24,7 @@ private:
     static void openThroughWorker(const QString &path)
     {
         auto db = Database::openWorker(path);
-        QCoro::waitFor(db->customSelect(QStringLiteral("SELECT 1")));
+        await(db->customSelect(QStringLiteral("SELECT 1")));
     }
 
     static QStringList names(RawSqlite &raw, const char *kind)
@@ -196,8 +197,8 @@ private Q_SLOTS:
         row.updateTime = written;
         row.startTime = written;
         row.endTime = written.addSecs(3600);
-        QCoro::waitFor(db->insert(row));
-        const auto read = QCoro::waitFor(db->customSelectSingleOrNull(
+        await(db->insert(row));
+        const auto read = await(db->customSelectSingleOrNull(
             QStringLiteral("SELECT notify, start_time FROM events WHERE id = ?1"),
             {QStringLiteral("e1")}));
         QVERIFY(read);
@@ -247,7 +248,7 @@ private Q_SLOTS:
             }
             co_return QString();
         };
-        QVERIFY(QCoro::waitFor(attempt()).contains(QStringLiteral("ts is required")));
+        QVERIFY(await(attempt()).contains(QStringLiteral("ts is required")));
     }
 };
 

@@ -45,12 +45,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<qint64>("value");
         QTest::addColumn<qint64>("index");
-        QTest::addColumn<int>("expected"); // -1: none
+        QTest::addColumn<std::optional<Fruit>>("expected");
 
-        QTest::newRow("all found") << "pear" << qint64(4) << qint64(1) << int(Fruit::pear);
-        QTest::newRow("case matters") << "Pear" << qint64(5) << qint64(3) << -1;
-        QTest::newRow("empty and negative") << "" << qint64(-1) << qint64(-1) << -1;
-        QTest::newRow("qualified is not a name") << "Fruit.pear" << qint64(0) << qint64(7) << -1;
+        const std::optional<Fruit> none;
+        QTest::newRow("all found")
+            << "pear" << qint64(4) << qint64(1) << std::optional<Fruit>(Fruit::pear);
+        QTest::newRow("case matters") << "Pear" << qint64(5) << qint64(3) << none;
+        QTest::newRow("empty and negative") << "" << qint64(-1) << qint64(-1) << none;
+        QTest::newRow("qualified is not a name") << "Fruit.pear" << qint64(0) << qint64(7) << none;
     }
 
     void lookups()
@@ -58,13 +60,11 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(qint64, value);
         QFETCH(qint64, index);
-        QFETCH(int, expected);
+        QFETCH(std::optional<Fruit>, expected);
         const auto &table = fruitTable();
-        const std::optional<Fruit> want =
-            expected < 0 ? std::nullopt : std::optional<Fruit>(Fruit(expected));
-        QCOMPARE(table.fromName(name), want);
-        QCOMPARE(table.fromValue(value), want);
-        QCOMPARE(table.fromIndex(index), want);
+        QCOMPARE(table.fromName(name), expected);
+        QCOMPARE(table.fromValue(value), expected);
+        QCOMPARE(table.fromIndex(index), expected);
     }
 
     void findsByAnotherColumn()

@@ -106,25 +106,6 @@ Corvane &SessionFixture::start()
     return client;
 }
 
-void SessionFixture::await(QCoro::Task<> task)
-{
-    std::exception_ptr failure;
-    QCoro::waitFor([&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }());
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void SessionFixture::await(QFuture<void> future)
-{
-    QCoro::waitFor([](QFuture<void> f) -> QCoro::Task<> { co_await f; }(std::move(future)));
-}
-
 std::optional<QString> SessionFixture::signIn(const QString &name, const QString &secret)
 {
     Corvane &client = Corvane::instance();

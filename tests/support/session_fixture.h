@@ -3,13 +3,13 @@
 #include "support/fake_service.h"
 #include "support/memory_secure_store.h"
 #include "support/recording_navigator.h"
+#include "support/test_await.h"
 #include "utils/json.h"
 
 #include <QCoroTask>
 #include <QFuture>
 #include <QString>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -58,26 +58,6 @@ public:
     // `login` and, when it succeeded, `commitLogin`; answers the text `login` answered.
     std::optional<QString> signIn(const QString &name = QLatin1String(loginName),
                                   const QString &secret = QLatin1String(password));
-
-    // Runs the task to its end in a local event loop and answers its result or throws its
-    // failure. (QCoro::waitFor itself never returns from a task that throws.)
-    template <typename T> static T await(QCoro::Task<T> task)
-    {
-        std::optional<T> result;
-        std::exception_ptr failure;
-        QCoro::waitFor([&]() -> QCoro::Task<> {
-            try {
-                result.emplace(co_await std::move(task));
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }());
-        if (failure)
-            std::rethrow_exception(failure);
-        return std::move(*result);
-    }
-    static void await(QCoro::Task<> task);
-    static void await(QFuture<void> future);
 
     FakeService service;
     std::shared_ptr<MemorySecureStore> keyring;

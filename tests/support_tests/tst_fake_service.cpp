@@ -11,8 +11,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include <pugixml.hpp>
 #include "test_registry.h"
+#include <pugixml.hpp>
 
 namespace {
 
@@ -61,8 +61,10 @@ QByteArray exchange(quint16 port, const QByteArray &raw)
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
     QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(raw); });
     socket.connectToHost(QHostAddress::LocalHost, port);
-    QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
-    return answer + socket.readAll();
+    const bool closed =
+        QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    // A double that keeps the connection open fails the caller's comparison of the answer.
+    return answer + socket.readAll() + (closed ? "" : "\n[connection left open]");
 }
 
 const QByteArray gatewayBody = R"(["TH" 3 "PageUID" dummy "token" "tok-1"]

@@ -8,8 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <stdexcept>
+#include "support/test_await.h"
 #include "test_registry.h"
+#include <stdexcept>
 
 namespace {
 
@@ -42,12 +43,16 @@ public:
     enum class Answer { address, nullAddress, nothing, failure };
     Answer answer = Answer::address;
     QStringList names;
+    // Lookups that ran to their answer; outlives the resolver.
+    std::shared_ptr<int> answered = std::make_shared<int>(0);
 
     QCoro::Task<QList<QHostAddress>> lookup(const QString &hostName) override
     {
         names << hostName;
         const Answer now = answer;
+        const std::shared_ptr<int> count = answered;
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        ++*count;
         switch (now) {
         case Answer::address:
             co_return QList<QHostAddress>{QHostAddress("192.0.2.7")};
@@ -61,17 +66,6 @@ public:
         co_return QList<QHostAddress>{};
     }
 };
-
-template <typename T> T await(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-
-bool await(QFuture<bool> future)
-{
-    return QCoro::waitFor(
-        [](QFuture<bool> f) -> QCoro::Task<bool> { co_return co_await f; }(std::move(future)));
-}
 
 } // namespace
 
@@ -148,18 +142,18 @@ private Q_SLOTS:
 
     void lookupFailures_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::newRow("failure") << int(FakeResolver::Answer::failure);
-        QTest::newRow("no address") << int(FakeResolver::Answer::nothing);
-        QTest::newRow("empty address") << int(FakeResolver::Answer::nullAddress);
+        QTest::addColumn<FakeResolver::Answer>("answer");
+        QTest::newRow("failure") << FakeResolver::Answer::failure;
+        QTest::newRow("no address") << FakeResolver::Answer::nothing;
+        QTest::newRow("empty address") << FakeResolver::Answer::nullAddress;
     }
     void lookupFailures()
     {
-        QFETCH(int, answer);
+        QFETCH(FakeResolver::Answer, answer);
         auto status = make();
         QVERIFY(await(status->settled()));
         QSignalSpy changed(status.get(), &ConnectionStatus::changed);
-        m_resolver->answer = FakeResolver::Answer(answer);
+        m_resolver->answer = answer;
         QCOMPARE(await(status->checkConnection()), false);
         QVERIFY(!status->connected());
         QCOMPARE(changed.count(), 1);
@@ -209,8 +203,14 @@ private Q_SLOTS:
     void goneWhileLookingUp()
     {
         auto status = make();
+        const std::shared_ptr<int> answered = m_resolver->answered;
+        const QFuture<bool> settled = status->settled();
         status.reset(); // the first check's lookup is still running
-        QTest::qWait(10);
+        QCOMPARE(*answered, 0);
+        // The lookup answers after its owner has gone; nothing of the owner is touched, and
+        // whoever waited for the first answer is released.
+        QTRY_COMPARE(*answered, 1);
+        QVERIFY(settled.isCanceled());
     }
 };
 

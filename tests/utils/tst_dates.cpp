@@ -10,10 +10,10 @@
 #include "utils/extensions/today.h"
 #include "utils/extensions/value_ex.h"
 
+#include "test_registry.h"
 #include <QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 using namespace std::chrono_literals;
 
@@ -644,43 +644,46 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("time");
         QTest::addColumn<bool>("grid");
-        QTest::addColumn<int>("intMonth"); // -1: none
-        QTest::addColumn<int>("year");     // -1: none
+        QTest::addColumn<std::optional<int>>("intMonth");
+        QTest::addColumn<std::optional<int>>("year");
         QTest::addColumn<QDateTime>("expected");
+        const std::optional<int> none;
         QTest::newRow("list: 31 Jan to Feb of a common year")
-            << at(2023, 1, 31, 10, 11, 12, 345) << false << 24277 << -1
+            << at(2023, 1, 31, 10, 11, 12, 345) << false << std::optional<int>(24277) << none
             << at(2023, 2, 28, 10, 11, 12, 345);
         QTest::newRow("list: 31 Jan to Feb of a leap year")
-            << at(2024, 1, 31, 8) << false << 24289 << -1 << at(2024, 2, 29, 8);
-        QTest::newRow("list: same day")
-            << at(2024, 6, 13, 9) << false << 24295 << -1 << at(2024, 8, 13, 9);
-        QTest::newRow("list: year from 29 Feb")
-            << at(2024, 2, 29, 9) << false << -1 << 2023 << at(2023, 2, 28, 9);
-        QTest::newRow("list: year")
-            << at(2024, 6, 13, 9) << false << -1 << 2030 << at(2030, 6, 13, 9);
-        QTest::newRow("grid: same cell")
-            << at(2024, 6, 13, 9) << true << 24294 << -1 << at(2024, 7, 18, 9);
+            << at(2024, 1, 31, 8) << false << std::optional<int>(24289) << none
+            << at(2024, 2, 29, 8);
+        QTest::newRow("list: same day") << at(2024, 6, 13, 9) << false << std::optional<int>(24295)
+                                        << none << at(2024, 8, 13, 9);
+        QTest::newRow("list: year from 29 Feb") << at(2024, 2, 29, 9) << false << none
+                                                << std::optional<int>(2023) << at(2023, 2, 28, 9);
+        QTest::newRow("list: year") << at(2024, 6, 13, 9) << false << none
+                                    << std::optional<int>(2030) << at(2030, 6, 13, 9);
+        QTest::newRow("grid: same cell") << at(2024, 6, 13, 9) << true << std::optional<int>(24294)
+                                         << none << at(2024, 7, 18, 9);
         QTest::newRow("grid: before the month")
-            << at(2024, 7, 1, 9) << true << 24293 << -1 << at(2024, 6, 3, 9);
+            << at(2024, 7, 1, 9) << true << std::optional<int>(24293) << none << at(2024, 6, 3, 9);
         QTest::newRow("grid: after the month")
-            << at(2024, 3, 31, 9) << true << 24289 << -1 << at(2024, 2, 25, 9);
+            << at(2024, 3, 31, 9) << true << std::optional<int>(24289) << none
+            << at(2024, 2, 25, 9);
         QTest::newRow("grid: year")
-            << at(2024, 6, 13, 9) << true << -1 << 2025 << at(2025, 6, 12, 9);
+            << at(2024, 6, 13, 9) << true << none << std::optional<int>(2025) << at(2025, 6, 12, 9);
         // The grid of October 2021 starts 27 Sep; 35 days on is 1 Nov, past Berlin's change.
         QTest::newRow("grid: across Berlin autumn change")
-            << at(2021, 8, 30, 10) << true << 24261 << -1 << at(2021, 10, 25, 10);
+            << at(2021, 8, 30, 10) << true << std::optional<int>(24261) << none
+            << at(2021, 10, 25, 10);
         QTest::newRow("nothing given")
-            << at(2024, 6, 13, 9) << false << -1 << -1 << at(2024, 6, 13, 9);
+            << at(2024, 6, 13, 9) << false << none << none << at(2024, 6, 13, 9);
     }
     void chooseNewDate()
     {
         QFETCH(QDateTime, time);
         QFETCH(bool, grid);
-        QFETCH(int, intMonth);
-        QFETCH(int, year);
+        QFETCH(std::optional<int>, intMonth);
+        QFETCH(std::optional<int>, year);
         QFETCH(QDateTime, expected);
-        auto given = [](int v) { return v < 0 ? std::nullopt : std::optional<int>(v); };
-        QCOMPARE(DateTimeEx::chooseNewDate(time, grid, given(intMonth), given(year)), expected);
+        QCOMPARE(DateTimeEx::chooseNewDate(time, grid, intMonth, year), expected);
     }
 
     void newDayAndTime()

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include <stdexcept>
 #include "test_registry.h"
+#include <stdexcept>
 
 class TestLog : public QObject
 {
@@ -31,11 +31,17 @@ private Q_SLOTS:
     // A sink that fails must not turn the error report into a new failure for the caller.
     void failingSinkIsContained()
     {
-        Log::setErrorSink([](const QString &, const QString &) { throw std::runtime_error("x"); });
-        Log::error(QStringLiteral("boom"));
+        int calls = 0;
+        Log::setErrorSink([&calls](const QString &, const QString &) {
+            ++calls;
+            throw std::runtime_error("x");
+        });
+        QVERIFY_THROWS_NO_EXCEPTION(Log::error(QStringLiteral("boom")));
+        QCOMPARE(calls, 1);
         Log::setErrorSink({});
-        Log::error(QStringLiteral("console fallback"));
-        Log::note(QStringLiteral("a note"));
+        QVERIFY_THROWS_NO_EXCEPTION(Log::error(QStringLiteral("console fallback")));
+        QVERIFY_THROWS_NO_EXCEPTION(Log::note(QStringLiteral("a note")));
+        QCOMPARE(calls, 1);
     }
 };
 

@@ -1,14 +1,15 @@
 #include "database/database.h"
-#include "database/raw_sqlite.h"
+#include "support/raw_sqlite.h"
 #include "support/fake_service.h"
 #include "utils/platform/file_path.h"
 #include "utils/send_file.h"
 #include "utils/service_config.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 // The diagnostics upload against the service double: form fields, the database copy, progress.
 class TestSendFile : public QObject
@@ -40,7 +41,7 @@ private Q_SLOTS:
             options.data = DataValue::Map{{"n", i}, {"text", QString(400, QLatin1Char('x'))}};
             last.emplace(db.insertLogEntry(QStringLiteral("state"), options));
         }
-        QVERIFY(QCoro::waitFor(std::move(*last)));
+        QVERIFY(await(std::move(*last)));
     }
 
     void cleanup() { setLoginNameSource({}); }
@@ -52,10 +53,9 @@ private Q_SLOTS:
         service.answerPath("/app/api/upload-debug-file", FakeReply::text("stored"));
 
         QList<QPair<qint64, qint64>> progress;
-        const SendFileResponse response =
-            QCoro::waitFor(sendDatabase([&](qint64 sent, qint64 total) {
-                progress.append({sent, total});
-            }));
+        const SendFileResponse response = await(sendDatabase([&](qint64 sent, qint64 total) {
+            progress.append({sent, total});
+        }));
         QCOMPARE(response.statusCode, 200);
         QCOMPARE(response.body, QByteArray("stored"));
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         service.pointClientHere();
         service.answerPath("/app/api/upload-debug-file", FakeReply::text("busy", 503));
         setLoginNameSource([] { return std::optional<QString>("ann@example.com"); });
-        const SendFileResponse response = QCoro::waitFor(sendDatabase({}));
+        const SendFileResponse response = await(sendDatabase({}));
         QCOMPARE(response.statusCode, 503); // the answer is handed back as it came
         const auto parts = service.lastRequest().multipartParts();
         QCOMPARE(parts[0].text(), QStringLiteral("ann@example.com"));
@@ -114,7 +114,7 @@ private Q_SLOTS:
             deadUrl = service.baseUrl();
         }
         ServiceConfig::setWebUrl(deadUrl);
-        const QString failure = QCoro::waitFor(failureOf(sendDatabase({})));
+        const QString failure = await(failureOf(sendDatabase({})));
         ServiceConfig::reset();
         QVERIFY2(failure.startsWith(QStringLiteral("The database upload failed")),
                  qPrintable(failure));

@@ -3,9 +3,9 @@
 #include "utils/service_config.h"
 #include "utils/version.h"
 
+#include "test_registry.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 Q_DECLARE_METATYPE(VersionCheckStatus)
 
@@ -203,12 +203,14 @@ private Q_SLOTS:
         QVERIFY(finishes(version->check()));
         QCOMPARE(version->status(), VersionCheckStatus::update);
 
-        QVERIFY(finishes(version->check(VersionCheckOptions{.force = true})));
+        VersionCheckOptions forced;
+        forced.force = true;
+        QVERIFY(finishes(version->check(forced)));
         QCOMPARE(version->status(), VersionCheckStatus::failed);
         QCOMPARE(version->onlineVersion(), QString("0.0.33+33"));
 
         m_service->answerPath("/app/files/versions.json", FakeReply::text("", 503));
-        QVERIFY(finishes(version->check(VersionCheckOptions{.force = true})));
+        QVERIFY(finishes(version->check(forced)));
         QCOMPARE(version->status(), VersionCheckStatus::noNetwork);
         QCOMPARE(version->onlineVersionInfo()["version"], Json("0.0.33+33"));
         QCOMPARE(m_service->requestCount(), 3);

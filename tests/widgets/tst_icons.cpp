@@ -3,12 +3,12 @@
 #include "widgets/svg/figma_svg_data.h"
 #include "widgets/svg/svg_renderer.h"
 
+#include "test_registry.h"
 #include <QCoreApplication>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 
@@ -78,18 +78,17 @@ private Q_SLOTS:
 
     void builtinIcon_data()
     {
-        QTest::addColumn<int>("row");
-        const auto &rows = builtinIcons();
-        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-            QTest::addRow("%s.%s", rows[i].set, rows[i].member) << i;
+        QTest::addColumn<const BuiltinIconRow *>("row");
+        for (const BuiltinIconRow &row : builtinIcons())
+            QTest::addRow("%s.%s", row.set, row.member) << &row;
     }
 
     // Each picture renders, states its listed size on its root, is left alone by `fix` and
     // keeps the colour conventions; the icon carries the listed key, name and size.
     void builtinIcon()
     {
-        QFETCH(int, row);
-        const BuiltinIconRow &r = builtinIcons()[static_cast<size_t>(row)];
+        QFETCH(const BuiltinIconRow *, row);
+        const BuiltinIconRow &r = *row;
         SvgStringSource &icon = r.icon();
         const QString set = QString::fromLatin1(r.set);
         const QString member = QString::fromLatin1(r.member);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Helpers of the transport tests: a session whose token the test sets, and the outcome of a
-// command started without waiting (run the event loop with QTRY_VERIFY(outcome->done)).
+// Helpers of the transport tests: a session whose token the test sets and preferences of their
+// own. Commands started without waiting use startTask (support/test_await.h).
 
+#include "support/test_await.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/platform/platform_brightness.h"
@@ -12,7 +13,6 @@
 #include <QCoroTask>
 #include <QTemporaryDir>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -70,51 +70,3 @@ public:
     // Declared last: it goes before the file and the brightness it uses.
     std::unique_ptr<Settings> settings;
 };
-
-template <typename T> struct Outcome
-{
-    bool done = false;
-    std::optional<T> value;
-    std::exception_ptr error;
-
-    // The message of a CorvaneException (or what() of any other), empty without an error.
-    QString errorText() const
-    {
-        if (!error)
-            return {};
-        try {
-            std::rethrow_exception(error);
-        } catch (const CorvaneException &e) {
-            return e.message();
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-    }
-
-    template <typename E> std::optional<E> errorAs() const
-    {
-        if (!error)
-            return std::nullopt;
-        try {
-            std::rethrow_exception(error);
-        } catch (const E &e) {
-            return e;
-        } catch (...) {
-        }
-        return std::nullopt;
-    }
-};
-
-template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
-{
-    auto outcome = std::make_shared<Outcome<T>>();
-    [](QCoro::Task<T> t, std::shared_ptr<Outcome<T>> out) -> QCoro::Task<> {
-        try {
-            out->value = co_await std::move(t);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        out->done = true;
-    }(std::move(task), outcome);
-    return outcome;
-}

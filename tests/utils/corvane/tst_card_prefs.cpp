@@ -3,10 +3,9 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 
-#include <QTest>
 #include "test_metatypes.h"
 #include "test_registry.h"
-
+#include <QTest>
 
 namespace {
 
@@ -89,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(!f.signIn());
         QCOMPARE(cardPrefsRequests(f.service), 1);
 
-        auto prefs = SessionFixture::await(CardPrefs::getFromSite());
+        auto prefs = await(CardPrefs::getFromSite());
         QVERIFY(prefs);
         QCOMPARE(prefs->defaultProject, SessionFixture::defaultProject);
         QCOMPARE(cardPrefsRequests(f.service), 1);
@@ -98,15 +97,15 @@ private Q_SLOTS:
         CardPrefs::forget();
         f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
                                 GatewayAnswer::error(QStringLiteral("Busy")));
-        prefs = SessionFixture::await(CardPrefs::getFromSite());
+        prefs = await(CardPrefs::getFromSite());
         QVERIFY(prefs);
         QCOMPARE(prefs->urlClientDB, QStringLiteral("/clientdb/db-42.js"));
         QCOMPARE(cardPrefsRequests(f.service), 2);
-        prefs = SessionFixture::await(CardPrefs::fromDb());
+        prefs = await(CardPrefs::fromDb());
         QVERIFY(prefs);
 
         // The next user's sign-in cannot fall back on it.
-        SessionFixture::await(client.logout());
+        await(client.logout());
         f.service.answerCommand(QStringLiteral("login.normal"),
                                 FakeReply::apiSuccess(Json{{"token", "tok-next-user"}}));
         QCOMPARE(f.signIn(),

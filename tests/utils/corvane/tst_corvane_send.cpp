@@ -9,14 +9,13 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/service_config.h"
 
+#include "test_registry.h"
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
-#include "test_registry.h"
 
 using namespace std::chrono_literals;
-
 
 class TestCorvaneSend : public QObject
 {
@@ -27,9 +26,9 @@ class TestCorvaneSend : public QObject
     std::unique_ptr<FakeSession> session;
     std::unique_ptr<CorvaneTransport> transport;
 
-    std::shared_ptr<Outcome<Json>> run(const QString &command, CorvaneArgs args = {})
+    std::shared_ptr<TaskOutcome<Json>> run(const QString &command, CorvaneArgs args = {})
     {
-        auto outcome = start(transport->send(command, std::move(args)));
+        auto outcome = startTask(transport->send(command, std::move(args)));
         [&] { QTRY_VERIFY(outcome->done); }();
         return outcome;
     }
@@ -177,7 +176,7 @@ private Q_SLOTS:
     {
         session->currentToken = "one";
         service->answerCommand("x.y", FakeReply::apiSuccess(1).delayed(100));
-        auto outcome = start(transport->send("x.y"));
+        auto outcome = startTask(transport->send("x.y"));
         QVERIFY(service->waitForRequests(1));
         session->currentToken = "two";
         QTRY_VERIFY(outcome->done);
@@ -226,7 +225,7 @@ private Q_SLOTS:
         ServiceConfig::setHost("www.corvane.example.com");
         session->currentToken = "t0k";
         service->answerPath("/clientdb/7.js", FakeReply::text("var x = 1;"));
-        const auto outcome = start(transport->getString("/clientdb/7.js"));
+        const auto outcome = startTask(transport->getString("/clientdb/7.js"));
         QTRY_VERIFY(outcome->done);
         QCOMPARE(*outcome->value, QStringLiteral("var x = 1;"));
         QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=t0k"));
@@ -244,7 +243,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         session->currentToken = "t0k";
-        const auto outcome = start(transport->getString(path));
+        const auto outcome = startTask(transport->getString(path));
         QTRY_VERIFY(outcome->done);
         QVERIFY(outcome->error);
         QCOMPARE(service->requestCount(), 0);
@@ -258,7 +257,9 @@ private Q_SLOTS:
         QCOMPARE(transport->cookieClient(), client);
 
         service->answerPath("/upload", FakeReply::json({{"ok", true}}));
-        QNetworkReply *reply = client->post(client->request("/upload"), QByteArray("x"));
+        QNetworkRequest upload = client->request("/upload");
+        upload.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+        QNetworkReply *reply = client->post(upload, QByteArray("x"));
         QTRY_VERIFY(reply->isFinished());
         reply->deleteLater();
         QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=one"));

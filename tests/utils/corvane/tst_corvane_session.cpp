@@ -9,9 +9,9 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 
+#include "test_registry.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
 
         bool failed = false;
         try {
-            SessionFixture::await(client.send(QStringLiteral("project.invite.count")));
+            await(client.send(QStringLiteral("project.invite.count")));
         } catch (const std::exception &) {
             failed = true;
         }
@@ -353,7 +353,7 @@ private Q_SLOTS:
         SessionFixture f;
         Corvane &client = f.start();
         QSignalSpy changed(&client, &Corvane::changed);
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QCOMPARE(changed.count(), 0);
         QVERIFY(f.navigator.replaced.isEmpty());
     }
@@ -378,7 +378,7 @@ private Q_SLOTS:
         client.changes()["chat"] = 12;
         QCOMPARE(client.curChat(), 12);
 
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QCOMPARE(calls,
                  (QStringList{"first close", "second close", "first reset", "second reset"}));
         QVERIFY(!client.isSignedIn());
@@ -405,9 +405,9 @@ private Q_SLOTS:
             FakeReply::apiSuccess(Json{{"weekStart", 3}, {"h24", true}}).delayed(1500),
             FakeService::Once);
         auto late = client.calendarPrefsGet();
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QVERIFY(!f.signIn());
-        SessionFixture::await(std::move(late));
+        await(std::move(late));
         QTRY_COMPARE(Settings::instance().weekStart(), 5);
         QTest::qWait(100);
         QCOMPARE(Settings::instance().weekStart(), 5);
@@ -459,10 +459,10 @@ private Q_SLOTS:
         auto opener = std::make_shared<RecordingOpener>();
         UrlOpener::setInstance(opener);
         const QString page = f.service.baseUrl().toString() + QStringLiteral("/vaxel.fcgi#wikis");
-        SessionFixture::await(Browser::open(page));
-        SessionFixture::await(Browser::open(QStringLiteral("https://elsewhere.example/a b")));
-        SessionFixture::await(Browser::open(QStringLiteral("file:///etc/passwd")));
-        SessionFixture::await(Browser::open(QStringLiteral("javascript:alert(1)")));
+        await(Browser::open(page));
+        await(Browser::open(QStringLiteral("https://elsewhere.example/a b")));
+        await(Browser::open(QStringLiteral("file:///etc/passwd")));
+        await(Browser::open(QStringLiteral("javascript:alert(1)")));
         QCOMPARE(opener->opened.size(), 2);
         QVERIFY(opener->opened[0].toString().contains(QLatin1String("/app/api/from-app?token=")));
         QCOMPARE(opener->opened[1], QUrl(QStringLiteral("https://elsewhere.example/a b")));
@@ -497,7 +497,7 @@ private Q_SLOTS:
     {
         SessionFixture f;
         Corvane &client = f.start();
-        SessionFixture::await(client.commitLogin());
+        await(client.commitLogin());
         QVERIFY(!client.isSignedIn());
         QCOMPARE(client.curChat(), 0);
         QVERIFY(f.keyring->calls.filter(QStringLiteral("write")).isEmpty());

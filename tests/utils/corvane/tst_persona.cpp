@@ -5,12 +5,11 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
 
+#include "test_metatypes.h"
+#include "test_registry.h"
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include "test_metatypes.h"
-#include "test_registry.h"
-
 
 namespace {
 
@@ -232,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(people[1]->w(), std::optional(80.0));
         // Not in the answer: the load ends in error, and answers false from then on.
         QTRY_COMPARE(toString(people[2]->status()), toString(ItemStatus::error));
-        QCOMPARE(SessionFixture::await(people[2]->load()), false);
+        QCOMPARE(await(people[2]->load()), false);
         QCOMPARE(f.service.requestCount(), 1);
         QVERIFY(PersonaDetailsBatch::instance().pending().isEmpty());
     }
@@ -243,18 +242,18 @@ private Q_SLOTS:
         SessionFixture f;
         f.start();
         auto stored = Persona::shared(Json(201), record({{"nickname", "Kept"}}));
-        QVERIFY(SessionFixture::await(stored->saveToDatabase()));
+        QVERIFY(await(stored->saveToDatabase()));
         Item::clear();
 
         const auto persona = Persona::shared(Json(201));
-        QVERIFY(SessionFixture::await(persona->load()));
+        QVERIFY(await(persona->load()));
         QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Kept"));
 
         // A person holding newer data than the stored copy stays ready, still without asking.
         persona->loadData(
             record({{"ts", QDateTime::currentMSecsSinceEpoch() + 60000}, {"nickname", "Newer"}}));
-        QVERIFY(SessionFixture::await(persona->load(true)));
+        QVERIFY(await(persona->load(true)));
         QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Newer"));
         QTest::qWait(600);
@@ -267,7 +266,7 @@ private Q_SLOTS:
         f.start();
         f.service.answerCommand(QStringLiteral("persona.details"), FakeReply::text("down", 500));
         const auto persona = Persona::shared(Json(301));
-        QCOMPARE(SessionFixture::await(persona->load()), false);
+        QCOMPARE(await(persona->load()), false);
         QCOMPARE(toString(persona->status()), toString(ItemStatus::error));
     }
 
@@ -280,7 +279,7 @@ private Q_SLOTS:
             FakeReply::apiSuccess(
                 Json{{"personaid", "401"}, {"nickname", "Lu"}, {"fullname", "Lu Li"}}));
         const auto persona = Persona::shared(Json(401));
-        QVERIFY(SessionFixture::await(persona->lookup()));
+        QVERIFY(await(persona->lookup()));
         QCOMPARE(persona->displayName(true), QStringLiteral("Lu Li"));
         const auto request = f.service.lastRequest();
         QCOMPARE(request.func(), QStringLiteral("persona.lookup"));
@@ -289,7 +288,7 @@ private Q_SLOTS:
             Json{{"personaid", "401"}}));
 
         f.service.answerCommand(QStringLiteral("persona.lookup"), FakeReply::text("no", 500));
-        QVERIFY_THROWS_EXCEPTION(std::exception, SessionFixture::await(persona->lookup()));
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(persona->lookup()));
     }
 
     // All stored people come back, page by page, with their last-online times.
@@ -299,16 +298,16 @@ private Q_SLOTS:
         f.start();
         for (int i = 0; i < Persona::loadPageSize + 5; ++i) {
             auto persona = Persona::shared(Json(1000 + i), record({{"nickname", "P"}}));
-            QVERIFY(SessionFixture::await(persona->saveToDatabase()));
+            QVERIFY(await(persona->saveToDatabase()));
         }
         Item::clear();
-        QVERIFY(SessionFixture::await(Persona::loadAllFromDB()));
+        QVERIFY(await(Persona::loadAllFromDB()));
         QCOMPARE(Persona::shared(Json(1000))->name(), QStringLiteral("P"));
         QCOMPARE(toString(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),
                  toString(ItemStatus::ready));
         // Once per run: a second call answers the same without reading again.
         Item::clear();
-        QVERIFY(SessionFixture::await(Persona::loadAllFromDB()));
+        QVERIFY(await(Persona::loadAllFromDB()));
         QCOMPARE(toString(Persona::shared(Json(1000))->status()), toString(ItemStatus::pre));
     }
 };

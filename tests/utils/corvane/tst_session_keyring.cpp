@@ -6,9 +6,9 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 
+#include "test_registry.h"
 #include <QApplication>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::optional<QString> storedToken()
 {
     // The store the application uses, read directly.
     KeychainSecureStore store(QStringLiteral("Corvane"), std::chrono::seconds(5));
-    return SessionFixture::await(store.read(QLatin1String(UserData::tokenKey)));
+    return await(store.read(QLatin1String(UserData::tokenKey)));
 }
 
 bool tokenInPreferences()
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(client.isSignedIn());
         QCOMPARE(client.token(), std::optional(QString::fromLatin1(SessionFixture::token)));
 
-        SessionFixture::await(client.logout());
+        await(client.logout());
         QCOMPARE(storedToken(), std::optional<QString>());
         Corvane::destroyInstance();
         QVERIFY(!f.start().isSignedIn());

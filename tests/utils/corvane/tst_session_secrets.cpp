@@ -4,9 +4,9 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 
+#include "test_registry.h"
 #include <QDirIterator>
 #include <QTest>
-#include "test_registry.h"
 
 // After a sign-in and a session with every request logged, neither the password nor the token
 // is to be found in the diagnostic log, the preference file or any file of the application.
@@ -21,7 +21,7 @@ private Q_SLOTS:
         const QByteArray password = SessionFixture::password;
         const QByteArray token = SessionFixture::token;
         Settings &settings = Settings::instance();
-        SessionFixture::await(settings.settled());
+        await(settings.settled());
         settings.setLogSiteCalls(true);
         settings.setLogSiteResults(true);
 
@@ -47,12 +47,12 @@ private Q_SLOTS:
         QVERIFY(client.isSignedIn());
 
         // A logged session: single commands, a failing one, gateway commands.
-        SessionFixture::await(client.send(QStringLiteral("calendar.prefs.get")));
-        QVERIFY_THROWS_EXCEPTION(std::exception, SessionFixture::await(client.send(
-                                                     QStringLiteral("project.invite.count"))));
+        await(client.send(QStringLiteral("calendar.prefs.get")));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 await(client.send(QStringLiteral("project.invite.count"))));
         QVERIFY_THROWS_EXCEPTION(
-            std::exception, SessionFixture::await(client.thrumlet(QStringLiteral("chat.getChannel"),
-                                                                  Json{{"id", 3}})));
+            std::exception,
+            await(client.thrumlet(QStringLiteral("chat.getChannel"), Json{{"id", 3}})));
         // The session is stored; the token must be in the keyring only.
         QCOMPARE(f.keyring->entries.value(QStringLiteral("corvane-token")),
                  QString::fromLatin1(token));
@@ -62,7 +62,7 @@ private Q_SLOTS:
                 f.service.lastRequest().body.contains(token));
 
         // The log table.
-        const auto rows = SessionFixture::await(Database::instance().getLogEntries());
+        const auto rows = await(Database::instance().getLogEntries());
         int sendRows = 0;
         for (const auto &row : rows) {
             const QByteArray text =

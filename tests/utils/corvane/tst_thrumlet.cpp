@@ -6,8 +6,8 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/thrumlet.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -15,10 +15,10 @@ class TestThrumlet : public GatewayRig
 {
     Q_OBJECT
 
-    std::shared_ptr<Outcome<Json>> queue(const QString &command, CorvaneArgs args = {},
-                                         std::chrono::milliseconds delay = 10ms)
+    std::shared_ptr<TaskOutcome<Json>> queue(const QString &command, CorvaneArgs args = {},
+                                             std::chrono::milliseconds delay = 10ms)
     {
-        return start(gateway->thrumlet(command, std::move(args), delay));
+        return startTask(gateway->thrumlet(command, std::move(args), delay));
     }
 
     // A whole gateway reply written by the test.
@@ -134,21 +134,18 @@ private Q_SLOTS:
 
     void wholeBatchFailures_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("message"); // empty: any clear message
-        QTest::newRow("status 500") << 0 << "statucCode returned 500";
-        QTest::newRow("not xml") << 1 << "";
-        QTest::newRow("connection cut") << 2 << "";
+        QTest::newRow("status 500") << FakeReply::text("oops", 500) << "statucCode returned 500";
+        QTest::newRow("not xml") << FakeReply::text("<html><body>busy") << "";
+        QTest::newRow("connection cut") << FakeReply::cutBeforeAnswer() << "";
     }
 
     void wholeBatchFailures()
     {
-        QFETCH(int, kind);
+        QFETCH(FakeReply, reply);
         QFETCH(QString, message);
-        const FakeReply replies[] = {FakeReply::text("oops", 500),
-                                     FakeReply::text("<html><body>busy"),
-                                     FakeReply::cutBeforeAnswer()};
-        service->answerGatewayBatch(replies[kind]);
+        service->answerGatewayBatch(reply);
         const auto one = queue("a.one");
         const auto two = queue("a.two");
         QTRY_VERIFY(one->done && two->done);

@@ -9,10 +9,10 @@
 #include "utils/corvane/thrumlet.h"
 #include "utils/platform/file_path.h"
 
+#include "test_registry.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include "test_registry.h"
 
 namespace {
 
@@ -42,11 +42,7 @@ class TestTransportLog : public GatewayRig
         LogQuery query;
         query.type = type;
         query.after = mark;
-        auto outcome = start(Database::instance().getLogEntries(query));
-        [&] { QTRY_VERIFY(outcome->done); }();
-        if (!outcome->value)
-            return {};
-        std::vector<LogRow> found = *outcome->value;
+        std::vector<LogRow> found = await(Database::instance().getLogEntries(query));
         std::sort(found.begin(), found.end(),
                   [](const LogRow &a, const LogRow &b) { return a.id < b.id; });
         return found;
@@ -55,17 +51,15 @@ class TestTransportLog : public GatewayRig
     qint64 lastId()
     {
         LogQuery query;
-        auto outcome = start(Database::instance().getLogEntries(query));
-        [&] { QTRY_VERIFY(outcome->done); }();
         qint64 last = 0;
-        for (const LogRow &row : outcome->value.value_or(std::vector<LogRow>()))
+        for (const LogRow &row : await(Database::instance().getLogEntries(query)))
             last = std::max(last, row.id);
         return last;
     }
 
-    std::shared_ptr<Outcome<Json>> send(const QString &command, CorvaneArgs args = {})
+    std::shared_ptr<TaskOutcome<Json>> send(const QString &command, CorvaneArgs args = {})
     {
-        auto outcome = start(transport->send(command, std::move(args)));
+        auto outcome = startTask(transport->send(command, std::move(args)));
         [&] { QTRY_VERIFY(outcome->done); }();
         return outcome;
     }
@@ -75,10 +69,8 @@ class TestTransportLog : public GatewayRig
     {
         LogQuery query;
         query.after = mark;
-        auto outcome = start(Database::instance().getLogEntries(query));
-        [&] { QTRY_VERIFY(outcome->done); }();
         QString text;
-        for (const auto &row : *outcome->value)
+        for (const auto &row : await(Database::instance().getLogEntries(query)))
             text += fromStd(row.toJson().dump()) + '\n';
         return text;
     }
@@ -193,9 +185,9 @@ private Q_SLOTS:
         service->answerGateway("g.junk", GatewayAnswer::errorRaw("Odd", QByteArray("{x")));
         service->answerGateway("g.none", GatewayAnswer::noData());
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        std::vector<std::shared_ptr<Outcome<Json>>> outcomes;
+        std::vector<std::shared_ptr<TaskOutcome<Json>>> outcomes;
         for (const char *name : {"g.ok", "g.err", "g.junk", "g.none"})
-            outcomes.push_back(start(gateway->thrumlet(name, QStringLiteral("\"a\""))));
+            outcomes.push_back(startTask(gateway->thrumlet(name, QStringLiteral("\"a\""))));
         QTRY_VERIFY(std::all_of(outcomes.begin(), outcomes.end(), [](auto &o) { return o->done; }));
         QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
         const LogRow row = rows("corvane_send")[0];
@@ -226,7 +218,7 @@ private Q_SLOTS:
     {
         prefs->settings->setLogSiteCalls(true);
         service->answerGatewayBatch(FakeReply::text("oops", 503));
-        const auto outcome = start(gateway->thrumlet("g.ok"));
+        const auto outcome = startTask(gateway->thrumlet("g.ok"));
         QTRY_VERIFY(outcome->done);
         QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
         const LogRow row = rows("corvane_send")[0];
@@ -238,22 +230,17 @@ private Q_SLOTS:
     void itemsStoredAndLoaded()
     {
         const auto item = Item::create<Stored>("12", Json{{"name", "Ann"}, {"n", 3}});
-        auto saved = start(item->saveToDatabase());
-        QTRY_VERIFY(saved->done);
-        QVERIFY2(!saved->error, qPrintable(saved->errorText()));
+        const qint64 rowId = await(item->saveToDatabase());
 
-        auto loaded = start(item->loadFromDatabase());
-        QTRY_VERIFY(loaded->done);
-        QVERIFY(loaded->value && *loaded->value);
-        const Json record = **loaded->value;
-        QCOMPARE(record["rowId"].get<qint64>(), *saved->value);
+        const std::optional<Json> loaded = await(item->loadFromDatabase());
+        QVERIFY(loaded);
+        const Json record = *loaded;
+        QCOMPARE(record["rowId"].get<qint64>(), rowId);
         QVERIFY(record["update_time"].is_number_integer());
         QCOMPARE(record["name"], Json("Ann"));
         QCOMPARE(record["n"], Json(3));
 
-        auto missing = start(Item::create<Stored>("13", Json::object())->loadFromDatabase());
-        QTRY_VERIFY(missing->done);
-        QVERIFY(missing->value && !*missing->value);
+        QVERIFY(!await(Item::create<Stored>("13", Json::object())->loadFromDatabase()));
     }
 };
 

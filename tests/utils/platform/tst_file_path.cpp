@@ -1,11 +1,12 @@
 #include "utils/platform/file_path.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoroFuture>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 class TestFilePath : public QObject
 {
@@ -83,10 +84,8 @@ private Q_SLOTS:
                 co_return QString::fromUtf8(e.what());
             }
         };
-        QCOMPARE(QCoro::waitFor(waitFor()),
-                 QStringLiteral("The documents folder could not be resolved"));
-        QCOMPARE(QCoro::waitFor(waitFor()),
-                 QStringLiteral("The documents folder could not be resolved"));
+        QCOMPARE(await(waitFor()), QStringLiteral("The documents folder could not be resolved"));
+        QCOMPARE(await(waitFor()), QStringLiteral("The documents folder could not be resolved"));
         QCOMPARE(queries, 3);
     }
 

@@ -1,17 +1,13 @@
 #include "utils/platform/keychain_secure_store.h"
 
+#include "support/test_await.h"
+#include "test_registry.h"
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
-
-template <typename T> T await(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
 
 const QString kKey = QStringLiteral("corvane-token");
 
