@@ -2,6 +2,7 @@
 #include "support/recording_navigator.h"
 #include "support/recording_notification_platform.h"
 #include "support/session_fixture.h"
+#include "support/temp_database.h"
 #include "utils/corvane/transport_fixture.h"
 
 #include "database/database.h"
@@ -17,7 +18,6 @@
 #include "test_metatypes.h"
 #include "test_registry.h"
 #include <QCoroFuture>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -32,8 +32,8 @@ QDateTime notifyAt(int hour, int minute, int second = 0)
 // The bookkeeping over a database of its own, with recording platform and a fixed clock.
 struct NotificationsRig
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db = Database::openWorker(dir.filePath(QStringLiteral("db.sqlite")));
+    TempDatabase temp;
+    Database *db = &temp.db();
     TestSettings prefs;
     RecordingNotificationPlatform platform;
     QDateTime now = notifyAt(10, 0);
@@ -43,7 +43,7 @@ struct NotificationsRig
     {
         Notifications::Dependencies deps;
         deps.platform = &platform;
-        deps.database = db.get();
+        deps.database = db;
         deps.settings = prefs.settings.get();
         deps.deviceReady = [] { return QtFuture::makeReadyFuture(); };
         deps.clock = [this] { return now; };
@@ -62,13 +62,13 @@ struct NotificationsRig
         row.shouldNotify = true;
         row.shouldSaveToDatabase = true;
         row.mightBeInTable = true;
-        SessionFixture::await(db->saveEvent(row));
+        await(db->saveEvent(row));
     }
 
     Json pass()
     {
         auto stats = std::make_shared<Json>(Json::object());
-        SessionFixture::await(notifications->update(stats));
+        await(notifications->update(stats));
         return *stats;
     }
 
@@ -76,7 +76,7 @@ struct NotificationsRig
     std::pair<bool, std::optional<bool>> marks(const QString &id)
     {
         SqlParams params{id};
-        const auto row = SessionFixture::await(db->customSelectSingleOrNull(
+        const auto row = await(db->customSelectSingleOrNull(
             QStringLiteral("SELECT shown, start_time, audio_notified FROM events WHERE id = ?1"),
             params));
         const auto shown = row->readDateTime(QStringLiteral("shown"));
@@ -87,17 +87,17 @@ struct NotificationsRig
     qint64 rowId(const QString &id)
     {
         SqlParams params{id};
-        const auto row = SessionFixture::await(db->customSelectSingleOrNull(
+        const auto row = await(db->customSelectSingleOrNull(
             QStringLiteral("SELECT rowid FROM events WHERE id = ?1"), params));
         return std::get<qint64>(row->at(0));
     }
 };
 
-// Whether a finished pass failed.
+// Whether a pass failed.
 bool passFailed(QFuture<void> future)
 {
     try {
-        future.waitForFinished();
+        await(future);
     } catch (...) {
         return true;
     }
@@ -226,29 +226,25 @@ private Q_SLOTS:
         QList<QFuture<void>> during;
         for (int i = 0; i < 3; ++i)
             during.append(rig->notifications->update());
-        SessionFixture::await(first);
+        await(first);
         // Those who called during the pass get that pass's result.
         for (const QFuture<void> &future : during)
             QVERIFY(future.isFinished());
         // Exactly one further pass.
         QTRY_VERIFY(!rig->notifications->isUpdating());
         QCOMPARE(rig->platform.activeQueries, 2);
-        SessionFixture::await(rig->notifications->update());
+        await(rig->notifications->update());
         QCOMPARE(rig->platform.activeQueries, 3);
     }
 
     void failedPassFailsItsCallers()
     {
         rig->db->close();
-        const QFuture<void> first = rig->notifications->update();
-        QTRY_VERIFY(first.isFinished());
-        QVERIFY(passFailed(first));
+        QVERIFY(passFailed(rig->notifications->update()));
         QVERIFY(!rig->notifications->isUpdating());
         QCOMPARE(rig->platform.activeQueries, 1);
         // The next call starts afresh.
-        const QFuture<void> second = rig->notifications->update();
-        QTRY_VERIFY(second.isFinished());
-        QVERIFY(passFailed(second));
+        QVERIFY(passFailed(rig->notifications->update()));
         QCOMPARE(rig->platform.activeQueries, 2);
     }
 
@@ -354,26 +350,26 @@ private Q_SLOTS:
 
         NotificationAction custom;
         custom.id = Notifications::customActionId;
-        SessionFixture::await(rig->notifications->onActionRecieve(custom));
+        await(rig->notifications->onActionRecieve(custom));
         QCOMPARE(handled, QList<qint64>{Notifications::customActionId});
 
         NotificationAction tap;
         tap.id = 7;
         tap.payload = Json{{"rowid", "7"}, {"id", "p-12"}, {"state", "notify"}};
-        SessionFixture::await(rig->notifications->onActionRecieve(tap));
+        await(rig->notifications->onActionRecieve(tap));
         QCOMPARE(navigator.pushed, QList<Route>{EventPage(QStringLiteral("12"))});
         QCOMPARE(navigator.pushed.first().path, QStringLiteral("/event/12"));
 
         NotificationAction empty;
         empty.id = 8;
-        SessionFixture::await(rig->notifications->onActionRecieve(empty));
+        await(rig->notifications->onActionRecieve(empty));
         QCOMPARE(navigator.pushed.size(), 1);
 
         Notifications::clearCustomAction();
         LogQuery query;
         query.typeList =
             QStringList{QStringLiteral("actionStream"), QStringLiteral("customActionStream")};
-        const auto rows = SessionFixture::await(rig->db->getLogEntries(query));
+        const auto rows = await(rig->db->getLogEntries(query));
         QStringList seen;
         for (const LogRow &row : rows) {
             if (row.type != QLatin1String("mark"))
@@ -387,12 +383,12 @@ private Q_SLOTS:
 
     void listeningOnce()
     {
-        SessionFixture::await(rig->notifications->startListen());
+        await(rig->notifications->startListen());
         QVERIFY(rig->notifications->isListening());
         QVERIFY(rig->platform.listener);
         bool refused = false;
         try {
-            SessionFixture::await(rig->notifications->startListen());
+            await(rig->notifications->startListen());
         } catch (const std::logic_error &error) {
             refused = QString::fromUtf8(error.what()) == QLatin1String("Multiple Listen!");
         }

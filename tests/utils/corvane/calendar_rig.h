@@ -2,10 +2,10 @@
 
 #include "support/fake_calendar.h"
 #include "support/session_fixture.h"
+#include "support/test_await.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
-#include "utils/corvane/transport_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 
 #include <QCoroFuture>
@@ -42,16 +42,7 @@ struct CalendarRig
         return CalendarEvent::fromSite(serverEvent);
     }
 
-    // A task without result, started without waiting (see `start`).
-    static std::shared_ptr<Outcome<bool>> startTask(QCoro::Task<> task)
-    {
-        return start([](QCoro::Task<> t) -> QCoro::Task<bool> {
-            co_await std::move(t);
-            co_return true;
-        }(std::move(task)));
-    }
-
-    static void awaitDay(const QSharedPointer<Day> &day) { SessionFixture::await(day->load()); }
+    static void awaitDay(const QSharedPointer<Day> &day) { await(day->load()); }
 
     // The arguments of the single commands sent under a name, in order.
     QList<Json> sentArgs(const QString &command) const

@@ -349,9 +349,7 @@ private Q_SLOTS:
         QVERIFY(event->shouldNotify());
         Database &db = Database::instance();
         std::vector<EventData> rows;
-        QTRY_VERIFY(
-            (rows = SessionFixture::await(db.getNotifyEvents(start, start.addSecs(60)))).size() ==
-            1);
+        QTRY_VERIFY((rows = await(db.getNotifyEvents(start, start.addSecs(60)))).size() == 1);
         QCOMPARE(rows.front().id, QStringLiteral("77"));
         QCOMPARE(rows.front().summary, QStringLiteral("Meeting 77"));
     }
@@ -476,8 +474,8 @@ private Q_SLOTS:
         rig->calendar.add(
             FakeCalendar::meeting(40, CalendarRig::at(10, 9), CalendarRig::at(10, 10)));
         const auto event = CalendarEvent::shared(Json(40));
-        auto first = start(event->getFromSite());
-        auto second = start(event->getFromSite());
+        auto first = startTask(event->getFromSite());
+        auto second = startTask(event->getFromSite());
         QVERIFY(event->fetching());
         QTRY_VERIFY(first->done && second->done);
         QCOMPARE(first->value, std::optional(true));
@@ -493,8 +491,8 @@ private Q_SLOTS:
                                      FakeReply::apiSuccess(Json()), FakeService::Once);
         rig->service().answerCommand(QStringLiteral("calendar.event.get"), FakeReply::text("", 500),
                                      FakeService::Once);
-        QVERIFY(!SessionFixture::await(event->getFromSite()));
-        QVERIFY(!SessionFixture::await(event->getFromSite()));
+        QVERIFY(!await(event->getFromSite()));
+        QVERIFY(!await(event->getFromSite()));
         QCOMPARE(event->data(), before);
         QCOMPARE(toString(event->status()), toString(ItemStatus::ready));
     }
@@ -507,8 +505,8 @@ private Q_SLOTS:
                                      FakeReply::apiSuccess(rig->calendar.event(41)).delayed(200),
                                      FakeService::Once);
         const auto event = CalendarEvent::shared(Json(41));
-        auto fetch = start(event->getFromSite());
-        SessionFixture::await(Corvane::instance().logout());
+        auto fetch = startTask(event->getFromSite());
+        await(Corvane::instance().logout());
         QTRY_VERIFY(fetch->done);
         QCOMPARE(fetch->value, std::optional(false));
         QVERIFY(event->data().empty());
@@ -520,7 +518,7 @@ private Q_SLOTS:
     {
         const auto event = CalendarRig::load(
             FakeCalendar::meeting(12, CalendarRig::at(10, 9), CalendarRig::at(10, 10)));
-        SessionFixture::await(Corvane::instance().logout());
+        await(Corvane::instance().logout());
         QVERIFY(CalendarEvent::shared(Json(12)) != event);
         QVERIFY(!dayHolds(CalendarRig::at(10), QStringLiteral("12")));
     }

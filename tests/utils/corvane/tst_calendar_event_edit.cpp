@@ -143,7 +143,7 @@ private Q_SLOTS:
         rig->calendar.add(object);
         const auto event = CalendarRig::load(object);
 
-        const auto answer = SessionFixture::await(event->save(editChanges(values)));
+        const auto answer = await(event->save(editChanges(values)));
         const QList<Json> sent = rig->sentArgs(QStringLiteral("calendar.event.set"));
         if (expected.is_null()) {
             QVERIFY(!answer);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         CalendarEventChanges changes;
         changes.summary = QStringLiteral("Title");
         changes.location = QStringLiteral("Elsewhere");
-        auto saving = start(event->save(changes));
+        auto saving = startTask(event->save(changes));
         QVERIFY(saving->done);
         QCOMPARE(saving->errorText(), QStringLiteral("For memos cannot pass a summary"));
         QCOMPARE(event->data(), before);
@@ -183,7 +183,7 @@ private Q_SLOTS:
                                      FakeReply::apiFailure("refused"), FakeService::Once);
         CalendarEventChanges changes = editChanges(
             Json{{"location", "Hall"}, {"startTime", {11, 10, 0}}, {"endTime", {11, 11, 0}}});
-        auto saving = start(event->save(changes));
+        auto saving = startTask(event->save(changes));
         // Shown at once, while the command runs.
         QCOMPARE(event->location(), QStringLiteral("Hall"));
         QVERIFY(editDayHolds(CalendarRig::at(11), event->id()));
@@ -226,7 +226,7 @@ private Q_SLOTS:
         // Saved only locally; its spans follow its times.
         CalendarEventChanges changes = editChanges(
             Json{{"startTime", {11, 9, 0}}, {"endTime", {11, 10, 0}}, {"location", "Lab"}});
-        const auto answer = SessionFixture::await(event->save(changes));
+        const auto answer = await(event->save(changes));
         QVERIFY(answer.has_value());
         QVERIFY(rig->sentArgs(QStringLiteral("calendar.event.set")).isEmpty());
         QVERIFY(!event->isDefault());
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(editDayHolds(CalendarRig::at(11), event->id()));
 
         // Created on the server: the server's event takes the local one's place.
-        const auto created = SessionFixture::await(event->saveNew());
+        const auto created = await(event->saveNew());
         QVERIFY(created);
         QCOMPARE(created->id(), QStringLiteral("9000"));
         const QList<Json> sent = rig->sentArgs(QStringLiteral("calendar.event.new"));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         options.description = QStringLiteral("A\nB\nC");
         const auto memo =
             CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(10, 9), options);
-        const auto created = SessionFixture::await(memo->saveNew());
+        const auto created = await(memo->saveNew());
         QVERIFY(created);
         const Json data = rig->sentArgs(QStringLiteral("calendar.event.new")).first()["data"];
         QCOMPARE(data["summary"], Json("A"));
@@ -277,7 +277,7 @@ private Q_SLOTS:
             CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(10, 9), options);
         rig->service().answerCommand(QStringLiteral("calendar.event.new"), FakeReply::text("", 500),
                                      FakeService::Once);
-        QVERIFY(!SessionFixture::await(second->saveNew()));
+        QVERIFY(!await(second->saveNew()));
         QVERIFY(second->isNew());
         QVERIFY(editDayHolds(CalendarRig::at(10), second->id()));
     }
@@ -337,7 +337,7 @@ private Q_SLOTS:
 
         // Taken out of the invitations at once, before the server answers.
         QSignalSpy day(Day::shared(CalendarRig::at(10)).data(), &Item::changed);
-        auto answering = CalendarRig::startTask(event->setMyState(ActorState::attending));
+        auto answering = startTask(event->setMyState(ActorState::attending));
         QCOMPARE(service.redCount(), 0);
         QCOMPARE(event->myState(), std::optional(ActorState::attending));
         QCOMPARE(day.count(), 1);
@@ -347,13 +347,13 @@ private Q_SLOTS:
         QCOMPARE(event->actorList().first().state(), ActorState::attending);
 
         // The same answer again sends nothing.
-        SessionFixture::await(event->setMyState(ActorState::attending));
+        await(event->setMyState(ActorState::attending));
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
 
         // A failed answer is undone everywhere it was shown.
         rig->service().answerCommand(QStringLiteral("calendar.event.state.set"),
                                      FakeReply::apiFailure("refused"), FakeService::Once);
-        SessionFixture::await(event->setMyState(ActorState::declined));
+        await(event->setMyState(ActorState::declined));
         QCOMPARE(event->myState(), std::optional(ActorState::attending));
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 2);
 
@@ -362,7 +362,7 @@ private Q_SLOTS:
         invite["actors"][0]["state"] = 25;
         CalendarRig::load(invite);
         QCOMPARE(service.redCount(), 1);
-        SessionFixture::await(event->setMyState(ActorState::iffy));
+        await(event->setMyState(ActorState::iffy));
         QCOMPARE(event->myState(), std::optional(ActorState::unknown));
         QCOMPARE(service.redCount(), 1);
     }
@@ -389,14 +389,14 @@ private Q_SLOTS:
         const auto event = CalendarRig::load(object);
         Database &db = Database::instance();
         const auto rowCount = [&] {
-            return SessionFixture::await(db.getNotifyEvents(start, start.addSecs(60))).size();
+            return await(db.getNotifyEvents(start, start.addSecs(60))).size();
         };
         QTRY_COMPARE(rowCount(), size_t(involvement >= 25 ? 1 : 0));
         if (reply.status != 200 || !reply.body.isEmpty())
             rig->service().answerCommand(QStringLiteral("calendar.event.delete"), reply,
                                          FakeService::Once);
 
-        const bool deleted = SessionFixture::await(event->delete_());
+        const bool deleted = await(event->delete_());
         QTEST(deleted, "deleted");
         QTEST(!rig->sentArgs(QStringLiteral("calendar.event.delete")).isEmpty(), "sent");
         QCOMPARE(event->savingCount(), 0);

@@ -94,7 +94,7 @@ private Q_SLOTS:
         CalendarRig::load(invitation(1, CalendarRig::at(10, 9)));
         QCOMPARE(service.redCount(), 1);
         QSignalSpy counts(&service.countsNotifier(), &ChangeNotifier::changed);
-        SessionFixture::await(Corvane::instance().logout());
+        await(Corvane::instance().logout());
         QCOMPARE(service.redCount(), 0);
         QVERIFY(service.list().isEmpty());
         QCOMPARE(counts.count(), 1);
@@ -105,15 +105,15 @@ private Q_SLOTS:
         CalendarService &service = CalendarService::instance();
         QVERIFY(!service.isActive());
         CalendarRig::load(invitation(1, CalendarRig::at(10, 9)));
-        SessionFixture::await(service.init());
+        await(service.init());
         QVERIFY(service.isActive());
         // Today's day is asked for.
         const auto today = Day::shared(QDateTime::currentDateTime());
         QCOMPARE(toString(today->status()), toString(ItemStatus::loading));
         CalendarRig::awaitDay(today);
-        SessionFixture::await(service.refresh());
+        await(service.refresh());
 
-        SessionFixture::await(service.close());
+        await(service.close());
         QVERIFY(!service.isActive());
         QCOMPARE(service.redCount(), 0);
     }

@@ -116,11 +116,11 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         const QFuture<void> second = day->load();
         QCOMPARE(DayLoader::instance().queued(), 1);
-        SessionFixture::await(second);
+        await(second);
         QVERIFY(first.isFinished());
         QCOMPARE(toString(day->status()), toString(ItemStatus::ready));
         // Loaded once: a later load answers at once and asks for nothing.
-        SessionFixture::await(day->load());
+        await(day->load());
         QCOMPARE(dayLoads(rig->service()).size(), 1);
     }
 
@@ -298,7 +298,7 @@ private Q_SLOTS:
         const auto day = Day::shared(CalendarRig::at(10), true);
         QVERIFY(rig->service().waitFor([&] { return dayLoads(rig->service()).size() == 1; }));
         const auto today = Day::curToday();
-        SessionFixture::await(Corvane::instance().logout());
+        await(Corvane::instance().logout());
         QVERIFY(Day::curToday() != today);
         CalendarRig::awaitDay(day);
         QCOMPARE(toString(day->status()), toString(ItemStatus::error));
