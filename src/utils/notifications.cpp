@@ -37,7 +37,7 @@ QHash<qint64, Notifications::CustomAction> &customActions()
 }
 
 // A pending write whose number of changed rows nobody reads.
-QCoro::Task<> writeDone(QCoro::Task<int> write)
+QCoro::Task<> notifyWriteDone(QCoro::Task<int> write)
 {
     co_await std::move(write);
 }
@@ -289,11 +289,11 @@ QCoro::Task<> Notifications::_update(std::shared_ptr<Json> stats)
             // Never shown, or the meeting moved: its alarm is due again for the new start.
             if (row.audioNotified == true) {
                 row.audioNotified = false;
-                writes.push_back(writeDone(db.setEventAudioNotify(false, row.id)));
+                writes.push_back(notifyWriteDone(db.setEventAudioNotify(false, row.id)));
             }
             SqlParams params{row.id};
             QStringList tables{QStringLiteral("events")};
-            writes.push_back(writeDone(db.customUpdate(
+            writes.push_back(notifyWriteDone(db.customUpdate(
                 QStringLiteral("UPDATE events SET shown = start_time WHERE id = ?1"),
                 std::move(params), std::move(tables))));
         }

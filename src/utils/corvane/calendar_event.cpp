@@ -20,13 +20,13 @@
 
 namespace {
 
-bool isPresent(const Json &map, const char *key)
+bool eventHas(const Json &map, const char *key)
 {
     const auto found = map.find(key);
     return found != map.end() && !found->is_null();
 }
 
-Json valueOf(const Json &map, const char *key)
+Json eventValue(const Json &map, const char *key)
 {
     const auto found = map.find(key);
     return found == map.end() ? Json() : *found;
@@ -39,7 +39,7 @@ void buildActorMap(const Json &actors, Json &built)
 {
     if (actors.is_array()) {
         for (Json element : actors) {
-            if (!element.is_object() || !isPresent(element, "actorid"))
+            if (!element.is_object() || !eventHas(element, "actorid"))
                 throw std::invalid_argument("an actor that is not a map with an actorid");
             const std::string id = toStd(Item::fixId(element["actorid"]));
             element["actorid"] = id;
@@ -66,13 +66,13 @@ const Json &actorValues(const Json &entry)
     return entry;
 }
 
-qint64 actorNumber(const Json &values, const char *key)
+qint64 actorEntryNumber(const Json &values, const char *key)
 {
-    const Json value = valueOf(values, key);
+    const Json value = eventValue(values, key);
     return value.is_null() ? 0 : value.get<qint64>();
 }
 
-QDateTime localTimeOf(const Json &milliseconds)
+QDateTime eventLocalTime(const Json &milliseconds)
 {
     const qint64 ms = milliseconds.is_number_integer()
                           ? milliseconds.get<qint64>()
@@ -118,38 +118,38 @@ bool CalendarEvent::fixSiteData(Json &map)
 {
     if (!map.is_object())
         throw std::invalid_argument("An event that is not a map");
-    if (valueOf(map, "_fixed_") == true)
+    if (eventValue(map, "_fixed_") == true)
         return false;
 
     for (const char *key : {"setby", "lastmoved", "personaid", "meid"}) {
-        if (isPresent(map, key))
+        if (eventHas(map, key))
             map[key] = toStd(Item::fixId(map[key]));
     }
 
-    if (isPresent(map, "actors")) {
+    if (eventHas(map, "actors")) {
         Json built = Json::object();
         try {
             buildActorMap(map["actors"], built);
         } catch (const std::exception &) {
             Log::note(QStringLiteral("PROBLEM IN actor data for ") +
-                      CorvaneTransport::plainText(valueOf(map, "id")) + QStringLiteral(": ") +
+                      CorvaneTransport::plainText(eventValue(map, "id")) + QStringLiteral(": ") +
                       fromStd(map.dump()));
         }
         map["actors"] = std::move(built);
     }
 
-    Json type = isPresent(map, "event_type") ? map["event_type"] : valueOf(map, "type");
+    Json type = eventHas(map, "event_type") ? map["event_type"] : eventValue(map, "type");
     map.erase("type");
     map["event_type"] = type;
 
-    const std::optional<QString> project = Item::fixIdWithNull(valueOf(map, "projectid"));
+    const std::optional<QString> project = Item::fixIdWithNull(eventValue(map, "projectid"));
     map["projectid"] = project ? Json(toStd(*project)) : Json();
 
     for (const char *key : {"allday", "deleted", "haschat", "ispublic"})
-        map[key] = toBoolean(valueOf(map, key));
+        map[key] = toBoolean(eventValue(map, key));
 
     for (const char *key : {"projectname", "summary", "description"}) {
-        if (!isPresent(map, key))
+        if (!eventHas(map, key))
             continue;
         const Json &value = map[key];
         const QString text = value.is_string() ? fromStd(value.get<std::string>())
@@ -158,11 +158,11 @@ bool CalendarEvent::fixSiteData(Json &map)
     }
 
     // A memo's title is the first line of its description.
-    if (type == "memo" || (type == "memodone" && isPresent(map, "summary"))) {
+    if (type == "memo" || (type == "memodone" && eventHas(map, "summary"))) {
         const std::string summary =
-            isPresent(map, "summary") ? map["summary"].get<std::string>() : std::string();
+            eventHas(map, "summary") ? map["summary"].get<std::string>() : std::string();
         const std::string description =
-            isPresent(map, "description") ? map["description"].get<std::string>() : std::string();
+            eventHas(map, "description") ? map["description"].get<std::string>() : std::string();
         map["description"] = summary + "\n" + description;
         map.erase("summary");
     }
@@ -175,11 +175,11 @@ void CalendarEvent::checkData(const Json &map)
 {
     if (!map.is_object())
         throw std::invalid_argument("An event that is not a map");
-    if (!valueOf(map, "starttime").is_number())
+    if (!eventValue(map, "starttime").is_number())
         throw std::invalid_argument("An event without a numeric starttime");
-    if (const Json end = valueOf(map, "endtime"); !end.is_null() && !end.is_number())
+    if (const Json end = eventValue(map, "endtime"); !end.is_null() && !end.is_number())
         throw std::invalid_argument("An event with an endtime that is not a number");
-    const Json actors = valueOf(map, "actors");
+    const Json actors = eventValue(map, "actors");
     if (actors.is_null())
         return;
     if (!actors.is_object())
@@ -189,7 +189,7 @@ void CalendarEvent::checkData(const Json &map)
         if (!values.is_object())
             throw std::invalid_argument("An actor that is not a map");
         for (const char *key : {"state", "involvement"}) {
-            const Json value = valueOf(values, key);
+            const Json value = eventValue(values, key);
             if (!value.is_null() && !value.is_number_integer())
                 throw std::invalid_argument(std::string("An actor whose ") + key +
                                             " is not an integer");
@@ -206,7 +206,7 @@ void CalendarEvent::loadData(const Json &map)
     }
     const Json old = std::exchange(m_data, map);
     for (const char *key : {"starttime", "endtime", "allday", "deleted"}) {
-        if (valueOf(old, key) != valueOf(m_data, key)) {
+        if (eventValue(old, key) != eventValue(m_data, key)) {
             redoTimes();
             break;
         }
@@ -221,9 +221,9 @@ void CalendarEvent::loadData(const Json &map)
 
 void CalendarEvent::redoTimes()
 {
-    m_startTime = localTimeOf(m_data["starttime"]);
-    m_endTime = isPresent(m_data, "endtime") ? localTimeOf(m_data["endtime"]) : *m_startTime;
-    m_allDay = valueOf(m_data, "allday") == true;
+    m_startTime = eventLocalTime(m_data["starttime"]);
+    m_endTime = eventHas(m_data, "endtime") ? eventLocalTime(m_data["endtime"]) : *m_startTime;
+    m_allDay = eventValue(m_data, "allday") == true;
 
     if (m_dayEvents) {
         for (const DayEvent &span : std::as_const(*m_dayEvents))
@@ -241,15 +241,15 @@ void CalendarEvent::readActors()
     m_actorMap.clear();
     m_actorList.clear();
     m_priorityActorCache.reset();
-    const Json actors = valueOf(m_data, "actors");
+    const Json actors = eventValue(m_data, "actors");
     if (!actors.is_object())
         return;
     QPointer<CalendarEvent> self(this);
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         const Json &values = actorValues(it.value());
         const QString personaId = QString::fromStdString(it.key());
-        const Actor actor(personaId, ActorStates::fromValue(actorNumber(values, "state")),
-                          ActorInvolvements::fromValue(actorNumber(values, "involvement")));
+        const Actor actor(personaId, ActorStates::fromValue(actorEntryNumber(values, "state")),
+                          ActorInvolvements::fromValue(actorEntryNumber(values, "involvement")));
         const auto persona = Persona::shared(Json(it.key()), std::nullopt, true);
         if (persona->isLoading()) {
             // Once the person has arrived the event shows the name.
@@ -282,15 +282,15 @@ void CalendarEvent::registerWithService()
 QSharedPointer<CalendarEvent> CalendarEvent::fromSite(Json map)
 {
     fixSiteData(map);
-    if (!isPresent(map, "id"))
+    if (!eventHas(map, "id"))
         throw std::invalid_argument("An event without id");
     auto event = shared(map["id"]);
     event->loadData(map);
     return event;
 }
 
-QHash<QString, QSharedPointer<CalendarEvent>> CalendarEvent::loadList(const Json &list,
-                                                                      std::optional<qint64> ts)
+QHash<QString, QSharedPointer<CalendarEvent>>
+CalendarEvent::loadList(const Json &list, const QString &summary, std::optional<qint64> ts)
 {
     QHash<QString, QSharedPointer<CalendarEvent>> loaded;
     if (!list.is_array())
@@ -306,7 +306,7 @@ QHash<QString, QSharedPointer<CalendarEvent>> CalendarEvent::loadList(const Json
             loaded.insert(event->id(), event);
         } catch (const std::exception &error) {
             // One bad event costs only itself.
-            ErrorReport::print(QStringLiteral("Skipped an event that cannot be loaded"), error);
+            ErrorReport::print(summary, error);
         }
     }
     return loaded;
@@ -318,7 +318,8 @@ QHash<QString, QSharedPointer<CalendarEvent>> CalendarEvent::fromSiteList(const 
     Database &db = Database::instance();
     // The rows that leave the table with this answer go in one statement.
     db.waitRemove();
-    auto loaded = loadList(list, now);
+    auto loaded =
+        loadList(list, QStringLiteral("fromSiteList, error while processing events"), now);
     detached(db.finalizeRemove(), QStringLiteral("fromSiteList, removing events"));
     return loaded;
 }

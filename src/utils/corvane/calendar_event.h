@@ -67,9 +67,9 @@ public:
     // reported and skipped; the rest are loaded.
     static QHash<QString, QSharedPointer<CalendarEvent>> fromSiteList(const Json &list);
     // Loads the event objects of a server list (null elements skipped), optionally stamping
-    // each with "ts"; a bad element is reported and skipped.
+    // each with "ts"; a bad element is reported under `summary` and skipped.
     static QHash<QString, QSharedPointer<CalendarEvent>>
-    loadList(const Json &list, std::optional<qint64> ts = std::nullopt);
+    loadList(const Json &list, const QString &summary, std::optional<qint64> ts = std::nullopt);
     // Normalises a server event object in place; false when it was normalised before (it is
     // then left untouched).
     static bool fixSiteData(Json &map);
@@ -116,7 +116,7 @@ public:
     // The user takes part (coordinator, optional, required, head).
     bool isInvolved() const;
     bool isActiveInMeeting() const;
-    // A meeting whose invitation the user has not answered.
+    // A meeting, not deleted, whose invitation the user has not answered.
     bool isInvite() const;
     bool canEdit() const;
     bool isDeleted() const;

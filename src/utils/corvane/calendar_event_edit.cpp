@@ -48,13 +48,13 @@ QStringList memoLines(const QString &text)
 }
 
 // The same instant and the same kind of time.
-bool sameTime(const QDateTime &a, const QDateTime &b)
+bool sameEventTime(const QDateTime &a, const QDateTime &b)
 {
     return a == b && a.timeSpec() == b.timeSpec();
 }
 
 // The same actors in any order.
-bool sameActors(const QList<Actor> &a, const QList<Actor> &b)
+bool sameActorSet(const QList<Actor> &a, const QList<Actor> &b)
 {
     if (a.size() != b.size())
         return false;
@@ -65,14 +65,14 @@ bool sameActors(const QList<Actor> &a, const QList<Actor> &b)
     return true;
 }
 
-Json eventArgs(const QString &id)
+Json eventCommandArgs(const QString &id)
 {
     Json args = Json::object();
     args["id"] = "p-" + toStd(id);
     return args;
 }
 
-bool isCurrentSession(quint64 generation)
+bool editSessionStillOn(quint64 generation)
 {
     const Corvane *client = Corvane::existing();
     return client && client->sessionGeneration() == generation;
@@ -144,14 +144,14 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
         m_data["ispublic"] = *changes.isPublic;
         change["ispublic"] = *changes.isPublic;
     }
-    if (changes.startTime && !sameTime(*changes.startTime, startTime())) {
+    if (changes.startTime && !sameEventTime(*changes.startTime, startTime())) {
         const qint64 ms = changes.startTime->toMSecsSinceEpoch();
         m_data["starttime"] = ms;
         change["starttime"] = ms;
         m_startTime = *changes.startTime;
         timesChanged = true;
     }
-    if (changes.endTime && !sameTime(*changes.endTime, endTime())) {
+    if (changes.endTime && !sameEventTime(*changes.endTime, endTime())) {
         const qint64 ms = changes.endTime->toMSecsSinceEpoch();
         m_data["endtime"] = ms;
         change["endtime"] = ms;
@@ -168,7 +168,7 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
         m_data["location"] = toStd(*changes.location);
         change["location"] = toStd(*changes.location);
     }
-    if (changes.actorList && !sameActors(*changes.actorList, m_actorList))
+    if (changes.actorList && !sameActorSet(*changes.actorList, m_actorList))
         change["actors"] = setActorList(*changes.actorList);
 
     if (isMemo()) {
@@ -218,7 +218,7 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     try {
         if (!client)
             throw std::runtime_error("No service client");
-        Json args = eventArgs(eventId);
+        Json args = eventCommandArgs(eventId);
         args["changes"] = change;
         answer = co_await client->send(QStringLiteral("calendar.event.set"), std::move(args));
         if (!answer->is_object())
@@ -228,7 +228,7 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     }
     if (!self)
         co_return std::nullopt;
-    if (!isCurrentSession(generation)) {
+    if (!editSessionStillOn(generation)) {
         removeSaving();
         co_return std::nullopt;
     }
@@ -332,7 +332,7 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
         args["data"] = std::move(map);
         const Json answer =
             co_await client->send(QStringLiteral("calendar.event.new"), std::move(args));
-        if (self && isCurrentSession(generation)) {
+        if (self && editSessionStillOn(generation)) {
             if (!answer.is_object())
                 throw std::runtime_error("The answer is not an event");
             created = fromSite(answer);
@@ -354,6 +354,7 @@ QCoro::Task<bool> CalendarEvent::delete_()
         co_return false;
     m_data["deleted"] = true;
     redoTimes();
+    registerWithService();
 
     QPointer<CalendarEvent> self(this);
     Corvane *client = Corvane::existing();
@@ -364,24 +365,25 @@ QCoro::Task<bool> CalendarEvent::delete_()
     try {
         if (!client)
             throw std::runtime_error("No service client");
-        const Json answer =
-            co_await client->send(QStringLiteral("calendar.event.delete"), eventArgs(eventId));
+        const Json answer = co_await client->send(QStringLiteral("calendar.event.delete"),
+                                                  eventCommandArgs(eventId));
         deleted = answer == true;
     } catch (const std::exception &error) {
         ErrorReport::print(QStringLiteral("Error while deleting event ") + eventId, error);
     }
     if (!self)
         co_return deleted;
-    if (!isCurrentSession(generation)) {
+    if (!editSessionStillOn(generation)) {
         removeSaving();
         co_return false;
     }
     if (deleted) {
         detached(confirmDeleted(), QStringLiteral("Removing deleted event ") + eventId);
     } else {
-        // Refused or failed: the event is back in its days.
+        // Refused or failed: the event is back in its days and among the invitations.
         m_data["deleted"] = false;
         redoTimes();
+        registerWithService();
     }
     removeSaving();
     co_return deleted;
@@ -413,11 +415,11 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
     try {
         if (!client)
             throw std::runtime_error("No service client");
-        Json args = eventArgs(eventId);
+        Json args = eventCommandArgs(eventId);
         args["state"] = ActorStates::value(state);
         const Json answer =
             co_await client->send(QStringLiteral("calendar.event.state.set"), std::move(args));
-        if (!self || !isCurrentSession(generation))
+        if (!self || !editSessionStillOn(generation))
             co_return;
         if (!answer.is_object())
             throw std::runtime_error("The answer is not an event");
@@ -425,7 +427,7 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self || !isCurrentSession(generation))
+    if (!failure || !self || !editSessionStillOn(generation))
         co_return;
     // The earlier answer shows again wherever the new one was shown.
     if (m_actorMap.value(answered.personaId(), *mine) == answered)
@@ -461,4 +463,5 @@ void CalendarEvent::kill()
 {
     m_data["deleted"] = true;
     redoTimes();
+    registerWithService();
 }

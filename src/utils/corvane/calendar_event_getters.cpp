@@ -13,7 +13,7 @@
 
 namespace {
 
-QString dataText(const Json &data, const char *key)
+QString eventText(const Json &data, const char *key)
 {
     const auto found = data.find(key);
     if (found == data.end() || !found->is_string())
@@ -21,7 +21,7 @@ QString dataText(const Json &data, const char *key)
     return fromStd(found->get<std::string>());
 }
 
-bool dataIsTrue(const Json &data, const char *key)
+bool eventFlag(const Json &data, const char *key)
 {
     const auto found = data.find(key);
     return found != data.end() && *found == true;
@@ -47,17 +47,17 @@ QDateTime CalendarEvent::endTime() const
 
 QString CalendarEvent::summary() const
 {
-    return dataText(m_data, "summary");
+    return eventText(m_data, "summary");
 }
 
 QString CalendarEvent::description() const
 {
-    return dataText(m_data, "description");
+    return eventText(m_data, "description");
 }
 
 QString CalendarEvent::location() const
 {
-    return dataText(m_data, "location");
+    return eventText(m_data, "location");
 }
 
 QString CalendarEvent::eventType() const
@@ -83,7 +83,7 @@ std::optional<QString> CalendarEvent::projectId() const
 
 bool CalendarEvent::isPublic() const
 {
-    return projectId().has_value() && dataIsTrue(m_data, "ispublic");
+    return projectId().has_value() && eventFlag(m_data, "ispublic");
 }
 
 std::optional<QString> CalendarEvent::meid() const
@@ -124,8 +124,9 @@ bool CalendarEvent::isActiveInMeeting() const
 
 bool CalendarEvent::isInvite() const
 {
+    // A deleted meeting waits for nobody's answer.
     const auto actor = me();
-    return actor && ActorStates::awaitsAnswer(actor->state()) && isEvent();
+    return actor && ActorStates::awaitsAnswer(actor->state()) && isEvent() && !isDeleted();
 }
 
 bool CalendarEvent::canEdit() const
@@ -138,12 +139,12 @@ bool CalendarEvent::canEdit() const
 
 bool CalendarEvent::isDeleted() const
 {
-    return dataIsTrue(m_data, "deleted");
+    return eventFlag(m_data, "deleted");
 }
 
 bool CalendarEvent::isNew() const
 {
-    return dataIsTrue(m_data, "new") && !isDeleted();
+    return eventFlag(m_data, "new") && !isDeleted();
 }
 
 bool CalendarEvent::isMemo() const
@@ -213,7 +214,7 @@ std::optional<Actor> CalendarEvent::headActor() const
 
 std::optional<Actor> CalendarEvent::lastMovedBy() const
 {
-    const QString id = dataText(m_data, "lastmoved");
+    const QString id = eventText(m_data, "lastmoved");
     const auto found = m_actorMap.constFind(id);
     if (id.isNull() || found == m_actorMap.cend())
         return std::nullopt;

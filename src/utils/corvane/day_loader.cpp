@@ -107,7 +107,8 @@ QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 
     if (answer && answer->is_object()) {
         const Json events = answer->value("events", Json());
         if (events.is_array())
-            CalendarEvent::loadList(events);
+            CalendarEvent::loadList(events,
+                                    QStringLiteral("Loading days, an event cannot be loaded"));
         finish(batch, ItemStatus::ready);
     } else {
         finish(batch, ItemStatus::error);

@@ -272,7 +272,7 @@ private Q_SLOTS:
         QTest::newRow("watcher, unanswered") << "meeting" << 25 << 10 << false << "meetingX"
                                              << EventCardState::watcher << true << false;
         QTest::newRow("deleted invitation") << "meeting" << 25 << 75 << true << "meeting_pending"
-                                            << EventCardState::deleted << true << true;
+                                            << EventCardState::deleted << false << true;
         QTest::newRow("memo, taking part")
             << "memo" << 25 << 50 << false << "memo" << EventCardState::unaccepted << false << true;
         QTest::newRow("memo, viewer") << "memodone" << 100 << 0 << false << "memoX"

@@ -406,6 +406,25 @@ private Q_SLOTS:
             QTRY_COMPARE(rowCount(), size_t(0));
     }
 
+    void deletedInvitationLeavesTheList()
+    {
+        const Json invite =
+            FakeCalendar::meeting(editedId, CalendarRig::at(10, 10), CalendarRig::at(10, 11),
+                                  {{FakeCalendar::me, 25, 100}});
+        rig->calendar.add(invite);
+        const auto event = CalendarRig::load(invite);
+        CalendarService &service = CalendarService::instance();
+        QCOMPARE(service.redCount(), 1);
+        rig->service().answerCommand(QStringLiteral("calendar.event.delete"),
+                                     FakeReply::apiSuccess(false), FakeService::Once);
+        auto refused = startTask(event->delete_());
+        QCOMPARE(service.redCount(), 0);
+        QTRY_VERIFY(refused->done);
+        QCOMPARE(service.redCount(), 1);
+        QVERIFY(await(event->delete_()));
+        QCOMPARE(service.redCount(), 0);
+    }
+
     void killingLeavesEveryDay()
     {
         const auto event = CalendarRig::load(

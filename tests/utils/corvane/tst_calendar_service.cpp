@@ -64,16 +64,18 @@ private Q_SLOTS:
         CalendarRig::load(task);
         QCOMPARE(service.redCount(), 1);
 
-        // The deleted mark does not count.
+        // A deleted meeting waits for no answer.
         Json deleted = invitation(1, CalendarRig::at(10, 9));
         deleted["deleted"] = true;
         CalendarRig::load(deleted);
+        QCOMPARE(service.redCount(), 0);
+        CalendarRig::load(invite);
         QCOMPARE(service.redCount(), 1);
 
         // Answered elsewhere: out of the list.
         CalendarRig::load(invitation(1, CalendarRig::at(10, 9), 100));
         QCOMPARE(service.redCount(), 0);
-        QCOMPARE(counts.count(), 2);
+        QCOMPARE(counts.count(), 4);
         QCOMPARE(service.orangeCount(), 0);
     }
 
