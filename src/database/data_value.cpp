@@ -1,5 +1,7 @@
 #include "database/data_value.h"
 
+#include "framework/enum_table.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -198,27 +200,21 @@ QString DataValue::describe() const
 
 QString DataValue::typeName(Type type)
 {
-    switch (type) {
-    case Type::null:
-        return QStringLiteral("Null");
-    case Type::boolean:
-        return QStringLiteral("bool");
-    case Type::integer:
-        return QStringLiteral("int");
-    case Type::real:
-        return QStringLiteral("double");
-    case Type::text:
-        return QStringLiteral("String");
-    case Type::dateTime:
-        return QStringLiteral("DateTime");
-    case Type::duration:
-        return QStringLiteral("Duration");
-    case Type::list:
-        return QStringLiteral("List");
-    case Type::map:
-        return QStringLiteral("Map");
-    }
-    return QStringLiteral("Object");
+    // The type names that conversion failures print, as the stored JSON's readers name them.
+    using T = DataValue::Type;
+    static const EnumTable<T, const char *> table("DataValue.Type",
+                                                  {
+                                                      {T::null, "null", "Null"},
+                                                      {T::boolean, "boolean", "bool"},
+                                                      {T::integer, "integer", "int"},
+                                                      {T::real, "real", "double"},
+                                                      {T::text, "text", "String"},
+                                                      {T::dateTime, "dateTime", "DateTime"},
+                                                      {T::duration, "duration", "Duration"},
+                                                      {T::list, "list", "List"},
+                                                      {T::map, "map", "Map"},
+                                                  });
+    return QString::fromLatin1(table.info(type));
 }
 
 DataValue::Map::Map(std::initializer_list<Entry> entries)

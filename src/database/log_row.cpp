@@ -12,7 +12,7 @@ Json LogRow::toJson() const
     json["type"] = type.toStdString();
     json["ts"] = ts.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
     json["data"] = data;
-    json["source"] = LogRowSources::name(source).toStdString();
+    json["source"] = enumName(source).toStdString();
     json["value"] = value ? Json(*value) : Json();
     json["error"] = error ? Json(error->toStdString()) : Json();
     return json;

@@ -1,28 +1,18 @@
 #include "database/log_row_source.h"
 
-QString LogRowSources::name(LogRowSource source)
+const EnumTable<LogRowSource> &enumTableOf(LogRowSource)
 {
-    switch (source) {
-    case LogRowSource::unknown:
-        return QStringLiteral("unknown");
-    case LogRowSource::standAlone:
-        return QStringLiteral("standAlone");
-    case LogRowSource::isolate:
-        return QStringLiteral("isolate");
-    case LogRowSource::main:
-        return QStringLiteral("main");
-    }
-    return QStringLiteral("unknown");
-}
-
-QString LogRowSources::text(LogRowSource source)
-{
-    return QStringLiteral("LogRowSource.") + name(source);
+    static const EnumTable<LogRowSource> table("LogRowSource",
+                                               {
+                                                   {LogRowSource::unknown, "unknown"},
+                                                   {LogRowSource::standAlone, "standAlone"},
+                                                   {LogRowSource::isolate, "isolate"},
+                                                   {LogRowSource::main, "main"},
+                                               });
+    return table;
 }
 
 LogRowSource LogRowSources::fromIndex(qint64 index)
 {
-    if (index < 0 || index > qint64(LogRowSource::main))
-        return LogRowSource::unknown;
-    return LogRowSource(index);
+    return enumTable<LogRowSource>().fromIndex(index).value_or(LogRowSource::unknown);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "framework/enum_table.h"
 
 // Which kind of handle wrote a log row; the column `source` holds the index.
 enum class LogRowSource {
@@ -10,12 +10,10 @@ enum class LogRowSource {
     main = 3,       // the application's own event loop
 };
 
+const EnumTable<LogRowSource> &enumTableOf(LogRowSource);
+
 namespace LogRowSources {
 
-// The bare member name ("main"), as JSON writes it.
-QString name(LogRowSource source);
-// "LogRowSource." followed by the member name.
-QString text(LogRowSource source);
 // The member of a stored index; none and unknown indexes read as `unknown`.
 LogRowSource fromIndex(qint64 index);
 

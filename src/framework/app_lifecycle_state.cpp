@@ -1,5 +1,18 @@
 #include "framework/app_lifecycle_state.h"
 
+const EnumTable<AppLifecycleState> &enumTableOf(AppLifecycleState)
+{
+    static const EnumTable<AppLifecycleState> table("AppLifecycleState",
+                                                    {
+                                                        {AppLifecycleState::detached, "detached"},
+                                                        {AppLifecycleState::resumed, "resumed"},
+                                                        {AppLifecycleState::inactive, "inactive"},
+                                                        {AppLifecycleState::hidden, "hidden"},
+                                                        {AppLifecycleState::paused, "paused"},
+                                                    });
+    return table;
+}
+
 AppLifecycleState appLifecycleStateFrom(Qt::ApplicationState state)
 {
     switch (state) {
@@ -13,21 +26,4 @@ AppLifecycleState appLifecycleStateFrom(Qt::ApplicationState state)
         return AppLifecycleState::paused;
     }
     return AppLifecycleState::inactive;
-}
-
-QString appLifecycleStateName(AppLifecycleState state)
-{
-    switch (state) {
-    case AppLifecycleState::detached:
-        return QStringLiteral("detached");
-    case AppLifecycleState::resumed:
-        return QStringLiteral("resumed");
-    case AppLifecycleState::inactive:
-        return QStringLiteral("inactive");
-    case AppLifecycleState::hidden:
-        return QStringLiteral("hidden");
-    case AppLifecycleState::paused:
-        return QStringLiteral("paused");
-    }
-    return QStringLiteral("null");
 }

@@ -27,6 +27,14 @@
 //
 // Lookups by name and by the member's underlying value are hashed; `find` searches any
 // other column. Names are exact and case-sensitive.
+//
+// Beside the enumeration, its header declares the one hook that reaches the table,
+//
+//     const EnumTable<LinkType, LinkTypeInfo> &enumTableOf(LinkType);
+//
+// and code everywhere writes `enumName(member)` for the bare name, `enumQualified(member)`
+// for the qualified text and `enumTable<LinkType>()` for the rest (all members, lookups,
+// further columns).
 template <typename E, typename Info = std::monostate> class EnumTable
 {
     static_assert(std::is_enum_v<E>);
@@ -125,3 +133,22 @@ private:
     QHash<QString, qsizetype> m_byName;
     QHash<qint64, qsizetype> m_byValue;
 };
+
+// The table of enumeration E (its header declares `enumTableOf(E)`, found by argument-dependent
+// lookup).
+template <typename E> const auto &enumTable()
+{
+    return enumTableOf(E{});
+}
+
+// "planner"
+template <typename E> const QString &enumName(E member)
+{
+    return enumTableOf(member).name(member);
+}
+
+// "LinkType.planner"
+template <typename E> QString enumQualified(E member)
+{
+    return enumTableOf(member).qualified(member);
+}

@@ -86,8 +86,8 @@ QCoro::Task<bool> ConnectionStatus::checkConnection(std::optional<ConnectivityRe
         m_connected = answer;
         m_lastResult = *result;
         Log::note(StringColors::yellow(
-            QStringLiteral("Connection: ") + connectivityResultText(*result) +
-            QStringLiteral(", ") + (answer ? QStringLiteral("true") : QStringLiteral("false"))));
+            QStringLiteral("Connection: ") + enumQualified(*result) + QStringLiteral(", ") +
+            (answer ? QStringLiteral("true") : QStringLiteral("false"))));
         Q_EMIT connectedChanged(answer);
         Q_EMIT changed();
     }

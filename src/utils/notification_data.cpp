@@ -1,6 +1,6 @@
 #include "utils/notification_data.h"
 
-const EnumTable<Channel, ChannelInfo> &ChannelEx::notificationList()
+const EnumTable<Channel, ChannelInfo> &enumTableOf(Channel)
 {
     // The general icon colour of the service.
     constexpr quint32 iconColor = 0xFF00B0DC;
@@ -24,6 +24,11 @@ const EnumTable<Channel, ChannelInfo> &ChannelEx::notificationList()
                          {50, 100, 50, 100, 50, 100, 50}}},
                    });
     return table;
+}
+
+const EnumTable<Channel, ChannelInfo> &ChannelEx::notificationList()
+{
+    return enumTable<Channel>();
 }
 
 QString ChannelEx::key(Channel channel)

@@ -20,9 +20,12 @@ struct ChannelInfo
     QList<int> vibrationPattern; // milliseconds; empty for none
 };
 
+// The channel definitions, in channel order.
+const EnumTable<Channel, ChannelInfo> &enumTableOf(Channel);
+
 namespace ChannelEx {
 
-// The channel definitions, in channel order.
+// The channel definitions (the enumeration's table).
 const EnumTable<Channel, ChannelInfo> &notificationList();
 // "meeting_v3", "meetingWithVibrate_v4".
 QString key(Channel channel);

@@ -42,24 +42,6 @@ QCoro::Task<> notifyWriteDone(QCoro::Task<int> write)
     co_await std::move(write);
 }
 
-std::optional<ActorState> actorStateNamed(const QString &name)
-{
-    for (ActorState state : ActorStates::all()) {
-        if (ActorStates::code(state) == name)
-            return state;
-    }
-    return std::nullopt;
-}
-
-std::optional<ActorInvolvement> actorInvolvementNamed(const QString &name)
-{
-    for (ActorInvolvement involvement : ActorInvolvements::all()) {
-        if (ActorInvolvements::code(involvement) == name)
-            return involvement;
-    }
-    return std::nullopt;
-}
-
 // The actors of a row in their JSON form; entries that cannot be read are left out.
 std::optional<QList<Actor>> rowActors(const std::optional<Json> &list)
 {
@@ -69,9 +51,10 @@ std::optional<QList<Actor>> rowActors(const std::optional<Json> &list)
     for (const Json &entry : *list) {
         if (!entry.is_object() || !entry.value("personaId", Json()).is_string())
             continue;
-        const auto state = actorStateNamed(fromStd(entry.value("state", std::string())));
-        const auto involvement =
-            actorInvolvementNamed(fromStd(entry.value("involvement", std::string())));
+        const auto state =
+            enumTable<ActorState>().fromName(fromStd(entry.value("state", std::string())));
+        const auto involvement = enumTable<ActorInvolvement>().fromName(
+            fromStd(entry.value("involvement", std::string())));
         if (state && involvement)
             actors.append(
                 Actor(fromStd(entry["personaId"].get<std::string>()), *state, *involvement));

@@ -1,35 +1,22 @@
 #include "utils/version_check_status.h"
 
-QString versionCheckStatusText(VersionCheckStatus status)
+const EnumTable<VersionCheckStatus> &enumTableOf(VersionCheckStatus)
 {
-    const char *name = "unknown";
-    switch (status) {
-    case VersionCheckStatus::unknown:
-        break;
-    case VersionCheckStatus::checking:
-        name = "checking";
-        break;
-    case VersionCheckStatus::noNetwork:
-        name = "noNetwork";
-        break;
-    case VersionCheckStatus::found:
-        name = "found";
-        break;
-    case VersionCheckStatus::update:
-        name = "update";
-        break;
-    case VersionCheckStatus::force:
-        name = "force";
-        break;
-    case VersionCheckStatus::failed:
-        name = "failed";
-        break;
-    }
-    return QStringLiteral("VersionCheckStatus.") + QLatin1String(name);
+    static const EnumTable<VersionCheckStatus> table(
+        "VersionCheckStatus", {
+                                  {VersionCheckStatus::unknown, "unknown"},
+                                  {VersionCheckStatus::checking, "checking"},
+                                  {VersionCheckStatus::noNetwork, "noNetwork"},
+                                  {VersionCheckStatus::found, "found"},
+                                  {VersionCheckStatus::update, "update"},
+                                  {VersionCheckStatus::force, "force"},
+                                  {VersionCheckStatus::failed, "failed"},
+                              });
+    return table;
 }
 
-QString flavorText(Flavor flavor)
+const EnumTable<Flavor> &enumTableOf(Flavor)
 {
-    Q_UNUSED(flavor);
-    return QStringLiteral("Flavor.production");
+    static const EnumTable<Flavor> table("Flavor", {{Flavor::production, "production"}});
+    return table;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "framework/enum_table.h"
 
 // Where the version check stands. `noNetwork`: the versions file could not be downloaded
 // (no connection, time-out, an error status, an answer that is not a JSON object).
@@ -8,11 +8,9 @@
 // and must not be shown as "up to date".
 enum class VersionCheckStatus { unknown, checking, noNetwork, found, update, force, failed };
 
-// "VersionCheckStatus." followed by the member's name.
-QString versionCheckStatusText(VersionCheckStatus status);
+const EnumTable<VersionCheckStatus> &enumTableOf(VersionCheckStatus);
 
 // The build flavour; this build is production.
 enum class Flavor { production };
 
-// "Flavor." followed by the member's name.
-QString flavorText(Flavor flavor);
+const EnumTable<Flavor> &enumTableOf(Flavor);

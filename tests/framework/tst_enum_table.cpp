@@ -24,6 +24,12 @@ const EnumTable<Fruit, FruitInfo> &fruitTable()
     return table;
 }
 
+// The hook through which enumName, enumQualified and enumTable reach the table.
+const EnumTable<Fruit, FruitInfo> &enumTableOf(Fruit)
+{
+    return fruitTable();
+}
+
 } // namespace
 
 class TestEnumTable : public QObject
@@ -72,6 +78,13 @@ private Q_SLOTS:
         const auto found = fruitTable().find(
             [](const auto &row) { return QByteArray(row.info.wire) == "PLUM_%"; });
         QCOMPARE(found, std::optional<Fruit>(Fruit::plum));
+    }
+
+    void theHookServesTheShortForms()
+    {
+        QCOMPARE(enumName(Fruit::plum), QStringLiteral("plum"));
+        QCOMPARE(enumQualified(Fruit::apple), QStringLiteral("Fruit.apple"));
+        QCOMPARE(&enumTable<Fruit>(), &fruitTable());
     }
 
     void duplicatesAndStrangersAreRefused()

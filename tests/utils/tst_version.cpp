@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(Version::formatTimestamp(QDateTime(QDate(2024, 1, 2), QTime(0, 5), Qt::UTC)),
                  QString("Jan 2, 12:05am"));
         QCOMPARE(version->versionInfo()["name"], Json("Corvane Windows Desktop"));
-        QCOMPARE(versionCheckStatusText(version->status()), QString("VersionCheckStatus.found"));
+        QCOMPARE(enumQualified(version->status()), QString("VersionCheckStatus.found"));
     }
 
     void checkFindsTheOnlineVersion_data()

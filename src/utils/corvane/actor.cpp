@@ -42,8 +42,8 @@ QString Actor::html() const
 Json Actor::toJson() const
 {
     return Json{{"personaId", toStd(m_personaId)},
-                {"state", toStd(ActorStates::code(m_state))},
-                {"involvement", toStd(ActorInvolvements::code(m_involvement))}};
+                {"state", toStd(enumName(m_state))},
+                {"involvement", toStd(enumName(m_involvement))}};
 }
 
 std::optional<QString> Actor::toActorListString(const QList<Actor> &actors)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QList>
+#include "framework/enum_table.h"
+
 #include <QString>
 
 // The part a person plays in an event; the server sends the value.
@@ -15,21 +16,24 @@ enum class ActorInvolvement {
     unknown = -2,
 };
 
+struct ActorInvolvementInfo
+{
+    // Also the heading of each group in an event's attendee list.
+    const char *label;
+    bool takesPart;
+    bool mayEdit;
+    bool isInvalid;
+};
+
+const EnumTable<ActorInvolvement, ActorInvolvementInfo> &enumTableOf(ActorInvolvement);
+
 namespace ActorInvolvements {
 
-// Every member in declaration order.
-const QList<ActorInvolvement> &all();
-
 int value(ActorInvolvement involvement);
-// The member's name.
-QString code(ActorInvolvement involvement);
-// Also the heading of each group in an event's attendee list.
 QString label(ActorInvolvement involvement);
 bool takesPart(ActorInvolvement involvement);
 bool mayEdit(ActorInvolvement involvement);
 bool isInvalid(ActorInvolvement involvement);
-// "ActorInvolvement.<name>".
-QString toString(ActorInvolvement involvement);
 
 // The member of that value; `unknown` for any other number.
 ActorInvolvement fromValue(qint64 value);

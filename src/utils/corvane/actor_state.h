@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QList>
+#include "framework/enum_table.h"
+
 #include <QString>
 
 // How a person answered the invitation to an event; the server sends the value.
@@ -15,21 +16,23 @@ enum class ActorState {
     error = -1,
 };
 
+struct ActorStateInfo
+{
+    const char *label;
+    // Not answered yet: the event moved since the answer, the person was invited by e-mail, or
+    // has not answered at all.
+    bool awaitsAnswer;
+    bool isInvalid;
+};
+
+const EnumTable<ActorState, ActorStateInfo> &enumTableOf(ActorState);
+
 namespace ActorStates {
 
-// Every member in declaration order.
-const QList<ActorState> &all();
-
 int value(ActorState state);
-// The member's name.
-QString code(ActorState state);
 QString label(ActorState state);
-// Not answered yet: the event moved since the answer, the person was invited by e-mail, or
-// has not answered at all.
 bool awaitsAnswer(ActorState state);
 bool isInvalid(ActorState state);
-// "ActorState.<name>".
-QString toString(ActorState state);
 
 // The member of that value; `unknown` for any other number.
 ActorState fromValue(qint64 value);

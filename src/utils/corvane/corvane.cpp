@@ -374,8 +374,7 @@ qint64 Corvane::curChat() const
 
 void Corvane::didChangeAppLifecycleState(AppLifecycleState state)
 {
-    Log::note(StringColors::yellowBold(QStringLiteral("State Change: AppLifecycleState.") +
-                                       appLifecycleStateName(state)));
+    Log::note(StringColors::yellowBold(QStringLiteral("State Change: ") + enumQualified(state)));
     if (state == AppLifecycleState::inactive) {
         m_inactiveSince = QDateTime::currentDateTime();
     } else if (state == AppLifecycleState::resumed) {

@@ -1,18 +1,14 @@
 #include "utils/corvane/item_status.h"
 
-QString toString(ItemStatus status)
+const EnumTable<ItemStatus> &enumTableOf(ItemStatus)
 {
-    switch (status) {
-    case ItemStatus::pre:
-        return QStringLiteral("ItemStatus.pre");
-    case ItemStatus::loading:
-        return QStringLiteral("ItemStatus.loading");
-    case ItemStatus::ready:
-        return QStringLiteral("ItemStatus.ready");
-    case ItemStatus::error:
-        return QStringLiteral("ItemStatus.error");
-    }
-    return {};
+    static const EnumTable<ItemStatus> table("ItemStatus", {
+                                                               {ItemStatus::pre, "pre"},
+                                                               {ItemStatus::loading, "loading"},
+                                                               {ItemStatus::ready, "ready"},
+                                                               {ItemStatus::error, "error"},
+                                                           });
+    return table;
 }
 
 ItemStatusInterface::ItemStatusInterface(QString type, QString id, ItemStatus status,

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "framework/enum_table.h"
 #include "utils/corvane/item.h"
-
-#include <QString>
 
 // Whether an object's data has arrived.
 enum class ItemStatus { pre, loading, ready, error };
 
-// "ItemStatus.<name>".
-QString toString(ItemStatus status);
+const EnumTable<ItemStatus> &enumTableOf(ItemStatus);
 
 // An `Item` with a loading state that screens show while data is on its way.
 class ItemStatusInterface : public Item

@@ -2,110 +2,84 @@
 
 namespace {
 
-struct LinkTypeInfo
+IconRef linkIconOf(const char *set, const char *member)
 {
-    LinkType type;
-    const char *text;
-    const char *label;
-    IconRef icon;
-};
-
-IconRef services(const char *member)
-{
-    return {QStringLiteral("IconsServices"), QLatin1String(member)};
-}
-IconRef widgets(const char *member)
-{
-    return {QStringLiteral("IconsWidgets"), QLatin1String(member)};
-}
-IconRef large(const char *member)
-{
-    return {QStringLiteral("IconsLarge"), QLatin1String(member)};
+    return {QLatin1String(set), QLatin1String(member)};
 }
 
-const std::vector<LinkTypeInfo> &linkTypeInfos()
+LinkTypeInfo linkInfo(const char *label, const char *set, const char *member)
 {
-    static const std::vector<LinkTypeInfo> table{
-        {LinkType::task, "task", "Task", services("tasks")},
-        {LinkType::project, "project", "Project", widgets("project")},
-        {LinkType::persona, "persona", "Persona", services("private")},
-        {LinkType::projectpersona, "projectpersona", "Project persona", services("private")},
-        {LinkType::user, "user", "User", services("private")},
-        {LinkType::revision, "revision", "Revision", large("events")},
-        {LinkType::tasklog, "tasklog", "Task Log", services("tasks")},
-        {LinkType::chat, "chat", "Chat", services("chat")},
-        {LinkType::planner, "planner", "Calendar", services("calendar")},
-        {LinkType::sharedfile, "sharedfile", "File", services("files")},
-        {LinkType::vwiki, "vwiki", "Wiki", services("wikis")},
-        {LinkType::system, "system", "System", large("appPicker")},
-        {LinkType::vault, "vault", "Vault", large("atSign")},
-        {LinkType::admin, "admin", "Admin", large("atSign")},
-        {LinkType::event, "event", "Event", widgets("calendarEvent")},
-        {LinkType::engine, "engine", "Engine", services("forms")},
-        {LinkType::tablerecord, "tablerecord", "Table record", services("forms")},
-        {LinkType::table, "table", "Table", services("forms")},
-        {LinkType::systemnote, "systemnote", "Note", services("scratchpad")},
-        {LinkType::groupchat, "groupchat", "Group Chat", services("chat")},
-        {LinkType::email, "email", "Email", services("email")},
-        {LinkType::syndication, "syndication", "Syndication", services("share")},
-        {LinkType::chatchange, "chatchange", "Chat change", services("chat")},
-        {LinkType::feed, "feed", "Feed", services("share")},
-    };
-    return table;
-}
-
-const LinkTypeInfo &info(LinkType type)
-{
-    return linkTypeInfos()[static_cast<size_t>(static_cast<int>(type) - 1)];
+    return {QLatin1String(label), linkIconOf(set, member)};
 }
 
 } // namespace
 
-namespace LinkTypes {
-
-const QList<LinkType> &all()
+const EnumTable<LinkType, LinkTypeInfo> &enumTableOf(LinkType)
 {
-    static const QList<LinkType> members = [] {
-        QList<LinkType> list;
-        for (const auto &entry : linkTypeInfos())
-            list.append(entry.type);
-        return list;
-    }();
-    return members;
+    using L = LinkType;
+    const char *services = "IconsServices";
+    const char *widgets = "IconsWidgets";
+    const char *large = "IconsLarge";
+    static const EnumTable<LinkType, LinkTypeInfo> table(
+        "LinkType",
+        {
+            {L::task, "task", linkInfo("Task", services, "tasks")},
+            {L::project, "project", linkInfo("Project", widgets, "project")},
+            {L::persona, "persona", linkInfo("Persona", services, "private")},
+            {L::projectpersona, "projectpersona", linkInfo("Project persona", services, "private")},
+            {L::user, "user", linkInfo("User", services, "private")},
+            {L::revision, "revision", linkInfo("Revision", large, "events")},
+            {L::tasklog, "tasklog", linkInfo("Task Log", services, "tasks")},
+            {L::chat, "chat", linkInfo("Chat", services, "chat")},
+            {L::planner, "planner", linkInfo("Calendar", services, "calendar")},
+            {L::sharedfile, "sharedfile", linkInfo("File", services, "files")},
+            {L::vwiki, "vwiki", linkInfo("Wiki", services, "wikis")},
+            {L::system, "system", linkInfo("System", large, "appPicker")},
+            {L::vault, "vault", linkInfo("Vault", large, "atSign")},
+            {L::admin, "admin", linkInfo("Admin", large, "atSign")},
+            {L::event, "event", linkInfo("Event", widgets, "calendarEvent")},
+            {L::engine, "engine", linkInfo("Engine", services, "forms")},
+            {L::tablerecord, "tablerecord", linkInfo("Table record", services, "forms")},
+            {L::table, "table", linkInfo("Table", services, "forms")},
+            {L::systemnote, "systemnote", linkInfo("Note", services, "scratchpad")},
+            {L::groupchat, "groupchat", linkInfo("Group Chat", services, "chat")},
+            {L::email, "email", linkInfo("Email", services, "email")},
+            {L::syndication, "syndication", linkInfo("Syndication", services, "share")},
+            {L::chatchange, "chatchange", linkInfo("Chat change", services, "chat")},
+            {L::feed, "feed", linkInfo("Feed", services, "share")},
+        });
+    return table;
 }
+
+namespace LinkTypes {
 
 int value(LinkType type)
 {
     return static_cast<int>(type);
 }
-QString text(LinkType type)
-{
-    return QLatin1String(info(type).text);
-}
+
 QString label(LinkType type)
 {
-    return QLatin1String(info(type).label);
+    return enumTable<LinkType>().info(type).label;
 }
-QString toString(LinkType type)
-{
-    return QStringLiteral("LinkType.") + text(type);
-}
+
 IconRef icon(LinkType type)
 {
-    return info(type).icon;
+    return enumTable<LinkType>().info(type).icon;
 }
 
 IconRef chatIcon(LinkType type)
 {
-    return type == LinkType::project ? services("chat") : icon(type);
+    return type == LinkType::project ? linkIconOf("IconsServices", "chat") : icon(type);
 }
 
 const std::vector<std::optional<LinkType>> &valueMap()
 {
     static const std::vector<std::optional<LinkType>> map = [] {
-        std::vector<std::optional<LinkType>> list(linkTypeInfos().size() + 1);
-        for (const auto &entry : linkTypeInfos())
-            list[static_cast<size_t>(value(entry.type))] = entry.type;
+        const auto &all = enumTable<LinkType>().all();
+        std::vector<std::optional<LinkType>> list(size_t(all.size()) + 1);
+        for (LinkType type : all)
+            list[size_t(value(type))] = type;
         return list;
     }();
     return map;
@@ -115,8 +89,8 @@ const QHash<QString, LinkType> &stringMap()
 {
     static const QHash<QString, LinkType> map = [] {
         QHash<QString, LinkType> hash;
-        for (const auto &entry : linkTypeInfos())
-            hash.insert(QLatin1String(entry.text), entry.type);
+        for (LinkType type : enumTable<LinkType>().all())
+            hash.insert(enumName(type), type);
         return hash;
     }();
     return map;
@@ -124,10 +98,7 @@ const QHash<QString, LinkType> &stringMap()
 
 std::optional<LinkType> fromValue(qint64 number)
 {
-    const auto &map = valueMap();
-    if (number < 1 || number >= static_cast<qint64>(map.size()))
-        return std::nullopt;
-    return map[static_cast<size_t>(number)];
+    return enumTable<LinkType>().fromValue(number);
 }
 
 std::optional<LinkType> fromValue(const Json &value)
@@ -148,8 +119,7 @@ std::optional<LinkType> fromString(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const auto found = stringMap().constFind(*text);
-    return found == stringMap().constEnd() ? std::nullopt : std::optional(*found);
+    return enumTable<LinkType>().fromName(*text);
 }
 
 std::optional<LinkType> fromAnything(const Json &value)

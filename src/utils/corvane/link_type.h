@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/enum_table.h"
 #include "framework/icon_ref.h"
 #include "utils/json.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -12,6 +12,7 @@
 
 // The kinds of service objects a chat channel can belong to. The value is the number the
 // server uses for the kind ("channelType", "type" in chat commands): the position plus one.
+// The member's name is the server's word for the kind.
 enum class LinkType {
     task = 1,
     project,
@@ -39,17 +40,18 @@ enum class LinkType {
     feed,
 };
 
+struct LinkTypeInfo
+{
+    QString label;
+    IconRef icon;
+};
+
+const EnumTable<LinkType, LinkTypeInfo> &enumTableOf(LinkType);
+
 namespace LinkTypes {
 
-// Every member in its fixed order.
-const QList<LinkType> &all();
-
 int value(LinkType type);
-// The server's word for the kind (the member's name).
-QString text(LinkType type);
 QString label(LinkType type);
-// "LinkType.<name>".
-QString toString(LinkType type);
 
 IconRef icon(LinkType type);
 // Projects show the chat icon in chat lists; every other kind its own icon.
@@ -57,6 +59,7 @@ IconRef chatIcon(LinkType type);
 
 // 25 entries: entry 0 is none, entry n the member of value n.
 const std::vector<std::optional<LinkType>> &valueMap();
+// Each member under its name.
 const QHash<QString, LinkType> &stringMap();
 
 // An integer, or a text holding a whole number, from 1 to 24; anything else gives none.

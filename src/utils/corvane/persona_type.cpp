@@ -1,15 +1,27 @@
 #include "utils/corvane/persona_type.h"
 
+const EnumTable<PersonaType> &enumTableOf(PersonaType)
+{
+    static const EnumTable<PersonaType> table("PersonaType",
+                                              {
+                                                  {PersonaType::unknown, "unknown"},
+                                                  {PersonaType::standard, "standard"},
+                                                  {PersonaType::agent, "agent"},
+                                                  {PersonaType::invite, "invite"},
+                                                  {PersonaType::left, "left"},
+                                                  {PersonaType::declined, "declined"},
+                                                  {PersonaType::merged, "merged"},
+                                                  {PersonaType::deleted, "deleted"},
+                                                  {PersonaType::email, "email"},
+                                              });
+    return table;
+}
+
 namespace PersonaTypes {
 
 const QList<PersonaType> &valueMap()
 {
-    static const QList<PersonaType> members{
-        PersonaType::unknown, PersonaType::standard, PersonaType::agent,
-        PersonaType::invite,  PersonaType::left,     PersonaType::declined,
-        PersonaType::merged,  PersonaType::deleted,  PersonaType::email,
-    };
-    return members;
+    return enumTable<PersonaType>().all();
 }
 
 int value(PersonaType type)
@@ -17,23 +29,9 @@ int value(PersonaType type)
     return static_cast<int>(type);
 }
 
-QString name(PersonaType type)
-{
-    static const char *const names[] = {"unknown",  "standard", "agent",   "invite", "left",
-                                        "declined", "merged",   "deleted", "email"};
-    return QLatin1String(names[value(type)]);
-}
-
-QString toString(PersonaType type)
-{
-    return QStringLiteral("PersonaType.") + name(type);
-}
-
 PersonaType fromValue(qint64 code)
 {
-    const auto &members = valueMap();
-    return code < 0 || code >= members.size() ? PersonaType::unknown
-                                              : members[static_cast<qsizetype>(code)];
+    return enumTable<PersonaType>().fromIndex(code).value_or(PersonaType::unknown);
 }
 
 } // namespace PersonaTypes

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "framework/enum_table.h"
+
 #include <QList>
-#include <QString>
 
 // The kind of a person; the server and the stored record carry the position (0 to 8).
 enum class PersonaType { unknown, standard, agent, invite, left, declined, merged, deleted, email };
+
+const EnumTable<PersonaType> &enumTableOf(PersonaType);
 
 namespace PersonaTypes {
 
@@ -12,9 +15,6 @@ namespace PersonaTypes {
 const QList<PersonaType> &valueMap();
 
 int value(PersonaType type);
-QString name(PersonaType type);
-// "PersonaType.<name>".
-QString toString(PersonaType type);
 
 // The member at that position; `unknown` below 0 and above 8.
 PersonaType fromValue(qint64 value);

@@ -1,99 +1,53 @@
 #include "utils/corvane/service_type.h"
 
-namespace {
-
-struct ServiceTypeInfo
+const EnumTable<ServiceType, ServiceTypeInfo> &enumTableOf(ServiceType)
 {
-    const char *name;
-    const char *label;
-    const char *stringId;
-    bool webOnly;
-    bool hasTicklers;
-};
-
-const ServiceTypeInfo &info(ServiceType type)
-{
-    static const ServiceTypeInfo table[] = {
-        {"chat", "Forum", "CH", false, true},
-        {"files", "Files", "F", true, false},
-        {"calendar", "Calendar", "C", false, false},
-        {"tasks", "Tasks", "T", true, true},
-        {"wikis", "Wikis", "W", true, false},
-        {"dashboard", "Dashboard", "D", true, true},
-        {"compliance", "Compliance", "CP", true, false},
-        {"contacts", "Contacts", "CT", true, false},
-        {"forms", "Forms", "F", true, false},
-        {"private", "Private", "PR", true, false},
-        {"reports", "Reports", "R", true, false},
-        {"scratchpad", "Scratchpad", "SP", true, false},
-        {"search", "Search", "S", true, false},
-        {"share", "Share", "SH", true, false},
-    };
-    return table[static_cast<int>(type)];
-}
-
-} // namespace
-
-const QList<ServiceType> &ServiceTypes::values()
-{
-    static const QList<ServiceType> all = [] {
-        QList<ServiceType> list;
-        for (int i = 0; i <= static_cast<int>(ServiceType::share); ++i)
-            list.append(static_cast<ServiceType>(i));
-        return list;
-    }();
-    return all;
-}
-
-QString ServiceTypes::string(ServiceType type)
-{
-    return QString::fromLatin1(info(type).name);
+    using S = ServiceType;
+    static const EnumTable<ServiceType, ServiceTypeInfo> table(
+        "ServiceType", {
+                           {S::chat, "chat", {"Forum", "CH", false, true}},
+                           {S::files, "files", {"Files", "F", true, false}},
+                           {S::calendar, "calendar", {"Calendar", "C", false, false}},
+                           {S::tasks, "tasks", {"Tasks", "T", true, true}},
+                           {S::wikis, "wikis", {"Wikis", "W", true, false}},
+                           {S::dashboard, "dashboard", {"Dashboard", "D", true, true}},
+                           {S::compliance, "compliance", {"Compliance", "CP", true, false}},
+                           {S::contacts, "contacts", {"Contacts", "CT", true, false}},
+                           {S::forms, "forms", {"Forms", "F", true, false}},
+                           {S::private_, "private", {"Private", "PR", true, false}},
+                           {S::reports, "reports", {"Reports", "R", true, false}},
+                           {S::scratchpad, "scratchpad", {"Scratchpad", "SP", true, false}},
+                           {S::search, "search", {"Search", "S", true, false}},
+                           {S::share, "share", {"Share", "SH", true, false}},
+                       });
+    return table;
 }
 
 QString ServiceTypes::label(ServiceType type)
 {
-    return QString::fromLatin1(info(type).label);
+    return QString::fromLatin1(enumTable<ServiceType>().info(type).label);
 }
 
 QString ServiceTypes::stringId(ServiceType type)
 {
-    return QString::fromLatin1(info(type).stringId);
+    return QString::fromLatin1(enumTable<ServiceType>().info(type).stringId);
 }
 
 bool ServiceTypes::webOnly(ServiceType type)
 {
-    return info(type).webOnly;
+    return enumTable<ServiceType>().info(type).webOnly;
 }
 
 bool ServiceTypes::hasTicklers(ServiceType type)
 {
-    return info(type).hasTicklers;
-}
-
-const QHash<QString, ServiceType> &ServiceTypes::stringMap()
-{
-    static const QHash<QString, ServiceType> map = [] {
-        QHash<QString, ServiceType> m;
-        for (ServiceType type : values())
-            m.insert(string(type), type);
-        return m;
-    }();
-    return map;
-}
-
-std::optional<ServiceType> ServiceTypes::fromString(const QString &name)
-{
-    const auto it = stringMap().constFind(name);
-    if (it == stringMap().constEnd())
-        return std::nullopt;
-    return *it;
+    return enumTable<ServiceType>().info(type).hasTicklers;
 }
 
 const QHash<QString, ServiceType> &ServiceTypes::stringIdMap()
 {
     static const QHash<QString, ServiceType> map = [] {
         QHash<QString, ServiceType> m;
-        for (ServiceType type : values())
+        for (ServiceType type : enumTable<ServiceType>().all())
             m.insert(stringId(type), type);
         return m;
     }();
@@ -104,7 +58,7 @@ const QList<ServiceType> &ServiceTypes::hasTicklersList()
 {
     static const QList<ServiceType> list = [] {
         QList<ServiceType> l;
-        for (ServiceType type : values())
+        for (ServiceType type : enumTable<ServiceType>().all())
             if (hasTicklers(type))
                 l.append(type);
         return l;
@@ -115,7 +69,7 @@ const QList<ServiceType> &ServiceTypes::hasTicklersList()
 IconRef ServiceTypes::icon(ServiceType type)
 {
     // The dashboard's picture is its cup; every other section's picture has its name.
-    const QString member = type == ServiceType::dashboard ? QStringLiteral("dashboardCup")
-                                                          : QLatin1String(info(type).name);
+    const QString member =
+        type == ServiceType::dashboard ? QStringLiteral("dashboardCup") : enumName(type);
     return {QStringLiteral("IconsServices"), member};
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "framework/enum_table.h"
 #include "framework/icon_ref.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 // The fourteen sections of the service, in their fixed order (the index is the position).
 // A member's name is its word in routes and in the stored section order.
@@ -27,34 +26,28 @@ enum class ServiceType {
     share,
 };
 
+struct ServiceTypeInfo
+{
+    // The text under the section's icon and on its placeholder page ("Forum" for chat).
+    const char *label;
+    // The short code under which per-section choices are stored; files and forms share "F".
+    const char *stringId;
+    // Opened on the service's web site rather than inside the application.
+    bool webOnly;
+    // The section's service keeps counts that add up to the total red count.
+    bool hasTicklers;
+};
+
+const EnumTable<ServiceType, ServiceTypeInfo> &enumTableOf(ServiceType);
+
 namespace ServiceTypes {
 
-// Every member in the fixed order.
-const QList<ServiceType> &values();
-
-// The member's name: "calendar" for calendar, "private" for private_.
-QString string(ServiceType type);
-
-// The text under the section's icon and on its placeholder page ("Forum" for chat).
 QString label(ServiceType type);
-
-// The short code under which per-section choices are stored; files and forms share "F".
 QString stringId(ServiceType type);
-
 // The section's icon in the set of section pictures.
 IconRef icon(ServiceType type);
-
-// Opened on the service's web site rather than inside the application.
 bool webOnly(ServiceType type);
-
-// The section's service keeps counts that add up to the total red count.
 bool hasTicklers(ServiceType type);
-
-// Each member under its name.
-const QHash<QString, ServiceType> &stringMap();
-
-// The member of that name; none for any other text.
-std::optional<ServiceType> fromString(const QString &name);
 
 // Each member under its code, filled in the fixed order, so "F" gives forms.
 const QHash<QString, ServiceType> &stringIdMap();

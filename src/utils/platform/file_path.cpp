@@ -1,6 +1,7 @@
 #include "utils/platform/file_path.h"
 
 #include "framework/completer.h"
+#include "framework/enum_table.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -26,44 +27,35 @@ State &state()
     return s;
 }
 
+struct FolderInfo
+{
+    QStandardPaths::StandardLocation location;
+    // How failures name the folder.
+    const char *label;
+};
+
+const EnumTable<FilePath::Folder, FolderInfo> &folderTable()
+{
+    using F = FilePath::Folder;
+    static const EnumTable<F, FolderInfo> table(
+        "Folder",
+        {
+            {F::temp, "temp", {QStandardPaths::TempLocation, "temporary"}},
+            {F::support, "support", {QStandardPaths::AppDataLocation, "application-support"}},
+            {F::docs, "docs", {QStandardPaths::DocumentsLocation, "documents"}},
+            {F::cache, "cache", {QStandardPaths::CacheLocation, "cache"}},
+        });
+    return table;
+}
+
 QString platformFolder(FilePath::Folder folder)
 {
-    QStandardPaths::StandardLocation location = QStandardPaths::TempLocation;
-    switch (folder) {
-    case FilePath::Folder::temp:
-        location = QStandardPaths::TempLocation;
-        break;
-    case FilePath::Folder::support:
-        location = QStandardPaths::AppDataLocation;
-        break;
-    case FilePath::Folder::docs:
-        location = QStandardPaths::DocumentsLocation;
-        break;
-    case FilePath::Folder::cache:
-        location = QStandardPaths::CacheLocation;
-        break;
-    }
-    QString path = QStandardPaths::writableLocation(location);
+    QString path = QStandardPaths::writableLocation(folderTable().info(folder).location);
     // The support folder holds files the client writes (projects files, the database folder);
     // the platform names it but does not create it.
     if (!path.isEmpty() && folder == FilePath::Folder::support && !QDir().mkpath(path))
         return {};
     return path;
-}
-
-const char *folderName(FilePath::Folder folder)
-{
-    switch (folder) {
-    case FilePath::Folder::temp:
-        return "temporary";
-    case FilePath::Folder::support:
-        return "application-support";
-    case FilePath::Folder::docs:
-        return "documents";
-    case FilePath::Folder::cache:
-        return "cache";
-    }
-    return "unknown";
 }
 
 } // namespace
@@ -88,8 +80,9 @@ QFuture<QStringList> FilePath::settled()
             return s.settled->future();
         }
         if (path.isEmpty()) {
-            s.settled->fail(std::make_exception_ptr(std::runtime_error(
-                std::string("The ") + folderName(order[i]) + " folder could not be resolved")));
+            s.settled->fail(std::make_exception_ptr(
+                std::runtime_error(std::string("The ") + folderTable().info(order[i]).label +
+                                   " folder could not be resolved")));
             return s.settled->future();
         }
         *fields[i] = path;

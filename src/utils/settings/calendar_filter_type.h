@@ -1,23 +1,23 @@
 #pragma once
 
-#include <QList>
+#include "framework/enum_table.h"
+
 #include <QString>
 
 // The calendar's event filters; the preferences keep a filter by its index under
 // "cCalendarFilterType".
 enum class CalendarFilterType { all = 0, next = 1, custom = 2 };
 
+struct CalendarFilterTypeInfo
+{
+    // "Show all", "Next meeting" or "Custom".
+    const char *label;
+};
+
+const EnumTable<CalendarFilterType, CalendarFilterTypeInfo> &enumTableOf(CalendarFilterType);
+
 namespace CalendarFilterTypes {
 
-const QList<CalendarFilterType> &values();
-
-// The member's name ("next").
-QString string(CalendarFilterType type);
-
-// "CalendarFilterType." followed by the member's name.
-QString text(CalendarFilterType type);
-
-// "Show all", "Next meeting" or "Custom".
 QString label(CalendarFilterType type);
 
 } // namespace CalendarFilterTypes

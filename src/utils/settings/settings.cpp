@@ -168,9 +168,8 @@ void Settings::didChangeAppLifecycleState(AppLifecycleState state)
     if (m_lastState == state)
         return;
     Json data = Json::object();
-    data["last"] =
-        toStd(m_lastState ? appLifecycleStateName(*m_lastState) : QStringLiteral("null"));
-    data["state"] = toStd(appLifecycleStateName(state));
+    data["last"] = toStd(m_lastState ? enumName(*m_lastState) : QStringLiteral("null"));
+    data["state"] = toStd(enumName(state));
     m_deps.writeLogRow(QStringLiteral("state"), data);
     m_lastState = state;
 }
@@ -183,12 +182,10 @@ QFuture<void> Settings::logEvent(const Json &parameters)
 
 ThemeMode Settings::themeMode() const
 {
-    const QString mode = readString(QStringLiteral("themeMode")).value_or(QString());
-    if (mode == QLatin1String("light"))
-        return ThemeMode::light;
-    if (mode == QLatin1String("dark"))
-        return ThemeMode::dark;
-    return ThemeMode::system;
+    // Only a fixed theme is stored; an absent or unknown text reads as the platform's.
+    return enumTable<ThemeMode>()
+        .fromName(readString(QStringLiteral("themeMode")).value_or(QString()))
+        .value_or(ThemeMode::system);
 }
 
 void Settings::setThemeMode(ThemeMode mode)
@@ -199,8 +196,7 @@ void Settings::setThemeMode(ThemeMode mode)
     if (mode == ThemeMode::system)
         m_prefs->remove(key);
     else
-        m_prefs->setString(key, mode == ThemeMode::light ? QStringLiteral("light")
-                                                         : QStringLiteral("dark"));
+        m_prefs->setString(key, enumName(mode));
     // Whoever waits for the preferences next also waits for this write.
     Completer<void> write;
     try {

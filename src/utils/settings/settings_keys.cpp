@@ -50,11 +50,9 @@ const QString kNoThrumlad = QStringLiteral("cNoThrumlad");
 const QString kDefaultLastService = QStringLiteral("calender");
 
 // A stored index that names no member reads as the default member.
-template <typename Enum> Enum enumAt(std::optional<qint64> index, int count, Enum defaultValue)
+template <typename Enum> Enum enumAt(std::optional<qint64> index, Enum defaultValue)
 {
-    if (!index || *index < 0 || *index >= count)
-        return defaultValue;
-    return static_cast<Enum>(*index);
+    return index ? enumTable<Enum>().fromIndex(*index).value_or(defaultValue) : defaultValue;
 }
 
 } // namespace
@@ -258,7 +256,8 @@ void Settings::setCalendarPrefs(const Json &prefs)
 
 ServiceType Settings::currentService() const
 {
-    return ServiceTypes::fromString(readString(kCurrentService).value_or(QString()))
+    return enumTable<ServiceType>()
+        .fromName(readString(kCurrentService).value_or(QString()))
         .value_or(ServiceType::calendar);
 }
 
@@ -269,7 +268,7 @@ void Settings::setCurrentService(ServiceType service)
     if (service == ServiceType::calendar)
         m_prefs->remove(kCurrentService);
     else
-        m_prefs->setString(kCurrentService, ServiceTypes::string(service));
+        m_prefs->setString(kCurrentService, enumName(service));
 }
 
 QString Settings::lastService() const
@@ -284,7 +283,7 @@ void Settings::setLastService(const QString &name)
 
 CorvaneWebViewType Settings::corvaneWebViewType() const
 {
-    return enumAt(readInt(kSiteWebViewType), 3, CorvaneWebViewType::ask);
+    return enumAt(readInt(kSiteWebViewType), CorvaneWebViewType::ask);
 }
 
 void Settings::setCorvaneWebViewType(CorvaneWebViewType type)
@@ -306,9 +305,11 @@ QList<QPair<ServiceType, CorvaneWebViewType>> &Settings::serviceWebViewMap()
                 continue;
             const QString letter = items[i + 1];
             const CorvaneWebViewType choice =
-                letter == QLatin1String("m")   ? CorvaneWebViewType::mobile
-                : letter == QLatin1String("w") ? CorvaneWebViewType::web
-                                               : CorvaneWebViewType::ask;
+                enumTable<CorvaneWebViewType>()
+                    .find([&letter](const auto &row) {
+                        return letter == QLatin1String(row.info.letter);
+                    })
+                    .value_or(CorvaneWebViewType::ask);
             bool replaced = false;
             for (auto &entry : map) {
                 if (entry.first == *it) {
@@ -355,8 +356,7 @@ void Settings::setUseServiceMobileUrl(ServiceType service, CorvaneWebViewType ch
         if (entry.second == CorvaneWebViewType::ask)
             continue;
         items << ServiceTypes::stringId(entry.first)
-              << (entry.second == CorvaneWebViewType::mobile ? QStringLiteral("m")
-                                                             : QStringLiteral("w"));
+              << QLatin1String(enumTable<CorvaneWebViewType>().info(entry.second).letter);
     }
     m_prefs->setString(kUseServiceMobile, items.join(QLatin1Char(',')));
     Q_EMIT changed();
@@ -366,7 +366,8 @@ void Settings::setUseServiceMobileUrl(ServiceType service, CorvaneWebViewType ch
 
 CalendarType Settings::calendarType() const
 {
-    return CalendarTypes::fromString(readString(kCalType).value_or(QString()))
+    return enumTable<CalendarType>()
+        .fromName(readString(kCalType).value_or(QString()))
         .value_or(CalendarType::agenda);
 }
 
@@ -377,13 +378,13 @@ void Settings::setCalendarType(CalendarType type)
     if (type == CalendarType::agenda)
         m_prefs->remove(kCalType);
     else
-        m_prefs->setString(kCalType, CalendarTypes::string(type));
+        m_prefs->setString(kCalType, enumName(type));
     notifyLater();
 }
 
 CalendarFilterType Settings::calendarFilterType() const
 {
-    return enumAt(readInt(kCalendarFilterType), 3, CalendarFilterType::all);
+    return enumAt(readInt(kCalendarFilterType), CalendarFilterType::all);
 }
 
 void Settings::setCalendarFilterType(CalendarFilterType type)

@@ -2,8 +2,8 @@
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 class TestActor : public QObject
 {
@@ -47,8 +47,8 @@ private Q_SLOTS:
 
     void flagsAndTexts()
     {
-        QCOMPARE(ActorStates::all().size(), 8);
-        QCOMPARE(ActorInvolvements::all().size(), 8);
+        QCOMPARE(enumTable<ActorState>().all().size(), 8);
+        QCOMPARE(enumTable<ActorInvolvement>().all().size(), 8);
         QVERIFY(ActorStates::awaitsAnswer(ActorState::email));
         QVERIFY(!ActorStates::awaitsAnswer(ActorState::iffy));
         QVERIFY(ActorStates::isInvalid(ActorState::error));
@@ -58,10 +58,8 @@ private Q_SLOTS:
         QVERIFY(ActorInvolvements::isInvalid(ActorInvolvement::unknown));
         QCOMPARE(ActorStates::label(ActorState::timeChange), QStringLiteral("Time Change"));
         QCOMPARE(ActorInvolvements::label(ActorInvolvement::watch), QStringLiteral("Watcher"));
-        QCOMPARE(ActorStates::toString(ActorState::attending),
-                 QStringLiteral("ActorState.attending"));
-        QCOMPARE(ActorInvolvements::toString(ActorInvolvement::head),
-                 QStringLiteral("ActorInvolvement.head"));
+        QCOMPARE(enumQualified(ActorState::attending), QStringLiteral("ActorState.attending"));
+        QCOMPARE(enumQualified(ActorInvolvement::head), QStringLiteral("ActorInvolvement.head"));
     }
 
     void textForms()

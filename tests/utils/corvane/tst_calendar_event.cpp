@@ -48,7 +48,7 @@ private Q_SLOTS:
         const auto event = CalendarEvent::shared(id);
         QCOMPARE(event.data(), reference.data());
         QCOMPARE(event->id(), QStringLiteral("1234"));
-        QCOMPARE(toString(event->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumName(event->status()), enumName(ItemStatus::pre));
         QCOMPARE(event->startTime(), DateTimeEx::invalidDate());
         QCOMPARE(event->eventType(), QStringLiteral("unknown"));
     }
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QSignalSpy changed(event.data(), &Item::changed);
         event->loadData(object);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(toString(event->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
         event->loadData(object);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(event->summary(), QStringLiteral("Meeting 12"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 2);
         QVERIFY(loaded.contains(QStringLiteral("1")));
         QVERIFY(loaded.contains(QStringLiteral("3")));
-        QCOMPARE(toString(CalendarEvent::shared(Json(2))->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumName(CalendarEvent::shared(Json(2))->status()), enumName(ItemStatus::pre));
         QVERIFY(loaded[QStringLiteral("1")]->data()["ts"].is_number_integer());
 
         // An update always counts as a change: every element gets a new arrival time.
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.get")).size(), 1);
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.get")).first()["id"], Json("p-40"));
         QVERIFY(!event->fetching());
-        QCOMPARE(toString(event->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
 
         // No data, or a failed command: false, and the event stays as it was.
         const Json before = event->data();
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QVERIFY(!await(event->getFromSite()));
         QVERIFY(!await(event->getFromSite()));
         QCOMPARE(event->data(), before);
-        QCOMPARE(toString(event->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
     }
 
     void fetchOfAnEndedSessionIsDropped()

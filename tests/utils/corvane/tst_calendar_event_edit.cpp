@@ -214,7 +214,7 @@ private Q_SLOTS:
         if (last == CalendarEvent::tempIdBase)
             QCOMPARE(event->id(), QStringLiteral("4503599627370497"));
 
-        QCOMPARE(toString(event->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
         QVERIFY(event->isNew());
         QVERIFY(event->isDefault());
         QCOMPARE(event->endTime(), CalendarRig::at(10, 10));

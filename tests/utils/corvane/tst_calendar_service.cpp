@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(service.isActive());
         // Today's day is asked for.
         const auto today = Day::shared(QDateTime::currentDateTime());
-        QCOMPARE(toString(today->status()), toString(ItemStatus::loading));
+        QCOMPARE(enumName(today->status()), enumName(ItemStatus::loading));
         CalendarRig::awaitDay(today);
         await(service.refresh());
 

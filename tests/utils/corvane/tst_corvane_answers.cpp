@@ -3,8 +3,8 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/service_config.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 namespace {
 

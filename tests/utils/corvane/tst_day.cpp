@@ -112,13 +112,13 @@ private Q_SLOTS:
         const auto day = Day::shared(CalendarRig::at(10));
         QSignalSpy changed(day.data(), &Item::changed);
         const QFuture<void> first = day->load();
-        QCOMPARE(toString(day->status()), toString(ItemStatus::loading));
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::loading));
         QCOMPARE(changed.count(), 1);
         const QFuture<void> second = day->load();
         QCOMPARE(DayLoader::instance().queued(), 1);
         await(second);
         QVERIFY(first.isFinished());
-        QCOMPARE(toString(day->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::ready));
         // Loaded once: a later load answers at once and asks for nothing.
         await(day->load());
         QCOMPARE(dayLoads(rig->service()).size(), 1);
@@ -147,11 +147,11 @@ private Q_SLOTS:
         rig->service().answerGateway(daysCommand, GatewayAnswer::error("busy"), FakeService::Once);
         const auto day = Day::shared(CalendarRig::at(10), true);
         CalendarRig::awaitDay(day);
-        QCOMPARE(toString(day->status()), toString(ItemStatus::error));
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::error));
         QVERIFY(day->arr().isEmpty());
 
         CalendarRig::awaitDay(day);
-        QCOMPARE(toString(day->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::ready));
         QCOMPARE(shownIds(day->arr()), QStringList{QStringLiteral("5")});
         QCOMPARE(dayLoads(rig->service()).size(), 2);
     }
@@ -167,13 +167,13 @@ private Q_SLOTS:
                                      FakeService::Once);
         const auto tenth = Day::shared(CalendarRig::at(10), true);
         CalendarRig::awaitDay(tenth);
-        QCOMPARE(toString(tenth->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumName(tenth->status()), enumName(ItemStatus::ready));
         // A bad event is skipped; those after it still arrive.
         QCOMPARE(shownIds(tenth->arr()), (QStringList{"7", "5"}));
         // The span after midnight is in the next day, which was not asked to load.
         const auto eleventh = Day::shared(CalendarRig::at(11));
         QCOMPARE(shownIds(eleventh->arr()), QStringList{QStringLiteral("5")});
-        QCOMPARE(toString(eleventh->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumName(eleventh->status()), enumName(ItemStatus::pre));
     }
 
     void oneSpanPerEvent()
@@ -301,11 +301,11 @@ private Q_SLOTS:
         await(Corvane::instance().logout());
         QVERIFY(Day::curToday() != today);
         CalendarRig::awaitDay(day);
-        QCOMPARE(toString(day->status()), toString(ItemStatus::error));
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::error));
         QVERIFY(!Item::find<CalendarEvent>(QLatin1String(CalendarEvent::itemType),
                                            QStringLiteral("5")));
         QVERIFY(Day::shared(CalendarRig::at(10)) != day);
-        QCOMPARE(toString(Day::shared(CalendarRig::at(10))->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumName(Day::shared(CalendarRig::at(10))->status()), enumName(ItemStatus::pre));
     }
 
 private:

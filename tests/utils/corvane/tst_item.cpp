@@ -3,9 +3,9 @@
 #include "utils/corvane/item.h"
 #include "utils/corvane/item_status.h"
 
+#include "test_registry.h"
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(thing->isLoading());
         thing->setStatus(ItemStatus::loading);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(toString(ItemStatus::error), QStringLiteral("ItemStatus.error"));
+        QCOMPARE(enumQualified(ItemStatus::error), QStringLiteral("ItemStatus.error"));
     }
 
     void disposeReleasesListenersAndThrows()

@@ -1,9 +1,9 @@
 #include "utils/corvane/link_id.h"
 #include "utils/corvane/link_type.h"
 
-#include <QTest>
 #include "test_metatypes.h"
 #include "test_registry.h"
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<LinkType>)
 Q_DECLARE_METATYPE(std::optional<LinkId>)
@@ -14,20 +14,20 @@ class TestLinkType : public QObject
 private Q_SLOTS:
     void members()
     {
-        const auto &all = LinkTypes::all();
+        const auto &all = enumTable<LinkType>().all();
         QCOMPARE(all.size(), 24);
         QSet<QString> texts;
         for (int i = 0; i < all.size(); ++i) {
             QCOMPARE(LinkTypes::value(all[i]), i + 1);
             QVERIFY(!LinkTypes::label(all[i]).isEmpty());
             QVERIFY(!LinkTypes::icon(all[i]).isNull());
-            texts.insert(LinkTypes::text(all[i]));
+            texts.insert(enumName(all[i]));
         }
         QCOMPARE(texts.size(), 24);
-        QCOMPARE(LinkTypes::text(LinkType::planner), QStringLiteral("planner"));
+        QCOMPARE(enumName(LinkType::planner), QStringLiteral("planner"));
         QCOMPARE(LinkTypes::label(LinkType::planner), QStringLiteral("Calendar"));
         QCOMPARE(LinkTypes::label(LinkType::tablerecord), QStringLiteral("Table record"));
-        QCOMPARE(LinkTypes::toString(LinkType::feed), QStringLiteral("LinkType.feed"));
+        QCOMPARE(enumQualified(LinkType::feed), QStringLiteral("LinkType.feed"));
 
         const auto &map = LinkTypes::valueMap();
         QCOMPARE(map.size(), size_t(25));
@@ -154,14 +154,14 @@ private Q_SLOTS:
 namespace QTest {
 template <> char *toString(const std::optional<LinkType> &type)
 {
-    return qstrdup(type ? qPrintable(LinkTypes::toString(*type)) : "none");
+    return qstrdup(type ? qPrintable(enumQualified(*type)) : "none");
 }
 template <> char *toString(const std::optional<LinkId> &link)
 {
-    return qstrdup(link ? qPrintable(QStringLiteral("(%1, %2)")
-                                         .arg(LinkTypes::toString(link->channelType))
-                                         .arg(link->id))
-                        : "none");
+    return qstrdup(
+        link ? qPrintable(
+                   QStringLiteral("(%1, %2)").arg(enumQualified(link->channelType)).arg(link->id))
+             : "none");
 }
 } // namespace QTest
 

@@ -41,7 +41,7 @@ private Q_SLOTS:
         const auto number = Persona::shared(Json(12));
         QCOMPARE(text.data(), number.data());
         QCOMPARE(text->id(), QStringLiteral("12"));
-        QCOMPARE(toString(text->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumQualified(text->status()), enumQualified(ItemStatus::pre));
         QCOMPARE(text->lastOn(), Persona::defaultLastOn());
         QCOMPARE(Persona::defaultLastOn().date(), QDate(2000, 1, 1));
     }
@@ -58,7 +58,7 @@ private Q_SLOTS:
                                           {"w", 80},
                                           {"h", 80},
                                           {"laston", 1700000000000}})));
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->changeCount(), 1);
         QCOMPARE(persona->personaType(), std::optional(PersonaType::agent));
         QVERIFY(persona->cdb());
@@ -120,8 +120,7 @@ private Q_SLOTS:
         QFETCH(PersonaType, type);
         const auto persona = Persona::shared(Json(7), record(values));
         QCOMPARE(persona->personaType(), std::optional(type));
-        QCOMPARE(PersonaTypes::toString(PersonaType::declined),
-                 QStringLiteral("PersonaType.declined"));
+        QCOMPARE(enumQualified(PersonaType::declined), QStringLiteral("PersonaType.declined"));
     }
 
     void names_data()
@@ -193,8 +192,8 @@ private Q_SLOTS:
         QCOMPARE(people.value(QStringLiteral("31"))->name(), QStringLiteral("Dee"));
         // A new person takes the entry in forced, whatever its version.
         QCOMPARE(people.value(QStringLiteral("33"))->name(), QStringLiteral("Eve"));
-        QCOMPARE(toString(people.value(QStringLiteral("33"))->status()),
-                 toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(people.value(QStringLiteral("33"))->status()),
+                 enumQualified(ItemStatus::ready));
     }
 
     // Three people asked for 100 ms apart travel in one request, 500 ms after the last.
@@ -226,11 +225,11 @@ private Q_SLOTS:
             BlockReader::readArgsObject(request.queryValue(QStringLiteral("args"))),
             Json{{"personaid", Json::array({"101", "102", "103"})}}));
 
-        QTRY_COMPARE(toString(people[0]->status()), toString(ItemStatus::ready));
+        QTRY_COMPARE(enumQualified(people[0]->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(people[0]->name(), QStringLiteral("One"));
         QCOMPARE(people[1]->w(), std::optional(80.0));
         // Not in the answer: the load ends in error, and answers false from then on.
-        QTRY_COMPARE(toString(people[2]->status()), toString(ItemStatus::error));
+        QTRY_COMPARE(enumQualified(people[2]->status()), enumQualified(ItemStatus::error));
         QCOMPARE(await(people[2]->load()), false);
         QCOMPARE(f.service.requestCount(), 1);
         QVERIFY(PersonaDetailsBatch::instance().pending().isEmpty());
@@ -247,14 +246,14 @@ private Q_SLOTS:
 
         const auto persona = Persona::shared(Json(201));
         QVERIFY(await(persona->load()));
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Kept"));
 
         // A person holding newer data than the stored copy stays ready, still without asking.
         persona->loadData(
             record({{"ts", QDateTime::currentMSecsSinceEpoch() + 60000}, {"nickname", "Newer"}}));
         QVERIFY(await(persona->load(true)));
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Newer"));
         QTest::qWait(600);
         QCOMPARE(f.service.requestCount(), 0);
@@ -267,7 +266,7 @@ private Q_SLOTS:
         f.service.answerCommand(QStringLiteral("persona.details"), FakeReply::text("down", 500));
         const auto persona = Persona::shared(Json(301));
         QCOMPARE(await(persona->load()), false);
-        QCOMPARE(toString(persona->status()), toString(ItemStatus::error));
+        QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::error));
     }
 
     void lookup()
@@ -303,12 +302,13 @@ private Q_SLOTS:
         Item::clear();
         QVERIFY(await(Persona::loadAllFromDB()));
         QCOMPARE(Persona::shared(Json(1000))->name(), QStringLiteral("P"));
-        QCOMPARE(toString(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),
-                 toString(ItemStatus::ready));
+        QCOMPARE(enumQualified(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),
+                 enumQualified(ItemStatus::ready));
         // Once per run: a second call answers the same without reading again.
         Item::clear();
         QVERIFY(await(Persona::loadAllFromDB()));
-        QCOMPARE(toString(Persona::shared(Json(1000))->status()), toString(ItemStatus::pre));
+        QCOMPARE(enumQualified(Persona::shared(Json(1000))->status()),
+                 enumQualified(ItemStatus::pre));
     }
 };
 

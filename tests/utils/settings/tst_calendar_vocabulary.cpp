@@ -2,8 +2,8 @@
 #include "utils/settings/calendar_type.h"
 #include "utils/settings/event_settings_data.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<CalendarType>)
 
@@ -26,16 +26,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(std::optional<CalendarType>, type);
-        QCOMPARE(CalendarTypes::fromString(text), type);
+        QCOMPARE(enumTable<CalendarType>().fromName(text), type);
         if (type)
-            QCOMPARE(CalendarTypes::string(*type), text);
+            QCOMPARE(enumName(*type), text);
     }
 
     void menuGroupsCoverEveryTypeOnce()
     {
         QList<CalendarType> both = CalendarTypes::normalValues() + CalendarTypes::weirdValues();
         std::sort(both.begin(), both.end());
-        QCOMPARE(both, CalendarTypes::values());
+        QCOMPARE(both, enumTable<CalendarType>().all());
     }
 
     void copyWithAndIsCalendarAll()
@@ -75,11 +75,11 @@ private Q_SLOTS:
 
     void serviceTypeMaps()
     {
-        QCOMPARE(ServiceTypes::values().size(), 14);
+        QCOMPARE(enumTable<ServiceType>().all().size(), 14);
         QCOMPARE(ServiceTypes::stringIdMap().size(), 13);
         QCOMPARE(ServiceTypes::stringIdMap().value("F"), ServiceType::forms);
-        QCOMPARE(ServiceTypes::fromString("private"), ServiceType::private_);
-        QCOMPARE(ServiceTypes::fromString("Calendar"), std::nullopt);
+        QCOMPARE(enumTable<ServiceType>().fromName(u"private"), ServiceType::private_);
+        QCOMPARE(enumTable<ServiceType>().fromName(u"Calendar"), std::nullopt);
         QCOMPARE(
             ServiceTypes::hasTicklersList(),
             (QList<ServiceType>{ServiceType::chat, ServiceType::tasks, ServiceType::dashboard}));

@@ -12,7 +12,7 @@ CalendarService &CalendarService::instance()
 }
 
 CalendarService::CalendarService()
-    : Updater(this), m_page(QLatin1String(pageKind), ServiceTypes::string(ServiceType::calendar))
+    : Updater(this), m_page(QLatin1String(pageKind), enumName(ServiceType::calendar))
 {}
 
 int CalendarService::redCount() const
