@@ -4,6 +4,7 @@
 #include "database/direct_executor.h"
 #include "database/error_report.h"
 #include "database/migration.h"
+#include "framework/detached.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
-#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -86,7 +86,7 @@ public:
     }
 };
 
-QCoro::Task<> startWorker(QPointer<Database> db, DatabaseWorker *worker)
+QCoro::Task<> startWorker(Lifeline::Guard db, DatabaseWorker *worker)
 {
     try {
         const QString path = co_await Database::databasePath();
@@ -103,7 +103,7 @@ QCoro::Task<> startWorker(QPointer<Database> db, DatabaseWorker *worker)
     }
 }
 
-QCoro::Task<> startDirect(QPointer<Database> db, DirectExecutor *executor)
+QCoro::Task<> startDirect(Lifeline::Guard db, DirectExecutor *executor)
 {
     try {
         const QString path = co_await Database::databasePath();
@@ -162,6 +162,7 @@ Database::Database(std::unique_ptr<DatabaseExecutor> executor) : m_executor(std:
 Database::~Database()
 {
     // Queued statements finish (their results are no longer delivered) and the file closes.
+    m_lifeline.end();
     m_executor->shutdown();
 }
 
@@ -189,7 +190,8 @@ void Database::installLogSink(Database *db)
             options.error = error;
             if (!stack.isEmpty())
                 options.stack = stack;
-            db->insertLogEntry(QStringLiteral("clientDB"), options);
+            detached(db->insertLogEntry(QStringLiteral("clientDB"), options),
+                     QStringLiteral("Writing an error row"));
         };
         if (QThread::currentThread() == db->thread())
             write();
@@ -209,7 +211,7 @@ std::unique_ptr<Database> Database::constructDb()
     auto executor = std::make_unique<DirectExecutor>();
     DirectExecutor *direct = executor.get();
     std::unique_ptr<Database> db(new Database(std::move(executor)));
-    startDirect(QPointer<Database>(db.get()), direct);
+    detached(startDirect(db->m_lifeline.guard(), direct), QStringLiteral("Opening the database"));
     return db;
 }
 
@@ -219,7 +221,7 @@ std::unique_ptr<Database> Database::constructIsolateDb()
     DatabaseWorker *w = worker.get();
     WorkerPorts::add(workerPortName, w);
     std::unique_ptr<Database> db(new Database(std::move(worker)));
-    startWorker(QPointer<Database>(db.get()), w);
+    detached(startWorker(db->m_lifeline.guard(), w), QStringLiteral("Opening the database"));
     return db;
 }
 
@@ -302,12 +304,12 @@ QCoro::Task<qint64> Database::insert(const Companion &row)
     const auto columns = row.toColumns();
     const QString sql = insertSql(row, columns);
     const QString table = row.table().actualTableName();
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     auto pending = run(
         [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); });
     const qint64 id = co_await pending;
-    if (self)
-        self->notifyUpdated({table}, UpdateKind::insert);
+    if (alive)
+        notifyUpdated({table}, UpdateKind::insert);
     co_return id;
 }
 
@@ -331,14 +333,14 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
                         QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING rowid")
                             .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     const QString table = row.table().actualTableName();
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     auto pending = run([sql, params = paramsOf(columns)](SqliteConnection &c) {
         const auto rows = c.select(sql, params);
         return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
     });
     const qint64 id = co_await pending;
-    if (self)
-        self->notifyUpdated({table}, UpdateKind::insert);
+    if (alive)
+        notifyUpdated({table}, UpdateKind::insert);
     co_return id;
 }
 
@@ -365,11 +367,11 @@ QCoro::Task<std::optional<SqlRow>> Database::customSelectSingleOrNull(QString sq
 QCoro::Task<int> Database::customUpdate(QString sql, SqlParams params, QStringList updates,
                                         UpdateKind kind)
 {
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     auto pending = run([sql, params](SqliteConnection &c) { return c.execute(sql, params); });
     const int changed = co_await pending;
-    if (self)
-        self->notifyUpdated(updates, kind);
+    if (alive)
+        notifyUpdated(updates, kind);
     co_return changed;
 }
 

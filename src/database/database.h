@@ -22,6 +22,7 @@
 #include "database/schema.h"
 #include "database/sql_value.h"
 #include "database/sqlite_connection.h"
+#include "framework/lifeline.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -196,8 +197,6 @@ private:
     static void reportConversion(const QString &key, const DataValue &value, const QString &type);
     QCoro::Task<std::vector<EventData>> _getEvents(QString sql, SqlParams params);
     void notifyUpdated(const QStringList &tables, UpdateKind kind);
-    // A removal that runs without its caller waiting reports its own failure.
-    QCoro::Task<> removeEventDetached(QString id);
 
     struct CacheEntry
     {
@@ -211,6 +210,7 @@ private:
     quint64 m_cacheSerial = 0;
     QStringList m_pendingRemovals;
     bool m_removalHeld = false;
+    Lifeline m_lifeline; // ended first in the destructor
 };
 
 // --- templates ---

@@ -2,12 +2,12 @@
 #include "database/database.h"
 
 #include "database/error_report.h"
+#include "framework/detached.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 
 namespace {
 
@@ -111,16 +111,10 @@ QCoro::Task<> Database::saveEvent(EventRecord event)
         // existing row keeps its notification marks.
         co_await insertOnConflictUpdate(row);
     } else if (event.mightBeInTable) {
-        removeEventDetached(event.id);
-    }
-}
-
-QCoro::Task<> Database::removeEventDetached(QString id)
-{
-    try {
-        co_await removeEvent(id);
-    } catch (const std::exception &e) {
-        ErrorReport::print(QStringLiteral("Error removing event %1").arg(id), e);
+        // Not waited for; a failure is reported like any other of the database.
+        detached(removeEvent(event.id), [id = event.id](std::exception_ptr error) {
+            ErrorReport::print(QStringLiteral("Error removing event %1").arg(id), error);
+        });
     }
 }
 
@@ -146,7 +140,7 @@ QCoro::Task<> Database::finalizeRemove()
     const QStringList ids = m_pendingRemovals;
     m_pendingRemovals.clear();
 
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     std::exception_ptr failure;
     try {
         auto pending = run([ids](SqliteConnection &c) {
@@ -174,17 +168,17 @@ QCoro::Task<> Database::finalizeRemove()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failure) {
         // Not dropped: the next removal or finalize tries these again.
         for (const QString &id : ids) {
-            if (!self->m_pendingRemovals.contains(id))
-                self->m_pendingRemovals.append(id);
+            if (!m_pendingRemovals.contains(id))
+                m_pendingRemovals.append(id);
         }
         std::rethrow_exception(failure);
     }
-    self->notifyUpdated({QStringLiteral("events")}, UpdateKind::remove);
+    notifyUpdated({QStringLiteral("events")}, UpdateKind::remove);
 }
 
 QCoro::Task<std::vector<EventData>> Database::_getEvents(QString sql, SqlParams params)
@@ -224,13 +218,13 @@ QCoro::Task<std::vector<EventData>> Database::getEventsFromSetSimple(QSet<qint64
 {
     QList<qint64> ids(rowIds.begin(), rowIds.end());
     std::vector<EventData> events;
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     for (qsizetype from = 0; from < ids.size(); from += maxIdsPerStatement) {
         const QList<qint64> chunk = ids.mid(from, maxIdsPerStatement);
         SqlParams params(chunk.begin(), chunk.end());
-        if (!self)
+        if (!alive)
             co_return events;
-        const auto part = co_await self->_getEvents(
+        const auto part = co_await _getEvents(
             QStringLiteral("SELECT rowid, id, shown, start_time, end_time FROM events "
                            "WHERE rowid IN (%1)")
                 .arg(placeholders(chunk.size())),
@@ -255,7 +249,7 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
     timer.start();
     const QList<LastOnQueue::Entry> entries = queue.takeAll();
 
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     int total = 0;
     int batches = 0;
     for (qsizetype from = 0; from < entries.size(); from += lastOnBatchRows) {
@@ -273,11 +267,10 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
                             rows.join(QStringLiteral(", "));
         bool failed = false;
         try {
-            if (!self)
+            if (!alive)
                 throw DatabaseException(QStringLiteral("The database is closed"));
             QStringList tables{QStringLiteral("laston")};
-            total +=
-                co_await self->customUpdate(sql, params, std::move(tables), UpdateKind::insert);
+            total += co_await customUpdate(sql, params, std::move(tables), UpdateKind::insert);
         } catch (const std::exception &e) {
             ErrorReport::print(QStringLiteral("Error in updating personaOnlien Table"), e);
             failed = true;

@@ -3,8 +3,6 @@
 
 #include "database/error_report.h"
 
-#include <QPointer>
-
 QCoro::Task<DataValue> Database::readData(QString key, bool force, QString typeName)
 {
     if (!force) {
@@ -59,13 +57,13 @@ void Database::reportConversion(const QString &key, const DataValue &value, cons
 
 QCoro::Task<bool> Database::setData(QString key, DataValue value, bool force)
 {
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     if (!force) {
         const auto cached = m_dataCache.constFind(key);
         if (cached != m_dataCache.constEnd()) {
             const QFuture<DataValue> pending = cached->value;
             const DataValue previous = co_await pending;
-            if (!self)
+            if (!alive)
                 co_return false;
             if (previous.isSameAs(value))
                 co_return false;
@@ -85,10 +83,10 @@ QCoro::Task<bool> Database::setData(QString key, DataValue value, bool force)
     }
     // The cache must not hold a value the file does not; a later write of the key has its
     // own entry and keeps it.
-    if (!written && self) {
-        const auto entry = self->m_dataCache.constFind(key);
-        if (entry != self->m_dataCache.constEnd() && entry->serial == serial)
-            self->m_dataCache.remove(key);
+    if (!written && alive) {
+        const auto entry = m_dataCache.constFind(key);
+        if (entry != m_dataCache.constEnd() && entry->serial == serial)
+            m_dataCache.remove(key);
     }
     co_return written;
 }

@@ -7,7 +7,6 @@
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 
 namespace {
 
@@ -77,15 +76,15 @@ QCoro::Task<std::optional<qint64>> Database::insertLogEntry(QString type, LogEnt
                          options.value ? SqlValue(*options.value) : SqlValues::null(),
                          SqlValues::optionalText(dataText),
                          SqlValues::optionalText(errorText)};
-        QPointer<Database> self(this);
+        const auto alive = m_lifeline.guard();
         auto pending = run([params = std::move(params)](SqliteConnection &c) {
             return c.insert(QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
                                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
                             params);
         });
         const qint64 id = co_await pending;
-        if (self)
-            self->notifyUpdated({QStringLiteral("log")}, UpdateKind::insert);
+        if (alive)
+            notifyUpdated({QStringLiteral("log")}, UpdateKind::insert);
         co_return id;
     } catch (const std::exception &e) {
         ErrorReport::print(QStringLiteral("Error in insertLogEntry(%1)").arg(type), e);
@@ -173,7 +172,7 @@ QCoro::Task<int> Database::cleanLog()
         QStringLiteral("DELETE FROM log WHERE ts < ?1 OR (ts < ?2 AND type IN (%1))")
             .arg(marks.join(QStringLiteral(", ")));
 
-    QPointer<Database> self(this);
+    const auto alive = m_lifeline.guard();
     std::exception_ptr failure;
     int removed = 0;
     try {
@@ -182,7 +181,7 @@ QCoro::Task<int> Database::cleanLog()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return removed;
 
     if (failure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/completer.h"
+#include "framework/detached.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -68,12 +69,15 @@ public:
         const QFuture<T> future = done->future();
         std::weak_ptr<State> state = m_state;
         const bool keep = m_keep == Keep::result;
-        SharedRunDetail::drive<T>(start(), done, [state, done, keep] {
-            if (keep)
-                return;
-            if (const auto alive = state.lock(); alive && alive->current == done)
-                alive->current.reset();
-        });
+        detached(SharedRunDetail::drive<T>(start(), done,
+                                           [state, done, keep] {
+                                               if (keep)
+                                                   return;
+                                               if (const auto alive = state.lock();
+                                                   alive && alive->current == done)
+                                                   alive->current.reset();
+                                           }),
+                 QStringLiteral("Shared run"));
         return future;
     }
 
@@ -110,10 +114,13 @@ public:
         m_state->running.insert(key, done);
         const QFuture<T> future = done->future();
         std::weak_ptr<State> state = m_state;
-        SharedRunDetail::drive<T>(start(), done, [state, done, key] {
-            if (const auto alive = state.lock(); alive && alive->running.value(key) == done)
-                alive->running.remove(key);
-        });
+        detached(SharedRunDetail::drive<T>(start(), done,
+                                           [state, done, key] {
+                                               if (const auto alive = state.lock();
+                                                   alive && alive->running.value(key) == done)
+                                                   alive->running.remove(key);
+                                           }),
+                 QStringLiteral("Shared run"));
         return future;
     }
 

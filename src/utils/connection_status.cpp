@@ -1,5 +1,6 @@
 #include "utils/connection_status.h"
 
+#include "framework/detached.h"
 #include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/host_resolver.h"
@@ -8,13 +9,11 @@
 #include "utils/platform/qt_network_link_source.h"
 #include "utils/service_config.h"
 
-#include <QPointer>
-
 ConnectionStatus::ConnectionStatus(NetworkLinkSource *links, std::unique_ptr<HostResolver> resolver,
                                    std::function<QString()> domain, QObject *parent)
     : QObject(parent), m_links(links), m_resolver(std::move(resolver)), m_domain(std::move(domain))
 {
-    initialize();
+    detached(initialize(), QStringLiteral("Checking the connection"));
 }
 
 ConnectionStatus::~ConnectionStatus() = default;
@@ -34,13 +33,13 @@ ConnectionStatus &ConnectionStatus::instance()
 QCoro::Task<> ConnectionStatus::initialize()
 {
     connect(m_links, &NetworkLinkSource::linksChanged, this, &ConnectionStatus::connectionChange);
-    QPointer<ConnectionStatus> self(this);
+    const auto alive = m_lifeline.guard();
     try {
         const bool answer = co_await checkConnection();
-        if (self)
+        if (alive)
             m_settled.complete(answer);
     } catch (...) {
-        if (self)
+        if (alive)
             m_settled.fail(std::current_exception());
         Log::error(std::current_exception());
     }
@@ -48,16 +47,8 @@ QCoro::Task<> ConnectionStatus::initialize()
 
 void ConnectionStatus::connectionChange(const QList<ConnectivityResult> &results)
 {
-    for (ConnectivityResult result : results) {
-        [](QPointer<ConnectionStatus> self, ConnectivityResult result) -> QCoro::Task<> {
-            try {
-                if (self)
-                    co_await self->checkConnection(result);
-            } catch (...) {
-                Log::error(std::current_exception());
-            }
-        }(this, result);
-    }
+    for (ConnectivityResult result : results)
+        detached(checkConnection(result), QStringLiteral("Checking the connection"));
 }
 
 QCoro::Task<bool> ConnectionStatus::checkConnection(std::optional<ConnectivityResult> result)
@@ -71,14 +62,14 @@ QCoro::Task<bool> ConnectionStatus::checkConnection(std::optional<ConnectivityRe
 
     bool answer = false;
     if (*result != ConnectivityResult::none) {
-        QPointer<ConnectionStatus> self(this);
+        const auto alive = m_lifeline.guard();
         try {
             const QList<QHostAddress> addresses = co_await m_resolver->lookup(m_domain());
             answer = !addresses.isEmpty() && !addresses.first().isNull();
         } catch (...) {
             answer = false;
         }
-        if (!self)
+        if (!alive)
             co_return answer;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/completer.h"
+#include "framework/lifeline.h"
 #include "utils/platform/connectivity_result.h"
 
 #include <QCoroTask>
@@ -58,4 +59,5 @@ private:
     Completer<bool> m_settled;
     bool m_connected = false;
     ConnectivityResult m_lastResult = ConnectivityResult::none;
+    Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -1,5 +1,6 @@
 #include "utils/version.h"
 
+#include "framework/detached.h"
 #include "utils/extensions/log.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
@@ -47,7 +48,7 @@ Version::Version(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_deps(withDefaults(std::move(dependencies))),
       m_network(new QNetworkAccessManager(this))
 {
-    init();
+    detached(init(), QStringLiteral("Version check"));
 }
 
 Version::~Version() = default;
@@ -79,27 +80,24 @@ QFuture<void> Version::check(const CheckOptions &options)
         force = true;
     if (options.show)
         m_dialogWanted = true;
-    if (!force && m_currentCheck)
-        return m_currentCheck->future();
-    auto done = std::make_shared<Completer<void>>();
-    m_currentCheck = done;
-    runCheck(done, options.delay);
-    return done->future();
+    const int delay = options.delay;
+    const auto start = [this, delay] { return runCheck(delay); };
+    return force ? m_check.restart(start) : m_check.join(start);
 }
 
-QCoro::Task<> Version::runCheck(std::shared_ptr<Completer<void>> done, int delay)
+QCoro::Task<> Version::runCheck(int delay)
 {
-    QPointer<Version> self(this);
+    const auto alive = m_lifeline.guard();
     Log::note(QStringLiteral("Version check"));
     co_await m_deviceReady.future();
-    if (!self)
+    if (!alive)
         co_return;
     m_lastCheck = m_deps.now();
     m_status = VersionCheckStatus::checking;
     Q_EMIT changed();
     if (delay > 0) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
-        if (!self)
+        if (!alive)
             co_return;
     }
 
@@ -108,7 +106,7 @@ QCoro::Task<> Version::runCheck(std::shared_ptr<Completer<void>> done, int delay
             loadBuiltInVersions();
 
         std::optional<Json> file = co_await download();
-        if (!self)
+        if (!alive)
             co_return;
         if (file) {
             // A file is adopted only when its entry for this platform is usable, so one bad
@@ -148,7 +146,6 @@ QCoro::Task<> Version::runCheck(std::shared_ptr<Completer<void>> done, int delay
         m_deps.storeVersion(m_version);
     Q_EMIT changed();
     m_lastCheck = m_deps.now();
-    done->complete();
 }
 
 QCoro::Task<std::optional<Json>> Version::download()

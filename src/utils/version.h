@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/completer.h"
+#include "framework/lifeline.h"
+#include "framework/shared_run.h"
 #include "utils/json.h"
 #include "utils/platform/device_info.h"
 #include "utils/version_check_status.h"
@@ -116,7 +118,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> init();
-    QCoro::Task<> runCheck(std::shared_ptr<Completer<void>> done, int delay);
+    QCoro::Task<> runCheck(int delay);
     void loadBuiltInVersions();
     // Downloads the versions file; none when it could not be read as a JSON object.
     QCoro::Task<std::optional<Json>> download();
@@ -134,6 +136,8 @@ private:
     VersionCheckStatus m_status = VersionCheckStatus::unknown;
     std::optional<QString> m_displayVersion;
     std::optional<QDateTime> m_lastCheck;
-    std::shared_ptr<Completer<void>> m_currentCheck;
+    // The last check's run and its end, kept until a forced check starts anew.
+    SharedRun<void> m_check{SharedRun<void>::Keep::result};
     bool m_dialogWanted = false;
+    Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -79,7 +79,7 @@ Corvane &Corvane::instance(std::optional<qint64> isolate, std::optional<Json> ch
     Corvane *&client = slot();
     if (!client) {
         client = new Corvane(isolate, std::move(changes));
-        client->init();
+        detached(client->init(), QStringLiteral("Starting the service client"));
     }
     return *client;
 }
@@ -110,8 +110,9 @@ Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
 
 Corvane::~Corvane()
 {
-    // Calls still in flight fail while the rest of the client stands; the generation tells
-    // their continuations that this session is over.
+    // Calls still in flight fail while the rest of the client stands; their continuations
+    // find the lifeline ended and the session over.
+    m_lifeline.end();
     ++m_generation;
     m_thrumlet.reset();
     m_transport.reset();
@@ -121,7 +122,7 @@ Corvane::~Corvane()
 
 QCoro::Task<> Corvane::init()
 {
-    QPointer<Corvane> self(this);
+    const auto alive = m_lifeline.guard();
     try {
         if (!m_isolate) {
             if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -133,24 +134,24 @@ QCoro::Task<> Corvane::init()
         }
         Settings &settings = Settings::instance();
         auto user = co_await UserData::fromStorage();
-        if (!self)
+        if (!alive)
             co_return;
         m_user = std::move(user);
         if (m_user)
             co_await startServices();
-        if (!self)
+        if (!alive)
             co_return;
         co_await settings.settled();
     } catch (const std::exception &error) {
         Log::error(QStringLiteral("Corvane start: ") + QString::fromUtf8(error.what()));
     }
-    if (self)
+    if (alive)
         m_started.complete();
 }
 
 QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString password)
 {
-    QPointer<Corvane> self(this);
+    const auto alive = m_lifeline.guard();
     // Named up front: GCC 12 cannot co_return a QStringLiteral.
     const QString userDataFailure = QStringLiteral("LOGIN: Failed to get user data from Corvane");
     const QString incorrect = QStringLiteral("E-mail or password is incorrect");
@@ -169,7 +170,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
     } catch (...) {
         sent = false;
     }
-    if (!sent || !self) {
+    if (!sent || !alive) {
         Log::note(StringColors::red(QStringLiteral("LOGIN: error")));
         co_return incorrect;
     }
@@ -187,11 +188,11 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
         generation = m_generation;
         Log::note(StringColors::greenBold(QStringLiteral("LOGIN: Read user data")));
         auto pending = co_await UserData::fromSite(loginName);
-        if (!self || !isCurrent(generation))
+        if (!alive || !isCurrent(generation))
             throw CorvaneException(QStringLiteral("The sign-in was overtaken"));
         m_pendingUser = pending;
         co_await pending->persona->load(true);
-        if (!self || !isCurrent(generation))
+        if (!alive || !isCurrent(generation))
             throw CorvaneException(QStringLiteral("The sign-in was overtaken"));
         detached(calendarPrefsGet(), QStringLiteral("calendarPrefsGet"));
     } catch (...) {
@@ -200,7 +201,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
 
     if (failure) {
         Log::error(failure);
-        if (!self)
+        if (!alive)
             co_return userDataFailure;
         // Only this sign-in's own session is undone; a later sign-in that overtook it stays.
         if (isCurrent(generation)) {
@@ -210,7 +211,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
             dropCookieClient();
             newSession();
             co_await UserData::clear();
-            if (!self)
+            if (!alive)
                 co_return userDataFailure;
         }
         Q_EMIT changed();
@@ -224,7 +225,6 @@ QCoro::Task<> Corvane::commitLogin()
 {
     if (!m_pendingUser)
         co_return;
-    QPointer<Corvane> self(this);
     m_user = std::exchange(m_pendingUser, nullptr);
     auto saving = m_user->save();
     co_await startServices(true);
@@ -235,18 +235,14 @@ QCoro::Task<> Corvane::logout(bool session)
 {
     if (!m_token)
         co_return;
-    if (auto running = m_logoutRunning) {
-        co_await running->future();
-        co_return;
-    }
-    auto done = std::make_shared<Completer<void>>();
-    m_logoutRunning = done;
-    co_await runLogout(session, done);
+    // A sign-out while one runs waits for that one.
+    auto running = m_logout.join([this, session] { return runLogout(session); });
+    co_await running;
 }
 
-QCoro::Task<> Corvane::runLogout(bool session, std::shared_ptr<Completer<void>> done)
+QCoro::Task<> Corvane::runLogout(bool session)
 {
-    QPointer<Corvane> self(this);
+    const auto alive = m_lifeline.guard();
     // From here on, whatever the ended session still has under way is dropped when it returns.
     ++m_generation;
 
@@ -269,10 +265,8 @@ QCoro::Task<> Corvane::runLogout(bool session, std::shared_ptr<Completer<void>> 
             Log::error(QStringLiteral("Closing %1: %2").arg(name, QString::fromUtf8(error.what())));
         }
     }
-    if (!self) {
-        done->complete();
+    if (!alive)
         co_return;
-    }
 
     m_token.reset();
     dropCookieClient();
@@ -288,14 +282,10 @@ QCoro::Task<> Corvane::runLogout(bool session, std::shared_ptr<Completer<void>> 
         Log::error(QStringLiteral("Removing the stored session: ") +
                    QString::fromUtf8(error.what()));
     }
-    if (!self) {
-        done->complete();
+    if (!alive)
         co_return;
-    }
     if (Navigator *navigator = Navigator::instance())
         navigator->replaceAll({LoginRoute()});
-    m_logoutRunning.reset();
-    done->complete();
     Q_EMIT changed();
 }
 
@@ -330,21 +320,21 @@ QCoro::Task<> Corvane::startServices(bool login)
     }
     // In a background worker only the last change values are restored; nothing starts.
     if (!m_changes.is_object() || !m_changes.contains("ts")) {
-        QPointer<Corvane> self(this);
+        const auto alive = m_lifeline.guard();
         const auto stored =
             co_await Database::instance().getData<Json>(QStringLiteral("curChanges"));
-        if (self)
+        if (alive)
             m_changes = stored && stored->is_object() ? *stored : Json::object();
     }
 }
 
 QCoro::Task<> Corvane::calendarPrefsGet()
 {
-    QPointer<Corvane> self(this);
+    const auto alive = m_lifeline.guard();
     const quint64 generation = m_generation;
     try {
         const Json prefs = co_await send(QStringLiteral("calendar.prefs.get"));
-        if (!self || !isCurrent(generation))
+        if (!alive || !isCurrent(generation))
             co_return;
         Settings::instance().setCalendarPrefs(prefs);
     } catch (const std::exception &error) {

@@ -14,6 +14,8 @@
 #include "framework/app_lifecycle_state.h"
 #include "framework/change_notifier.h"
 #include "framework/completer.h"
+#include "framework/lifeline.h"
+#include "framework/shared_run.h"
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_session_service.h"
 #include "utils/corvane/corvane_session_state.h"
@@ -123,7 +125,7 @@ private:
     Corvane(std::optional<qint64> isolate, std::optional<Json> changes);
 
     QCoro::Task<> init();
-    QCoro::Task<> runLogout(bool session, std::shared_ptr<Completer<void>> done);
+    QCoro::Task<> runLogout(bool session);
     // Starts a new session generation and drops the data the last session kept.
     void newSession();
     void resetSessionData();
@@ -143,6 +145,7 @@ private:
     std::optional<QDateTime> m_inactiveSince;
     qint64 m_id = 0;
     quint64 m_generation = 0;
-    std::shared_ptr<Completer<void>> m_logoutRunning;
+    SharedRun<void> m_logout;
     std::function<void()> m_versionCheck;
+    Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -1,6 +1,7 @@
 #include "utils/corvane/corvane_transport.h"
 
 #include "database/database.h"
+#include "framework/detached.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
@@ -65,7 +66,7 @@ CorvaneTransport::CorvaneTransport(CorvaneSessionState &session, QObject *parent
 
 CorvaneTransport::~CorvaneTransport()
 {
-    *m_alive = false;
+    m_lifeline.end();
     // Let suspended calls resume now (and fail) rather than wait for replies that die with us.
     for (auto *reply : m_network.findChildren<QNetworkReply *>())
         reply->abort();
@@ -81,7 +82,8 @@ void CorvaneTransport::writeLogRow(const QString &type, const Json &data, const 
     options.ts = std::move(ts);
     options.value = value;
     // Not waited for: writing a row never fails its caller.
-    Database::instance().insertLogEntry(type, std::move(options));
+    detached(Database::instance().insertLogEntry(type, std::move(options)),
+             QStringLiteral("Writing a log row"));
 }
 
 Settings &CorvaneTransport::settings() const
@@ -137,10 +139,10 @@ QCoro::Task<QString> CorvaneTransport::getString(QString path)
                          QNetworkRequest::SameOriginRedirectPolicy);
     if (const auto token = m_session.token())
         request.setRawHeader("Cookie", CookieClient::cookieHeader(*token));
-    const std::weak_ptr<bool> alive = m_alive;
+    const auto alive = m_lifeline.guard();
     ReplyPtr reply(m_network.get(request));
     co_await reply.get();
-    if (alive.expired() || !*alive.lock())
+    if (!alive)
         throw CorvaneException(QStringLiteral("Orphened session call"));
     if (reply->error() != QNetworkReply::NoError)
         throw CorvaneNetworkException(stripQueries(reply->errorString()));
@@ -179,13 +181,12 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
     const std::optional<microseconds> hold =
         info.delay ? info.delay : m_commandInfos.value(QString()).delay;
 
-    const std::weak_ptr<bool> alive = m_alive;
-    const auto stillHere = [&alive] { return !alive.expired() && *alive.lock(); };
+    const auto alive = m_lifeline.guard();
 
     // Everything in the address is percent-encoded already: it goes out as written.
     ReplyPtr reply(m_network.get(QNetworkRequest(QUrl::fromEncoded(requestAddress.toUtf8()))));
     co_await reply.get();
-    if (hold && stillHere()) {
+    if (hold && alive) {
         const auto left = *hold - duration_cast<microseconds>(milliseconds(clock.elapsed()));
         if (left > microseconds::zero()) {
             // A coarse timer may fire up to 5% early; the hold is a lower bound.
@@ -197,7 +198,7 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
         }
     }
 
-    if (!stillHere() || m_session.token() != requestToken)
+    if (!alive || m_session.token() != requestToken)
         throw CorvaneException(QStringLiteral("Orphened session call"));
 
     if (noHttpAnswer(reply.get()))

@@ -15,6 +15,7 @@
 // `CorvaneSessionState`; its `send` is this `send`. Failures are `CorvaneException`s (see
 // corvane_exception.h) whose texts never hold the token or the password.
 
+#include "framework/lifeline.h"
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_command_info.h"
 #include "utils/json.h"
@@ -115,6 +116,6 @@ private:
     QMap<QString, CorvaneCommandInfo> m_commandInfos;
     qint64 m_startMillis = 0;
     qint64 m_callCounter = 0;
-    // Cleared when the transport goes away, so that suspended calls end instead of touching it.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Ended when the transport goes away, so that suspended calls end instead of touching it.
+    Lifeline m_lifeline;
 };

@@ -112,51 +112,49 @@ QSharedPointer<Persona> Persona::shared(const Json &id, const std::optional<Json
 
 QCoro::Task<bool> Persona::load(bool force)
 {
-    if (force || !m_pendingLoad) {
-        m_pendingLoad = std::make_shared<Completer<bool>>();
-        runLoad(QPointer<Persona>(this), m_pendingLoad);
-    }
-    const auto pending = m_pendingLoad;
-    co_return co_await pending->future();
+    const auto start = [this] { return runLoad(); };
+    auto pending = force ? m_load.restart(start) : m_load.join(start);
+    co_return co_await pending;
 }
 
-QCoro::Task<> Persona::runLoad(QPointer<Persona> self, std::shared_ptr<Completer<bool>> completer)
+QCoro::Task<bool> Persona::runLoad()
 {
+    const auto alive = m_lifeline.guard();
     bool result = false;
     try {
-        self->setStatus(ItemStatus::loading);
-        const QString id = self->id();
+        setStatus(ItemStatus::loading);
+        const QString id = this->id();
         bool done = false;
-        if (auto stored = co_await self->loadFromDatabase(); stored && self) {
+        if (auto stored = co_await loadFromDatabase(); stored && alive) {
             try {
-                self->loadData(*stored);
+                loadData(*stored);
                 // A stored record that is not newer than the data held leaves that data.
-                done = self->ts().has_value();
+                done = ts().has_value();
             } catch (const std::exception &error) {
                 Log::note(StringColors::red(QStringLiteral("Stored persona %1 unreadable: %2")
                                                 .arg(id, QString::fromUtf8(error.what()))));
             }
         }
-        if (self && !done) {
+        if (alive && !done) {
             auto record = co_await PersonaDetailsBatch::instance().schedule(id);
-            if (!self)
+            if (!alive)
                 throw std::runtime_error("Persona gone");
             if (!record)
                 throw std::runtime_error(
                     (QStringLiteral("Unable to read Persona ") + id).toStdString());
-            self->loadData(*record);
-            detached(self->saveToDatabase(), QStringLiteral("Saving persona ") + id);
+            loadData(*record);
+            detached(saveToDatabase(), QStringLiteral("Saving persona ") + id);
         }
-        if (self) {
-            result = self->ts().has_value();
-            self->setStatus(result ? ItemStatus::ready : ItemStatus::error);
+        if (alive) {
+            result = ts().has_value();
+            setStatus(result ? ItemStatus::ready : ItemStatus::error);
         }
     } catch (...) {
         result = false;
-        if (self)
-            self->setStatus(ItemStatus::error);
+        if (alive)
+            setStatus(ItemStatus::error);
     }
-    completer->complete(result);
+    co_return result;
 }
 
 bool Persona::loadData(const Json &record, bool force)
@@ -256,16 +254,10 @@ QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)
 
 QCoro::Task<bool> Persona::loadAllFromDB()
 {
-    static std::shared_ptr<Completer<bool>> once;
-    if (!once) {
-        once = std::make_shared<Completer<bool>>();
-        const auto completer = once;
-        [](std::shared_ptr<Completer<bool>> done) -> QCoro::Task<> {
-            done->complete(co_await loadAllPersonas());
-        }(completer);
-    }
-    const auto pending = once;
-    co_return co_await pending->future();
+    // Once per run: the result is kept for every later caller.
+    static SharedRun<bool> once(SharedRun<bool>::Keep::result);
+    auto pending = once.join([] { return loadAllPersonas(); });
+    co_return co_await pending;
 }
 
 QCoro::Task<bool> Persona::loadAllPersonas()
@@ -338,7 +330,7 @@ QCoro::Task<int> Persona::clearAllSavedPersonas()
 
 QCoro::Task<bool> Persona::lookup()
 {
-    QPointer<Persona> self(this);
+    const auto alive = m_lifeline.guard();
     const QDateTime noted = QDateTime::currentDateTime();
     Corvane *client = Corvane::existing();
     if (!client)
@@ -346,13 +338,13 @@ QCoro::Task<bool> Persona::lookup()
     Json args = Json::object();
     args["personaid"] = toStd(id());
     Json answer = co_await client->send(QStringLiteral("persona.lookup"), std::move(args));
-    if (!self)
+    if (!alive)
         co_return false;
     if (!answer.is_object())
         throw std::invalid_argument("persona.lookup answered no person record");
     answer["ts"] = noted.toMSecsSinceEpoch();
     answer["version"] = 1;
-    co_return self->loadData(answer);
+    co_return loadData(answer);
 }
 
 QString Persona::name() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "framework/completer.h"
+#include "framework/lifeline.h"
+#include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
 #include "utils/corvane/persona_type.h"
 #include "utils/json.h"
@@ -99,8 +100,7 @@ private:
     friend class Item;
     explicit Persona(QString id);
 
-    static QCoro::Task<> runLoad(QPointer<Persona> self,
-                                 std::shared_ptr<Completer<bool>> completer);
+    QCoro::Task<bool> runLoad();
     static QCoro::Task<bool> loadAllPersonas();
 
     std::optional<QString> m_nickname;
@@ -114,5 +114,7 @@ private:
     std::optional<PersonaType> m_personaType;
     int m_changeCount = 0;
     QDateTime m_lastOn = defaultLastOn();
-    std::shared_ptr<Completer<bool>> m_pendingLoad;
+    // The last load and its answer, kept until a forced load starts anew.
+    SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
+    Lifeline m_lifeline; // last: ends before the other members go
 };

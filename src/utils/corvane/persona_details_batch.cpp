@@ -1,5 +1,6 @@
 #include "utils/corvane/persona_details_batch.h"
 
+#include "framework/detached.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
@@ -20,27 +21,42 @@ PersonaDetailsBatch::PersonaDetailsBatch()
 QFuture<std::optional<Json>> PersonaDetailsBatch::schedule(const QString &id)
 {
     m_timer.start(delay);
-    auto &entry = m_toGet[id];
-    if (!entry) {
-        entry = std::make_shared<Completer<std::optional<Json>>>();
+    return m_requests.join(id, [this, id] {
         m_order.append(id);
-    }
-    return entry->future();
+        if (!m_next)
+            m_next = std::make_shared<Completer<Records>>();
+        return recordOf(m_next->future(), id);
+    });
 }
 
 void PersonaDetailsBatch::reset()
 {
     m_timer.stop();
-    const Pending toGet = std::exchange(m_toGet, {});
     m_order.clear();
-    for (const auto &completer : toGet)
-        completer->complete(std::nullopt);
+    m_requests.forgetAll();
+    if (const auto batch = std::exchange(m_next, nullptr))
+        batch->complete({});
 }
 
 void PersonaDetailsBatch::doScheduled()
 {
     m_timer.stop();
-    runBatch(std::exchange(m_order, {}), std::exchange(m_toGet, {}), QDateTime::currentDateTime());
+    // Requests from here on wait for the next batch.
+    m_requests.forgetAll();
+    const auto batch = std::exchange(m_next, nullptr);
+    if (!batch)
+        return;
+    detached(runBatch(std::exchange(m_order, {}), batch, QDateTime::currentDateTime()),
+             QStringLiteral("Reading person details"));
+}
+
+QCoro::Task<std::optional<Json>> PersonaDetailsBatch::recordOf(QFuture<Records> batch, QString id)
+{
+    const Records records = co_await batch;
+    const auto found = records.constFind(id);
+    if (found == records.constEnd())
+        co_return std::nullopt;
+    co_return *found;
 }
 
 Json PersonaDetailsBatch::recordFrom(const Json &entry, const QDateTime &batchTime)
@@ -73,7 +89,9 @@ Json PersonaDetailsBatch::recordFrom(const Json &entry, const QDateTime &batchTi
     return record;
 }
 
-QCoro::Task<> PersonaDetailsBatch::runBatch(QStringList order, Pending toGet, QDateTime batchTime)
+QCoro::Task<> PersonaDetailsBatch::runBatch(QStringList order,
+                                            std::shared_ptr<Completer<Records>> batch,
+                                            QDateTime batchTime)
 {
     Json answer;
     try {
@@ -87,19 +105,20 @@ QCoro::Task<> PersonaDetailsBatch::runBatch(QStringList order, Pending toGet, QD
         args["personaid"] = std::move(ids);
         answer = co_await client->send(QStringLiteral("persona.details"), std::move(args));
     } catch (...) {
-        // A failed request counts as an empty answer: everyone waiting gets none below.
+        // A failed request counts as an empty answer: everyone waiting gets none.
         answer = Json();
     }
+    Records records;
     if (answer.is_array()) {
         for (const auto &entry : answer) {
             if (!entry.is_object())
                 continue;
             const Json record = recordFrom(entry, batchTime);
-            const auto waiting = toGet.take(fromStd(record["personaid"].get<std::string>()));
-            if (waiting)
-                waiting->complete(record);
+            const QString id = fromStd(record["personaid"].get<std::string>());
+            // A person answered twice keeps the first record.
+            if (!records.contains(id))
+                records.insert(id, record);
         }
     }
-    for (const auto &completer : toGet)
-        completer->complete(std::nullopt);
+    batch->complete(std::move(records));
 }

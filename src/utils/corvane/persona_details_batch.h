@@ -1,8 +1,10 @@
 #pragma once
 
 #include "framework/completer.h"
+#include "framework/shared_run.h"
 #include "utils/json.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -37,14 +39,20 @@ public:
     const QStringList &pending() const { return m_order; }
 
 private:
-    using Pending = QHash<QString, std::shared_ptr<Completer<std::optional<Json>>>>;
+    // The answer of one batch: each record under its person's identifier.
+    using Records = QHash<QString, Json>;
 
     PersonaDetailsBatch();
     void doScheduled();
-    static QCoro::Task<> runBatch(QStringList order, Pending toGet, QDateTime batchTime);
+    static QCoro::Task<> runBatch(QStringList order, std::shared_ptr<Completer<Records>> batch,
+                                  QDateTime batchTime);
+    static QCoro::Task<std::optional<Json>> recordOf(QFuture<Records> batch, QString id);
     static Json recordFrom(const Json &entry, const QDateTime &batchTime);
 
     QTimer m_timer;
     QStringList m_order;
-    Pending m_toGet;
+    // The batch being collected; made by its first request.
+    std::shared_ptr<Completer<Records>> m_next;
+    // The requests of the batch being collected, one per identifier.
+    KeyedSharedRun<QString, std::optional<Json>> m_requests;
 };

@@ -1,6 +1,7 @@
 #include "utils/corvane/thrumlet.h"
 
 #include "framework/completer.h"
+#include "framework/detached.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/corvane/corvane_transport.h"
@@ -56,7 +57,7 @@ Thrumlet::Thrumlet(CorvaneTransport &transport, QObject *parent)
 
 Thrumlet::~Thrumlet()
 {
-    *m_alive = false;
+    m_lifeline.end();
     failAll(m_queue, QStringLiteral("The service client was closed before the command was sent"));
 }
 
@@ -111,7 +112,8 @@ void Thrumlet::nextTurn()
     }
     const quint64 turn = ++m_turn;
     m_turnTimer.start(batchWait);
-    sendBatch(std::exchange(m_queue, {}), turn);
+    detached(sendBatch(std::exchange(m_queue, {}), turn),
+             QStringLiteral("Sending a gateway batch"));
 }
 
 void Thrumlet::turnDone(quint64 turn)
@@ -126,8 +128,7 @@ void Thrumlet::turnDone(quint64 turn)
 
 QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint64 turn)
 {
-    const std::weak_ptr<bool> alive = m_alive;
-    const auto stillHere = [&alive] { return !alive.expired() && *alive.lock(); };
+    const auto alive = m_lifeline.guard();
     const QDateTime startTime = QDateTime::currentDateTime();
     QElapsedTimer clock;
     clock.start();
@@ -240,6 +241,6 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
                               : QStringLiteral("The gateway could not be reached: %1")
                                     .arg(QString::fromUtf8(e.what())));
     }
-    if (stillHere())
+    if (alive)
         turnDone(turn);
 }

@@ -16,6 +16,7 @@
 //   and its "data" is answered in the gateway's shape (a map as it is, any other value v as
 //   {"success": v}).
 
+#include "framework/lifeline.h"
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_command_info.h"
 #include "utils/json.h"
@@ -79,5 +80,5 @@ private:
     bool m_loopRunning = false;
     quint64 m_turn = 0;
     QTimer m_turnTimer;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifeline m_lifeline;
 };

@@ -1,10 +1,9 @@
 #include "utils/extensions/next_timer.h"
 
+#include "framework/detached.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/log.h"
-
-#include <QPointer>
 
 #include <algorithm>
 #include <limits>
@@ -33,7 +32,8 @@ NextTimer::NextTimer(microseconds first, Callback callback, QObject *parent)
     m_timer.setSingleShot(true);
     // Coarse timers may fire early by up to 5 % of the delay, before the boundary.
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    connect(&m_timer, &QTimer::timeout, this,
+            [this] { detached(tick(), QStringLiteral("Timer tick")); });
     arm(first);
 }
 
@@ -68,17 +68,17 @@ QCoro::Task<void> NextTimer::tick()
 {
     if (m_stopped)
         co_return;
-    QPointer<NextTimer> self(this);
+    const auto alive = m_lifeline.guard();
     Delay next;
     try {
         next = co_await m_callback(*this, QDateTime::currentDateTime());
     } catch (...) {
-        if (self)
+        if (alive)
             m_stopped = true;
         Log::error(std::current_exception());
         co_return;
     }
-    if (!self || m_stopped)
+    if (!alive || m_stopped)
         co_return;
     if (!next) {
         m_stopped = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lifeline.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -42,4 +44,5 @@ private:
     Callback m_callback;
     QTimer m_timer;
     bool m_stopped = false;
+    Lifeline m_lifeline; // last: ends before the other members go
 };

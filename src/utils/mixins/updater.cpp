@@ -1,5 +1,6 @@
 #include "utils/mixins/updater.h"
 
+#include "framework/detached.h"
 #include "utils/extensions/log.h"
 
 #include <QTimer>
@@ -8,7 +9,7 @@ Updater::Updater(QObject *host) : m_host(host) {}
 
 Updater::~Updater()
 {
-    m_state->alive = false;
+    m_lifeline.end();
     delete m_timer.data();
 }
 
@@ -32,28 +33,27 @@ void Updater::updateNow()
 {
     if (m_timer)
         m_timer->stop();
-    if (m_state->running) {
-        m_state->rerun = true;
+    if (m_running) {
+        m_rerun = true;
         return;
     }
-    m_state->running = true;
-    _doUpdate();
+    m_running = true;
+    detached(_doUpdate(), QStringLiteral("Update"));
 }
 
 QCoro::Task<void> Updater::_doUpdate()
 {
-    // Kept in the coroutine's frame: after a wait, `this` may belong to a destroyed host.
-    const std::shared_ptr<State> state = m_state;
-    const QPointer<QObject> host = m_host;
+    // After a wait, `this` may belong to a destroyed host: the guard says so.
+    const auto alive = m_lifeline.guard();
     do {
-        state->rerun = false;
+        m_rerun = false;
         try {
             co_await updater();
         } catch (...) {
             Log::error(std::current_exception());
         }
-        if (!state->alive || !host)
+        if (!alive)
             co_return;
-    } while (state->rerun);
-    state->running = false;
+    } while (m_rerun);
+    m_running = false;
 }

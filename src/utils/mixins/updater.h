@@ -1,11 +1,12 @@
 #pragma once
 
+#include "framework/lifeline.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
 class QTimer;
@@ -30,7 +31,7 @@ public:
     // Runs now, or once more after the run in progress.
     void updateNow();
 
-    bool isUpdating() const { return m_state->running; }
+    bool isUpdating() const { return m_running; }
 
 protected:
     explicit Updater(QObject *host);
@@ -40,16 +41,11 @@ protected:
     virtual QCoro::Task<void> updater() = 0;
 
 private:
-    struct State
-    {
-        bool alive = true;
-        bool running = false;
-        bool rerun = false;
-    };
-
     QCoro::Task<void> _doUpdate();
 
     QPointer<QObject> m_host;
     QPointer<QTimer> m_timer;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    bool m_running = false;
+    bool m_rerun = false;
+    Lifeline m_lifeline;
 };

@@ -15,16 +15,25 @@ QtHostResolver::~QtHostResolver()
 
 QCoro::Task<QList<QHostAddress>> QtHostResolver::lookup(const QString &hostName)
 {
-    auto done = std::make_shared<Completer<QList<QHostAddress>>>();
-    auto result = done->future();
+    auto answer = m_lookups.join(hostName, [this, hostName] { return answerOf(query(hostName)); });
+    co_return co_await answer;
+}
+
+QFuture<QtHostResolver::Addresses> QtHostResolver::query(const QString &hostName)
+{
+    auto done = std::make_shared<Completer<Addresses>>();
     // The id is known only after the call; the answer may not arrive before it (it is
     // delivered through this object's event queue).
     const int id = QHostInfo::lookupHost(hostName, this, [this, done](const QHostInfo &info) {
         m_pending.remove(info.lookupId());
-        done->complete(info.error() == QHostInfo::NoError ? info.addresses()
-                                                          : QList<QHostAddress>{});
+        done->complete(info.error() == QHostInfo::NoError ? info.addresses() : Addresses{});
     });
     if (!done->isCompleted())
         m_pending.insert(id, done);
-    co_return co_await result;
+    return done->future();
+}
+
+QCoro::Task<QtHostResolver::Addresses> QtHostResolver::answerOf(QFuture<Addresses> answer)
+{
+    co_return co_await answer;
 }

@@ -1,6 +1,7 @@
 #include "utils/settings/settings.h"
 
 #include "database/database.h"
+#include "framework/detached.h"
 #include "utils/connection_status.h"
 #include "utils/extensions/date_format_prefs.h"
 #include "utils/extensions/log.h"
@@ -21,27 +22,17 @@ std::function<void()> &notifyAllDaysHook()
 
 void checkConnectionInBackground()
 {
-    []() -> QCoro::Task<> {
-        try {
-            co_await ConnectionStatus::instance().checkConnection();
-        } catch (...) {
-            Log::error(std::current_exception());
-        }
-    }();
+    detached(ConnectionStatus::instance().checkConnection(),
+             QStringLiteral("Checking the connection"));
 }
 
 // A diagnostic log row, not waited for; the database reports its own failures.
 void writeLogRowToDatabase(const QString &type, const Json &data)
 {
-    [](QString type, Json data) -> QCoro::Task<> {
-        try {
-            LogEntryOptions options;
-            options.data = DataValue(data);
-            co_await Database::instance().insertLogEntry(type, options);
-        } catch (...) {
-            Log::error(std::current_exception());
-        }
-    }(type, data);
+    LogEntryOptions options;
+    options.data = DataValue(data);
+    detached(Database::instance().insertLogEntry(type, std::move(options)),
+             QStringLiteral("Writing a log row"));
 }
 
 Settings::Dependencies withDefaults(Settings::Dependencies deps)
