@@ -74,7 +74,7 @@ Notifications::Notifications(Dependencies dependencies, QObject *parent)
         m_platform = m_ownPlatform.get();
     }
     m_settled = std::make_shared<Completer<void>>();
-    init();
+    detached(init(), QStringLiteral("Notifications start"));
 }
 
 Notifications::~Notifications()
@@ -135,13 +135,13 @@ QCoro::Task<> Notifications::startListen()
         throw std::logic_error("Multiple Listen!");
     // Set before the wait: a second call while the first waits is refused too.
     m_listening = true;
-    QPointer<Notifications> self(this);
+    const auto alive = m_lifeline.guard();
     co_await settled();
-    if (!self)
+    if (!alive)
         co_return;
-    m_platform->setActionListener([self](const NotificationAction &action) {
-        if (self)
-            detached(self->onActionRecieve(action), QStringLiteral("actionStream"));
+    m_platform->setActionListener([this, alive](const NotificationAction &action) {
+        if (alive)
+            detached(onActionRecieve(action), QStringLiteral("actionStream"));
     });
 }
 
@@ -209,15 +209,15 @@ QFuture<void> Notifications::update(std::shared_ptr<Json> stats)
 
 QCoro::Task<> Notifications::runPass(std::shared_ptr<Json> stats)
 {
-    QPointer<Notifications> self(this);
+    const auto alive = m_lifeline.guard();
     try {
         co_await _update(stats);
     } catch (...) {
-        if (self)
+        if (alive)
             m_rerun = false;
         throw;
     }
-    if (self && m_rerun) {
+    if (alive && m_rerun) {
         // Calls during the pass fold into this one further pass; it becomes the running one.
         m_rerun = false;
         Log::note(StringColors::cyan(QStringLiteral("Update Again")));
@@ -227,7 +227,7 @@ QCoro::Task<> Notifications::runPass(std::shared_ptr<Json> stats)
 
 QCoro::Task<> Notifications::_update(std::shared_ptr<Json> stats)
 {
-    QPointer<Notifications> self(this);
+    const auto alive = m_lifeline.guard();
     const QList<qint64> showing = m_platform->activeNotificationIds();
     QSet<qint64> active(showing.cbegin(), showing.cend());
 
@@ -235,7 +235,7 @@ QCoro::Task<> Notifications::_update(std::shared_ptr<Json> stats)
     Database &db = database();
     const std::vector<EventData> rows = co_await db.getNotifyEvents(
         current.addSecs(-windowBeforeSecs), current.addSecs(windowAfterSecs));
-    if (!self)
+    if (!alive)
         co_return;
     if (stats && !rows.empty())
         (*stats)["active_length"] = rows.size();
@@ -252,7 +252,7 @@ QCoro::Task<> Notifications::_update(std::shared_ptr<Json> stats)
         nlog = Json::object();
     Settings &prefs = settings();
     co_await prefs.settled();
-    if (!self)
+    if (!alive)
         co_return;
     const bool removeOld = prefs.removeOldNotifications();
 
@@ -293,7 +293,7 @@ QCoro::Task<> Notifications::_update(std::shared_ptr<Json> stats)
         // Notifications showing for rows outside the window.
         try {
             const auto outside = co_await db.getEventsFromSetSimple(active);
-            if (self) {
+            if (alive) {
                 for (const EventData &row : outside) {
                     if (row.shown != row.startTime) {
                         m_platform->cancel(row.rowId);

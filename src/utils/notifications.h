@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/json.h"
 #include "utils/notification_data.h"
@@ -104,4 +105,6 @@ private:
     bool m_listening = false;
     SharedRun<void> m_pass;
     bool m_rerun = false;
+    // Last: ends first, before anything a continuation might still touch.
+    Lifeline m_lifeline;
 };

@@ -244,7 +244,6 @@ void CalendarEvent::readActors()
     const Json actors = eventValue(m_data, "actors");
     if (!actors.is_object())
         return;
-    QPointer<CalendarEvent> self(this);
     for (auto it = actors.begin(); it != actors.end(); ++it) {
         const Json &values = actorValues(it.value());
         const QString personaId = QString::fromStdString(it.key());
@@ -254,11 +253,12 @@ void CalendarEvent::readActors()
         if (persona->isLoading()) {
             // Once the person has arrived the event shows the name.
             detached(
-                [](QSharedPointer<Persona> person, QPointer<CalendarEvent> event) -> QCoro::Task<> {
+                [](QSharedPointer<Persona> person, CalendarEvent *event,
+                   Lifeline::Guard alive) -> QCoro::Task<> {
                     co_await person->load();
-                    if (event)
+                    if (alive)
                         event->notifyListeners();
-                }(persona, self),
+                }(persona, this, m_lifeline.guard()),
                 QStringLiteral("Loading an actor of event ") + id());
         }
         m_actorList.append(actor);
@@ -332,7 +332,7 @@ QCoro::Task<bool> CalendarEvent::getFromSite()
 
 QCoro::Task<bool> CalendarEvent::runGetFromSite()
 {
-    QPointer<CalendarEvent> self(this);
+    const auto alive = m_lifeline.guard();
     Corvane *client = Corvane::existing();
     if (!client)
         co_return false;
@@ -349,7 +349,7 @@ QCoro::Task<bool> CalendarEvent::runGetFromSite()
         Log::note(StringColors::red(QStringLiteral("Getting event failed: ") +
                                     QString::fromUtf8(error.what())));
     }
-    if (!self)
+    if (!alive)
         co_return false;
     m_fetching = false;
     client = Corvane::existing();
@@ -357,7 +357,7 @@ QCoro::Task<bool> CalendarEvent::runGetFromSite()
     // An answer for a session that has ended is dropped.
     if (data && data->is_object() && client && client->sessionGeneration() == generation)
         loaded = loadAnswer(*data, QStringLiteral("Getting event ") + id());
-    if (self)
+    if (alive)
         notifyListeners();
     co_return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/event_record.h"
+#include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/actor.h"
 #include "utils/corvane/calendar_event_changes.h"
@@ -223,4 +224,6 @@ private:
     QHash<QString, Actor> m_actorMap;
     QList<Actor> m_actorList;
     mutable std::optional<QList<Actor>> m_priorityActorCache;
+    // Last: ends first, before anything a continuation might still touch.
+    Lifeline m_lifeline;
 };

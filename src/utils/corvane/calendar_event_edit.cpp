@@ -208,7 +208,7 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     if (timesChanged)
         redoTimes();
 
-    QPointer<CalendarEvent> self(this);
+    const auto alive = m_lifeline.guard();
     Corvane *client = Corvane::existing();
     const quint64 generation = client ? client->sessionGeneration() : 0;
     const QString eventId = id();
@@ -226,7 +226,7 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return std::nullopt;
     if (!editSessionStillOn(generation)) {
         removeSaving();
@@ -320,7 +320,7 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
         map["location"] = toStd(location());
     }
 
-    QPointer<CalendarEvent> self(this);
+    const auto alive = m_lifeline.guard();
     Corvane *client = Corvane::existing();
     const quint64 generation = client ? client->sessionGeneration() : 0;
     addSaving();
@@ -332,7 +332,7 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
         args["data"] = std::move(map);
         const Json answer =
             co_await client->send(QStringLiteral("calendar.event.new"), std::move(args));
-        if (self && editSessionStillOn(generation)) {
+        if (alive && editSessionStillOn(generation)) {
             if (!answer.is_object())
                 throw std::runtime_error("The answer is not an event");
             created = fromSite(answer);
@@ -340,7 +340,7 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
     } catch (const std::exception &) {
         created.reset();
     }
-    if (!self)
+    if (!alive)
         co_return created;
     if (created)
         kill();
@@ -356,7 +356,7 @@ QCoro::Task<bool> CalendarEvent::delete_()
     redoTimes();
     registerWithService();
 
-    QPointer<CalendarEvent> self(this);
+    const auto alive = m_lifeline.guard();
     Corvane *client = Corvane::existing();
     const quint64 generation = client ? client->sessionGeneration() : 0;
     const QString eventId = id();
@@ -371,7 +371,7 @@ QCoro::Task<bool> CalendarEvent::delete_()
     } catch (const std::exception &error) {
         ErrorReport::print(QStringLiteral("Error while deleting event ") + eventId, error);
     }
-    if (!self)
+    if (!alive)
         co_return deleted;
     if (!editSessionStillOn(generation)) {
         removeSaving();
@@ -407,7 +407,7 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
     notifyListeners();
     notifySpanDays();
 
-    QPointer<CalendarEvent> self(this);
+    const auto alive = m_lifeline.guard();
     Corvane *client = Corvane::existing();
     const quint64 generation = client ? client->sessionGeneration() : 0;
     const QString eventId = id();
@@ -419,7 +419,7 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
         args["state"] = ActorStates::value(state);
         const Json answer =
             co_await client->send(QStringLiteral("calendar.event.state.set"), std::move(args));
-        if (!self || !editSessionStillOn(generation))
+        if (!alive || !editSessionStillOn(generation))
             co_return;
         if (!answer.is_object())
             throw std::runtime_error("The answer is not an event");
@@ -427,7 +427,7 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self || !editSessionStillOn(generation))
+    if (!failure || !alive || !editSessionStillOn(generation))
         co_return;
     // The earlier answer shows again wherever the new one was shown.
     if (m_actorMap.value(answered.personaId(), *mine) == answered)

@@ -2,6 +2,7 @@
 
 #include "database/error_report.h"
 #include "framework/completer.h"
+#include "framework/detached.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
@@ -74,12 +75,13 @@ void DayLoader::doLoad()
         args += QStringLiteral(" \"rsvp\" #[true]");
     }
     m_inFlight = ++m_serial;
-    runBatch(std::move(batch), std::move(args), m_serial);
+    // The batch catches its own failures; its days always finish.
+    detached(runBatch(std::move(batch), std::move(args), m_serial), QStringLiteral("Loading days"));
 }
 
 QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 serial)
 {
-    QPointer<DayLoader> self(this);
+    const auto alive = m_lifeline.guard();
     Corvane *client = Corvane::existing();
     const std::optional<quint64> generation =
         client ? std::optional(client->sessionGeneration()) : std::nullopt;
@@ -92,7 +94,7 @@ QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 
         Log::note(StringColors::red(QStringLiteral("Loading days failed: ") +
                                     QString::fromUtf8(error.what())));
     }
-    if (!self)
+    if (!alive)
         co_return;
     const bool current = m_inFlight == serial;
     if (current)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/lifeline.h"
 #include "utils/corvane/item_status.h"
 
 #include <QCoroTask>
@@ -59,4 +60,5 @@ private:
     std::optional<quint64> m_inFlight;
     quint64 m_serial = 0;
     bool m_rsvpSent = false;
+    Lifeline m_lifeline;
 };
