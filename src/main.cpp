@@ -1,6 +1,10 @@
+#include "framework/detached.h"
+#include "framework/log.h"
 #include "main_window.h"
-#include "utils/extensions/log.h"
+#include "utils/connection_status.h"
 #include "utils/extensions/string_colors.h"
+#include "utils/settings/settings.h"
+#include "utils/version.h"
 
 #include <QApplication>
 
@@ -14,6 +18,16 @@ int main(int argc, char *argv[])
     Log::note(StringColors::yellowBold(QStringLiteral("============")));
     Log::note(StringColors::yellowBold(QStringLiteral("APP Starting")));
     Log::note(StringColors::yellowBold(QStringLiteral("============")));
+
+    // The preferences sit below the connectivity check and the version; they reach both
+    // through what start-up hands them.
+    Settings::Dependencies preferences;
+    preferences.checkConnection = [] {
+        detached(ConnectionStatus::instance().checkConnection(),
+                 QStringLiteral("Checking the connection"));
+    };
+    preferences.runningVersion = [] { return Version::instance().version(); };
+    Settings::setSharedDependencies(std::move(preferences));
 
     MainWindow window;
     window.resize(800, 600);

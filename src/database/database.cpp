@@ -5,7 +5,7 @@
 #include "database/error_report.h"
 #include "database/migration.h"
 #include "framework/detached.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
 

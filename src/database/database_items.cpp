@@ -3,8 +3,8 @@
 
 #include "database/error_report.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/extensions/duration_ex.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>

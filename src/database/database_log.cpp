@@ -2,8 +2,8 @@
 #include "database/database.h"
 
 #include "database/error_report.h"
+#include "framework/log.h"
 #include "utils/extensions/duration_ex.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>

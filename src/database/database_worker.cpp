@@ -1,6 +1,6 @@
 #include "database/database_worker.h"
 
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 
 DatabaseWorker::DatabaseWorker()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/extensions/date_time_range.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QDateTime>
 #include <QString>

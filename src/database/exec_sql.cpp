@@ -1,8 +1,8 @@
 #include "database/exec_sql.h"
 
 #include "database/sqlite_connection.h"
+#include "framework/log.h"
 #include "utils/extensions/duration_ex.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>

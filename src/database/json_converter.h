@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/data_value.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QString>
 

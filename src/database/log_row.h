@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/log_row_source.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "database/exec_sql.h"
 #include "database/schema.h"
 #include "database/sqlite_connection.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QFile>

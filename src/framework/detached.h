@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,13 +1,14 @@
 #include "framework/navigator.h"
 
 #include "framework/completer.h"
+#include "framework/seam.h"
 
 namespace {
 
-Navigator *&installedNavigator()
+Seam<Navigator> &navigatorSeam()
 {
-    static Navigator *navigator = nullptr;
-    return navigator;
+    static Seam<Navigator> seam;
+    return seam;
 }
 
 Completer<void> &navigatorReady()
@@ -18,15 +19,16 @@ Completer<void> &navigatorReady()
 
 } // namespace
 
-Navigator *Navigator::instance()
+std::shared_ptr<Navigator> Navigator::instance()
 {
-    return installedNavigator();
+    return navigatorSeam().get();
 }
 
-void Navigator::setInstance(Navigator *navigator)
+void Navigator::setInstance(std::shared_ptr<Navigator> navigator)
 {
-    installedNavigator() = navigator;
-    if (navigator)
+    const bool installed = navigator != nullptr;
+    navigatorSeam().set(std::move(navigator));
+    if (installed)
         navigatorReady().complete();
 }
 

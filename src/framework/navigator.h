@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QList>
 
+#include <memory>
+
 // The application's root router as the model sees it. The shell installs its router; until
 // then (and in a background worker) navigation requests go nowhere.
 class Navigator
@@ -18,9 +20,9 @@ public:
     // Shows the route on top of the stack. Callers do not wait for the navigation.
     virtual void push(const Route &route) = 0;
 
-    // The installed navigator, or none.
-    static Navigator *instance();
-    static void setInstance(Navigator *navigator);
+    // The installed navigator, or none (see framework/seam.h for the rule of installing).
+    static std::shared_ptr<Navigator> instance();
+    static void setInstance(std::shared_ptr<Navigator> navigator);
     // Completes once, when the first navigator is installed; later waits complete at once.
     static QFuture<void> ready();
 };

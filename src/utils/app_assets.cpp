@@ -1,6 +1,6 @@
 #include "utils/app_assets.h"
 
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "utils/connection_status.h"
 
 #include "framework/detached.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/host_resolver.h"
 #include "utils/platform/network_link_source.h"

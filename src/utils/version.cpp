@@ -1,7 +1,7 @@
 #include "utils/version.h"
 
 #include "framework/detached.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "utils/versions_data.h"

@@ -3,7 +3,7 @@
 #include "framework/completer.h"
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 #include "utils/platform/device_info.h"
 #include "utils/version_check_status.h"
 

@@ -1,7 +1,7 @@
 #include "database/database.h"
 #include "database/database_worker.h"
 #include "database/migration.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/platform/file_path.h"
 
 #include "database_failure.h"

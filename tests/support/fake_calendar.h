@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fake_service.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QDateTime>
 #include <QList>

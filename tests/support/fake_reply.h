@@ -1,10 +1,10 @@
 #pragma once
 
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QByteArray>
-#include <QMetaType>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 
 // One scripted HTTP answer of the service double, and how it is delivered.

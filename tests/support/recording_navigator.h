@@ -2,17 +2,12 @@
 
 #include "framework/navigator.h"
 
-// Records every navigation request; installs itself for its lifetime.
+#include <memory>
+
+// Records every navigation request.
 class RecordingNavigator : public Navigator
 {
 public:
-    RecordingNavigator() { Navigator::setInstance(this); }
-    ~RecordingNavigator() override
-    {
-        if (Navigator::instance() == this)
-            Navigator::setInstance(nullptr);
-    }
-
     void replaceAll(const QList<Route> &routes) override { replaced.append(routes); }
     void push(const Route &route) override { pushed.append(route); }
 
@@ -20,4 +15,12 @@ public:
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
+
+    // Installs a fresh navigator as the process-wide one and answers it.
+    static std::shared_ptr<RecordingNavigator> install()
+    {
+        auto navigator = std::make_shared<RecordingNavigator>();
+        Navigator::setInstance(navigator);
+        return navigator;
+    }
 };

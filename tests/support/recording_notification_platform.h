@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/notification_data.h"
+#include "utils/platform/notification_data.h"
 #include "utils/platform/notification_platform.h"
 
 #include <QList>

@@ -1,9 +1,8 @@
 #include "support/session_fixture.h"
 
-#include "utils/corvane/card_prefs.h"
+#include "support/process_state.h"
+
 #include "utils/corvane/corvane.h"
-#include "utils/corvane/item.h"
-#include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
 #include "utils/service_config.h"
 #include "utils/settings/preference_store.h"
@@ -55,15 +54,13 @@ SessionFixture::SessionFixture(KeyringKind kind)
 
 SessionFixture::~SessionFixture()
 {
+    // The client goes before the preferences it wrote are removed.
     Corvane::destroyInstance();
-    PersonaDetailsBatch::instance().reset();
-    CardPrefs::forget();
-    Item::clear();
     if (PreferenceStore *prefs = Settings::instance().prefs()) {
         for (const char *key : {UserData::userDataKey, UserData::tokenKey, "unusual_logout"})
             prefs->remove(QLatin1String(key));
     }
-    SecureStore::setInstance(nullptr);
+    ProcessState::reset();
 }
 
 Json SessionFixture::cardPrefsList()

@@ -4,7 +4,7 @@
 #include "support/memory_secure_store.h"
 #include "support/recording_navigator.h"
 #include "support/test_await.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -61,5 +61,5 @@ public:
 
     FakeService service;
     std::shared_ptr<MemorySecureStore> keyring;
-    RecordingNavigator navigator;
+    std::shared_ptr<RecordingNavigator> navigator = RecordingNavigator::install();
 };

@@ -3,7 +3,7 @@
 // Metatypes of the value types that test data tables of several test files carry. Declared
 // once here: the test files of a folder compile together, and a type may be declared only once.
 
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QMetaType>
 

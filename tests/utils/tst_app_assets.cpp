@@ -1,13 +1,13 @@
 #include "utils/app_assets.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/svg/svg_renderer.h"
 
+#include "test_registry.h"
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 

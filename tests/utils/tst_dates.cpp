@@ -1,10 +1,10 @@
 // Runs under several time zones (see tests/CMakeLists.txt): UTC, Europe/Berlin and
 // Australia/Sydney. Expectations are local wall-clock times or real-time distances, which hold
 // in every zone; the rows around daylight-saving changes only bite in the zones that have them.
+#include "framework/log.h"
 #include "utils/extensions/date_format_prefs.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/date_time_range_ex.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/next_timer.h"
 #include "utils/extensions/time_of_day_ex.h"
 #include "utils/extensions/today.h"

@@ -4,7 +4,12 @@
 #include "test_metatypes.h"
 #include "test_registry.h"
 
-using namespace std::chrono;
+using std::chrono::days;
+using std::chrono::hours;
+using std::chrono::microseconds;
+using std::chrono::minutes;
+using std::chrono::seconds;
+using std::chrono::years;
 using namespace std::chrono_literals;
 
 class TestDurations : public QObject

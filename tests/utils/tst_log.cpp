@@ -1,4 +1,4 @@
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/mixins/updater.h"
 
 #include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "test_registry.h"
 #include <memory>
 #include <stdexcept>
-#include "test_registry.h"
 
 using namespace std::chrono_literals;
 

@@ -2,7 +2,7 @@
 
 #include "utils/corvane/actor_involvement.h"
 #include "utils/corvane/actor_state.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QList>
 #include <QSharedPointer>

@@ -6,11 +6,12 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/day.h"
+#include "utils/corvane/item_registry_signals.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/value_ex.h"
 
@@ -95,11 +96,13 @@ const QSet<QString> &CalendarEvent::databaseSaveEventTypes()
 
 QSharedPointer<CalendarEvent> CalendarEvent::shared(const Json &id)
 {
-    static const bool hookInstalled = [] {
-        Item::setClearAllEventsHook(&CalendarEvent::clearAllEvents);
+    // Sign-out reaches the events through the registry's signal, connected with the first one.
+    static const bool connected = [] {
+        QObject::connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllEvents,
+                         &Item::registrySignals(), &CalendarEvent::clearAllEvents);
         return true;
     }();
-    Q_UNUSED(hookInstalled);
+    Q_UNUSED(connected);
     const QString key = Item::fixId(id);
     auto event = Item::find<CalendarEvent>(QLatin1String(itemType), key);
     if (!event)

@@ -10,7 +10,7 @@
 #include "utils/corvane/event_card_type.h"
 #include "utils/corvane/item_status.h"
 #include "utils/corvane/link_id.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -8,10 +8,10 @@
 #include "framework/detached.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
+#include "utils/corvane/notifications.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/date_time_ex.h"
-#include "utils/notifications.h"
 
 #include <QCoroTask>
 
@@ -393,7 +393,8 @@ QCoro::Task<> CalendarEvent::confirmDeleted()
 {
     // No reminder of the deleted event may remain.
     co_await Database::instance().removeEvent(id());
-    co_await Notifications::instance().update();
+    const auto notifications = Notifications::instance();
+    co_await notifications->update();
 }
 
 QCoro::Task<> CalendarEvent::setMyState(ActorState state)

@@ -2,9 +2,9 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
-#include "utils/extensions/log.h"
 
 #include <QCryptographicHash>
 

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "framework/navigator.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane_exception.h"
@@ -10,7 +11,6 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
 #include "utils/settings/preference_store.h"
@@ -284,7 +284,7 @@ QCoro::Task<> Corvane::runLogout(bool session)
     }
     if (!alive)
         co_return;
-    if (Navigator *navigator = Navigator::instance())
+    if (const auto navigator = Navigator::instance())
         navigator->replaceAll({LoginRoute()});
     Q_EMIT changed();
 }

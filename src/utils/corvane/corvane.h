@@ -20,7 +20,7 @@
 #include "utils/corvane/corvane_session_service.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/corvane/thrumlet.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>

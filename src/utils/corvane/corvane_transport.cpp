@@ -2,11 +2,11 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/extensions/duration_ex.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"

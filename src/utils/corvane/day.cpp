@@ -2,6 +2,7 @@
 
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/day_loader.h"
+#include "utils/corvane/item_registry_signals.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
 
@@ -23,15 +24,17 @@ DayRegistry &dayRegistry()
 }
 
 // Sign-out forgets the days, and a calendar-layout preference makes them all notify: both reach
-// the days through hooks, installed when the first day is made.
+// the days through signals, connected when the first day is made.
 void installDayHooks()
 {
     DayRegistry &registry = dayRegistry();
     if (registry.hooksInstalled)
         return;
     registry.hooksInstalled = true;
-    Item::setClearAllDaysHook(&Day::clearAllDays);
-    Settings::setNotifyAllDaysHook(&Day::notifyAllDays);
+    QObject::connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllDays,
+                     &Item::registrySignals(), &Day::clearAllDays);
+    QObject::connect(&Settings::instance(), &Settings::notifyAllDays, &Settings::instance(),
+                     &Day::notifyAllDays);
 }
 
 } // namespace

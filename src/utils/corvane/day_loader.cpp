@@ -7,7 +7,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
 #include "utils/extensions/date_time_ex.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 #include "utils/extensions/sorted_date_range.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/rebol_tools.h"

@@ -13,8 +13,6 @@ struct Registries
 {
     Item::Registry all;
     QHash<QString, Item::Registry> groups;
-    std::function<void()> clearAllDays;
-    std::function<void()> clearAllEvents;
 };
 
 Registries &registries()
@@ -59,10 +57,8 @@ void Item::clear()
     r.all.clear();
     for (auto &group : r.groups)
         group.clear();
-    if (r.clearAllDays)
-        r.clearAllDays();
-    if (r.clearAllEvents)
-        r.clearAllEvents();
+    Q_EMIT registrySignals().clearAllDays();
+    Q_EMIT registrySignals().clearAllEvents();
 }
 
 void Item::clearGroup(const QString &type)
@@ -76,14 +72,11 @@ void Item::clearGroup(const QString &type)
     found->clear();
 }
 
-void Item::setClearAllDaysHook(std::function<void()> hook)
+ItemRegistrySignals &Item::registrySignals()
 {
-    registries().clearAllDays = std::move(hook);
-}
-
-void Item::setClearAllEventsHook(std::function<void()> hook)
-{
-    registries().clearAllEvents = std::move(hook);
+    // Lives for the whole run, like the registry.
+    static auto *signals = new ItemRegistrySignals;
+    return *signals;
 }
 
 Json Item::intId() const

@@ -13,7 +13,8 @@
 // `fixId`/`fixIdWithNull` normalise identifiers from the server (p-12 and 12 name the same
 // object).
 
-#include "utils/json.h"
+#include "utils/corvane/item_registry_signals.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -22,7 +23,6 @@
 #include <QSharedPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class Item : public QObject
@@ -82,13 +82,12 @@ public:
     static const QHash<QString, Registry> &groups();
     static Registry group(const QString &type);
 
-    // Empties the registry and every group (the groups stay), then the days and calendar
-    // events, which their kinds reach through the hooks below.
+    // Empties the registry and every group (the groups stay), then asks the days and the
+    // calendar events to drop theirs (`registrySignals()`).
     static void clear();
     // Drops the objects of one type from the registries.
     static void clearGroup(const QString &type);
-    static void setClearAllDaysHook(std::function<void()> hook);
-    static void setClearAllEventsHook(std::function<void()> hook);
+    static ItemRegistrySignals &registrySignals();
 
     // The text form of a value with a leading run of non-digits and one dash after it removed:
     // p-12 and 12 give 12, abc-7-8 gives 7-8, a text without digits the empty text.

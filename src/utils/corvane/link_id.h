@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/corvane/link_type.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QHashFunctions>
 

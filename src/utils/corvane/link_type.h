@@ -2,7 +2,7 @@
 
 #include "framework/enum_table.h"
 #include "framework/icon_ref.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QHash>
 #include <QString>

@@ -2,12 +2,12 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QCoroFuture>

@@ -4,7 +4,7 @@
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
 #include "utils/corvane/persona_type.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>

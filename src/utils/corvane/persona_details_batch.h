@@ -2,7 +2,7 @@
 
 #include "framework/completer.h"
 #include "framework/shared_run.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -19,7 +19,7 @@
 #include "framework/lifeline.h"
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_command_info.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QCoroTask>
 #include <QObject>

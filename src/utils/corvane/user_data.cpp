@@ -1,11 +1,11 @@
 #include "utils/corvane/user_data.h"
 
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/persona.h"
-#include "utils/extensions/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/secure_store.h"
 #include "utils/settings/preference_store.h"

@@ -1,6 +1,6 @@
 #include "utils/extensions/icu_date_format.h"
 
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>

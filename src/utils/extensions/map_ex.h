@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 #include <QString>
 

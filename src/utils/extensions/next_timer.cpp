@@ -1,9 +1,9 @@
 #include "utils/extensions/next_timer.h"
 
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/duration_ex.h"
-#include "utils/extensions/log.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 
 // Comparisons and truth of the dynamic values of server records.
 

@@ -1,7 +1,7 @@
 #include "utils/mixins/updater.h"
 
 #include "framework/detached.h"
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <QTimer>
 

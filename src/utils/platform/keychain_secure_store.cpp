@@ -1,6 +1,6 @@
 #include "utils/platform/keychain_secure_store.h"
 
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>

@@ -1,27 +1,25 @@
 #include "utils/platform/secure_store.h"
 
+#include "framework/seam.h"
 #include "utils/platform/keychain_secure_store.h"
 
 namespace {
 
-std::shared_ptr<SecureStore> &installedStore()
+Seam<SecureStore> &secureStoreSeam()
 {
-    static std::shared_ptr<SecureStore> store;
-    return store;
+    static Seam<SecureStore> seam(
+        [] { return std::make_shared<KeychainSecureStore>(QStringLiteral("Corvane")); });
+    return seam;
 }
 
 } // namespace
 
 std::shared_ptr<SecureStore> SecureStore::instance()
 {
-    auto &store = installedStore();
-    if (!store) {
-        store = std::make_shared<KeychainSecureStore>(QStringLiteral("Corvane"));
-    }
-    return store;
+    return secureStoreSeam().get();
 }
 
 void SecureStore::setInstance(std::shared_ptr<SecureStore> store)
 {
-    installedStore() = std::move(store);
+    secureStoreSeam().set(std::move(store));
 }

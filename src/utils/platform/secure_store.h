@@ -21,8 +21,8 @@ public:
     // Whether the key is gone afterwards (removing a missing key succeeds).
     virtual QCoro::Task<bool> remove(QString key) = 0;
 
-    // The keyring of the platform unless a test installed another store.
+    // The keyring of the platform unless a test installed another store (see
+    // framework/seam.h for the rule of installing); an empty pointer restores the keyring.
     static std::shared_ptr<SecureStore> instance();
-    // An empty pointer restores the keyring.
     static void setInstance(std::shared_ptr<SecureStore> store);
 };

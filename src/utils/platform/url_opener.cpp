@@ -1,5 +1,7 @@
 #include "utils/platform/url_opener.h"
 
+#include "framework/seam.h"
+
 #include <QDesktopServices>
 
 namespace {
@@ -11,23 +13,20 @@ public:
     QCoro::Task<bool> open(QUrl url) override { co_return QDesktopServices::openUrl(url); }
 };
 
-std::shared_ptr<UrlOpener> &installedOpener()
+Seam<UrlOpener> &urlOpenerSeam()
 {
-    static std::shared_ptr<UrlOpener> opener;
-    return opener;
+    static Seam<UrlOpener> seam([] { return std::make_shared<DesktopUrlOpener>(); });
+    return seam;
 }
 
 } // namespace
 
 std::shared_ptr<UrlOpener> UrlOpener::instance()
 {
-    auto &opener = installedOpener();
-    if (!opener)
-        opener = std::make_shared<DesktopUrlOpener>();
-    return opener;
+    return urlOpenerSeam().get();
 }
 
 void UrlOpener::setInstance(std::shared_ptr<UrlOpener> opener)
 {
-    installedOpener() = std::move(opener);
+    urlOpenerSeam().set(std::move(opener));
 }

@@ -17,7 +17,8 @@ public:
     // Opens it; answers whether the platform took it.
     virtual QCoro::Task<bool> open(QUrl url) = 0;
 
+    // The installed opener (see framework/seam.h for the rule of installing); an empty
+    // pointer restores the desktop's opener.
     static std::shared_ptr<UrlOpener> instance();
-    // An empty pointer restores the desktop's opener.
     static void setInstance(std::shared_ptr<UrlOpener> opener);
 };

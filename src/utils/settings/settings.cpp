@@ -2,29 +2,15 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
-#include "utils/connection_status.h"
+#include "framework/log.h"
 #include "utils/extensions/date_format_prefs.h"
-#include "utils/extensions/log.h"
 #include "utils/platform/palette_brightness.h"
 #include "utils/settings/preference_store.h"
-#include "utils/version.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 
 namespace {
-
-std::function<void()> &notifyAllDaysHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-void checkConnectionInBackground()
-{
-    detached(ConnectionStatus::instance().checkConnection(),
-             QStringLiteral("Checking the connection"));
-}
 
 // A diagnostic log row, not waited for; the database reports its own failures.
 void writeLogRowToDatabase(const QString &type, const Json &data)
@@ -42,11 +28,11 @@ Settings::Dependencies withDefaults(Settings::Dependencies deps)
             return std::make_unique<PreferenceStore>(PreferenceStore::defaultFilePath());
         };
     if (!deps.checkConnection)
-        deps.checkConnection = checkConnectionInBackground;
+        deps.checkConnection = [] {};
     if (!deps.writeLogRow)
         deps.writeLogRow = writeLogRowToDatabase;
     if (!deps.runningVersion)
-        deps.runningVersion = [] { return Version::instance().version(); };
+        deps.runningVersion = [] { return QString(); };
     if (!deps.now)
         deps.now = [] { return QDateTime::currentDateTime(); };
     return deps;
@@ -71,15 +57,25 @@ Settings::Settings(Dependencies dependencies, QObject *parent)
 
 Settings::~Settings() = default;
 
+namespace {
+
+Settings::Dependencies &sharedDependencies()
+{
+    static Settings::Dependencies dependencies;
+    return dependencies;
+}
+
+} // namespace
+
 Settings &Settings::instance()
 {
-    static Settings *shared = new Settings(Dependencies{});
+    static Settings *shared = new Settings(sharedDependencies());
     return *shared;
 }
 
-void Settings::setNotifyAllDaysHook(std::function<void()> hook)
+void Settings::setSharedDependencies(Dependencies dependencies)
 {
-    notifyAllDaysHook() = std::move(hook);
+    sharedDependencies() = std::move(dependencies);
 }
 
 const QStringList &Settings::removedSettings()
@@ -247,8 +243,7 @@ void Settings::calendarGroupCheck(Groups groups)
     // that was drawn under a stale value catches up.
     for (ChangeNotifier *group : groups) {
         if (group == &m_calendarGroup) {
-            if (const auto &hook = notifyAllDaysHook())
-                hook();
+            Q_EMIT notifyAllDays();
             return;
         }
     }

@@ -4,12 +4,12 @@
 #include "framework/change_notifier.h"
 #include "framework/completer.h"
 #include "framework/theme_mode.h"
-#include "utils/corvane/service_type.h"
-#include "utils/json.h"
+#include "utils/extensions/json.h"
 #include "utils/settings/calendar_filter_type.h"
 #include "utils/settings/calendar_type.h"
 #include "utils/settings/corvane_web_view_type.h"
 #include "utils/settings/event_card_settings.h"
+#include "utils/settings/service_type.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -43,10 +43,12 @@ public:
         // The platform's brightness; not owned. None: the desktop palette watcher.
         PlatformBrightness *brightness = nullptr;
         // Asked to re-check connectivity when the application returns to the foreground.
+        // None: nothing is checked.
         std::function<void()> checkConnection;
         // Writes a diagnostic log row of the given type and data.
         std::function<void(const QString &type, const Json &data)> writeLogRow;
-        // The running version's text (for the gateway switch).
+        // The running version's text (for the gateway switch). None: no version runs, so the
+        // switch stays off.
         std::function<QString()> runningVersion;
         // The current time (the alarm silence).
         std::function<QDateTime()> now;
@@ -57,11 +59,12 @@ public:
     explicit Settings(Dependencies dependencies, QObject *parent = nullptr);
     ~Settings() override;
 
-    // The shared instance over the application's preference file; created on first use.
+    // The shared instance over the application's preference file; created on first use with
+    // the dependencies set by `setSharedDependencies`.
     static Settings &instance();
-
-    // Every loaded calendar day notifies; the days install this when they exist.
-    static void setNotifyAllDaysHook(std::function<void()> hook);
+    // What the shared instance reaches above the preferences (the connectivity check, the
+    // running version): start-up wires it before anything asks for `instance()`.
+    static void setSharedDependencies(Dependencies dependencies);
 
     // Keys that earlier versions stored and the migration deletes.
     static const QStringList &removedSettings();
@@ -199,6 +202,9 @@ public:
 Q_SIGNALS:
     // The listeners of Settings.
     void changed();
+    // A calendar-layout preference was set (even to the value it had): every loaded calendar
+    // day notifies, so a day drawn under a stale value catches up.
+    void notifyAllDays();
 
 private:
     using Groups = std::initializer_list<ChangeNotifier *>;

@@ -515,7 +515,8 @@ bool Settings::noThrumlet()
 {
     if (!m_noThrumlet) {
         const std::optional<QString> stored = readString(kNoThrumlad);
-        m_noThrumlet = stored && *stored == m_deps.runningVersion();
+        const QString running = m_deps.runningVersion();
+        m_noThrumlet = stored && !running.isEmpty() && *stored == running;
     }
     return *m_noThrumlet;
 }

@@ -1,6 +1,6 @@
 #include "widgets/svg/svg_renderer.h"
 
-#include "utils/extensions/log.h"
+#include "framework/log.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>

@@ -1,4 +1,5 @@
 #include "support/block_reader.h"
+#include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/browser.h"
 #include "utils/corvane/corvane.h"
@@ -80,7 +81,7 @@ private Q_SLOTS:
     {
         Corvane::unregisterSessionService(QStringLiteral("first"));
         Corvane::unregisterSessionService(QStringLiteral("second"));
-        UrlOpener::setInstance(nullptr);
+        ProcessState::reset();
     }
 
     void signInStoresTheSession()
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(!client.isSignedIn());
         QVERIFY(!client.token());
         QCOMPARE(prefs().getBool(QStringLiteral("unusual_logout")), std::optional(true));
-        QCOMPARE(f.navigator.replaced, (QList<QList<Route>>{{LoginRoute()}}));
+        QCOMPARE(f.navigator->replaced, (QList<QList<Route>>{{LoginRoute()}}));
         QVERIFY(f.keyring->entries.isEmpty());
         QVERIFY(!storedRecord());
         QCOMPARE(changed.count(), 1);
@@ -355,7 +356,7 @@ private Q_SLOTS:
         QSignalSpy changed(&client, &Corvane::changed);
         await(client.logout());
         QCOMPARE(changed.count(), 0);
-        QVERIFY(f.navigator.replaced.isEmpty());
+        QVERIFY(f.navigator->replaced.isEmpty());
     }
 
     // The session's work starts in its order and is closed at sign-out, even when a part of it
@@ -382,7 +383,7 @@ private Q_SLOTS:
         QCOMPARE(calls,
                  (QStringList{"first close", "second close", "first reset", "second reset"}));
         QVERIFY(!client.isSignedIn());
-        QCOMPARE(f.navigator.replaced, (QList<QList<Route>>{{LoginRoute()}}));
+        QCOMPARE(f.navigator->replaced, (QList<QList<Route>>{{LoginRoute()}}));
         QVERIFY(!prefs().containsKey(QStringLiteral("unusual_logout")));
         QVERIFY(Item::all().isEmpty());
         QCOMPARE(client.curChat(), 0);

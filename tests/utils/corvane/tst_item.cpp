@@ -32,12 +32,7 @@ class TestItem : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup()
-    {
-        Item::setClearAllDaysHook({});
-        Item::setClearAllEventsHook({});
-        Item::clear();
-    }
+    void cleanup() { Item::clear(); }
 
     void secondObjectOfAKeyReplacesTheFirst()
     {
@@ -60,8 +55,11 @@ private Q_SLOTS:
     void clearKeepsGroupsAndHeldObjects()
     {
         QStringList calls;
-        Item::setClearAllDaysHook([&] { calls << "days"; });
-        Item::setClearAllEventsHook([&] { calls << "events"; });
+        QObject listener;
+        connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllDays, &listener,
+                [&] { calls << "days"; });
+        connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllEvents, &listener,
+                [&] { calls << "events"; });
         auto held = Item::create<Thing>("1");
         Item::create<DatedThing>(QDate(2024, 6, 13));
 

@@ -1,6 +1,6 @@
-#include "utils/corvane/service_type.h"
 #include "utils/settings/calendar_type.h"
 #include "utils/settings/event_settings_data.h"
+#include "utils/settings/service_type.h"
 
 #include "test_registry.h"
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "utils/extensions/shared_preferences_ex.h"
 #include "utils/settings/preference_store.h"
+#include "utils/settings/shared_preferences_ex.h"
 
+#include "test_registry.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 class TestPreferenceStore : public QObject
 {

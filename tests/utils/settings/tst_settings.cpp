@@ -4,11 +4,11 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 
+#include "test_registry.h"
 #include <QCoroFuture>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_registry.h"
 
 namespace {
 
@@ -48,6 +48,7 @@ private:
         deps.now = [this] { return m_fakeNow ? *m_fakeNow : QDateTime::currentDateTime(); };
         deps.followApplicationState = false;
         auto settings = std::make_unique<Settings>(deps);
+        connect(settings.get(), &Settings::notifyAllDays, this, [this] { ++m_dayNotifications; });
         [](QFuture<void> settled) -> QCoro::Task<> { co_await settled; }(settings->settled());
         return settings;
     }
@@ -71,7 +72,6 @@ private Q_SLOTS:
         m_fakeNow.reset();
         m_dayNotifications = 0;
         m_brightness.dark = false;
-        Settings::setNotifyAllDaysHook([this] { ++m_dayNotifications; });
     }
 
     void freshStoreAnswersDefaults()

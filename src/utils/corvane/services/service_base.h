@@ -2,7 +2,7 @@
 
 #include "framework/change_notifier.h"
 #include "framework/icon_ref.h"
-#include "utils/corvane/service_type.h"
+#include "utils/settings/service_type.h"
 
 #include <QCoroTask>
 #include <QObject>

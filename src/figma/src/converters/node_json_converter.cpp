@@ -1,0 +1,117 @@
+#include "figma/src/converters/node_json_converter.h"
+
+#include "figma/src/converters/field_codecs.h"
+#include "figma/src/converters/record_schema.h"
+#include "figma/src/models/boolean_operation.h"
+#include "figma/src/models/canvas.h"
+#include "figma/src/models/document.h"
+#include "figma/src/models/ellipse.h"
+#include "figma/src/models/frame.h"
+#include "figma/src/models/group.h"
+#include "figma/src/models/instance.h"
+#include "figma/src/models/line.h"
+#include "figma/src/models/rectangle.h"
+#include "figma/src/models/regular_polygon.h"
+#include "figma/src/models/slice.h"
+#include "figma/src/models/star.h"
+#include "figma/src/models/text.h"
+#include "figma/src/models/vector.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace figma {
+
+namespace {
+
+struct NodeKindReader
+{
+    const char *type;
+    NodePtr (*read)(const Json &object);
+};
+
+template <typename Kind> NodePtr readNodeKind(const Json &object)
+{
+    return Kind::fromJson(object);
+}
+
+// The node kinds by their "type", upper case.
+constexpr NodeKindReader nodeKindReaders[] = {
+    {"CANVAS", readNodeKind<Canvas>},
+    {"FRAME", readNodeKind<Frame>},
+    {"COMPONENT", readNodeKind<Frame>},
+    {"COMPONENT_SET", readNodeKind<Frame>},
+    {"VECTOR", readNodeKind<Vector>},
+    {"STAR", readNodeKind<Star>},
+    {"BOOLEAN_OPERATION", readNodeKind<BooleanOperation>},
+    {"LINE", readNodeKind<Line>},
+    {"TEXT", readNodeKind<Text>},
+    {"ELLIPSE", readNodeKind<Ellipse>},
+    {"GROUP", readNodeKind<Group>},
+    {"RECTANGLE", readNodeKind<Rectangle>},
+    {"REGULAR_POLYGON", readNodeKind<RegularPolygon>},
+    {"SLICE", readNodeKind<Slice>},
+    {"INSTANCE", readNodeKind<Instance>},
+    {"DOCUMENT", readNodeKind<Document>},
+};
+
+std::string upperCasedNodeType(const std::string &type)
+{
+    const bool ascii =
+        std::all_of(type.begin(), type.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (!ascii)
+        return QString::fromStdString(type).toUpper().toStdString();
+    std::string upper = type;
+    for (char &c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+// Kept out of the reader so that its texts do not widen the stack frame of every tree level.
+[[noreturn]] void throwUnsupportedNodeType(const Json *type)
+{
+    throw ReadError(ReadError::Kind::unsupported,
+                    QStringLiteral("Unsupported node type : ") +
+                        (type ? QString::fromStdString(type->get_ref<const std::string &>())
+                              : QStringLiteral("null")));
+}
+
+} // namespace
+
+NodePtr NodeJsonConverter::fromJson(const Json &object)
+{
+    if (object.is_null())
+        return nullptr;
+    // What reading the object as a bare node would check first: an object with a text "id"
+    // and, if any, a text "type".
+    if (!object.is_object())
+        schema::throwNotAnObject("A node", object);
+    const auto id = object.find("id");
+    if (id == object.end())
+        schema::throwMissing("id");
+    if (!id->is_string())
+        codec::throwWrongKind("id", *id, "text");
+    const auto type = object.find("type");
+    const bool typed = type != object.end() && !type->is_null();
+    if (typed) {
+        if (!type->is_string())
+            codec::throwWrongKind("type", *type, "text");
+        const std::string upper = upperCasedNodeType(type->get_ref<const std::string &>());
+        for (const NodeKindReader &kind : nodeKindReaders) {
+            if (upper == kind.type)
+                return kind.read(object);
+        }
+    }
+    throwUnsupportedNodeType(typed ? &*type : nullptr);
+}
+
+Json NodeJsonConverter::toJson(const NodePtr &node)
+{
+    if (!node)
+        return nullptr;
+    return node->toJson();
+}
+
+} // namespace figma

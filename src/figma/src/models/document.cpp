@@ -1,0 +1,35 @@
+#include "figma/src/models/document.h"
+
+#include "figma/src/converters/node_fields.h"
+
+namespace figma {
+
+namespace {
+
+const auto &documentSchema()
+{
+    static const auto table = schema::make<Document>(
+        "Document",
+        std::tuple_cat(fields::nodeBase(), std::make_tuple(schema::optional<codec::Children>(
+                                               "children", &Document::children))));
+    return table;
+}
+
+} // namespace
+
+std::shared_ptr<const Document> Document::fromJson(const Json &object)
+{
+    return fields::readNode<Document>(object, documentSchema());
+}
+
+Json Document::toJson() const
+{
+    return documentSchema().write(*this);
+}
+
+bool Document::equals(const Node &other) const
+{
+    return fields::sameNode(*this, other, documentSchema());
+}
+
+} // namespace figma

@@ -1,0 +1,12 @@
+#include "figma/src/models/ellipse.h"
+
+#include "figma/src/converters/node_fields.h"
+
+namespace figma {
+
+std::shared_ptr<const Ellipse> Ellipse::fromJson(const Json &object)
+{
+    return fields::readNode<Ellipse>(object, fields::vectorSchema());
+}
+
+} // namespace figma

@@ -1,0 +1,28 @@
+#include "figma/src/models/group.h"
+
+#include "figma/src/converters/node_fields.h"
+
+namespace figma {
+
+namespace {
+
+const auto &groupSchema()
+{
+    static const auto table =
+        schema::make<Frame>("Group", fields::frameFields(), fields::groupScope);
+    return table;
+}
+
+} // namespace
+
+std::shared_ptr<const Group> Group::fromJson(const Json &object)
+{
+    return fields::readNode<Group>(object, groupSchema());
+}
+
+Json Group::toJson() const
+{
+    return groupSchema().write(*this);
+}
+
+} // namespace figma

@@ -1,0 +1,12 @@
+#include "figma/src/models/line.h"
+
+#include "figma/src/converters/node_fields.h"
+
+namespace figma {
+
+std::shared_ptr<const Line> Line::fromJson(const Json &object)
+{
+    return fields::readNode<Line>(object, fields::vectorSchema());
+}
+
+} // namespace figma

@@ -1,0 +1,12 @@
+#include "figma/src/models/regular_polygon.h"
+
+#include "figma/src/converters/node_fields.h"
+
+namespace figma {
+
+std::shared_ptr<const RegularPolygon> RegularPolygon::fromJson(const Json &object)
+{
+    return fields::readNode<RegularPolygon>(object, fields::vectorSchema());
+}
+
+} // namespace figma

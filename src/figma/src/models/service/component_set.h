@@ -1,0 +1,34 @@
+#pragma once
+
+#include "figma/src/models/service/frame_info.h"
+#include "figma/src/models/service/user.h"
+#include "utils/extensions/json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace figma {
+
+// The metadata of a published set of component variants.
+struct ComponentSet
+{
+    std::optional<QString> key;
+    std::optional<QString> fileKey;
+    std::optional<QString> nodeId;
+    std::optional<QString> thumbnailUrl;
+    std::optional<QString> name;
+    std::optional<QString> description;
+    std::optional<QDateTime> createdAt;
+    std::optional<QDateTime> updatedAt;
+    std::optional<User> user;
+    std::optional<FrameInfo> containingFrame;
+    std::optional<Json> containingPage;
+
+    static ComponentSet fromJson(const Json &object);
+    Json toJson() const;
+    bool operator==(const ComponentSet &other) const;
+};
+
+} // namespace figma

@@ -1,0 +1,63 @@
+#include "figma/src/models/service/file_response.h"
+
+#include "figma/src/converters/field_codecs.h"
+#include "figma/src/converters/record_schema.h"
+
+namespace figma {
+
+namespace {
+
+// The "document" member, read by the document's reader whatever its "type" says.
+struct DocumentCodec
+{
+    using Value = std::shared_ptr<const Document>;
+    static Value read(const Json &value, const char *key)
+    {
+        if (!value.is_object())
+            codec::throwWrongKind(key, value, "an object");
+        return Document::fromJson(value);
+    }
+    static Json write(const Value &document) { return document->toJson(); }
+    static bool same(const Value &a, const Value &b) { return a == b || a->equals(*b); }
+};
+
+const auto &fileResponseSchema()
+{
+    using namespace schema;
+    static const auto table = schema::make<FileResponse>(
+        "FileResponse",
+        std::make_tuple(
+            optional<codec::Text>("name", &FileResponse::name),
+            optional<codec::Text>("role", &FileResponse::role),
+            optional<codec::DateTime>("lastModified", &FileResponse::lastModified),
+            optional<codec::Text>("thumbnailUrl", &FileResponse::thumbnailUrl),
+            optional<codec::Text>("version", &FileResponse::version),
+            optional<DocumentCodec>("document", &FileResponse::document),
+            optional<codec::Map<codec::Record<Component>>>("components", &FileResponse::components),
+            optional<codec::Map<codec::Record<ComponentSet>>>("componentSets",
+                                                              &FileResponse::componentSets),
+            optional<codec::Integer>("schemaVersion", &FileResponse::schemaVersion),
+            optional<codec::Map<codec::Record<Style>>>("styles", &FileResponse::styles)));
+    return table;
+}
+
+} // namespace
+
+FileResponse FileResponse::fromJson(const Json &object)
+{
+    FileResponse record;
+    fileResponseSchema().read(object, record);
+    return record;
+}
+
+Json FileResponse::toJson() const
+{
+    return fileResponseSchema().write(*this);
+}
+
+bool FileResponse::operator==(const FileResponse &other) const
+{
+    return fileResponseSchema().same(*this, other);
+}
+
+} // namespace figma

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "figma/src/models/document.h"
+#include "figma/src/models/ordered_map.h"
+#include "figma/src/models/service/component.h"
+#include "figma/src/models/service/component_set.h"
+#include "figma/src/models/service/style.h"
+#include "utils/extensions/json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace figma {
+
+// The answer for one design file: its document tree and the metadata of what it publishes.
+// The document is shared, not copied, when the answer is.
+struct FileResponse
+{
+    std::optional<QString> name;
+    std::optional<QString> role;
+    std::optional<QDateTime> lastModified;
+    std::optional<QString> thumbnailUrl;
+    std::optional<QString> version;
+    std::shared_ptr<const Document> document; // none when the answer has no "document"
+    std::optional<OrderedMap<QString, Component>> components;
+    std::optional<OrderedMap<QString, ComponentSet>> componentSets;
+    std::optional<qint64> schemaVersion;
+    std::optional<OrderedMap<QString, Style>> styles;
+
+    static FileResponse fromJson(const Json &object);
+    Json toJson() const;
+    bool operator==(const FileResponse &other) const;
+};
+
+} // namespace figma

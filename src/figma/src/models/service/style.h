@@ -1,0 +1,25 @@
+#pragma once
+
+#include "figma/src/models/style_type.h"
+#include "utils/extensions/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace figma {
+
+// The metadata of a published style.
+struct Style
+{
+    std::optional<QString> key;
+    std::optional<QString> name;
+    std::optional<QString> description;
+    std::optional<StyleType> styleType;
+
+    static Style fromJson(const Json &object);
+    Json toJson() const;
+    bool operator==(const Style &other) const;
+};
+
+} // namespace figma

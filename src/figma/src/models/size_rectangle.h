@@ -1,0 +1,24 @@
+#pragma once
+
+#include "utils/extensions/json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace figma {
+
+// A rectangle in absolute coordinates (a layer's bounding box).
+struct SizeRectangle
+{
+    std::optional<double> x;
+    std::optional<double> y;
+    std::optional<double> width;
+    std::optional<double> height;
+
+    static SizeRectangle fromJson(const Json &object);
+    Json toJson() const;
+    bool operator==(const SizeRectangle &other) const;
+};
+
+} // namespace figma

@@ -1,0 +1,12 @@
+#include "figma/src/models/star.h"
+
+#include "figma/src/converters/node_fields.h"
+
+namespace figma {
+
+std::shared_ptr<const Star> Star::fromJson(const Json &object)
+{
+    return fields::readNode<Star>(object, fields::vectorSchema());
+}
+
+} // namespace figma

@@ -1,0 +1,94 @@
+#include "figma/src/models/text.h"
+
+#include "figma/src/converters/node_fields.h"
+
+#include <charconv>
+
+namespace figma {
+
+namespace {
+
+// "styleOverrideTable": member names are integers in decimal text, values text styles. Names
+// that read as the same integer ("1", "01") are one key: the later member wins.
+struct StyleOverrideTableCodec
+{
+    using Value = OrderedMap<qint64, TypeStyle>;
+
+    // An optional sign and decimal digits, within 64 bits.
+    static qint64 keyOf(const std::string &name)
+    {
+        std::string_view digits = name;
+        if (!digits.empty() && digits.front() == '+')
+            digits.remove_prefix(1);
+        qint64 key = 0;
+        const char *const last = digits.data() + digits.size();
+        const auto [end, error] = std::from_chars(digits.data(), last, key);
+        const bool signTwice = name.size() > 1 && name[0] == '+' && name[1] == '-';
+        if (digits.empty() || signTwice || error != std::errc() || end != last) {
+            throw ReadError(ReadError::Kind::format,
+                            QStringLiteral("\"styleOverrideTable\" has the member \"%1\", which "
+                                           "is not an integer")
+                                .arg(QString::fromStdString(name)));
+        }
+        return key;
+    }
+
+    static Value read(const Json &value, const char *key)
+    {
+        if (!value.is_object())
+            codec::throwWrongKind(key, value, "an object");
+        Value table;
+        for (const auto &[name, style] : value.get_ref<const Json::object_t &>()) {
+            const qint64 styleKey = keyOf(name);
+            if (!style.is_object())
+                codec::throwWrongKind(key, style, "an object");
+            table.insertOrAssign(styleKey, TypeStyle::fromJson(style));
+        }
+        return table;
+    }
+
+    static Json write(const Value &table)
+    {
+        Json object = Json::object();
+        auto &members = object.get_ref<Json::object_t &>();
+        for (const auto &[styleKey, style] : table)
+            members.emplace_back(std::to_string(styleKey), style.toJson());
+        return object;
+    }
+
+    static bool same(const Value &a, const Value &b) { return a == b; }
+};
+
+const auto &textSchema()
+{
+    using namespace schema;
+    static const auto table = schema::make<Text>(
+        "Text", std::tuple_cat(
+                    fields::vectorFields(),
+                    std::make_tuple(optional<codec::Text>("characters", &Text::characters),
+                                    optional<codec::Record<TypeStyle>>("style", &Text::style),
+                                    optional<codec::List<codec::Integer>>(
+                                        "characterStyleOverrides", &Text::characterStyleOverrides),
+                                    optional<StyleOverrideTableCodec>("styleOverrideTable",
+                                                                      &Text::styleOverrideTable))));
+    return table;
+}
+
+} // namespace
+
+std::shared_ptr<const Text> Text::fromJson(const Json &object)
+{
+    return fields::readNode<Text>(object, textSchema());
+}
+
+Json Text::toJson() const
+{
+    return textSchema().write(*this);
+}
+
+bool Text::equals(const Node &other) const
+{
+    return fields::sameNode(*this, other, textSchema());
+}
+
+} // namespace figma

@@ -1,0 +1,112 @@
+#include "utils/corvane/send_file.h"
+
+#include "database/database.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/upload_body_device.h"
+#include "utils/corvane/user_data.h"
+#include "utils/service_config.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+// A server that stops answering ends the upload instead of leaving it waiting for ever.
+constexpr int transferTimeoutMs = 60000;
+
+LoginNameSource &loginNameSource()
+{
+    static LoginNameSource source;
+    return source;
+}
+
+QString userField()
+{
+    const LoginNameSource &source = loginNameSource();
+    std::optional<QString> name;
+    if (source) {
+        name = source();
+    } else if (const Corvane *client = Corvane::existing()) {
+        if (const auto user = client->user())
+            name = user->cname;
+    }
+    return name && !name->isEmpty() ? *name : QStringLiteral("Unknown");
+}
+
+QByteArray newBoundary()
+{
+    QByteArray random(24, Qt::Uninitialized);
+    for (char &c : random)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return "corvane-" +
+           random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray field(const QByteArray &boundary, const QByteArray &name, const QString &value)
+{
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
+           value.toUtf8() + "\r\n";
+}
+
+} // namespace
+
+void setLoginNameSource(LoginNameSource source)
+{
+    loginNameSource() = std::move(source);
+}
+
+QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress)
+{
+    // The live file may be written while it is read: send a copy made between two statements.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error("Cannot create a folder for the database copy: " +
+                                 folder.errorString().toStdString());
+    const QString copy = folder.filePath(QStringLiteral("db.sqlite"));
+    co_await Database::instance().backupTo(copy);
+
+    // The form is written out here rather than by QHttpMultiPart, whose progress reports are
+    // spaced 100 ms apart: the caller hears of every chunk the network layer takes.
+    const QByteArray boundary = newBoundary();
+    const QByteArray head = field(boundary, "user", userField()) +
+                            field(boundary, "type", QStringLiteral("sqlite")) + "--" + boundary +
+                            "\r\nContent-Disposition: form-data; name=\"file\"; "
+                            "filename=\"db.sqlite\"\r\n"
+                            "Content-Type: application/octet-stream\r\n\r\n";
+    const QByteArray tail = "\r\n--" + boundary + "--\r\n";
+    auto *body = new UploadBodyDevice(head, copy, tail, onProgress);
+    if (!body->open(QIODevice::ReadOnly)) {
+        const std::string error = body->errorString().toStdString();
+        delete body;
+        throw std::runtime_error("Cannot read the database copy: " + error);
+    }
+
+    QUrl url = ServiceConfig::webUrl();
+    url.setPath(QStringLiteral("/app/api/upload-debug-file"));
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=\"" + boundary + "\""));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    request.setTransferTimeout(transferTimeoutMs);
+
+    // A client of its own for this one request, gone with the answer.
+    QNetworkAccessManager manager;
+    QPointer<QNetworkReply> reply = manager.post(request, body);
+    body->setParent(reply);
+    co_await reply.get();
+    if (!reply)
+        throw std::runtime_error("The upload was abandoned");
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw std::runtime_error("The database upload failed: " +
+                                 reply->errorString().toStdString());
+    co_return SendFileResponse{status.toInt(), reply->readAll()};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "utils/extensions/json.h"
+
+#include <QByteArray>
+
+#include <stdexcept>
+#include <string_view>
+
+// The deepest nesting of arrays and objects that text from outside may have. Everything that
+// walks a parsed value (copying, printing, comparing, our own readers) recurses once per level,
+// so a limit here keeps a hostile or broken answer from exhausting the stack.
+inline constexpr int jsonMaxDepth = 512;
+
+// Text that is not JSON, or JSON nested deeper than allowed. `offset` is the byte position of
+// the fault in the text, or npos where the parser does not tell (a number too large).
+class JsonReadError : public std::runtime_error
+{
+public:
+    JsonReadError(const std::string &message, std::size_t offset)
+        : std::runtime_error(message), m_offset(offset)
+    {}
+
+    std::size_t offset() const { return m_offset; }
+
+private:
+    std::size_t m_offset;
+};
+
+// Parses JSON text read from outside the client (server answers, files, pasted text). Nesting
+// deeper than `maxDepth` arrays and objects is refused before the parser builds anything.
+// Throws JsonReadError.
+Json readJson(std::string_view text, int maxDepth = jsonMaxDepth);
+inline Json readJson(const QByteArray &text, int maxDepth = jsonMaxDepth)
+{
+    return readJson(std::string_view(text.constData(), std::size_t(text.size())), maxDepth);
+}
+inline Json readJson(const char *text, int maxDepth = jsonMaxDepth)
+{
+    return readJson(std::string_view(text), maxDepth);
+}

@@ -1,0 +1,347 @@
+#include "figma/src/models/canvas.h"
+#include "figma/src/models/frame.h"
+#include "figma/src/models/read_error.h"
+#include "figma/src/models/service/file_response.h"
+#include "figma/src/models/service/versions_response.h"
+#include "utils/extensions/json_reader.h"
+
+#include "figma/figma_fixtures.h"
+#include "json_print.h"
+#include "test_metatypes.h"
+#include "test_registry.h"
+#include <QTest>
+
+using namespace figma;
+
+namespace {
+
+struct ResponseProbe
+{
+    std::function<Json(const Json &)> roundTrip;
+};
+
+template <typename R> ResponseProbe responseProbe()
+{
+    return {[](const Json &object) { return R::fromJson(object).toJson(); }};
+}
+
+const ResponseProbe &serviceRecord(const QString &name)
+{
+    static const QHash<QString, ResponseProbe> records{
+        {"FileResponse", responseProbe<FileResponse>()},
+        {"VersionsResponse", responseProbe<VersionsResponse>()},
+        {"Version", responseProbe<Version>()},
+        {"User", responseProbe<User>()},
+        {"Component", responseProbe<Component>()},
+        {"ComponentSet", responseProbe<ComponentSet>()},
+        {"FrameInfo", responseProbe<FrameInfo>()},
+        {"Style", responseProbe<Style>()},
+    };
+    return records.find(name).value();
+}
+
+QString responseReadFailure(const QString &record, const Json &input)
+{
+    try {
+        serviceRecord(record).roundTrip(input);
+        return QStringLiteral("read");
+    } catch (const ReadError &error) {
+        return error.message();
+    }
+}
+
+Json userJson()
+{
+    return Json::parse(
+        R"({"id": "u1", "handle": "Ada", "img_url": "https://img/a.png", "email": "ada@example.com"})");
+}
+
+Json componentJson()
+{
+    return figma_fixtures::joined(
+        {Json::parse(R"({"key": "k", "file_key": "f", "node_id": "1:2", "thumbnail_url": "t",
+                         "name": "Button", "description": "d",
+                         "created_at": "2023-05-01T10:00:00.000Z",
+                         "updated_at": "2023-05-02T11:30:15.250Z"})"),
+         Json{{"user", userJson()}},
+         Json::parse(R"({"containing_frame": {"node_id": "1:1", "name": "Frame",
+                             "background_color": "#FFFFFF", "page_id": "0:1",
+                             "page_name": "Page 1"},
+                         "containing_page": {"any": ["thing", 1.0]}})")});
+}
+
+// A file answer whose document holds `levels` frames, each inside the one before, and a slice
+// in the innermost: 3 + 2 * levels + 1 levels of JSON.
+std::string nestedFileAnswer(int levels)
+{
+    std::string text =
+        R"({"name": "deep", "document": {"id": "0:0", "type": "DOCUMENT", "children": [)";
+    for (int i = 0; i < levels; ++i)
+        text += R"({"id": "1:)" + std::to_string(i) + R"(", "type": "FRAME", "children": [)";
+    text += R"({"id": "2:0", "type": "SLICE"})";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text + "]}}";
+}
+
+} // namespace
+
+class TestFigmaResponses : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void roundTrips_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<Json>("input");
+        QTest::addColumn<Json>("written");
+
+        QTest::newRow("User") << "User" << userJson() << userJson();
+        QTest::newRow("User with only the required members")
+            << "User" << Json::parse(R"({"id": "u1", "handle": "Ada", "other": 1})")
+            << Json::parse(R"({"id": "u1", "handle": "Ada", "img_url": null, "email": null})");
+        QTest::newRow("Component")
+            << "Component"
+            << figma_fixtures::joined({componentJson(), Json{{"componentSetId", "3:3"}}})
+            << figma_fixtures::joined({componentJson(), Json{{"componentSetId", "3:3"}}});
+        QTest::newRow("Component without user or page")
+            << "Component" << Json::parse(R"({"key": "k", "containing_page": null})")
+            << Json::parse(R"({"key": "k", "file_key": null, "node_id": null,
+                "thumbnail_url": null, "name": null, "description": null, "created_at": null,
+                "updated_at": null, "user": null, "containing_frame": null,
+                "containing_page": null, "componentSetId": null})");
+        QTest::newRow("ComponentSet has no componentSetId")
+            << "ComponentSet"
+            << figma_fixtures::joined({componentJson(), Json{{"componentSetId", "3:3"}}})
+            << componentJson();
+        QTest::newRow("containing page kept as text")
+            << "ComponentSet" << Json::parse(R"({"containing_page": "Page 1"})")
+            << Json::parse(R"({"key": null, "file_key": null, "node_id": null,
+                "thumbnail_url": null, "name": null, "description": null, "created_at": null,
+                "updated_at": null, "user": null, "containing_frame": null,
+                "containing_page": "Page 1"})");
+        QTest::newRow("Style") << "Style" << Json::parse(R"({"key": "s", "name": "Primary",
+                                                  "description": "", "style_type": "FILL"})")
+                               << Json::parse(R"({"key": "s", "name": "Primary",
+                                                  "description": "", "style_type": "FILL"})");
+        QTest::newRow("Version") << "Version"
+                                 << figma_fixtures::joined({Json::parse(R"({"id": "v1",
+                                                       "created_at": "2023-05-01T10:00:00Z",
+                                                       "label": null})"),
+                                                            Json{{"user", userJson()}}})
+                                 << figma_fixtures::joined({Json::parse(R"({"id": "v1",
+                                                       "created_at": "2023-05-01T10:00:00.000Z",
+                                                       "label": null, "description": null})"),
+                                                            Json{{"user", userJson()}}});
+        QTest::newRow("Version with a zone offset is written in UTC")
+            << "Version"
+            << figma_fixtures::joined(
+                   {Json::parse(R"({"id": "v1", "created_at": "2023-05-01T12:00:00.5+02:00"})"),
+                    Json{{"user", userJson()}}})
+            << figma_fixtures::joined({Json::parse(R"({"id": "v1",
+                                                       "created_at": "2023-05-01T10:00:00.500Z",
+                                                       "label": null, "description": null})"),
+                                       Json{{"user", userJson()}}});
+        QTest::newRow("VersionsResponse empty")
+            << "VersionsResponse" << Json::parse(R"({"versions": []})")
+            << Json::parse(R"({"versions": []})");
+        QTest::newRow("VersionsResponse without versions")
+            << "VersionsResponse" << Json::parse(R"({"pagination": {}})")
+            << Json::parse(R"({"versions": null})");
+        QTest::newRow("FileResponse without document")
+            << "FileResponse"
+            << Json::parse(R"({"name": "File", "lastModified": "2024-01-31T23:59:59Z",
+                               "schemaVersion": 0, "styles": {}})")
+            << Json::parse(R"({"name": "File", "role": null,
+                               "lastModified": "2024-01-31T23:59:59.000Z",
+                               "thumbnailUrl": null, "version": null, "document": null,
+                               "components": null, "componentSets": null, "schemaVersion": 0,
+                               "styles": {}})");
+        QTest::newRow("FileResponse")
+            << "FileResponse"
+            << figma_fixtures::joined({Json::parse(R"({"name": "File", "role": "owner",
+                        "lastModified": "2024-01-31T23:59:59.000Z", "thumbnailUrl": "t",
+                        "version": "123",
+                        "document": {"id": "0:0", "name": "Document", "type": "DOCUMENT",
+                                     "children": [{"id": "0:1", "type": "CANVAS",
+                                                   "children": [null]}]}})"),
+                                       Json{{"components", Json{{"1:2", componentJson()}}},
+                                            {"componentSets", Json::object()}},
+                                       Json::parse(R"({"schemaVersion": 14,
+                        "styles": {"S:1": {"key": "s", "name": "n", "description": "d",
+                                           "style_type": "TEXT"}}})")})
+            << figma_fixtures::joined(
+                   {Json::parse(R"({"name": "File", "role": "owner",
+                        "lastModified": "2024-01-31T23:59:59.000Z", "thumbnailUrl": "t",
+                        "version": "123",
+                        "document": {"id": "0:0", "name": "Document", "visible": true,
+                                     "pluginData": null, "sharedPluginData": null,
+                                     "children": [{"id": "0:1", "name": null, "visible": true,
+                                                   "pluginData": null, "sharedPluginData": null,
+                                                   "children": [null], "backgroundColor": null,
+                                                   "prototypeStartNodeID": null,
+                                                   "exportSettings": null}]}})"),
+                    Json{{"components",
+                          Json{{"1:2", figma_fixtures::joined(
+                                           {componentJson(), Json{{"componentSetId", nullptr}}})}}},
+                         {"componentSets", Json::object()}},
+                    Json::parse(R"({"schemaVersion": 14,
+                        "styles": {"S:1": {"key": "s", "name": "n", "description": "d",
+                                           "style_type": "TEXT"}}})")});
+    }
+
+    void roundTrips()
+    {
+        QFETCH(QString, record);
+        QFETCH(Json, input);
+        QFETCH(Json, written);
+        try {
+            QCOMPARE(serviceRecord(record).roundTrip(input).dump(2), written.dump(2));
+        } catch (const ReadError &error) {
+            QFAIL(error.what());
+        }
+    }
+
+    void badAnswersFail_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<Json>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("version without user")
+            << "Version" << Json::parse(R"({"id": "v", "created_at": "2023-05-01T10:00:00Z"})")
+            << "\"user\" is required but missing";
+        QTest::newRow("version with null user")
+            << "Version"
+            << Json::parse(R"({"id": "v", "created_at": "2023-05-01T10:00:00Z", "user": null})")
+            << "\"user\" holds null where an object is expected";
+        QTest::newRow("version without created_at")
+            << "Version" << figma_fixtures::joined({Json{{"id", "v"}}, Json{{"user", userJson()}}})
+            << "\"created_at\" is required but missing";
+        QTest::newRow("user without handle")
+            << "User" << Json::parse(R"({"id": "u"})") << "\"handle\" is required but missing";
+        QTest::newRow("user id a number") << "User" << Json::parse(R"({"id": 1, "handle": "h"})")
+                                          << "\"id\" holds an integer where text is expected";
+        QTest::newRow("date-time not ISO")
+            << "Component" << Json::parse(R"({"created_at": "yesterday"})")
+            << "\"created_at\" holds \"yesterday\", which is not an ISO-8601 date-time";
+        QTest::newRow("date-time a number")
+            << "Component" << Json::parse(R"({"updated_at": 1700000000})")
+            << "\"updated_at\" holds an integer where an "
+               "ISO-8601 date-time text is expected";
+        QTest::newRow("style type outside the enumeration")
+            << "Style" << Json::parse(R"({"style_type": "fill"})")
+            << "`fill` is not one of the supported values: FILL, TEXT, EFFECT, GRID";
+        QTest::newRow("one bad component fails the file")
+            << "FileResponse"
+            << Json::parse(R"({"components": {"a": {"name": "ok"}, "b": {"name": 5}}})")
+            << "\"name\" holds an integer where text is expected";
+        QTest::newRow("components not a map")
+            << "FileResponse" << Json::parse(R"({"components": []})")
+            << "\"components\" holds an array where an "
+               "object is expected";
+        QTest::newRow("schema version a real")
+            << "FileResponse" << Json::parse(R"({"schemaVersion": 1.5})")
+            << "\"schemaVersion\" holds a real number where an integer is expected";
+        QTest::newRow("document without id")
+            << "FileResponse" << Json::parse(R"({"document": {"type": "DOCUMENT"}})")
+            << "\"id\" is required but missing";
+        QTest::newRow("a bad node deep in the document")
+            << "FileResponse"
+            << Json::parse(R"({"document": {"id": "0", "children": [{"id": "1", "type": "CANVAS",
+                "children": [{"id": "2", "type": "TEXT", "characterStyleOverrides": [1.5]}]}]}})")
+            << "\"characterStyleOverrides\" holds a real number where an integer is expected";
+        QTest::newRow("versions not a list")
+            << "VersionsResponse" << Json::parse(R"({"versions": {}})")
+            << "\"versions\" holds an object where an array is expected";
+        QTest::newRow("answer not an object")
+            << "FileResponse" << Json("error")
+            << "FileResponse must be read from a JSON object, not from text";
+    }
+
+    void badAnswersFail()
+    {
+        QFETCH(QString, record);
+        QFETCH(Json, input);
+        QFETCH(QString, message);
+        QCOMPARE(responseReadFailure(record, input), message);
+    }
+
+    void fileAnswerFields()
+    {
+        const FileResponse file = FileResponse::fromJson(Json::parse(R"({
+            "name": "File", "lastModified": "2024-01-31T23:59:59Z",
+            "document": {"id": "0:0", "type": "CANVAS",
+                         "children": [{"id": "0:1", "type": "component_set", "name": "Set"},
+                                      {"id": "0:2", "type": "CANVAS"}]},
+            "components": {"1:2": {"name": "Button"}}})"));
+        QCOMPARE(file.lastModified, QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59), Qt::UTC));
+        // The document member is read as a document whatever its "type" says.
+        QVERIFY(file.document);
+        QCOMPARE(file.document->children->size(), 2);
+        const auto set = std::dynamic_pointer_cast<const Frame>(file.document->children->at(0));
+        QVERIFY(set);
+        QCOMPARE(set->name, QStringLiteral("Set"));
+        QVERIFY(std::dynamic_pointer_cast<const Canvas>(file.document->children->at(1)));
+        QCOMPARE(file.components->find("1:2")->name, QStringLiteral("Button"));
+
+        QVERIFY(!FileResponse::fromJson(Json::object()).document);
+        QVERIFY(!VersionsResponse::fromJson(Json::object()).versions);
+        QVERIFY(VersionsResponse::fromJson(Json::parse(R"({"versions": []})")).versions->isEmpty());
+        QVERIFY(!Component::fromJson(Json::object()).user);
+
+        // A copy of the answer shares its document.
+        const FileResponse copy = file;
+        QCOMPARE(copy.document.get(), file.document.get());
+        QVERIFY(copy == file);
+    }
+
+    void equality()
+    {
+        const Json answer = Json::parse(R"({"name": "F", "document": {"id": "0", "children": []},
+                                            "styles": {"a": {"key": "1"}, "b": {"key": "2"}}})");
+        Json otherDocument = answer;
+        otherDocument["document"]["children"] = Json::array({nullptr});
+        Json otherOrder = answer;
+        otherOrder["styles"] = Json::parse(R"({"b": {"key": "2"}, "a": {"key": "1"}})");
+        QVERIFY(FileResponse::fromJson(answer) == FileResponse::fromJson(answer));
+        QVERIFY(!(FileResponse::fromJson(answer) == FileResponse::fromJson(otherDocument)));
+        QVERIFY(FileResponse::fromJson(answer) == FileResponse::fromJson(otherOrder));
+
+        const Json component = Json::parse(R"({"containing_page": {"a": 1}})");
+        QVERIFY(!(Component::fromJson(component) ==
+                  Component::fromJson(Json::parse(R"({"containing_page": {"a": 1.0}})"))));
+    }
+
+    // An answer nested as deep as the reader allows is read, written, compared and freed;
+    // one level deeper is refused before anything walks it.
+    void nestingLimit()
+    {
+        const int levels = (jsonMaxDepth - 4) / 2;
+        const std::string deepest = nestedFileAnswer(levels);
+        FileResponse file;
+        try {
+            file = FileResponse::fromJson(readJson(deepest));
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const FileResponse again = FileResponse::fromJson(readJson(deepest));
+        QVERIFY(file == again);
+        QCOMPARE(qHash(*file.document), qHash(*again.document));
+        const std::string written = file.toJson().dump();
+        QVERIFY(written.size() > deepest.size());
+
+        NodePtr node = file.document->children->at(0);
+        int frames = 0;
+        while (const auto frame = std::dynamic_pointer_cast<const Frame>(node)) {
+            node = frame->children->at(0);
+            ++frames;
+        }
+        QCOMPARE(frames, levels);
+        QCOMPARE(node->id, QStringLiteral("2:0"));
+
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, readJson(nestedFileAnswer(levels + 1)));
+    }
+};
+
+CORVANE_TEST_GUILESS_MAIN(TestFigmaResponses)
+#include "tst_figma_responses.moc"
