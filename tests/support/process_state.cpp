@@ -4,6 +4,7 @@
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/notifications.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/send_file.h"
 #include "utils/platform/secure_store.h"
@@ -19,6 +20,7 @@ void ProcessState::reset()
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
     Navigator::setInstance(nullptr);
+    Notifications::setInstance(nullptr);
     ServiceConfig::reset();
     setLoginNameSource({});
 }
