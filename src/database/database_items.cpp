@@ -143,10 +143,9 @@ QCoro::Task<> Database::finalizeRemove()
     const auto alive = m_lifeline.guard();
     std::exception_ptr failure;
     try {
-        auto pending = run([ids](SqliteConnection &c) {
-            // One transaction: the whole batch is removed or none of it.
-            c.exec(QStringLiteral("BEGIN"));
-            try {
+        // Several statements under one savepoint: the whole batch is removed or none of it.
+        auto pending = run(
+            [ids](SqliteConnection &c) {
                 for (qsizetype from = 0; from < ids.size(); from += maxIdsPerStatement) {
                     const QStringList chunk = ids.mid(from, maxIdsPerStatement);
                     SqlParams params(chunk.begin(), chunk.end());
@@ -154,16 +153,8 @@ QCoro::Task<> Database::finalizeRemove()
                                   .arg(placeholders(chunk.size())),
                               params);
                 }
-                c.exec(QStringLiteral("COMMIT"));
-            } catch (...) {
-                try {
-                    c.exec(QStringLiteral("ROLLBACK"));
-                } catch (...) {
-                    // The failure above is the one to report.
-                }
-                throw;
-            }
-        });
+            },
+            JobKind::writeSeveral);
         co_await pending;
     } catch (...) {
         failure = std::current_exception();

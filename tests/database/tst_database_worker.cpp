@@ -27,6 +27,19 @@ private:
         return q;
     }
 
+    // A job made of functions; `onEnd` hears of its completion (no error) or its failure.
+    class WorkerTestJob : public DatabaseExecutor::Job
+    {
+    public:
+        using Job::Job;
+        std::function<void(SqliteConnection &)> onRun = [](SqliteConnection &) {};
+        std::function<void(std::exception_ptr)> onEnd = [](std::exception_ptr) {};
+
+        void run(SqliteConnection &connection) override { onRun(connection); }
+        void complete() override { onEnd(nullptr); }
+        void fail(std::exception_ptr error) override { onEnd(error); }
+    };
+
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
@@ -43,13 +56,15 @@ private Q_SLOTS:
         QMutex mutex;
         std::atomic<int> done = 0;
         for (int i = 0; i < 5; ++i) {
-            worker.submit({[&, i](SqliteConnection &c) {
-                               c.exec(QStringLiteral("SELECT 1"));
-                               QMutexLocker lock(&mutex);
-                               order.push_back(i);
-                               ++done;
-                           },
-                           [&](std::exception_ptr) { ++done; }});
+            auto job = std::make_shared<WorkerTestJob>(
+                i % 2 ? DatabaseExecutor::JobKind::write : DatabaseExecutor::JobKind::alone);
+            job->onRun = [&, i](SqliteConnection &c) {
+                c.exec(QStringLiteral("SELECT 1"));
+                QMutexLocker lock(&mutex);
+                order.push_back(i);
+            };
+            job->onEnd = [&](std::exception_ptr) { ++done; };
+            worker.submit(std::move(job));
         }
         QTest::qWait(50);
         QCOMPARE(done.load(), 0); // nothing runs before the worker knows its file
@@ -62,14 +77,16 @@ private Q_SLOTS:
     {
         DatabaseWorker worker;
         QString seen;
-        worker.submit({[](SqliteConnection &) {},
-                       [&](std::exception_ptr e) {
-                           try {
-                               std::rethrow_exception(e);
-                           } catch (const std::exception &x) {
-                               seen = QString::fromUtf8(x.what());
-                           }
-                       }});
+        auto job = std::make_shared<WorkerTestJob>(DatabaseExecutor::JobKind::alone);
+        job->onEnd = [&](std::exception_ptr e) {
+            try {
+                if (e)
+                    std::rethrow_exception(e);
+            } catch (const std::exception &x) {
+                seen = QString::fromUtf8(x.what());
+            }
+        };
+        worker.submit(std::move(job));
         worker.failToStart(std::make_exception_ptr(DatabaseException(QStringLiteral("no folder"))));
         QCOMPARE(seen, QStringLiteral("no folder"));
     }
@@ -109,6 +126,18 @@ private Q_SLOTS:
         QCOMPARE(await(db->insertLogEntry(QStringLiteral("late"))), std::nullopt);
         QCOMPARE(await(db->getData<QString>(QStringLiteral("a"))), std::nullopt);
         QCOMPARE(await(db->cleanLog()), 0);
+    }
+
+    void destroyingTheHandleAnswersWhatWaits()
+    {
+        auto db = Database::openWorker(m_dir.filePath(QStringLiteral("destroyed.sqlite")));
+        await(db->customSelect(QStringLiteral("SELECT 1")));
+        auto written = startTask(
+            db->customUpdate(QStringLiteral("INSERT INTO key_value (k, v) VALUES ('late', '1')")));
+        db.reset();
+        // The queued statement ran, and its caller heard so rather than waiting for ever.
+        QTRY_VERIFY(written->done);
+        QCOMPARE(written->value, std::optional<int>(1));
     }
 
     void aFileThatCannotBeOpenedFailsTheStatement()

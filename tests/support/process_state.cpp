@@ -15,6 +15,7 @@ void ProcessState::reset()
 {
     Corvane::destroyInstance();
     PersonaDetailsBatch::instance().reset();
+    PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
     CardPrefs::forget();
     Item::clear();
     SecureStore::setInstance(nullptr);

@@ -3,6 +3,7 @@
 #include "support/process_state.h"
 
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
 #include "utils/service_config.h"
 #include "utils/settings/preference_store.h"
@@ -48,6 +49,7 @@ SessionFixture::SessionFixture(KeyringKind kind)
     else
         SecureStore::setInstance(nullptr);
     service.pointClientHere();
+    PersonaDetailsBatch::instance().setDelay(personaBatchDelay);
     // The avatar rules and the hand-over address need the service's domain to be this host.
     ServiceConfig::setDomain(service.baseUrl().host());
 }

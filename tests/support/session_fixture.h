@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,9 @@ public:
     static constexpr const char *personaId = "17";
     static constexpr qint64 userId = 42;
     static constexpr qint64 defaultProject = 7;
+    // People are read this long after the last request for them (half a second in the
+    // application), so a sign-in does not wait for the real delay.
+    static constexpr std::chrono::milliseconds personaBatchDelay{20};
 
     // Once per test process, before anything opens the preferences or the database: a fresh
     // home folder in QStandardPaths' test mode.

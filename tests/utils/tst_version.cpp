@@ -41,11 +41,7 @@ private:
     // The check that creating a Version starts, run to its end.
     static bool finishes(QFuture<void> check)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!check.isFinished() && clock.elapsed() < 10000)
-            QTest::qWait(5);
-        return check.isFinished();
+        return QTest::qWaitFor([&check] { return check.isFinished(); }, 10000);
     }
 
 private Q_SLOTS:

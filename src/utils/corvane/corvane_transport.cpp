@@ -56,12 +56,28 @@ QString baseAddress()
     return ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash);
 }
 
+QCoro::Task<> waitOutHold(microseconds left)
+{
+    // A coarse timer may fire up to 5% early; the hold is a lower bound.
+    QTimer wait;
+    wait.setTimerType(Qt::PreciseTimer);
+    wait.setSingleShot(true);
+    wait.start(ceil<milliseconds>(left));
+    co_await wait;
+}
+
 } // namespace
 
 CorvaneTransport::CorvaneTransport(CorvaneSessionState &session, QObject *parent)
     : QObject(parent), m_session(session), m_startMillis(QDateTime::currentMSecsSinceEpoch())
 {
     m_commandInfos.insert(QString(), CorvaneCommandInfo{QStringLiteral("Default"), std::nullopt});
+    m_holdWait = waitOutHold;
+}
+
+void CorvaneTransport::setHoldWait(HoldWait wait)
+{
+    m_holdWait = wait ? std::move(wait) : HoldWait(waitOutHold);
 }
 
 CorvaneTransport::~CorvaneTransport()
@@ -189,11 +205,7 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
     if (hold && alive) {
         const auto left = *hold - duration_cast<microseconds>(milliseconds(clock.elapsed()));
         if (left > microseconds::zero()) {
-            // A coarse timer may fire up to 5% early; the hold is a lower bound.
-            QTimer wait;
-            wait.setTimerType(Qt::PreciseTimer);
-            wait.setSingleShot(true);
-            wait.start(ceil<milliseconds>(left));
+            auto wait = m_holdWait(left);
             co_await wait;
         }
     }

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +83,11 @@ public:
     // The session this transport sends for.
     CorvaneSessionState &session() const { return m_session; }
 
+    // How the rest of a command's hold is waited out: by default a precise timer; tests
+    // record the waits instead of sleeping.
+    using HoldWait = std::function<QCoro::Task<>(std::chrono::microseconds left)>;
+    void setHoldWait(HoldWait wait);
+
     // Reads an answer: a JSON object as it is, any other JSON value v as {"success": v}, after
     // up to two rounds of repairs; an unreadable text is written as a "parse_error" log row and
     // read as {"returncode": "parse_error"}. Never fails.
@@ -114,6 +121,7 @@ private:
     QNetworkAccessManager m_network;
     QPointer<CookieClient> m_cookieClient;
     QMap<QString, CorvaneCommandInfo> m_commandInfos;
+    HoldWait m_holdWait;
     qint64 m_startMillis = 0;
     qint64 m_callCounter = 0;
     // Ended when the transport goes away, so that suspended calls end instead of touching it.

@@ -20,7 +20,7 @@ PersonaDetailsBatch::PersonaDetailsBatch()
 
 QFuture<std::optional<Json>> PersonaDetailsBatch::schedule(const QString &id)
 {
-    m_timer.start(delay);
+    m_timer.start(m_delay);
     return m_requests.join(id, [this, id] {
         m_order.append(id);
         if (!m_next)

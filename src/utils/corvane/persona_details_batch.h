@@ -15,17 +15,21 @@
 #include <memory>
 #include <optional>
 
-// Collects the people asked for within half a second of each other and reads them with one
-// "persona.details" command. Every new request moves the batch back by the delay; everyone
-// who asks for the same identifier before the batch goes out shares one answer. Requests made
-// while a batch is on its way wait for the next one.
+// Collects the people asked for within half a second (the delay) of each other and reads them
+// with one "persona.details" command. Every new request moves the batch back by the delay;
+// everyone who asks for the same identifier before the batch goes out shares one answer.
+// Requests made while a batch is on its way wait for the next one.
 class PersonaDetailsBatch : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds delay{500};
+    static constexpr std::chrono::milliseconds defaultDelay{500};
 
     static PersonaDetailsBatch &instance();
+
+    // Tests shorten the delay; `reset` does not restore it.
+    std::chrono::milliseconds delay() const { return m_delay; }
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
 
     // The person record read for the identifier, or none when the server had nothing (or the
     // request failed). Never fails.
@@ -49,6 +53,7 @@ private:
     static QCoro::Task<std::optional<Json>> recordOf(QFuture<Records> batch, QString id);
     static Json recordFrom(const Json &entry, const QDateTime &batchTime);
 
+    std::chrono::milliseconds m_delay = defaultDelay;
     QTimer m_timer;
     QStringList m_order;
     // The batch being collected; made by its first request.

@@ -45,8 +45,8 @@ Json errorEntry(const CorvaneCommandData &command, const Json &error, const Json
 
 } // namespace
 
-Thrumlet::Thrumlet(CorvaneTransport &transport, QObject *parent)
-    : QObject(parent), m_transport(transport)
+Thrumlet::Thrumlet(CorvaneTransport &transport, Timing timing, QObject *parent)
+    : QObject(parent), m_transport(transport), m_timing(timing)
 {
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setTimerType(Qt::PreciseTimer);
@@ -111,7 +111,7 @@ void Thrumlet::nextTurn()
         return;
     }
     const quint64 turn = ++m_turn;
-    m_turnTimer.start(batchWait);
+    m_turnTimer.start(m_timing.batchWait);
     detached(sendBatch(std::exchange(m_queue, {}), turn),
              QStringLiteral("Sending a gateway batch"));
 }

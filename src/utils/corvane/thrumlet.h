@@ -43,16 +43,22 @@ struct CorvaneCommandData
     std::shared_ptr<Completer<Json>> completer;
 };
 
+// The gateway's waits; tests shorten them.
+struct ThrumletTiming
+{
+    // The longest the loop waits for one batch before it sends the next.
+    std::chrono::milliseconds batchWait{1000};
+};
+
 class Thrumlet : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultDelay{10};
-    // The longest the loop waits for one batch before it sends the next.
-    static constexpr std::chrono::milliseconds batchWait{1000};
+    using Timing = ThrumletTiming;
 
     // `transport` must outlive the gateway (it sends through the transport's client and session).
-    explicit Thrumlet(CorvaneTransport &transport, QObject *parent = nullptr);
+    explicit Thrumlet(CorvaneTransport &transport, Timing timing = {}, QObject *parent = nullptr);
     ~Thrumlet() override;
 
     QCoro::Task<Json> thrumlet(QString command, CorvaneArgs args = {},
@@ -74,6 +80,7 @@ private:
     QCoro::Task<> sendBatch(std::vector<CorvaneCommandData> batch, quint64 turn);
 
     CorvaneTransport &m_transport;
+    Timing m_timing;
     std::vector<CorvaneCommandData> m_queue;
     QTimer m_batchTimer;
     std::optional<std::chrono::steady_clock::time_point> m_dueAt;

@@ -26,8 +26,8 @@ QCoro::Task<NextTimer::Delay> secondTick(NextTimer::TickCallback callback, QDate
 
 } // namespace
 
-NextTimer::NextTimer(microseconds first, Callback callback, QObject *parent)
-    : QObject(parent), m_callback(std::move(callback))
+NextTimer::NextTimer(microseconds first, Callback callback, QObject *parent, Clock clock)
+    : QObject(parent), m_callback(std::move(callback)), m_clock(std::move(clock))
 {
     m_timer.setSingleShot(true);
     // Coarse timers may fire early by up to 5 % of the delay, before the boundary.
@@ -37,18 +37,27 @@ NextTimer::NextTimer(microseconds first, Callback callback, QObject *parent)
     arm(first);
 }
 
-NextTimer *NextTimer::onMinute(TickCallback callback, QObject *parent)
+NextTimer *NextTimer::onMinute(TickCallback callback, QObject *parent, Clock clock)
 {
+    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     return new NextTimer(
-        DateTimeEx::tillNextMinute(QDateTime::currentDateTime()),
-        [callback](NextTimer &, QDateTime time) { return minuteTick(callback, time); }, parent);
+        DateTimeEx::tillNextMinute(now),
+        [callback](NextTimer &, QDateTime time) { return minuteTick(callback, time); }, parent,
+        std::move(clock));
 }
 
-NextTimer *NextTimer::onSecond(TickCallback callback, QObject *parent)
+NextTimer *NextTimer::onSecond(TickCallback callback, QObject *parent, Clock clock)
 {
+    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     return new NextTimer(
-        DateTimeEx::tillNextSecond(QDateTime::currentDateTime()),
-        [callback](NextTimer &, QDateTime time) { return secondTick(callback, time); }, parent);
+        DateTimeEx::tillNextSecond(now),
+        [callback](NextTimer &, QDateTime time) { return secondTick(callback, time); }, parent,
+        std::move(clock));
+}
+
+QDateTime NextTimer::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
 }
 
 void NextTimer::cancel()
@@ -71,7 +80,7 @@ QCoro::Task<void> NextTimer::tick()
     const auto alive = m_lifeline.guard();
     Delay next;
     try {
-        next = co_await m_callback(*this, QDateTime::currentDateTime());
+        next = co_await m_callback(*this, now());
     } catch (...) {
         if (alive)
             m_stopped = true;

@@ -25,13 +25,16 @@ public:
     // captures, may be gone when it resumes.
     using Callback = std::function<QCoro::Task<Delay>(NextTimer &timer, QDateTime time)>;
     using TickCallback = std::function<void(const QDateTime &time)>;
+    // Answers the current local time; tests give one of their own. None: the system clock.
+    using Clock = std::function<QDateTime()>;
 
-    NextTimer(std::chrono::microseconds first, Callback callback, QObject *parent = nullptr);
+    NextTimer(std::chrono::microseconds first, Callback callback, QObject *parent = nullptr,
+              Clock clock = {});
 
-    // Ticks at every minute (second) boundary, measured from each tick's own time so that
-    // the ticks stay on the boundaries even when the callback is slow.
-    static NextTimer *onMinute(TickCallback callback, QObject *parent = nullptr);
-    static NextTimer *onSecond(TickCallback callback, QObject *parent = nullptr);
+    // Ticks at every minute (second) boundary of `clock`, measured from each tick's own time
+    // so that the ticks stay on the boundaries even when the callback is slow.
+    static NextTimer *onMinute(TickCallback callback, QObject *parent = nullptr, Clock clock = {});
+    static NextTimer *onSecond(TickCallback callback, QObject *parent = nullptr, Clock clock = {});
 
     // Stops the ticks for good; a tick whose callback is still running starts no timer.
     void cancel();
@@ -39,9 +42,11 @@ public:
 
 private:
     void arm(std::chrono::microseconds delay);
+    QDateTime now() const;
     QCoro::Task<void> tick();
 
     Callback m_callback;
+    Clock m_clock;
     QTimer m_timer;
     bool m_stopped = false;
     Lifeline m_lifeline; // last: ends before the other members go

@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<CorvaneTransport> transport;
     std::unique_ptr<Thrumlet> gateway;
 
-    void startGateway(const char *token)
+    void startGateway(const char *token, Thrumlet::Timing timing = {})
     {
         service = std::make_unique<FakeService>();
         service->pointClientHere();
@@ -31,7 +31,7 @@ protected:
         session->currentToken = token;
         transport = std::make_unique<CorvaneTransport>(*session);
         transport->setSettings(prefs->settings.get());
-        gateway = std::make_unique<Thrumlet>(*transport);
+        gateway = std::make_unique<Thrumlet>(*transport, timing);
     }
 
     void stopGateway()

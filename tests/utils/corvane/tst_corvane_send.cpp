@@ -201,23 +201,39 @@ private Q_SLOTS:
         service->answerCommand("x.other", FakeReply::apiSuccess(2));
         transport->setCommandInfo("x.slow", transport->getCommandInfo("x.slow").copyWith(1500ms));
         QCOMPARE(transport->getCommandInfo("x.slow").key, QStringLiteral("x.slow"));
+        // The waits are recorded, not slept: each is what is left of the hold after the answer.
+        QList<std::chrono::microseconds> waits;
+        transport->setHoldWait([&waits](std::chrono::microseconds left) -> QCoro::Task<> {
+            waits << left;
+            co_return;
+        });
+        const auto heldFor = [](std::chrono::microseconds left, std::chrono::microseconds hold) {
+            return left > std::chrono::microseconds::zero() && left <= hold;
+        };
 
-        QElapsedTimer clock;
-        clock.start();
         run("x.slow");
-        QVERIFY(clock.elapsed() >= 1500);
+        QCOMPARE(waits.size(), 1);
+        QVERIFY(heldFor(waits[0], 1500ms));
 
-        clock.restart();
         run("x.other");
-        QVERIFY(clock.elapsed() < 1500);
+        QCOMPARE(waits.size(), 1);
 
         // The default entry holds every command without a hold of its own.
         QCOMPARE(transport->commandInfos().value(QString()).key, QStringLiteral("Default"));
         transport->setCommandInfo(QString(),
                                   transport->commandInfos().value(QString()).copyWith(300ms));
-        clock.restart();
         run("x.other");
-        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(waits.size(), 2);
+        QVERIFY(heldFor(waits[1], 300ms));
+
+        // The transport's own wait lasts at least the hold, measured from the request's start.
+        transport->setHoldWait({});
+        transport->setCommandInfo(QString(),
+                                  transport->commandInfos().value(QString()).copyWith(60ms));
+        QElapsedTimer clock;
+        clock.start();
+        run("x.other");
+        QVERIFY(clock.elapsed() >= 60);
     }
 
     void getStringCarriesTheCookie()
@@ -274,14 +290,12 @@ private Q_SLOTS:
     {
         session->currentToken = "one";
         CookieClient *client = transport->cookieClient();
-        client->setTimeouts(3000ms, 200ms);
+        // The connect time-out is far away: only the receive time-out can end this request.
+        client->setTimeouts(std::chrono::hours(1), 200ms);
         service->answerPath("/slow", FakeReply::neverAnswer());
         QNetworkReply *reply = client->get(client->request("/slow"));
-        QElapsedTimer clock;
-        clock.start();
         QTRY_VERIFY(reply->isFinished());
         QVERIFY(reply->error() != QNetworkReply::NoError);
-        QVERIFY(clock.elapsed() < 2000);
         reply->deleteLater();
     }
 };

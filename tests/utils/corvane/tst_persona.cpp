@@ -205,19 +205,22 @@ private Q_SLOTS:
             QStringLiteral("persona.details"),
             FakeReply::apiSuccess(Json::array({detailsOf("101", "One"), detailsOf("102", "Two"),
                                                Json("junk"), detailsOf("999", "Unasked")})));
+        // Requests closer together than the delay move the one batch back.
+        const std::chrono::milliseconds delay(250);
+        PersonaDetailsBatch::instance().setDelay(delay);
         QElapsedTimer clock;
         clock.start();
         QList<QSharedPointer<Persona>> people;
         qint64 lastAsked = 0;
         for (int id : {101, 102, 103}) {
             if (!people.isEmpty())
-                QTest::qWait(100);
+                QTest::qWait(50);
             people.append(Persona::shared(Json(id), std::nullopt, true));
             lastAsked = clock.elapsed();
         }
         QVERIFY(f.service.waitForRequests(1, 3000));
         const qint64 waited = clock.elapsed() - lastAsked;
-        QVERIFY2(waited >= 450 && waited < 1500, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= delay.count() * 9 / 10, qPrintable(QString::number(waited)));
         QCOMPARE(f.service.requestCount(), 1);
         const auto request = f.service.lastRequest();
         QCOMPARE(request.func(), QStringLiteral("persona.details"));
@@ -240,6 +243,8 @@ private Q_SLOTS:
     {
         SessionFixture f;
         f.start();
+        // A request for the server would wait here for its batch.
+        PersonaDetailsBatch::instance().setDelay(std::chrono::hours(1));
         auto stored = Persona::shared(Json(201), record({{"nickname", "Kept"}}));
         QVERIFY(await(stored->saveToDatabase()));
         Item::clear();
@@ -255,7 +260,8 @@ private Q_SLOTS:
         QVERIFY(await(persona->load(true)));
         QCOMPARE(enumQualified(persona->status()), enumQualified(ItemStatus::ready));
         QCOMPARE(persona->name(), QStringLiteral("Newer"));
-        QTest::qWait(600);
+        // Nobody waits for a batch, so none will go out.
+        QVERIFY(PersonaDetailsBatch::instance().pending().isEmpty());
         QCOMPARE(f.service.requestCount(), 0);
     }
 

@@ -200,14 +200,17 @@ private Q_SLOTS:
 
     void slowBatchDoesNotHoldBackTheNext()
     {
-        service->answerGateway("a.slow", GatewayAnswer::success(1).delayed(4000));
+        // The loop waits this long for an answer before it sends the next batch.
+        stopGateway();
+        startGateway("t0k", Thrumlet::Timing{50ms});
+        service->answerGateway("a.slow", GatewayAnswer::success(1).delayed(1000));
         service->answerGateway("a.fast", GatewayAnswer::success(2));
         const auto slow = queue("a.slow");
         QVERIFY(service->waitForRequests(1));
         const auto fast = queue("a.fast");
         QTRY_VERIFY(fast->done);
         QVERIFY(!fast->error);
-        QVERIFY(!slow->done); // the second batch went out after a second, before the first answer
+        QVERIFY(!slow->done); // the second batch went out after the wait, before the first answer
         QTRY_VERIFY_WITH_TIMEOUT(slow->done, 10000);
         QCOMPARE(fromStd(slow->value->dump()), QStringLiteral(R"({"success":1})"));
         QCOMPARE(service->gatewayBatches().size(), 2);

@@ -4,7 +4,6 @@
 #include "test_registry.h"
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -48,14 +47,13 @@ class TestKeychainWithoutKeyring : public QObject
 private Q_SLOTS:
     void holdsNothingAndFailsFast()
     {
-        KeychainSecureStore store(QStringLiteral("CorvaneTest"), std::chrono::seconds(5));
-        QElapsedTimer clock;
-        clock.start();
+        // A missing bus must fail at once: with a time-out of a day, a store that only gave up
+        // by timing out would never answer here (and CTest would end the test).
+        KeychainSecureStore store(QStringLiteral("CorvaneTest"), std::chrono::hours(24));
         QCOMPARE(await(store.read(kKey)), std::optional<QString>());
         QVERIFY(!await(store.write(kKey, QStringLiteral("x"))));
         QCOMPARE(await(store.read(kKey)), std::optional<QString>());
         QVERIFY(!await(store.remove(kKey)));
-        QVERIFY2(clock.elapsed() < 5000, "a missing bus must fail at once, not time out");
     }
 };
 

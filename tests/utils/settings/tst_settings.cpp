@@ -61,6 +61,7 @@ private:
         store.sync();
     }
 
+    // Lets a turn of the event loop pass, for the checks that nothing more arrives.
     static void settle() { QTest::qWait(5); }
 
 private Q_SLOTS:
@@ -168,16 +169,14 @@ private Q_SLOTS:
         s->setShowProject(true);
         s->setLogSiteCalls(true);
         QCOMPARE(spy.count(), 2);
-        settle();
-        QCOMPARE(spy.count(), 3);
+        QTRY_COMPARE(spy.count(), 3);
         settle();
         QCOMPARE(spy.count(), 3);
 
         // A later change gets its own deferred notification.
         s->setShowProject(false);
         QCOMPARE(spy.count(), 4);
-        settle();
-        QCOMPARE(spy.count(), 5);
+        QTRY_COMPARE(spy.count(), 5);
         QVERIFY(!s->prefs()->containsKey("cShowProject"));
     }
 
@@ -258,8 +257,7 @@ private Q_SLOTS:
         s->didChangeAppLifecycleState(AppLifecycleState::resumed);
         QCOMPARE(m_connectionChecks, 1);
         QCOMPARE(changed.count(), 0); // the reload waits for a later turn
-        settle();
-        QCOMPARE(s->calendarType(), CalendarType::day);
+        QTRY_COMPARE(s->calendarType(), CalendarType::day);
         QVERIFY(s->showMemos());
         for (QSignalSpy *group : groups)
             QCOMPARE(group->count(), 1);
@@ -377,8 +375,7 @@ private Q_SLOTS:
         s->setCalendarType(CalendarType::threeDay);
         QCOMPARE(s->prefs()->getString("cCalType"), QString("threeDay"));
         QCOMPARE(changed.count(), 0);
-        settle();
-        QCOMPARE(changed.count(), 1);
+        QTRY_COMPARE(changed.count(), 1);
         s->setCalendarType(CalendarType::agenda);
         QVERIFY(!s->prefs()->containsKey("cCalType"));
         QCOMPARE(m_dayNotifications, 0);
@@ -451,8 +448,7 @@ private Q_SLOTS:
         QCOMPARE(s->silenceAlarmUntil(), end);
         QTRY_VERIFY(!s->prefs()->containsKey("cSilenceAlarm"));
         QVERIFY(!s->prefs()->containsKey("cSilenceAlarmUntil"));
-        settle();
-        QCOMPARE(changed.count(), 2); // set, then expired
+        QTRY_COMPARE(changed.count(), 2); // set, then expired
     }
 
     void farSilenceEndRearmsTheTimer()
