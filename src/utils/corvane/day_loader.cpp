@@ -3,11 +3,11 @@
 #include "database/error_report.h"
 #include "framework/completer.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
 #include "utils/extensions/date_time_ex.h"
-#include "framework/log.h"
 #include "utils/extensions/sorted_date_range.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/rebol_tools.h"
@@ -23,8 +23,18 @@ DayLoader &DayLoader::instance()
 DayLoader::DayLoader()
 {
     m_loadTimer.setSingleShot(true);
-    m_loadTimer.setInterval(batchDelay);
+    m_loadTimer.setInterval(defaultBatchDelay);
     connect(&m_loadTimer, &QTimer::timeout, this, &DayLoader::doLoad);
+}
+
+std::chrono::milliseconds DayLoader::batchDelay() const
+{
+    return m_loadTimer.intervalAsDuration();
+}
+
+void DayLoader::setBatchDelay(std::chrono::milliseconds delay)
+{
+    m_loadTimer.setInterval(delay);
 }
 
 void DayLoader::enqueue(Day *day)

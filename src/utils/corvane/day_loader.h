@@ -26,9 +26,14 @@ class DayLoader : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds batchDelay{100};
+    static constexpr std::chrono::milliseconds defaultBatchDelay{100};
 
     static DayLoader &instance();
+
+    // How long the loader waits for further loads before it sends a batch, and after an answer
+    // before the next; tests change it, `reset` does not restore it.
+    std::chrono::milliseconds batchDelay() const;
+    void setBatchDelay(std::chrono::milliseconds delay);
 
     // Queues the day for the next batch and restarts the timer.
     void enqueue(Day *day);

@@ -94,12 +94,17 @@ private Q_SLOTS:
 
     void burstOfLoadsIsOneRequest()
     {
+        // Loads a few milliseconds apart, however slow the machine: a generous delay.
+        DayLoader &loader = DayLoader::instance();
+        const auto delay = loader.batchDelay();
+        loader.setBatchDelay(std::chrono::milliseconds(500));
         for (int day = 1; day <= 10; ++day) {
             Day::shared(CalendarRig::at(day * 2), true);
             QTest::qWait(5);
         }
         for (int day = 1; day <= 10; ++day)
             CalendarRig::awaitDay(Day::shared(CalendarRig::at(day * 2)));
+        loader.setBatchDelay(delay);
         const QList<Json> loads = dayLoads(rig->service());
         QCOMPARE(loads.size(), 1);
         // Days apart: two values each.
