@@ -8,6 +8,7 @@
 // issued behind 1,000 queued log rows; the reported time is that latency.
 
 #include "database/database.h"
+#include "database/json_converter.h"
 #include "database/migration.h"
 #include "database/sqlite_connection.h"
 

@@ -1,4 +1,8 @@
 #include "database/database.h"
+#include "database/companion.h"
+#include "database/database_exception.h"
+#include "database/sqlite_connection.h"
+#include "database/table_info.h"
 
 #include "database/database_worker.h"
 #include "database/direct_executor.h"

@@ -1,30 +1,20 @@
 #pragma once
 
-#include "database/companion.h"
+// The handle only: callers include the headers of the types they use beside it (rows, records,
+// companions, the JSON converter, the failure type ...).
+
 #include "database/data_as.h"
-#include "database/data_entry_info.h"
 #include "database/data_value.h"
-#include "database/database_exception.h"
 #include "database/database_executor.h"
 #include "database/database_reply.h"
-#include "database/db_items_companion.h"
-#include "database/event_data.h"
-#include "database/event_record.h"
-#include "database/events_companion.h"
-#include "database/get_log_counts_list_result.h"
-#include "database/json_converter.h"
-#include "database/key_value_companion.h"
 #include "database/last_on_queue.h"
-#include "database/log_companion.h"
 #include "database/log_entry_options.h"
 #include "database/log_query.h"
-#include "database/log_row.h"
 #include "database/log_row_source.h"
 #include "database/reply_inbox.h"
 #include "database/reply_job.h"
 #include "database/schema.h"
 #include "database/sql_value.h"
-#include "database/sqlite_connection.h"
 #include "framework/lifeline.h"
 
 #include <QCoroFuture>
@@ -41,7 +31,14 @@
 #include <type_traits>
 #include <vector>
 
+class Companion;
 class DatabaseWorker;
+class SqliteConnection;
+struct DataEntryInfo;
+struct EventData;
+struct EventRecord;
+struct GetLogCountsListResult;
+struct LogRow;
 
 // The one handle to the local SQLite database.
 //

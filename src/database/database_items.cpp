@@ -1,5 +1,11 @@
 // Stored items (`db_items`), calendar events (`events`) and last-online times (`laston`).
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/db_items_companion.h"
+#include "database/event_data.h"
+#include "database/event_record.h"
+#include "database/events_companion.h"
+#include "database/sqlite_connection.h"
 
 #include "database/error_report.h"
 #include "framework/detached.h"

@@ -1,5 +1,9 @@
 // The key-value store: reads and writes of `key_value` through the per-key cache.
+#include "database/data_entry_info.h"
 #include "database/database.h"
+#include "database/json_converter.h"
+#include "database/key_value_companion.h"
+#include "database/sqlite_connection.h"
 
 #include "database/error_report.h"
 #include "framework/completer.h"

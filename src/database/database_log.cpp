@@ -1,5 +1,10 @@
 // The diagnostic log: writing, reading, counting and cleaning rows of `log`.
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/get_log_counts_list_result.h"
+#include "database/json_converter.h"
+#include "database/log_row.h"
+#include "database/sqlite_connection.h"
 
 #include "database/error_report.h"
 #include "framework/log.h"

@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/sqlite_connection.h"
 #include "raw_sqlite.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/sqlite_connection.h"
 #include "raw_sqlite.h"
 #include "reply_await.h"
 #include "support/temp_database.h"

@@ -1,6 +1,9 @@
 #include "database/database.h"
+#include "database/database_exception.h"
 #include "database/database_worker.h"
+#include "database/log_row.h"
 #include "database/migration.h"
+#include "database/sqlite_connection.h"
 #include "framework/log.h"
 #include "utils/platform/file_path.h"
 
@@ -56,8 +59,8 @@ private Q_SLOTS:
         QMutex mutex;
         std::atomic<int> done = 0;
         for (int i = 0; i < 5; ++i) {
-            auto job = std::make_shared<WorkerTestJob>(
-                i % 2 ? DatabaseExecutor::JobKind::write : DatabaseExecutor::JobKind::alone);
+            auto job = std::make_shared<WorkerTestJob>(i % 2 ? DatabaseExecutor::JobKind::write
+                                                             : DatabaseExecutor::JobKind::alone);
             job->onRun = [&, i](SqliteConnection &c) {
                 c.exec(QStringLiteral("SELECT 1"));
                 QMutexLocker lock(&mutex);
