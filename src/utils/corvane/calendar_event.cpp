@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/error_report.h"
 #include "framework/detached.h"
+#include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/day.h"
@@ -11,7 +12,6 @@
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
-#include "framework/log.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/value_ex.h"
 

@@ -1,6 +1,10 @@
 #include "utils/corvane/notifications.h"
 
+#include "database/data_value.h"
 #include "database/database.h"
+#include "database/event_data.h"
+#include "database/log_entry_options.h"
+#include "database/sql_value.h"
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "framework/navigator.h"

@@ -4,6 +4,7 @@
 #include "utils/corvane/services/calendar_service.h"
 
 #include "database/database.h"
+#include "database/event_data.h"
 
 #include "test_metatypes.h"
 #include "test_registry.h"

@@ -6,6 +6,11 @@
 #include "utils/corvane/transport_fixture.h"
 
 #include "database/database.h"
+#include "database/event_data.h"
+#include "database/event_record.h"
+#include "database/log_query.h"
+#include "database/log_row.h"
+#include "database/sql_value.h"
 #include "utils/corvane/actor.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/notifications.h"
