@@ -145,7 +145,8 @@ void CorvaneTransport::dropCookieClient()
     m_cookieClient = nullptr;
 }
 
-QCoro::Task<QString> CorvaneTransport::getString(QString path)
+QCoro::Task<QString> CorvaneTransport::getString(QString path,
+                                                 std::optional<milliseconds> receiveTimeout)
 {
     if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QStringLiteral("//")))
         throw CorvaneException(QStringLiteral("Refusing to fetch \"%1\" with the session cookie")
@@ -155,6 +156,8 @@ QCoro::Task<QString> CorvaneTransport::getString(QString path)
                          QNetworkRequest::SameOriginRedirectPolicy);
     if (const auto token = m_session.token())
         request.setRawHeader("Cookie", CookieClient::cookieHeader(*token));
+    if (receiveTimeout)
+        request.setTransferTimeout(int(receiveTimeout->count()));
     const auto alive = m_lifeline.guard();
     ReplyPtr reply(m_network.get(request));
     co_await reply.get();

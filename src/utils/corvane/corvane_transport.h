@@ -69,8 +69,10 @@ public:
 
     // GET of the base address followed by `path` with the session cookie; the body as text.
     // `path` must be a path on the base host (one leading "/"): anything else is refused,
-    // as the cookie must not reach another host.
-    QCoro::Task<QString> getString(QString path);
+    // as the cookie must not reach another host. With `receiveTimeout`, a download whose data
+    // stops moving for that long fails.
+    QCoro::Task<QString> getString(QString path,
+                                   std::optional<std::chrono::milliseconds> receiveTimeout = {});
 
     // The plain client of single commands, the gateway and the change poll.
     QNetworkAccessManager &network() { return m_network; }
