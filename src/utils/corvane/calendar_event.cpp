@@ -315,9 +315,10 @@ CalendarEvent::loadList(const Json &list, const QString &summary, std::optional<
     return loaded;
 }
 
-QHash<QString, QSharedPointer<CalendarEvent>> CalendarEvent::fromSiteList(const Json &list)
+QHash<QString, QSharedPointer<CalendarEvent>>
+CalendarEvent::fromSiteList(const Json &list, std::optional<qint64> arrivalMs)
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = arrivalMs.value_or(QDateTime::currentMSecsSinceEpoch());
     Database &db = Database::instance();
     // The rows that leave the table with this answer go in one statement.
     db.waitRemove();

@@ -63,10 +63,11 @@ public:
     // Normalises a server event object, loads it into the shared event of its "id" and
     // answers that event. Throws std::invalid_argument for an object that cannot be loaded.
     static QSharedPointer<CalendarEvent> fromSite(Json map);
-    // Loads the event objects of an update answer, each stamped with the time of arrival;
-    // removals from the `events` table are collected into one statement. A bad element is
-    // reported and skipped; the rest are loaded.
-    static QHash<QString, QSharedPointer<CalendarEvent>> fromSiteList(const Json &list);
+    // Loads the event objects of an update answer, each stamped with the time of arrival
+    // (`arrivalMs`, now when not given); removals from the `events` table are collected into
+    // one statement. A bad element is reported and skipped; the rest are loaded.
+    static QHash<QString, QSharedPointer<CalendarEvent>>
+    fromSiteList(const Json &list, std::optional<qint64> arrivalMs = std::nullopt);
     // Loads the event objects of a server list (null elements skipped), optionally stamping
     // each with "ts"; a bad element is reported under `summary` and skipped.
     static QHash<QString, QSharedPointer<CalendarEvent>>

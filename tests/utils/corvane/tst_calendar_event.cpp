@@ -189,17 +189,17 @@ private Q_SLOTS:
         const Json list = Json::array(
             {FakeCalendar::meeting(1, CalendarRig::at(10, 9), CalendarRig::at(10, 10)), bad,
              nullptr, FakeCalendar::meeting(3, CalendarRig::at(10, 11), CalendarRig::at(10, 12))});
-        const auto loaded = CalendarEvent::fromSiteList(list);
+        const qint64 arrival = 1'700'000'000'000;
+        const auto loaded = CalendarEvent::fromSiteList(list, arrival);
         QCOMPARE(loaded.size(), 2);
         QVERIFY(loaded.contains(QStringLiteral("1")));
         QVERIFY(loaded.contains(QStringLiteral("3")));
         QCOMPARE(enumName(CalendarEvent::shared(Json(2))->status()), enumName(ItemStatus::pre));
-        QVERIFY(loaded[QStringLiteral("1")]->data()["ts"].is_number_integer());
+        QCOMPARE(loaded[QStringLiteral("1")]->data()["ts"], Json(arrival));
 
         // An update always counts as a change: every element gets a new arrival time.
         QSignalSpy changed(loaded[QStringLiteral("3")].data(), &Item::changed);
-        QTest::qWait(2);
-        CalendarEvent::fromSiteList(Json::array({list[3]}));
+        CalendarEvent::fromSiteList(Json::array({list[3]}), arrival + 1);
         QCOMPARE(changed.count(), 1);
     }
 
