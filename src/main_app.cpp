@@ -1,6 +1,6 @@
 #include "main_app.h"
 
-#include "framework/completer.h"
+#include "framework/detached.h"
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
 #include "framework/provider.h"
@@ -9,7 +9,9 @@
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/notifications.h"
 #include "utils/corvane/project_filter.h"
+#include "utils/corvane/services/calendar_service.h"
 #include "utils/corvane/services/services.h"
 #include "utils/extensions/today.h"
 #include "utils/settings/settings.h"
@@ -22,33 +24,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-Completer<void> &navigatorReadyCompleter()
-{
-    static Completer<void> completer;
-    return completer;
-}
-
-// Set at the moment of completion, so that a second root view never completes it again.
-bool &navigatorReadyFlag()
-{
-    static bool ready = false;
-    return ready;
-}
-
-} // namespace
-
-QFuture<void> MainApp::navigatorReady()
-{
-    return navigatorReadyCompleter().future();
-}
-
-bool MainApp::isNavigatorReady()
-{
-    return navigatorReadyFlag();
-}
 
 MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     : QWidget(parent), m_settings(&settings), m_client(&client)
@@ -76,6 +51,7 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     Provider::provideRoot<CorvaneTheme::CalendarThemeNotifier>(&CorvaneTheme::calendarTheme());
     Provider::provideRoot<Today>(m_today);
     Provider::provideRoot<Services>(&Services::instance());
+    Provider::provideRoot<CalendarService>(&CalendarService::instance());
 
     // The theme follows the preferences and, in system mode, the platform's brightness.
     ThemeManager::instance().attach(&settings);
@@ -86,12 +62,13 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_appRouter->view(this));
 
-    FrameCallbacks::instance().addPostFrameCallback(this, [] {
-        if (navigatorReadyFlag())
-            return;
-        navigatorReadyFlag() = true;
-        navigatorReadyCompleter().complete();
-    });
+    // After the first painted frame the router takes navigations from outside the view tree
+    // (a tapped notification); a second root view changes nothing.
+    FrameCallbacks::instance().addPostFrameCallback(this, [] { Navigator::markReady(); });
+
+    // Taps on notifications; a second start fails with "Multiple Listen!", which is logged.
+    detached(Notifications::instance()->startListen(),
+             QStringLiteral("Listening for notification actions"));
 
     build();
     // The first route: the guards turn it into the sign-in page or the current section.

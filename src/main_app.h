@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,11 +32,6 @@ public:
     AppRouter &router() const { return *m_appRouter; }
     Today &today() const { return *m_today; }
     int buildCount() const { return m_builds; }
-
-    // Completes once per process, after the first root view's first painted frame: then the
-    // router can take navigations from outside the view tree (a tapped notification).
-    static QFuture<void> navigatorReady();
-    static bool isNavigatorReady();
 
 private:
     void build();

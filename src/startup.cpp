@@ -6,22 +6,13 @@
 #include "framework/log.h"
 #include "utils/connection_status.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/notifications.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
 
 #include <QCoroFuture>
-#include <QtConcurrent>
-
-namespace {
-
-QFuture<void> startupReady()
-{
-    return QtFuture::makeReadyFuture();
-}
-
-} // namespace
 
 Startup::Steps Startup::applicationSteps(std::function<void()> showRootView)
 {
@@ -47,9 +38,9 @@ Startup::Steps Startup::applicationSteps(std::function<void()> showRootView)
         return Settings::instance().settled();
     };
     steps.createCorvane = [] { return Corvane::instance().started(); };
-    // Desktop builds raise no notifications and run no background work: the notification
-    // bookkeeping and the background-run record join here once the client has them.
-    steps.createNotifications = [] { return startupReady(); };
+    steps.createNotifications = [] { return Notifications::instance()->settled(); };
+    // Desktop builds run no background work; the background-run record joins here once the
+    // client has it.
     steps.createBackground = [] {};
     // Desktop builds have no crash reporter.
     steps.crashReporter = [] {};

@@ -51,7 +51,7 @@ public:
 
     void replace(const Route &route);
     void replacePath(const QString &path);
-    void push(const Route &route);
+    void push(const Route &route) override;
     void pushPath(const QString &path);
     // Back to `route` when it is in the stack, else pushes it.
     void navigate(const Route &route);

@@ -2,6 +2,7 @@
 
 #include "block_reader.h"
 #include "client_db_script.h"
+#include "fake_calendar.h"
 #include "fake_service.h"
 #include "utils/versions_data.h"
 
@@ -36,6 +37,8 @@ qint64 demoIdOf(const Json &value)
 DemoService::DemoService(FakeService &service, DemoTeam team)
     : m_service(service), m_team(std::move(team))
 {}
+
+DemoService::~DemoService() = default;
 
 void DemoService::scriptAll()
 {
@@ -133,22 +136,11 @@ void DemoService::scriptProjects()
 
 void DemoService::scriptCalendar()
 {
-    // Every event of the week, whatever range is asked: the client files them by their times.
-    Json events = Json::array();
+    // The calendar of the double keeps the week's events and answers the calendar commands
+    // over them (reads by date range, edits, new events, replies).
+    m_calendar = std::make_unique<FakeCalendar>(m_service);
     for (const Json &event : m_team.events)
-        events.push_back(event);
-    m_service.answerGateway(QStringLiteral("calendar.events.get2"),
-                            GatewayAnswer::json(Json{{"events", events}}));
-    m_service.answerCommand(QStringLiteral("calendar.events.get"),
-                            FakeReply::apiSuccess(Json{{"events", events}}));
-    m_service.answerCommand(QStringLiteral("calendar.event.get"), [this](const HttpRequest &r) {
-        const qint64 id = demoIdOf(demoArgsOf(r).value("id", Json()));
-        for (const Json &event : m_team.events) {
-            if (demoIdOf(event["id"]) == id)
-                return FakeReply::apiSuccess(event);
-        }
-        return FakeReply::apiSuccess(Json());
-    });
+        m_calendar->add(event);
 }
 
 void DemoService::scriptChat()

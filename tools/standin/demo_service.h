@@ -2,6 +2,9 @@
 
 #include "demo_team.h"
 
+#include <memory>
+
+class FakeCalendar;
 class FakeService;
 
 // Scripts the service double with the demo team: every command the client sends gets an
@@ -15,6 +18,7 @@ class DemoService
 {
 public:
     DemoService(FakeService &service, DemoTeam team);
+    ~DemoService();
 
     void scriptAll();
 
@@ -33,4 +37,5 @@ public:
 private:
     FakeService &m_service;
     DemoTeam m_team;
+    std::unique_ptr<FakeCalendar> m_calendar;
 };

@@ -4,23 +4,22 @@ const EnumTable<ServiceType, ServiceTypeInfo> &enumTableOf(ServiceType)
 {
     using S = ServiceType;
     static const EnumTable<ServiceType, ServiceTypeInfo> table(
-        "ServiceType",
-        {
-            {S::chat, "chat", {"Forum", "CH", false, true, "chat"}},
-            {S::files, "files", {"Files", "F", true, false, "files"}},
-            {S::calendar, "calendar", {"Calendar", "C", false, false, "calendar"}},
-            {S::tasks, "tasks", {"Tasks", "T", true, true, "tasks"}},
-            {S::wikis, "wikis", {"Wikis", "W", true, false, "wikis"}},
-            {S::dashboard, "dashboard", {"Dashboard", "D", true, true, "dashboardCup"}},
-            {S::compliance, "compliance", {"Compliance", "CP", true, false, "compliance"}},
-            {S::contacts, "contacts", {"Contacts", "CT", true, false, "contacts"}},
-            {S::forms, "forms", {"Forms", "F", true, false, "forms"}},
-            {S::private_, "private", {"Private", "PR", true, false, "private"}},
-            {S::reports, "reports", {"Reports", "R", true, false, "reports"}},
-            {S::scratchpad, "scratchpad", {"Scratchpad", "SP", true, false, "scratchpad"}},
-            {S::search, "search", {"Search", "S", true, false, "search"}},
-            {S::share, "share", {"Share", "SH", true, false, "share"}},
-        });
+        "ServiceType", {
+                           {S::chat, "chat", {"Forum", "CH", false, true}},
+                           {S::files, "files", {"Files", "F", true, false}},
+                           {S::calendar, "calendar", {"Calendar", "C", false, false}},
+                           {S::tasks, "tasks", {"Tasks", "T", true, true}},
+                           {S::wikis, "wikis", {"Wikis", "W", true, false}},
+                           {S::dashboard, "dashboard", {"Dashboard", "D", true, true}},
+                           {S::compliance, "compliance", {"Compliance", "CP", true, false}},
+                           {S::contacts, "contacts", {"Contacts", "CT", true, false}},
+                           {S::forms, "forms", {"Forms", "F", true, false}},
+                           {S::private_, "private", {"Private", "PR", true, false}},
+                           {S::reports, "reports", {"Reports", "R", true, false}},
+                           {S::scratchpad, "scratchpad", {"Scratchpad", "SP", true, false}},
+                           {S::search, "search", {"Search", "S", true, false}},
+                           {S::share, "share", {"Share", "SH", true, false}},
+                       });
     return table;
 }
 
@@ -37,12 +36,6 @@ QString ServiceTypes::stringId(ServiceType type)
 bool ServiceTypes::webOnly(ServiceType type)
 {
     return enumTable<ServiceType>().info(type).webOnly;
-}
-
-IconRef ServiceTypes::icon(ServiceType type)
-{
-    return {QStringLiteral("IconsServices"),
-            QString::fromLatin1(enumTable<ServiceType>().info(type).icon)};
 }
 
 bool ServiceTypes::hasTicklers(ServiceType type)
@@ -71,4 +64,12 @@ const QList<ServiceType> &ServiceTypes::hasTicklersList()
         return l;
     }();
     return list;
+}
+
+IconRef ServiceTypes::icon(ServiceType type)
+{
+    // The dashboard's picture is its cup; every other section's picture has its name.
+    const QString member =
+        type == ServiceType::dashboard ? QStringLiteral("dashboardCup") : enumName(type);
+    return {QStringLiteral("IconsServices"), member};
 }

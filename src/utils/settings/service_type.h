@@ -36,8 +36,6 @@ struct ServiceTypeInfo
     bool webOnly;
     // The section's service keeps counts that add up to the total red count.
     bool hasTicklers;
-    // The section's picture among the service icons.
-    const char *icon;
 };
 
 const EnumTable<ServiceType, ServiceTypeInfo> &enumTableOf(ServiceType);
@@ -46,10 +44,10 @@ namespace ServiceTypes {
 
 QString label(ServiceType type);
 QString stringId(ServiceType type);
+// The section's icon in the set of section pictures.
+IconRef icon(ServiceType type);
 bool webOnly(ServiceType type);
 bool hasTicklers(ServiceType type);
-// The section's picture (a member of IconsServices).
-IconRef icon(ServiceType type);
 
 // Each member under its code, filled in the fixed order, so "F" gives forms.
 const QHash<QString, ServiceType> &stringIdMap();
