@@ -14,6 +14,7 @@
 #include "widgets/general/app_container/title_bar.h"
 #include "widgets/general/app_container/window_resize_edge.h"
 #include "widgets/general/shift_right_fixer.h"
+#include "widgets/general/version_dialog.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -114,7 +115,6 @@ void AppContainer::refresh()
     Version *version = Provider::of<Version>(this);
     Corvane *corvane = Provider::of<Corvane>(this);
     CalendarTheme::of(this);
-    Q_UNUSED(version);
 
     m_fullScreen = m_options.fullScreen.value_or(settings && settings->fullScreen());
     updateSize();
@@ -123,6 +123,10 @@ void AppContainer::refresh()
     if (settings && settings->anyFloatingDevButtons() && settings->showDevFloatingTextButton())
         textScale = settings->devTextScaleFactor();
     applyTextScale(textScale);
+
+    // Asked at each build: it opens the dialog only when one is due.
+    if (version)
+        showNewVersionDialog(*version, this);
 
     requestPermissionsOnce();
     m_background->setFullWidth(m_fullScreen);
