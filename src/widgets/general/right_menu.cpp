@@ -66,7 +66,7 @@ void RightMenu::refresh()
     if (m_builder)
         m_views = m_builder(this, m_theme);
     for (QWidget *view : std::as_const(m_views))
-        m_columnLayout->addWidget(view, 0, Qt::AlignLeft);
+        m_columnLayout->addWidget(view);
     update();
 }
 
