@@ -16,6 +16,7 @@
 #include "utils/extensions/today.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
+#include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/custom_scroll_behavior.h"
 #include "widgets/theme_manager.h"
@@ -37,10 +38,12 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
         std::make_shared<AuthGuard>(&client),
         std::make_shared<DefaultServiceGuard>(&settings, &Services::instance()));
     m_today = new Today(this);
+    m_menuController = new MMenuController(this);
 
     // What code outside the view tree looks up.
     Registry::put<AppRouter>(m_appRouter.get());
     Registry::put<Today>(m_today);
+    Registry::put<MMenuController>(m_menuController);
     Navigator::setInstance(m_appRouter);
 
     // The shared objects every screen reads.
@@ -52,6 +55,7 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     Provider::provideRoot<Today>(m_today);
     Provider::provideRoot<Services>(&Services::instance());
     Provider::provideRoot<CalendarService>(&CalendarService::instance());
+    Provider::provideRoot<MMenuController>(m_menuController);
 
     // The theme follows the preferences and, in system mode, the platform's brightness.
     ThemeManager::instance().attach(&settings);

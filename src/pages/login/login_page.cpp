@@ -12,6 +12,9 @@
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/app_container/app_container.h"
+#include "widgets/general/bouncing_dots.h"
+#include "widgets/general/button.h"
 #include "widgets/general/svg_corvane_icon_text.h"
 #include "widgets/svg/svg_picture.h"
 
@@ -20,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,18 +79,17 @@ void LoginPage::buildForm()
 {
     if (m_frame)
         return;
-    m_frame = new QWidget(this);
-    layout()->addWidget(m_frame);
-    auto *frameLayout = new QVBoxLayout(m_frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-
-    // A column centred in the page, scrolling when the window is too low for it.
-    auto *scroll = new QScrollArea(m_frame);
+    // A column centred in the page, scrolling when the window is too low for it, in the page
+    // frame at its capped width.
+    auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    frameLayout->addWidget(scroll);
+    AppContainerOptions options;
+    options.fullScreen = false;
+    m_frame = new AppContainer(scroll, options, this);
+    layout()->addWidget(m_frame);
     auto *area = new QWidget;
     area->setAutoFillBackground(false);
     scroll->setWidget(area);
@@ -147,7 +148,8 @@ void LoginPage::buildForm()
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    m_loginButton = new QPushButton(QStringLiteral("Login"), m_form);
+    m_loginButton = button(
+        QStringLiteral("Login"), [this] { startSignIn(); }, m_form);
     m_loginButton->setObjectName(QStringLiteral("Login"));
     buttonRow->addWidget(m_loginButton);
     form->addLayout(buttonRow);
@@ -159,9 +161,9 @@ void LoginPage::buildForm()
     auto *processing = new QVBoxLayout(m_processing);
     processing->setContentsMargins(0, 0, 0, 0);
     processing->setSpacing(16);
-    auto *busy = new QLabel(m_processing);
+    auto *busy =
+        new BouncingDots(QColor::fromRgba(CorvaneColors::brandBlue), busySize, m_processing);
     busy->setObjectName(QStringLiteral("busy"));
-    busy->setFixedSize(50, 50);
     processing->addWidget(busy, 0, Qt::AlignHCenter);
     m_statusLabel = new QLabel(m_processing);
     m_statusLabel->setAlignment(Qt::AlignCenter);
@@ -176,7 +178,6 @@ void LoginPage::buildForm()
     connect(m_emailField, &QLineEdit::returnPressed, this, &LoginPage::submitEmail);
     connect(m_passwordField, &QLineEdit::returnPressed, this, &LoginPage::submitPassword);
     connect(m_eye, &QAction::triggered, this, &LoginPage::toggleObscured);
-    connect(m_loginButton, &QPushButton::clicked, this, &LoginPage::startSignIn);
     refresh();
 }
 

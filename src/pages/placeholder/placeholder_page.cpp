@@ -1,5 +1,6 @@
 #include "pages/placeholder/placeholder_page.h"
 
+#include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/icon_resolver.h"
@@ -32,6 +33,9 @@ PlaceholderPage::PlaceholderPage(ServiceType section, QWidget *parent)
 
 void PlaceholderPage::refresh()
 {
+    // A section without a screen shows no service bar above it.
+    if (RollupController *rollup = RollupController::of(this))
+        rollup->setServiceBar(nullptr);
     const ThemeData &theme = CorvaneTheme::of(this);
     m_label->setFont(theme.textTheme.bodyMedium().withSize(labelFontSize).font());
     update();

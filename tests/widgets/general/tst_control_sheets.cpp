@@ -6,13 +6,19 @@
 #include "widgets/general/busy_line.h"
 #include "widgets/general/button.h"
 #include "widgets/general/button_box.h"
+#include "widgets/general/custom_dialog.h"
+#include "widgets/general/dialog_host.h"
+#include "widgets/general/dialogs.h"
 #include "widgets/general/label_item.h"
+#include "widgets/general/labled_checkbox.h"
 #include "widgets/general/line_spinner.h"
 #include "widgets/general/loading_page_spinner.h"
 #include "widgets/general/page_loading.h"
 #include "widgets/general/styled_text.h"
+#include "widgets/general/text_button.h"
 #include "widgets/general/title_bar_icon.h"
 #include "widgets/general/title_spinner.h"
+#include "widgets/general/unread_text_link.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
@@ -24,6 +30,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/test_await.h"
 #include "test_registry.h"
 
 // Not checks but pictures for a person to look at: every variant of the shared controls, in
@@ -127,6 +134,36 @@ ControlSheet *buttonsSheet()
     return sheet;
 }
 
+ControlSheet *dialogPartsSheet()
+{
+    auto *sheet = new ControlSheet(QStringLiteral("Dialog parts"));
+    sheet->addRow(QStringLiteral("LabledCheckbox: ticked, cleared"),
+                  {new LabledCheckbox(QStringLiteral("Use for all Files"), true, [](auto) {}),
+                   new LabledCheckbox(QStringLiteral("Remember"), false, [](auto) {})});
+    TextStyle style;
+    style.fontSize = 15;
+    sheet->addRow(QStringLiteral("UnreadTextLink: 12 of 1,500 · none unread · unknown total"),
+                  {new UnreadTextLink(QStringLiteral("Discussion"), 1500, 12, style),
+                   new UnreadTextLink(QStringLiteral("Files"), 1500, 0, style),
+                   new UnreadTextLink(QStringLiteral("Links"), std::nullopt, 3, style)});
+    sheet->addRow(QStringLiteral("TextButton enabled · disabled"),
+                  {TextButton::text(QStringLiteral("Cancel"), [] {}),
+                   TextButton::text(QStringLiteral("Disabled"), {})});
+    return sheet;
+}
+
+// A page behind the dialogs: a title and a few lines, so the barrier shows over something.
+QWidget *dialogBackdrop()
+{
+    auto *page = new ControlSheet(QStringLiteral("Weekly planning"));
+    page->addRow(
+        QStringLiteral("Agenda"),
+        {new StyledText(QStringLiteral("Status of the release, open questions, next steps"))});
+    page->addRow(QStringLiteral("Attendees"), {new StyledText(QStringLiteral("Ann, Bo, Cy"))});
+    page->resize(760, 480);
+    return page;
+}
+
 } // namespace
 
 class TestControlSheets : public QObject
@@ -138,6 +175,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::newRow("buttons") << QStringLiteral("controls_buttons");
         QTest::newRow("page loading") << QStringLiteral("controls_page_loading");
+        QTest::newRow("dialog parts") << QStringLiteral("controls_dialog_parts");
     }
 
     void sheets()
@@ -149,6 +187,9 @@ private Q_SLOTS:
         if (screen == QStringLiteral("controls_buttons")) {
             sheet.reset(buttonsSheet());
             sheet->resize(860, sheet->sizeHint().height());
+        } else if (screen == QStringLiteral("controls_dialog_parts")) {
+            sheet.reset(dialogPartsSheet());
+            sheet->resize(700, sheet->sizeHint().height());
         } else {
             auto *page = new ControlSheet(QStringLiteral("PageLoading"));
             page->addRow(
@@ -162,6 +203,58 @@ private Q_SLOTS:
             themes.setDark(dark);
             QVERIFY(!ScreenCapture::save(*sheet, screen, dark).isEmpty());
         }
+    }
+
+    void dialogs_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("custom") << QStringLiteral("controls_dialog_custom");
+        QTest::newRow("ask") << QStringLiteral("controls_dialog_ask");
+        QTest::newRow("map") << QStringLiteral("controls_dialog_map");
+    }
+
+    void dialogs()
+    {
+        QFETCH(QString, screen);
+        ThemeFixture themes;
+        themes.setDark(false);
+        std::unique_ptr<QWidget> window(dialogBackdrop());
+        ThemeManager::instance().addWindow(window.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        std::shared_ptr<TaskOutcome<std::optional<QString>>> asked;
+        std::shared_ptr<TaskOutcome<void>> mapped;
+        QFuture<QVariant> custom;
+        if (screen == QStringLiteral("controls_dialog_custom")) {
+            auto *text = new StyledText(
+                QStringLiteral("Open the discussion of this meeting in the browser, or the "
+                               "text-only page for small screens?"));
+            text->setWordWrap(true);
+            CustomDialog::Options options;
+            options.width = 320;
+            options.actions = {TextButton::text(QStringLiteral("Cancel"), [] {}),
+                               button(QStringLiteral("OK"), [] {})};
+            custom = DialogHost::open(window.get(), new CustomDialog(text, options));
+        } else if (screen == QStringLiteral("controls_dialog_ask")) {
+            asked = startTask(askDialog({QStringLiteral("Keep"), QStringLiteral("Discard")},
+                                        QStringLiteral("Keep the draft of this message?"),
+                                        window.get()));
+        } else {
+            Json map = Json::object();
+            map["id"] = 48213;
+            map["summary"] = "Weekly planning with a long title that needs room";
+            map["start"] = "2026-12-15T09:30:00";
+            map["attendees"] = Json::array({"ann", "bo", "cy"});
+            map["options"] = Json::object({{"alarm", true}, {"minutesBefore", 10}});
+            mapped = startTask(showMap(window.get(), map));
+        }
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            QVERIFY(!ScreenCapture::save(*window, screen, dark).isEmpty());
+        }
+        window.reset();
+        QTRY_VERIFY(!asked || asked->done);
+        QTRY_VERIFY(!mapped || mapped->done);
     }
 };
 
