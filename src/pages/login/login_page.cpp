@@ -9,6 +9,7 @@
 #include "pages/login/phase_switcher.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
+#include "utils/extensions/theme_data_ex.h"
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -71,8 +72,7 @@ bool LoginPage::isAnimating() const
 
 QString LoginPage::loggingInText()
 {
-    const QUrl base = ServiceConfig::baseUrl();
-    return QStringLiteral("Logging in to ") + base.adjusted(QUrl::RemoveUserInfo).authority();
+    return QStringLiteral("Logging in to ") + ServiceConfig::host();
 }
 
 void LoginPage::buildForm()
@@ -93,13 +93,19 @@ void LoginPage::buildForm()
     auto *area = new QWidget;
     area->setAutoFillBackground(false);
     scroll->setWidget(area);
-    auto *centring = new QGridLayout(area);
+    // At most 400 wide, centred both ways; the margins stay clear of the column.
+    auto *centring = new QVBoxLayout(area);
     centring->setContentsMargins(margin, margin, margin, margin);
+    auto *row = new QHBoxLayout;
     auto *column = new QWidget(area);
     column->setMaximumWidth(columnMaxWidth);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centring->addWidget(column, 0, 0, Qt::AlignCenter);
-    centring->setRowStretch(0, 1);
+    row->addStretch(1);
+    row->addWidget(column, columnMaxWidth);
+    row->addStretch(1);
+    centring->addStretch(1);
+    centring->addLayout(row);
+    centring->addStretch(1);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
@@ -137,11 +143,6 @@ void LoginPage::buildForm()
     form->addWidget(m_passwordField);
 
     for (QLineEdit *field : {m_emailField, m_passwordField}) {
-        InputDecoration decoration;
-        decoration.hintText = field->objectName();
-        decoration.border =
-            InputDecoration::Border{QColor::fromRgba(CorvaneColors::signInFieldBorder), 1, 4};
-        decoration.applyTo(field);
         field->setMinimumHeight(48);
         field->setTextMargins(8, 0, 4, 0);
     }
@@ -186,6 +187,21 @@ void LoginPage::refresh()
     if (!m_frame)
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
+    const bool dark = ThemeDataEx::isDark(theme);
+    // Decorated again on every theme change: a style sheet keeps the palette it was set with.
+    for (QLineEdit *field : {m_emailField, m_passwordField}) {
+        InputDecoration decoration;
+        decoration.hintText = field->objectName();
+        decoration.border =
+            InputDecoration::Border{QColor::fromRgba(dark ? CorvaneColors::signInFieldBorderDark
+                                                          : CorvaneColors::signInFieldBorder),
+                                    1, 4};
+        decoration.focusedBorder =
+            InputDecoration::Border{QColor::fromRgba(CorvaneColors::brandBlue), 2, 4};
+        decoration.fillColor = theme.palette().color(QPalette::Base);
+        decoration.textColor = theme.palette().color(QPalette::Text);
+        decoration.applyTo(field);
+    }
     m_errorBox->refresh();
     m_statusLabel->setFont(theme.textTheme.titleLarge().font());
     const QColor iconColor = palette().color(QPalette::Text);

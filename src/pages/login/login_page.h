@@ -53,7 +53,7 @@ public:
     // The sign-in, as the "Login" button starts it.
     QCoro::Task<> signIn();
 
-    // "Logging in to " followed by the host the client talks to.
+    // "Logging in to " followed by the service's host name.
     static QString loggingInText();
 
 protected:

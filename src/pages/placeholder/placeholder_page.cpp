@@ -15,7 +15,6 @@ PlaceholderPage::PlaceholderPage(ServiceType section, QWidget *parent)
     : WatchingWidget(parent), m_section(section), m_icon(new SvgPictureView({}, this)),
       m_label(new QLabel(ServiceTypes::label(section), this))
 {
-    CorvaneTheme::showIn(this, &CorvaneTheme::light());
     m_icon->setFixedSize(iconSize, iconSize);
     if (SvgStringSource *icon = IconResolver::resolve(ServiceTypes::icon(section)))
         m_icon->setPicture(icon->svg());
@@ -36,8 +35,12 @@ void PlaceholderPage::refresh()
     // A section without a screen shows no service bar above it.
     if (RollupController *rollup = RollupController::of(this))
         rollup->setServiceBar(nullptr);
-    const ThemeData &theme = CorvaneTheme::of(this);
-    m_label->setFont(theme.textTheme.bodyMedium().withSize(labelFontSize).font());
+    // The page is light grey in both modes, so its label keeps the light theme's text colour.
+    const ThemeData &light = CorvaneTheme::light();
+    m_label->setFont(light.textTheme.bodyMedium().withSize(labelFontSize).font());
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, light.palette().color(QPalette::WindowText));
+    m_label->setPalette(palette);
     update();
 }
 
