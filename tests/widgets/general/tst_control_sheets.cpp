@@ -9,10 +9,12 @@
 #include "widgets/general/custom_dialog.h"
 #include "widgets/general/dialog_host.h"
 #include "widgets/general/dialogs.h"
+#include "widgets/general/free_scroll_view.h"
 #include "widgets/general/label_item.h"
 #include "widgets/general/labled_checkbox.h"
 #include "widgets/general/line_spinner.h"
 #include "widgets/general/loading_page_spinner.h"
+#include "widgets/general/more_list_view.h"
 #include "widgets/general/page_loading.h"
 #include "widgets/general/styled_text.h"
 #include "widgets/general/text_button.h"
@@ -152,6 +154,38 @@ ControlSheet *dialogPartsSheet()
     return sheet;
 }
 
+ControlSheet *scrollViewsSheet()
+{
+    auto *sheet = new ControlSheet(QStringLiteral("Scroll views"));
+    const auto rows = [](int height) {
+        return [height](QWidget *, int index) -> QWidget * {
+            auto *row = new StyledText(QStringLiteral("Message %1").arg(index + 1));
+            row->setFixedHeight(height);
+            row->setContentsMargins(12, 0, 0, 0);
+            if (height < 16)
+                row->setRole(TextRole::labelSmall);
+            return row;
+        };
+    };
+    auto *scrolling = new MoreListView(rows(24));
+    scrolling->setFixedSize(240, 260);
+    auto *fitting = new MoreListView(rows(11));
+    fitting->setFixedSize(240, 260);
+    QString lines;
+    for (int line = 1; line <= 30; ++line)
+        lines +=
+            QStringLiteral("%1  {\"type\": \"corvane_send\", \"func\": \"calendar.events.get2\", "
+                           "\"duration\": %2}\n")
+                .arg(line, 2)
+                .arg(line * 37);
+    auto *free = new FreeScrollView(new StyledText(lines.trimmed()));
+    free->setFixedSize(300, 260);
+    sheet->addRow(QStringLiteral("MoreListView scrolling (arrow after the last item) · fitting "
+                                 "(arrow on the bottom edge) · FreeScrollView"),
+                  {scrolling, fitting, free});
+    return sheet;
+}
+
 // A page behind the dialogs: a title and a few lines, so the barrier shows over something.
 QWidget *dialogBackdrop()
 {
@@ -176,6 +210,7 @@ private Q_SLOTS:
         QTest::newRow("buttons") << QStringLiteral("controls_buttons");
         QTest::newRow("page loading") << QStringLiteral("controls_page_loading");
         QTest::newRow("dialog parts") << QStringLiteral("controls_dialog_parts");
+        QTest::newRow("scroll views") << QStringLiteral("controls_scroll_views");
     }
 
     void sheets()
@@ -186,6 +221,9 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> sheet;
         if (screen == QStringLiteral("controls_buttons")) {
             sheet.reset(buttonsSheet());
+            sheet->resize(860, sheet->sizeHint().height());
+        } else if (screen == QStringLiteral("controls_scroll_views")) {
+            sheet.reset(scrollViewsSheet());
             sheet->resize(860, sheet->sizeHint().height());
         } else if (screen == QStringLiteral("controls_dialog_parts")) {
             sheet.reset(dialogPartsSheet());
