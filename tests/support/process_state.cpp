@@ -17,6 +17,7 @@
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/general/app_container/app_container.h"
 #include "widgets/theme_manager.h"
 
 void ProcessState::reset()
@@ -40,4 +41,5 @@ void ProcessState::reset()
     MediaQuery::root().setTextScaleFactor(1);
     FrameCallbacks::instance().attach(nullptr);
     ThemeManager::instance().attach(nullptr);
+    AppContainer::resetProcessState();
 }
