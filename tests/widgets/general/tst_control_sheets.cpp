@@ -16,6 +16,9 @@
 #include "widgets/general/loading_page_spinner.h"
 #include "widgets/general/more_list_view.h"
 #include "widgets/general/page_loading.h"
+#include "widgets/general/pill_box.h"
+#include "widgets/general/pill_box_button.h"
+#include "widgets/general/pill_box_radio.h"
 #include "widgets/general/styled_text.h"
 #include "widgets/general/text_button.h"
 #include "widgets/general/title_bar_icon.h"
@@ -186,6 +189,47 @@ ControlSheet *scrollViewsSheet()
     return sheet;
 }
 
+ControlSheet *pillsSheet()
+{
+    auto *sheet = new ControlSheet(QStringLiteral("Pill buttons"));
+    PillBox::Options bordered;
+    bordered.backgroundColor = QColor::fromRgba(CorvaneColors::whiteSurface);
+    bordered.border = BorderSide{QColor::fromRgba(CorvaneColors::brandBlue), 1};
+    bordered.padding = QMargins(12, 6, 12, 6);
+    bordered.radius = 40;
+    bordered.shrink = true;
+    sheet->addRow(QStringLiteral("PillBox.icon still · tappable on accent · PillBox.text · "
+                                 "tinyTextButton · a still pill with a border"),
+                  {PillBox::icon(sheetIcon(IconsWidgets::search(), 28), 40),
+                   PillBox::icon(sheetIcon(IconsWidgets::moreVertical(), 28), 40,
+                                 QColor::fromRgba(CorvaneColors::accent), [] {}),
+                   PillBox::text(QStringLiteral("Today"), std::nullopt, [] {}),
+                   PillBox::tinyTextButton([] {}, nullptr, QStringLiteral("Join")),
+                   new PillBox(new StyledText(QStringLiteral("Bordered"),
+                                              TextStyle().withColor(
+                                                  QColor::fromRgba(CorvaneColors::brandBlue))),
+                               bordered)});
+    sheet->addRow(QStringLiteral("PillBox.addIcon · PillBox.menuX · PillBox.cancel"),
+                  {PillBox::addIcon(
+                       sheetIcon(IconsWidgets::addCircle(), 42), [] {}, QStringLiteral("Add file")),
+                   PillBox::menuX(), PillBox::cancel()});
+    sheet->addRow(QStringLiteral("PillBoxButton off · on · disabled"),
+                  {new PillBoxButton(QStringLiteral("Week"), PillBoxState::off, [] {}),
+                   new PillBoxButton(QStringLiteral("Month"), PillBoxState::on, [] {}),
+                   new PillBoxButton(QStringLiteral("Year"), PillBoxState::disabled)});
+    const auto pick = [](const int &) {};
+    sheet->addRow(
+        QStringLiteral("PillBoxRadio off · on · disabled · with a label view · "
+                       "PillBoxValue"),
+        {new PillBoxRadio<int>(1, PillBoxState::off, pick, QStringLiteral("Mine")),
+         new PillBoxRadio<int>(2, PillBoxState::on, pick, QStringLiteral("All")),
+         new PillBoxRadio<int>(3, PillBoxState::disabled, pick, QStringLiteral("Invites")),
+         new PillBoxRadio<int>(4, PillBoxState::on, pick,
+                               sheetIcon(IconsWidgets::smallTwoMember(), 22)),
+         new PillBoxValue<int>(sheetIcon(IconsWidgets::information(), 28), 5, pick)});
+    return sheet;
+}
+
 // A page behind the dialogs: a title and a few lines, so the barrier shows over something.
 QWidget *dialogBackdrop()
 {
@@ -211,6 +255,7 @@ private Q_SLOTS:
         QTest::newRow("page loading") << QStringLiteral("controls_page_loading");
         QTest::newRow("dialog parts") << QStringLiteral("controls_dialog_parts");
         QTest::newRow("scroll views") << QStringLiteral("controls_scroll_views");
+        QTest::newRow("pills") << QStringLiteral("controls_pills");
     }
 
     void sheets()
@@ -221,6 +266,9 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> sheet;
         if (screen == QStringLiteral("controls_buttons")) {
             sheet.reset(buttonsSheet());
+            sheet->resize(860, sheet->sizeHint().height());
+        } else if (screen == QStringLiteral("controls_pills")) {
+            sheet.reset(pillsSheet());
             sheet->resize(860, sheet->sizeHint().height());
         } else if (screen == QStringLiteral("controls_scroll_views")) {
             sheet.reset(scrollViewsSheet());
