@@ -1,5 +1,6 @@
 #include "framework/navigator.h"
 
+#include "framework/completer.h"
 #include "framework/seam.h"
 
 namespace {
@@ -8,6 +9,12 @@ Seam<Navigator> &navigatorSeam()
 {
     static Seam<Navigator> seam;
     return seam;
+}
+
+Completer<void> &navigatorReady()
+{
+    static Completer<void> ready;
+    return ready;
 }
 
 } // namespace
@@ -20,4 +27,19 @@ std::shared_ptr<Navigator> Navigator::instance()
 void Navigator::setInstance(std::shared_ptr<Navigator> navigator)
 {
     navigatorSeam().set(std::move(navigator));
+}
+
+void Navigator::markReady()
+{
+    navigatorReady().complete();
+}
+
+bool Navigator::isReady()
+{
+    return navigatorReady().future().isFinished();
+}
+
+QFuture<void> Navigator::ready()
+{
+    return navigatorReady().future();
 }

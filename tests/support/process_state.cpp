@@ -8,12 +8,14 @@
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/notifications.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
+#include "utils/corvane/services/services.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
@@ -30,10 +32,12 @@ void ProcessState::reset()
     ProjectsFile::instance().reset();
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
+    Services::resetInstance();
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
     Navigator::setInstance(nullptr);
+    Notifications::setInstance(nullptr);
     ServiceConfig::reset();
     setLoginNameSource({});
     Registry::clear();
