@@ -298,6 +298,9 @@ class TestControlSheets : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The application's own look: Fusion with the theme's check boxes and body font.
+    void initTestCase() { ThemeManager::instance().installApplicationLook(); }
+
     void sheets_data()
     {
         QTest::addColumn<QString>("screen");
