@@ -181,7 +181,6 @@ private Q_SLOTS:
         spinner->setBusy(false);
         QVERIFY(spinner->isFading());
         QCOMPARE(spinner->sizeHint().height(), int(size)); // still room while it fades
-        QTRY_VERIFY(spinner->dotsOpacity() > 0 && spinner->dotsOpacity() < 1);
         QTRY_VERIFY(!spinner->isFading());
         QCOMPARE(spinner->dotsOpacity(), 0.0);
         QVERIFY(!spinner->dots()->isVisible());

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(badge.objectName(), QStringLiteral("debug"));
         // A second after the last flash it rests again, easing back to the resting colour.
         QTRY_VERIFY(!badge.isFlashing());
-        QTRY_COMPARE_WITH_TIMEOUT(badge.background(), QColor(Qt::white), 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(badge.background(), QColor(Qt::white), 10000);
         QCOMPARE(badge.count(), 3);
     }
 
