@@ -1,3 +1,5 @@
+#include "framework/media_query.h"
+#include "support/process_state.h"
 #include "support/theme_fixture.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -105,6 +107,20 @@ private Q_SLOTS:
         QCOMPARE(withPlus->sizeHint().width() - plain->sizeHint().width(),
                  RaisedButton::iconSize + RaisedButton::iconGap - 4);
         QVERIFY(plain->sizeHint().height() >= 36);
+    }
+
+    void buttonsFollowTheTextScale()
+    {
+        ThemeFixture themes;
+        std::unique_ptr<RaisedButton> scaled(button(QStringLiteral("Add attendee"), [] {}));
+        scaled->show();
+        QVERIFY(QTest::qWaitForWindowExposed(scaled.get()));
+        const QSize before = scaled->sizeHint();
+        MediaQuery::root().setTextScaleFactor(1.5);
+        QTRY_VERIFY(scaled->sizeHint().width() > before.width());
+        QVERIFY(scaled->label()->geometry().right() < scaled->width());
+        ProcessState::reset();
+        QTRY_COMPARE(scaled->sizeHint(), before);
     }
 
     void buttonBoxTapsAnywhereOnItsSurface()
