@@ -13,7 +13,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/raised_button.h"
+#include "widgets/general/pill_box_button.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/bouncing_dots.h"
-#include "widgets/general/button.h"
+#include "widgets/general/pill_box_button.h"
 #include "widgets/general/svg_corvane_icon_text.h"
 #include "widgets/svg/svg_picture.h"
 
@@ -149,8 +149,8 @@ void LoginPage::buildForm()
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    m_loginButton = button(
-        QStringLiteral("Login"), [this] { startSignIn(); }, m_form);
+    m_loginButton = new PillBoxButton(
+        QStringLiteral("Login"), PillBoxState::on, [this] { startSignIn(); }, true, m_form);
     m_loginButton->setObjectName(QStringLiteral("Login"));
     buttonRow->addWidget(m_loginButton);
     form->addLayout(buttonRow);

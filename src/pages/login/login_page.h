@@ -14,7 +14,7 @@ class PhaseSwitcher;
 class QAction;
 class QLabel;
 class QLineEdit;
-class RaisedButton;
+class PillBoxButton;
 
 // The sign-in page ("/login"): an e-mail address and a password, signed in through the client;
 // once the client database has begun loading, the whole route stack is replaced by the
@@ -47,7 +47,7 @@ public:
 
     QLineEdit *emailField() const { return m_emailField; }
     QLineEdit *passwordField() const { return m_passwordField; }
-    RaisedButton *loginButton() const { return m_loginButton; }
+    PillBoxButton *loginButton() const { return m_loginButton; }
     QAction *eyeAction() const { return m_eye; }
 
     // The sign-in, as the "Login" button starts it.
@@ -85,7 +85,7 @@ private:
     QLineEdit *m_emailField = nullptr;
     QLineEdit *m_passwordField = nullptr;
     QAction *m_eye = nullptr;
-    RaisedButton *m_loginButton = nullptr;
+    PillBoxButton *m_loginButton = nullptr;
     QLabel *m_statusLabel = nullptr;
     Lifeline m_lifeline; // last: ends before the other members go
 };

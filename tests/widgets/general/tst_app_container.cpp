@@ -237,14 +237,15 @@ private Q_SLOTS:
 
     void theFirstPageIsRebuiltOnceAfterTheDelay()
     {
-        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(20));
+        // Long enough for the counts below to be read before the rebuild on a loaded machine.
+        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(300));
         FrameRig first;
+        const int before = first.page->refreshes;
         QVERIFY(AppContainer::firstRebuildScheduled());
         QVERIFY(AppContainer::permissionRequested());
         QSignalSpy rebuiltFirst(first.frame.get(), &AppContainer::rebuiltAllChildren);
         FrameRig second;
         QSignalSpy rebuiltSecond(second.frame.get(), &AppContainer::rebuiltAllChildren);
-        const int before = first.page->refreshes;
         QTRY_COMPARE(rebuiltFirst.count(), 1);
         QTRY_VERIFY(first.page->refreshes > before);
         QTest::qWait(60);
