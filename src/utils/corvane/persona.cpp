@@ -96,7 +96,12 @@ QString orNull(const std::optional<QUrl> &url)
 
 } // namespace
 
-Persona::Persona(QString id) : ItemStatusInterface(QLatin1String(itemType), std::move(id)) {}
+Persona::Persona(QString id) : ItemStatusInterface(QLatin1String(itemType), std::move(id))
+{
+    m_offlineCheck.setSingleShot(true);
+    m_offlineCheck.setTimerType(Qt::PreciseTimer);
+    connect(&m_offlineCheck, &QTimer::timeout, this, &Persona::offlineCheck);
+}
 
 QSharedPointer<Persona> Persona::shared(const Json &id, const std::optional<Json> &data, bool load)
 {
@@ -417,5 +422,7 @@ bool Persona::setLastOn(const QDateTime &time)
     if (time == m_lastOn)
         return false;
     m_lastOn = time;
+    m_offlineCheck.stop();
+    isOn();
     return true;
 }

@@ -11,10 +11,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+
+class PersonaTimeNotifier;
 
 // A person known to the service: a user, an agent, an invitee or an e-mail contact. There is
 // one shared object per identifier (`Persona::shared`); views listen to it. Its data comes from
@@ -93,8 +97,33 @@ public:
     // Local midnight of 1 January 2000: the last-online time of a person never seen.
     static QDateTime defaultLastOn();
     const QDateTime &lastOn() const { return m_lastOn; }
-    // Moves the last-online time (nothing is saved here); answers whether it moved.
+    // Moves the last-online time (nothing is saved here); answers whether it moved. The online
+    // state is worked out again at once.
     bool setLastOn(const QDateTime &time);
+
+    // Whether the person is online: the last-online time is not before now (a time ahead
+    // marks the person online until then). While something listens to the person, a change
+    // of this answer is told on a later turn of the event loop (never during the read), and
+    // an online answer arms a check at the moment the person goes offline.
+    bool isOn();
+    // How long ago the person was online, compactly: "0m" while online, then "1m" under a
+    // minute, minutes ("m"), hours ("h"), days ("d"), weeks ("w"), months of 30 days ("m") and
+    // years of 365 days ("y").
+    QString shortLastOnline() const;
+    // The same in words: "Currently online", "<n> minutes ago" under 2 hours, "<n> hours ago"
+    // under 2 days, else the medium date and the short time.
+    QString lastOnLine() const;
+    // How long until `shortLastOnline` can change.
+    std::chrono::milliseconds onlineChange() const;
+    // Tells its listeners when `shortLastOnline` can have changed; made on first use.
+    PersonaTimeNotifier &timeNotifier();
+    // Whether an offline check is armed (it is only while something listens).
+    bool offlineCheckArmed() const { return m_offlineCheck.isActive(); }
+
+    void notifyListeners() override;
+
+protected:
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     friend class Item;
@@ -102,6 +131,8 @@ private:
 
     QCoro::Task<bool> runLoad();
     static QCoro::Task<bool> loadAllPersonas();
+    bool hasListeners() const;
+    void offlineCheck();
 
     std::optional<QString> m_nickname;
     std::optional<QString> m_fullname;
@@ -114,6 +145,10 @@ private:
     std::optional<PersonaType> m_personaType;
     int m_changeCount = 0;
     QDateTime m_lastOn = defaultLastOn();
+    // The online state last worked out, and the check armed while the person is online.
+    bool m_online = false;
+    QTimer m_offlineCheck;
+    PersonaTimeNotifier *m_timeNotifier = nullptr;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go
