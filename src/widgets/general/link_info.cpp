@@ -1,5 +1,7 @@
 #include "widgets/general/link_info.h"
 
+#include "framework/view_watcher.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/link_icon.h"
 #include "widgets/general/site.h"
 #include "widgets/svg/corvane_icons.h"
@@ -36,6 +38,7 @@ LinkInfo::LinkInfo(const QUrl &uri) : m_uri(uri)
             const QString name = section.captured(1);
             if (const auto *icon = CorvaneIcons::db().value(name)) {
                 m_picture = icon->svg();
+                m_section = icon;
                 m_text = name;
             }
             return;
@@ -55,9 +58,24 @@ LinkInfo::LinkInfo(const QUrl &uri) : m_uri(uri)
     }
 }
 
+std::optional<SvgPicture> LinkInfo::pictureFor(bool dark) const
+{
+    if (m_section && !dark)
+        return m_section->darkSvg();
+    return m_picture;
+}
+
 QWidget *LinkInfo::createIcon(QWidget *parent) const
 {
-    if (m_picture)
+    if (!m_picture)
+        return new LinkIcon(m_uri, parent);
+    if (!m_section)
         return new SvgPictureView(*m_picture, parent);
-    return new LinkIcon(m_uri, parent);
+    // Follows the theme: the section pictures differ on light and dark ground.
+    auto *view = new SvgPictureView(*m_picture, parent);
+    auto *watcher = new ViewWatcher(view, [view, info = *this] {
+        view->setPicture(*info.pictureFor(CorvaneTheme::of(view).brightness == Brightness::dark));
+    });
+    Q_UNUSED(watcher);
+    return view;
 }

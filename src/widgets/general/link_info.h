@@ -8,6 +8,7 @@
 #include <optional>
 
 class QWidget;
+class SvgStringSource;
 
 // The picture and word that stand for an address:
 // - an address on the service's own site shows the picture and word of the section it names
@@ -36,11 +37,18 @@ public:
     // The word, empty when there is none.
     const QString &text() const { return m_text; }
 
-    // A view of the picture for `parent`: the built-in picture, else a `LinkIcon`.
+    // The built-in picture as drawn on a dark or a light ground: the service's section pictures
+    // are drawn in white, which turns black on a light ground.
+    std::optional<SvgPicture> pictureFor(bool dark) const;
+
+    // A view of the picture for `parent`: the built-in picture (in the theme in force), else a
+    // `LinkIcon`.
     QWidget *createIcon(QWidget *parent = nullptr) const;
 
 private:
     QUrl m_uri;
     std::optional<SvgPicture> m_picture;
+    // The section picture, which has a variant for light ground.
+    const SvgStringSource *m_section = nullptr;
     QString m_text;
 };

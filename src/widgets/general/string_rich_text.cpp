@@ -192,7 +192,8 @@ void StringRichText::updateIconResource(int index)
     } else {
         const LinkInfo info(link.url);
         QPainter painter(&image);
-        info.picture()->paint(painter, QRectF(0, 0, kRichLinkIconSize, kRichLinkIconSize));
+        info.pictureFor(CorvaneTheme::of(this).brightness == Brightness::dark)
+            ->paint(painter, QRectF(0, 0, kRichLinkIconSize, kRichLinkIconSize));
     }
     m_document->addResource(QTextDocument::ImageResource, richIconName(index), image);
     m_document->markContentsDirty(0, m_document->characterCount());
