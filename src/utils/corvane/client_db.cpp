@@ -378,10 +378,12 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             if (m_storePeople) {
                 detached(persona->saveToDatabase(),
                          QStringLiteral("Saving persona ") + persona->id());
-                // The person's last-online time is kept with the person.
+                // The person's last-online time is kept with the person. Only the instant is
+                // stored: a time in UTC spares the time-zone lookup of a local one.
                 const auto laston = record.find("laston");
                 if (laston != record.end() && laston->is_number())
-                    LastOnQueue::shared().add(persona->id(), persona->lastOn());
+                    LastOnQueue::shared().add(persona->id(), QDateTime::fromMSecsSinceEpoch(
+                                                                 persona->lastOnMsecs(), Qt::UTC));
             }
             ++count;
         } catch (const std::exception &error) {
