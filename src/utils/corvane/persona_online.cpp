@@ -22,8 +22,8 @@ bool Persona::hasListeners() const
 
 bool Persona::isOn()
 {
-    const qint64 remaining =
-        QDateTime::currentDateTime().msecsTo(m_lastOn); // negative once the time has passed
+    // Negative once the time has passed.
+    const qint64 remaining = m_lastOnMsecs - QDateTime::currentMSecsSinceEpoch();
     const bool online = remaining >= 0;
     if (!hasListeners()) {
         m_online = online;
@@ -35,8 +35,15 @@ bool Persona::isOn()
         // that.
         QTimer::singleShot(0, this, [this] { notifyListeners(); });
     }
-    if (online && !m_offlineCheck.isActive())
-        m_offlineCheck.start(int(std::min(remaining, kLongestOnlineWaitMs)) + 1);
+    if (online && !offlineCheckArmed()) {
+        if (!m_offlineCheck) {
+            m_offlineCheck = new QTimer(this);
+            m_offlineCheck->setSingleShot(true);
+            m_offlineCheck->setTimerType(Qt::PreciseTimer);
+            connect(m_offlineCheck, &QTimer::timeout, this, &Persona::offlineCheck);
+        }
+        m_offlineCheck->start(int(std::min(remaining, kLongestOnlineWaitMs)) + 1);
+    }
     return online;
 }
 
@@ -52,9 +59,11 @@ void Persona::disconnectNotify(const QMetaMethod &signal)
     // so the question is asked on the next turn.
     if (signal.isValid() && signal != QMetaMethod::fromSignal(&Item::changed))
         return;
+    if (!m_offlineCheck)
+        return;
     QTimer::singleShot(0, this, [this] {
         if (!hasListeners())
-            m_offlineCheck.stop();
+            m_offlineCheck->stop();
     });
 }
 
@@ -74,7 +83,7 @@ PersonaTimeNotifier &Persona::timeNotifier()
 
 QString Persona::shortLastOnline() const
 {
-    const qint64 age = m_lastOn.msecsTo(QDateTime::currentDateTime());
+    const qint64 age = QDateTime::currentMSecsSinceEpoch() - m_lastOnMsecs;
     if (age <= 0)
         return QStringLiteral("0m");
     if (age < kMinuteMs)
@@ -96,7 +105,7 @@ QString Persona::shortLastOnline() const
 QString Persona::lastOnLine() const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 age = m_lastOn.msecsTo(now);
+    const qint64 age = now.toMSecsSinceEpoch() - m_lastOnMsecs;
     if (age <= 0)
         return QStringLiteral("Currently online");
     if (age < 2 * kDayMs) {
@@ -104,15 +113,15 @@ QString Persona::lastOnLine() const
             return QString::number(age / kMinuteMs) + QStringLiteral(" minutes ago");
         return QString::number(age / kHourMs) + QStringLiteral(" hours ago");
     }
-    return DateTimeEx::mediumDate(m_lastOn, now) + QLatin1Char(' ') +
-           DateTimeEx::shortTime(m_lastOn);
+    const QDateTime lastOn = this->lastOn();
+    return DateTimeEx::mediumDate(lastOn, now) + QLatin1Char(' ') + DateTimeEx::shortTime(lastOn);
 }
 
 std::chrono::milliseconds Persona::onlineChange() const
 {
     using std::chrono::milliseconds;
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 age = m_lastOn.msecsTo(now);
+    const qint64 age = now.toMSecsSinceEpoch() - m_lastOnMsecs;
     if (age <= 0)
         return milliseconds(-age);
     if (age < kMinuteMs)
