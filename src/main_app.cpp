@@ -19,6 +19,7 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/custom_scroll_behavior.h"
+#include "widgets/general/site.h"
 #include "widgets/theme_manager.h"
 
 #include <QLocale>
@@ -56,6 +57,9 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     Provider::provideRoot<Services>(&Services::instance());
     Provider::provideRoot<CalendarService>(&CalendarService::instance());
     Provider::provideRoot<MMenuController>(m_menuController);
+
+    // The known map and conference sites that links show with their own pictures.
+    Site::initSites();
 
     // The theme follows the preferences and, in system mode, the platform's brightness.
     ThemeManager::instance().attach(&settings);
