@@ -27,6 +27,7 @@ void ProcessState::reset()
     CardPrefs::forget();
     Item::clear();
     ProjectsFile::instance().reset();
+    ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
     Project::resetMemberLists();

@@ -86,7 +86,7 @@ void ProjectsFile::setDirty()
     if (m_dirty)
         return;
     m_dirty = true;
-    update(dirtyDelay);
+    update(m_dirtyDelay);
 }
 
 QCoro::Task<> ProjectsFile::updater()
