@@ -493,5 +493,8 @@ bool Persona::setLastOnMsecs(qint64 msecs)
     if (msecs == m_lastOnMsecs)
         return false;
     m_lastOnMsecs = msecs;
+    if (m_offlineCheck)
+        m_offlineCheck->stop();
+    isOn();
     return true;
 }

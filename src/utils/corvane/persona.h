@@ -12,10 +12,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+
+class PersonaTimeNotifier;
 
 // A person known to the service: a user, an agent, an invitee or an e-mail contact. There is
 // one shared object per identifier (`Persona::shared`); views listen to it. Its data comes from
@@ -103,9 +107,34 @@ public:
     // The last-online time, as a local time.
     QDateTime lastOn() const;
     qint64 lastOnMsecs() const { return m_lastOnMsecs; }
-    // Moves the last-online time (nothing is saved here); answers whether it moved.
+    // Moves the last-online time (nothing is saved here); answers whether it moved. The online
+    // state is worked out again at once.
     bool setLastOn(const QDateTime &time);
     bool setLastOnMsecs(qint64 msecs);
+
+    // Whether the person is online: the last-online time is not before now (a time ahead
+    // marks the person online until then). While something listens to the person, a change
+    // of this answer is told on a later turn of the event loop (never during the read), and
+    // an online answer arms a check at the moment the person goes offline.
+    bool isOn();
+    // How long ago the person was online, compactly: "0m" while online, then "1m" under a
+    // minute, minutes ("m"), hours ("h"), days ("d"), weeks ("w"), months of 30 days ("m") and
+    // years of 365 days ("y").
+    QString shortLastOnline() const;
+    // The same in words: "Currently online", "<n> minutes ago" under 2 hours, "<n> hours ago"
+    // under 2 days, else the medium date and the short time.
+    QString lastOnLine() const;
+    // How long until `shortLastOnline` can change.
+    std::chrono::milliseconds onlineChange() const;
+    // Tells its listeners when `shortLastOnline` can have changed; made on first use.
+    PersonaTimeNotifier &timeNotifier();
+    // Whether an offline check is armed (it is only while something listens).
+    bool offlineCheckArmed() const { return m_offlineCheck && m_offlineCheck->isActive(); }
+
+    void notifyListeners() override;
+
+protected:
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     friend class Item;
@@ -118,6 +147,8 @@ private:
     // and its pictures are not worked out yet.
     bool takeAvatarSource(PersonaAvatar::Source source, bool mustCompare);
     static QCoro::Task<bool> loadAllPersonas();
+    bool hasListeners() const;
+    void offlineCheck();
 
     std::optional<QString> m_nickname;
     std::optional<QString> m_fullname;
@@ -135,6 +166,11 @@ private:
     // Milliseconds since the epoch: a local QDateTime costs a time-zone lookup each time one is
     // made, and the client database brings thousands of these at once.
     qint64 m_lastOnMsecs = defaultLastOnMsecs();
+    // The online state last worked out, and the check armed while the person is online (made
+    // when first needed: most people are never shown).
+    bool m_online = false;
+    QTimer *m_offlineCheck = nullptr;
+    PersonaTimeNotifier *m_timeNotifier = nullptr;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go
