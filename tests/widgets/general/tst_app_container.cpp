@@ -11,6 +11,7 @@
 #include "widgets/general/app_container/page_column.h"
 #include "widgets/general/app_container/title_bar.h"
 #include "widgets/general/app_container/window_button.h"
+#include "widgets/general/app_container/window_resize_edge.h"
 #include "widgets/general/positioned.h"
 #include "widgets/theme_manager.h"
 
@@ -300,6 +301,41 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(rig.frame.get(), &leave);
         QCOMPARE(AppContainer::dragCount(), 5);
         Provider::provideRoot<Corvane>(nullptr);
+    }
+
+    void gripsAlongTheEdgesResizeTheWindow()
+    {
+        FrameRig rig({}, {900, 600});
+        const QList<WindowResizeEdge *> grips = rig.frame->findChildren<WindowResizeEdge *>();
+        QCOMPARE(grips.size(), 8);
+        WindowResizeEdge *right = nullptr;
+        WindowResizeEdge *topLeft = nullptr;
+        for (WindowResizeEdge *grip : grips) {
+            QVERIFY(grip->isVisible());
+            if (grip->edges() == Qt::RightEdge)
+                right = grip;
+            if (grip->edges() == (Qt::TopEdge | Qt::LeftEdge))
+                topLeft = grip;
+        }
+        QVERIFY(right && topLeft);
+        QCOMPARE(right->geometry(), QRect(895, 10, 5, 580));
+        QCOMPARE(topLeft->geometry(), QRect(0, 0, 10, 10));
+
+        // Where the platform does not resize by itself, the window follows the pointer, never
+        // below its minimum size.
+        rig.frame->setMinimumSize(600, 450);
+        const QPoint grip = right->geometry().center();
+        WindowPointer::press(rig.frame.get(), grip);
+        WindowPointer::move(rig.frame.get(), grip + QPoint(60, 0));
+        WindowPointer::release(rig.frame.get(), grip + QPoint(60, 0));
+        QTRY_COMPARE(rig.frame->width(), 960);
+        QCOMPARE(rig.frame->height(), 600);
+
+        // Maximised, the grips go.
+        rig.frame->showMaximized();
+        QTRY_VERIFY(!right->isVisible());
+        rig.frame->showNormal();
+        QTRY_VERIFY(right->isVisible());
     }
 
     void theTitleBarCarriesTheNameAndTheWindowButtons()
