@@ -2,6 +2,7 @@
 #include "framework/provider.h"
 #include "framework/registry.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/notifications.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
@@ -23,6 +24,7 @@
 #include <memory>
 
 #include "support/process_state.h"
+#include "support/recording_notification_platform.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
 #include "support/window_pointer.h"
@@ -251,6 +253,24 @@ private Q_SLOTS:
         QTest::qWait(60);
         QCOMPARE(rebuiltFirst.count(), 1);
         QCOMPARE(rebuiltSecond.count(), 0);
+    }
+
+    void notificationPermissionIsAskedOncePerProcess()
+    {
+        RecordingNotificationPlatform platform;
+        Notifications::Dependencies deps;
+        deps.platform = &platform;
+        deps.deviceReady = [] { return QtFuture::makeReadyFuture(); };
+        Notifications::setInstance(std::make_shared<Notifications>(deps));
+        {
+            FrameRig first;
+            QCOMPARE(platform.permissionRequests, 1);
+        }
+        FrameRig second;
+        second.themes.settings().setFullScreen(true);
+        second.settle();
+        QCOMPARE(platform.permissionRequests, 1);
+        Notifications::setInstance(nullptr);
     }
 
     void aFrameGoneBeforeTheDelayRebuildsNothing()

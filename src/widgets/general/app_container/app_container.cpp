@@ -3,6 +3,7 @@
 #include "framework/log.h"
 #include "framework/provider.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/notifications.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
@@ -160,8 +161,10 @@ void AppContainer::requestPermissionsOnce()
     if (process.permissionRequested)
         return;
     process.permissionRequested = true;
-    // Notification permission is a mobile platform's question; the desktop raises no
-    // notifications and asks nothing.
+    // Start-up makes the notifications before the first page; the desktop's platform asks
+    // nothing. A frame shown without them (a test, a tool) does not make them for this.
+    if (const std::shared_ptr<Notifications> notifications = Notifications::existing())
+        notifications->requestPermissions();
 }
 
 void AppContainer::updateSize()
