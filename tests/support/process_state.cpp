@@ -15,6 +15,7 @@
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
+#include "utils/corvane/services/services.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
@@ -31,6 +32,7 @@ void ProcessState::reset()
     ProjectsFile::instance().reset();
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
+    Services::resetInstance();
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);

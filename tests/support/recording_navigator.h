@@ -16,11 +16,13 @@ public:
     // Every pushed route, in order.
     QList<Route> pushed;
 
-    // Installs a fresh navigator as the process-wide one and answers it.
+    // Installs a fresh navigator as the process-wide one, ready, and answers it.
     static std::shared_ptr<RecordingNavigator> install()
     {
         auto navigator = std::make_shared<RecordingNavigator>();
         Navigator::setInstance(navigator);
+        // As the shell does once its first frame is painted.
+        Navigator::markReady();
         return navigator;
     }
 };

@@ -20,6 +20,8 @@ FreeScrollView::FreeScrollView(QWidget *child, QWidget *parent)
     m_surface->setAttribute(Qt::WA_NoSystemBackground);
     m_surface->setCursor(Qt::OpenHandCursor);
     m_surface->installEventFilter(this);
+    // The viewport shrinks when scroll bars appear; the surface keeps covering it.
+    viewport()->installEventFilter(this);
     m_surface->setFocusPolicy(Qt::NoFocus);
     m_coast.setDuration(coastMs);
     m_coast.setEasingCurve(QEasingCurve::OutCubic);
@@ -48,6 +50,10 @@ void FreeScrollView::hideEvent(QHideEvent *event)
 
 bool FreeScrollView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == viewport() && event->type() == QEvent::Resize) {
+        m_surface->setGeometry(viewport()->geometry());
+        m_surface->raise();
+    }
     if (watched != m_surface)
         return QScrollArea::eventFilter(watched, event);
     switch (event->type()) {

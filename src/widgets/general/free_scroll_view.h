@@ -26,6 +26,8 @@ public:
     explicit FreeScrollView(QWidget *child, QWidget *parent = nullptr);
 
     QPoint scrollOffset() const;
+    // The surface over the content that takes the pointer.
+    QWidget *dragSurface() const { return m_surface; }
     bool isCoasting() const { return m_coast.state() == QAbstractAnimation::Running; }
 
 protected:

@@ -9,11 +9,16 @@
 #include "widgets/general/custom_dialog.h"
 #include "widgets/general/dialog_host.h"
 #include "widgets/general/dialogs.h"
+#include "widgets/general/free_scroll_view.h"
 #include "widgets/general/label_item.h"
 #include "widgets/general/labled_checkbox.h"
 #include "widgets/general/line_spinner.h"
 #include "widgets/general/loading_page_spinner.h"
+#include "widgets/general/more_list_view.h"
 #include "widgets/general/page_loading.h"
+#include "widgets/general/pill_box.h"
+#include "widgets/general/pill_box_button.h"
+#include "widgets/general/pill_box_radio.h"
 #include "widgets/general/styled_text.h"
 #include "widgets/general/text_button.h"
 #include "widgets/general/title_bar_icon.h"
@@ -152,6 +157,79 @@ ControlSheet *dialogPartsSheet()
     return sheet;
 }
 
+ControlSheet *scrollViewsSheet()
+{
+    auto *sheet = new ControlSheet(QStringLiteral("Scroll views"));
+    const auto rows = [](int height) {
+        return [height](QWidget *, int index) -> QWidget * {
+            auto *row = new StyledText(QStringLiteral("Message %1").arg(index + 1));
+            row->setFixedHeight(height);
+            row->setContentsMargins(12, 0, 0, 0);
+            if (height < 16)
+                row->setRole(TextRole::labelSmall);
+            return row;
+        };
+    };
+    auto *scrolling = new MoreListView(rows(24));
+    scrolling->setFixedSize(240, 260);
+    auto *fitting = new MoreListView(rows(11));
+    fitting->setFixedSize(240, 260);
+    QString lines;
+    for (int line = 1; line <= 30; ++line)
+        lines +=
+            QStringLiteral("%1  {\"type\": \"corvane_send\", \"func\": \"calendar.events.get2\", "
+                           "\"duration\": %2}\n")
+                .arg(line, 2)
+                .arg(line * 37);
+    auto *free = new FreeScrollView(new StyledText(lines.trimmed()));
+    free->setFixedSize(300, 260);
+    sheet->addRow(QStringLiteral("MoreListView scrolling (arrow after the last item) · fitting "
+                                 "(arrow on the bottom edge) · FreeScrollView"),
+                  {scrolling, fitting, free});
+    return sheet;
+}
+
+ControlSheet *pillsSheet()
+{
+    auto *sheet = new ControlSheet(QStringLiteral("Pill buttons"));
+    PillBox::Options bordered;
+    bordered.backgroundColor = QColor::fromRgba(CorvaneColors::whiteSurface);
+    bordered.border = BorderSide{QColor::fromRgba(CorvaneColors::brandBlue), 1};
+    bordered.padding = QMargins(12, 6, 12, 6);
+    bordered.radius = 40;
+    bordered.shrink = true;
+    sheet->addRow(QStringLiteral("PillBox.icon still · tappable on accent · PillBox.text · "
+                                 "tinyTextButton · a still pill with a border"),
+                  {PillBox::icon(sheetIcon(IconsWidgets::search(), 28), 40),
+                   PillBox::icon(sheetIcon(IconsWidgets::moreVertical(), 28), 40,
+                                 QColor::fromRgba(CorvaneColors::accent), [] {}),
+                   PillBox::text(QStringLiteral("Today"), std::nullopt, [] {}),
+                   PillBox::tinyTextButton([] {}, nullptr, QStringLiteral("Join")),
+                   new PillBox(new StyledText(QStringLiteral("Bordered"),
+                                              TextStyle().withColor(
+                                                  QColor::fromRgba(CorvaneColors::brandBlue))),
+                               bordered)});
+    sheet->addRow(QStringLiteral("PillBox.addIcon · PillBox.menuX · PillBox.cancel"),
+                  {PillBox::addIcon(
+                       sheetIcon(IconsWidgets::addCircle(), 42), [] {}, QStringLiteral("Add file")),
+                   PillBox::menuX(), PillBox::cancel()});
+    sheet->addRow(QStringLiteral("PillBoxButton off · on · disabled"),
+                  {new PillBoxButton(QStringLiteral("Week"), PillBoxState::off, [] {}),
+                   new PillBoxButton(QStringLiteral("Month"), PillBoxState::on, [] {}),
+                   new PillBoxButton(QStringLiteral("Year"), PillBoxState::disabled)});
+    const auto pick = [](const int &) {};
+    sheet->addRow(
+        QStringLiteral("PillBoxRadio off · on · disabled · with a label view · "
+                       "PillBoxValue"),
+        {new PillBoxRadio<int>(1, PillBoxState::off, pick, QStringLiteral("Mine")),
+         new PillBoxRadio<int>(2, PillBoxState::on, pick, QStringLiteral("All")),
+         new PillBoxRadio<int>(3, PillBoxState::disabled, pick, QStringLiteral("Invites")),
+         new PillBoxRadio<int>(4, PillBoxState::on, pick,
+                               sheetIcon(IconsWidgets::smallTwoMember(), 22)),
+         new PillBoxValue<int>(sheetIcon(IconsWidgets::information(), 28), 5, pick)});
+    return sheet;
+}
+
 // A page behind the dialogs: a title and a few lines, so the barrier shows over something.
 QWidget *dialogBackdrop()
 {
@@ -176,6 +254,8 @@ private Q_SLOTS:
         QTest::newRow("buttons") << QStringLiteral("controls_buttons");
         QTest::newRow("page loading") << QStringLiteral("controls_page_loading");
         QTest::newRow("dialog parts") << QStringLiteral("controls_dialog_parts");
+        QTest::newRow("scroll views") << QStringLiteral("controls_scroll_views");
+        QTest::newRow("pills") << QStringLiteral("controls_pills");
     }
 
     void sheets()
@@ -186,6 +266,12 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> sheet;
         if (screen == QStringLiteral("controls_buttons")) {
             sheet.reset(buttonsSheet());
+            sheet->resize(860, sheet->sizeHint().height());
+        } else if (screen == QStringLiteral("controls_pills")) {
+            sheet.reset(pillsSheet());
+            sheet->resize(860, sheet->sizeHint().height());
+        } else if (screen == QStringLiteral("controls_scroll_views")) {
+            sheet.reset(scrollViewsSheet());
             sheet->resize(860, sheet->sizeHint().height());
         } else if (screen == QStringLiteral("controls_dialog_parts")) {
             sheet.reset(dialogPartsSheet());
