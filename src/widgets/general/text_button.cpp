@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/styled_text.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 TextButton::TextButton(QWidget *child, Action onPressed, QWidget *parent)
@@ -35,10 +36,18 @@ void TextButton::refresh()
 {
     if (m_textLabel) {
         TextStyle style;
-        style.color = CorvaneTheme::of(this).textButtonForeground;
+        const ThemeData &theme = CorvaneTheme::of(this);
+        style.color = isEnabled() ? theme.textButtonForeground : theme.disabledColor;
         m_textLabel->setTextStyle(style);
     }
     InkWell::refresh();
+}
+
+void TextButton::changeEvent(QEvent *event)
+{
+    InkWell::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        watcher().markDirty();
 }
 
 QSize TextButton::sizeHint() const

@@ -3,7 +3,8 @@
 #include "widgets/general/ink_well.h"
 
 // A flat button: its label (a text in the theme's text-button colour, or any view) on no fill,
-// with tap feedback inside rounded corners; at least 64 by 36.
+// with tap feedback inside rounded corners; at least 64 by 36. Without a press action it is
+// disabled (a text label greys).
 class TextButton : public InkWell
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
 
 protected:
     void refresh() override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *m_child;

@@ -1,12 +1,16 @@
+#include "database/log_row.h"
+#include "framework/provider.h"
 #include "framework/watching_widget.h"
 #include "support/screen_capture.h"
 #include "support/theme_fixture.h"
+#include "utils/settings/settings.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy_line.h"
 #include "widgets/general/button.h"
 #include "widgets/general/button_box.h"
 #include "widgets/general/custom_dialog.h"
+#include "widgets/general/debug_refresh_info.h"
 #include "widgets/general/dialog_host.h"
 #include "widgets/general/dialogs.h"
 #include "widgets/general/free_scroll_view.h"
@@ -14,6 +18,7 @@
 #include "widgets/general/labled_checkbox.h"
 #include "widgets/general/line_spinner.h"
 #include "widgets/general/loading_page_spinner.h"
+#include "widgets/general/log_row_dialog.h"
 #include "widgets/general/more_list_view.h"
 #include "widgets/general/page_loading.h"
 #include "widgets/general/pill_box.h"
@@ -21,6 +26,8 @@
 #include "widgets/general/pill_box_radio.h"
 #include "widgets/general/styled_text.h"
 #include "widgets/general/text_button.h"
+#include "widgets/general/text_scale_toggle.h"
+#include "widgets/general/theme_toggle.h"
 #include "widgets/general/title_bar_icon.h"
 #include "widgets/general/title_spinner.h"
 #include "widgets/general/unread_text_link.h"
@@ -30,6 +37,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTest>
@@ -230,6 +238,48 @@ ControlSheet *pillsSheet()
     return sheet;
 }
 
+// The theme button in each mode, as pictures: the button shows the mode of the preferences, and
+// the sheet itself must stay in the mode it is drawn in.
+QList<QWidget *> themeTogglePictures(Settings &settings)
+{
+    QList<QWidget *> pictures;
+    const ThemeMode kept = settings.themeMode();
+    QWidget host;
+    Provider::provide(&host, &settings);
+    auto *toggle = new ThemeToggle(&host);
+    host.resize(60, 60);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark, ThemeMode::system}) {
+        settings.setThemeMode(mode);
+        toggle->watcher().refreshNow();
+        QPixmap drawn(toggle->size());
+        drawn.fill(Qt::transparent);
+        toggle->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        auto *picture = new QLabel;
+        picture->setPixmap(drawn);
+        pictures.append(picture);
+    }
+    settings.setThemeMode(kept);
+    return pictures;
+}
+
+ControlSheet *devButtonsSheet(Settings &settings)
+{
+    auto *sheet = new ControlSheet(QStringLiteral("Developer buttons"));
+    QList<QWidget *> buttons = themeTogglePictures(settings);
+    auto *scale = new TextScaleToggle;
+    buttons.append(scale);
+    sheet->addRow(QStringLiteral("ThemeToggle light · dark · system · TextScaleToggle"), buttons);
+    auto *resting = new DebugRefreshInfo(0, QColor::fromRgba(CorvaneColors::whiteSurface));
+    resting->build(0);
+    auto *flashed = new DebugRefreshInfo(0, QColor::fromRgba(CorvaneColors::whiteSurface));
+    flashed->setSeed(3);
+    for (int number = 1; number <= 4; ++number)
+        flashed->build(number);
+    sheet->addRow(QStringLiteral("DebugRefreshInfo flashing after five builds · one build"),
+                  {flashed, resting});
+    return sheet;
+}
+
 // A page behind the dialogs: a title and a few lines, so the barrier shows over something.
 QWidget *dialogBackdrop()
 {
@@ -248,6 +298,9 @@ class TestControlSheets : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The application's own look: Fusion with the theme's check boxes and body font.
+    void initTestCase() { ThemeManager::instance().installApplicationLook(); }
+
     void sheets_data()
     {
         QTest::addColumn<QString>("screen");
@@ -256,6 +309,7 @@ private Q_SLOTS:
         QTest::newRow("dialog parts") << QStringLiteral("controls_dialog_parts");
         QTest::newRow("scroll views") << QStringLiteral("controls_scroll_views");
         QTest::newRow("pills") << QStringLiteral("controls_pills");
+        QTest::newRow("developer buttons") << QStringLiteral("controls_dev_buttons");
     }
 
     void sheets()
@@ -267,6 +321,12 @@ private Q_SLOTS:
         if (screen == QStringLiteral("controls_buttons")) {
             sheet.reset(buttonsSheet());
             sheet->resize(860, sheet->sizeHint().height());
+        } else if (screen == QStringLiteral("controls_dev_buttons")) {
+            themes.settings().setShowDevFloatingTextButton(true);
+            themes.settings().setDevTextScaleFactor(1.15);
+            sheet.reset(devButtonsSheet(themes.settings()));
+            Provider::provide(sheet.get(), &themes.settings());
+            sheet->resize(600, sheet->sizeHint().height());
         } else if (screen == QStringLiteral("controls_pills")) {
             sheet.reset(pillsSheet());
             sheet->resize(860, sheet->sizeHint().height());
@@ -297,6 +357,7 @@ private Q_SLOTS:
         QTest::newRow("custom") << QStringLiteral("controls_dialog_custom");
         QTest::newRow("ask") << QStringLiteral("controls_dialog_ask");
         QTest::newRow("map") << QStringLiteral("controls_dialog_map");
+        QTest::newRow("log row") << QStringLiteral("controls_dialog_log_row");
     }
 
     void dialogs()
@@ -325,6 +386,15 @@ private Q_SLOTS:
             asked = startTask(askDialog({QStringLiteral("Keep"), QStringLiteral("Discard")},
                                         QStringLiteral("Keep the draft of this message?"),
                                         window.get()));
+        } else if (screen == QStringLiteral("controls_dialog_log_row")) {
+            LogRow row;
+            row.id = 1042;
+            row.type = QStringLiteral("corvane_send");
+            row.ts = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 12));
+            row.data = Json::object({{"func", "calendar.events.get2"}, {"duration", 412}});
+            row.source = LogRowSource::main;
+            row.error = QStringLiteral("{\"status\": 502, \"text\": \"Bad gateway\"}");
+            showLogRowDialog(window.get(), row);
         } else {
             Json map = Json::object();
             map["id"] = 48213;

@@ -201,8 +201,10 @@ private Q_SLOTS:
         QVERIFY(host && host->topDialog());
         QWidget *dialog = host->topDialog();
         // A click on the dialog itself, off its buttons, keeps it open.
-        QTest::mouseClick(host->childAt(dialog->geometry().topLeft() + QPoint(5, 5)),
-                          Qt::LeftButton);
+        const QPoint inside = dialog->geometry().topLeft() + QPoint(5, 5);
+        QWidget *under = host->childAt(inside);
+        QVERIFY(under && (under == dialog || dialog->isAncestorOf(under)));
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(host, inside));
         QTest::qWait(50);
         QVERIFY(!outcome->done);
         if (byEscape) {
