@@ -14,6 +14,8 @@
 #include "widgets/general/app_container/window_button.h"
 #include "widgets/general/app_container/window_resize_edge.h"
 #include "widgets/general/positioned.h"
+#include "widgets/general/text_scale_toggle.h"
+#include "widgets/general/theme_toggle.h"
 #include "widgets/theme_manager.h"
 
 #include <QDragEnterEvent>
@@ -212,6 +214,44 @@ private Q_SLOTS:
         rig.frame->repaint();
         QTRY_COMPARE(published.count(), 2);
         QCOMPARE(rig.frame->containerSize()->size(), QSizeF(800, 520));
+    }
+
+    void developerButtonsStandAtTheLeftEdge()
+    {
+        FrameRig rig({}, {1000, 600});
+        Settings &settings = rig.themes.settings();
+        QVERIFY(rig.frame->devButtons()->isHidden());
+
+        settings.setShowDevFloatingTextButton(true);
+        rig.settle();
+        QVERIFY(!rig.frame->devButtons()->isHidden());
+        QCOMPARE(rig.frame->findChildren<TextScaleToggle *>().size(), 1);
+        QCOMPARE(rig.frame->findChildren<ThemeToggle *>().size(), 0);
+
+        settings.setShowDevFloatingThemeButton(true);
+        rig.settle();
+        auto *theme = rig.frame->findChild<ThemeToggle *>();
+        auto *text = rig.frame->findChild<TextScaleToggle *>();
+        QVERIFY(theme && text);
+        // The theme button stands left of the text-scale button, the row 10 from the left
+        // edge and 20 above the bottom.
+        const QRect row = rig.frame->devButtons()->geometry();
+        QCOMPARE(row.left(), 10);
+        QCOMPARE(row.bottom(), 600 - 20 - 1);
+        QVERIFY(theme->geometry().right() < text->geometry().left());
+        QCOMPARE(theme->size(), QSize(40, 40));
+
+        settings.setShowDevFloatingTop(true);
+        rig.settle();
+        QCOMPARE(rig.frame->devButtons()->geometry().top(), 40);
+        // A rebuild keeps the buttons it has.
+        QCOMPARE(rig.frame->findChild<ThemeToggle *>(), theme);
+
+        settings.setShowDevFloatingThemeButton(false);
+        settings.setShowDevFloatingTextButton(false);
+        rig.settle();
+        QVERIFY(rig.frame->devButtons()->isHidden());
+        QCOMPARE(rig.frame->findChildren<ThemeToggle *>().size(), 0);
     }
 
     void theTextScaleOverrideReachesTheTitle_data()

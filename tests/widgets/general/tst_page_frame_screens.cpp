@@ -285,12 +285,14 @@ private Q_SLOTS:
         }
         {
             themes.settings().setShowDevFloatingTextButton(true);
+            themes.settings().setShowDevFloatingThemeButton(true);
             themes.settings().setDevTextScaleFactor(1.3);
             ScreensFrame scaled;
             QVERIFY(
                 !ScreenCapture::save(*scaled.frame, QStringLiteral("page_frame_text_scale"), dark)
                      .isEmpty());
             themes.settings().setShowDevFloatingTextButton(false);
+            themes.settings().setShowDevFloatingThemeButton(false);
         }
     }
 };
