@@ -1,11 +1,14 @@
 #include "framework/frame_callbacks.h"
 #include "framework/provider.h"
 #include "framework/registry.h"
+#include "support/screen_capture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/notifications.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/app_container/app_container_background.h"
 #include "widgets/general/app_container/app_container_size.h"
@@ -280,17 +283,31 @@ private Q_SLOTS:
 
     void theFirstPageIsRebuiltOnceAfterTheDelay()
     {
-        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(20));
-        FrameRig first;
+        // Long enough for both frames to be built and settled before it ends.
+        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(400));
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        auto *firstPage = new CountingPage;
+        AppContainer first(firstPage);
+        QSignalSpy rebuiltFirst(&first, &AppContainer::rebuiltAllChildren);
+        first.resize(800, 600);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
         QVERIFY(AppContainer::firstRebuildScheduled());
         QVERIFY(AppContainer::permissionRequested());
-        QSignalSpy rebuiltFirst(first.frame.get(), &AppContainer::rebuiltAllChildren);
-        FrameRig second;
-        QSignalSpy rebuiltSecond(second.frame.get(), &AppContainer::rebuiltAllChildren);
-        const int before = first.page->refreshes;
+        AppContainer second(new CountingPage);
+        QSignalSpy rebuiltSecond(&second, &AppContainer::rebuiltAllChildren);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(rebuiltFirst.count(), 0);
+        const int before = firstPage->refreshes;
+
         QTRY_COMPARE(rebuiltFirst.count(), 1);
-        QTRY_VERIFY(first.page->refreshes > before);
-        QTest::qWait(60);
+        // Every view of the first page builds once more.
+        QTRY_VERIFY(firstPage->refreshes > before);
+        QTest::qWait(100);
         QCOMPARE(rebuiltFirst.count(), 1);
         QCOMPARE(rebuiltSecond.count(), 0);
     }
@@ -396,6 +413,51 @@ private Q_SLOTS:
         QTRY_VERIFY(!right->isVisible());
         rig.frame->showNormal();
         QTRY_VERIFY(right->isVisible());
+    }
+
+    void windowButtonsTakeTheCalendarThemesColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void windowButtonsTakeTheCalendarThemesColours()
+    {
+        QFETCH(bool, dark);
+        FrameRig rig({}, {600, 400});
+        rig.themes.setDark(dark);
+        rig.settle();
+        WindowButton *minimize = rig.frame->titleBar()->minimizeButton();
+        const WindowButtonColors &colors = CalendarTheme::of(minimize).windowButtonColors();
+        const QPoint corner(2, 2);
+        // The minimise glyph is a crisp line through the middle.
+        const auto glyphColor = [](const QImage &picture) {
+            const int y = picture.height() / 2;
+            return picture.pixelColor(picture.width() / 2, y);
+        };
+
+        // At rest: the title bar's ground shows through, the glyph in the mode's colour.
+        QImage picture = rig.frame->titleBar()->grab().toImage();
+        const QPoint inBar = minimize->mapTo(rig.frame->titleBar(), corner);
+        QCOMPARE(picture.pixelColor(inBar), CorvaneTheme::of(minimize).canvasColor);
+        QCOMPARE(glyphColor(minimize->grab().toImage()).rgb(), colors.iconNormal.rgb());
+
+        // Under the pointer, and pressed.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(minimize, &enter);
+        QVERIFY(minimize->isHovered());
+        picture = minimize->grab().toImage();
+        QCOMPARE(picture.pixelColor(corner), colors.mouseOver);
+        QCOMPARE(glyphColor(picture).rgb(), colors.iconMouseOver.rgb());
+        QVERIFY(
+            !ScreenCapture::save(*rig.frame->titleBar(), QStringLiteral("title_bar_hover"), dark)
+                 .isEmpty());
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(minimize, &press);
+        picture = minimize->grab().toImage();
+        QCOMPARE(picture.pixelColor(corner), colors.mouseDown);
     }
 
     void theTitleBarCarriesTheNameAndTheWindowButtons()
