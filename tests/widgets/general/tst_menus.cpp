@@ -1,8 +1,12 @@
 #include "framework/provider.h"
+#include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_cancel_save.h"
+#include "widgets/general/menu/menu_child_row.h"
+#include "widgets/general/menu/menu_icon_row.h"
+#include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/menu/menu_seperator_vertical.h"
@@ -10,7 +14,11 @@
 #include "widgets/general/right_menu.h"
 #include "widgets/general/styled_text.h"
 #include "widgets/general/text_button.h"
+#include "widgets/svg/icons_widgets.h"
+#include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
+
+#include <QGraphicsOpacityEffect>
 
 #include <QTest>
 
@@ -154,6 +162,125 @@ private Q_SLOTS:
         QCOMPARE(cancels, 1);
         WindowPointer::click(&row, ok.center());
         QCOMPARE(oks, 1);
+    }
+
+    void theClosePillSitsInTheCornerAndClosesTheMenu()
+    {
+        ThemeFixture themes;
+        MMenuController controller;
+        controller.setValue(MenuType::avatar);
+        QWidget host;
+        Provider::provide(&host, &controller);
+        auto *menu = new Menu(new MenuContentBox({200, 100}), Menu::defaultPadding(), true, &host);
+        menu->resize(menu->sizeHint());
+        host.resize(menu->size());
+        QVERIFY(menu->showClose());
+        WindowPointer::click(&host, {0, 0});
+        QWidget *pill = menu->closePill();
+        QVERIFY(pill);
+        const QRect card = menu->cardRect();
+        QCOMPARE(pill->geometry(), QRect(card.right() + 1 - 12 - 40, card.top() + 12, 40, 40));
+        QCOMPARE(controller.value(), MenuType::avatar);
+        WindowPointer::click(&host, pill->geometry().center());
+        QCOMPARE(controller.value(), MenuType::none);
+    }
+
+    void menuRowsTapByActionAndFadeWhenDisabled_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("stateIndex"); // a PillBoxState
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<QRgb>("fill");
+        QTest::addColumn<double>("opacity");
+
+        const QRgb on = CorvaneColors::menuRowOn;
+        const QRgb none = 0;
+        QTest::newRow("icon row off") << "icon" << int(PillBoxState::off) << true << none << 1.0;
+        QTest::newRow("icon row on") << "icon" << int(PillBoxState::on) << true << on << 1.0;
+        QTest::newRow("icon row disabled still taps")
+            << "icon" << int(PillBoxState::disabled) << true << none << 0.6;
+        QTest::newRow("icon row on without action")
+            << "icon" << int(PillBoxState::on) << false << on << 1.0;
+        QTest::newRow("value row on") << "value" << int(PillBoxState::on) << true << on << 1.0;
+        QTest::newRow("value row disabled still reports")
+            << "value" << int(PillBoxState::disabled) << true << none << 0.3;
+        QTest::newRow("value row without change action")
+            << "value" << int(PillBoxState::off) << false << none << 1.0;
+    }
+
+    void menuRowsTapByActionAndFadeWhenDisabled()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, stateIndex);
+        const auto state = PillBoxState(stateIndex);
+        QFETCH(bool, withAction);
+        QFETCH(QRgb, fill);
+        QFETCH(double, opacity);
+
+        ThemeFixture themes;
+        int taps = 0;
+        QList<int> reported;
+        MenuIconRow *row = nullptr;
+        auto *picture = new SvgPictureView(IconsWidgets::close().svg());
+        if (kind == QLatin1String("icon")) {
+            row = new MenuIconRow(
+                picture, QStringLiteral("Sign out"),
+                withAction ? MenuIconRow::Action([&] { ++taps; }) : MenuIconRow::Action(), state);
+        } else {
+            std::function<void(const int &)> onChange;
+            if (withAction)
+                onChange = [&](const int &value) { reported.append(value); };
+            auto *valueRow =
+                new MenuIconRowValue(picture, QStringLiteral("Week"), onChange, 7, state);
+            QCOMPARE(valueRow->value<int>(), 7);
+            row = valueRow;
+        }
+        std::unique_ptr<MenuIconRow> owner(row);
+        row->resize(300, row->sizeHint().height());
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row));
+
+        QCOMPARE(row->tappable(), withAction);
+        QCOMPARE(row->backgroundColor().rgba(), fill);
+        QCOMPARE(row->rowOpacity(), opacity);
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+        QCOMPARE(fade ? fade->opacity() : 1.0, opacity);
+        // The picture sits in its 24 box, the text 12 after it, inside 12 by 6.
+        QCOMPARE(row->picture()->parentWidget()->size(), QSize(24, 24));
+        QCOMPARE(row->picture()->parentWidget()->mapTo(row, QPoint(0, 0)).x(), 12);
+        QCOMPARE(row->label()->mapTo(row, QPoint(0, 0)).x(), 12 + 24 + 12);
+        QCOMPARE(row->label()->resolvedStyle().fontSize, std::optional(17.0));
+        QCOMPARE(row->label()->resolvedStyle().color->rgba(), CorvaneColors::menuRowText);
+
+        WindowPointer::click(row, {150, row->height() / 2});
+        if (kind == QLatin1String("icon"))
+            QTRY_COMPARE(taps, withAction ? 1 : 0);
+        else
+            QTRY_COMPARE(reported, withAction ? QList<int>{7} : QList<int>{});
+    }
+
+    void menuRowTextFollowsTheMode()
+    {
+        ThemeFixture themes;
+        MenuIconRow row(nullptr, QStringLiteral("Help"), {}, PillBoxState::off);
+        ThemeManager::instance().addWindow(&row);
+        row.ensurePolished();
+        QCOMPARE(row.label()->resolvedStyle().color->rgba(), CorvaneColors::menuRowText);
+        themes.setDark(true);
+        QTRY_COMPARE(row.label()->resolvedStyle().color->rgba(), CorvaneColors::menuRowTextDark);
+    }
+
+    void aChildRowGivesItsViewTheRestOfTheWidth()
+    {
+        ThemeFixture themes;
+        auto *view = new QWidget;
+        MenuChildRow row(new QWidget, view);
+        row.resize(300, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QVERIFY(!row.tappable());
+        QCOMPARE(view->mapTo(&row, QPoint(0, 0)).x(), 12 + 24 + 12);
+        QCOMPARE(view->width(), 300 - 12 - 24 - 12 - 12);
     }
 
     void separatorsAndTitlesKeepTheirRoom()

@@ -8,13 +8,20 @@
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_cancel_save.h"
+#include "widgets/general/menu/menu_child_row.h"
+#include "widgets/general/menu/menu_icon_row.h"
+#include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/menu/menu_seperator.h"
+#include "widgets/general/menu/menu_seperator_vertical.h"
 #include "widgets/general/positioned.h"
 #include "widgets/general/right_menu.h"
 #include "widgets/general/styled_text.h"
+#include "widgets/svg/icons_widgets.h"
+#include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,6 +32,50 @@
 #include "test_registry.h"
 
 namespace {
+
+QWidget *screensIcon(FigmaSvgData &icon)
+{
+    return new SvgPictureView(icon.svg());
+}
+
+// A menu with every kind of row, as the calendar's menus use them.
+QWidget *screensMenuOfRows()
+{
+    auto *column = new QWidget;
+    auto *rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(new MenuSectionTitle(QStringLiteral("New")));
+    rows->addWidget(new MenuIconRow(
+        screensIcon(IconsWidgets::calendarEvent()), QStringLiteral("Meeting"), [] {},
+        PillBoxState::on));
+    rows->addWidget(new MenuIconRow(
+        screensIcon(IconsWidgets::memo()), QStringLiteral("Memo"), [] {}, PillBoxState::off));
+    rows->addWidget(new MenuIconRow(
+        screensIcon(IconsWidgets::birthday()), QStringLiteral("Birthday (disabled)"), [] {},
+        PillBoxState::disabled));
+    rows->addWidget(new MenuSeperator);
+    rows->addWidget(new MenuSectionTitle(QStringLiteral("Columns")));
+    const std::function<void(const int &)> choose = [](const int &) {};
+    rows->addWidget(new MenuIconRowValue(screensIcon(IconsWidgets::columnSingle()),
+                                         QStringLiteral("One day"), choose, 1, PillBoxState::on));
+    rows->addWidget(new MenuIconRowValue(screensIcon(IconsWidgets::columnMultiple()),
+                                         QStringLiteral("Three days"), choose, 3,
+                                         PillBoxState::off));
+    rows->addWidget(new MenuIconRowValue(screensIcon(IconsWidgets::columnMultiple()),
+                                         QStringLiteral("Week (disabled)"), choose, 7,
+                                         PillBoxState::disabled));
+    auto *pair = new QWidget;
+    auto *pairRow = new QHBoxLayout(pair);
+    pairRow->setContentsMargins(0, 0, 0, 0);
+    pairRow->addWidget(new StyledText(QStringLiteral("Before")));
+    pairRow->addWidget(new MenuSeperatorVertical);
+    pairRow->addWidget(new StyledText(QStringLiteral("After")));
+    pairRow->addStretch(1);
+    rows->addWidget(new MenuChildRow(screensIcon(IconsWidgets::search()), pair));
+    rows->addWidget(new MenuCancelSave([] {}, [] {}));
+    return new Menu(column, Menu::defaultPadding(), true);
+}
 
 // A section page as the services page lays one out: the filter bar and a service bar above a
 // list, the bars rolled up by the page's roll-up controller.
@@ -107,6 +158,13 @@ public:
         auto *line = new StyledText(QStringLiteral("ann.smith@example.com"));
         rows->addWidget(line);
         rows->addWidget(new MenuSeperator);
+        rows->addWidget(new MenuIconRow(
+            screensIcon(IconsWidgets::project()), QStringLiteral("Settings"), [] {},
+            PillBoxState::off));
+        rows->addWidget(new MenuIconRow(
+            screensIcon(IconsWidgets::information()), QStringLiteral("Version"), [] {},
+            PillBoxState::off));
+        rows->addWidget(new MenuSeperator);
         rows->addWidget(new MenuCancelSave([&menus] { menus.setValue(MenuType::none); },
                                            [&menus] { menus.setValue(MenuType::none); }));
         return new Positioned({.top = int(info.top), .right = 8},
@@ -183,6 +241,18 @@ private Q_SLOTS:
         Provider::provideRoot(&themes.settings());
 
         {
+            // The menu card on the page background, as it stands over a page.
+            QWidget sheet;
+            ThemeManager::instance().addWindow(&sheet);
+            sheet.setAutoFillBackground(true);
+            auto *layout = new QVBoxLayout(&sheet);
+            layout->setContentsMargins(24, 24, 24, 24);
+            layout->addWidget(screensMenuOfRows());
+            sheet.resize(380, sheet.sizeHint().height());
+            QVERIFY(!ScreenCapture::save(sheet, QStringLiteral("menu_rows"), dark).isEmpty());
+        }
+
+        {
             ScreensFrame plain;
             QVERIFY(
                 !ScreenCapture::save(*plain.frame, QStringLiteral("page_frame"), dark).isEmpty());
@@ -215,12 +285,14 @@ private Q_SLOTS:
         }
         {
             themes.settings().setShowDevFloatingTextButton(true);
+            themes.settings().setShowDevFloatingThemeButton(true);
             themes.settings().setDevTextScaleFactor(1.3);
             ScreensFrame scaled;
             QVERIFY(
                 !ScreenCapture::save(*scaled.frame, QStringLiteral("page_frame_text_scale"), dark)
                      .isEmpty());
             themes.settings().setShowDevFloatingTextButton(false);
+            themes.settings().setShowDevFloatingThemeButton(false);
         }
     }
 };

@@ -3,6 +3,7 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/decorations.h"
+#include "widgets/general/pill_box.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,7 +21,10 @@ Menu::Menu(QWidget *child, QMargins padding, bool showClose, QWidget *parent)
     layout->setSpacing(0);
     if (child)
         layout->addWidget(child);
-    Q_UNUSED(showClose);
+    if (showClose) {
+        m_closePill = PillBox::menuX();
+        m_closePill->setParent(this);
+    }
 }
 
 QMargins Menu::effectivePadding(const QMargins &padding, bool showClose)
