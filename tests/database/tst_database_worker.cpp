@@ -7,6 +7,8 @@
 #include "database_failure.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,6 +30,18 @@ private:
     }
 
     QTemporaryDir m_dir;
+
+    // How many descriptors of this process are open on the file (or its journal files).
+    static int openDescriptorsOf(const QString &file)
+    {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(file))
+                ++count;
+        }
+        return count;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -124,8 +138,8 @@ private Q_SLOTS:
         QVERIFY2(failure.contains(QStringLiteral("Cannot create the folder")), qPrintable(failure));
     }
 
-    // The shared slot is filled once per thread and never emptied, so its cases run in order
-    // in this one function.
+    // The shared slot is filled once per thread and emptied only when the thread ends, so its
+    // cases run in order in this one function.
     void theSharedHandle()
     {
         Database &db = Database::initIsolate();
@@ -182,6 +196,8 @@ private Q_SLOTS:
         QVERIFY(seen.connectedIsWorker);
         QVERIFY(seen.connectedRow.has_value());
 
+        const QString file = m_dir.filePath(QStringLiteral("Corvane/db.sqlite"));
+        const int openBefore = openDescriptorsOf(file);
         QThread *task = QThread::create([&] {
             Database::initInIsolate();
             Database &own = Database::instance();
@@ -195,6 +211,8 @@ private Q_SLOTS:
         task->start();
         QVERIFY(task->wait(10000));
         delete task;
+        // The thread's own handle ended with it: its connection and file are closed.
+        QCOMPARE(openDescriptorsOf(file), openBefore);
         QCOMPARE(seen.direct, LogRowSource::isolate);
         QVERIFY(!seen.directIsWorker);
         QVERIFY(seen.initInIsolateKeeps);
