@@ -3,10 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-{
-}
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
 
 void MainWindow::showReady()
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -13,10 +14,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
-#include <QFuture>
 
-#include <QCoroTask>
 #include <QCoroFuture>
+#include <QCoroTask>
 #include <QCoroTimer>
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,8 @@
 #include "database/database.h"
+#include "database/companion.h"
+#include "database/database_exception.h"
+#include "database/sqlite_connection.h"
+#include "database/table_info.h"
 
 #include "database/database_worker.h"
 #include "database/direct_executor.h"
@@ -62,13 +66,13 @@ private:
 class WorkerLink : public DatabaseExecutor
 {
 public:
-    void submit(Job job) override
+    void submit(JobPtr job) override
     {
         if (DatabaseWorker *worker = WorkerPorts::lookup(workerPortName)) {
             worker->submit(std::move(job));
             return;
         }
-        job.fail(std::make_exception_ptr(DatabaseException(StringColors::redBold(
+        job->fail(std::make_exception_ptr(DatabaseException(StringColors::redBold(
             QStringLiteral("No database isolate found on port \"%1\"").arg(workerPortName)))));
     }
     void shutdown() override {}
@@ -151,7 +155,8 @@ void requireIntegrity(const Companion &row)
 
 } // namespace
 
-Database::Database(std::unique_ptr<DatabaseExecutor> executor) : m_executor(std::move(executor))
+Database::Database(std::unique_ptr<DatabaseExecutor> executor)
+    : m_executor(std::move(executor)), m_inbox(std::make_shared<ReplyInbox>(this))
 {
     // The worker finishes what is queued and closes the file before the application ends.
     if (m_executor->isWorker() && QCoreApplication::instance())
@@ -161,9 +166,12 @@ Database::Database(std::unique_ptr<DatabaseExecutor> executor) : m_executor(std:
 
 Database::~Database()
 {
-    // Queued statements finish (their results are no longer delivered) and the file closes.
+    // Continuations that resume from here find the handle gone.
     m_lifeline.end();
+    // Queued statements finish and the file closes; their answers are handed over now, so that
+    // nobody waits for them for ever.
     m_executor->shutdown();
+    m_inbox->close();
 }
 
 void Database::close()
@@ -331,7 +339,8 @@ QCoro::Task<qint64> Database::insert(const Companion &row)
     const QString table = row.table().actualTableName();
     const auto alive = m_lifeline.guard();
     auto pending = run(
-        [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); });
+        [sql, params = paramsOf(columns)](SqliteConnection &c) { return c.insert(sql, params); },
+        JobKind::write);
     const qint64 id = co_await pending;
     if (alive)
         notifyUpdated({table}, UpdateKind::insert);
@@ -359,10 +368,12 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
                             .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     const QString table = row.table().actualTableName();
     const auto alive = m_lifeline.guard();
-    auto pending = run([sql, params = paramsOf(columns)](SqliteConnection &c) {
-        const auto rows = c.select(sql, params);
-        return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
-    });
+    auto pending = run(
+        [sql, params = paramsOf(columns)](SqliteConnection &c) {
+            const auto rows = c.select(sql, params);
+            return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
+        },
+        JobKind::write);
     const qint64 id = co_await pending;
     if (alive)
         notifyUpdated({table}, UpdateKind::insert);
@@ -393,7 +404,8 @@ QCoro::Task<int> Database::customUpdate(QString sql, SqlParams params, QStringLi
                                         UpdateKind kind)
 {
     const auto alive = m_lifeline.guard();
-    auto pending = run([sql, params](SqliteConnection &c) { return c.execute(sql, params); });
+    auto pending =
+        run([sql, params](SqliteConnection &c) { return c.execute(sql, params); }, JobKind::write);
     const int changed = co_await pending;
     if (alive)
         notifyUpdated(updates, kind);

@@ -1,27 +1,20 @@
 #pragma once
 
-#include "database/companion.h"
+// The handle only: callers include the headers of the types they use beside it (rows, records,
+// companions, the JSON converter, the failure type ...).
+
 #include "database/data_as.h"
-#include "database/data_entry_info.h"
 #include "database/data_value.h"
-#include "database/database_exception.h"
 #include "database/database_executor.h"
-#include "database/db_items_companion.h"
-#include "database/event_data.h"
-#include "database/event_record.h"
-#include "database/events_companion.h"
-#include "database/get_log_counts_list_result.h"
-#include "database/json_converter.h"
-#include "database/key_value_companion.h"
+#include "database/database_reply.h"
 #include "database/last_on_queue.h"
-#include "database/log_companion.h"
 #include "database/log_entry_options.h"
 #include "database/log_query.h"
-#include "database/log_row.h"
 #include "database/log_row_source.h"
+#include "database/reply_inbox.h"
+#include "database/reply_job.h"
 #include "database/schema.h"
 #include "database/sql_value.h"
-#include "database/sqlite_connection.h"
 #include "framework/lifeline.h"
 
 #include <QCoroFuture>
@@ -29,7 +22,6 @@
 #include <QFuture>
 #include <QHash>
 #include <QObject>
-#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -39,7 +31,14 @@
 #include <type_traits>
 #include <vector>
 
+class Companion;
 class DatabaseWorker;
+class SqliteConnection;
+struct DataEntryInfo;
+struct EventData;
+struct EventRecord;
+struct GetLogCountsListResult;
+struct LogRow;
 
 // The one handle to the local SQLite database.
 //
@@ -124,13 +123,18 @@ public:
     // A consistent copy of the database in `file`, made between two statements.
     QCoro::Task<> backupTo(QString file);
 
-    // Runs `work(SqliteConnection &)` where the connection lives; the future carries its
-    // result or its exception.
+    using JobKind = DatabaseExecutor::JobKind;
+    // Runs `work(SqliteConnection &)` where the connection lives; the reply carries its result
+    // or its exception, on this handle's thread. A write (see JobKind) shares its commit with
+    // the writes queued next to it and answers once that commit is done; it must not begin or
+    // end transactions itself.
     template <typename F>
-    auto run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
-    // As `run`, but a job that cannot run (the connection is gone) answers `onError(error)`.
+    auto run(F work, JobKind kind = JobKind::alone)
+        -> DatabaseReply<std::invoke_result_t<F &, SqliteConnection &>>;
+    // As `run`, but a job that cannot run or fails answers `onError(error)`.
     template <typename F, typename G>
-    auto runOr(F work, G onError) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>;
+    auto runOr(F work, G onError, JobKind kind = JobKind::alone)
+        -> DatabaseReply<std::invoke_result_t<F &, SqliteConnection &>>;
 
     // --- Diagnostic log ---
 
@@ -206,6 +210,7 @@ private:
     };
 
     std::unique_ptr<DatabaseExecutor> m_executor;
+    std::shared_ptr<ReplyInbox> m_inbox;
     LogRowSource m_source = LogRowSource::unknown;
     QHash<QString, CacheEntry> m_dataCache;
     quint64 m_cacheSerial = 0;
@@ -217,51 +222,26 @@ private:
 // --- templates ---
 
 template <typename F>
-auto Database::run(F work) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
+auto Database::run(F work, JobKind kind)
+    -> DatabaseReply<std::invoke_result_t<F &, SqliteConnection &>>
 {
     using R = std::invoke_result_t<F &, SqliteConnection &>;
-    auto promise = std::make_shared<QPromise<R>>();
-    promise->start();
-    QFuture<R> future = promise->future();
-    DatabaseExecutor::Job job;
-    job.run = [promise, work = std::move(work)](SqliteConnection &connection) mutable {
-        try {
-            if constexpr (std::is_void_v<R>) {
-                work(connection);
-            } else {
-                promise->addResult(work(connection));
-            }
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    };
-    job.fail = [promise](std::exception_ptr error) {
-        promise->setException(error);
-        promise->finish();
-    };
+    auto job = std::make_shared<ReplyJob<R, F>>(kind, std::move(work), nullptr, m_inbox);
+    DatabaseReply<R> reply(job);
     m_executor->submit(std::move(job));
-    return future;
+    return reply;
 }
 
 template <typename F, typename G>
-auto Database::runOr(F work, G onError) -> QFuture<std::invoke_result_t<F &, SqliteConnection &>>
+auto Database::runOr(F work, G onError, JobKind kind)
+    -> DatabaseReply<std::invoke_result_t<F &, SqliteConnection &>>
 {
     using R = std::invoke_result_t<F &, SqliteConnection &>;
-    auto promise = std::make_shared<QPromise<R>>();
-    promise->start();
-    QFuture<R> future = promise->future();
-    DatabaseExecutor::Job job;
-    job.run = [promise, work = std::move(work)](SqliteConnection &connection) mutable {
-        promise->addResult(work(connection));
-        promise->finish();
-    };
-    job.fail = [promise, onError = std::move(onError)](std::exception_ptr error) mutable {
-        promise->addResult(onError(error));
-        promise->finish();
-    };
+    auto job =
+        std::make_shared<ReplyJob<R, F, G>>(kind, std::move(work), std::move(onError), m_inbox);
+    DatabaseReply<R> reply(job);
     m_executor->submit(std::move(job));
-    return future;
+    return reply;
 }
 
 template <typename T> QCoro::Task<std::optional<T>> Database::getData(QString key, bool force)

@@ -7,12 +7,14 @@ std::exception_ptr DatabaseExecutor::closedError()
     return std::make_exception_ptr(DatabaseException(QStringLiteral("The database is closed")));
 }
 
-void DatabaseExecutor::runJob(Job &job, SqliteConnection &connection)
+void DatabaseExecutor::runAlone(Job &job, SqliteConnection &connection)
 {
     try {
         job.run(connection);
     } catch (...) {
-        // A job reports its own failures; one that escapes must not end the worker.
+        // A failing job must not end the worker: it goes to the job's caller.
         job.fail(std::current_exception());
+        return;
     }
+    job.complete();
 }

@@ -1,5 +1,11 @@
 // Stored items (`db_items`), calendar events (`events`) and last-online times (`laston`).
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/db_items_companion.h"
+#include "database/event_data.h"
+#include "database/event_record.h"
+#include "database/events_companion.h"
+#include "database/sqlite_connection.h"
 
 #include "database/error_report.h"
 #include "framework/detached.h"
@@ -144,10 +150,9 @@ QCoro::Task<> Database::finalizeRemove()
     const auto alive = m_lifeline.guard();
     std::exception_ptr failure;
     try {
-        auto pending = run([ids](SqliteConnection &c) {
-            // One transaction: the whole batch is removed or none of it.
-            c.exec(QStringLiteral("BEGIN"));
-            try {
+        // Several statements under one savepoint: the whole batch is removed or none of it.
+        auto pending = run(
+            [ids](SqliteConnection &c) {
                 for (qsizetype from = 0; from < ids.size(); from += maxIdsPerStatement) {
                     const QStringList chunk = ids.mid(from, maxIdsPerStatement);
                     SqlParams params(chunk.begin(), chunk.end());
@@ -155,16 +160,8 @@ QCoro::Task<> Database::finalizeRemove()
                                   .arg(placeholders(chunk.size())),
                               params);
                 }
-                c.exec(QStringLiteral("COMMIT"));
-            } catch (...) {
-                try {
-                    c.exec(QStringLiteral("ROLLBACK"));
-                } catch (...) {
-                    // The failure above is the one to report.
-                }
-                throw;
-            }
-        });
+            },
+            JobKind::writeSeveral);
         co_await pending;
     } catch (...) {
         failure = std::current_exception();

@@ -1,7 +1,12 @@
 // The key-value store: reads and writes of `key_value` through the per-key cache.
+#include "database/data_entry_info.h"
 #include "database/database.h"
+#include "database/json_converter.h"
+#include "database/key_value_companion.h"
+#include "database/sqlite_connection.h"
 
 #include "database/error_report.h"
+#include "framework/completer.h"
 
 QCoro::Task<DataValue> Database::readData(QString key, bool force, QString typeName)
 {
@@ -13,7 +18,9 @@ QCoro::Task<DataValue> Database::readData(QString key, bool force, QString typeN
         }
     }
     // The pending read is cached at once, so that reads of the key that follow share it.
-    QFuture<DataValue> pending = runOr(
+    Completer<DataValue> read;
+    m_dataCache.insert(key, CacheEntry{read.future(), ++m_cacheSerial});
+    auto pending = runOr(
         [key, typeName](SqliteConnection &c) -> DataValue {
             std::optional<QString> stored;
             try {
@@ -38,8 +45,9 @@ QCoro::Task<DataValue> Database::readData(QString key, bool force, QString typeN
             ErrorReport::print(QStringLiteral("Get from key_value error"), error);
             return {};
         });
-    m_dataCache.insert(key, CacheEntry{pending, ++m_cacheSerial});
-    co_return co_await pending;
+    DataValue value = co_await pending;
+    read.complete(value);
+    co_return value;
 }
 
 void Database::reportConversion(const QString &key, const DataValue &value, const QString &type)

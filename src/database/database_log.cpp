@@ -1,5 +1,10 @@
 // The diagnostic log: writing, reading, counting and cleaning rows of `log`.
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/get_log_counts_list_result.h"
+#include "database/json_converter.h"
+#include "database/log_row.h"
+#include "database/sqlite_connection.h"
 
 #include "database/error_report.h"
 #include "framework/log.h"
@@ -70,19 +75,23 @@ QCoro::Task<std::optional<qint64>> Database::insertLogEntry(QString type, LogEnt
             dataText = options.pure ? QString::fromStdString(options.data.toJson().dump())
                                     : JsonConverter::toSql(options.data);
         }
-        const QDateTime ts = options.ts.value_or(QDateTime::currentDateTime());
-        SqlParams params{SqlValues::dateTime(ts),
+        // The present moment needs no trip through the local time zone to become seconds.
+        SqlParams params{options.ts ? SqlValues::dateTime(*options.ts)
+                                    : SqlValue(QDateTime::currentSecsSinceEpoch()),
                          type,
                          qint64(m_source),
                          options.value ? SqlValue(*options.value) : SqlValues::null(),
                          SqlValues::optionalText(dataText),
                          SqlValues::optionalText(errorText)};
         const auto alive = m_lifeline.guard();
-        auto pending = run([params = std::move(params)](SqliteConnection &c) {
-            return c.insert(QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
-                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-                            params);
-        });
+        auto pending = run(
+            [params = std::move(params)](SqliteConnection &c) {
+                return c.insert(
+                    QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                    params);
+            },
+            JobKind::write);
         const qint64 id = co_await pending;
         if (alive)
             notifyUpdated({QStringLiteral("log")}, UpdateKind::insert);

@@ -1,5 +1,7 @@
 #include "database/direct_executor.h"
 
+#include "database/write_group.h"
+
 DirectExecutor::~DirectExecutor()
 {
     shutdown();
@@ -18,16 +20,16 @@ void DirectExecutor::failToStart(std::exception_ptr error)
     if (m_connection || m_closedError)
         return;
     m_closedError = error;
-    std::deque<Job> jobs;
+    std::deque<JobPtr> jobs;
     jobs.swap(m_queue);
-    for (Job &job : jobs)
-        job.fail(error);
+    for (const JobPtr &job : jobs)
+        job->fail(error);
 }
 
-void DirectExecutor::submit(Job job)
+void DirectExecutor::submit(JobPtr job)
 {
     if (m_closedError) {
-        job.fail(m_closedError);
+        job->fail(m_closedError);
         return;
     }
     m_queue.push_back(std::move(job));
@@ -42,9 +44,22 @@ void DirectExecutor::runQueued()
         return;
     m_running = true;
     while (!m_queue.empty() && m_connection) {
-        Job job = std::move(m_queue.front());
+        JobPtr job = std::move(m_queue.front());
         m_queue.pop_front();
-        runJob(job, *m_connection);
+        if (job->kind() == JobKind::alone) {
+            runAlone(*job, *m_connection);
+            continue;
+        }
+        // Writes queued together (before the file's location was known) share one commit.
+        WriteGroup group(*m_connection);
+        group.add(std::move(job));
+        while (!m_queue.empty() && m_queue.front()->kind() != JobKind::alone &&
+               group.size() < WriteGroup::maxJobs) {
+            JobPtr next = std::move(m_queue.front());
+            m_queue.pop_front();
+            group.add(std::move(next));
+        }
+        group.commit();
     }
     m_running = false;
 }
@@ -58,8 +73,8 @@ void DirectExecutor::shutdown()
     }
     if (!m_closedError)
         m_closedError = closedError();
-    std::deque<Job> jobs;
+    std::deque<JobPtr> jobs;
     jobs.swap(m_queue);
-    for (Job &job : jobs)
-        job.fail(m_closedError);
+    for (const JobPtr &job : jobs)
+        job->fail(m_closedError);
 }

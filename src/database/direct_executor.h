@@ -17,7 +17,7 @@ public:
     void start(const QString &path, SqliteConnection::Setup setup);
     void failToStart(std::exception_ptr error);
 
-    void submit(Job job) override;
+    void submit(JobPtr job) override;
     void shutdown() override;
     bool isWorker() const override { return false; }
 
@@ -25,7 +25,7 @@ private:
     void runQueued();
 
     std::unique_ptr<SqliteConnection> m_connection;
-    std::deque<Job> m_queue;
+    std::deque<JobPtr> m_queue;
     std::exception_ptr m_closedError;
     bool m_running = false;
 };

@@ -1,6 +1,7 @@
 #include "database/sqlite_connection.h"
 
 #include "database/database_exception.h"
+#include "database/error_report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,7 @@ void SqliteConnection::ensureOpen()
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     m_db = db;
+    useWriteAheadLog();
     if (m_setup) {
         try {
             m_setup(*this);
@@ -54,6 +56,35 @@ void SqliteConnection::ensureOpen()
             throw;
         }
     }
+}
+
+void SqliteConnection::useWriteAheadLog()
+{
+    const QString summary = QStringLiteral("Cannot switch the database to write-ahead logging");
+    QString mode;
+    try {
+        // Answers the mode in force afterwards; the switch is kept in the file.
+        const auto rows = select(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (!rows.empty())
+            mode = rows.front().readText(rows.front().columns().value(0)).value_or(QString());
+    } catch (const std::exception &e) {
+        // The file stays usable in its old mode, only slower (another connection may have
+        // held it at this moment; the next opening tries again).
+        ErrorReport::print(summary, e);
+        return;
+    }
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        ErrorReport::print(summary, QStringLiteral("The file stays in journal mode %1").arg(mode));
+        return;
+    }
+    // With the log, a commit survives a crash of the process without a sync of its own (the
+    // log is synced at checkpoints); in the other modes the default full sync stays.
+    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
 void SqliteConnection::close()
@@ -226,10 +257,16 @@ void SqliteConnection::backupTo(const QString &file)
         sqlite3_close(target);
         throw DatabaseException(QStringLiteral("Cannot copy the database: %1").arg(message));
     }
-    // One step copies everything while this connection is the only writer (it is: the copy
-    // runs on the connection's own thread between statements).
-    const int rc = sqlite3_backup_step(backup, -1);
+    // One step copies everything under one read transaction of this connection, which sees
+    // every commit, also those still in the write-ahead log: a consistent copy, whatever
+    // another connection writes meanwhile.
+    int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
+    // The copy carries the live file's write-ahead mark; it goes back to a rollback journal so
+    // that it is one self-contained file that opens anywhere, read-only places included.
+    if (rc == SQLITE_DONE &&
+        sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        rc = sqlite3_errcode(target);
     const QString message = QString::fromUtf8(sqlite3_errmsg(target));
     sqlite3_close(target);
     if (rc != SQLITE_DONE)

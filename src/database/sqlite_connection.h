@@ -13,10 +13,10 @@ struct sqlite3_stmt;
 
 // One SQLite connection over the C API, used from one thread only.
 //
-// The file is opened on the first statement (its folder created when missing), and the setup
-// step (the schema check) runs right after opening; when opening or the setup fails, the
-// statement fails with that error and the next statement tries again. Statements are prepared
-// once and kept; values only ever reach SQL as bound parameters.
+// The file is opened on the first statement (its folder created when missing) in write-ahead
+// log mode, and the setup step (the schema check) runs right after opening; when opening or the
+// setup fails, the statement fails with that error and the next statement tries again.
+// Statements are prepared once and kept; values only ever reach SQL as bound parameters.
 class SqliteConnection
 {
 public:
@@ -29,6 +29,8 @@ public:
 
     QString path() const { return m_path; }
     bool isOpen() const { return m_db != nullptr; }
+    // True while a transaction is open (SQLite ends one by itself on some errors).
+    bool inTransaction() const;
     void ensureOpen();
     // Finalises the kept statements and closes the file; later statements open it again.
     void close();
@@ -52,6 +54,9 @@ public:
     sqlite3 *handle() const { return m_db; }
 
 private:
+    // Write-ahead logging: readers and the writer do not block each other, and a commit is one
+    // append to the log instead of a rewrite synced twice. An existing file is converted.
+    void useWriteAheadLog();
     sqlite3_stmt *prepare(const QString &sql);
     void bind(sqlite3_stmt *stmt, const SqlParams &params);
     // Steps to the end; collects rows when `rows` is given.

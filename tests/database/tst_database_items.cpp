@@ -1,4 +1,7 @@
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/event_data.h"
+#include "database/event_record.h"
 #include "support/raw_sqlite.h"
 #include "support/temp_database.h"
 

@@ -1,4 +1,7 @@
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/get_log_counts_list_result.h"
+#include "database/log_row.h"
 #include "support/raw_sqlite.h"
 #include "support/temp_database.h"
 

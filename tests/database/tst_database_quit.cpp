@@ -48,6 +48,9 @@ private Q_SLOTS:
         // Never-failing writes after the quit answer none instead of hanging.
         QCOMPARE(await(db.insertLogEntry(QStringLiteral("afterQuit"))), std::nullopt);
 
+        // The connection was closed, not abandoned: closing moved the write-ahead log into the
+        // file and removed it.
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite-wal"))));
         RawSqlite raw(m_dir.filePath(QStringLiteral("Corvane/db.sqlite")));
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'beforeQuit'")),
                  QStringLiteral("50"));

@@ -1,6 +1,9 @@
 #include "database/database.h"
+#include "database/database_exception.h"
 #include "database/database_worker.h"
+#include "database/log_row.h"
 #include "database/migration.h"
+#include "database/sqlite_connection.h"
 #include "framework/log.h"
 #include "utils/platform/file_path.h"
 
@@ -28,6 +31,19 @@ private:
         q.type = type;
         return q;
     }
+
+    // A job made of functions; `onEnd` hears of its completion (no error) or its failure.
+    class WorkerTestJob : public DatabaseExecutor::Job
+    {
+    public:
+        using Job::Job;
+        std::function<void(SqliteConnection &)> onRun = [](SqliteConnection &) {};
+        std::function<void(std::exception_ptr)> onEnd = [](std::exception_ptr) {};
+
+        void run(SqliteConnection &connection) override { onRun(connection); }
+        void complete() override { onEnd(nullptr); }
+        void fail(std::exception_ptr error) override { onEnd(error); }
+    };
 
     QTemporaryDir m_dir;
 
@@ -57,13 +73,15 @@ private Q_SLOTS:
         QMutex mutex;
         std::atomic<int> done = 0;
         for (int i = 0; i < 5; ++i) {
-            worker.submit({[&, i](SqliteConnection &c) {
-                               c.exec(QStringLiteral("SELECT 1"));
-                               QMutexLocker lock(&mutex);
-                               order.push_back(i);
-                               ++done;
-                           },
-                           [&](std::exception_ptr) { ++done; }});
+            auto job = std::make_shared<WorkerTestJob>(i % 2 ? DatabaseExecutor::JobKind::write
+                                                             : DatabaseExecutor::JobKind::alone);
+            job->onRun = [&, i](SqliteConnection &c) {
+                c.exec(QStringLiteral("SELECT 1"));
+                QMutexLocker lock(&mutex);
+                order.push_back(i);
+            };
+            job->onEnd = [&](std::exception_ptr) { ++done; };
+            worker.submit(std::move(job));
         }
         QTest::qWait(50);
         QCOMPARE(done.load(), 0); // nothing runs before the worker knows its file
@@ -76,14 +94,16 @@ private Q_SLOTS:
     {
         DatabaseWorker worker;
         QString seen;
-        worker.submit({[](SqliteConnection &) {},
-                       [&](std::exception_ptr e) {
-                           try {
-                               std::rethrow_exception(e);
-                           } catch (const std::exception &x) {
-                               seen = QString::fromUtf8(x.what());
-                           }
-                       }});
+        auto job = std::make_shared<WorkerTestJob>(DatabaseExecutor::JobKind::alone);
+        job->onEnd = [&](std::exception_ptr e) {
+            try {
+                if (e)
+                    std::rethrow_exception(e);
+            } catch (const std::exception &x) {
+                seen = QString::fromUtf8(x.what());
+            }
+        };
+        worker.submit(std::move(job));
         worker.failToStart(std::make_exception_ptr(DatabaseException(QStringLiteral("no folder"))));
         QCOMPARE(seen, QStringLiteral("no folder"));
     }
@@ -125,6 +145,18 @@ private Q_SLOTS:
         QCOMPARE(await(db->cleanLog()), 0);
     }
 
+    void destroyingTheHandleAnswersWhatWaits()
+    {
+        auto db = Database::openWorker(m_dir.filePath(QStringLiteral("destroyed.sqlite")));
+        await(db->customSelect(QStringLiteral("SELECT 1")));
+        auto written = startTask(
+            db->customUpdate(QStringLiteral("INSERT INTO key_value (k, v) VALUES ('late', '1')")));
+        db.reset();
+        // The queued statement ran, and its caller heard so rather than waiting for ever.
+        QTRY_VERIFY(written->done);
+        QCOMPARE(written->value, std::optional<int>(1));
+    }
+
     void aFileThatCannotBeOpenedFailsTheStatement()
     {
         // A plain file where the database folder should be.
@@ -136,6 +168,27 @@ private Q_SLOTS:
         const QString failure =
             await(databaseFailureOf(db->customUpdate(QStringLiteral("DELETE FROM log"))));
         QVERIFY2(failure.contains(QStringLiteral("Cannot create the folder")), qPrintable(failure));
+    }
+
+    // Runs before any other connection of this process opens the shared file: SQLite keeps the
+    // descriptor of a closed connection open while another connection of the process holds
+    // locks on the same file, which would hide whether the thread's handle was closed.
+    void aThreadsHandleEndsWithTheThread()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("Corvane/db.sqlite"));
+        bool served = false;
+        QThread *task = QThread::create([&] {
+            Database::initInIsolate();
+            served = !await(Database::instance().customSelect(QStringLiteral("SELECT 1"))).empty();
+        });
+        task->start();
+        QVERIFY(task->wait(10000));
+        delete task;
+        QVERIFY(served);
+        QVERIFY(QFile::exists(file));
+        // The handle went with its thread (its last step, just after wait() returned): its
+        // connection and file are closed.
+        QTRY_COMPARE(openDescriptorsOf(file), 0);
     }
 
     // The shared slot is filled once per thread and emptied only when the thread ends, so its
@@ -196,8 +249,6 @@ private Q_SLOTS:
         QVERIFY(seen.connectedIsWorker);
         QVERIFY(seen.connectedRow.has_value());
 
-        const QString file = m_dir.filePath(QStringLiteral("Corvane/db.sqlite"));
-        const int openBefore = openDescriptorsOf(file);
         QThread *task = QThread::create([&] {
             Database::initInIsolate();
             Database &own = Database::instance();
@@ -211,8 +262,6 @@ private Q_SLOTS:
         task->start();
         QVERIFY(task->wait(10000));
         delete task;
-        // The thread's own handle ended with it: its connection and file are closed.
-        QCOMPARE(openDescriptorsOf(file), openBefore);
         QCOMPARE(seen.direct, LogRowSource::isolate);
         QVERIFY(!seen.directIsWorker);
         QVERIFY(seen.initInIsolateKeeps);

@@ -1,4 +1,7 @@
+#include "database/data_entry_info.h"
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/json_converter.h"
 #include "support/raw_sqlite.h"
 #include "support/temp_database.h"
 

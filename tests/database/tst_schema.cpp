@@ -1,6 +1,10 @@
 #include "database/database.h"
+#include "database/database_exception.h"
+#include "database/events_companion.h"
 #include "database/exec_sql.h"
+#include "database/log_companion.h"
 #include "database/migration.h"
+#include "database/schema_entity.h"
 #include "database/sqlite_connection.h"
 #include "support/raw_sqlite.h"
 

@@ -1,10 +1,10 @@
 #include "framework/completer.h"
 
+#include "test_registry.h"
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QTest>
 #include <QTimer>
-#include "test_registry.h"
 
 class TestCompleter : public QObject
 {

@@ -9,8 +9,8 @@
 // values then asks whether a qfloat16 converts to one, which needs the complete type.
 #include <QtCore/qfloat16.h>
 
-#include <QCoroTask>
 #include <QCoroFuture>
+#include <QCoroTask>
 
 #include <nlohmann/json.hpp>
 

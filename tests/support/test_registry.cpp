@@ -44,7 +44,8 @@ int run(int argc, char **argv)
             return found->second(argc - 1, argv + 1);
         }
     }
-    std::fprintf(stderr, "usage: %s <test> [QtTest options]\ntests:\n", argc > 0 ? argv[0] : "tests");
+    std::fprintf(stderr, "usage: %s <test> [QtTest options]\ntests:\n",
+                 argc > 0 ? argv[0] : "tests");
     for (const auto &[name, runner] : all)
         std::fprintf(stderr, "  %s\n", name.c_str());
     return 2;

@@ -24,26 +24,26 @@ int run(int argc, char **argv);
 
 } // namespace TestRegistry
 
-#define CORVANE_TEST_RUNNER(TestObject, AppClass)                                                 \
-    [](int argc, char **argv) -> int {                                                          \
-        QTest::Internal::callInitMain<TestObject>();                                           \
-        AppClass app(argc, argv);                                                               \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                \
-        TestObject tc;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                   \
+#define CORVANE_TEST_RUNNER(TestObject, AppClass)                                                  \
+    [](int argc, char **argv) -> int {                                                             \
+        QTest::Internal::callInitMain<TestObject>();                                               \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 // In place of QTEST_MAIN: the test with a QApplication.
-#define CORVANE_TEST_MAIN(TestObject)                                                             \
-    static const bool corvaneTestRegistered##TestObject =                                       \
+#define CORVANE_TEST_MAIN(TestObject)                                                              \
+    static const bool corvaneTestRegistered##TestObject =                                          \
         TestRegistry::add(__FILE__, CORVANE_TEST_RUNNER(TestObject, QApplication));
 
 // In place of QTEST_GUILESS_MAIN: the test with a QCoreApplication.
-#define CORVANE_TEST_GUILESS_MAIN(TestObject)                                                     \
-    static const bool corvaneTestRegistered##TestObject =                                       \
+#define CORVANE_TEST_GUILESS_MAIN(TestObject)                                                      \
+    static const bool corvaneTestRegistered##TestObject =                                          \
         TestRegistry::add(__FILE__, CORVANE_TEST_RUNNER(TestObject, QCoreApplication));
 
 // A test with a main of its own: `function` is an int(int argc, char **argv).
-#define CORVANE_TEST_CUSTOM_MAIN(function)                                                        \
+#define CORVANE_TEST_CUSTOM_MAIN(function)                                                         \
     static const bool corvaneTestRegistered##function = TestRegistry::add(__FILE__, function);

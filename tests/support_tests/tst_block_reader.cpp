@@ -2,8 +2,8 @@
 #include "support/json_print.h"
 #include "utils/rebol_tools.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 using namespace BlockReader;
 

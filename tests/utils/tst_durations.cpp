@@ -1,8 +1,8 @@
 #include "utils/extensions/duration_ex.h"
 
-#include <QTest>
 #include "test_metatypes.h"
 #include "test_registry.h"
+#include <QTest>
 
 using std::chrono::days;
 using std::chrono::hours;

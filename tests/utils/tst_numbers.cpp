@@ -3,11 +3,11 @@
 
 #include <QTest>
 
+#include "test_metatypes.h"
+#include "test_registry.h"
 #include <cmath>
 #include <limits>
 #include <optional>
-#include "test_metatypes.h"
-#include "test_registry.h"
 
 using MaybeInt = std::optional<qint64>;
 

@@ -2,10 +2,9 @@
 
 #include <QTest>
 
-#include <stdexcept>
 #include "test_metatypes.h"
 #include "test_registry.h"
-
+#include <stdexcept>
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <stdexcept>
 #include "test_registry.h"
+#include <stdexcept>
 
 using Range = SortedDateRange::Range;
 

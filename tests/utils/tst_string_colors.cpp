@@ -1,7 +1,7 @@
 #include "utils/extensions/string_colors.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 class TestStringColors : public QObject
 {

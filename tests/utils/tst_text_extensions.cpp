@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include <optional>
 #include "test_metatypes.h"
 #include "test_registry.h"
+#include <optional>
 
 using IntList = QList<qint64>;
 using MaybeInt = std::optional<qint64>;

@@ -1,6 +1,7 @@
 #include "utils/corvane/persona.h"
 
 #include "database/database.h"
+#include "database/json_converter.h"
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/corvane/corvane.h"

@@ -8,5 +8,11 @@
 // key insertion order and keeps integers and floats apart, which the block notation needs.
 using Json = nlohmann::ordered_json;
 
-inline std::string toStd(const QString &text) { return text.toStdString(); }
-inline QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+inline std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
+inline QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}

@@ -6,6 +6,8 @@
 #include "utils/corvane/gateway_rig.h"
 
 #include "database/database.h"
+#include "database/log_query.h"
+#include "database/log_row.h"
 #include "support/json_print.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_transport.h"

@@ -1,10 +1,9 @@
 #include "utils/corvane/persona_avatar.h"
 #include "utils/service_config.h"
 
-#include <QTest>
 #include "test_metatypes.h"
 #include "test_registry.h"
-
+#include <QTest>
 
 // The picture addresses of a person record, under the real service's address layout.
 class TestPersonaAvatar : public QObject

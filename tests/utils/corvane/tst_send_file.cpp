@@ -43,6 +43,14 @@ private Q_SLOTS:
             last.emplace(db.insertLogEntry(QStringLiteral("state"), options));
         }
         QVERIFY(await(std::move(*last)));
+
+        // The rows are still in the write-ahead log, not yet in the file itself: the copy for
+        // the upload has to take them from there.
+        const QString fileAlone = m_dir.filePath(QStringLiteral("file-alone.sqlite"));
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("Corvane/db.sqlite")), fileAlone));
+        RawSqlite alone(fileAlone);
+        if (alone.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'log'") == "1")
+            QVERIFY(alone.value("SELECT COUNT(*) FROM log") != QStringLiteral("400"));
     }
 
     void cleanup() { ProcessState::reset(); }
@@ -83,6 +91,8 @@ private Q_SLOTS:
         out.close();
         RawSqlite raw(received);
         QCOMPARE(raw.value("PRAGMA integrity_check"), QStringLiteral("ok"));
+        // One self-contained file: the live file's write-ahead mode is not carried over.
+        QCOMPARE(raw.value("PRAGMA journal_mode"), QStringLiteral("delete"));
         QCOMPARE(raw.value("SELECT COUNT(*) FROM log WHERE type = 'state'"), QStringLiteral("400"));
 
         // Progress grows to the body's full length, which every call reports as the total.

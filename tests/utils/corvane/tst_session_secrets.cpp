@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/log_row.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/settings/preference_store.h"

@@ -2,8 +2,8 @@
 
 #include "utils/corvane/thrumlet_codec.h"
 
-#include <QTest>
 #include "test_registry.h"
+#include <QTest>
 
 using ThrumletCodec::Reply;
 

@@ -4,6 +4,7 @@
 #include "utils/corvane/gateway_rig.h"
 
 #include "database/database.h"
+#include "database/log_row.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/thrumlet.h"

@@ -1,9 +1,9 @@
 #include "utils/platform/palette_brightness.h"
 
+#include "test_registry.h"
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include "test_registry.h"
 
 class TestPaletteBrightness : public QObject
 {
