@@ -5,6 +5,7 @@
 #include "utils/extensions/string_colors.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
+#include "widgets/theme_manager.h"
 
 #include <QApplication>
 
@@ -28,6 +29,11 @@ int main(int argc, char *argv[])
     };
     preferences.runningVersion = [] { return Version::instance().version(); };
     Settings::setSharedDependencies(std::move(preferences));
+
+    // The look comes before the first window. The preferences then choose the light or the
+    // dark theme, and keep choosing it while the application runs.
+    ThemeManager::instance().installApplicationLook();
+    ThemeManager::instance().attach(&Settings::instance());
 
     MainWindow window;
     window.resize(800, 600);

@@ -1,9 +1,17 @@
 #include "main_window.h"
 
+#include "framework/frame_callbacks.h"
+#include "widgets/theme_manager.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {}
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    // Its frames are the ones that work waiting for the next frame waits for.
+    FrameCallbacks::instance().attach(this);
+    ThemeManager::instance().addWindow(this);
+}
 
 void MainWindow::showReady()
 {

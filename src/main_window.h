@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-// The one frameless top-level window. The root view is placed in it by start-up.
+// The one frameless top-level window. The root view is placed in it by start-up. It is shown
+// in the theme in force, and its painted frames release the work that waits for a frame.
 class MainWindow : public QWidget
 {
     Q_OBJECT

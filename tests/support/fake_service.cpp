@@ -77,6 +77,13 @@ void FakeService::answerGatewayBatch(Responder responder, Repeat repeat)
     m_gatewayBatch.add(std::move(responder.handler), repeat);
 }
 
+void FakeService::answerClientDatabase(const QString &path, const ClientDbScript &script,
+                                       Repeat repeat)
+{
+    answerPath(path, FakeReply::text(script.text(), 200, "application/javascript; charset=utf-8"),
+               repeat);
+}
+
 void FakeService::clearScripts()
 {
     m_paths.clear();

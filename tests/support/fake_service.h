@@ -21,6 +21,10 @@
 //                           [](const GatewayCommand &c) { return GatewayAnswer::json(...); });
 //     service.answerGatewayBatch(FakeReply::text("oops", 500));   // whole gateway reply
 //     service.setGatewayDelay(50);                                // every batch
+//     service.answerClientDatabase("/clientdb/db-42.js", ClientDbScript::sample());
+//                                        // the client-database script (client_db_script.h):
+//                                        // noise, project and person lines, a broken line,
+//                                        // a person of another type
 // Delivery variants live in FakeReply: delayed(ms), cutMidBody(), cutBeforeAnswer(),
 // neverAnswer(), held() (+ releaseHeld()), chunkedBody(), closingConnection().
 // Note: QNetworkAccessManager resends a request once when its connection closes before
@@ -55,6 +59,7 @@
 // Extending: a new endpoint of the service is a path or prefix script in the tests that
 // need it; a new kind of delivery is a FakeReply mode handled in FakeConnection::respond.
 
+#include "client_db_script.h"
 #include "fake_reply.h"
 #include "gateway_answer.h"
 #include "gateway_batch.h"
@@ -128,6 +133,9 @@ public:
     void answerCommand(const QString &func, Responder responder, Repeat repeat = Always);
     void answerGateway(const QString &command, GatewayResponder responder, Repeat repeat = Always);
     void answerGatewayBatch(Responder responder, Repeat repeat = Always);
+    // The client-database script at `path` (served as JavaScript).
+    void answerClientDatabase(const QString &path, const ClientDbScript &script,
+                              Repeat repeat = Always);
     void setGatewayDelay(int ms) { m_gatewayDelayMs = ms; }
     void clearScripts();
 

@@ -1,14 +1,23 @@
 #include "support/process_state.h"
 
+#include "framework/frame_callbacks.h"
+#include "framework/media_query.h"
 #include "framework/navigator.h"
+#include "framework/registry.h"
+#include "framework/view_clock.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/project.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/corvane/projects_file.h"
+#include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/theme_manager.h"
 
 void ProcessState::reset()
 {
@@ -17,9 +26,18 @@ void ProcessState::reset()
     PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
     CardPrefs::forget();
     Item::clear();
+    ProjectsFile::instance().reset();
+    RecentProjects::instance().reset();
+    ProjectFilter::instance().setProject({});
+    Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
     Navigator::setInstance(nullptr);
     ServiceConfig::reset();
     setLoginNameSource({});
+    Registry::clear();
+    ViewClock::setSource({});
+    MediaQuery::root().setTextScaleFactor(1);
+    FrameCallbacks::instance().attach(nullptr);
+    ThemeManager::instance().attach(nullptr);
 }

@@ -74,7 +74,9 @@ QCoro::Task<std::optional<CardPrefs>> CardPrefs::getFromSite()
     Corvane *client = Corvane::existing();
     const std::optional<QString> token = client ? client->token() : std::nullopt;
     if (token && kept().prefs && kept().token == *token)
-        co_return kept().prefs;
+        // A copy: QCoro moves from a named value handed to co_return, and the kept
+        // preferences must stay for the next caller.
+        co_return std::optional<CardPrefs>(kept().prefs);
 
     std::exception_ptr failure;
     try {

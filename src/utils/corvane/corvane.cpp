@@ -5,11 +5,14 @@
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "utils/corvane/card_prefs.h"
+#include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/projects_file.h"
+#include "utils/corvane/recent_projects.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
@@ -40,7 +43,14 @@ QList<CorvaneSessionService> &registrations()
         prefs.start = [](Corvane &client, bool) {
             detached(client.calendarPrefsGet(), QStringLiteral("calendarPrefsGet"));
         };
-        return QList<CorvaneSessionService>{prefs};
+        QList<CorvaneSessionService> services{prefs, ClientDB::sessionService(),
+                                              ProjectsFile::sessionService(),
+                                              RecentProjects::sessionService()};
+        std::stable_sort(services.begin(), services.end(),
+                         [](const CorvaneSessionService &a, const CorvaneSessionService &b) {
+                             return a.order < b.order;
+                         });
+        return services;
     }();
     return list;
 }

@@ -97,6 +97,28 @@ public:
     bool isSignedIn() const { return m_user != nullptr; }
     quint64 sessionGeneration() const { return m_generation; }
 
+    // Whether the client still stands and is in the session it was in when the guard was
+    // taken. Work of other objects that waits on the client checks it after every wait, so an
+    // answer of an ended session never reaches the next user's data.
+    class SessionGuard
+    {
+    public:
+        explicit operator bool() const
+        {
+            return m_alive && m_client->sessionGeneration() == m_generation;
+        }
+
+    private:
+        friend class Corvane;
+        SessionGuard(Lifeline::Guard alive, const Corvane *client, quint64 generation)
+            : m_alive(std::move(alive)), m_client(client), m_generation(generation)
+        {}
+        Lifeline::Guard m_alive;
+        const Corvane *m_client;
+        quint64 m_generation;
+    };
+    SessionGuard sessionGuard() const { return {m_lifeline.guard(), this, m_generation}; }
+
     // The latest change values and their times (kept by the update loop).
     Json &changes() { return m_changes; }
     const Json &changes() const { return m_changes; }

@@ -119,6 +119,9 @@ void Item::dispose()
 
 QString Item::fixId(const QString &value)
 {
+    // Most identifiers start with a digit: nothing to remove.
+    if (!value.isEmpty() && value[0] >= u'0' && value[0] <= u'9')
+        return value;
     static const QRegularExpression rxfixId(QStringLiteral("^[^0-9]+-?"));
     QString text = value;
     return text.remove(rxfixId);
@@ -128,6 +131,10 @@ QString Item::fixId(const Json &value)
 {
     if (value.is_string())
         return fixId(fromStd(value.get<std::string>()));
+    if (value.is_number_unsigned())
+        return QString::number(value.get<quint64>());
+    if (value.is_number_integer() && value.get<qint64>() >= 0)
+        return QString::number(value.get<qint64>());
     return fixId(CorvaneTransport::plainText(value));
 }
 

@@ -407,7 +407,9 @@ QUrl Persona::smallAvatarUri() const
 
 QDateTime Persona::defaultLastOn()
 {
-    return QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    // Worked out once: every person starts with it, and a local time costs a time-zone lookup.
+    static const QDateTime never(QDate(2000, 1, 1), QTime(0, 0));
+    return never;
 }
 
 bool Persona::setLastOn(const QDateTime &time)

@@ -35,19 +35,36 @@ std::optional<QString> textEntry(const Json &record, const char *key)
     return fromStd(found->get<std::string>());
 }
 
-// Names taken as they come, so their dots match any character, as the server's own links do.
-QRegularExpression rxBase()
+// A pattern built around a configured name, compiled again only when the name changes (the
+// client database hands thousands of people through here at once).
+const QRegularExpression &rxAroundName(QRegularExpression &kept, QString &keptName,
+                                       const QString &name, const QString &before,
+                                       const QString &after)
 {
-    return QRegularExpression(QStringLiteral("^(http[s]?:\\/\\/(?:www\\.)?") +
-                              withoutWww(ServiceConfig::domain()) +
-                              QStringLiteral(")?([^.]*)(\\.(?:[^.]*))?$"));
+    if (keptName != name || kept.pattern().isEmpty()) {
+        keptName = name;
+        kept = QRegularExpression(before + name + after);
+    }
+    return kept;
 }
 
-QRegularExpression rxFixPic()
+// Names taken as they come, so their dots match any character, as the server's own links do.
+const QRegularExpression &rxBase()
 {
-    return QRegularExpression(QStringLiteral("^https:\\/\\/") +
-                              withWww(ServiceConfig::webUrl().host()) +
-                              QStringLiteral("images\\/Avatar-[^p]*png"));
+    static QRegularExpression kept;
+    static QString keptName;
+    return rxAroundName(kept, keptName, withoutWww(ServiceConfig::domain()),
+                        QStringLiteral("^(http[s]?:\\/\\/(?:www\\.)?"),
+                        QStringLiteral(")?([^.]*)(\\.(?:[^.]*))?$"));
+}
+
+const QRegularExpression &rxFixPic()
+{
+    static QRegularExpression kept;
+    static QString keptName;
+    return rxAroundName(kept, keptName, withWww(ServiceConfig::webUrl().host()),
+                        QStringLiteral("^https:\\/\\/"),
+                        QStringLiteral("images\\/Avatar-[^p]*png"));
 }
 
 const QRegularExpression &rxStrip()
@@ -73,13 +90,20 @@ QString removeFirst(QString text, const QRegularExpression &rx)
 
 QString fixImage(const QString &path)
 {
-    const QHash<QString, QString> imageFixMap{
-        {QStringLiteral("/images/Avatar"), kEmailPath},
-        {avatarBaseAddress() + QStringLiteral("/images/Avatar-80x80png"), kEmailPath},
-        {avatarBaseAddress() + QStringLiteral("/images/Avatar-18x18png"), kEmailPath},
-        {QStringLiteral("/images/Avatar_Default-80x80"), kDefaultPath},
-        {QStringLiteral("/images/Avatar_Default-18x18"), kDefaultPath},
-    };
+    // Built again only when the base address changes.
+    static QString keptBase;
+    static QHash<QString, QString> imageFixMap;
+    const QString base = avatarBaseAddress();
+    if (imageFixMap.isEmpty() || keptBase != base) {
+        keptBase = base;
+        imageFixMap = {
+            {QStringLiteral("/images/Avatar"), kEmailPath},
+            {base + QStringLiteral("/images/Avatar-80x80png"), kEmailPath},
+            {base + QStringLiteral("/images/Avatar-18x18png"), kEmailPath},
+            {QStringLiteral("/images/Avatar_Default-80x80"), kDefaultPath},
+            {QStringLiteral("/images/Avatar_Default-18x18"), kDefaultPath},
+        };
+    }
     return imageFixMap.value(path, path);
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/svg/svg_string_source.h"
 
+#include "widgets/corvane_colors.h"
+
 SvgStringSource::SvgStringSource(QString data, QString name, std::optional<QString> key,
                                  std::optional<double> width, std::optional<double> height)
     : SvgSource(std::move(name), std::move(key), width, height), m_data(std::move(data))
@@ -21,7 +23,7 @@ SvgPicture SvgStringSource::colored() const
 {
     return SvgPicture(m_data.toUtf8())
         .withFilter(std::make_shared<const SvgColorFilter>(
-            SvgColorFilter::sourceIn(QColor::fromRgba(coloredTint))));
+            SvgColorFilter::sourceIn(QColor::fromRgba(CorvaneColors::accent))));
 }
 
 const SvgPicture &SvgStringSource::darkSvg() const

@@ -4,7 +4,6 @@
 #include "widgets/svg/svg_source.h"
 
 #include <QHash>
-#include <QRgb>
 
 // An icon whose picture is SVG text held in memory.
 class SvgStringSource : public SvgSource
@@ -19,8 +18,8 @@ public:
     // The picture of `data`, made on the first read and answered again on every later one.
     const SvgPicture &svg() const override;
     SvgPicture svgSized(double width, double height) const override;
-    // A new picture tinted with the accent orange (source-in: the colour over the drawn
-    // coverage).
+    // A new picture tinted with the accent orange of the theme (`CorvaneColors::accent`;
+    // source-in: the colour over the drawn coverage).
     SvgPicture colored() const;
     // The picture of the text with "white" turned "black", for white icons on light ground;
     // made on the first read, then kept.
@@ -28,9 +27,6 @@ public:
 
     // The text rewritten by `rules`, kept per rule set (by identity) after the first call.
     QString modifyData(const ReplaceMultiData &rules) const;
-
-    // The accent orange of `colored`.
-    static constexpr QRgb coloredTint = 0xFFFF9944;
 
 private:
     QString m_data;

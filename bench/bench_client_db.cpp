@@ -1,0 +1,187 @@
+// Processing a client-database script of 10,000 projects and 50,000 people (with script noise
+// between them) into the shared projects and people, against a bare JSON parse of the same
+// lines' objects in the same run.
+//
+//   BM_BareJsonParse        the objects of the script's lines parsed with nlohmann::json
+//   BM_Process              ClientDB::process without storing the people; the counter
+//                           x_bare_parse is its CPU time over the bare parse's, both measured
+//                           in each iteration
+//   BM_ProcessWithWrites    the same, each person stored in the local database (through the
+//                           database worker) and the last-online times written; timed until
+//                           the worker has written everything
+//
+// The deliberate pauses of processing (100 ms after every 200 ms of work, so the screens stay
+// responsive) are idle time and are switched off here. Each iteration starts from an empty
+// registry, as a fresh sign-in does.
+
+#include "database/database.h"
+#include "utils/corvane/client_db.h"
+#include "utils/corvane/item.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int projectCount = 10000;
+constexpr int personCount = 50000;
+
+struct GeneratedScript
+{
+    QString text;
+    std::vector<std::string> objects; // the JSON object of every project and person line
+};
+
+std::string scriptLine(const std::string &key, const std::string &object)
+{
+    return "try {r.push((w[\"" + key + "\"]=" + object + "));} catch (e) {}";
+}
+
+const GeneratedScript &generatedScript()
+{
+    static const GeneratedScript script = [] {
+        GeneratedScript s;
+        std::string text = "var w = {}, r = [];\n";
+        const char *regions[] = {"North", "South", "East", "West"};
+        for (int i = 1; i <= projectCount; ++i) {
+            Json members = Json::array();
+            for (int m = 0; m < 8; ++m) {
+                members.push_back((i * 7 + m * 13) % personCount + 1);
+                members.push_back(m == 0 ? 75 : 50);
+            }
+            Json project = Json::object();
+            project["projectid"] = i;
+            // One name in ten carries HTML, as the service sends names with entities.
+            project["name"] = i % 10 == 0 ? "R&amp;D project " + std::to_string(i)
+                                          : "Project " + std::to_string(i) + " planning";
+            project["roleid"] = i % 3 ? 50 : 75;
+            project["personaArr"] = members;
+            project["rawKeywords"] = "alpha beta " + std::to_string(i % 50);
+            project["company"] = "Company " + std::to_string(i % 200);
+            project["icon"] = "/images/projects/" + std::to_string(i) + ".png";
+            project["labels"] = {{"region", regions[i % 4]}, {"phase", "build"}};
+            s.objects.push_back(project.dump());
+            text += scriptLine("p-" + std::to_string(i), s.objects.back()) + "\n";
+            if (i % 100 == 0)
+                text += "if (r.length > " + std::to_string(i) + ") { r.sort(); }\n";
+        }
+        for (int i = 1; i <= personCount; ++i) {
+            const std::string id = std::to_string(i);
+            std::string object =
+                "{\"personaid\":" + id + ",\"nickname\":\"User" + id + "\",\"fullname\":\"User " +
+                id + " Example\",\"lastname\":\"Example" + id + "\",\"url\":\"/upload/p/" + id +
+                "-80x80.jpg\",\"w\":80,\"h\":80,\"laston\":" +
+                std::to_string(1700000000000LL + i * 1000LL) + ",\"type\":1,\"email\":\"user" + id +
+                "@example.com\"}";
+            s.objects.push_back(object);
+            text += scriptLine("u-" + id, object) + "\n";
+        }
+        s.text = QString::fromStdString(text);
+        return s;
+    }();
+    return script;
+}
+
+// A fresh registry for the next iteration, with the dropped objects really gone.
+void emptyRegistry()
+{
+    Item::clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void noPauses()
+{
+    ClientDB::timing().peopleSlice = std::chrono::hours(1);
+}
+
+void countItems(benchmark::State &state)
+{
+    state.SetItemsProcessed(state.iterations() * (projectCount + personCount));
+    state.counters["script_kB"] = double(generatedScript().text.size() * 2) / 1024.0;
+}
+
+// CPU time of this thread: the machine may be busy with other work, and both sides of the
+// comparison are measured the same way in the same iteration.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void bareParse(const GeneratedScript &script)
+{
+    for (const std::string &object : script.objects)
+        benchmark::DoNotOptimize(Json::parse(object));
+}
+
+void BM_BareJsonParse(benchmark::State &state)
+{
+    const GeneratedScript &script = generatedScript();
+    for (auto _ : state)
+        bareParse(script);
+    countItems(state);
+}
+BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+
+// "x_bare_parse": the processing's CPU time over the bare parse's, both measured in every
+// iteration.
+void BM_Process(benchmark::State &state)
+{
+    const GeneratedScript &script = generatedScript();
+    noPauses();
+    ClientDB loader;
+    loader.setStorePeople(false);
+    double parseSeconds = 0;
+    double processSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyRegistry();
+        const double parseStart = threadCpuSeconds();
+        bareParse(script);
+        parseSeconds += threadCpuSeconds() - parseStart;
+        state.ResumeTiming();
+        const double processStart = threadCpuSeconds();
+        const Json info = QCoro::waitFor(loader.process(script.text, Json::object()));
+        processSeconds += threadCpuSeconds() - processStart;
+        if (info.value("projectCount", 0) != projectCount ||
+            info.value("personaCount", 0) != personCount)
+            state.SkipWithError("the script was not read whole");
+    }
+    state.counters["x_bare_parse"] = processSeconds / parseSeconds;
+    countItems(state);
+}
+BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessWithWrites(benchmark::State &state)
+{
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    Database &db = Database::initIsolate();
+    QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
+
+    const GeneratedScript &script = generatedScript();
+    noPauses();
+    ClientDB loader;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyRegistry();
+        state.ResumeTiming();
+        QCoro::waitFor(loader.process(script.text, Json::object()));
+        // The worker runs statements in arrival order: this one ends after every write.
+        QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1")));
+    }
+    countItems(state);
+}
+BENCHMARK(BM_ProcessWithWrites)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

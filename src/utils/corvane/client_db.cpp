@@ -1,0 +1,418 @@
+#include "utils/corvane/client_db.h"
+
+#include "database/database.h"
+#include "framework/detached.h"
+#include "framework/log.h"
+#include "utils/corvane/card_prefs.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/project.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/html_text.h"
+#include "utils/extensions/json_reader.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/service_config.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace std::chrono;
+
+namespace {
+
+QPointer<ClientDB> &heldLoader()
+{
+    static QPointer<ClientDB> loader;
+    return loader;
+}
+
+void clientDbNote(const QString &text)
+{
+    Log::note(StringColors::green(text));
+}
+
+milliseconds longerRetry(milliseconds delay)
+{
+    return std::min(delay * 2, ClientDB::timing().longestRetry);
+}
+
+// The error entry of a script line that could not be read.
+Json lineError(const std::exception &error, const char *keyName, const QRegularExpressionMatch &m)
+{
+    Json entry = Json::object();
+    entry["error"] = error.what();
+    entry[keyName] = toStd(m.captured(1));
+    entry["start"] = m.capturedStart(0);
+    entry["json"] = toStd(m.captured(2));
+    return entry;
+}
+
+Json parseLineObject(const QRegularExpressionMatch &m)
+{
+    Json record = readJson(m.capturedView(2).toUtf8());
+    if (!record.is_object())
+        throw std::invalid_argument("The line's value is not a map");
+    return record;
+}
+
+} // namespace
+
+ClientDB::Timing &ClientDB::timing()
+{
+    static Timing t;
+    return t;
+}
+
+ClientDB::ClientDB(bool force, QObject *parent) : QObject(parent), m_force(force)
+{
+    clientDbNote(QStringLiteral("ClientDB: Created"));
+    runInit(force, m_settled, m_finished);
+}
+
+ClientDB::~ClientDB() = default;
+
+const QRegularExpression &ClientDB::projectPattern()
+{
+    static const QRegularExpression rx(
+        QString::fromUtf8(
+            R"rx(^\s*try {r.push\(\(w\["([^"]*)"\]=({"projectid".*})\)\);} catch \(e\) {}\s*$)rx"),
+        QRegularExpression::MultilineOption);
+    return rx;
+}
+
+const QRegularExpression &ClientDB::personPattern()
+{
+    static const QRegularExpression rx(
+        QString::fromUtf8(
+            R"rx(^\s*try {r.push\(\(w\["([^"]*)"\]=({"personaid".*"type"\:1,.*})\)\);} catch \(e\) {}\s*$)rx"),
+        QRegularExpression::MultilineOption);
+    return rx;
+}
+
+bool ClientDB::isServicePath(const QString &address)
+{
+    if (!address.startsWith(u'/') || address.startsWith(QLatin1String("//")) ||
+        address.contains(u'\\'))
+        return false;
+    for (const QChar c : address) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QUrl base = ServiceConfig::baseUrl();
+    const QUrl url(base.toString(QUrl::StripTrailingSlash) + address);
+    return url.isValid() && url.scheme() == base.scheme() && url.host() == base.host() &&
+           url.port() == base.port() && url.userInfo().isEmpty();
+}
+
+QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> settled,
+                                std::shared_ptr<Completer<void>> finished)
+{
+    // The completers are held here: they answer their waiters even when the loader is gone.
+    const auto alive = m_lifeline.guard();
+    bool result = false;
+    try {
+        Corvane *client = Corvane::existing();
+        const auto user = client ? client->user() : nullptr;
+        if (!user || !user->userId)
+            throw CorvaneException(QStringLiteral("Must have a userId"));
+        m_session.emplace(client->sessionGuard());
+        m_userId = *user->userId;
+        CorvaneTransport::writeLogRow(QLatin1String(storeKey), Json("Get DBInfo"));
+
+        const auto stored = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
+        if (!alive || stopped()) {
+            // Closed while starting (a sign-out): nothing to report.
+            settled->complete(false);
+            finished->complete();
+            co_return;
+        }
+        const Json record = stored && stored->is_object() ? *stored : Json::object();
+        const Json url = record.value("url", Json());
+        const Json storedVersion = record.value("version", Json());
+        const qint64 keptVersion =
+            storedVersion.is_number_integer() ? storedVersion.get<qint64>() : 0;
+        if (url.is_string())
+            m_storedAddress = fromStd(url.get<std::string>());
+        if (record.value("userId", Json()) != Json(m_userId) || keptVersion != version || force) {
+            clientDbNote(QStringLiteral("ClientDB: UserId or version does not match"));
+            m_storedAddress.reset();
+        }
+        if (keptVersion > 0 && keptVersion < 24) {
+            clientDbNote(QStringLiteral("ClientDB: Personas also must be cleared"));
+            co_await Persona::clearAllSavedPersonas();
+        }
+        if (keptVersion > 0 && keptVersion < version)
+            co_await Project::clearAllSavedProjects();
+        if (!alive || stopped()) {
+            // Closed while starting (a sign-out): nothing to report.
+            settled->complete(false);
+            finished->complete();
+            co_return;
+        }
+
+        m_loadProjects.join([] { return Project::loadAllProjects(); });
+        m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+        m_started = true;
+        update();
+        result = force || !m_storedAddress;
+    } catch (...) {
+        Log::note(StringColors::redBold(QStringLiteral("ClientDB: init error")));
+        Log::error(QStringLiteral("ClientDB init: ") + Log::describe(std::current_exception()));
+        result = false;
+    }
+    settled->complete(result);
+    finished->complete();
+}
+
+bool ClientDB::stopped() const
+{
+    return m_disposed || !m_session || !*m_session;
+}
+
+QFuture<void> ClientDB::update()
+{
+    return m_update.join([this] { return runUpdate(); });
+}
+
+QCoro::Task<> ClientDB::dispose()
+{
+    m_disposed = true;
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> ClientDB::fetchAddress()
+{
+    const auto alive = m_lifeline.guard();
+    milliseconds delay = timing().cardPrefsRetry;
+    for (;;) {
+        if (!alive || stopped())
+            co_return std::nullopt;
+        // Kept for the session once read; otherwise read through the gateway without delay.
+        const auto prefs = co_await CardPrefs::getFromSite();
+        if (!alive || stopped())
+            co_return std::nullopt;
+        if (prefs && !prefs->urlClientDB.isEmpty())
+            co_return prefs->urlClientDB;
+        Log::error(QStringLiteral("ClientDB: Failed to get the URL"));
+        co_await QCoro::sleepFor(delay);
+        delay = longerRetry(delay);
+    }
+}
+
+QCoro::Task<> ClientDB::runUpdate()
+{
+    const auto alive = m_lifeline.guard();
+    const QFuture<bool> settling = settled();
+    co_await settling;
+    // A loader that could not start (nobody signed in) has nothing to load for.
+    if (!alive || !m_started || stopped())
+        co_return;
+
+    const std::optional<QString> address = co_await fetchAddress();
+    if (!address || !alive || stopped())
+        co_return;
+
+    if (!isServicePath(*address)) {
+        Log::error(QStringLiteral("ClientDB: refusing to load the client database from \"%1\"")
+                       .arg(CorvaneTransport::stripQueries(*address)));
+    } else {
+        bool needed = true;
+        if (!m_force && address == m_loadedAddress) {
+            needed = false;
+        } else if (!m_force && address == m_storedAddress) {
+            try {
+                const QFuture<bool> projects =
+                    m_loadProjects.join([] { return Project::loadAllProjects(); });
+                const QFuture<bool> people =
+                    m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
+                const bool projectsLoaded = co_await projects;
+                const bool peopleLoaded = co_await people;
+                if (!alive)
+                    co_return;
+                if (projectsLoaded && peopleLoaded) {
+                    clientDbNote(
+                        QStringLiteral("ClientDB: ClientDB is the same, everything loaded fine"));
+                    needed = false;
+                }
+            } catch (...) {
+                Log::error(QStringLiteral("ClientDB: reading the kept data: ") +
+                           Log::describe(std::current_exception()));
+            }
+        }
+        if (needed)
+            co_await download(*address);
+    }
+    if (alive && !stopped())
+        detached(Project::allowSiteLoading(), QStringLiteral("Project.allowSiteLoading"));
+}
+
+QCoro::Task<> ClientDB::download(QString address)
+{
+    const auto alive = m_lifeline.guard();
+    m_force = false;
+    clientDbNote(QStringLiteral("ClientDB: Loading from server"));
+    milliseconds delay = timing().downloadRetry;
+    QString text;
+    for (;;) {
+        if (!alive || stopped())
+            co_return;
+        try {
+            text = co_await Corvane::existing()->transport().getString(address,
+                                                                       timing().receiveTimeout);
+            break;
+        } catch (...) {
+            if (!alive || stopped())
+                co_return;
+            const QString failure =
+                QStringLiteral("ClientDB: ERROR, Failed while loading \"%1\", trying again")
+                    .arg(CorvaneTransport::stripQueries(address));
+            Log::note(StringColors::red(failure));
+            Log::error(failure + QStringLiteral(": ") + Log::describe(std::current_exception()));
+        }
+        co_await QCoro::sleepFor(delay);
+        delay = longerRetry(delay);
+    }
+    if (!alive || stopped())
+        co_return;
+    clientDbNote(QStringLiteral("ClientDB: Got the clientDB"));
+
+    try {
+        Json info = Json::object();
+        info["sub"] = "downloaded";
+        info["url"] = toStd(address);
+        info["length"] = text.size();
+        info = co_await process(std::move(text), std::move(info));
+        if (!alive || stopped())
+            co_return;
+        CorvaneTransport::writeLogRow(QLatin1String(storeKey), info);
+
+        Json record = Json::object();
+        record["url"] = toStd(address);
+        record["version"] = version;
+        record["userId"] = m_userId;
+        // Never fails; a record equal to the kept one is not written again.
+        co_await Database::instance().setData(QLatin1String(storeKey), DataValue(record));
+        if (!alive)
+            co_return;
+        m_loadedAddress = address;
+        Q_EMIT processed(info);
+    } catch (...) {
+        Log::error(QStringLiteral("ClientDB: processing \"%1\": %2")
+                       .arg(CorvaneTransport::stripQueries(address),
+                            Log::describe(std::current_exception())));
+    }
+}
+
+QCoro::Task<Json> ClientDB::process(QString text, Json info)
+{
+    const auto alive = m_lifeline.guard();
+    Json errors = Json::array();
+
+    Json projects = Json::array();
+    auto projectLines = projectPattern().globalMatch(text);
+    while (projectLines.hasNext()) {
+        const QRegularExpressionMatch m = projectLines.next();
+        try {
+            Json record = parseLineObject(m);
+            Project::checkRecord(record);
+            if (!record.contains("projectid") || record["projectid"].is_null())
+                throw std::invalid_argument("The project has no \"projectid\"");
+            projects.push_back(std::move(record));
+        } catch (const std::exception &error) {
+            errors.push_back(lineError(error, "projectid", m));
+        }
+    }
+    info["projectCount"] = projects.size();
+    // The projects read the HTML names themselves; read twice, a name that means "&lt;" would
+    // become "<".
+    Project::setAll(projects);
+    for (Json &record : projects) {
+        const auto name = record.find("name");
+        if (name != record.end() && name->is_string())
+            *name = toStd(HtmlText::toPlainText(fromStd(name->get<std::string>())));
+    }
+    info["projects"] = std::move(projects);
+    detached(Project::saveAllProjects(), QStringLiteral("Project.saveAllProjects"));
+    clientDbNote(
+        QStringLiteral("  ClientDB: Found %1 projects").arg(info["projectCount"].get<qint64>()));
+
+    const qint64 batchTime = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 deadline = timing().peopleSlice.count();
+    int count = 0;
+    auto personLines = personPattern().globalMatch(text);
+    while (personLines.hasNext()) {
+        const QRegularExpressionMatch m = personLines.next();
+        try {
+            Json record = parseLineObject(m);
+            if (!record.contains("personaid") || record["personaid"].is_null())
+                throw std::invalid_argument("The person has no \"personaid\"");
+            record["ts"] = batchTime;
+            record["version"] = 1;
+            record["cdb"] = true;
+            const auto persona = Persona::shared(record["personaid"], record);
+            if (m_storePeople) {
+                detached(persona->saveToDatabase(),
+                         QStringLiteral("Saving persona ") + persona->id());
+                // The person's last-online time is kept with the person.
+                const auto laston = record.find("laston");
+                if (laston != record.end() && laston->is_number())
+                    LastOnQueue::shared().add(persona->id(), persona->lastOn());
+            }
+            ++count;
+        } catch (const std::exception &error) {
+            errors.push_back(lineError(error, "personaid", m));
+        }
+        if (clock.elapsed() > deadline) {
+            co_await QCoro::sleepFor(timing().peoplePause);
+            if (!alive || m_disposed)
+                throw CorvaneException(QStringLiteral("The client database loader was disposed"));
+            deadline = clock.elapsed() + timing().peopleSlice.count();
+        }
+    }
+    if (m_storePeople)
+        detached(Database::instance().saveLastOn(), QStringLiteral("Database.saveLastOn"));
+    info["personaCount"] = count;
+    if (!errors.empty())
+        info["errors"] = std::move(errors);
+    clientDbNote(QStringLiteral("  ClientDB: Found %1 personas").arg(count));
+    co_return info;
+}
+
+ClientDB *ClientDB::held()
+{
+    return heldLoader();
+}
+
+void ClientDB::replaceHeld(ClientDB *loader)
+{
+    QPointer<ClientDB> &slot = heldLoader();
+    if (ClientDB *old = slot.data()) {
+        old->m_disposed = true;
+        old->deleteLater();
+    }
+    slot = loader;
+}
+
+CorvaneSessionService ClientDB::sessionService()
+{
+    CorvaneSessionService service;
+    service.name = QStringLiteral("clientDB");
+    service.order = CorvaneSessionService::clientDB;
+    service.start = [](Corvane &, bool login) { replaceHeld(new ClientDB(login)); };
+    service.close = [](Corvane &) -> QCoro::Task<> {
+        if (QPointer<ClientDB> loader = heldLoader())
+            co_await loader->dispose();
+        replaceHeld(nullptr);
+    };
+    service.reset = [](Corvane &) { replaceHeld(nullptr); };
+    return service;
+}

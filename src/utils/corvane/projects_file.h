@@ -1,0 +1,86 @@
+#pragma once
+
+#include "framework/completer.h"
+#include "utils/corvane/corvane_session_service.h"
+#include "utils/mixins/updater.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// The projects file that the client keeps per user between runs: "projects_<user id>.txt" in
+// the application-support folder. UTF-8 lines ended by a line feed: the header
+// "1.7,<number of projects>,<user id>", then one line per project (`Project::saveString`).
+//
+// The file is replaced atomically: a save writes a complete new file beside it and then puts it
+// in place, so a reader never finds half a file and a failed save leaves the old one. With no
+// project to write, the file is left alone. Saves run one at a time; a save asked for while one
+// runs writes once more afterwards, with the projects of that moment. The writer yields to the
+// event loop every 10 ms, so a long list does not freeze the screens.
+//
+// Changes to projects mark the file dirty; a dirty mark leads to a save 2 seconds later (the
+// changes of those 2 seconds travel in one write).
+class ProjectsFile : public QObject, public Updater
+{
+    Q_OBJECT
+public:
+    static constexpr const char *version = "1.7";
+    static constexpr std::chrono::milliseconds dirtyDelay{2000};
+    static constexpr std::chrono::milliseconds writeSlice{10};
+
+    static ProjectsFile &instance();
+
+    // The file of the signed-in user; throws CorvaneException without one. Only after the
+    // user's folders are resolved (FilePath::settled).
+    static QString filePath();
+    static QString filePath(qint64 userId);
+
+    // Marks the projects changed; a save follows `dirtyDelay` later unless one is on its way.
+    void setDirty();
+    bool isDirty() const { return m_dirty; }
+
+    // Writes the projects of the registry; false without a signed-in user, with no project to
+    // write, or when the file cannot be written (logged). Never fails.
+    QCoro::Task<bool> save();
+    // Reads the file of the signed-in user into the registry (only into empty fields); false
+    // without a user, for a file of another version or user, or at the first line that cannot
+    // be read (logged; the projects read before it stay). Then allows site loading. Never fails.
+    QCoro::Task<bool> load();
+    // Deletes the file of the signed-in user; failures are ignored.
+    QCoro::Task<> clear();
+
+    // A pending save of the ending session is written now (while its user is still signed in).
+    QCoro::Task<> flush();
+    // Drops the dirty mark (after sign-out nothing of the last user is written).
+    void reset();
+
+    // The number of pauses the last write made (diagnostics and tests).
+    int lastWritePauses() const { return m_lastWritePauses; }
+
+    // What the session does with the file: at sign-out a pending save is written for the user
+    // who is leaving; at every change of session the dirty mark and the registry's member
+    // lists are dropped.
+    static CorvaneSessionService sessionService();
+
+Q_SIGNALS:
+    // A save replaced the file.
+    void saved(const QString &path, int records);
+
+protected:
+    QCoro::Task<> updater() override;
+
+private:
+    ProjectsFile();
+    QCoro::Task<> runSaves(std::shared_ptr<Completer<bool>> first);
+    QCoro::Task<bool> writeOnce();
+
+    bool m_dirty = false;
+    bool m_saving = false;
+    std::shared_ptr<Completer<bool>> m_nextSave;
+    int m_lastWritePauses = 0;
+};

@@ -1,0 +1,12 @@
+#include "utils/extensions/media_query_ex.h"
+
+#include "framework/media_query.h"
+
+namespace MediaQueryEx {
+
+double estTextScaleFactor(QWidget *view)
+{
+    return MediaQuery::of(view).scale(17) / 17;
+}
+
+} // namespace MediaQueryEx

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+
+// The colours of the application's look, each named once by its role (32-bit ARGB). Paint code
+// takes its colours from here and from the theme in force (`CorvaneTheme::of`), never writes
+// them.
+namespace CorvaneColors {
+
+// The brand blue: the standard border, progress bars, links of the service.
+constexpr QRgb brandBlue = 0xFF0088BB;
+// The accent orange: online borders of avatars, tags, tinted icons.
+constexpr QRgb accent = 0xFFFF9944;
+// Highlighted matches and unread counts (drawn bold); not the accent.
+constexpr QRgb highlight = 0xFFFF9800;
+// Disabled elements: the lighter and the stronger grey.
+constexpr QRgb disabled = 0xFFCCCCCC;
+constexpr QRgb disabledStrong = 0xFFAAAAAA;
+// Thin separating lines, the same in both modes.
+constexpr QRgb separator = 0xFFAAAAAA;
+
+// The section buttons of the services page, in light and in dark mode.
+constexpr QRgb serviceButton = 0xFFEEEEEE;
+constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
+// Upload progress in the chat input and in editor upload blocks.
+constexpr QRgb progressColor = brandBlue;
+
+// The default colour of busy indicators: white in dark mode, black in light mode, worked out
+// from the mode at the moment of reading.
+QColor spinnerColor();
+QColor spinnerColor(bool dark);
+
+} // namespace CorvaneColors
+
+namespace CorvaneGeneralColors {
+
+// The general icon colour; the notification channels' accent.
+constexpr QRgb icon = 0xFF00B0DC;
+
+} // namespace CorvaneGeneralColors
+
+// The colour that design files write as a 24-bit RGB value and an opacity in percent (0 to
+// 100): the low 24 bits of `rgb` (higher bits are ignored) under the alpha
+// floor(opacity * 255 / 100). The fraction is dropped, so 50 % is alpha 0x7F, not 0x80.
+QColor figmaColor(qint64 rgb, double opacity);

@@ -1,0 +1,82 @@
+#include "widgets/theme_manager.h"
+
+#include "framework/provider.h"
+#include "utils/platform/platform_brightness.h"
+#include "utils/settings/settings.h"
+#include "widgets/corvane_style.h"
+#include "widgets/corvane_theme.h"
+
+#include <QApplication>
+#include <QWidget>
+
+ThemeManager &ThemeManager::instance()
+{
+    static ThemeManager *shared = new ThemeManager;
+    return *shared;
+}
+
+void ThemeManager::installApplicationLook()
+{
+    QApplication::setStyle(new CorvaneStyle);
+    QApplication::setFont(theme().font());
+}
+
+void ThemeManager::attach(Settings *settings)
+{
+    if (m_settings)
+        disconnect(&m_settings->themeGroup(), nullptr, this, nullptr);
+    if (m_brightness)
+        disconnect(m_brightness, nullptr, this, nullptr);
+    m_settings = settings;
+    m_brightness = settings ? settings->platformBrightness() : nullptr;
+    if (settings)
+        connect(&settings->themeGroup(), &ChangeNotifier::changed, this, &ThemeManager::apply);
+    if (m_brightness) {
+        // A flip of the platform's brightness matters while the mode follows the system; the
+        // preferences check that and tell their theme group.
+        connect(m_brightness, &PlatformBrightness::brightnessChanged, this, [this] {
+            if (m_settings)
+                m_settings->themeModeChanged();
+        });
+    }
+    apply();
+}
+
+void ThemeManager::addWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    m_windows.removeAll(nullptr);
+    if (!m_windows.contains(window))
+        m_windows.append(window);
+    showIn(window, theme());
+}
+
+bool ThemeManager::isDarkMode() const
+{
+    return m_settings && m_settings->isDarkMode();
+}
+
+const ThemeData &ThemeManager::theme() const
+{
+    return m_theme ? *m_theme : CorvaneTheme::forMode(isDarkMode());
+}
+
+void ThemeManager::apply()
+{
+    CorvaneTheme::setCalendarTheme();
+    const ThemeData &theme = CorvaneTheme::forMode(isDarkMode());
+    if (&theme == m_theme)
+        return;
+    m_theme = &theme;
+    Provider::provideRoot<const ThemeData>(&theme);
+    m_windows.removeAll(nullptr);
+    for (const QPointer<QWidget> &window : m_windows)
+        showIn(window, theme);
+    Q_EMIT themeChanged();
+}
+
+void ThemeManager::showIn(QWidget *window, const ThemeData &theme) const
+{
+    window->setPalette(theme.palette());
+}

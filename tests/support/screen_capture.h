@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Pictures of screens for a person to look at: each screen is drawn offscreen and saved as
+// "<screen>_<light|dark>.png" in the folder "screens" next to the test programs.
+namespace ScreenCapture {
+
+QString folder();
+
+// Lays `widget` out at its preferred size (or as it is sized when it has been resized),
+// settles pending refreshes, grabs it and saves it; answers the file's path, empty when it
+// could not be written.
+QString save(QWidget &widget, const QString &screen, bool dark);
+
+} // namespace ScreenCapture

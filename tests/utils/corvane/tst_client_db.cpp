@@ -1,0 +1,439 @@
+#include "database/log_row.h"
+#include "project_rig.h"
+#include "support/json_print.h"
+#include "utils/corvane/card_prefs.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/persona.h"
+
+#include "test_metatypes.h"
+#include "test_registry.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+int clientDbDownloads(const FakeService &service)
+{
+    return int(service.requestsTo(QLatin1String(ProjectRig::clientDbPath)).size());
+}
+
+int cardPrefRequests(const FakeService &service)
+{
+    int count = 0;
+    for (const auto &batch : service.gatewayBatches())
+        count += int(batch.commandNames().count(QStringLiteral("vaxel.get-card-prefs")));
+    return count;
+}
+
+bool personStored(const QString &id)
+{
+    return await(Database::instance().loadItem(QStringLiteral("persona"), id)).has_value();
+}
+
+std::optional<qint64> lastOnStored(const QString &id)
+{
+    SqlParams params{id};
+    const auto row = await(Database::instance().customSelectSingleOrNull(
+        QStringLiteral("SELECT ts FROM laston WHERE id = ?1"), std::move(params),
+        QStringList{QStringLiteral("laston")}));
+    return row ? row->readInt(QStringLiteral("ts")) : std::nullopt;
+}
+
+std::optional<Json> keptRecord()
+{
+    return await(Database::instance().getData<Json>(QLatin1String(ClientDB::storeKey), true));
+}
+
+// The card preferences of the double with another client-database address.
+Json cardPrefsWithAddress(const std::string &address)
+{
+    Json list = SessionFixture::cardPrefsList();
+    for (auto &entry : list) {
+        if (entry.value("name", Json()) == "global")
+            entry["url-clientdb"] = address;
+    }
+    return list;
+}
+
+// Signs in (a fresh sign-in downloads at once) and waits until the script is processed and
+// its people are stored.
+void signInAndLoad(SessionFixture &f)
+{
+    f.start();
+    QVERIFY(!f.signIn());
+    QVERIFY(ProjectRig::waitForProcessed());
+    QTRY_VERIFY(personStored(QStringLiteral("9")));
+}
+
+// The client as after a restart of the application: the stored session comes back and its
+// loader starts without `force`.
+ClientDB *restart(SessionFixture &f)
+{
+    Corvane::destroyInstance();
+    Item::clear();
+    f.service.clearRequests();
+    f.start();
+    return ClientDB::held();
+}
+
+} // namespace
+
+class TestClientDb : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        SessionFixture::initProcess();
+        ProjectRig::fastTiming();
+    }
+    void init() { ProjectRig::cleanSlate(); }
+    void cleanup() { ProjectRig::cleanSlate(); }
+
+    void processingTheScript()
+    {
+        const ClientDbScript script = ClientDbScript::sample();
+        const QString text = QString::fromUtf8(script.text());
+        ClientDB loader;
+        Json info{{"sub", "downloaded"}};
+        info = await(loader.process(text, info));
+
+        QCOMPARE(info["sub"], Json("downloaded"));
+        QCOMPARE(info["projectCount"], Json(3));
+        QCOMPARE(info["personaCount"], Json(2));
+        QCOMPARE(info["projects"].size(), size_t(3));
+        QCOMPARE(info["projects"][0]["name"], Json("Alpha & Beta"));
+
+        // The broken line is kept as an error entry; the others are still taken in.
+        QCOMPARE(info["errors"].size(), size_t(1));
+        const Json error = info["errors"][0];
+        QCOMPARE(error["projectid"], Json("p-broken"));
+        QCOMPARE(error["json"], Json(ClientDbScript::brokenProjectJson));
+        QCOMPARE(error["start"],
+                 Json(text.indexOf(QStringLiteral("try {r.push((w[\"p-broken\"]"))));
+        QVERIFY(error["error"].is_string());
+
+        const auto alpha = Project::find(QStringLiteral("1"));
+        QVERIFY(alpha && alpha->isReady());
+        QCOMPARE(alpha->name(), std::optional<QString>(QStringLiteral("Alpha & Beta")));
+        QCOMPARE(alpha->memberRoles().role(QStringLiteral("7")), ProjectRole::lead);
+        QVERIFY(Project::find(QStringLiteral("3")));
+        QVERIFY(!Project::find(QStringLiteral("4")));
+
+        // Users only: the person of another type is not taken.
+        const auto ann = Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("7"));
+        QVERIFY(ann);
+        QCOMPARE(ann->name(), QStringLiteral("Ann"));
+        QVERIFY(ann->cdb());
+        QCOMPARE(ann->lastOn(), QDateTime::fromMSecsSinceEpoch(1700000000000));
+        QVERIFY(!Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("8")));
+        QTRY_VERIFY(personStored(QStringLiteral("7")));
+        // With the last-online time the script gives, in seconds.
+        QTRY_COMPARE(lastOnStored(QStringLiteral("7")), std::optional<qint64>(1700000000));
+        QCOMPARE(lastOnStored(QStringLiteral("9")), std::optional<qint64>());
+    }
+
+    // A name is read as HTML once: text that reads as a reference stays text.
+    void namesReadOnce()
+    {
+        ClientDbScript script;
+        script.project("p-5", {{"projectid", 5}, {"name", "Tom &amp;amp; Jerry &lt;b&gt;"}});
+        ClientDB loader;
+        const Json info = await(loader.process(QString::fromUtf8(script.text()), Json::object()));
+        QCOMPARE(info["projects"][0]["name"], Json("Tom &amp; Jerry <b>"));
+        QCOMPARE(Project::find(QStringLiteral("5"))->name(),
+                 std::optional<QString>(QStringLiteral("Tom &amp; Jerry <b>")));
+    }
+
+    void patterns_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<bool>("person");
+        QTest::newRow("project") << R"(try {r.push((w["p-1"]={"projectid":1}));} catch (e) {})"
+                                 << true << false;
+        QTest::newRow("indented")
+            << R"(   try {r.push((w["p-1"]={"projectid":1}));} catch (e) {}  )" << true << false;
+        QTest::newRow("user")
+            << R"(try {r.push((w["u"]={"personaid":7,"type":1,"n":2}));} catch (e) {})" << false
+            << true;
+        QTest::newRow("agent")
+            << R"(try {r.push((w["u"]={"personaid":7,"type":2,"n":2}));} catch (e) {})" << false
+            << false;
+        QTest::newRow("type last")
+            << R"(try {r.push((w["u"]={"personaid":7,"type":1}));} catch (e) {})" << false << false;
+        QTest::newRow("other object")
+            << R"(try {r.push((w["x"]={"taskid":1}));} catch (e) {})" << false << false;
+        QTest::newRow("trailing code")
+            << R"(try {r.push((w["p-1"]={"projectid":1}));} catch (e) {} run();)" << false << false;
+    }
+    void patterns()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, project);
+        QFETCH(bool, person);
+        QCOMPARE(ClientDB::projectPattern().match(line).hasMatch(), project);
+        QCOMPARE(ClientDB::personPattern().match(line).hasMatch(), person);
+    }
+
+    void servicePaths_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("path") << "/clientdb/db-42.js" << true;
+        QTest::newRow("path with query") << "/clientdb/db.js?v=3" << true;
+        QTest::newRow("another host") << "https://evil.example.com/db.js" << false;
+        QTest::newRow("scheme-relative") << "//evil.example.com/db.js" << false;
+        QTest::newRow("relative") << "clientdb/db.js" << false;
+        QTest::newRow("backslash") << "/\\evil.example.com/db.js" << false;
+        QTest::newRow("user info") << "/@evil.example.com" << true;
+        QTest::newRow("line break") << "/db.js\nHost: evil" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void servicePaths()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        FakeService service;
+        service.pointClientHere();
+        QCOMPARE(ClientDB::isServicePath(address), allowed);
+    }
+
+    // What a start finds kept decides what it drops and whether it downloads.
+    void keptRecordAtStart_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<bool>("signInAgain");
+        QTest::addColumn<bool>("downloads");
+        QTest::addColumn<bool>("projectsFileKept");
+        QTest::addColumn<bool>("peopleKept");
+        QTest::newRow("same user, version 28, unchanged")
+            << 28 << qint64(42) << false << false << true << true;
+        QTest::newRow("forced by a sign-in") << 28 << qint64(42) << true << true << true << true;
+        QTest::newRow("another user") << 28 << qint64(43) << false << true << true << true;
+        QTest::newRow("version 27") << 27 << qint64(42) << false << true << false << true;
+        QTest::newRow("version 23") << 23 << qint64(42) << false << true << false << false;
+    }
+    void keptRecordAtStart()
+    {
+        QFETCH(int, version);
+        QFETCH(qint64, userId);
+        QFETCH(bool, signInAgain);
+        QFETCH(bool, downloads);
+        QFETCH(bool, projectsFileKept);
+        QFETCH(bool, peopleKept);
+
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        signInAndLoad(f);
+        QCOMPARE(keptRecord(),
+                 std::optional<Json>(
+                     Json{{"url", ProjectRig::clientDbPath}, {"version", 28}, {"userId", 42}}));
+
+        // What an earlier run left: the record, a projects file and a stored person.
+        await(Database::instance().setData(QLatin1String(ClientDB::storeKey),
+                                           DataValue(Json{{"url", ProjectRig::clientDbPath},
+                                                          {"version", version},
+                                                          {"userId", userId}})));
+        const QString path = ProjectRig::projectsFileOf(SessionFixture::userId);
+        ProjectRig::writeFile(path, "1.7,1,42\n55:Kept*50*null***null*{}\n");
+        await(Database::instance().saveItem(QStringLiteral("persona"), QStringLiteral("55"),
+                                            QStringLiteral("{\"version\":1}")));
+
+        ClientDB *loader = nullptr;
+        if (signInAgain) {
+            f.service.clearRequests();
+            QVERIFY(!f.signIn());
+            loader = ClientDB::held();
+        } else {
+            loader = restart(f);
+        }
+        QVERIFY(loader);
+        QCOMPARE(await(loader->settled()), downloads);
+        if (downloads)
+            QVERIFY(ProjectRig::waitForProcessed());
+        else
+            await(loader->update());
+        QCOMPARE(clientDbDownloads(f.service), downloads ? 1 : 0);
+        QCOMPARE(bool(Project::find(QStringLiteral("55"))), projectsFileKept);
+        QCOMPARE(QString::fromUtf8(ProjectRig::readFile(path)).contains(QLatin1String("\n55:Kept")),
+                 projectsFileKept);
+        QCOMPARE(personStored(QStringLiteral("55")), peopleKept);
+
+        // A later pass of the same loader compares the addresses again: nothing new to fetch.
+        await(loader->update());
+        QCOMPARE(clientDbDownloads(f.service), downloads ? 1 : 0);
+    }
+
+    // The record is written once the download has been processed, with the download's log row.
+    void recordAfterProcessing()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        f.service.answerClientDatabase(QLatin1String(ProjectRig::clientDbPath),
+                                       ClientDbScript::sample());
+        f.service.answerPath(QLatin1String(ProjectRig::clientDbPath),
+                             FakeReply::text(ClientDbScript::sample().text()).held(),
+                             FakeService::Once);
+        f.start();
+        QVERIFY(!f.signIn());
+        ClientDB *loader = ClientDB::held();
+        QVERIFY(loader);
+        // Settled before any download has ended: the sign-in screen can go on.
+        await(loader->finishedLoading());
+        await(loader->finished());
+        QVERIFY(await(loader->settled()));
+        QTRY_COMPARE(f.service.heldCount(), 1);
+        QVERIFY(!loader->loadedAddress());
+        QVERIFY(!keptRecord().value_or(Json()).is_object());
+
+        f.service.releaseHeld();
+        QVERIFY(ProjectRig::waitForProcessed());
+        QCOMPARE(keptRecord(),
+                 std::optional<Json>(
+                     Json{{"url", ProjectRig::clientDbPath}, {"version", 28}, {"userId", 42}}));
+        LogQuery query;
+        query.type = QLatin1String(ClientDB::storeKey);
+        Json downloaded;
+        QTRY_VERIFY([&] {
+            for (const auto &row : await(Database::instance().getLogEntries(query))) {
+                const Json data = row.data;
+                if (data.is_object() && data.value("sub", Json()) == "downloaded")
+                    downloaded = data;
+            }
+            return !downloaded.is_null();
+        }());
+        QCOMPARE(downloaded["url"], Json(ProjectRig::clientDbPath));
+        QCOMPARE(downloaded["projectCount"], Json(3));
+        QCOMPARE(downloaded["personaCount"], Json(2));
+        QCOMPARE(downloaded["length"],
+                 Json(QString::fromUtf8(ClientDbScript::sample().text()).size()));
+        QCOMPARE(downloaded["errors"].size(), size_t(1));
+    }
+
+    // Joining the pass in flight: one request for the card preferences, one download.
+    void updatesJoinThePassInFlight()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        signInAndLoad(f);
+        CardPrefs::forget();
+        await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+        f.service.answerGateway(
+            QStringLiteral("vaxel.get-card-prefs"),
+            GatewayAnswer::success(SessionFixture::cardPrefsList()).delayed(100));
+        ClientDB *loader = restart(f);
+        const QFuture<void> first = loader->update();
+        const QFuture<void> second = loader->update();
+        await(QFuture<void>(first));
+        await(QFuture<void>(second));
+        QVERIFY(loader->loadedAddress());
+        QCOMPARE(cardPrefRequests(f.service), 1);
+        QCOMPARE(clientDbDownloads(f.service), 1);
+    }
+
+    void refusedAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("another host") << "https://evil.example.com/db.js";
+        QTest::newRow("scheme-relative") << "//evil.example.com/db.js";
+        QTest::newRow("relative") << "db.js";
+    }
+    void refusedAddresses()
+    {
+        QFETCH(QString, address);
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
+                                GatewayAnswer::success(cardPrefsWithAddress(toStd(address))));
+        f.start();
+        QVERIFY(!f.signIn());
+        ClientDB *loader = ClientDB::held();
+        await(loader->update());
+        QVERIFY(!loader->loadedAddress());
+        for (const auto &request : f.service.requests())
+            QCOMPARE(request.path.contains(QLatin1String("db.js")), false);
+        // Projects may still load one by one.
+        QTRY_VERIFY(Project::siteLoadingAllowed());
+    }
+
+    // Failures are retried, each time after a longer wait; a download that stops sending data
+    // runs into the receive time-out and is tried again.
+    void downloadRetries()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        const QString path = QLatin1String(ProjectRig::clientDbPath);
+        f.service.answerPath(path, FakeReply::text("down", 500), FakeService::Once);
+        f.service.answerPath(path, FakeReply::text("down", 503), FakeService::Once);
+        f.service.answerPath(path, FakeReply::neverAnswer(), FakeService::Once);
+        f.start();
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed(10000));
+        const auto downloads = f.service.requestsTo(path);
+        QCOMPARE(downloads.size(), 4);
+        const qint64 firstGap = downloads[1].arrivalMs - downloads[0].arrivalMs;
+        const qint64 secondGap = downloads[2].arrivalMs - downloads[1].arrivalMs;
+        QVERIFY2(firstGap >= 20, qPrintable(QString::number(firstGap)));
+        QVERIFY2(secondGap >= 40, qPrintable(QString::number(secondGap)));
+        // The hung download ended by the time-out (500 ms in these tests).
+        QVERIFY(downloads[3].arrivalMs - downloads[2].arrivalMs >= 500);
+    }
+
+    void cardPrefsRetried()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        signInAndLoad(f);
+        CardPrefs::forget();
+        await(Database::instance().setData(QLatin1String(CardPrefs::storeKey), DataValue(), true));
+        await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+        f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
+                                GatewayAnswer::error(QStringLiteral("Busy")), FakeService::Once);
+        f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
+                                GatewayAnswer::error(QStringLiteral("Busy")), FakeService::Once);
+        ClientDB *loader = restart(f);
+        await(loader->update());
+        QVERIFY(loader->loadedAddress());
+        QCOMPARE(cardPrefRequests(f.service), 3);
+    }
+
+    // Sign-in makes the session's loader; sign-out disposes of it, and a disposed loader asks
+    // nothing more.
+    void sessionHoldsOneLoader()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        const QString path = QLatin1String(ProjectRig::clientDbPath);
+        f.service.answerPath(path, FakeReply::text("down", 500));
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        QPointer<ClientDB> loader = ClientDB::held();
+        QVERIFY(loader);
+        QVERIFY(await(loader->settled()));
+        QTRY_VERIFY(f.service.requestsTo(path).size() >= 2);
+
+        await(client.logout());
+        QVERIFY(!ClientDB::held());
+        QTRY_VERIFY(!loader);
+        const qsizetype asked = f.service.requestsTo(path).size();
+        QTest::qWait(400);
+        QVERIFY(f.service.requestsTo(path).size() <= asked + 1);
+        const qsizetype settledCount = f.service.requestsTo(path).size();
+        QTest::qWait(400);
+        QCOMPARE(f.service.requestsTo(path).size(), settledCount);
+    }
+
+    void withoutAUser()
+    {
+        ClientDB loader;
+        QVERIFY(!await(loader.settled()));
+        await(loader.finished());
+        await(loader.update());
+        QVERIFY(!loader.loadedAddress());
+    }
+};
+
+CORVANE_TEST_MAIN(TestClientDb)
+#include "tst_client_db.moc"

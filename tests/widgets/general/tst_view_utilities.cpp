@@ -1,0 +1,146 @@
+#include "framework/media_query.h"
+#include "framework/page_controller.h"
+#include "framework/provider.h"
+#include "framework/watching_widget.h"
+#include "widgets/general/input_decoration_ex.h"
+#include "widgets/general/logo_over_corvane.h"
+#include "widgets/general/page_controller_ex.h"
+#include "widgets/general/std_text_height.h"
+#include "widgets/general/svg_corvane_icon_text.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+// A view whose refresh reads the standard line height.
+class LineHeightReader : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    using WatchingWidget::WatchingWidget;
+    double lineHeight = 0;
+
+protected:
+    void refresh() override { lineHeight = stdTextHeight(this); }
+};
+
+} // namespace
+
+class TestViewUtilities : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void setPageAnimatesNearAndJumpsFar_data()
+    {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("move");
+        QTest::newRow("already there") << 10.0 << 10 << "none";
+        QTest::newRow("two ahead") << 10.0 << 12 << "animate";
+        QTest::newRow("two back") << 10.0 << 8 << "animate";
+        QTest::newRow("three ahead") << 10.0 << 13 << "jump";
+        QTest::newRow("three back") << 10.0 << 7 << "jump";
+        QTest::newRow("mid-move counts from the page cut toward zero") << 9.6 << 10 << "animate";
+        QTest::newRow("mid-move, 2.6 away but 3 pages") << 9.6 << 12 << "jump";
+        QTest::newRow("mid-move back") << 9.6 << 7 << "animate";
+    }
+
+    void setPageAnimatesNearAndJumpsFar()
+    {
+        QFETCH(double, position);
+        QFETCH(int, page);
+        QFETCH(QString, move);
+        PageController controller;
+        QObject view;
+        controller.attach(&view);
+        controller.setPosition(position);
+
+        PageControllerEx::setPage(controller, page);
+        if (move == QLatin1String("none")) {
+            QVERIFY(!controller.isAnimating());
+            QCOMPARE(controller.animationTarget(), std::nullopt);
+            QCOMPARE(*controller.position(), position);
+        } else if (move == QLatin1String("jump")) {
+            QVERIFY(!controller.isAnimating());
+            QCOMPARE(*controller.position(), double(page));
+        } else {
+            QVERIFY(controller.isAnimating());
+            QCOMPARE(controller.animationTarget(), std::optional(page));
+            QCOMPARE(controller.animationDuration(), 300);
+            QTRY_COMPARE(*controller.position(), double(page));
+            QVERIFY(!controller.isAnimating());
+        }
+    }
+
+    void setPageWithoutAPageViewDoesNothing()
+    {
+        PageController controller(4);
+        PageControllerEx::setPage(controller, 9);
+        QCOMPARE(controller.position(), std::nullopt);
+        QVERIFY(!controller.isAnimating());
+        QObject view;
+        controller.attach(&view);
+        QCOMPARE(controller.position(), std::optional(4.0));
+    }
+
+    void standardLineHeightFollowsTheTextScale()
+    {
+        QWidget window;
+        MediaQuery media;
+        Provider::provide(&window, &media);
+        auto *reader = new LineHeightReader(&window);
+        reader->ensurePolished();
+        QCOMPARE(reader->lineHeight, 30.0);
+
+        media.setTextScaleFactor(1.2);
+        QTRY_COMPARE(reader->lineHeight, 36.0);
+
+        // Outside any provider, the application's own text scale.
+        QWidget lonely;
+        QCOMPARE(stdTextHeight(&lonely), 30.0 * MediaQuery::root().textScaleFactor());
+    }
+
+    void hintWithoutBorder()
+    {
+        const InputDecoration decoration = InputDecorationEx::hintNoBorder();
+        QCOMPARE(decoration.hintText, QStringLiteral("Your memo here"));
+        QVERIFY(!decoration.border);
+        QVERIFY(!decoration.enabledBorder);
+        QVERIFY(!decoration.focusedBorder);
+        QVERIFY(!decoration.disabledBorder);
+        QVERIFY(!decoration.errorBorder);
+
+        QLineEdit line;
+        decoration.applyTo(&line);
+        QCOMPARE(line.placeholderText(), QStringLiteral("Your memo here"));
+        QVERIFY(!line.hasFrame());
+        QPlainTextEdit memo;
+        decoration.applyTo(&memo);
+        QCOMPARE(memo.placeholderText(), QStringLiteral("Your memo here"));
+        QCOMPARE(memo.frameShape(), QFrame::NoFrame);
+    }
+
+    void productLogo()
+    {
+        SVGCorvaneIconText logo;
+        // At the picture's own size.
+        QCOMPARE(logo.sizeHint(), QSize(257, 64));
+        QVERIFY(!logo.picture().isNull());
+
+        LogoOverCorvane column;
+        column.resize(400, 200);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QTRY_COMPARE(column.logo()->geometry(), QRect(71, 68, 257, 64));
+        const QImage drawn = column.grab().toImage();
+        // The brand-blue mark is drawn in the middle.
+        QVERIFY(drawn.pixelColor(71 + 32, 100).blue() > 150);
+    }
+};
+
+CORVANE_TEST_MAIN(TestViewUtilities)
+#include "tst_view_utilities.moc"
