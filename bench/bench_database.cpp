@@ -11,6 +11,7 @@
 #include "database/json_converter.h"
 #include "database/migration.h"
 #include "database/sqlite_connection.h"
+#include "support/test_await.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -117,7 +118,7 @@ void BM_LogBurstAgainstRaw(benchmark::State &state)
 {
     auto db = Database::openWorker(newBenchFile("worker"));
     db->setSource(LogRowSource::main);
-    QCoro::waitFor(db->customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
+    await(db->customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
     RawLogWriter raw(newBenchFile("raw"));
 
     qint64 workerNext = 0;
@@ -135,7 +136,7 @@ void BM_LogBurstAgainstRaw(benchmark::State &state)
         rawSeconds += double(timer.nsecsElapsed()) / 1e9;
 
         timer.restart();
-        if (!QCoro::waitFor(issueLogRows(*db, burstRows, workerNext))) {
+        if (!await(issueLogRows(*db, burstRows, workerNext))) {
             state.SkipWithError("a row was not written");
             break;
         }
@@ -158,19 +159,18 @@ void BM_GetDataBehindLogBurst(benchmark::State &state)
 {
     auto db = Database::openWorker(newBenchFile("latency"));
     db->setSource(LogRowSource::main);
-    QCoro::waitFor(
+    await(
         db->setData(QStringLiteral("curChanges"), DataValue::Map{{"changeid", 12}, {"ts", "now"}}));
     qint64 next = 0;
     for (auto _ : state) {
         auto rows = issueLogRows(*db, queuedRows, next);
         QElapsedTimer timer;
         timer.start();
-        const auto value =
-            QCoro::waitFor(db->getData<DataValue::Map>(QStringLiteral("curChanges"), true));
+        const auto value = await(db->getData<DataValue::Map>(QStringLiteral("curChanges"), true));
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (!value)
             state.SkipWithError("the read answered none");
-        QCoro::waitFor(std::move(rows)); // the next round starts with an empty queue
+        await(std::move(rows)); // the next round starts with an empty queue
     }
 }
 
@@ -187,12 +187,11 @@ QCoro::Task<int> readCached(Database &db, int count)
 void BM_GetDataCached(benchmark::State &state)
 {
     auto db = Database::openWorker(newBenchFile("kv"));
-    QCoro::waitFor(
-        db->setData(QStringLiteral("curChanges"),
-                    DataValue::Map{{"changeid", 12}, {"ts", QDateTime::currentDateTime()}}));
+    await(db->setData(QStringLiteral("curChanges"),
+                      DataValue::Map{{"changeid", 12}, {"ts", QDateTime::currentDateTime()}}));
     constexpr int readsPerRound = 1000;
     for (auto _ : state) {
-        if (QCoro::waitFor(readCached(*db, readsPerRound)) != readsPerRound)
+        if (await(readCached(*db, readsPerRound)) != readsPerRound)
             state.SkipWithError("a cached read answered none");
     }
     state.SetItemsProcessed(state.iterations() * readsPerRound);

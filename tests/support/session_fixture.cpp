@@ -62,6 +62,9 @@ SessionFixture::~SessionFixture()
         for (const char *key : {UserData::userDataKey, UserData::tokenKey, "unusual_logout"})
             prefs->remove(QLatin1String(key));
     }
+    // The scripted calendar preferences of a sign-in; the next case starts from the defaults.
+    Settings::instance().setWeekStart(1);
+    Settings::instance().setH24(false);
     ProcessState::reset();
 }
 

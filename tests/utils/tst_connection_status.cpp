@@ -166,15 +166,9 @@ private Q_SLOTS:
         QVERIFY(status->settled().isFinished());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, status->settled().waitForFinished());
 
-        bool failed = false;
-        [](ConnectionStatus *status, bool *failed) -> QCoro::Task<> {
-            try {
-                co_await status->checkConnection();
-            } catch (const std::runtime_error &) {
-                *failed = true;
-            }
-        }(status.get(), &failed);
-        QTRY_VERIFY(failed);
+        const auto check = startTask(status->checkConnection());
+        QTRY_VERIFY(check->done);
+        QVERIFY(check->errorAs<std::runtime_error>());
 
         // A platform event names its link, so no query is needed.
         m_links->report({ConnectivityResult::mobile});
@@ -191,13 +185,10 @@ private Q_SLOTS:
         QVERIFY(found.first().isLoopback());
 
         // A resolver that goes away answers its pending lookups with no address.
-        bool answered = false;
-        [](QtHostResolver *r, bool *answered) -> QCoro::Task<> {
-            const auto none = co_await r->lookup("localhost");
-            *answered = none.isEmpty();
-        }(resolver.get(), &answered);
+        const auto pending = startTask(resolver->lookup("localhost"));
         resolver.reset();
-        QTRY_VERIFY(answered);
+        QTRY_VERIFY(pending->done);
+        QVERIFY(pending->value && pending->value->isEmpty());
     }
 
     void goneWhileLookingUp()

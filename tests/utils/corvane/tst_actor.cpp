@@ -1,3 +1,4 @@
+#include "support/process_state.h"
 #include "utils/corvane/actor.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
@@ -9,7 +10,7 @@ class TestActor : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { Item::clear(); }
+    void cleanup() { ProcessState::reset(); }
 
     void stateFromValue_data()
     {

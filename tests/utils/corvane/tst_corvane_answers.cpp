@@ -1,5 +1,6 @@
 // Reading the service's answers (`toMap` with its repairs) and the address and text helpers.
 
+#include "support/process_state.h"
 #include "utils/corvane/answer_reader.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/service_config.h"
@@ -20,7 +21,7 @@ class TestCorvaneAnswers : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { ServiceConfig::reset(); }
+    void init() { ProcessState::reset(); }
 
     void toMap_data()
     {

@@ -2,6 +2,7 @@
 // the sign-out on a rejected session, holds, and the cookie-carrying client.
 
 #include "support/fake_service.h"
+#include "support/process_state.h"
 #include "utils/corvane/transport_fixture.h"
 
 #include "support/block_reader.h"
@@ -57,7 +58,7 @@ private Q_SLOTS:
         session.reset();
         prefs.reset();
         service.reset();
-        ServiceConfig::reset();
+        ProcessState::reset();
     }
 
     void requestAddressAndSharedCounter()

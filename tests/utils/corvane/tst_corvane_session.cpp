@@ -156,16 +156,14 @@ private Q_SLOTS:
         f.scriptSignIn();
         f.service.answerCommand(QStringLiteral("login.normal"), FakeReply::neverAnswer());
         Corvane &client = f.start();
-        std::optional<std::optional<QString>> answer;
-        [](Corvane &c, std::optional<std::optional<QString>> &out) -> QCoro::Task<> {
-            out = co_await c.login(QLatin1String(SessionFixture::loginName),
-                                   QLatin1String(SessionFixture::password));
-        }(client, answer);
+        const auto answer = startTask(client.login(QLatin1String(SessionFixture::loginName),
+                                                   QLatin1String(SessionFixture::password)));
         QTRY_COMPARE(f.service.commandRequests(QStringLiteral("login.normal")).size(),
                      qsizetype(1));
         Corvane::destroyInstance();
-        QTRY_VERIFY(answer.has_value());
-        QCOMPARE(*answer, std::optional(QStringLiteral("E-mail or password is incorrect")));
+        QTRY_VERIFY(answer->done);
+        QVERIFY(answer->value);
+        QCOMPARE(*answer->value, std::optional(QStringLiteral("E-mail or password is incorrect")));
         QVERIFY(f.keyring->entries.isEmpty());
         QVERIFY(!storedRecord());
     }
@@ -401,16 +399,17 @@ private Q_SLOTS:
         QTRY_COMPARE(Settings::instance().weekStart(), 2);
         f.service.answerCommand(QStringLiteral("calendar.prefs.get"),
                                 FakeReply::apiSuccess(Json{{"weekStart", 5}, {"h24", true}}));
-        f.service.answerCommand(
-            QStringLiteral("calendar.prefs.get"),
-            FakeReply::apiSuccess(Json{{"weekStart", 3}, {"h24", true}}).delayed(1500),
-            FakeService::Once);
+        f.service.answerCommand(QStringLiteral("calendar.prefs.get"),
+                                FakeReply::apiSuccess(Json{{"weekStart", 3}, {"h24", true}}).held(),
+                                FakeService::Once);
         auto late = client.calendarPrefsGet();
+        QVERIFY(f.service.waitFor([&f] { return f.service.heldCount() == 1; }));
         await(client.logout());
         QVERIFY(!f.signIn());
-        await(std::move(late));
         QTRY_COMPARE(Settings::instance().weekStart(), 5);
-        QTest::qWait(100);
+        // The answer of the ended session arrives only now, and is not applied.
+        f.service.releaseHeld();
+        await(std::move(late));
         QCOMPARE(Settings::instance().weekStart(), 5);
         Settings::instance().setWeekStart(1);
         Settings::instance().setH24(false);

@@ -1,5 +1,6 @@
 // The registry of cached server objects and the identifier helpers.
 
+#include "support/process_state.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/item_status.h"
 
@@ -32,7 +33,7 @@ class TestItem : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { Item::clear(); }
+    void cleanup() { ProcessState::reset(); }
 
     void secondObjectOfAKeyReplacesTheFirst()
     {

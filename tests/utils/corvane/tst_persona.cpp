@@ -1,4 +1,5 @@
 #include "support/block_reader.h"
+#include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
@@ -33,7 +34,7 @@ class TestPersona : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void cleanup() { Item::clear(); }
+    void cleanup() { ProcessState::reset(); }
 
     void oneObjectPerIdentifier()
     {

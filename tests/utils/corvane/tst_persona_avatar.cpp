@@ -1,3 +1,4 @@
+#include "support/process_state.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/service_config.h"
 
@@ -16,7 +17,7 @@ private Q_SLOTS:
         ServiceConfig::setWebUrl(QUrl(QStringLiteral("https://www.corvane.example")));
         ServiceConfig::setDomain(QStringLiteral("corvane.example"));
     }
-    void cleanupTestCase() { ServiceConfig::reset(); }
+    void cleanupTestCase() { ProcessState::reset(); }
 
     void addresses_data()
     {

@@ -1,6 +1,7 @@
 // What single commands and gateway batches write to the diagnostic log, what never reaches it
 // (token, sign-in credentials), and cached objects stored in and read from `db_items`.
 
+#include "support/process_state.h"
 #include "utils/corvane/gateway_rig.h"
 
 #include "database/database.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
     void cleanup()
     {
         stopGateway();
-        Item::clear();
+        ProcessState::reset();
     }
 
     void loggingOffWritesOnlyParseErrors()

@@ -49,7 +49,6 @@ private:
         deps.followApplicationState = false;
         auto settings = std::make_unique<Settings>(deps);
         connect(settings.get(), &Settings::notifyAllDays, this, [this] { ++m_dayNotifications; });
-        [](QFuture<void> settled) -> QCoro::Task<> { co_await settled; }(settings->settled());
         return settings;
     }
 
