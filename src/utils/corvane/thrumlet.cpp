@@ -15,7 +15,6 @@
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 using namespace std::chrono;
