@@ -2,9 +2,9 @@
 // answer goes through afterwards: the failure text, the log row's conversion and the JSON
 // writer.
 
+#include "../support/fuzz_stored_form.h"
 #include "../support/fuzz_target.h"
 
-#include "database/json_converter.h"
 #include "utils/corvane/answer_reader.h"
 #include "utils/corvane/corvane_transport.h"
 
@@ -27,7 +27,6 @@ CORVANE_FUZZ_TARGET(answer_reader)
     // As a log row: the answer under "body", converted and read back.
     Json row = Json::object();
     row["body"] = answer;
-    const QString stored = JsonConverter::toSql(DataValue(row));
-    FUZZ_CHECK(JsonConverter::toSql(JsonConverter::fromSql(stored)) == stored);
+    fuzzCheckStoredForm(row);
     return 0;
 }

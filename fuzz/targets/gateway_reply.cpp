@@ -1,9 +1,9 @@
 // The gateway's XML answer: every reply element, its decoded answer or error detail, and the
 // batch log row built from them.
 
+#include "../support/fuzz_stored_form.h"
 #include "../support/fuzz_target.h"
 
-#include "database/json_converter.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/thrumlet_codec.h"
 
@@ -40,7 +40,6 @@ CORVANE_FUZZ_TARGET(gateway_reply)
     }
     const Json row{{"thrumlet", true}, {"commands", answered}, {"error", failed}};
     row.dump();
-    const QString stored = JsonConverter::toSql(DataValue(row));
-    FUZZ_CHECK(JsonConverter::toSql(JsonConverter::fromSql(stored)) == stored);
+    fuzzCheckStoredForm(row);
     return 0;
 }

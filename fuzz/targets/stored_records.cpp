@@ -2,9 +2,9 @@
 // log rows and kept items (read through the stored-JSON nesting limit), their conversion, and
 // the person records and links taken from them.
 
+#include "../support/fuzz_stored_form.h"
 #include "../support/fuzz_target.h"
 
-#include "database/json_converter.h"
 #include "utils/corvane/link_id.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/json_reader.h"
@@ -21,8 +21,7 @@ CORVANE_FUZZ_TARGET(stored_records)
         return 0;
     }
     record.dump();
-    const QString stored = JsonConverter::toSql(DataValue(record));
-    FUZZ_CHECK(JsonConverter::toSql(JsonConverter::fromSql(stored)) == stored);
+    fuzzCheckStoredForm(record);
 
     try {
         LinkId::fromMap(record);
