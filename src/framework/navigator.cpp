@@ -1,5 +1,6 @@
 #include "framework/navigator.h"
 
+#include "framework/completer.h"
 #include "framework/seam.h"
 
 namespace {
@@ -8,6 +9,12 @@ Seam<Navigator> &navigatorSeam()
 {
     static Seam<Navigator> seam;
     return seam;
+}
+
+Completer<void> &navigatorReady()
+{
+    static Completer<void> ready;
+    return ready;
 }
 
 } // namespace
@@ -19,5 +26,13 @@ std::shared_ptr<Navigator> Navigator::instance()
 
 void Navigator::setInstance(std::shared_ptr<Navigator> navigator)
 {
+    const bool installed = navigator != nullptr;
     navigatorSeam().set(std::move(navigator));
+    if (installed)
+        navigatorReady().complete();
+}
+
+QFuture<void> Navigator::ready()
+{
+    return navigatorReady().future();
 }

@@ -2,6 +2,7 @@
 
 #include "framework/route.h"
 
+#include <QFuture>
 #include <QList>
 
 #include <memory>
@@ -16,8 +17,12 @@ public:
     // Replaces the whole route stack by the routes and shows the last one. Callers do not
     // wait for the navigation.
     virtual void replaceAll(const QList<Route> &routes) = 0;
+    // Shows the route on top of the stack. Callers do not wait for the navigation.
+    virtual void push(const Route &route) = 0;
 
     // The installed navigator, or none (see framework/seam.h for the rule of installing).
     static std::shared_ptr<Navigator> instance();
     static void setInstance(std::shared_ptr<Navigator> navigator);
+    // Completes once, when the first navigator is installed; later waits complete at once.
+    static QFuture<void> ready();
 };

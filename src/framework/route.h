@@ -19,3 +19,13 @@ struct LoginRoute : Route
 {
     LoginRoute() : Route{QStringLiteral("LoginRoute"), QStringLiteral("/login"), {}} {}
 };
+
+// The page of a calendar event, "/event/<id>".
+struct EventPage : Route
+{
+    explicit EventPage(const QString &id)
+        : Route{QStringLiteral("EventPage"),
+                QStringLiteral("/event/") + id,
+                {{QStringLiteral("id"), id}}}
+    {}
+};

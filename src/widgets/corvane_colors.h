@@ -26,6 +26,25 @@ constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
 // Upload progress in the chat input and in editor upload blocks.
 constexpr QRgb progressColor = brandBlue;
 
+// White on the brand blue and on the accent (button texts, the tiny text button).
+constexpr QRgb onBrand = 0xFFFFFFFF;
+// Plain white surfaces that stay white in dark mode (text pills, the off state of pill buttons).
+constexpr QRgb whiteSurface = 0xFFFFFFFF;
+
+// Busy dots that sit quietly in bars and lines: black at a quarter.
+constexpr QRgb quietSpinner = 0x40000000;
+// The larger busy dots over a line of text (the project picker's loading line).
+constexpr QRgb busyLineSpinner = 0xFF2196F3;
+
+// The wash laid over the window behind a dialog.
+constexpr QRgb dialogBarrier = 0x8A000000;
+
+// The floating developer buttons: grey at half strength, white marks.
+constexpr QRgb devButtonBackground = 0x809E9E9E;
+constexpr QRgb devButtonForeground = 0xFFFFFFFF;
+// The text of the refresh-count badge, black on its random light and dark colours alike.
+constexpr QRgb debugBadgeText = 0xFF000000;
+
 // The default colour of busy indicators: white in dark mode, black in light mode, worked out
 // from the mode at the moment of reading.
 QColor spinnerColor();

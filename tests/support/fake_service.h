@@ -58,6 +58,10 @@
 //
 // Extending: a new endpoint of the service is a path or prefix script in the tests that
 // need it; a new kind of delivery is a FakeReply mode handled in FakeConnection::respond.
+// A family of commands with state of its own gets a helper beside the double:
+//   FakeCalendar (fake_calendar.h): "calendar.events.get2" (gateway), "calendar.event.get",
+//   "calendar.event.set", "calendar.event.new", "calendar.event.delete" and
+//   "calendar.event.state.set" over a small calendar of events.
 
 #include "client_db_script.h"
 #include "fake_reply.h"

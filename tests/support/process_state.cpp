@@ -8,6 +8,7 @@
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/notifications.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/project_filter.h"
@@ -33,6 +34,7 @@ void ProcessState::reset()
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
     Navigator::setInstance(nullptr);
+    Notifications::setInstance(nullptr);
     ServiceConfig::reset();
     setLoginNameSource({});
     Registry::clear();

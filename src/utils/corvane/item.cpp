@@ -61,6 +61,17 @@ void Item::clear()
     Q_EMIT registrySignals().clearAllEvents();
 }
 
+void Item::clearGroup(const QString &type)
+{
+    auto &r = registries();
+    const auto found = r.groups.find(type);
+    if (found == r.groups.end())
+        return;
+    for (auto it = found->cbegin(); it != found->cend(); ++it)
+        r.all.remove(type + QLatin1Char('-') + it.key());
+    found->clear();
+}
+
 ItemRegistrySignals &Item::registrySignals()
 {
     // Lives for the whole run, like the registry.

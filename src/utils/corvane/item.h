@@ -85,6 +85,8 @@ public:
     // Empties the registry and every group (the groups stay), then asks the days and the
     // calendar events to drop theirs (`registrySignals()`).
     static void clear();
+    // Drops the objects of one type from the registries.
+    static void clearGroup(const QString &type);
     static ItemRegistrySignals &registrySignals();
 
     // The text form of a value with a leading run of non-digits and one dash after it removed:

@@ -24,6 +24,9 @@ protected:
     ItemStatusInterface(QString type, QString id, ItemStatus status = ItemStatus::pre,
                         QObject *parent = nullptr);
 
+    // For kinds that notify once for a change of status and data together.
+    void setStatusWithoutNotifying(ItemStatus status) { m_status = status; }
+
 private:
     ItemStatus m_status;
 };

@@ -65,3 +65,11 @@ const QList<ServiceType> &ServiceTypes::hasTicklersList()
     }();
     return list;
 }
+
+IconRef ServiceTypes::icon(ServiceType type)
+{
+    // The dashboard's picture is its cup; every other section's picture has its name.
+    const QString member =
+        type == ServiceType::dashboard ? QStringLiteral("dashboardCup") : enumName(type);
+    return {QStringLiteral("IconsServices"), member};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/enum_table.h"
+#include "framework/icon_ref.h"
 
 #include <QHash>
 #include <QList>
@@ -43,6 +44,8 @@ namespace ServiceTypes {
 
 QString label(ServiceType type);
 QString stringId(ServiceType type);
+// The section's icon in the set of section pictures.
+IconRef icon(ServiceType type);
 bool webOnly(ServiceType type);
 bool hasTicklers(ServiceType type);
 

@@ -1,0 +1,380 @@
+#include "utils/corvane/calendar_event.h"
+
+#include "database/database.h"
+#include "database/error_report.h"
+#include "framework/detached.h"
+#include "framework/log.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/day.h"
+#include "utils/corvane/item_registry_signals.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/services/calendar_service.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/html_text.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/extensions/value_ex.h"
+
+#include <QCoroFuture>
+
+#include <stdexcept>
+
+namespace {
+
+bool eventHas(const Json &map, const char *key)
+{
+    const auto found = map.find(key);
+    return found != map.end() && !found->is_null();
+}
+
+Json eventValue(const Json &map, const char *key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? Json() : *found;
+}
+
+// The actors in the one shape `loadData` reads: a map from person identifier to the entry.
+// Throws std::invalid_argument at the first element it cannot take; `built` then holds the
+// elements before it.
+void buildActorMap(const Json &actors, Json &built)
+{
+    if (actors.is_array()) {
+        for (Json element : actors) {
+            if (!element.is_object() || !eventHas(element, "actorid"))
+                throw std::invalid_argument("an actor that is not a map with an actorid");
+            const std::string id = toStd(Item::fixId(element["actorid"]));
+            element["actorid"] = id;
+            built[id] = std::move(element);
+        }
+    } else if (actors.is_object()) {
+        for (auto it = actors.begin(); it != actors.end(); ++it) {
+            const std::string id = toStd(Item::fixId(QString::fromStdString(it.key())));
+            built[id] = Json{{"actorid", id}, {"data", it.value()}};
+        }
+    } else {
+        throw std::invalid_argument("actors that are neither a list nor a map");
+    }
+}
+
+// The values of an actor entry: its "data" when present, else the entry itself.
+const Json &actorValues(const Json &entry)
+{
+    if (entry.is_object()) {
+        const auto data = entry.find("data");
+        if (data != entry.end() && !data->is_null())
+            return *data;
+    }
+    return entry;
+}
+
+qint64 actorEntryNumber(const Json &values, const char *key)
+{
+    const Json value = eventValue(values, key);
+    return value.is_null() ? 0 : value.get<qint64>();
+}
+
+QDateTime eventLocalTime(const Json &milliseconds)
+{
+    const qint64 ms = milliseconds.is_number_integer()
+                          ? milliseconds.get<qint64>()
+                          : static_cast<qint64>(milliseconds.get<double>());
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+} // namespace
+
+CalendarEvent::CalendarEvent(QString id)
+    : ItemStatusInterface(QLatin1String(itemType), std::move(id))
+{}
+
+const QSet<QString> &CalendarEvent::databaseSaveEventTypes()
+{
+    static const QSet<QString> types{QStringLiteral("meeting"), QStringLiteral("memo"),
+                                     QStringLiteral("memodone")};
+    return types;
+}
+
+QSharedPointer<CalendarEvent> CalendarEvent::shared(const Json &id)
+{
+    // Sign-out reaches the events through the registry's signal, connected with the first one.
+    static const bool connected = [] {
+        QObject::connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllEvents,
+                         &Item::registrySignals(), &CalendarEvent::clearAllEvents);
+        return true;
+    }();
+    Q_UNUSED(connected);
+    const QString key = Item::fixId(id);
+    auto event = Item::find<CalendarEvent>(QLatin1String(itemType), key);
+    if (!event)
+        event = Item::create<CalendarEvent>(key);
+    return event;
+}
+
+void CalendarEvent::clearAllEvents()
+{
+    Item::clearGroup(QLatin1String(itemType));
+    // The invitations are events of the registry just emptied.
+    CalendarService::instance().clearInvites();
+}
+
+bool CalendarEvent::fixSiteData(Json &map)
+{
+    if (!map.is_object())
+        throw std::invalid_argument("An event that is not a map");
+    if (eventValue(map, "_fixed_") == true)
+        return false;
+
+    for (const char *key : {"setby", "lastmoved", "personaid", "meid"}) {
+        if (eventHas(map, key))
+            map[key] = toStd(Item::fixId(map[key]));
+    }
+
+    if (eventHas(map, "actors")) {
+        Json built = Json::object();
+        try {
+            buildActorMap(map["actors"], built);
+        } catch (const std::exception &) {
+            Log::note(QStringLiteral("PROBLEM IN actor data for ") +
+                      CorvaneTransport::plainText(eventValue(map, "id")) + QStringLiteral(": ") +
+                      fromStd(map.dump()));
+        }
+        map["actors"] = std::move(built);
+    }
+
+    Json type = eventHas(map, "event_type") ? map["event_type"] : eventValue(map, "type");
+    map.erase("type");
+    map["event_type"] = type;
+
+    const std::optional<QString> project = Item::fixIdWithNull(eventValue(map, "projectid"));
+    map["projectid"] = project ? Json(toStd(*project)) : Json();
+
+    for (const char *key : {"allday", "deleted", "haschat", "ispublic"})
+        map[key] = toBoolean(eventValue(map, key));
+
+    for (const char *key : {"projectname", "summary", "description"}) {
+        if (!eventHas(map, key))
+            continue;
+        const Json &value = map[key];
+        const QString text = value.is_string() ? fromStd(value.get<std::string>())
+                                               : CorvaneTransport::plainText(value);
+        map[key] = toStd(HtmlText::textContent(text).trimmed());
+    }
+
+    // A memo's title is the first line of its description.
+    if (type == "memo" || (type == "memodone" && eventHas(map, "summary"))) {
+        const std::string summary =
+            eventHas(map, "summary") ? map["summary"].get<std::string>() : std::string();
+        const std::string description =
+            eventHas(map, "description") ? map["description"].get<std::string>() : std::string();
+        map["description"] = summary + "\n" + description;
+        map.erase("summary");
+    }
+
+    map["_fixed_"] = true;
+    return true;
+}
+
+void CalendarEvent::checkData(const Json &map)
+{
+    if (!map.is_object())
+        throw std::invalid_argument("An event that is not a map");
+    if (!eventValue(map, "starttime").is_number())
+        throw std::invalid_argument("An event without a numeric starttime");
+    if (const Json end = eventValue(map, "endtime"); !end.is_null() && !end.is_number())
+        throw std::invalid_argument("An event with an endtime that is not a number");
+    const Json actors = eventValue(map, "actors");
+    if (actors.is_null())
+        return;
+    if (!actors.is_object())
+        throw std::invalid_argument("An event whose actors are not a map");
+    for (const Json &entry : actors) {
+        const Json &values = actorValues(entry);
+        if (!values.is_object())
+            throw std::invalid_argument("An actor that is not a map");
+        for (const char *key : {"state", "involvement"}) {
+            const Json value = eventValue(values, key);
+            if (!value.is_null() && !value.is_number_integer())
+                throw std::invalid_argument(std::string("An actor whose ") + key +
+                                            " is not an integer");
+        }
+    }
+}
+
+void CalendarEvent::loadData(const Json &map)
+{
+    checkData(map);
+    if (deepEq(map, m_data)) {
+        setStatus(ItemStatus::ready);
+        return;
+    }
+    const Json old = std::exchange(m_data, map);
+    for (const char *key : {"starttime", "endtime", "allday", "deleted"}) {
+        if (eventValue(old, key) != eventValue(m_data, key)) {
+            redoTimes();
+            break;
+        }
+    }
+    readActors();
+    if (!m_data.contains("new"))
+        saveToDatabase();
+    setStatusWithoutNotifying(ItemStatus::ready);
+    registerWithService();
+    notifyListeners();
+}
+
+void CalendarEvent::redoTimes()
+{
+    m_startTime = eventLocalTime(m_data["starttime"]);
+    m_endTime = eventHas(m_data, "endtime") ? eventLocalTime(m_data["endtime"]) : *m_startTime;
+    m_allDay = eventValue(m_data, "allday") == true;
+
+    if (m_dayEvents) {
+        for (const DayEvent &span : std::as_const(*m_dayEvents))
+            Day::shared(span.startTime)->removeDayEvent(span);
+    }
+    m_dayEvents = DayEvent::createList(id(), *m_startTime, *m_endTime, m_allDay);
+    if (isDeleted())
+        return;
+    for (const DayEvent &span : std::as_const(*m_dayEvents))
+        Day::shared(span.startTime)->addDayEvent(span);
+}
+
+void CalendarEvent::readActors()
+{
+    m_actorMap.clear();
+    m_actorList.clear();
+    m_priorityActorCache.reset();
+    const Json actors = eventValue(m_data, "actors");
+    if (!actors.is_object())
+        return;
+    for (auto it = actors.begin(); it != actors.end(); ++it) {
+        const Json &values = actorValues(it.value());
+        const QString personaId = QString::fromStdString(it.key());
+        const Actor actor(personaId, ActorStates::fromValue(actorEntryNumber(values, "state")),
+                          ActorInvolvements::fromValue(actorEntryNumber(values, "involvement")));
+        const auto persona = Persona::shared(Json(it.key()), std::nullopt, true);
+        if (persona->isLoading()) {
+            // Once the person has arrived the event shows the name.
+            detached(
+                [](QSharedPointer<Persona> person, CalendarEvent *event,
+                   Lifeline::Guard alive) -> QCoro::Task<> {
+                    co_await person->load();
+                    if (alive)
+                        event->notifyListeners();
+                }(persona, this, m_lifeline.guard()),
+                QStringLiteral("Loading an actor of event ") + id());
+        }
+        m_actorList.append(actor);
+        m_actorMap.insert(personaId, actor);
+    }
+}
+
+void CalendarEvent::saveToDatabase()
+{
+    detached(Database::instance().saveEvent(record()), QStringLiteral("Saving event ") + id());
+}
+
+void CalendarEvent::registerWithService()
+{
+    // Only the registered object: a copy left over from an ended session stays out.
+    const auto self = Item::find<CalendarEvent>(QLatin1String(itemType), id());
+    if (self.data() == this)
+        CalendarService::instance().register_(self);
+}
+
+QSharedPointer<CalendarEvent> CalendarEvent::fromSite(Json map)
+{
+    fixSiteData(map);
+    if (!eventHas(map, "id"))
+        throw std::invalid_argument("An event without id");
+    auto event = shared(map["id"]);
+    event->loadData(map);
+    return event;
+}
+
+QHash<QString, QSharedPointer<CalendarEvent>>
+CalendarEvent::loadList(const Json &list, const QString &summary, std::optional<qint64> ts)
+{
+    QHash<QString, QSharedPointer<CalendarEvent>> loaded;
+    if (!list.is_array())
+        return loaded;
+    for (const Json &element : list) {
+        if (element.is_null())
+            continue;
+        try {
+            Json map = element;
+            if (ts && map.is_object())
+                map["ts"] = *ts;
+            auto event = fromSite(std::move(map));
+            loaded.insert(event->id(), event);
+        } catch (const std::exception &error) {
+            // One bad event costs only itself.
+            ErrorReport::print(summary, error);
+        }
+    }
+    return loaded;
+}
+
+QHash<QString, QSharedPointer<CalendarEvent>>
+CalendarEvent::fromSiteList(const Json &list, std::optional<qint64> arrivalMs)
+{
+    const qint64 now = arrivalMs.value_or(QDateTime::currentMSecsSinceEpoch());
+    Database &db = Database::instance();
+    // The rows that leave the table with this answer go in one statement.
+    db.waitRemove();
+    auto loaded =
+        loadList(list, QStringLiteral("fromSiteList, error while processing events"), now);
+    detached(db.finalizeRemove(), QStringLiteral("fromSiteList, removing events"));
+    return loaded;
+}
+
+QCoro::Task<bool> CalendarEvent::getFromSite()
+{
+    const QFuture<bool> pending = m_pendingGet.join([this] { return runGetFromSite(); });
+    co_return co_await pending;
+}
+
+QCoro::Task<bool> CalendarEvent::runGetFromSite()
+{
+    const auto alive = m_lifeline.guard();
+    Corvane *client = Corvane::existing();
+    if (!client)
+        co_return false;
+    const quint64 generation = client->sessionGeneration();
+    m_fetching = true;
+    notifyListeners();
+
+    Json args = Json::object();
+    args["id"] = "p-" + toStd(id());
+    std::optional<Json> data;
+    try {
+        data = co_await client->send(QStringLiteral("calendar.event.get"), std::move(args));
+    } catch (const std::exception &error) {
+        Log::note(StringColors::red(QStringLiteral("Getting event failed: ") +
+                                    QString::fromUtf8(error.what())));
+    }
+    if (!alive)
+        co_return false;
+    m_fetching = false;
+    client = Corvane::existing();
+    bool loaded = false;
+    // An answer for a session that has ended is dropped.
+    if (data && data->is_object() && client && client->sessionGeneration() == generation)
+        loaded = loadAnswer(*data, QStringLiteral("Getting event ") + id());
+    if (alive)
+        notifyListeners();
+    co_return loaded;
+}
+
+bool CalendarEvent::loadAnswer(const Json &answer, const QString &summary)
+{
+    try {
+        if (!answer.is_object())
+            throw std::invalid_argument("The answer is not an event");
+        fromSite(answer);
+        return true;
+    } catch (const std::exception &error) {
+        ErrorReport::print(summary, error);
+        return false;
+    }
+}

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "database/event_record.h"
+#include "framework/lifeline.h"
+#include "framework/shared_run.h"
+#include "utils/corvane/actor.h"
+#include "utils/corvane/calendar_event_changes.h"
+#include "utils/corvane/day_event.h"
+#include "utils/corvane/event_card_state.h"
+#include "utils/corvane/event_card_type.h"
+#include "utils/corvane/item_status.h"
+#include "utils/corvane/link_id.h"
+#include "utils/extensions/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+class Persona;
+
+// The client's copy of one event of the service's calendar: a meeting ("meeting"), a memo
+// ("memo", "memodone" once done) or another type the server sends. Each event exists once,
+// shared per identifier through the `Item` group "calendar" (p-1234 and 1234 name the same
+// event), so every screen, day and notification observes the same object.
+//
+// The event holds the server's event object, normalised once on arrival (`fixSiteData`), and
+// what derives from it: the local start and end, the all-day flag, its spans per date (which it
+// moves between the `Day`s when its times change) and its people (`Actor`). Loading new data
+// registers the event with the calendar service (open invitations) and hands it to the local
+// `events` table, which the meeting notifications work on.
+//
+// An object from the server is checked whole before it replaces an event's data: a bad one
+// (no numeric start, an answer or a role that is not an integer) changes nothing and fails
+// the load with std::invalid_argument.
+//
+// The edit operations (calendar_event_edit.cpp) change the local data at once, send one
+// command and load the server's answer; a failed command puts the earlier data back.
+class CalendarEvent : public ItemStatusInterface
+{
+    Q_OBJECT
+public:
+    static constexpr const char *itemType = "calendar";
+    // New local events count their temporary identifiers up from here (2^52): server
+    // identifiers stay below.
+    static constexpr qint64 tempIdBase = 4503599627370496;
+    // Local rows are dropped this many whole days after an event ended.
+    static constexpr int keepDays = 3;
+
+    // The event types that may be kept in the local `events` table.
+    static const QSet<QString> &databaseSaveEventTypes();
+
+    // --- Construction and loading ---
+
+    // The shared event of the identifier (text or number, prefix removed), made when new.
+    static QSharedPointer<CalendarEvent> shared(const Json &id);
+    // Normalises a server event object, loads it into the shared event of its "id" and
+    // answers that event. Throws std::invalid_argument for an object that cannot be loaded.
+    static QSharedPointer<CalendarEvent> fromSite(Json map);
+    // Loads the event objects of an update answer, each stamped with the time of arrival
+    // (`arrivalMs`, now when not given); removals from the `events` table are collected into
+    // one statement. A bad element is reported and skipped; the rest are loaded.
+    static QHash<QString, QSharedPointer<CalendarEvent>>
+    fromSiteList(const Json &list, std::optional<qint64> arrivalMs = std::nullopt);
+    // Loads the event objects of a server list (null elements skipped), optionally stamping
+    // each with "ts"; a bad element is reported under `summary` and skipped.
+    static QHash<QString, QSharedPointer<CalendarEvent>>
+    loadList(const Json &list, const QString &summary, std::optional<qint64> ts = std::nullopt);
+    // Normalises a server event object in place; false when it was normalised before (it is
+    // then left untouched).
+    static bool fixSiteData(Json &map);
+    // Makes a normalised object the event's data; throws std::invalid_argument, before
+    // changing anything, for an object that cannot be loaded.
+    void loadData(const Json &map);
+    // Fetches the event ("calendar.event.get"); concurrent callers share one fetch. Answers
+    // whether the server sent the event; never fails (the event then stays as it was).
+    QCoro::Task<bool> getFromSite();
+    // Empties the registry of events (sign-in and sign-out).
+    static void clearAllEvents();
+
+    // --- Fields ---
+
+    const Json &data() const { return m_data; }
+    const std::optional<Json> &initialData() const { return m_initialData; }
+    // The times, `DateTimeEx::invalidDate()` before the first load.
+    QDateTime startTime() const;
+    QDateTime endTime() const;
+    bool allDay() const { return m_allDay; }
+    const std::optional<QList<DayEvent>> &dayEvents() const { return m_dayEvents; }
+    bool fetching() const { return m_fetching; }
+    int savingCount() const { return m_savingCount; }
+    const QHash<QString, Actor> &actorMap() const { return m_actorMap; }
+    const QList<Actor> &actorList() const { return m_actorList; }
+
+    // --- Getters ---
+
+    QString summary() const;
+    QString description() const;
+    QString location() const;
+    // "unknown" when the data has none.
+    QString eventType() const;
+    std::chrono::milliseconds duration() const;
+    // None for an event without project.
+    std::optional<QString> projectId() const;
+    // Only an event of a project can be public.
+    bool isPublic() const;
+    // The signed-in user's person among the actors.
+    std::optional<QString> meid() const;
+    std::optional<Actor> me() const;
+    // The user's answer; none when the user is not among the actors.
+    std::optional<ActorState> myState() const;
+    // The user takes part (coordinator, optional, required, head).
+    bool isInvolved() const;
+    bool isActiveInMeeting() const;
+    // A meeting, not deleted, whose invitation the user has not answered.
+    bool isInvite() const;
+    bool canEdit() const;
+    bool isDeleted() const;
+    bool isNew() const;
+    bool isMemo() const;
+    bool isEvent() const;
+    bool showCardBar() const;
+    bool mightBeInTable() const;
+    // A kept type, not deleted, ended less than `keepDays` whole days before `now`.
+    bool shouldSaveToDatabase(const QDateTime &now = QDateTime::currentDateTime()) const;
+    // A meeting the user is active in, not all-day.
+    bool shouldNotify() const;
+    bool isAfter(const QDateTime &now = QDateTime::currentDateTime()) const;
+    // A timed meeting that starts later on the date of its start.
+    bool isLaterToday(const QDateTime &time) const;
+    bool isOngoing(const QDateTime &time) const;
+    // The first span, or a span of the whole event when it has none.
+    DayEvent firstDay() const;
+    std::optional<Actor> headActor() const;
+    std::optional<Actor> lastMovedBy() const;
+    // Someone was invited by e-mail.
+    bool isShared() const;
+    QList<QSharedPointer<Persona>> personaList() const;
+    // The actors in the order of stacked avatars (the last on top); kept until the actors
+    // change.
+    const QList<Actor> &priorityActorList() const;
+    // The actors for the attendee list: higher roles first, then by nickname.
+    QList<Actor> sortedAttendees() const;
+    // The key of the card's colour theme.
+    QString themeName() const;
+    EventCardType cardType() const;
+    EventCardState cardState() const;
+    // The key of the event's chat channel.
+    LinkId linkId() const;
+    // The actors as one text, the "actors" column of the `events` table.
+    std::optional<QString> actorsString() const;
+    // A new local event still as it was made.
+    bool isDefault() const;
+    // What the `events` table takes of the event.
+    EventRecord record(const QDateTime &now = QDateTime::currentDateTime()) const;
+
+    // --- Editing ---
+
+    // Changes the given fields that differ and sends them ("calendar.event.set"); answers the
+    // change map, or none when nothing changed or the command failed (the earlier data is then
+    // back). A new local event only changes locally. A memo takes no summary: that fails at
+    // once with "For memos cannot pass a summary".
+    QCoro::Task<std::optional<Json>> save(CalendarEventChanges changes);
+    // A new local event, not yet on the server, with the signed-in user as its head. Throws
+    // std::logic_error when nobody is signed in.
+    static QSharedPointer<CalendarEvent> create(const QString &eventType, bool isPublic,
+                                                const QDateTime &start,
+                                                const CalendarEventCreateOptions &options);
+    // Creates a new local event on the server ("calendar.event.new"); answers the server's
+    // event (the local one is killed), or none when the command failed.
+    QCoro::Task<QSharedPointer<CalendarEvent>> saveNew();
+    // Deletes the event on the server ("calendar.event.delete"); answers whether it was
+    // deleted. Not for events the user may not edit; a refused or failed deletion puts the
+    // event back into its days.
+    QCoro::Task<bool> delete_();
+    // Answers the invitation ("calendar.event.state.set"); shown at once, undone on failure.
+    QCoro::Task<> setMyState(ActorState state);
+    // Starts or ends the meeting at the five-minute mark of `now`; saves without waiting.
+    void startNow(const QDateTime &now = QDateTime::currentDateTime());
+    void endNow(const QDateTime &now = QDateTime::currentDateTime());
+    // Marks the event deleted locally: it leaves every day. Nothing is sent.
+    void kill();
+    // Replaces the actors; answers the "actors" change map ("p<id>" → involvement and state).
+    Json setActorList(const QList<Actor> &actors);
+    void setEventType(const QString &type);
+
+    // The next temporary identifier's predecessor (tests start from a known value).
+    static qint64 lastTempId();
+
+private:
+    friend class Item;
+    explicit CalendarEvent(QString id);
+
+    // Checks a normalised object as `loadData` reads it; throws std::invalid_argument.
+    static void checkData(const Json &map);
+    // Recomputes the times from the data and moves the spans between the days.
+    void redoTimes();
+    void readActors();
+    // Hands the event to the local `events` table without waiting.
+    void saveToDatabase();
+    void registerWithService();
+    void notifySpanDays();
+    void addSaving();
+    void removeSaving();
+    // Loads a server answer (an event object); false when it cannot be loaded.
+    bool loadAnswer(const Json &answer, const QString &summary);
+    QCoro::Task<bool> runGetFromSite();
+    QCoro::Task<> confirmDeleted();
+
+    Json m_data = Json::object();
+    std::optional<Json> m_initialData;
+    std::optional<QDateTime> m_startTime;
+    std::optional<QDateTime> m_endTime;
+    bool m_allDay = false;
+    std::optional<QList<DayEvent>> m_dayEvents;
+    bool m_fetching = false;
+    int m_savingCount = 0;
+    SharedRun<bool> m_pendingGet;
+    QHash<QString, Actor> m_actorMap;
+    QList<Actor> m_actorList;
+    mutable std::optional<QList<Actor>> m_priorityActorCache;
+    // Last: ends first, before anything a continuation might still touch.
+    Lifeline m_lifeline;
+};

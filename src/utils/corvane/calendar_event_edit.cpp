@@ -1,0 +1,468 @@
+// The edit operations of CalendarEvent: each changes the local data at once, so every view
+// shows the change while the command runs, sends one command and loads the server's answer.
+
+#include "utils/corvane/calendar_event.h"
+
+#include "database/database.h"
+#include "database/error_report.h"
+#include "framework/detached.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/day.h"
+#include "utils/corvane/notifications.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/date_time_ex.h"
+
+#include <QCoroTask>
+
+#include <stdexcept>
+
+namespace {
+
+qint64 &tempIdCounter()
+{
+    static qint64 counter = CalendarEvent::tempIdBase;
+    return counter;
+}
+
+// The lines of a text: split at line feeds, carriage returns and both together; a text ends
+// without an empty last line, and the empty text has none.
+QStringList memoLines(const QString &text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(line);
+            line.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// The same instant and the same kind of time.
+bool sameEventTime(const QDateTime &a, const QDateTime &b)
+{
+    return a == b && a.timeSpec() == b.timeSpec();
+}
+
+// The same actors in any order.
+bool sameActorSet(const QList<Actor> &a, const QList<Actor> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const Actor &actor : a) {
+        if (a.count(actor) != b.count(actor))
+            return false;
+    }
+    return true;
+}
+
+Json eventCommandArgs(const QString &id)
+{
+    Json args = Json::object();
+    args["id"] = "p-" + toStd(id);
+    return args;
+}
+
+bool editSessionStillOn(quint64 generation)
+{
+    const Corvane *client = Corvane::existing();
+    return client && client->sessionGeneration() == generation;
+}
+
+} // namespace
+
+qint64 CalendarEvent::lastTempId()
+{
+    return tempIdCounter();
+}
+
+void CalendarEvent::addSaving()
+{
+    ++m_savingCount;
+    notifyListeners();
+}
+
+void CalendarEvent::removeSaving()
+{
+    if (m_savingCount == 0)
+        return;
+    --m_savingCount;
+    notifyListeners();
+}
+
+void CalendarEvent::notifySpanDays()
+{
+    if (!m_dayEvents)
+        return;
+    for (const DayEvent &span : std::as_const(*m_dayEvents))
+        Day::shared(span.startTime)->notifyListeners();
+}
+
+void CalendarEvent::setEventType(const QString &type)
+{
+    m_data["event_type"] = toStd(type);
+}
+
+Json CalendarEvent::setActorList(const QList<Actor> &actors)
+{
+    m_actorList.clear();
+    m_actorMap.clear();
+    m_priorityActorCache.reset();
+    Json answer = Json::object();
+    for (const Actor &actor : actors) {
+        m_actorList.append(actor);
+        m_actorMap.insert(actor.personaId(), actor);
+        Json entry = Json::object();
+        entry["involvement"] = ActorInvolvements::value(actor.involvement());
+        entry["state"] = ActorStates::value(actor.state());
+        answer["p" + toStd(actor.personaId())] = std::move(entry);
+    }
+    m_data["actors"] = answer;
+    return answer;
+}
+
+QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges changes)
+{
+    // Refused before anything changes: a memo's title is the first line of its text.
+    if (isMemo() && changes.summary)
+        throw std::invalid_argument("For memos cannot pass a summary");
+
+    const Json kept = m_data;
+    Json change = Json::object();
+    bool timesChanged = false;
+
+    if (changes.isPublic && *changes.isPublic != isPublic()) {
+        m_data["ispublic"] = *changes.isPublic;
+        change["ispublic"] = *changes.isPublic;
+    }
+    if (changes.startTime && !sameEventTime(*changes.startTime, startTime())) {
+        const qint64 ms = changes.startTime->toMSecsSinceEpoch();
+        m_data["starttime"] = ms;
+        change["starttime"] = ms;
+        m_startTime = *changes.startTime;
+        timesChanged = true;
+    }
+    if (changes.endTime && !sameEventTime(*changes.endTime, endTime())) {
+        const qint64 ms = changes.endTime->toMSecsSinceEpoch();
+        m_data["endtime"] = ms;
+        change["endtime"] = ms;
+        m_endTime = *changes.endTime;
+        timesChanged = true;
+    }
+    if (changes.allDay && *changes.allDay != m_allDay) {
+        m_allDay = *changes.allDay;
+        m_data["allday"] = m_allDay;
+        change["allday"] = m_allDay;
+        timesChanged = true;
+    }
+    if (changes.location && *changes.location != location()) {
+        m_data["location"] = toStd(*changes.location);
+        change["location"] = toStd(*changes.location);
+    }
+    if (changes.actorList && !sameActorSet(*changes.actorList, m_actorList))
+        change["actors"] = setActorList(*changes.actorList);
+
+    if (isMemo()) {
+        if (changes.description && *changes.description != description()) {
+            m_data["description"] = toStd(*changes.description);
+            const QStringList lines = memoLines(*changes.description);
+            change["summary"] = toStd(lines.value(0));
+            change["description"] = toStd(lines.mid(1).join(QLatin1Char('\n')));
+        }
+        if (changes.eventType &&
+            (*changes.eventType == QLatin1String("memo") ||
+             *changes.eventType == QLatin1String("memodone")) &&
+            *changes.eventType != eventType()) {
+            m_data["event_type"] = toStd(*changes.eventType);
+            change["type"] = toStd(*changes.eventType);
+        }
+    } else {
+        if (changes.summary && *changes.summary != summary()) {
+            m_data["summary"] = toStd(*changes.summary);
+            change["summary"] = toStd(*changes.summary);
+        }
+        if (changes.description && *changes.description != description()) {
+            m_data["description"] = toStd(*changes.description);
+            change["description"] = toStd(*changes.description);
+        }
+    }
+
+    if (change.empty())
+        co_return std::nullopt;
+    if (isNew()) {
+        // Only local until `saveNew`; its spans still follow its times.
+        if (timesChanged)
+            redoTimes();
+        notifyListeners();
+        co_return change;
+    }
+    if (timesChanged)
+        redoTimes();
+
+    const auto alive = m_lifeline.guard();
+    Corvane *client = Corvane::existing();
+    const quint64 generation = client ? client->sessionGeneration() : 0;
+    const QString eventId = id();
+    addSaving();
+    std::optional<Json> answer;
+    std::exception_ptr failure;
+    try {
+        if (!client)
+            throw std::runtime_error("No service client");
+        Json args = eventCommandArgs(eventId);
+        args["changes"] = change;
+        answer = co_await client->send(QStringLiteral("calendar.event.set"), std::move(args));
+        if (!answer->is_object())
+            throw std::runtime_error("The answer is not an event");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return std::nullopt;
+    if (!editSessionStillOn(generation)) {
+        removeSaving();
+        co_return std::nullopt;
+    }
+    if (!failure) {
+        try {
+            fromSite(*answer);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    removeSaving();
+    if (!failure)
+        co_return change;
+
+    // Every field, the times, the spans and the actors return to their state before the call.
+    try {
+        fromSite(kept);
+    } catch (const std::exception &error) {
+        ErrorReport::print(QStringLiteral("Restoring event ") + eventId, error);
+    }
+    ErrorReport::print(QStringLiteral("Error while saving event ") + eventId, failure);
+    co_return std::nullopt;
+}
+
+QSharedPointer<CalendarEvent> CalendarEvent::create(const QString &eventType, bool isPublic,
+                                                    const QDateTime &start,
+                                                    const CalendarEventCreateOptions &options)
+{
+    const Corvane *client = Corvane::existing();
+    if (!client || !client->user() || !client->user()->persona)
+        throw std::logic_error("A new event needs a signed-in user");
+    if (!options.endTime && !options.duration)
+        throw std::invalid_argument("A new event needs an end or a duration");
+    const QDateTime end =
+        options.endTime ? *options.endTime : start.addMSecs(options.duration->count());
+    const std::string meid = toStd(client->user()->persona->id());
+
+    const qint64 tempId = ++tempIdCounter();
+    auto event = shared(Json(tempId));
+
+    Json me = Json::object();
+    me["involvement"] = ActorInvolvements::value(ActorInvolvement::head);
+    me["state"] = ActorStates::value(ActorState::attending);
+    me["me"] = true;
+    Json actors = Json::object();
+    actors[meid] = std::move(me);
+
+    Json data = Json::object();
+    data["new"] = true;
+    data["event_type"] = toStd(eventType);
+    data["starttime"] = start.toMSecsSinceEpoch();
+    data["endtime"] = end.toMSecsSinceEpoch();
+    data["summary"] = "";
+    data["description"] = options.description ? Json(toStd(*options.description)) : Json();
+    data["allday"] = false;
+    data["ispublic"] = isPublic;
+    data["meid"] = meid;
+    data["actors"] = std::move(actors);
+
+    event->m_initialData = data;
+    event->loadData(data);
+    return event;
+}
+
+QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
+{
+    Json map = Json::object();
+    map["type"] = toStd(eventType());
+    map["starttime"] = startTime().toMSecsSinceEpoch();
+    map["endtime"] = endTime().toMSecsSinceEpoch();
+    map["allday"] = m_allDay;
+    const std::optional<QString> project = projectId();
+    map["projectid"] = project ? Json(toStd(*project)) : Json(0);
+    if (project) {
+        const auto name = m_data.find("projectname");
+        map["projectname"] = name != m_data.end() && name->is_string() ? *name : Json("unknown");
+    } else {
+        map["projectname"] = nullptr;
+    }
+    map["involvement"] = ActorInvolvements::value(ActorInvolvement::head);
+    map["ispublic"] = m_data.value("ispublic", Json(false)) == true;
+    if (isMemo()) {
+        const QStringList lines = memoLines(description());
+        map["summary"] = toStd(lines.value(0));
+        map["description"] = toStd(lines.mid(1).join(QLatin1Char('\n')));
+    } else {
+        map["summary"] = toStd(summary().trimmed());
+        map["actors"] = setActorList(QList<Actor>(m_actorList));
+        map["location"] = toStd(location());
+    }
+
+    const auto alive = m_lifeline.guard();
+    Corvane *client = Corvane::existing();
+    const quint64 generation = client ? client->sessionGeneration() : 0;
+    addSaving();
+    QSharedPointer<CalendarEvent> created;
+    try {
+        if (!client)
+            throw std::runtime_error("No service client");
+        Json args = Json::object();
+        args["data"] = std::move(map);
+        const Json answer =
+            co_await client->send(QStringLiteral("calendar.event.new"), std::move(args));
+        if (alive && editSessionStillOn(generation)) {
+            if (!answer.is_object())
+                throw std::runtime_error("The answer is not an event");
+            created = fromSite(answer);
+        }
+    } catch (const std::exception &) {
+        created.reset();
+    }
+    if (!alive)
+        co_return created;
+    if (created)
+        kill();
+    removeSaving();
+    co_return created;
+}
+
+QCoro::Task<bool> CalendarEvent::delete_()
+{
+    if (!canEdit() || isDeleted())
+        co_return false;
+    m_data["deleted"] = true;
+    redoTimes();
+    registerWithService();
+
+    const auto alive = m_lifeline.guard();
+    Corvane *client = Corvane::existing();
+    const quint64 generation = client ? client->sessionGeneration() : 0;
+    const QString eventId = id();
+    addSaving();
+    bool deleted = false;
+    try {
+        if (!client)
+            throw std::runtime_error("No service client");
+        const Json answer = co_await client->send(QStringLiteral("calendar.event.delete"),
+                                                  eventCommandArgs(eventId));
+        deleted = answer == true;
+    } catch (const std::exception &error) {
+        ErrorReport::print(QStringLiteral("Error while deleting event ") + eventId, error);
+    }
+    if (!alive)
+        co_return deleted;
+    if (!editSessionStillOn(generation)) {
+        removeSaving();
+        co_return false;
+    }
+    if (deleted) {
+        detached(confirmDeleted(), QStringLiteral("Removing deleted event ") + eventId);
+    } else {
+        // Refused or failed: the event is back in its days and among the invitations.
+        m_data["deleted"] = false;
+        redoTimes();
+        registerWithService();
+    }
+    removeSaving();
+    co_return deleted;
+}
+
+QCoro::Task<> CalendarEvent::confirmDeleted()
+{
+    // No reminder of the deleted event may remain.
+    co_await Database::instance().removeEvent(id());
+    const auto notifications = Notifications::instance();
+    co_await notifications->update();
+}
+
+QCoro::Task<> CalendarEvent::setMyState(ActorState state)
+{
+    const std::optional<Actor> mine = me();
+    if (!mine || mine->state() == state)
+        co_return;
+    const Actor answered(mine->personaId(), state, mine->involvement());
+    m_actorMap.insert(answered.personaId(), answered);
+    registerWithService();
+    notifyListeners();
+    notifySpanDays();
+
+    const auto alive = m_lifeline.guard();
+    Corvane *client = Corvane::existing();
+    const quint64 generation = client ? client->sessionGeneration() : 0;
+    const QString eventId = id();
+    std::exception_ptr failure;
+    try {
+        if (!client)
+            throw std::runtime_error("No service client");
+        Json args = eventCommandArgs(eventId);
+        args["state"] = ActorStates::value(state);
+        const Json answer =
+            co_await client->send(QStringLiteral("calendar.event.state.set"), std::move(args));
+        if (!alive || !editSessionStillOn(generation))
+            co_return;
+        if (!answer.is_object())
+            throw std::runtime_error("The answer is not an event");
+        fromSite(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !alive || !editSessionStillOn(generation))
+        co_return;
+    // The earlier answer shows again wherever the new one was shown.
+    if (m_actorMap.value(answered.personaId(), *mine) == answered)
+        m_actorMap.insert(mine->personaId(), *mine);
+    registerWithService();
+    notifyListeners();
+    notifySpanDays();
+    ErrorReport::print(QStringLiteral("Error while saving 'mystate' for event ") + eventId,
+                       failure);
+}
+
+void CalendarEvent::startNow(const QDateTime &now)
+{
+    const QDateTime start = DateTimeEx::atFiveMinutes(now);
+    const QDateTime end = start >= endTime() ? start.addSecs(300) : endTime();
+    CalendarEventChanges changes;
+    changes.startTime = start;
+    changes.endTime = end;
+    detached(save(changes), QStringLiteral("Starting event ") + id());
+}
+
+void CalendarEvent::endNow(const QDateTime &now)
+{
+    const QDateTime end = DateTimeEx::atFiveMinutes(now);
+    const QDateTime start = end <= startTime() ? end.addSecs(-300) : startTime();
+    CalendarEventChanges changes;
+    changes.startTime = start;
+    changes.endTime = end;
+    detached(save(changes), QStringLiteral("Ending event ") + id());
+}
+
+void CalendarEvent::kill()
+{
+    m_data["deleted"] = true;
+    redoTimes();
+    registerWithService();
+}

@@ -1,0 +1,70 @@
+#include "utils/corvane/day_event.h"
+
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/day.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/settings/settings.h"
+
+#include <algorithm>
+
+QSharedPointer<CalendarEvent> DayEvent::event() const
+{
+    return CalendarEvent::shared(Json(toStd(eventId)));
+}
+
+std::chrono::milliseconds DayEvent::duration() const
+{
+    return endTime - startTime;
+}
+
+bool DayEvent::shouldShow(const std::optional<QDateTime> &time, CalendarFilterType filter) const
+{
+    const auto ev = event();
+    if (!Day::shownEvents().contains(ev->eventType()) || !ev->isReady())
+        return false;
+    switch (filter) {
+    case CalendarFilterType::custom: {
+        // Read at each call: the display options change these while the day views stay.
+        Settings &settings = Settings::instance();
+        if (settings.hideOthers() && !ev->isInvolved())
+            return false;
+        if (ev->isEvent() && settings.hideDeclined() && ev->myState() == ActorState::declined)
+            return false;
+        break;
+    }
+    case CalendarFilterType::next:
+        if (!ev->isEvent() || !ev->isInvolved() || ev->myState() == ActorState::declined)
+            return false;
+        break;
+    case CalendarFilterType::all:
+        break;
+    }
+    if (time && *time >= endTime)
+        return false;
+    return startTime <= endTime;
+}
+
+QList<DayEvent> DayEvent::createList(const QString &eventId, const QDateTime &start,
+                                     const QDateTime &end, bool allDay)
+{
+    QList<DayEvent> spans;
+    QDateTime current = start;
+    while (current < end) {
+        const QDateTime nextMidnight = DateTimeEx::nextDay(current);
+        const QDateTime spanEnd = nextMidnight < end ? nextMidnight : end;
+        const bool wholeDate = current == Day::dateOf(current) && spanEnd == nextMidnight;
+        spans.append(DayEvent{eventId, current, spanEnd, allDay || wholeDate});
+        current = nextMidnight;
+    }
+    return spans;
+}
+
+QList<DayEvent> &DayEvent::sort(QList<DayEvent> &spans)
+{
+    std::stable_sort(spans.begin(), spans.end(), [](const DayEvent &a, const DayEvent &b) {
+        if (a.startTime != b.startTime)
+            return a.startTime < b.startTime;
+        return a.endTime < b.endTime;
+    });
+    return spans;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "fake_service.h"
+#include "utils/extensions/json.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <map>
+
+// The calendar of the service double: a handful of event objects in the server's own shape,
+// and scripts of the calendar commands that read and change them.
+//
+//   FakeCalendar calendar(service);            // scripts the six commands below
+//   calendar.add(FakeCalendar::meeting(12, start, end, {{"17", 25, 75}}));
+//
+//   "calendar.events.get2" (gateway)  {"events": [every event touching an asked range]}
+//   "calendar.event.get"              the event, or no data for an unknown id
+//   "calendar.event.set"              applies "changes" and answers the event
+//   "calendar.event.new"              makes an event of "data" with the next id, answers it
+//   "calendar.event.delete"           removes the event, answers true (false when unknown)
+//   "calendar.event.state.set"        sets the user's state, answers the event
+//
+// A test that needs another answer scripts the command on the service afterwards (a later
+// Always script replaces the calendar's, Once scripts go first).
+class FakeCalendar
+{
+public:
+    // The signed-in user's person in the events (the session fixture's person).
+    static constexpr const char *me = "17";
+
+    struct ActorEntry
+    {
+        QString personaId;
+        int state = 100;
+        int involvement = 100;
+    };
+
+    explicit FakeCalendar(FakeService &service);
+
+    // A meeting in the server's shape: "p-" ids, "type", milliseconds and list-form actors.
+    static Json meeting(qint64 id, const QDateTime &start, const QDateTime &end,
+                        const QList<ActorEntry> &actors = {{me, 100, 100}});
+    static Json memo(qint64 id, const QDateTime &start, const QString &summary,
+                     const QString &description);
+
+    // The arguments of a calendar command as a map, its nested maps ("changes", "data",
+    // "actors" and their entries) folded back from their key/value blocks.
+    static Json commandArgs(const HttpRequest &request);
+    // The arguments of every single command of that name the service received, in order.
+    static QList<Json> sentArgs(const FakeService &service, const QString &command);
+
+    void add(const Json &event);
+    bool contains(qint64 id) const { return m_events.count(id) != 0; }
+    Json event(qint64 id) const;
+    qint64 nextId() const { return m_nextId; }
+
+private:
+    Json eventsTouching(const Json &dates) const;
+
+    std::map<qint64, Json> m_events;
+    qint64 m_nextId = 9000;
+};

@@ -1,0 +1,446 @@
+#include "support/json_print.h"
+#include "utils/corvane/calendar_rig.h"
+#include "utils/corvane/services/calendar_service.h"
+
+#include "database/database.h"
+#include "database/event_data.h"
+
+#include "test_metatypes.h"
+#include "test_registry.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 editedId = 12;
+
+qint64 editMs(const Json &dayHourMinute)
+{
+    return CalendarRig::at(dayHourMinute[0].get<int>(), dayHourMinute[1].get<int>(),
+                           dayHourMinute[2].get<int>())
+        .toMSecsSinceEpoch();
+}
+
+// The named values of a save, written as a map so that a table row can carry them: times as
+// [day, hour, minute], actors as [person, state, involvement] triples.
+CalendarEventChanges editChanges(const Json &values)
+{
+    CalendarEventChanges changes;
+    const auto time = [&](const char *key) -> std::optional<QDateTime> {
+        if (!values.contains(key))
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(editMs(values[key]));
+    };
+    const auto text = [&](const char *key) -> std::optional<QString> {
+        if (!values.contains(key))
+            return std::nullopt;
+        return fromStd(values[key].get<std::string>());
+    };
+    changes.startTime = time("startTime");
+    changes.endTime = time("endTime");
+    changes.location = text("location");
+    changes.summary = text("summary");
+    changes.description = text("description");
+    changes.eventType = text("eventType");
+    if (values.contains("isPublic"))
+        changes.isPublic = values["isPublic"].get<bool>();
+    if (values.contains("allDay"))
+        changes.allDay = values["allDay"].get<bool>();
+    if (values.contains("actors")) {
+        QList<Actor> actors;
+        for (const Json &a : values["actors"])
+            actors.append(Actor(fromStd(a[0].get<std::string>()),
+                                ActorStates::fromValue(a[1].get<int>()),
+                                ActorInvolvements::fromValue(a[2].get<int>())));
+        changes.actorList = actors;
+    }
+    return changes;
+}
+
+Json editedMeeting()
+{
+    Json meeting =
+        FakeCalendar::meeting(editedId, CalendarRig::at(10, 10), CalendarRig::at(10, 11),
+                              {{FakeCalendar::me, 100, 100}, {QStringLiteral("23"), 25, 75}});
+    meeting["location"] = "Room";
+    meeting["summary"] = "Plan";
+    return meeting;
+}
+
+Json editedMemo()
+{
+    return FakeCalendar::memo(editedId, CalendarRig::at(10, 10), QStringLiteral("Old"),
+                              QStringLiteral("Text"));
+}
+
+bool editDayHolds(const QDateTime &date, const QString &eventId)
+{
+    return Day::shared(date)->dayEventMap().contains(eventId);
+}
+
+} // namespace
+
+class TestCalendarEventEdit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init()
+    {
+        rig = std::make_unique<CalendarRig>();
+        QVERIFY(rig->signedIn);
+    }
+    void cleanup() { rig.reset(); }
+
+    // The change map a save sends holds only what differs.
+    void changeMap_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<Json>("values");
+        QTest::addColumn<Json>("expected"); // null: nothing changed, nothing sent
+
+        QTest::newRow("nothing differs") << false
+                                         << Json{{"location", "Room"},
+                                                 {"summary", "Plan"},
+                                                 {"startTime", {10, 10, 0}},
+                                                 {"isPublic", false},
+                                                 {"allDay", false}}
+                                         << Json();
+        QTest::newRow("location") << false << Json{{"location", "Room 2"}}
+                                  << Json{{"location", "Room 2"}};
+        QTest::newRow("times") << false
+                               << Json{{"startTime", {10, 10, 30}}, {"endTime", {10, 11, 30}}}
+                               << Json{{"starttime", editMs({10, 10, 30})},
+                                       {"endtime", editMs({10, 11, 30})}};
+        QTest::newRow("public") << false << Json{{"isPublic", true}} << Json{{"ispublic", true}};
+        QTest::newRow("all-day") << false << Json{{"allDay", true}} << Json{{"allday", true}};
+        QTest::newRow("title and description")
+            << false << Json{{"summary", "New"}, {"description", "D"}}
+            << Json{{"summary", "New"}, {"description", "D"}};
+        QTest::newRow("a meeting keeps its type")
+            << false << Json{{"eventType", "memodone"}} << Json();
+        QTest::newRow("the same actors in another order")
+            << false << Json{{"actors", {{"23", 25, 75}, {"17", 100, 100}}}} << Json();
+        QTest::newRow("other actors")
+            << false << Json{{"actors", {{"17", 100, 100}, {"24", 25, 50}}}}
+            << Json{{"actors",
+                     {{"p17", {{"involvement", 100}, {"state", 100}}},
+                      {"p24", {{"involvement", 50}, {"state", 25}}}}}};
+        QTest::newRow("memo of three lines") << true << Json{{"description", "A\nB\nC"}}
+                                             << Json{{"summary", "A"}, {"description", "B\nC"}};
+        QTest::newRow("memo of one line")
+            << true << Json{{"description", "A"}} << Json{{"summary", "A"}, {"description", ""}};
+        QTest::newRow("memo done")
+            << true << Json{{"eventType", "memodone"}} << Json{{"type", "memodone"}};
+        QTest::newRow("memo does not become a meeting")
+            << true << Json{{"eventType", "meeting"}} << Json();
+    }
+    void changeMap()
+    {
+        QFETCH(bool, memo);
+        QFETCH(Json, values);
+        QFETCH(Json, expected);
+        const Json object = memo ? editedMemo() : editedMeeting();
+        rig->calendar.add(object);
+        const auto event = CalendarRig::load(object);
+
+        const auto answer = await(event->save(editChanges(values)));
+        const QList<Json> sent = rig->sentArgs(QStringLiteral("calendar.event.set"));
+        if (expected.is_null()) {
+            QVERIFY(!answer);
+            QVERIFY(sent.isEmpty());
+            return;
+        }
+        QCOMPARE(answer, std::optional(expected));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first()["id"], Json("p-12"));
+        QCOMPARE(sent.first()["changes"], expected);
+        QCOMPARE(event->savingCount(), 0);
+        // The server's answer holds the memo's title and text apart; loaded, they are one text.
+        if (memo && values.contains("description"))
+            QCOMPARE(event->description(), fromStd(expected["summary"].get<std::string>() + "\n" +
+                                                   expected["description"].get<std::string>()));
+    }
+
+    void memoTakesNoSummary()
+    {
+        const auto event = CalendarRig::load(editedMemo());
+        const Json before = event->data();
+        CalendarEventChanges changes;
+        changes.summary = QStringLiteral("Title");
+        changes.location = QStringLiteral("Elsewhere");
+        auto saving = startTask(event->save(changes));
+        QVERIFY(saving->done);
+        QCOMPARE(saving->errorText(), QStringLiteral("For memos cannot pass a summary"));
+        QCOMPARE(event->data(), before);
+    }
+
+    void failedSaveRestoresTheEvent()
+    {
+        rig->calendar.add(editedMeeting());
+        const auto event = CalendarRig::load(editedMeeting());
+        const Json before = event->data();
+        rig->service().answerCommand(QStringLiteral("calendar.event.set"),
+                                     FakeReply::apiFailure("refused"), FakeService::Once);
+        CalendarEventChanges changes = editChanges(
+            Json{{"location", "Hall"}, {"startTime", {11, 10, 0}}, {"endTime", {11, 11, 0}}});
+        auto saving = startTask(event->save(changes));
+        // Shown at once, while the command runs.
+        QCOMPARE(event->location(), QStringLiteral("Hall"));
+        QVERIFY(editDayHolds(CalendarRig::at(11), event->id()));
+        QCOMPARE(event->savingCount(), 1);
+        QTRY_VERIFY(saving->done);
+        QVERIFY(!saving->value->has_value());
+        QCOMPARE(event->data(), before);
+        QCOMPARE(event->startTime(), CalendarRig::at(10, 10));
+        QVERIFY(editDayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(!editDayHolds(CalendarRig::at(11), event->id()));
+        QCOMPARE(event->savingCount(), 0);
+    }
+
+    void newLocalEvent()
+    {
+        const qint64 last = CalendarEvent::lastTempId();
+        QVERIFY(last >= CalendarEvent::tempIdBase);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::hours(1);
+        options.description = QStringLiteral("Agenda");
+        const auto event =
+            CalendarEvent::create(QStringLiteral("meeting"), true, CalendarRig::at(10, 9), options);
+        QCOMPARE(event->id(), QString::number(last + 1));
+        QCOMPARE(
+            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(10, 9), options)
+                ->id(),
+            QString::number(last + 2));
+        if (last == CalendarEvent::tempIdBase)
+            QCOMPARE(event->id(), QStringLiteral("4503599627370497"));
+
+        QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
+        QVERIFY(event->isNew());
+        QVERIFY(event->isDefault());
+        QCOMPARE(event->endTime(), CalendarRig::at(10, 10));
+        QCOMPARE(event->me()->involvement(), ActorInvolvement::head);
+        QCOMPARE(event->me()->state(), ActorState::attending);
+        QVERIFY(!event->isInvite());
+        QVERIFY(editDayHolds(CalendarRig::at(10), event->id()));
+
+        // Saved only locally; its spans follow its times.
+        CalendarEventChanges changes = editChanges(
+            Json{{"startTime", {11, 9, 0}}, {"endTime", {11, 10, 0}}, {"location", "Lab"}});
+        const auto answer = await(event->save(changes));
+        QVERIFY(answer.has_value());
+        QVERIFY(rig->sentArgs(QStringLiteral("calendar.event.set")).isEmpty());
+        QVERIFY(!event->isDefault());
+        QVERIFY(!editDayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(editDayHolds(CalendarRig::at(11), event->id()));
+
+        // Created on the server: the server's event takes the local one's place.
+        const auto created = await(event->saveNew());
+        QVERIFY(created);
+        QCOMPARE(created->id(), QStringLiteral("9000"));
+        const QList<Json> sent = rig->sentArgs(QStringLiteral("calendar.event.new"));
+        QCOMPARE(sent.size(), 1);
+        const Json data = sent.first()["data"];
+        QStringList keys;
+        for (auto it = data.begin(); it != data.end(); ++it)
+            keys.append(fromStd(it.key()));
+        QCOMPARE(keys,
+                 (QStringList{"type", "starttime", "endtime", "allday", "projectid", "projectname",
+                              "involvement", "ispublic", "summary", "actors", "location"}));
+        QCOMPARE(data["starttime"], Json(CalendarRig::at(11, 9).toMSecsSinceEpoch()));
+        QCOMPARE(data["projectid"], Json(0));
+        QCOMPARE(data["projectname"], Json());
+        QCOMPARE(data["location"], Json("Lab"));
+        QCOMPARE(data["actors"], (Json{{"p17", {{"involvement", 100}, {"state", 100}}}}));
+        QVERIFY(event->isDeleted());
+        QVERIFY(!editDayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(editDayHolds(CalendarRig::at(11), created->id()));
+        QCOMPARE(event->savingCount(), 0);
+    }
+
+    void newMemoOnTheServer()
+    {
+        CalendarEventCreateOptions options;
+        options.endTime = CalendarRig::at(10, 10);
+        options.description = QStringLiteral("A\nB\nC");
+        const auto memo =
+            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(10, 9), options);
+        const auto created = await(memo->saveNew());
+        QVERIFY(created);
+        const Json data = rig->sentArgs(QStringLiteral("calendar.event.new")).first()["data"];
+        QCOMPARE(data["summary"], Json("A"));
+        QCOMPARE(data["description"], Json("B\nC"));
+        QVERIFY(!data.contains("actors"));
+        QVERIFY(!data.contains("location"));
+
+        // A failed creation answers none and leaves the local event as it was.
+        const auto second =
+            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(10, 9), options);
+        rig->service().answerCommand(QStringLiteral("calendar.event.new"), FakeReply::text("", 500),
+                                     FakeService::Once);
+        QVERIFY(!await(second->saveNew()));
+        QVERIFY(second->isNew());
+        QVERIFY(editDayHolds(CalendarRig::at(10), second->id()));
+    }
+
+    void startingAndEndingNow_data()
+    {
+        QTest::addColumn<bool>("startNow");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<Json>("meeting"); // [start, end] as [hour, minute] on the 10th
+        QTest::addColumn<Json>("expected");
+        const auto ms = [](int h, int m) { return CalendarRig::at(10, h, m).toMSecsSinceEpoch(); };
+        QTest::newRow("start at 10:07:30, end 10:00")
+            << true << CalendarRig::at(10, 10, 7, 30) << Json{{9, 0}, {10, 0}}
+            << Json{{"starttime", ms(10, 5)}, {"endtime", ms(10, 10)}};
+        QTest::newRow("start at 10:09:10")
+            << true << CalendarRig::at(10, 10, 9, 10) << Json{{9, 0}, {10, 0}}
+            << Json{{"starttime", ms(10, 10)}, {"endtime", ms(10, 15)}};
+        QTest::newRow("start, the end stays")
+            << true << CalendarRig::at(10, 10, 7, 30) << Json{{9, 0}, {11, 0}}
+            << Json{{"starttime", ms(10, 5)}};
+        QTest::newRow("end at 10:03, start 10:05")
+            << false << CalendarRig::at(10, 10, 3) << Json{{10, 5}, {11, 0}}
+            << Json{{"starttime", ms(9, 55)}, {"endtime", ms(10, 0)}};
+        QTest::newRow("end at 10:33, the start stays")
+            << false << CalendarRig::at(10, 10, 33) << Json{{10, 0}, {11, 0}}
+            << Json{{"endtime", ms(10, 30)}};
+    }
+    void startingAndEndingNow()
+    {
+        QFETCH(bool, startNow);
+        QFETCH(QDateTime, now);
+        QFETCH(Json, meeting);
+        QFETCH(Json, expected);
+        const Json object = FakeCalendar::meeting(
+            editedId, CalendarRig::at(10, meeting[0][0].get<int>(), meeting[0][1].get<int>()),
+            CalendarRig::at(10, meeting[1][0].get<int>(), meeting[1][1].get<int>()));
+        rig->calendar.add(object);
+        const auto event = CalendarRig::load(object);
+        if (startNow)
+            event->startNow(now);
+        else
+            event->endNow(now);
+        QVERIFY(rig->service().waitFor(
+            [&] { return !rig->sentArgs(QStringLiteral("calendar.event.set")).isEmpty(); }));
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).first()["changes"], expected);
+        QTRY_COMPARE(event->savingCount(), 0);
+    }
+
+    void answeringAnInvitation()
+    {
+        Json invite = FakeCalendar::meeting(editedId, CalendarRig::at(10, 10),
+                                            CalendarRig::at(10, 11), {{FakeCalendar::me, 25, 75}});
+        rig->calendar.add(invite);
+        const auto event = CalendarRig::load(invite);
+        CalendarService &service = CalendarService::instance();
+        QCOMPARE(service.redCount(), 1);
+
+        // Taken out of the invitations at once, before the server answers.
+        QSignalSpy day(Day::shared(CalendarRig::at(10)).data(), &Item::changed);
+        auto answering = startTask(event->setMyState(ActorState::attending));
+        QCOMPARE(service.redCount(), 0);
+        QCOMPARE(event->myState(), std::optional(ActorState::attending));
+        QCOMPARE(day.count(), 1);
+        QTRY_VERIFY(answering->done);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).first()["state"],
+                 Json(100));
+        QCOMPARE(event->actorList().first().state(), ActorState::attending);
+
+        // The same answer again sends nothing.
+        await(event->setMyState(ActorState::attending));
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
+
+        // A failed answer is undone everywhere it was shown.
+        rig->service().answerCommand(QStringLiteral("calendar.event.state.set"),
+                                     FakeReply::apiFailure("refused"), FakeService::Once);
+        await(event->setMyState(ActorState::declined));
+        QCOMPARE(event->myState(), std::optional(ActorState::attending));
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 2);
+
+        rig->service().answerCommand(QStringLiteral("calendar.event.state.set"),
+                                     FakeReply::text("", 500), FakeService::Once);
+        invite["actors"][0]["state"] = 25;
+        CalendarRig::load(invite);
+        QCOMPARE(service.redCount(), 1);
+        await(event->setMyState(ActorState::iffy));
+        QCOMPARE(event->myState(), std::optional(ActorState::unknown));
+        QCOMPARE(service.redCount(), 1);
+    }
+
+    void deleting_data()
+    {
+        QTest::addColumn<int>("involvement");
+        QTest::addColumn<FakeReply>("reply"); // an empty 200: the calendar's own answer
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("deleted") << 100 << FakeReply() << true << true;
+        QTest::newRow("may not edit") << 50 << FakeReply() << false << false;
+        QTest::newRow("refused") << 100 << FakeReply::apiSuccess(false) << true << false;
+        QTest::newRow("failed") << 100 << FakeReply::text("", 500) << true << false;
+    }
+    void deleting()
+    {
+        QFETCH(int, involvement);
+        QFETCH(FakeReply, reply);
+        const QDateTime start = QDateTime::currentDateTime().addSecs(7200);
+        const Json object = FakeCalendar::meeting(editedId, start, start.addSecs(3600),
+                                                  {{FakeCalendar::me, 100, involvement}});
+        rig->calendar.add(object);
+        const auto event = CalendarRig::load(object);
+        Database &db = Database::instance();
+        const auto rowCount = [&] {
+            return await(db.getNotifyEvents(start, start.addSecs(60))).size();
+        };
+        QTRY_COMPARE(rowCount(), size_t(involvement >= 25 ? 1 : 0));
+        if (reply.status != 200 || !reply.body.isEmpty())
+            rig->service().answerCommand(QStringLiteral("calendar.event.delete"), reply,
+                                         FakeService::Once);
+
+        const bool deleted = await(event->delete_());
+        QTEST(deleted, "deleted");
+        QTEST(!rig->sentArgs(QStringLiteral("calendar.event.delete")).isEmpty(), "sent");
+        QCOMPARE(event->savingCount(), 0);
+        QCOMPARE(editDayHolds(start, event->id()), !deleted);
+        QCOMPARE(event->isDeleted(), deleted);
+        if (deleted)
+            QTRY_COMPARE(rowCount(), size_t(0));
+    }
+
+    void deletedInvitationLeavesTheList()
+    {
+        const Json invite =
+            FakeCalendar::meeting(editedId, CalendarRig::at(10, 10), CalendarRig::at(10, 11),
+                                  {{FakeCalendar::me, 25, 100}});
+        rig->calendar.add(invite);
+        const auto event = CalendarRig::load(invite);
+        CalendarService &service = CalendarService::instance();
+        QCOMPARE(service.redCount(), 1);
+        rig->service().answerCommand(QStringLiteral("calendar.event.delete"),
+                                     FakeReply::apiSuccess(false), FakeService::Once);
+        auto refused = startTask(event->delete_());
+        QCOMPARE(service.redCount(), 0);
+        QTRY_VERIFY(refused->done);
+        QCOMPARE(service.redCount(), 1);
+        QVERIFY(await(event->delete_()));
+        QCOMPARE(service.redCount(), 0);
+    }
+
+    void killingLeavesEveryDay()
+    {
+        const auto event = CalendarRig::load(
+            FakeCalendar::meeting(editedId, CalendarRig::at(10, 22), CalendarRig::at(11, 2)));
+        event->kill();
+        QVERIFY(event->isDeleted());
+        QVERIFY(!editDayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(!editDayHolds(CalendarRig::at(11), event->id()));
+        QCOMPARE(CalendarEvent::shared(Json(editedId)), event);
+        QVERIFY(rig->sentArgs(QStringLiteral("calendar.event.delete")).isEmpty());
+    }
+
+private:
+    std::unique_ptr<CalendarRig> rig;
+};
+
+CORVANE_TEST_MAIN(TestCalendarEventEdit)
+#include "tst_calendar_event_edit.moc"

@@ -1,0 +1,321 @@
+#include "support/json_print.h"
+#include "utils/corvane/calendar_rig.h"
+#include "utils/corvane/day_loader.h"
+#include "utils/settings/settings.h"
+
+#include "test_metatypes.h"
+#include "test_registry.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString daysCommand = QStringLiteral("calendar.events.get2");
+
+// The arguments of every "calendar.events.get2" the gateway received, in order.
+QList<Json> dayLoads(const FakeService &service)
+{
+    QList<Json> loads;
+    for (const GatewayBatch &batch : service.gatewayBatches()) {
+        for (const GatewayCommand &command : batch.commands) {
+            if (command.name == daysCommand)
+                loads.append(command.argsObject());
+        }
+    }
+    return loads;
+}
+
+qint64 midnightMs(int day)
+{
+    return CalendarRig::at(day).toMSecsSinceEpoch();
+}
+
+QStringList shownIds(const QList<DayEvent> &spans)
+{
+    QStringList ids;
+    for (const DayEvent &span : spans)
+        ids.append(span.eventId);
+    return ids;
+}
+
+Json dayMeeting(qint64 id, int fromHour, int toHour, const QString &person, int state,
+                int involvement)
+{
+    return FakeCalendar::meeting(id, CalendarRig::at(10, fromHour), CalendarRig::at(10, toHour),
+                                 {{person, state, involvement}});
+}
+
+} // namespace
+
+class TestDay : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init()
+    {
+        rig = std::make_unique<CalendarRig>();
+        QVERIFY(rig->signedIn);
+    }
+    void cleanup()
+    {
+        rig.reset();
+        Settings::instance().setHideOthers(false);
+        Settings::instance().setHideDeclined(false);
+    }
+
+    // Runs first: only the first batch of the process asks for the open invitations.
+    void firstBatchAsksForInvitationsOnce()
+    {
+        QVERIFY(!DayLoader::instance().rsvpSent());
+        for (int day : {10, 11, 12, 15})
+            Day::shared(CalendarRig::at(day), true);
+        CalendarRig::awaitDay(Day::shared(CalendarRig::at(15)));
+        QList<Json> loads = dayLoads(rig->service());
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads.first(),
+                 (Json{{"type", "home"},
+                       {"dates", {midnightMs(10), midnightMs(13), midnightMs(15), midnightMs(16)}},
+                       {"rsvp", true}}));
+
+        CalendarRig::awaitDay(Day::shared(CalendarRig::at(20), true));
+        loads = dayLoads(rig->service());
+        QCOMPARE(loads.size(), 2);
+        QVERIFY(!loads.last().contains("rsvp"));
+
+        // Not after a new sign-in either.
+        rig.reset();
+        rig = std::make_unique<CalendarRig>();
+        QVERIFY(rig->signedIn);
+        CalendarRig::awaitDay(Day::shared(CalendarRig::at(20), true));
+        QCOMPARE(dayLoads(rig->service()).size(), 1);
+        QVERIFY(!dayLoads(rig->service()).first().contains("rsvp"));
+    }
+
+    void burstOfLoadsIsOneRequest()
+    {
+        // Loads a few milliseconds apart, however slow the machine: a generous delay.
+        DayLoader &loader = DayLoader::instance();
+        const auto delay = loader.batchDelay();
+        loader.setBatchDelay(std::chrono::milliseconds(500));
+        for (int day = 1; day <= 10; ++day) {
+            Day::shared(CalendarRig::at(day * 2), true);
+            QTest::qWait(5);
+        }
+        for (int day = 1; day <= 10; ++day)
+            CalendarRig::awaitDay(Day::shared(CalendarRig::at(day * 2)));
+        loader.setBatchDelay(delay);
+        const QList<Json> loads = dayLoads(rig->service());
+        QCOMPARE(loads.size(), 1);
+        // Days apart: two values each.
+        QCOMPARE(loads.first()["dates"].size(), size_t(20));
+        QCOMPARE(loads.first()["dates"][2], Json(midnightMs(4)));
+    }
+
+    void loadingDayAnswersItsLoad()
+    {
+        const auto day = Day::shared(CalendarRig::at(10));
+        QSignalSpy changed(day.data(), &Item::changed);
+        const QFuture<void> first = day->load();
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::loading));
+        QCOMPARE(changed.count(), 1);
+        const QFuture<void> second = day->load();
+        QCOMPARE(DayLoader::instance().queued(), 1);
+        await(second);
+        QVERIFY(first.isFinished());
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::ready));
+        // Loaded once: a later load answers at once and asks for nothing.
+        await(day->load());
+        QCOMPARE(dayLoads(rig->service()).size(), 1);
+    }
+
+    void loadDuringABatchGoesInTheNext()
+    {
+        rig->service().answerGateway(
+            daysCommand, GatewayAnswer::json(Json{{"events", Json::array()}}).delayed(300),
+            FakeService::Once);
+        const auto tenth = Day::shared(CalendarRig::at(10), true);
+        QVERIFY(rig->service().waitFor([&] { return dayLoads(rig->service()).size() == 1; }));
+        const auto eleventh = Day::shared(CalendarRig::at(11), true);
+        CalendarRig::awaitDay(tenth);
+        QCOMPARE(dayLoads(rig->service()).size(), 1);
+        CalendarRig::awaitDay(eleventh);
+        const QList<Json> loads = dayLoads(rig->service());
+        QCOMPARE(loads.size(), 2);
+        QCOMPARE(loads.last()["dates"], (Json{midnightMs(11), midnightMs(12)}));
+    }
+
+    void failedLoadLoadsAgain()
+    {
+        rig->calendar.add(
+            FakeCalendar::meeting(5, CalendarRig::at(10, 9), CalendarRig::at(10, 10)));
+        rig->service().answerGateway(daysCommand, GatewayAnswer::error("busy"), FakeService::Once);
+        const auto day = Day::shared(CalendarRig::at(10), true);
+        CalendarRig::awaitDay(day);
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::error));
+        QVERIFY(day->arr().isEmpty());
+
+        CalendarRig::awaitDay(day);
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::ready));
+        QCOMPARE(shownIds(day->arr()), QStringList{QStringLiteral("5")});
+        QCOMPARE(dayLoads(rig->service()).size(), 2);
+    }
+
+    void answerFillsTheDays()
+    {
+        Json bad = FakeCalendar::meeting(6, CalendarRig::at(10, 8), CalendarRig::at(10, 9));
+        bad["starttime"] = "early";
+        const Json events = Json::array(
+            {FakeCalendar::meeting(7, CalendarRig::at(10, 11), CalendarRig::at(10, 12)), bad,
+             FakeCalendar::meeting(5, CalendarRig::at(10, 22), CalendarRig::at(11, 2))});
+        rig->service().answerGateway(daysCommand, GatewayAnswer::json(Json{{"events", events}}),
+                                     FakeService::Once);
+        const auto tenth = Day::shared(CalendarRig::at(10), true);
+        CalendarRig::awaitDay(tenth);
+        QCOMPARE(enumName(tenth->status()), enumName(ItemStatus::ready));
+        // A bad event is skipped; those after it still arrive.
+        QCOMPARE(shownIds(tenth->arr()), (QStringList{"7", "5"}));
+        // The span after midnight is in the next day, which was not asked to load.
+        const auto eleventh = Day::shared(CalendarRig::at(11));
+        QCOMPARE(shownIds(eleventh->arr()), QStringList{QStringLiteral("5")});
+        QCOMPARE(enumName(eleventh->status()), enumName(ItemStatus::pre));
+    }
+
+    void oneSpanPerEvent()
+    {
+        const auto day = Day::shared(CalendarRig::at(10));
+        const DayEvent morning{QStringLiteral("3"), CalendarRig::at(10, 9), CalendarRig::at(10, 10),
+                               false};
+        const DayEvent evening{QStringLiteral("3"), CalendarRig::at(10, 19),
+                               CalendarRig::at(10, 20), false};
+        const DayEvent early{QStringLiteral("4"), CalendarRig::at(10, 7), CalendarRig::at(10, 8),
+                             false};
+        const DayEvent whole{QStringLiteral("3"), CalendarRig::at(10), CalendarRig::at(11), true};
+        QSignalSpy changed(day.data(), &Item::changed);
+        day->addDayEvent(morning);
+        day->addDayEvent(morning);
+        QCOMPARE(changed.count(), 1);
+        day->addDayEvent(evening);
+        day->addDayEvent(early);
+        QCOMPARE(day->arr(), (QList<DayEvent>{early, evening}));
+        day->addDayEvent(whole);
+        QCOMPARE(day->arr(), QList<DayEvent>{early});
+        QCOMPARE(day->allDayArr(), QList<DayEvent>{whole});
+        // Removing a span the day no longer holds leaves the newer one.
+        day->removeDayEvent(evening);
+        QCOMPARE(day->dayEventMap().value(QStringLiteral("3")), whole);
+        day->removeDayEvent(whole);
+        QVERIFY(!day->dayEventMap().contains(QStringLiteral("3")));
+        QVERIFY(day->allDayArr().isEmpty());
+    }
+
+    // What a day view lists under each filter at noon on the 10th.
+    void filters_data()
+    {
+        QTest::addColumn<CalendarFilterType>("filter");
+        QTest::addColumn<bool>("notOver");
+        QTest::addColumn<bool>("hideOthers");
+        QTest::addColumn<bool>("hideDeclined");
+        QTest::addColumn<QStringList>("shown");
+        const auto all = CalendarFilterType::all;
+        const auto next = CalendarFilterType::next;
+        const auto custom = CalendarFilterType::custom;
+        QTest::newRow("all") << all << true << false << false
+                             << QStringList{"9", "1", "2", "8", "6", "3", "4", "5"};
+        QTest::newRow("next, not over") << next << true << false << false << QStringList{"9", "3"};
+        QTest::newRow("next") << next << false << false << false << QStringList{"9", "6", "3"};
+        QTest::newRow("custom, not over")
+            << custom << true << false << false << QStringList{"9", "3", "4", "5"};
+        QTest::newRow("custom") << custom << false << false << false
+                                << QStringList{"9", "1", "2", "8", "6", "3", "4", "5"};
+        QTest::newRow("custom, hide others")
+            << custom << false << true << false << QStringList{"9", "1", "8", "6", "3", "4"};
+        QTest::newRow("custom, hide declined")
+            << custom << false << false << true << QStringList{"9", "1", "2", "8", "6", "3", "5"};
+    }
+    void filters()
+    {
+        QFETCH(CalendarFilterType, filter);
+        QFETCH(bool, notOver);
+        QFETCH(bool, hideOthers);
+        QFETCH(bool, hideDeclined);
+        const QString me = QLatin1String(FakeCalendar::me);
+        const QString other = QStringLiteral("23");
+        Json mine = dayMeeting(1, 8, 9, me, 100, 100);
+        mine["type"] = "memo";
+        Json theirs = dayMeeting(2, 8, 9, other, 100, 100);
+        theirs["type"] = "memo";
+        theirs["starttime"] = CalendarRig::at(10, 8, 30).toMSecsSinceEpoch();
+        Json declinedMemo = dayMeeting(8, 8, 9, me, 0, 50);
+        declinedMemo["type"] = "memo";
+        declinedMemo["starttime"] = CalendarRig::at(10, 8, 45).toMSecsSinceEpoch();
+        Json task = dayMeeting(7, 11, 12, me, 100, 100);
+        task["type"] = "task";
+        Json allDay = FakeCalendar::meeting(9, CalendarRig::at(10), CalendarRig::at(11));
+        allDay["allday"] = true;
+        for (const Json &event :
+             {mine, theirs, declinedMemo, task, allDay, dayMeeting(3, 14, 15, me, 100, 100),
+              dayMeeting(4, 15, 16, me, 0, 50), dayMeeting(5, 16, 17, me, 100, 10),
+              dayMeeting(6, 9, 10, me, 100, 100)})
+            CalendarRig::load(event);
+        Settings::instance().setHideOthers(hideOthers);
+        Settings::instance().setHideDeclined(hideDeclined);
+
+        const auto day = Day::shared(CalendarRig::at(10));
+        QTEST(shownIds(day->showList(filter, notOver, CalendarRig::at(10, 12))), "shown");
+    }
+
+    void spanEndingBeforeItStartsIsNotShown()
+    {
+        const auto event = CalendarRig::load(
+            FakeCalendar::meeting(3, CalendarRig::at(10, 14), CalendarRig::at(10, 15)));
+        const DayEvent reversed{event->id(), CalendarRig::at(10, 15), CalendarRig::at(10, 14),
+                                false};
+        QVERIFY(!reversed.shouldShow(std::nullopt, CalendarFilterType::all));
+        QVERIFY(event->firstDay().shouldShow(std::nullopt, CalendarFilterType::all));
+        // An event that has not arrived is not shown.
+        const DayEvent unknown{QStringLiteral("404"), CalendarRig::at(10, 9),
+                               CalendarRig::at(10, 10), false};
+        QVERIFY(!unknown.shouldShow(std::nullopt, CalendarFilterType::all));
+    }
+
+    void layoutPreferenceRedrawsEveryDay()
+    {
+        const auto day = Day::shared(CalendarRig::at(10));
+        QSignalSpy changed(day.data(), &Item::changed);
+        Settings::instance().setShowMemos(!Settings::instance().showMemos());
+        QVERIFY(changed.count() >= 1);
+        const int before = changed.count();
+        Day::updateAll();
+        QCOMPARE(changed.count(), before + 1);
+        QCOMPARE(Day::curToday()->date(), Day::dateOf(QDateTime::currentDateTime()));
+    }
+
+    void signOutDropsTheRunningBatch()
+    {
+        rig->calendar.add(
+            FakeCalendar::meeting(5, CalendarRig::at(10, 9), CalendarRig::at(10, 10)));
+        rig->service().answerGateway(
+            daysCommand,
+            GatewayAnswer::json(Json{{"events", Json::array({rig->calendar.event(5)})}})
+                .delayed(300),
+            FakeService::Once);
+        const auto day = Day::shared(CalendarRig::at(10), true);
+        QVERIFY(rig->service().waitFor([&] { return dayLoads(rig->service()).size() == 1; }));
+        const auto today = Day::curToday();
+        await(Corvane::instance().logout());
+        QVERIFY(Day::curToday() != today);
+        CalendarRig::awaitDay(day);
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::error));
+        QVERIFY(!Item::find<CalendarEvent>(QLatin1String(CalendarEvent::itemType),
+                                           QStringLiteral("5")));
+        QVERIFY(Day::shared(CalendarRig::at(10)) != day);
+        QCOMPARE(enumName(Day::shared(CalendarRig::at(10))->status()), enumName(ItemStatus::pre));
+    }
+
+private:
+    std::unique_ptr<CalendarRig> rig;
+};
+
+CORVANE_TEST_MAIN(TestDay)
+#include "tst_day.moc"
