@@ -23,6 +23,15 @@ constexpr QRgb separator = 0xFFAAAAAA;
 // The section buttons of the services page, in light and in dark mode.
 constexpr QRgb serviceButton = 0xFFEEEEEE;
 constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
+// The page of a section without a screen of its own; the same light grey in both modes.
+constexpr QRgb placeholderBackground = 0xFFF0F0F0;
+// The error box of the sign-in form: its text and its fill, in light and in dark mode.
+constexpr QRgb signInErrorText = 0xFFFF0000;
+constexpr QRgb signInErrorTextDark = 0xFFFF5555;
+constexpr QRgb signInErrorBox = 0xFFEEEEEE;
+constexpr QRgb signInErrorBoxDark = 0xFF333333;
+// The outlined border of the sign-in fields, the same in both modes.
+constexpr QRgb signInFieldBorder = 0xFF000000;
 // Upload progress in the chat input and in editor upload blocks.
 constexpr QRgb progressColor = brandBlue;
 

@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -123,7 +124,7 @@ void InkWell::paintInk(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
     painter.setPen(Qt::NoPen);
-    if (hasFocus())
+    if (hasFocus() && m_focusVisible)
         painter.fillPath(shape, theme.focusColor);
     if (m_hovered)
         painter.fillPath(shape, colors.hover);
@@ -259,6 +260,10 @@ void InkWell::hideEvent(QHideEvent *event)
 
 void InkWell::focusInEvent(QFocusEvent *event)
 {
+    // The focus shows when the keyboard brought it, not when a click or a dialog opening did.
+    m_focusVisible = event->reason() == Qt::TabFocusReason ||
+                     event->reason() == Qt::BacktabFocusReason ||
+                     event->reason() == Qt::ShortcutFocusReason;
     update();
     WatchingWidget::focusInEvent(event);
 }

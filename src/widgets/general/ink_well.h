@@ -117,6 +117,7 @@ private:
     bool m_pressed = false;
     bool m_hovered = false;
     bool m_longPressed = false;
+    bool m_focusVisible = false;
     QPointF m_splashCentre;
     QVariantAnimation m_splash;
     QVariantAnimation m_fade;

@@ -32,6 +32,8 @@ RaisedButton::RaisedButton(const QString &text, Action onPressed, const ButtonSt
     m_label->setParent(this);
     m_label->setRole(TextRole::labelLarge);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The label is placed by hand: a new font (the text scale) changes the button's size.
+    m_label->installEventFilter(this);
     setInkShape(InkShape::rounded(style.radius));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnPressed(std::move(onPressed));
@@ -147,6 +149,15 @@ void RaisedButton::changeEvent(QEvent *event)
     InkWell::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         watcher().markDirty();
+}
+
+bool RaisedButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_label && event->type() == QEvent::FontChange) {
+        updateGeometry();
+        placeLabel();
+    }
+    return InkWell::eventFilter(watched, event);
 }
 
 void RaisedButton::resizeEvent(QResizeEvent *event)

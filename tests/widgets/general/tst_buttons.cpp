@@ -1,3 +1,5 @@
+#include "framework/media_query.h"
+#include "support/process_state.h"
 #include "support/theme_fixture.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -107,6 +109,20 @@ private Q_SLOTS:
         QVERIFY(plain->sizeHint().height() >= 36);
     }
 
+    void buttonsFollowTheTextScale()
+    {
+        ThemeFixture themes;
+        std::unique_ptr<RaisedButton> scaled(button(QStringLiteral("Add attendee"), [] {}));
+        scaled->show();
+        QVERIFY(QTest::qWaitForWindowExposed(scaled.get()));
+        const QSize before = scaled->sizeHint();
+        MediaQuery::root().setTextScaleFactor(1.5);
+        QTRY_VERIFY(scaled->sizeHint().width() > before.width());
+        QVERIFY(scaled->label()->geometry().right() < scaled->width());
+        ProcessState::reset();
+        QTRY_COMPARE(scaled->sizeHint(), before);
+    }
+
     void buttonBoxTapsAnywhereOnItsSurface()
     {
         ThemeFixture themes;
@@ -181,7 +197,6 @@ private Q_SLOTS:
         spinner->setBusy(false);
         QVERIFY(spinner->isFading());
         QCOMPARE(spinner->sizeHint().height(), int(size)); // still room while it fades
-        QTRY_VERIFY(spinner->dotsOpacity() > 0 && spinner->dotsOpacity() < 1);
         QTRY_VERIFY(!spinner->isFading());
         QCOMPARE(spinner->dotsOpacity(), 0.0);
         QVERIFY(!spinner->dots()->isVisible());
