@@ -179,19 +179,44 @@ void Database::close()
     m_executor->shutdown();
 }
 
+namespace {
+
+// The shared handle of one thread. A thread that ends takes its handle with it (its SQLite
+// connection and file close); only the handle the error log writes through stays for the
+// whole process, as the log's sink holds it.
+struct ThreadDatabase
+{
+    Database *db = nullptr;
+    bool heldByLog = false;
+
+    ~ThreadDatabase()
+    {
+        if (!heldByLog)
+            delete db;
+    }
+};
+
+ThreadDatabase &threadDatabase()
+{
+    thread_local ThreadDatabase handle;
+    return handle;
+}
+
+} // namespace
+
 Database *&Database::slot()
 {
-    thread_local Database *db = nullptr;
-    return db;
+    return threadDatabase().db;
 }
 
 void Database::installLogSink(Database *db)
 {
-    // Errors are written by the handle of the application's own thread; the handle is never
+    // Errors are written by the handle of the application's own thread; that handle is never
     // destroyed, so the sink may hold it.
     if (QCoreApplication::instance() &&
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
+    threadDatabase().heldByLog = true;
     Log::setErrorSink([db](const QString &error, const QString &stack) {
         auto write = [db, error, stack] {
             LogEntryOptions options;

@@ -61,7 +61,8 @@ class Database : public QObject
 public:
     enum class UpdateKind { insert, update, remove };
 
-    // --- The shared handle (one per thread that uses it; never emptied) ---
+    // --- The shared handle (one per thread that uses it; it ends with its thread, except the
+    // one of the application's thread, which the error log holds) ---
 
     // The shared handle; opens the file directly when there is none yet.
     static Database &instance();

@@ -11,6 +11,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/extensions/duration_ex.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>
@@ -70,8 +71,8 @@ QCoro::Task<std::optional<DataValue::Map>> Database::loadItem(QString type, QStr
     const QString dataText = row->readText(QStringLiteral("data")).value_or(QString());
     Json data;
     try {
-        data = Json::parse(dataText.toStdString());
-    } catch (const Json::exception &e) {
+        data = readJson(dataText.toStdString(), storedJsonMaxDepth);
+    } catch (const JsonReadError &e) {
         throw DatabaseException(QStringLiteral("Stored %1 %2 is not JSON: %3")
                                     .arg(type, id, QString::fromUtf8(e.what())));
     }

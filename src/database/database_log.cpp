@@ -9,6 +9,7 @@
 #include "database/error_report.h"
 #include "framework/log.h"
 #include "utils/extensions/duration_ex.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>
@@ -41,8 +42,8 @@ LogRow readLogRow(const SqlRow &row)
     r.ts = row.readDateTime(QStringLiteral("ts")).value_or(QDateTime());
     if (const auto data = row.readText(QStringLiteral("data"))) {
         try {
-            r.data = Json::parse(data->toStdString());
-        } catch (const Json::exception &e) {
+            r.data = readJson(data->toStdString(), storedJsonMaxDepth);
+        } catch (const JsonReadError &e) {
             throw DatabaseException(QStringLiteral("Log row %1 holds data that is not JSON: %2")
                                         .arg(r.id)
                                         .arg(QString::fromUtf8(e.what())));

@@ -33,10 +33,10 @@ QString took(const QElapsedTimer &timer)
 
 QStringList ExecSql::cutStatements(const QString &script)
 {
-    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
-    QString text = script;
-    text.remove(comment);
-
+    // One pass that knows whether it stands inside a single-quoted text: a "--" or a ";" there
+    // is part of the text ('x--y' keeps its "--y"); outside, "--" starts a comment that runs to
+    // the end of its line, and ";" ends a statement. A doubled quote ('it''s') leaves the text
+    // and enters it again, which keeps the tracking right.
     QStringList statements;
     QString current;
     bool quoted = false;
@@ -46,12 +46,21 @@ QStringList ExecSql::cutStatements(const QString &script)
             statements.append(statement);
         current.clear();
     };
-    for (const QChar c : std::as_const(text)) {
+    const qsizetype length = script.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = script.at(i);
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        if (c == QLatin1Char(';') && !quoted) {
-            flush();
-            continue;
+        if (!quoted) {
+            if (c == QLatin1Char('-') && i + 1 < length && script.at(i + 1) == QLatin1Char('-')) {
+                while (i + 1 < length && script.at(i + 1) != QLatin1Char('\n'))
+                    ++i;
+                continue;
+            }
+            if (c == QLatin1Char(';')) {
+                flush();
+                continue;
+            }
         }
         current.append(c);
     }

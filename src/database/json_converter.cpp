@@ -1,9 +1,11 @@
 #include "database/json_converter.h"
 
 #include "database/database_exception.h"
+#include "utils/extensions/json_reader.h"
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -28,8 +30,15 @@ const std::map<std::string, Decode> &converters()
          }},
         {"Duration",
          [](const Json &v) {
-             return DataValue(std::chrono::duration_cast<DataValue::Duration>(
-                 std::chrono::milliseconds(requireInteger(v))));
+             // Kept in microseconds: a damaged or edited file may hold more milliseconds than
+             // that can count.
+             const qint64 ms = requireInteger(v);
+             constexpr qint64 limit = std::numeric_limits<DataValue::Duration::rep>::max() / 1000;
+             if (ms > limit || ms < -limit)
+                 throw DatabaseException(
+                     QStringLiteral("A stored duration of %1 ms is beyond the durations kept")
+                         .arg(ms));
+             return DataValue(DataValue::Duration(ms * 1000));
          }},
     };
     return table;
@@ -120,8 +129,8 @@ DataValue JsonConverter::fromSql(const std::optional<QString> &text)
         return DataValue();
     Json json;
     try {
-        json = Json::parse(text->toStdString());
-    } catch (const Json::exception &e) {
+        json = readJson(text->toStdString(), storedJsonMaxDepth);
+    } catch (const JsonReadError &e) {
         throw DatabaseException(QString::fromUtf8(e.what()));
     }
     return to(json);

@@ -17,8 +17,9 @@ public:
     // is written as the fallback object {"_x_": <type name>, "text": <its text>}.
     static QString toSql(const DataValue &value);
 
-    // None for none; otherwise the text decoded. Throws on text that is not JSON and on a tag
-    // object whose "v" is not an integer.
+    // None for none; otherwise the text decoded. Throws DatabaseException on text that is not
+    // JSON or nested deeper than storedJsonMaxDepth, on a tag object whose "v" is not an
+    // integer, and on a duration beyond what a duration holds.
     static DataValue fromSql(const std::optional<QString> &text);
 
     // A deep copy in which date-times and durations survive at millisecond precision.

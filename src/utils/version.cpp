@@ -1,18 +1,18 @@
 #include "utils/version.h"
 
 #include "framework/detached.h"
+#include "framework/http_call.h"
 #include "framework/log.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "utils/versions_data.h"
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 #include <QCoroTimer>
 #include <QLocale>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
+#include <QNetworkRequest>
 #include <QUrlQuery>
 
 #include <stdexcept>
@@ -118,7 +118,7 @@ QCoro::Task<> Version::runCheck(int delay)
                 const Json info = onlineVersionInfo();
                 const auto version = info.find("version");
                 if (version == info.end() || !version->is_string())
-                    throw std::runtime_error("No version text in the versions file");
+                    throw VersionCheckError("No version text in the versions file");
                 const QString online = fromStd(version->get<std::string>());
                 m_status = compare(m_version, online);
                 m_onlineVersion = online;
@@ -155,28 +155,42 @@ QCoro::Task<std::optional<Json>> Version::download()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("date"), QString::number(m_deps.now().toMSecsSinceEpoch()));
     url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_deps.downloadTimeoutMs);
 
-    QPointer<QNetworkReply> reply = m_network->get(request);
-    co_await reply.get();
-    if (!reply)
+    HttpCallOptions options;
+    options.transferTimeout = std::chrono::milliseconds(m_deps.downloadTimeoutMs);
+    // The request carries nothing secret: a move to a mirror of the file is followed.
+    options.redirects = HttpRedirects::noLessSafe;
+    options.owner = m_lifeline.guard();
+    HttpAnswer answer;
+    try {
+        answer = co_await HttpCall::get(*m_network, QNetworkRequest(url), options);
+    } catch (const HttpAbandonedError &) {
         co_return std::nullopt;
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200) {
+    } catch (const HttpNoAnswerError &error) {
         Log::note(QStringLiteral("Version check: cannot read the versions file (%1)")
-                      .arg(status ? QString::number(status) : reply->errorString()));
+                      .arg(error.message()));
         co_return std::nullopt;
     }
-    const QByteArray body = reply->readAll();
-    Json file = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (file.is_discarded() || !file.is_object()) {
+    if (answer.status != 200) {
+        Log::note(
+            QStringLiteral("Version check: cannot read the versions file (%1)").arg(answer.status));
+        co_return std::nullopt;
+    }
+    auto file = readVersionsFile(answer.body);
+    if (!file)
         Log::note(QStringLiteral("Version check: the versions file is not a JSON object"));
-        co_return std::nullopt;
-    }
     co_return file;
+}
+
+std::optional<Json> Version::readVersionsFile(const QByteArray &bytes)
+{
+    try {
+        Json file = readJson(bytes);
+        if (file.is_object())
+            return file;
+    } catch (const JsonReadError &) {
+    }
+    return std::nullopt;
 }
 
 void Version::loadBuiltInVersions()
@@ -186,7 +200,7 @@ void Version::loadBuiltInVersions()
     const QString timestamp = fromStd(info.at("timestamp").get<std::string>());
     const QDateTime time = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
     if (!time.isValid())
-        throw std::runtime_error("Invalid timestamp in the built-in versions");
+        throw VersionCheckError("Invalid timestamp in the built-in versions");
     m_timestamp = time;
     m_version = fromStd(info.at("version").get<std::string>());
 }
@@ -222,21 +236,21 @@ QString Version::formatTimestamp(const QDateTime &time)
 Json Version::versionInfo() const
 {
     if (!m_versions)
-        throw std::runtime_error("tried to get versionInfo before _versions is set");
+        throw VersionCheckError("tried to get versionInfo before _versions is set");
     const auto it = m_versions->find("windows");
     if (it == m_versions->end())
-        throw std::runtime_error("Cannot find windows in _versions");
+        throw VersionCheckError("Cannot find windows in _versions");
     return *it;
 }
 
 Json Version::onlineVersionInfo() const
 {
     if (!m_onlineVersions)
-        throw std::runtime_error("tried to get onlineVersionInfo before _onlineVersions is set");
+        throw VersionCheckError("tried to get onlineVersionInfo before _onlineVersions is set");
     const std::string key = toStd(versionKey());
     const auto it = m_onlineVersions->find(key);
     if (it == m_onlineVersions->end() || !it->is_object())
-        throw std::runtime_error("Cannot find " + key + " in _onlineVersions");
+        throw VersionCheckError("Cannot find " + key + " in _onlineVersions");
     return *it;
 }
 

@@ -18,8 +18,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QNetworkAccessManager;
+
+// A failure of the version check's own: a table or entry it needs is missing or unusable.
+class VersionCheckError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The options of `Version::check`.
 struct VersionCheckOptions
@@ -108,9 +116,13 @@ public:
     static QString formatTimestamp(const QDateTime &time);
 
     // This platform's entry of the built-in table and of the downloaded file. Throw
-    // std::runtime_error when the table or the entry is missing.
+    // VersionCheckError when the table or the entry is missing.
     Json versionInfo() const;
     Json onlineVersionInfo() const;
+
+    // The versions file as the check reads it: a JSON object (nested no deeper than
+    // jsonMaxDepth), none for anything else.
+    static std::optional<Json> readVersionsFile(const QByteArray &bytes);
 
     // Major, minor, patch and build of "1.2.3+4"; a build of 1 counts as 0. Throws
     // std::invalid_argument for fewer than three parts or parts that are not integers.

@@ -198,6 +198,28 @@ private Q_SLOTS:
         QVERIFY(!await(read()));
     }
 
+    void rowNestedTooDeepFailsTheReader()
+    {
+        await(db().customSelect(QStringLiteral("SELECT 1"))); // schema in place
+        const int levels = 100000;
+        {
+            RawSqlite raw(m_temp->path());
+            raw.exec(
+                QStringLiteral("INSERT INTO log (ts, type, data) VALUES (12, 'deep', '%1%2')")
+                    .arg(QString(levels, QLatin1Char('[')), QString(levels, QLatin1Char(']'))));
+        }
+        auto failure = [&]() -> QCoro::Task<QString> {
+            try {
+                co_await db().getLogEntries();
+            } catch (const DatabaseException &e) {
+                co_return e.message();
+            }
+            co_return QString();
+        };
+        const QString message = await(failure());
+        QVERIFY2(message.contains("nested deeper than"), qPrintable(message));
+    }
+
     void countsPerType()
     {
         for (const char *type : {"a", "b", "b", "c", "b", "c"})

@@ -40,7 +40,7 @@ private Q_SLOTS:
             options.value = i;
             startTask(db.insertLogEntry(QStringLiteral("beforeQuit"), options));
         }
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
 
         QCOMPARE(await(databaseFailureOf(db.customUpdate(QStringLiteral("DELETE FROM log")))),

@@ -10,6 +10,8 @@
 #include "database_failure.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -44,6 +46,18 @@ private:
     };
 
     QTemporaryDir m_dir;
+
+    // How many descriptors of this process are open on the file (or its journal files).
+    static int openDescriptorsOf(const QString &file)
+    {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(file))
+                ++count;
+        }
+        return count;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -157,8 +171,29 @@ private Q_SLOTS:
         QVERIFY2(failure.contains(QStringLiteral("Cannot create the folder")), qPrintable(failure));
     }
 
-    // The shared slot is filled once per thread and never emptied, so its cases run in order
-    // in this one function.
+    // Runs before any other connection of this process opens the shared file: SQLite keeps the
+    // descriptor of a closed connection open while another connection of the process holds
+    // locks on the same file, which would hide whether the thread's handle was closed.
+    void aThreadsHandleEndsWithTheThread()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("Corvane/db.sqlite"));
+        bool served = false;
+        QThread *task = QThread::create([&] {
+            Database::initInIsolate();
+            served = !await(Database::instance().customSelect(QStringLiteral("SELECT 1"))).empty();
+        });
+        task->start();
+        QVERIFY(task->wait(10000));
+        delete task;
+        QVERIFY(served);
+        QVERIFY(QFile::exists(file));
+        // The handle went with its thread (its last step, just after wait() returned): its
+        // connection and file are closed.
+        QTRY_COMPARE(openDescriptorsOf(file), 0);
+    }
+
+    // The shared slot is filled once per thread and emptied only when the thread ends, so its
+    // cases run in order in this one function.
     void theSharedHandle()
     {
         Database &db = Database::initIsolate();

@@ -93,6 +93,12 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << "{oops";
         QTest::newRow("real in a tag") << R"({"_c_":"DateTime","v":1.5})";
         QTest::newRow("text in a tag") << R"({"_c_":"Duration","v":"2"})";
+        // A damaged or edited file: more milliseconds than a duration counts.
+        QTest::newRow("duration beyond range") << R"({"_c_":"Duration","v":9223372036854775807})";
+        QTest::newRow("negative duration beyond range")
+            << R"({"_c_":"Duration","v":-9223372036854775807})";
+        QTest::newRow("nested far too deep")
+            << QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'));
     }
 
     void badTextFailsTheConverter()

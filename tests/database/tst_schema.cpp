@@ -161,6 +161,13 @@ private Q_SLOTS:
             << QStringLiteral("CREATE TABLE a\n(x TEXT);;\n  ;SELECT 1")
             << QStringList{QStringLiteral("CREATE TABLE a\n(x TEXT)"), QStringLiteral("SELECT 1")};
         QTest::newRow("only comments") << QStringLiteral("-- nothing\n--;") << QStringList{};
+        QTest::newRow("dashes inside a quoted text")
+            << QStringLiteral("UPDATE t SET v = 'x--y;z' WHERE k = 'it''s'; -- done\nSELECT '--'")
+            << QStringList{QStringLiteral("UPDATE t SET v = 'x--y;z' WHERE k = 'it''s'"),
+                           QStringLiteral("SELECT '--'")};
+        QTest::newRow("a quote inside a comment")
+            << QStringLiteral("SELECT 1; -- don't cut here\nSELECT 2")
+            << QStringList{QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")};
     }
 
     void scriptCutting()

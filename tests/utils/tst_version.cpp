@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_service->answerPath("/app/files/versions.json",
                               FakeReply::json(versionsFile("0.0.32+32")));
         auto version = makeVersion();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, version->onlineVersionInfo());
+        QVERIFY_THROWS_EXCEPTION(VersionCheckError, version->onlineVersionInfo());
         QVERIFY(finishes(version->check()));
         QVERIFY(version->deviceReady().isFinished());
         QCOMPARE(version->deviceId(), QString("device-1"));

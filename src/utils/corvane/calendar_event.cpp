@@ -17,6 +17,7 @@
 
 #include <QCoroFuture>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -73,6 +74,18 @@ qint64 actorEntryNumber(const Json &values, const char *key)
     return value.is_null() ? 0 : value.get<qint64>();
 }
 
+// Whether a time of an event (milliseconds since the epoch, any JSON number) lies within the
+// years 1 to 9999: beyond them it cannot be turned into whole milliseconds safely, and there
+// is no day to show the event on.
+bool eventTimeInRange(const Json &milliseconds)
+{
+    constexpr double firstMs = -62135596800000.0; // 0001-01-01T00:00:00Z
+    constexpr double lastMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
+    const double ms = milliseconds.get<double>();
+    return std::isfinite(ms) && ms >= firstMs && ms <= lastMs;
+}
+
+// Only for a time that `eventTimeInRange` accepted (`checkData`).
 QDateTime eventLocalTime(const Json &milliseconds)
 {
     const qint64 ms = milliseconds.is_number_integer()
@@ -178,10 +191,17 @@ void CalendarEvent::checkData(const Json &map)
 {
     if (!map.is_object())
         throw std::invalid_argument("An event that is not a map");
-    if (!eventValue(map, "starttime").is_number())
+    const Json start = eventValue(map, "starttime");
+    if (!start.is_number())
         throw std::invalid_argument("An event without a numeric starttime");
-    if (const Json end = eventValue(map, "endtime"); !end.is_null() && !end.is_number())
-        throw std::invalid_argument("An event with an endtime that is not a number");
+    if (!eventTimeInRange(start))
+        throw std::invalid_argument("An event whose starttime lies beyond the years 1 to 9999");
+    if (const Json end = eventValue(map, "endtime"); !end.is_null()) {
+        if (!end.is_number())
+            throw std::invalid_argument("An event with an endtime that is not a number");
+        if (!eventTimeInRange(end))
+            throw std::invalid_argument("An event whose endtime lies beyond the years 1 to 9999");
+    }
     const Json actors = eventValue(map, "actors");
     if (actors.is_null())
         return;

@@ -7,6 +7,7 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/day.h"
 #include "utils/corvane/notifications.h"
 #include "utils/corvane/persona.h"
@@ -217,12 +218,12 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     std::exception_ptr failure;
     try {
         if (!client)
-            throw std::runtime_error("No service client");
+            throw CorvaneException(QStringLiteral("No service client"));
         Json args = eventCommandArgs(eventId);
         args["changes"] = change;
         answer = co_await client->send(QStringLiteral("calendar.event.set"), std::move(args));
         if (!answer->is_object())
-            throw std::runtime_error("The answer is not an event");
+            throw CorvaneException(QStringLiteral("The answer is not an event"));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -327,14 +328,14 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
     QSharedPointer<CalendarEvent> created;
     try {
         if (!client)
-            throw std::runtime_error("No service client");
+            throw CorvaneException(QStringLiteral("No service client"));
         Json args = Json::object();
         args["data"] = std::move(map);
         const Json answer =
             co_await client->send(QStringLiteral("calendar.event.new"), std::move(args));
         if (alive && editSessionStillOn(generation)) {
             if (!answer.is_object())
-                throw std::runtime_error("The answer is not an event");
+                throw CorvaneException(QStringLiteral("The answer is not an event"));
             created = fromSite(answer);
         }
     } catch (const std::exception &) {
@@ -364,7 +365,7 @@ QCoro::Task<bool> CalendarEvent::delete_()
     bool deleted = false;
     try {
         if (!client)
-            throw std::runtime_error("No service client");
+            throw CorvaneException(QStringLiteral("No service client"));
         const Json answer = co_await client->send(QStringLiteral("calendar.event.delete"),
                                                   eventCommandArgs(eventId));
         deleted = answer == true;
@@ -415,7 +416,7 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
     std::exception_ptr failure;
     try {
         if (!client)
-            throw std::runtime_error("No service client");
+            throw CorvaneException(QStringLiteral("No service client"));
         Json args = eventCommandArgs(eventId);
         args["state"] = ActorStates::value(state);
         const Json answer =
@@ -423,7 +424,7 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
         if (!alive || !editSessionStillOn(generation))
             co_return;
         if (!answer.is_object())
-            throw std::runtime_error("The answer is not an event");
+            throw CorvaneException(QStringLiteral("The answer is not an event"));
         fromSite(answer);
     } catch (...) {
         failure = std::current_exception();

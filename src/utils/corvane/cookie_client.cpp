@@ -2,21 +2,22 @@
 
 #include "utils/service_config.h"
 
-#include <QHttpMultiPart>
-#include <QNetworkReply>
+#include <QIODevice>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 
-const QByteArray userAgent = QByteArrayLiteral("CorvaneDesktop/1.0");
+const QByteArray cookieClientUserAgent = QByteArrayLiteral("CorvaneDesktop/1.0");
 
 } // namespace
 
 CookieClient::CookieClient(QUrl baseUrl, std::optional<QString> token, QObject *parent)
     : QObject(parent), m_baseUrl(std::move(baseUrl)), m_token(std::move(token))
+{}
+
+CookieClient::~CookieClient()
 {
-    m_manager.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    m_lifeline.end();
 }
 
 QByteArray CookieClient::cookieHeader(const QString &token)
@@ -27,27 +28,55 @@ QByteArray CookieClient::cookieHeader(const QString &token)
 QNetworkRequest CookieClient::request(const QString &path) const
 {
     QNetworkRequest request(QUrl(m_baseUrl.toString(QUrl::StripTrailingSlash) + path));
-    request.setRawHeader("user-agent", userAgent);
+    request.setRawHeader("user-agent", cookieClientUserAgent);
     // Without a session there is no cookie to carry.
     if (m_token)
         request.setRawHeader("Cookie", cookieHeader(*m_token));
-    request.setTransferTimeout(static_cast<int>(m_receiveTimeout.count()));
     return request;
 }
 
-QNetworkReply *CookieClient::get(const QNetworkRequest &request)
+HttpCallOptions CookieClient::options() const
 {
-    return watch(m_manager.get(request));
+    HttpCallOptions options;
+    options.connectTimeout = m_connectTimeout;
+    options.transferTimeout = m_receiveTimeout;
+    options.redirects = HttpRedirects::sameOrigin;
+    options.owner = m_lifeline.guard();
+    return options;
 }
 
-QNetworkReply *CookieClient::post(const QNetworkRequest &request, const QByteArray &body)
+QCoro::Task<HttpAnswer> CookieClient::get(QNetworkRequest request)
 {
-    return watch(m_manager.post(request, body));
+    return counted(HttpCall::get(m_manager, std::move(request), options()));
 }
 
-QNetworkReply *CookieClient::post(const QNetworkRequest &request, QHttpMultiPart *multiPart)
+QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QByteArray body)
 {
-    return watch(m_manager.post(request, multiPart));
+    return counted(HttpCall::post(m_manager, std::move(request), std::move(body), options()));
+}
+
+QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QIODevice *body)
+{
+    return counted(HttpCall::post(m_manager, std::move(request), body, options()));
+}
+
+QCoro::Task<HttpAnswer> CookieClient::counted(QCoro::Task<HttpAnswer> call)
+{
+    // A retired client waits for its running calls; one destroyed with its parent ends them.
+    const auto alive = m_lifeline.guard();
+    ++m_running;
+    std::optional<HttpAnswer> answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive && --m_running == 0 && m_retired)
+        deleteLater();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*answer);
 }
 
 void CookieClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive)
@@ -56,26 +85,10 @@ void CookieClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::m
     m_receiveTimeout = receive;
 }
 
-QNetworkReply *CookieClient::watch(QNetworkReply *reply)
+void CookieClient::retire()
 {
-    // Qt has no connect time-out of its own: any sign that the connection stands (TLS done,
-    // body bytes leaving, the request written, an answer arriving) disarms the timer.
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply] {
-        if (reply->isRunning())
-            reply->abort();
-    });
-    auto disarm = [timer] { timer->stop(); };
-    connect(reply, &QNetworkReply::encrypted, timer, disarm);
-    connect(reply, &QNetworkReply::requestSent, timer, disarm);
-    connect(reply, &QNetworkReply::metaDataChanged, timer, disarm);
-    connect(reply, &QNetworkReply::readyRead, timer, disarm);
-    connect(reply, &QNetworkReply::finished, timer, disarm);
-    connect(reply, &QNetworkReply::uploadProgress, timer, [timer](qint64 sent, qint64) {
-        if (sent > 0)
-            timer->stop();
-    });
-    timer->start(m_connectTimeout);
-    return reply;
+    setParent(nullptr);
+    m_retired = true;
+    if (m_running == 0)
+        deleteLater();
 }

@@ -1,24 +1,29 @@
 #pragma once
 
+#include "framework/http_call.h"
+#include "framework/lifeline.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <QCoroTask>
+
 #include <chrono>
 #include <optional>
 
-class QHttpMultiPart;
-class QNetworkReply;
+class QIODevice;
 
 // The HTTP client that carries the session cookie, for file uploads and downloads from the
 // service. It is made for one token: the transport builds a new one whenever the token
 // changes, so a client never carries the cookie of an ended session.
 //
 // Requests go to the base address followed by a path, with the fixed "user-agent" and
-// "Cookie: <cookie name>=token=<token>" headers, a connect time-out (no sign of a connection
-// within it aborts the request) and a receive time-out (no data moving for that long aborts
-// it). Redirects are followed only within the same host, so the cookie never leaves it.
+// "Cookie: <cookie name>=token=<token>" headers, through HttpCall: a connect time-out (no sign
+// of a connection within it ends the request), a receive time-out (no data moving for that
+// long ends it), redirects only within the same origin, and exactly the cookie set here (no
+// cookie a server sets is kept or sent back).
 class CookieClient : public QObject
 {
     Q_OBJECT
@@ -27,6 +32,7 @@ public:
     static constexpr std::chrono::milliseconds defaultReceiveTimeout{60000};
 
     CookieClient(QUrl baseUrl, std::optional<QString> token, QObject *parent = nullptr);
+    ~CookieClient() override;
 
     const QUrl &baseUrl() const { return m_baseUrl; }
     const std::optional<QString> &token() const { return m_token; }
@@ -37,21 +43,29 @@ public:
     // A request for the base address followed by `path`, with the client's headers.
     QNetworkRequest request(const QString &path) const;
 
-    // Sends a request made by `request` (its headers may be added to). The reply belongs to
-    // this client; the caller deletes it when done (deleteLater).
-    QNetworkReply *get(const QNetworkRequest &request);
-    QNetworkReply *post(const QNetworkRequest &request, const QByteArray &body);
-    QNetworkReply *post(const QNetworkRequest &request, QHttpMultiPart *multiPart);
+    // Sends a request made by `request` (its headers may be added to). Fails as HttpCall does.
+    QCoro::Task<HttpAnswer> get(QNetworkRequest request);
+    QCoro::Task<HttpAnswer> post(QNetworkRequest request, QByteArray body);
+    // The device goes to the request, which deletes it; it must be open for reading.
+    QCoro::Task<HttpAnswer> post(QNetworkRequest request, QIODevice *body);
 
     // Tests shorten the time-outs.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
 
+    // The client is no longer handed out: it deletes itself once its requests have ended
+    // (at once when none is running).
+    void retire();
+
 private:
-    QNetworkReply *watch(QNetworkReply *reply);
+    HttpCallOptions options() const;
+    QCoro::Task<HttpAnswer> counted(QCoro::Task<HttpAnswer> call);
 
     QUrl m_baseUrl;
     std::optional<QString> m_token;
     QNetworkAccessManager m_manager;
     std::chrono::milliseconds m_connectTimeout = defaultConnectTimeout;
     std::chrono::milliseconds m_receiveTimeout = defaultReceiveTimeout;
+    int m_running = 0;
+    bool m_retired = false;
+    Lifeline m_lifeline;
 };

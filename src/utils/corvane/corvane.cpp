@@ -15,6 +15,7 @@
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
+#include "utils/extensions/string_extension.h"
 #include "utils/service_config.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
@@ -58,12 +59,6 @@ QList<CorvaneSessionService> &registrations()
 QList<CorvaneSessionService> sessionServices()
 {
     return registrations();
-}
-
-// A URI component: everything but letters, digits and - _ . ! ~ * ' ( ) percent-encoded.
-QString encodeComponent(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!~*'()"));
 }
 
 // The service's own hosts: the base and web hosts and the domain with its www and api hosts.
@@ -358,9 +353,10 @@ QString Corvane::redirectUrl(const QString &address) const
     if (!m_user || !m_token || !isOwnHost(QUrl(address)))
         return address;
     return ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash) + QStringLiteral("/app") +
-           QStringLiteral("/api/from-app?token=") + encodeComponent(*m_token) +
-           QStringLiteral("&loginname=") + encodeComponent(m_user->cname.value_or(QString())) +
-           QStringLiteral("&redirect=") + encodeComponent(address);
+           QStringLiteral("/api/from-app?token=") + StringExtension::encodeUriComponent(*m_token) +
+           QStringLiteral("&loginname=") +
+           StringExtension::encodeUriComponent(m_user->cname.value_or(QString())) +
+           QStringLiteral("&redirect=") + StringExtension::encodeUriComponent(address);
 }
 
 qint64 Corvane::curChat() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/http_call.h"
 #include "utils/extensions/json.h"
 
 #include <QString>
@@ -23,12 +24,19 @@ private:
     std::string m_what;
 };
 
-// The request never got an HTTP answer (refused, timed out, TLS failure). The text is the
-// network layer's own, with any query stripped from the addresses in it.
+// The request never got an HTTP answer (refused, cut short, timed out, TLS failure, a redirect
+// to another site refused). The text is the HTTP layer's own (HttpNoAnswerError), with any
+// query stripped from the addresses in it.
 class CorvaneNetworkException : public CorvaneException
 {
 public:
-    using CorvaneException::CorvaneException;
+    explicit CorvaneNetworkException(
+        QString message, HttpNoAnswerError::Reason reason = HttpNoAnswerError::Reason::network);
+
+    HttpNoAnswerError::Reason reason() const { return m_reason; }
+
+private:
+    HttpNoAnswerError::Reason m_reason;
 };
 
 // The answer to a single command could not be read: the message is a map of "msg", "url",

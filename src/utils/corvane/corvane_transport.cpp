@@ -3,15 +3,16 @@
 #include "database/database.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/answer_reader.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/string_colors.h"
+#include "utils/extensions/string_extension.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,30 +27,6 @@ namespace {
 // The arguments and the answer of the sign-in carry the password and the token: they are
 // never written to a log row or into a failure text.
 const QString loginCommand = QStringLiteral("login.normal");
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
-
-// A reply that ended without any HTTP answer (network-layer errors are numbered below 200).
-bool noHttpAnswer(QNetworkReply *reply)
-{
-    const int error = reply->error();
-    return (error > 0 && error < 200) ||
-           !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-}
-
-// A URI component: all but letters, digits and - _ . ! ~ * ' ( ) as %XX of the UTF-8 bytes.
-QString percentEncoded(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!~*'()"));
-}
 
 QString baseAddress()
 {
@@ -137,117 +114,186 @@ CookieClient *CorvaneTransport::cookieClient()
 
 void CorvaneTransport::dropCookieClient()
 {
-    // Uploads still running on the old client keep it alive until they end.
-    if (m_cookieClient) {
-        m_cookieClient->setParent(nullptr);
-        m_cookieClient->deleteLater();
-    }
+    // Uploads still running on the old client keep it until they end.
+    if (m_cookieClient)
+        m_cookieClient->retire();
     m_cookieClient = nullptr;
 }
 
 QCoro::Task<QString> CorvaneTransport::getString(QString path,
-                                                 std::optional<milliseconds> receiveTimeout)
+                                                 std::optional<milliseconds> transferTimeout)
 {
     if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QStringLiteral("//")))
         throw CorvaneException(QStringLiteral("Refusing to fetch \"%1\" with the session cookie")
                                    .arg(stripQueries(path)));
     QNetworkRequest request(QUrl(baseAddress() + path));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::SameOriginRedirectPolicy);
     if (const auto token = m_session.token())
         request.setRawHeader("Cookie", CookieClient::cookieHeader(*token));
-    if (receiveTimeout)
-        request.setTransferTimeout(int(receiveTimeout->count()));
-    const auto alive = m_lifeline.guard();
-    ReplyPtr reply(m_network.get(request));
-    co_await reply.get();
-    if (!alive)
+    const HttpAnswer answer = co_await httpGet(std::move(request), transferTimeout);
+    if (answer.status < 200 || answer.status >= 300)
+        throw CorvaneException(QStringLiteral("Downloading \"%1\" returned with status %2")
+                                   .arg(stripQueries(path))
+                                   .arg(answer.status));
+    co_return QString::fromUtf8(answer.body);
+}
+
+HttpCallOptions CorvaneTransport::callOptions(std::optional<milliseconds> transferTimeout) const
+{
+    HttpCallOptions options;
+    options.transferTimeout = transferTimeout.value_or(m_transferTimeout);
+    // Commands carry the token in their query, the gateway in its body, downloads the cookie.
+    options.redirects = HttpRedirects::sameOrigin;
+    options.owner = m_lifeline.guard();
+    return options;
+}
+
+namespace {
+
+// The failures of the HTTP layer as the service client's own.
+QCoro::Task<HttpAnswer> asCommandFailures(QCoro::Task<HttpAnswer> call)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (const HttpAbandonedError &) {
         throw CorvaneException(QStringLiteral("Orphened session call"));
-    if (reply->error() != QNetworkReply::NoError)
-        throw CorvaneNetworkException(stripQueries(reply->errorString()));
-    co_return QString::fromUtf8(reply->readAll());
+    } catch (const HttpNoAnswerError &error) {
+        throw CorvaneNetworkException(error.message(), error.reason());
+    }
+}
+
+} // namespace
+
+QCoro::Task<HttpAnswer> CorvaneTransport::httpGet(QNetworkRequest request,
+                                                  std::optional<milliseconds> transferTimeout)
+{
+    return asCommandFailures(
+        HttpCall::get(m_network, std::move(request), callOptions(transferTimeout)));
+}
+
+QCoro::Task<HttpAnswer> CorvaneTransport::httpPost(QNetworkRequest request, QByteArray body)
+{
+    return asCommandFailures(
+        HttpCall::post(m_network, std::move(request), std::move(body), callOptions({})));
+}
+
+// One single command on its way: what `send` worked out before the request went out.
+struct CorvaneTransport::CommandCall
+{
+    QString command;
+    CorvaneCommandInfo info;
+    bool isLogin = false;
+    // The request address without the token, and what of it may be shown or logged (for the
+    // sign-in nothing after "&args=" either).
+    QString address;
+    QString shownAddress;
+    QString shownArgs;
+    // The token the request carries.
+    std::optional<QString> token;
+    QNetworkRequest request;
+    QDateTime startTime;
+    QElapsedTimer clock;
+    bool logging = false;
+    bool logResults = false;
+};
+
+CorvaneTransport::CommandCall CorvaneTransport::commandAddress(const QString &command,
+                                                               const QString &argText)
+{
+    CommandCall call;
+    call.command = command;
+    call.info = getCommandInfo(command);
+    call.startTime = QDateTime::currentDateTime();
+    call.clock.start();
+    call.logResults = settings().logSiteResults();
+    call.logging = settings().logSiteCalls() || call.logResults;
+    call.isLogin = command == loginCommand;
+
+    const QString prefix = baseAddress() + QStringLiteral("/api?response-format=JSON&func=") +
+                           StringExtension::encodeUriComponent(command) + QStringLiteral("&args=");
+    const QString stamp = QStringLiteral("&_ver_=") + takeCallStamp();
+    call.address = prefix + StringExtension::encodeUriComponent(argText) + stamp;
+    call.shownAddress = call.isLogin ? prefix + stamp : call.address;
+    call.shownArgs = call.isLogin ? QString() : argText;
+
+    call.token = m_session.token();
+    QString requestAddress = call.address;
+    if (call.token)
+        requestAddress +=
+            QStringLiteral("&token=") + StringExtension::encodeUriComponent(*call.token);
+    // Everything in the address is percent-encoded already: it goes out as written.
+    call.request = QNetworkRequest(QUrl::fromEncoded(requestAddress.toUtf8()));
+    return call;
+}
+
+QCoro::Task<> CorvaneTransport::holdRest(const CommandCall &call)
+{
+    const std::optional<microseconds> hold =
+        call.info.delay ? call.info.delay : m_commandInfos.value(QString()).delay;
+    if (!hold)
+        co_return;
+    const auto left = *hold - duration_cast<microseconds>(milliseconds(call.clock.elapsed()));
+    if (left > microseconds::zero()) {
+        auto wait = m_holdWait(left);
+        co_await wait;
+    }
 }
 
 QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
 {
-    const CorvaneCommandInfo info = getCommandInfo(command);
-    const QDateTime startTime = QDateTime::currentDateTime();
-    QElapsedTimer clock;
-    clock.start();
-
-    const bool logResults = settings().logSiteResults();
-    const bool logging = settings().logSiteCalls() || logResults;
-    const bool isLogin = command == loginCommand;
-    Json logMap = Json::object();
-
-    const QString argText = args.text();
-    const QString prefix = baseAddress() + QStringLiteral("/api?response-format=JSON&func=") +
-                           percentEncoded(command) + QStringLiteral("&args=");
-    const QString stamp = QStringLiteral("&_ver_=") + takeCallStamp();
-    const QString address = prefix + percentEncoded(argText) + stamp;
-    // What may be shown or logged: the address without the token, and for the sign-in without
-    // the credentials either.
-    const QString shownAddress = isLogin ? prefix + stamp : address;
-    const QString shownArgs = isLogin ? QString() : argText;
-    if (logging)
-        logMap["url"] = toStd(shownAddress);
-
-    const std::optional<QString> requestToken = m_session.token();
-    QString requestAddress = address;
-    if (requestToken)
-        requestAddress += QStringLiteral("&token=") + percentEncoded(*requestToken);
-
-    const std::optional<microseconds> hold =
-        info.delay ? info.delay : m_commandInfos.value(QString()).delay;
-
+    const CommandCall call = commandAddress(command, args.text());
     const auto alive = m_lifeline.guard();
 
-    // Everything in the address is percent-encoded already: it goes out as written.
-    ReplyPtr reply(m_network.get(QNetworkRequest(QUrl::fromEncoded(requestAddress.toUtf8()))));
-    co_await reply.get();
-    if (hold && alive) {
-        const auto left = *hold - duration_cast<microseconds>(milliseconds(clock.elapsed()));
-        if (left > microseconds::zero()) {
-            auto wait = m_holdWait(left);
-            co_await wait;
-        }
+    // The hold counts from the start and applies to a failed request as well.
+    std::optional<HttpAnswer> reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await httpGet(call.request);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (alive)
+        co_await holdRest(call);
 
-    if (!alive || m_session.token() != requestToken)
+    if (!alive || m_session.token() != call.token)
         throw CorvaneException(QStringLiteral("Orphened session call"));
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return co_await answerOf(call, *reply);
+}
 
-    if (noHttpAnswer(reply.get()))
-        throw CorvaneNetworkException(stripQueries(reply->errorString()));
+QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const HttpAnswer &reply)
+{
+    const QString body = QString::fromUtf8(reply.body);
+    const QString shownBody = call.isLogin ? QString() : body;
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString body = QString::fromUtf8(reply->readAll());
-    const QString shownBody = isLogin ? QString() : body;
-
+    Json logMap = Json::object();
+    if (call.logging) {
+        logMap["url"] = toStd(call.shownAddress);
+        logMap["took"] = toStd(DurationEx::shortText(
+            duration_cast<microseconds>(nanoseconds(call.clock.nsecsElapsed())),
+            {.precise = true}));
+        logMap["statusCode"] = reply.status;
+    }
     const auto writeLog = [&](bool failed) {
-        if (!logging)
+        if (!call.logging)
             return;
         Json error = nullptr;
         if (failed)
             error = Json{{"body", toStd(shownBody)}};
-        writeLogRow(QStringLiteral("corvane_send"), logMap, error, startTime, body.size());
+        writeLogRow(QStringLiteral("corvane_send"), logMap, error, call.startTime, body.size());
     };
 
-    if (logging) {
-        logMap["took"] = toStd(DurationEx::shortText(
-            duration_cast<microseconds>(nanoseconds(clock.nsecsElapsed())), {.precise = true}));
-        logMap["statusCode"] = status;
-    }
-
-    if (status != 200) {
+    const QString &command = call.command;
+    if (reply.status != 200) {
         writeLog(true);
         throw CorvaneException(QStringLiteral("Command \"%1\" returned with status %2\n\targs: %3")
-                                   .arg(command, QString::number(status), shownArgs));
+                                   .arg(command, QString::number(reply.status), call.shownArgs));
     }
 
-    Json answer = toMap(body, !isLogin);
+    Json answer = toMap(body, !call.isLogin);
     const Json &returncode = answer.contains("returncode") ? answer["returncode"] : Json(nullptr);
     if (returncode == "success") {
-        if (logging && logResults && !isLogin)
+        if (call.logResults && !call.isLogin)
             logMap["body"] = answer;
         writeLog(false);
         co_return answer.contains("data") ? answer["data"] : Json(nullptr);
@@ -259,162 +305,28 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
                                 ? QStringLiteral("Cmd \"%1\" return parse failed").arg(command)
                                 : QStringLiteral("Parse Error from body");
         throw CorvaneParseException(Json{{"msg", toStd(msg)},
-                                         {"url", toStd(shownAddress)},
-                                         {"args", toStd(shownArgs)},
+                                         {"url", toStd(call.shownAddress)},
+                                         {"args", toStd(call.shownArgs)},
                                          {"returned_body", toStd(shownBody)}});
     }
 
-    const QString shownAnswer = isLogin ? QString() : plainText(answer);
+    const QString shownAnswer = call.isLogin ? QString() : plainText(answer);
     const bool requiresLogin = returncode.is_object() && returncode.contains("errobj") &&
                                returncode["errobj"].is_object() &&
                                returncode["errobj"].value("errorid", Json()) == "Requires-login";
-    if (requiresLogin && requestToken) {
+    if (requiresLogin && call.token) {
         Log::note(
             StringColors::redBold(QStringLiteral("*** Token is invalid. Invalidaing token ***")));
         co_await m_session.signOutRejectedSession();
         throw CorvaneException(QStringLiteral("Cmd \"%1\", token is invalid\nurl: %2\nargs: %3%4")
-                                   .arg(command, shownAddress, shownArgs, shownAnswer));
+                                   .arg(command, call.shownAddress, call.shownArgs, shownAnswer));
     }
     throw CorvaneException(QStringLiteral("Cmd \"%1\" returned unsuccesfully\nurl: %2\nargs: %3%4")
-                               .arg(command, shownAddress, shownArgs, shownAnswer));
+                               .arg(command, call.shownAddress, call.shownArgs, shownAnswer));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading answers
-
-namespace {
-
-// Script dates some commands answer with, and bare keys or apostrophes that are not JSON.
-const QRegularExpression &rxDate()
-{
-    static const QRegularExpression rx(QStringLiteral(
-        R"re(("starttime"|"endtime")\s*\:\s*\(\s*new\s*Date\(\s*([0-9]+)\s*,\s*([0-9]+)\s*,\s*([0-9]+)\s*(?:,\s*([0-9]+))?(?:,\s*([0-9]+))?(?:,\s*([0-9]+))?(?:,\s*([0-9]+))?\)\)\.getTime\(\s*\)(,?))re"));
-    return rx;
-}
-
-const QRegularExpression &rxDate2()
-{
-    static const QRegularExpression rx(QStringLiteral(
-        R"re(("endDate"|"(?:channel_)?post_date")\s*\:\s*\(\s*new\s*Date\(\s*([0-9]+)[\.]?[0-9]?\)\))re"));
-    return rx;
-}
-
-const QRegularExpression &rxFix2()
-{
-    static const QRegularExpression rx(QStringLiteral(R"re(([{,])\s*projectid:)re"));
-    return rx;
-}
-
-const QRegularExpression &rxFix3()
-{
-    static const QRegularExpression rx(QStringLiteral(R"re("actors":\{.+?(?=\}\})\}\})re"));
-    return rx;
-}
-
-const QRegularExpression &rxFix6()
-{
-    static const QRegularExpression rx(QStringLiteral(R"re((involvement|state|email|me)\:)re"));
-    return rx;
-}
-
-// Replaces every match of `rx` in `text` by what `replacement` makes of it.
-template <typename F>
-QString replaceAll(const QString &text, const QRegularExpression &rx, F replacement)
-{
-    QString out;
-    qsizetype last = 0;
-    auto it = rx.globalMatch(text);
-    if (!it.hasNext())
-        return text;
-    while (it.hasNext()) {
-        const auto match = it.next();
-        out += QStringView(text).mid(last, match.capturedStart() - last);
-        out += replacement(match);
-        last = match.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    return out;
-}
-
-// Milliseconds of a local date and time whose fields may run over (month 0 is December of the
-// year before, hour 25 the next day), as the local date constructor of a script normalises them.
-std::optional<qint64> localMillis(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
-                                  qint64 second, qint64 millis)
-{
-    if (year > 9999 || month > 120000 || day > 3650000)
-        return std::nullopt;
-    second += millis / 1000;
-    millis %= 1000;
-    minute += second / 60;
-    second %= 60;
-    hour += minute / 60;
-    minute %= 60;
-    day += hour / 24;
-    hour %= 24;
-    const QDate date =
-        QDate(static_cast<int>(year), 1, 1).addMonths(static_cast<int>(month - 1)).addDays(day - 1);
-    const QTime clock{int(hour), int(minute), int(second), int(millis)};
-    const QDateTime time(date, clock);
-    if (time.isValid())
-        return time.toMSecsSinceEpoch();
-    // A local time that a clock change skips (02:30 when the clocks go from 02:00 to 03:00) is
-    // read with the offset in force before the change, as a script's date constructor does
-    // (it becomes 03:30), rather than leaving the whole answer unreadable.
-    const QDateTime asUtc(date, clock, Qt::UTC);
-    if (!asUtc.isValid())
-        return std::nullopt;
-    const qint64 utcMillis = asUtc.toMSecsSinceEpoch();
-    const int offsetBefore = QDateTime::fromMSecsSinceEpoch(utcMillis - 86400000).offsetFromUtc();
-    return utcMillis - qint64(offsetBefore) * 1000;
-}
-
-QString repairOnce(const QString &text)
-{
-    QString s = text;
-    s.replace(QStringLiteral("\\'"), QStringLiteral("'"));
-    s.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    s = replaceAll(s, rxDate(), [](const QRegularExpressionMatch &m) {
-        const auto field = [&m](int group) {
-            return m.capturedLength(group) ? m.captured(group).toLongLong() : 0;
-        };
-        const auto millis =
-            localMillis(field(2), field(3), field(4), field(5), field(6), field(7), field(8));
-        if (!millis)
-            return m.captured(0);
-        return m.captured(1) + QLatin1Char(':') + QString::number(*millis) + m.captured(9);
-    });
-    s = replaceAll(s, rxDate2(), [](const QRegularExpressionMatch &m) {
-        return m.captured(1) + QStringLiteral(": ") + m.captured(2);
-    });
-    return s;
-}
-
-QString repairFurther(const QString &text)
-{
-    QString s = replaceAll(text, rxFix2(), [](const QRegularExpressionMatch &m) {
-        return m.captured(1) + QStringLiteral("\"projectid\":");
-    });
-    s = replaceAll(s, rxFix3(), [](const QRegularExpressionMatch &m) {
-        QString actors = m.captured(0);
-        actors.replace(QStringLiteral(":'"), QStringLiteral(":\""));
-        actors.replace(QStringLiteral("',"), QStringLiteral("\","));
-        actors.replace(QStringLiteral("'}"), QStringLiteral("\"}"));
-        return replaceAll(actors, rxFix6(), [](const QRegularExpressionMatch &key) {
-            return QLatin1Char('"') + key.captured(1) + QStringLiteral("\":");
-        });
-    });
-    s.replace(QStringLiteral("\"recurrence-id\":none"), QStringLiteral("\"recurrence-id\":null"));
-    return s;
-}
-
-Json asAnswer(Json value)
-{
-    if (value.is_object())
-        return value;
-    return Json{{"success", std::move(value)}};
-}
-
-} // namespace
 
 Json CorvaneTransport::toMap(const QString &text)
 {
@@ -423,26 +335,21 @@ Json CorvaneTransport::toMap(const QString &text)
 
 Json CorvaneTransport::toMap(const QString &text, bool logText)
 {
-    const std::string first = text.toStdString();
-    if (Json value = Json::parse(first, nullptr, false); !value.is_discarded())
-        return asAnswer(std::move(value));
+    AnswerReader::Reading reading = AnswerReader::read(text);
+    if (reading.failure)
+        logParseError(text, *reading.failure, logText);
+    return std::move(reading.answer);
+}
 
-    const QString repaired = repairOnce(text);
-    if (Json value = Json::parse(repaired.toStdString(), nullptr, false); !value.is_discarded())
-        return asAnswer(std::move(value));
-
-    try {
-        return asAnswer(Json::parse(repairFurther(repaired).toStdString()));
-    } catch (const std::exception &error) {
-        std::string err = error.what();
-        // The decoder's message quotes the text around the fault ("; last read: '...'"): that
-        // text stays out of the row when the answer must.
-        if (!logText)
-            err = err.substr(0, err.find("; last read"));
-        writeLogRow(QStringLiteral("parse_error"), Json{{"str", logText ? first : std::string()}},
-                    Json{{"err", err}});
-    }
-    return Json{{"returncode", "parse_error"}};
+void CorvaneTransport::logParseError(const QString &text, const std::string &failure, bool logText)
+{
+    std::string err = failure;
+    // The reader's message quotes the text around the fault ("; last read: '...'"): that text
+    // stays out of the row when the answer must.
+    if (!logText)
+        err = err.substr(0, err.find("; last read"));
+    writeLogRow(QStringLiteral("parse_error"), Json{{"str", logText ? toStd(text) : std::string()}},
+                Json{{"err", err}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,7 +360,7 @@ namespace {
 // "http(s)://" and the "www." or "api." host of the domain, whose final letter may be missing.
 // Compiled again only when the domain changes: every person stored rewrites two addresses, and
 // the client database stores tens of thousands at once.
-const QRegularExpression &rxFix()
+const QRegularExpression &serviceHostVariant()
 {
     static std::optional<QString> keptDomain;
     static QRegularExpression kept;
@@ -476,7 +383,7 @@ const QRegularExpression &rxFix()
 QString CorvaneTransport::uriString(const QString &text)
 {
     QString out = text;
-    return out.replace(rxFix(), baseAddress());
+    return out.replace(serviceHostVariant(), baseAddress());
 }
 
 QString CorvaneTransport::uriString(const QUrl &url)
@@ -496,14 +403,7 @@ QString CorvaneTransport::foreverCookieName()
 
 QString CorvaneTransport::stripQueries(const QString &text)
 {
-    static const QRegularExpression rx(QStringLiteral(R"re([?#][^\s"'<>]*)re"));
-    // Only queries of addresses are cut: a "?" outside an address stays.
-    static const QRegularExpression address(
-        QStringLiteral(R"re([a-zA-Z][a-zA-Z0-9+.-]*://\S*|/\S*)re"));
-    return replaceAll(text, address, [](const QRegularExpressionMatch &m) {
-        QString a = m.captured(0);
-        return a.remove(rx);
-    });
+    return HttpCall::withoutQueries(text);
 }
 
 QString CorvaneTransport::plainText(const Json &value)

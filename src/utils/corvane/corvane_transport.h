@@ -11,10 +11,16 @@
 // repairing the script-like texts some commands answer with; `uri`/`uriString` point links at
 // the service's other hosts to the base address.
 //
+// `send` goes in three steps: the address (with the call counter and, apart from what is shown
+// or logged, the token), the request with the command's hold, and the reading of the answer.
+// Every request of the service client (commands, gateway batches, downloads) goes out through
+// `httpGet`/`httpPost`, one HttpCall path with the transport's time-out and owner check.
+//
 // The service client (`Corvane`) owns one transport and hands it its session through
 // `CorvaneSessionState`; its `send` is this `send`. Failures are `CorvaneException`s (see
 // corvane_exception.h) whose texts never hold the token or the password.
 
+#include "framework/http_call.h"
 #include "framework/lifeline.h"
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_command_info.h"
@@ -69,13 +75,23 @@ public:
 
     // GET of the base address followed by `path` with the session cookie; the body as text.
     // `path` must be a path on the base host (one leading "/"): anything else is refused,
-    // as the cookie must not reach another host. With `receiveTimeout`, a download whose data
-    // stops moving for that long fails.
+    // as the cookie must not reach another host. With `transferTimeout`, a download whose data
+    // stops moving for that long fails (otherwise after the transport's time-out).
     QCoro::Task<QString> getString(QString path,
-                                   std::optional<std::chrono::milliseconds> receiveTimeout = {});
+                                   std::optional<std::chrono::milliseconds> transferTimeout = {});
 
-    // The plain client of single commands, the gateway and the change poll.
-    QNetworkAccessManager &network() { return m_network; }
+    // One request through the plain client of single commands, the gateway and the change poll
+    // (HttpCall): the transfer time-out below unless one is given, redirects only within the
+    // same origin, exactly the cookies the request carries. A request without an HTTP answer
+    // fails with CorvaneNetworkException; one whose transport went away meanwhile with
+    // "Orphened session call". An answer of any status is an answer.
+    QCoro::Task<HttpAnswer> httpGet(QNetworkRequest request,
+                                    std::optional<std::chrono::milliseconds> transferTimeout = {});
+    QCoro::Task<HttpAnswer> httpPost(QNetworkRequest request, QByteArray body);
+
+    // No byte moving for this long ends a request (30 s; tests shorten it).
+    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
     // The preferences that switch call logging and the gateway's one-at-a-time mode: the shared
     // `Settings` unless another was set (tests).
@@ -90,12 +106,16 @@ public:
     using HoldWait = std::function<QCoro::Task<>(std::chrono::microseconds left)>;
     void setHoldWait(HoldWait wait);
 
-    // Reads an answer: a JSON object as it is, any other JSON value v as {"success": v}, after
-    // up to two rounds of repairs; an unreadable text is written as a "parse_error" log row and
-    // read as {"returncode": "parse_error"}. Never fails.
+    // Reads an answer (AnswerReader): a JSON object as it is, any other JSON value v as
+    // {"success": v}, after up to two rounds of repairs; an unreadable text (also one nested
+    // deeper than jsonMaxDepth) is written as a "parse_error" log row and read as
+    // {"returncode": "parse_error"}. Never fails.
     static Json toMap(const QString &text);
     // As `toMap`; with `logText` false the "parse_error" row leaves the text out.
     static Json toMap(const QString &text, bool logText);
+    // The "parse_error" row of an unreadable answer: the text (left out with `logText` false)
+    // and the reader's message.
+    static void logParseError(const QString &text, const std::string &failure, bool logText = true);
 
     // Links to the service's "www." and "api." hosts rewritten to the base address.
     static QUrl uri(const QString &text);
@@ -105,8 +125,7 @@ public:
     // The session cookie's name (see ServiceConfig::foreverCookieName).
     static QString foreverCookieName();
 
-    // `text` with the query and fragment cut from every address in it: network error texts may
-    // quote the request address, which carries the token and the arguments.
+    // `text` with the query and fragment cut from every address in it (HttpCall::withoutQueries).
     static QString stripQueries(const QString &text);
 
     // Writes a diagnostic row (not waited for; never fails).
@@ -118,12 +137,19 @@ public:
     static QString plainText(const Json &value);
 
 private:
+    struct CommandCall;
+    CommandCall commandAddress(const QString &command, const QString &argText);
+    QCoro::Task<> holdRest(const CommandCall &call);
+    QCoro::Task<Json> answerOf(const CommandCall &call, const HttpAnswer &reply);
+    HttpCallOptions callOptions(std::optional<std::chrono::milliseconds> transferTimeout) const;
+
     CorvaneSessionState &m_session;
     Settings *m_settings = nullptr; // not owned
     QNetworkAccessManager m_network;
     QPointer<CookieClient> m_cookieClient;
     QMap<QString, CorvaneCommandInfo> m_commandInfos;
     HoldWait m_holdWait;
+    std::chrono::milliseconds m_transferTimeout = HttpCallOptions::defaultTransferTimeout;
     qint64 m_startMillis = 0;
     qint64 m_callCounter = 0;
     // Ended when the transport goes away, so that suspended calls end instead of touching it.

@@ -6,6 +6,7 @@
 #include "framework/log.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/day.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/sorted_date_range.h"
@@ -98,7 +99,7 @@ QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 
     std::optional<Json> answer;
     try {
         if (!client)
-            throw std::runtime_error("No service client");
+            throw CorvaneException(QStringLiteral("No service client"));
         answer = co_await client->thrumlet(QStringLiteral("calendar.events.get2"), args);
     } catch (const std::exception &error) {
         Log::note(StringColors::red(QStringLiteral("Loading days failed: ") +

@@ -5,6 +5,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
@@ -172,10 +173,9 @@ QCoro::Task<bool> Persona::runLoad()
         if (alive && !done) {
             auto record = co_await PersonaDetailsBatch::instance().schedule(id);
             if (!alive)
-                throw std::runtime_error("Persona gone");
+                throw CorvaneException(QStringLiteral("Persona gone"));
             if (!record)
-                throw std::runtime_error(
-                    (QStringLiteral("Unable to read Persona ") + id).toStdString());
+                throw CorvaneException(QStringLiteral("Unable to read Persona ") + id);
             loadData(*record);
             detached(saveToDatabase(), QStringLiteral("Saving persona ") + id);
         }
@@ -393,7 +393,7 @@ QCoro::Task<bool> Persona::lookup()
     const QDateTime noted = QDateTime::currentDateTime();
     Corvane *client = Corvane::existing();
     if (!client)
-        throw std::runtime_error("No service client");
+        throw CorvaneException(QStringLiteral("No service client"));
     Json args = Json::object();
     args["personaid"] = toStd(id());
     Json answer = co_await client->send(QStringLiteral("persona.lookup"), std::move(args));

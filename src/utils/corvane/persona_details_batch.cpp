@@ -2,6 +2,7 @@
 
 #include "framework/detached.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 
@@ -100,7 +101,7 @@ QCoro::Task<> PersonaDetailsBatch::runBatch(QStringList order,
             ids.push_back(toStd(id));
         Corvane *client = Corvane::existing();
         if (!client)
-            throw std::runtime_error("No service client");
+            throw CorvaneException(QStringLiteral("No service client"));
         Json args = Json::object();
         args["personaid"] = std::move(ids);
         answer = co_await client->send(QStringLiteral("persona.details"), std::move(args));

@@ -1,6 +1,6 @@
 #include "utils/corvane/project_filter.h"
 
-#include <QUrl>
+#include "utils/extensions/string_extension.h"
 
 ProjectFilter &ProjectFilter::instance()
 {
@@ -43,7 +43,7 @@ QString ProjectFilter::projectArgs(const QString &arg) const
         return {};
     // Identifiers are digits; anything else must not change the page's query.
     return QLatin1Char('?') + arg + QLatin1Char('=') +
-           QString::fromLatin1(QUrl::toPercentEncoding(m_project->id()));
+           StringExtension::encodeUriComponent(m_project->id());
 }
 
 QString ProjectFilter::name() const

@@ -151,9 +151,8 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
         const QString path = filePath(owner->userId);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("Cannot write \"%1\": %2")
-                                         .arg(path, file.errorString())
-                                         .toStdString());
+            throw ProjectsFileError(
+                QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
         file.write(QStringLiteral("%1,%2,%3\n")
                        .arg(QLatin1String(version))
                        .arg(projects.size())
@@ -178,9 +177,8 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
             }
         }
         if (!file.commit())
-            throw std::runtime_error(QStringLiteral("Cannot replace \"%1\": %2")
-                                         .arg(path, file.errorString())
-                                         .toStdString());
+            throw ProjectsFileError(
+                QStringLiteral("Cannot replace \"%1\": %2").arg(path, file.errorString()));
         m_lastWritePauses = pauses;
         Log::note(StringColors::deepOrange(
             QStringLiteral("Project: Wrote \"%1\", %2s, %3 records with %4 delays")
@@ -212,9 +210,8 @@ QCoro::Task<bool> ProjectsFile::load()
         path = filePath(owner->userId);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("Cannot read \"%1\": %2")
-                                         .arg(path, file.errorString())
-                                         .toStdString());
+            throw ProjectsFileError(
+                QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
         bool headerRead = false;
         int count = 0;
         while (!file.atEnd()) {

@@ -12,6 +12,15 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+
+// The projects file could not be read, written or put in place.
+class ProjectsFileError : public std::runtime_error
+{
+public:
+    explicit ProjectsFileError(const QString &message) : std::runtime_error(message.toStdString())
+    {}
+};
 
 // The projects file that the client keeps per user between runs: "projects_<user id>.txt" in
 // the application-support folder. UTF-8 lines ended by a line feed: the header

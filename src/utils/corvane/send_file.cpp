@@ -1,25 +1,21 @@
 #include "utils/corvane/send_file.h"
 
 #include "database/database.h"
+#include "framework/http_call.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/upload_body_device.h"
 #include "utils/corvane/user_data.h"
 #include "utils/service_config.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#include <stdexcept>
 
 namespace {
 
 // A server that stops answering ends the upload instead of leaving it waiting for ever.
-constexpr int transferTimeoutMs = 60000;
+constexpr std::chrono::milliseconds uploadTransferTimeout{60000};
 
 LoginNameSource &loginNameSource()
 {
@@ -67,8 +63,8 @@ QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress)
     // The live file may be written while it is read: send a copy made between two statements.
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw std::runtime_error("Cannot create a folder for the database copy: " +
-                                 folder.errorString().toStdString());
+        throw UploadError(QStringLiteral("Cannot create a folder for the database copy: ") +
+                          folder.errorString());
     const QString copy = folder.filePath(QStringLiteral("db.sqlite"));
     co_await Database::instance().backupTo(copy);
 
@@ -83,9 +79,9 @@ QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress)
     const QByteArray tail = "\r\n--" + boundary + "--\r\n";
     auto *body = new UploadBodyDevice(head, copy, tail, onProgress);
     if (!body->open(QIODevice::ReadOnly)) {
-        const std::string error = body->errorString().toStdString();
+        const QString error = body->errorString();
         delete body;
-        throw std::runtime_error("Cannot read the database copy: " + error);
+        throw UploadError(QStringLiteral("Cannot read the database copy: ") + error);
     }
 
     QUrl url = ServiceConfig::webUrl();
@@ -94,19 +90,18 @@ QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress)
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("multipart/form-data; boundary=\"" + boundary + "\""));
     request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
-    request.setTransferTimeout(transferTimeoutMs);
 
+    HttpCallOptions options;
+    options.transferTimeout = uploadTransferTimeout;
+    // The upload carries no token or cookie: Qt's usual redirect rule will do.
+    options.redirects = HttpRedirects::noLessSafe;
     // A client of its own for this one request, gone with the answer.
     QNetworkAccessManager manager;
-    QPointer<QNetworkReply> reply = manager.post(request, body);
-    body->setParent(reply);
-    co_await reply.get();
-    if (!reply)
-        throw std::runtime_error("The upload was abandoned");
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw std::runtime_error("The database upload failed: " +
-                                 reply->errorString().toStdString());
-    co_return SendFileResponse{status.toInt(), reply->readAll()};
+    HttpAnswer answer;
+    try {
+        answer = co_await HttpCall::post(manager, request, body, options);
+    } catch (const HttpError &error) {
+        throw UploadError(QStringLiteral("The database upload failed: ") + error.message());
+    }
+    co_return SendFileResponse{answer.status, std::move(answer.body)};
 }

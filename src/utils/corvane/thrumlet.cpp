@@ -13,10 +13,8 @@
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 
 using namespace std::chrono;
@@ -157,18 +155,12 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
         QNetworkRequest request(gatewayAddress());
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("text/plain; charset=utf-8"));
-        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-            m_transport.network().post(request, ThrumletCodec::body(*token, commands)),
-            [](QNetworkReply *r) { r->deleteLater(); });
-        co_await reply.get();
+        // Past this wait only locals and the batch are touched: the gateway may be gone.
+        const HttpAnswer reply =
+            co_await m_transport.httpPost(request, ThrumletCodec::body(*token, commands));
 
-        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const int error = reply->error();
-        if ((error > 0 && error < 200) || !statusAttribute.isValid())
-            throw CorvaneNetworkException(CorvaneTransport::stripQueries(reply->errorString()));
-
-        const int status = statusAttribute.toInt();
-        const QByteArray bytes = reply->readAll();
+        const int status = reply.status;
+        const QByteArray &bytes = reply.body;
         const QString text = QString::fromUtf8(bytes);
         Json logMap = Json::object();
         if (logging) {
@@ -196,6 +188,8 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
                 done[size_t(r.position)] = true;
                 switch (r.kind) {
                 case ThrumletCodec::Reply::Kind::answer:
+                    if (r.parseFailure)
+                        CorvaneTransport::logParseError(r.answerText, *r.parseFailure);
                     answered.push_back(Json{{"command", toStd(command.info.key)},
                                             {"args", toStd(command.args)},
                                             {"ans", r.answer}});

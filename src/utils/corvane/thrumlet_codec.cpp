@@ -1,6 +1,7 @@
 #include "utils/corvane/thrumlet_codec.h"
 
-#include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/answer_reader.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_extension.h"
 #include "utils/rebol_tools.h"
 
@@ -68,14 +69,16 @@ std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
             const auto data = cmd.attribute("errordata");
             reply.errorDataText = data ? QString::fromUtf8(data.value()) : QStringLiteral("{}");
             try {
-                reply.detail = Json::parse(reply.errorDataText.toStdString());
-            } catch (const std::exception &e) {
+                reply.detail = readJson(reply.errorDataText.toStdString());
+            } catch (const JsonReadError &e) {
                 reply.detailDecoded = false;
                 reply.detail = e.what();
             }
         } else if (const auto first = cmd.first_child(); first.type() == pugi::node_cdata) {
-            reply.answer =
-                CorvaneTransport::toMap(StringExtension::fixHex(QString::fromUtf8(first.value())));
+            reply.answerText = StringExtension::fixHex(QString::fromUtf8(first.value()));
+            AnswerReader::Reading reading = AnswerReader::read(reply.answerText);
+            reply.answer = std::move(reading.answer);
+            reply.parseFailure = std::move(reading.failure);
         } else {
             reply.kind = Reply::Kind::noData;
             reply.errorDataText = nodeText(first);

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // The wire format of the command gateway, without any I/O (the gateway and its benchmark
@@ -18,7 +20,9 @@
 // so no value can end its string early.
 //
 // Answer: <group><cmd id="<position>" [error="<name>" errordata="<json>"]><![CDATA[<json>]]>
-// </cmd>...</group>, the JSON possibly holding "\xHH" escapes.
+// </cmd>...</group>, the JSON possibly holding "\xHH" escapes. Every text taken from it is
+// valid UTF-8 (invalid bytes replaced), and all JSON in it is read with the nesting limit of
+// `readJson`.
 namespace ThrumletCodec {
 
 struct Command
@@ -38,7 +42,11 @@ struct Reply
     };
     Kind kind = Kind::answer;
     qsizetype position = -1;
+    // The answer as read leniently (AnswerReader); for an unreadable one {"returncode":
+    // "parse_error"} with the text and the reader's message kept for the "parse_error" row.
     Json answer;
+    QString answerText;
+    std::optional<std::string> parseFailure;
     QString error;
     Json detail;
     bool detailDecoded = true;

@@ -6,6 +6,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/persona.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/secure_store.h"
 #include "utils/settings/preference_store.h"
@@ -92,7 +93,12 @@ QCoro::Task<std::shared_ptr<UserData>> UserData::fromStorage()
     if (!text)
         co_return {};
 
-    const Json record = Json::parse(toStd(*text), nullptr, false);
+    Json record;
+    try {
+        record = readJson(toStd(*text), storedJsonMaxDepth);
+    } catch (const JsonReadError &) {
+        // Unreadable: removed below like any other unusable record.
+    }
     bool valid = record.is_object() && record.value("version", Json()) == 1;
     if (valid) {
         auto user = std::make_shared<UserData>();

@@ -1,5 +1,7 @@
 #include "utils/extensions/json_reader.h"
 
+#include <QString>
+
 #include <cstring>
 
 namespace {
@@ -54,13 +56,15 @@ JsonDepthScan scanJsonDepth(std::string_view text, int maxDepth)
 }
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest reads well.
+// They quote the bytes around the fault as they are, which may be a piece of a character: the
+// message is made valid UTF-8, as it ends up in failure texts and log rows written as JSON.
 std::string jsonParseMessage(const nlohmann::json::exception &error)
 {
     std::string_view message = error.what();
     if (const auto close = message.find("] ");
         !message.empty() && message.front() == '[' && close != std::string_view::npos)
         message.remove_prefix(close + 2);
-    return "JSON " + std::string(message);
+    return "JSON " + QString::fromUtf8(message.data(), qsizetype(message.size())).toStdString();
 }
 
 } // namespace

@@ -12,6 +12,12 @@
 // so a limit here keeps a hostile or broken answer from exhausting the stack.
 inline constexpr int jsonMaxDepth = 512;
 
+// The deepest nesting of JSON the client reads back from its own stores (log rows, kept records,
+// tagged values). What it stores wraps values read from outside in a few levels of its own (a
+// log row keeps an answer under "commands", an entry and "ans"), so this allows twice the depth;
+// a damaged or edited file still cannot exhaust the stack.
+inline constexpr int storedJsonMaxDepth = 2 * jsonMaxDepth;
+
 // Text that is not JSON, or JSON nested deeper than allowed. `offset` is the byte position of
 // the fault in the text, or npos where the parser does not tell (a number too large).
 class JsonReadError : public std::runtime_error

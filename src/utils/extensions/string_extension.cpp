@@ -1,6 +1,7 @@
 #include "utils/extensions/string_extension.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cstdint>
 #include <limits>
@@ -51,6 +52,11 @@ QString fixHex(const QString &text)
     }
     out += QStringView(text).mid(last);
     return out;
+}
+
+QString encodeUriComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!~*'()"));
 }
 
 QString capitalize(const QString &text)

@@ -17,6 +17,11 @@ QString htmlEscaped(const QString &text);
 // Every "\xHH" (two hexadecimal digits) replaced by the character of that code.
 QString fixHex(const QString &text);
 
+// `text` as a URI component (a query value): everything but the letters, the digits and
+// - _ . ! ~ * ' ( ) written as %XX of its UTF-8 bytes, a blank as %20. The one encoding of
+// values placed into addresses by hand.
+QString encodeUriComponent(const QString &text);
+
 // The first character upper-cased.
 QString capitalize(const QString &text);
 

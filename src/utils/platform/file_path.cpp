@@ -81,8 +81,8 @@ QFuture<QStringList> FilePath::settled()
         }
         if (path.isEmpty()) {
             s.settled->fail(std::make_exception_ptr(
-                std::runtime_error(std::string("The ") + folderTable().info(order[i]).label +
-                                   " folder could not be resolved")));
+                FilePathError(std::string("The ") + folderTable().info(order[i]).label +
+                              " folder could not be resolved")));
             return s.settled->future();
         }
         *fields[i] = path;

@@ -5,6 +5,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
+
+// A folder of the user's that could not be resolved.
+class FilePathError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The user's folders, resolved once per process, and paths inside the application-support folder.
 //

@@ -158,8 +158,19 @@ private Q_SLOTS:
         textState["actors"][0]["state"] = "yes";
         Json floatRole = base;
         floatRole["actors"][0]["involvement"] = 1.5;
+        // A hostile or broken answer: times no date can hold (converting them to whole
+        // milliseconds would overflow, and no day could show the event).
+        Json hugeStart = base;
+        hugeStart["starttime"] = 1e300;
+        Json hugeEnd = base;
+        hugeEnd["endtime"] = 9223372036854775807LL;
+        Json beforeYearOne = base;
+        beforeYearOne["starttime"] = -62135596800001LL;
         QTest::newRow("no start") << noStart;
         QTest::newRow("start is text") << textStart;
+        QTest::newRow("start beyond 64 bits") << hugeStart;
+        QTest::newRow("end beyond the year 9999") << hugeEnd;
+        QTest::newRow("start before the year 1") << beforeYearOne;
         QTest::newRow("state is text") << textState;
         QTest::newRow("involvement is not an integer") << floatRole;
     }

@@ -1,6 +1,7 @@
 // Reading the service's answers (`toMap` with its repairs) and the address and text helpers.
 
 #include "support/process_state.h"
+#include "utils/corvane/answer_reader.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/service_config.h"
 
@@ -81,6 +82,39 @@ private Q_SLOTS:
         const Json map = CorvaneTransport::toMap(text);
         QVERIFY2(map.contains("starttime"), map.dump().c_str());
         QCOMPARE(map["starttime"].get<qint64>(), starttime);
+    }
+
+    // Fields beyond what a date can hold leave the script date as it is (so the answer stays
+    // unreadable) instead of overflowing the arithmetic or reading as zero.
+    void scriptDatesBeyondRangeStayUnrepaired_data()
+    {
+        QTest::addColumn<QString>("fields");
+        const QString max = QStringLiteral("9223372036854775807");
+        QTest::newRow("every time field at the 64-bit limit")
+            << "2024,1,1," + max + "," + max + "," + max + "," + max;
+        QTest::newRow("hours at the limit") << "2024,1,1," + max;
+        QTest::newRow("milliseconds at the limit") << "2024,1,1,0,0,0," + max;
+        QTest::newRow("month beyond 64 bits") << QStringLiteral("2024,99999999999999999999999,1");
+        QTest::newRow("year beyond dates") << QStringLiteral("10000,1,1");
+    }
+
+    void scriptDatesBeyondRangeStayUnrepaired()
+    {
+        QFETCH(QString, fields);
+        const QString text = "{\"starttime\":(new Date(" + fields + ")).getTime()}";
+        QCOMPARE(AnswerReader::repairEscapesAndScriptDates(text), text);
+        const AnswerReader::Reading reading = AnswerReader::read(text);
+        QCOMPARE(fromStd(reading.answer.dump()), QStringLiteral(R"({"returncode":"parse_error"})"));
+        QVERIFY(reading.failure);
+    }
+
+    void scriptDateFieldBounds()
+    {
+        // The largest hours a date can take still count; one more thousand years do not.
+        QVERIFY(AnswerReader::scriptDateMillis(1, 1, 1, 87'000'000, 0, 0, 0));
+        QVERIFY(!AnswerReader::scriptDateMillis(1, 1, 1, 88'000'000, 0, 0, 0));
+        QCOMPARE(AnswerReader::scriptDateMillis(2024, 1, 1, 0, 0, 0, 86'400'000),
+                 std::optional<qint64>(localMs(2024, 1, 2)));
     }
 
     void endtimeWithAllFields()

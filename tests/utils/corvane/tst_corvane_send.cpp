@@ -276,9 +276,7 @@ private Q_SLOTS:
         service->answerPath("/upload", FakeReply::json({{"ok", true}}));
         QNetworkRequest upload = client->request("/upload");
         upload.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
-        QNetworkReply *reply = client->post(upload, QByteArray("x"));
-        QTRY_VERIFY(reply->isFinished());
-        reply->deleteLater();
+        QCOMPARE(await(client->post(upload, QByteArray("x"))).status, 200);
         QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=one"));
         QVERIFY(!service->lastRequest().header("user-agent").isEmpty());
 
@@ -294,10 +292,11 @@ private Q_SLOTS:
         // The connect time-out is far away: only the receive time-out can end this request.
         client->setTimeouts(std::chrono::hours(1), 200ms);
         service->answerPath("/slow", FakeReply::neverAnswer());
-        QNetworkReply *reply = client->get(client->request("/slow"));
-        QTRY_VERIFY(reply->isFinished());
-        QVERIFY(reply->error() != QNetworkReply::NoError);
-        reply->deleteLater();
+        const auto outcome = startTask(client->get(client->request("/slow")));
+        QTRY_VERIFY(outcome->done);
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY(error);
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::timedOut);
     }
 };
 

@@ -1,0 +1,2 @@
+UPDATE t SET v = 'x--y;z' WHERE k = 'it''s'; -- done
+SELECT '--'

@@ -1,0 +1,2 @@
+SELECT 'open; -- still text
+SELECT 2

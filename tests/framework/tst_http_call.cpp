@@ -1,0 +1,176 @@
+// The one HTTP request path against the service double: any status is an answer, no answer is
+// its own failure (time-outs, cut connections, refused redirects) with no query in its text,
+// exactly the cookies the request carries, and a call whose owner or manager went away ends
+// without touching either.
+
+#include "framework/http_call.h"
+#include "support/fake_service.h"
+#include "support/test_await.h"
+
+#include "test_registry.h"
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+class TestHttpCall : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeService> service;
+    std::unique_ptr<QNetworkAccessManager> network;
+
+    QNetworkRequest requestTo(const QString &pathAndQuery) const
+    {
+        return QNetworkRequest(service->url(pathAndQuery));
+    }
+
+    template <typename T> static std::shared_ptr<TaskOutcome<T>> finished(QCoro::Task<T> task)
+    {
+        auto outcome = startTask(std::move(task));
+        [&] { QTRY_VERIFY(outcome->done); }();
+        return outcome;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        service = std::make_unique<FakeService>();
+        network = std::make_unique<QNetworkAccessManager>();
+    }
+
+    void cleanup()
+    {
+        network.reset();
+        service.reset();
+    }
+
+    void anyStatusIsAnAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200") << 200;
+        QTest::newRow("404") << 404;
+        QTest::newRow("503") << 503;
+    }
+
+    void anyStatusIsAnAnswer()
+    {
+        QFETCH(int, status);
+        service->answerPath("/x", FakeReply::text("body", status).withHeader("X-Mark", "m"));
+        const HttpAnswer answer = await(HttpCall::get(*network, requestTo("/x")));
+        QCOMPARE(answer.status, status);
+        QCOMPARE(answer.body, QByteArray("body"));
+        QCOMPARE(answer.header("x-mark"), QByteArray("m"));
+    }
+
+    void postSendsTheBody()
+    {
+        service->answerPath("/p", FakeReply::text("ok"));
+        QNetworkRequest request = requestTo("/p");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+        QCOMPARE(await(HttpCall::post(*network, request, QByteArray("payload"))).status, 200);
+        QCOMPARE(service->lastRequest().body, QByteArray("payload"));
+    }
+
+    void noAnswerHidesTheQuery_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("closed before answering") << FakeReply::cutBeforeAnswer();
+        QTest::newRow("body cut short") << FakeReply::text(QByteArray(4000, 'x')).cutMidBody();
+    }
+
+    void noAnswerHidesTheQuery()
+    {
+        QFETCH(FakeReply, reply);
+        service->answerPath("/x", reply);
+        const auto outcome =
+            finished(HttpCall::get(*network, requestTo("/x?token=s3cr3t&args=pa55")));
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
+        QVERIFY2(!error->message().contains("s3cr3t") && !error->message().contains("pa55"),
+                 qPrintable(error->message()));
+    }
+
+    void silentServerTimesOut()
+    {
+        service->answerPath("/silent", FakeReply::neverAnswer());
+        HttpCallOptions options;
+        options.transferTimeout = 200ms;
+        const auto outcome = finished(HttpCall::get(*network, requestTo("/silent"), options));
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::timedOut);
+        QCOMPARE(error->message(),
+                 QStringLiteral("The request timed out: no data moved for 0.2 s"));
+    }
+
+    void redirectsStayWithinTheOrigin()
+    {
+        FakeService elsewhere; // another port: another origin
+        elsewhere.answerPath("/landing", FakeReply::text("elsewhere"));
+        service->answerPath("/here", FakeReply::text("here"));
+        service->answerPath("/moved-home", FakeReply::text("", 302).withHeader(
+                                               "Location", service->url("/here").toEncoded()));
+        service->answerPath("/moved-away", FakeReply::text("", 302).withHeader(
+                                               "Location", elsewhere.url("/landing").toEncoded()));
+
+        QCOMPARE(await(HttpCall::get(*network, requestTo("/moved-home?token=t"))).body,
+                 QByteArray("here"));
+
+        const auto refused = finished(HttpCall::get(*network, requestTo("/moved-away?token=t")));
+        const auto error = refused->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, qPrintable(refused->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::redirectRefused);
+        QCOMPARE(elsewhere.requestCount(), 0);
+
+        // A request that carries nothing secret may follow it.
+        HttpCallOptions open;
+        open.redirects = HttpRedirects::noLessSafe;
+        QCOMPARE(await(HttpCall::get(*network, requestTo("/moved-away"), open)).body,
+                 QByteArray("elsewhere"));
+    }
+
+    void onlyTheCookiesTheRequestCarries()
+    {
+        service->answerPath("/set", FakeReply::text("").withHeader("Set-Cookie", "vwwwforever=x"));
+        service->answerPath("/next", FakeReply::text(""));
+        QNetworkRequest withSession = requestTo("/set");
+        withSession.setRawHeader("Cookie", "vwwwforever=token=mine");
+        await(HttpCall::get(*network, withSession));
+
+        // The stored cookie neither rides along nor replaces the one set by hand.
+        await(HttpCall::get(*network, requestTo("/next")));
+        QVERIFY(!service->lastRequest().hasHeader("Cookie"));
+        withSession.setUrl(service->url("/next"));
+        await(HttpCall::get(*network, withSession));
+        QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=mine"));
+    }
+
+    void goneOwnerIsNotTouched()
+    {
+        service->answerPath("/slow", FakeReply::text("late").delayed(100));
+        auto owner = std::make_unique<Lifeline>();
+        HttpCallOptions options;
+        options.owner = owner->guard();
+        const auto outcome = startTask(HttpCall::get(*network, requestTo("/slow"), options));
+        owner.reset();
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->errorAs<HttpAbandonedError>());
+    }
+
+    void managerDestroyedMidRequestEndsTheCall()
+    {
+        service->answerPath("/held", FakeReply::neverAnswer());
+        const auto outcome = startTask(HttpCall::get(*network, requestTo("/held")));
+        QVERIFY(service->waitForRequests(1));
+        network.reset();
+        QVERIFY(outcome->done);
+        QVERIFY(outcome->errorAs<HttpAbandonedError>());
+    }
+};
+
+CORVANE_TEST_GUILESS_MAIN(TestHttpCall)
+#include "tst_http_call.moc"
