@@ -5,6 +5,7 @@
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "utils/corvane/card_prefs.h"
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
@@ -45,6 +46,7 @@ QList<CorvaneSessionService> &registrations()
         QList<CorvaneSessionService> services{prefs, ClientDB::sessionService(),
                                               ProjectsFile::sessionService(),
                                               RecentProjects::sessionService()};
+        services += UpdateLoop::sessionServices();
         std::stable_sort(services.begin(), services.end(),
                          [](const CorvaneSessionService &a, const CorvaneSessionService &b) {
                              return a.order < b.order;
@@ -106,7 +108,8 @@ void Corvane::destroyInstance()
 
 Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
     : m_transport(std::make_unique<CorvaneTransport>(*this)),
-      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)), m_isolate(isolate)
+      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)),
+      m_updateLoop(std::make_unique<UpdateLoop>(*this)), m_isolate(isolate)
 {
     if (changes)
         m_changes = std::move(*changes);
@@ -124,6 +127,7 @@ Corvane::~Corvane()
     // find the lifeline ended and the session over.
     m_lifeline.end();
     ++m_generation;
+    m_updateLoop.reset();
     m_thrumlet.reset();
     m_transport.reset();
     if (slot() == this)
