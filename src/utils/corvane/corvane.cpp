@@ -14,6 +14,7 @@
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
+#include "utils/corvane/services/services.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/service_config.h"
@@ -47,6 +48,7 @@ QList<CorvaneSessionService> &registrations()
                                               ProjectsFile::sessionService(),
                                               RecentProjects::sessionService()};
         services += UpdateLoop::sessionServices();
+        services += Services::sessionServices();
         std::stable_sort(services.begin(), services.end(),
                          [](const CorvaneSessionService &a, const CorvaneSessionService &b) {
                              return a.order < b.order;
