@@ -49,6 +49,7 @@ QList<CorvaneSessionService> &registrations()
                                               RecentProjects::sessionService()};
         services += UpdateLoop::sessionServices();
         services += Services::sessionServices();
+        services.append(Persona::onlineSessionService());
         std::stable_sort(services.begin(), services.end(),
                          [](const CorvaneSessionService &a, const CorvaneSessionService &b) {
                              return a.order < b.order;

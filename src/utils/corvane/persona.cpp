@@ -102,8 +102,10 @@ QSharedPointer<Persona> Persona::shared(const Json &id, const std::optional<Json
 {
     const QString key = Item::fixId(id);
     auto persona = Item::find<Persona>(QLatin1String(itemType), key);
-    if (!persona)
+    if (!persona) {
         persona = Item::create<Persona>(key);
+        joinLastOnOrder(persona);
+    }
     if (data)
         persona->loadData(*data);
     else if (load && !persona->isReady())
@@ -410,12 +412,4 @@ QDateTime Persona::defaultLastOn()
     // Worked out once: every person starts with it, and a local time costs a time-zone lookup.
     static const QDateTime never(QDate(2000, 1, 1), QTime(0, 0));
     return never;
-}
-
-bool Persona::setLastOn(const QDateTime &time)
-{
-    if (time == m_lastOn)
-        return false;
-    m_lastOn = time;
-    return true;
 }

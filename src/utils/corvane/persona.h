@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/change_notifier.h"
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
@@ -13,6 +14,10 @@
 #include <QSharedPointer>
 #include <QUrl>
 
+class QTimer;
+
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -93,11 +98,72 @@ public:
     // Local midnight of 1 January 2000: the last-online time of a person never seen.
     static QDateTime defaultLastOn();
     const QDateTime &lastOn() const { return m_lastOn; }
-    // Moves the last-online time (nothing is saved here); answers whether it moved.
-    bool setLastOn(const QDateTime &time);
+
+    // --- online states (persona_online.cpp) -------------------------------------------------
+    // Records a later last-online time: the person moves in the last-online order, the order's
+    // notifier fires and, with `save`, the time is queued for the `laston` table. A time that
+    // is not later is ignored. Answers whether the time moved.
+    bool setLastOn(const QDateTime &time, bool save = false);
+    // Online while the last-online time is not before now. With listeners, a change of the
+    // state notifies them on a later turn, and an offline check is armed for the moment the
+    // person goes offline.
+    bool isOn();
+    // The sort key of the last-online order: the local time as "yyyy-MM-dd HH:mm:ss.zzz", a
+    // blank and the identifier.
+    const QString &lastOnKey() const;
+    // "0m" online, else the age: "1m" under a minute, minutes, hours, days, weeks, months
+    // ("m" too) or years.
+    QString shortLastOnline();
+    // "Currently online", "<n> minutes ago" under 2 hours, "<n> hours ago" under 2 days, else
+    // the date and time.
+    QString lastOnLine();
+    // How long until the short text can change.
+    std::chrono::milliseconds onlineChange();
+    // The notifier a view of the short text listens to: it ticks when the text can change.
+    class PersonaTimeNotifier &timeNotifier();
+
+    // Every person, the one seen most recently first (equal times: greater identifier text
+    // first). Kept for the process.
+    static QList<QSharedPointer<Persona>> lastOnList();
+    // Fires whenever a person's last-online time moves.
+    static ChangeNotifier &lastOnNotifier();
+    // The latest last-online time known (a day ago at first); only ever moves later.
+    static QDateTime lastOnLatest();
+    static void setLastOnLatest(const QDateTime &time);
+    // The people of the avatar grid: the last-online order without the signed-in user, or the
+    // members of the filtered project. Throws std::logic_error while nobody is signed in.
+    static QList<QSharedPointer<Persona>> getLastOnList();
+
+    // One poll of the online states ("clientdb.online.get"), then the next one 15 seconds
+    // later; `initLastOnline` first restores the latest time from "laston_ts".
+    static QCoro::Task<> updateLastOnline();
+    static QCoro::Task<> initLastOnline();
+    // Stops the poll and empties the last-online order (sign-out).
+    static void stopLastOnline();
+    static bool lastOnlinePolling();
+    // The poll's period, and the clock of the online states (tests).
+    static void setOnlinePollInterval(std::chrono::milliseconds interval);
+    using Clock = std::function<QDateTime()>;
+    static void setOnlineClock(Clock clock);
+    static QDateTime onlineNow();
+
+    // The time notifier first, then the person's own listeners.
+    void notifyListeners() override;
+
+    // The online poll as the client starts it (once the client database has settled) and
+    // stops it at sign-out.
+    static struct CorvaneSessionService onlineSessionService();
+
+protected:
+    // The last listener gone: the offline check is cancelled.
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     friend class Item;
+    // Puts a new person into the last-online order, in the place of an earlier object of the
+    // same identifier (from before a sign-out), whose time it takes over.
+    static void joinLastOnOrder(const QSharedPointer<Persona> &persona);
+    void offlineCheck();
     explicit Persona(QString id);
 
     QCoro::Task<bool> runLoad();
@@ -114,6 +180,10 @@ private:
     std::optional<PersonaType> m_personaType;
     int m_changeCount = 0;
     QDateTime m_lastOn = defaultLastOn();
+    bool m_online = false;
+    QTimer *m_offlineCheck = nullptr;
+    mutable QString m_lastOnKey;
+    class PersonaTimeNotifier *m_timeNotifier = nullptr;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go
