@@ -62,6 +62,9 @@
 //   FakeCalendar (fake_calendar.h): "calendar.events.get2" (gateway), "calendar.event.get",
 //   "calendar.event.set", "calendar.event.new", "calendar.event.delete" and
 //   "calendar.event.state.set" over a small calendar of events.
+//   FakeUpdates (fake_updates.h): the change poll "/changes/", "calendar.events.get", the
+//   online poll "clientdb.online.get", the counts "project.invite.count" and
+//   "tasks.getNewTasksCount", and the upload endpoint "/uploader.cgi".
 //
 // A command the client starts to send also gets demo data in the stand-in service
 // (tools/standin/demo_service.cpp), so the screens that use it can be walked by hand.

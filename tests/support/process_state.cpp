@@ -6,6 +6,7 @@
 #include "framework/registry.h"
 #include "framework/view_clock.h"
 #include "utils/corvane/card_prefs.h"
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day_loader.h"
 #include "utils/corvane/item.h"
@@ -52,6 +53,7 @@ void ProcessState::reset()
     ServiceConfig::reset();
     setLoginNameSource({});
     Registry::clear();
+    UpdateLoop::tomorrow().reset();
     ViewClock::setSource({});
     MediaQuery::root().setTextScaleFactor(1);
     FrameCallbacks::instance().attach(nullptr);

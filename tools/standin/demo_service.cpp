@@ -48,6 +48,7 @@ void DemoService::scriptAll()
     scriptCalendar();
     scriptChat();
     scriptCounts();
+    scriptUploads();
     scriptVersion();
 }
 
@@ -141,6 +142,34 @@ void DemoService::scriptCalendar()
     m_calendar = std::make_unique<FakeCalendar>(m_service);
     for (const Json &event : m_team.events)
         m_calendar->add(event);
+    // The update loop's calendar update: the events changed since the time it names; on the
+    // stand-in, the week as it stands.
+    m_service.answerCommand(QStringLiteral("calendar.events.get"), [this](const HttpRequest &) {
+        Json events = Json::array();
+        for (const Json &event : m_team.events) {
+            const qint64 id =
+                QString::fromStdString(event["id"].get<std::string>()).remove("p-").toLongLong();
+            if (m_calendar->contains(id))
+                events.push_back(m_calendar->event(id));
+        }
+        return FakeReply::apiSuccess(Json{{"events", events}});
+    });
+}
+
+void DemoService::scriptUploads()
+{
+    // Uploads are taken and answered with a new stored file; nothing is kept.
+    m_service.answerPathPrefix(QStringLiteral("/uploader.cgi"), [this](const HttpRequest &r) {
+        Json value = Json{{"fileviewid", m_nextFileViewId}, {"fileid", m_nextFileViewId + 1000}};
+        ++m_nextFileViewId;
+        for (const MultipartPart &part : r.multipartParts()) {
+            if (part.name == QLatin1String("projectid"))
+                value["projectid"] = part.data.toLongLong();
+            else if (part.name == QLatin1String("thefile") && part.fileName)
+                value["filename"] = part.fileName->toStdString();
+        }
+        return FakeReply::json(Json{{"result", "success"}, {"value", value}});
+    });
 }
 
 void DemoService::scriptChat()

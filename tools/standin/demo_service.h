@@ -28,6 +28,7 @@ public:
     void scriptCalendar();
     void scriptChat();
     void scriptCounts();
+    void scriptUploads();
     void scriptVersion();
 
     const DemoTeam &team() const { return m_team; }
@@ -38,4 +39,5 @@ private:
     FakeService &m_service;
     DemoTeam m_team;
     std::unique_ptr<FakeCalendar> m_calendar;
+    qint64 m_nextFileViewId = 7000;
 };

@@ -5,6 +5,7 @@
 #include "framework/log.h"
 #include "framework/navigator.h"
 #include "utils/corvane/card_prefs.h"
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
@@ -13,6 +14,7 @@
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
+#include "utils/corvane/services/services.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
@@ -46,6 +48,9 @@ QList<CorvaneSessionService> &registrations()
         QList<CorvaneSessionService> services{prefs, ClientDB::sessionService(),
                                               ProjectsFile::sessionService(),
                                               RecentProjects::sessionService()};
+        services += UpdateLoop::sessionServices();
+        services += Services::sessionServices();
+        services.append(Persona::onlineSessionService());
         std::stable_sort(services.begin(), services.end(),
                          [](const CorvaneSessionService &a, const CorvaneSessionService &b) {
                              return a.order < b.order;
@@ -101,7 +106,8 @@ void Corvane::destroyInstance()
 
 Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
     : m_transport(std::make_unique<CorvaneTransport>(*this)),
-      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)), m_isolate(isolate)
+      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)),
+      m_updateLoop(std::make_unique<UpdateLoop>(*this)), m_isolate(isolate)
 {
     if (changes)
         m_changes = std::move(*changes);
@@ -119,6 +125,7 @@ Corvane::~Corvane()
     // find the lifeline ended and the session over.
     m_lifeline.end();
     ++m_generation;
+    m_updateLoop.reset();
     m_thrumlet.reset();
     m_transport.reset();
     if (slot() == this)

@@ -33,6 +33,7 @@
 #include <optional>
 
 class CorvaneTransport;
+class UpdateLoop;
 class UserData;
 
 class Corvane : public QObject, public CorvaneSessionState
@@ -85,6 +86,8 @@ public:
     QCoro::Task<Json> thrumlet(QString command, CorvaneArgs args = {},
                                std::chrono::milliseconds delay = Thrumlet::defaultDelay);
     CorvaneTransport &transport() { return *m_transport; }
+    // The update loop of the signed-in session (utils/corvane/changes/update_loop.h).
+    UpdateLoop &updateLoop() { return *m_updateLoop; }
     Thrumlet &gateway() { return *m_thrumlet; }
 
     // CorvaneSessionState
@@ -156,6 +159,7 @@ private:
 
     std::unique_ptr<CorvaneTransport> m_transport;
     std::unique_ptr<Thrumlet> m_thrumlet;
+    std::unique_ptr<UpdateLoop> m_updateLoop;
     std::optional<qint64> m_isolate;
     Completer<void> m_started;
     std::optional<QString> m_token;

@@ -135,7 +135,9 @@ QSharedPointer<Persona> Persona::ofKey(const QString &key)
 {
     if (auto persona = Item::find<Persona>(typeName(), key))
         return persona;
-    return Item::create<Persona>(key);
+    auto persona = Item::create<Persona>(key);
+    joinLastOnOrder(persona);
+    return persona;
 }
 
 QSharedPointer<Persona> Persona::shared(const Json &id, const Json &data)
@@ -481,20 +483,4 @@ QDateTime Persona::lastOn() const
     if (m_lastOnMsecs == defaultLastOnMsecs())
         return defaultLastOn();
     return QDateTime::fromMSecsSinceEpoch(m_lastOnMsecs);
-}
-
-bool Persona::setLastOn(const QDateTime &time)
-{
-    return setLastOnMsecs(time.toMSecsSinceEpoch());
-}
-
-bool Persona::setLastOnMsecs(qint64 msecs)
-{
-    if (msecs == m_lastOnMsecs)
-        return false;
-    m_lastOnMsecs = msecs;
-    if (m_offlineCheck)
-        m_offlineCheck->stop();
-    isOn();
-    return true;
 }

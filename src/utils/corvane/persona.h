@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/change_notifier.h"
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -107,10 +109,43 @@ public:
     // The last-online time, as a local time.
     QDateTime lastOn() const;
     qint64 lastOnMsecs() const { return m_lastOnMsecs; }
-    // Moves the last-online time (nothing is saved here); answers whether it moved. The online
-    // state is worked out again at once.
-    bool setLastOn(const QDateTime &time);
-    bool setLastOnMsecs(qint64 msecs);
+    // Records a later last-online time: the person moves in the last-online order, the order's
+    // notifier fires and, with `save`, the time is queued for the `laston` table; the online
+    // state is worked out again at once. The same time again is ignored. Answers whether the
+    // time moved.
+    bool setLastOn(const QDateTime &time, bool save = false);
+    bool setLastOnMsecs(qint64 msecs, bool save = false);
+    // The sort key of the last-online order: the time as zero-padded milliseconds, a blank and
+    // the identifier.
+    const QString &lastOnKey() const;
+
+    // Every person, the one seen most recently first (equal times: greater identifier text
+    // first). Kept for the process; emptied at sign-out.
+    static QList<QSharedPointer<Persona>> lastOnList();
+    // Fires whenever a person's last-online time moves.
+    static ChangeNotifier &lastOnNotifier();
+    // The latest last-online time known (a day ago at first); only ever moves later.
+    static QDateTime lastOnLatest();
+    static void setLastOnLatest(const QDateTime &time);
+    // The people of the avatar grid: the last-online order without the signed-in user, or the
+    // members of the filtered project. Throws std::logic_error while nobody is signed in.
+    static QList<QSharedPointer<Persona>> getLastOnList();
+
+    // One poll of the online states ("clientdb.online.get"), then the next one 15 seconds
+    // later; `initLastOnline` first restores the latest time from "laston_ts".
+    static QCoro::Task<> updateLastOnline();
+    static QCoro::Task<> initLastOnline();
+    // Stops the poll and empties the last-online order (sign-out).
+    static void stopLastOnline();
+    static bool lastOnlinePolling();
+    // The poll's period, and the clock of the poll's first "from" (tests).
+    static void setOnlinePollInterval(std::chrono::milliseconds interval);
+    using Clock = std::function<QDateTime()>;
+    static void setOnlineClock(Clock clock);
+    static QDateTime onlineNow();
+    // The online poll as the client starts it (once the client database has settled) and
+    // stops it at sign-out.
+    static struct CorvaneSessionService onlineSessionService();
 
     // Whether the person is online: the last-online time is not before now (a time ahead
     // marks the person online until then). While something listens to the person, a change
@@ -149,6 +184,9 @@ private:
     static QCoro::Task<bool> loadAllPersonas();
     bool hasListeners() const;
     void offlineCheck();
+    // Puts a new person into the last-online order, in the place of an earlier object of the
+    // same identifier (from before a sign-out), whose time it takes over.
+    static void joinLastOnOrder(const QSharedPointer<Persona> &persona);
 
     std::optional<QString> m_nickname;
     std::optional<QString> m_fullname;
@@ -171,6 +209,7 @@ private:
     bool m_online = false;
     QTimer *m_offlineCheck = nullptr;
     PersonaTimeNotifier *m_timeNotifier = nullptr;
+    mutable QString m_lastOnKey;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go

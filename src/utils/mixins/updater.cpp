@@ -29,6 +29,12 @@ void Updater::update(std::optional<std::chrono::milliseconds> delay)
     m_timer->start(*delay);
 }
 
+void Updater::cancelScheduled()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
 void Updater::updateNow()
 {
     if (m_timer)

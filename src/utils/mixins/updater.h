@@ -31,6 +31,9 @@ public:
     // Runs now, or once more after the run in progress.
     void updateNow();
 
+    // Drops a pending delayed request; a run in progress finishes.
+    void cancelScheduled();
+
     bool isUpdating() const { return m_running; }
 
 protected:

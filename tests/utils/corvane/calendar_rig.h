@@ -6,6 +6,7 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
+#include "utils/corvane/services/services.h"
 #include "utils/extensions/date_time_ex.h"
 
 #include <QCoroFuture>
@@ -23,9 +24,18 @@ struct CalendarRig
 
     CalendarRig()
     {
+        // The calendar section's service would load today's day at sign-in; these cases load
+        // and count the days themselves.
+        Corvane::unregisterSessionService(QStringLiteral("sectionServices"));
         fixture.scriptSignIn();
         fixture.start();
         signedIn = !fixture.signIn().has_value();
+    }
+
+    ~CalendarRig()
+    {
+        for (const CorvaneSessionService &service : Services::sessionServices())
+            Corvane::registerSessionService(service);
     }
 
     FakeService &service() { return fixture.service; }

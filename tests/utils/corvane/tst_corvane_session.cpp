@@ -383,7 +383,9 @@ private Q_SLOTS:
         QVERIFY(!client.isSignedIn());
         QCOMPARE(f.navigator->replaced, (QList<QList<Route>>{{LoginRoute()}}));
         QVERIFY(!prefs().containsKey(QStringLiteral("unusual_logout")));
-        QVERIFY(Item::all().isEmpty());
+        // Only a fresh day of today is made again (for the calendar's first view).
+        for (const QString &key : Item::all().keys())
+            QVERIFY2(key.startsWith(QLatin1String("day-")), qPrintable(key));
         QCOMPARE(client.curChat(), 0);
         QVERIFY(f.keyring->entries.isEmpty());
     }

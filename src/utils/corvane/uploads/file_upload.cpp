@@ -1,0 +1,265 @@
+#include "utils/corvane/uploads/file_upload.h"
+
+#include "framework/detached.h"
+#include "framework/log.h"
+#include "utils/corvane/cookie_client.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_transport.h"
+#include "utils/extensions/num_ex.h"
+#include "utils/extensions/string_colors.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QHash>
+#include <QHttpMultiPart>
+#include <QNetworkReply>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+QHash<QString, QPointer<FileUpload>> &uploadRegistry()
+{
+    static QHash<QString, QPointer<FileUpload>> map;
+    return map;
+}
+
+qint64 &uploadCounter()
+{
+    static qint64 counter = 0;
+    return counter;
+}
+
+QHttpPart uploadField(const QByteArray &name, const QByteArray &value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QByteArray("form-data; name=\"") + name + "\"");
+    part.setBody(value);
+    return part;
+}
+
+// A file name inside a quoted header parameter: quotes and line breaks cannot end it early.
+QByteArray quotedFileName(const QString &name)
+{
+    QByteArray text = name.toUtf8();
+    text.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return text;
+}
+
+} // namespace
+
+FileUpload::FileUpload(PickedFile file, Project::Ptr project, std::optional<QString> comment,
+                       QObject *parent)
+    : QObject(parent), m_id(QStringLiteral("fid_%1").arg(++uploadCounter())),
+      m_file(std::move(file)), m_project(std::move(project)), m_comment(std::move(comment))
+{
+    uploadRegistry().insert(m_id, this);
+}
+
+FileUpload::~FileUpload()
+{
+    m_lifeline.end();
+    if (m_reply)
+        m_reply->abort();
+    uploadRegistry().remove(m_id);
+}
+
+FileUpload *FileUpload::find(const QString &id)
+{
+    return uploadRegistry().value(id).data();
+}
+
+void FileUpload::notify()
+{
+    if (!m_ended)
+        Q_EMIT changed();
+}
+
+void FileUpload::setState(FileUploadState state)
+{
+    if (m_state == FileUploadState::disposed)
+        throw std::logic_error(
+            QStringLiteral("FileUpload (%1) has already been disposed").arg(m_id).toStdString());
+    if (state == m_state)
+        return;
+    Log::note(
+        StringColors::greenBold(QStringLiteral("FileUpload (%1) state change from \"%2\" "
+                                               "to \"%3\"")
+                                    .arg(m_id, enumQualified(m_state), enumQualified(state))));
+    m_state = state;
+    notify();
+}
+
+QFuture<std::optional<CvFileInfo>> FileUpload::start()
+{
+    if (!m_pending) {
+        auto done = std::make_shared<Completer<std::optional<CvFileInfo>>>();
+        m_pending = done->future();
+        detached(run(done), QStringLiteral("File upload"));
+    }
+    return *m_pending;
+}
+
+QCoro::Task<> FileUpload::run(std::shared_ptr<Completer<std::optional<CvFileInfo>>> done)
+{
+    const auto alive = m_lifeline.guard();
+    try {
+        if (m_state != FileUploadState::init)
+            throw std::logic_error(
+                QStringLiteral("FileUpload (%1) already started").arg(m_id).toStdString());
+        const CvFileInfo info = co_await send();
+        if (!alive) {
+            done->complete(std::nullopt);
+            co_return;
+        }
+        m_value = info;
+        setState(FileUploadState::success);
+        notify();
+        done->complete(m_value);
+        co_return;
+    } catch (const std::exception &) {
+        // The caller learns of the failure through the state and the answer none.
+    }
+    if (alive)
+        fail();
+    done->complete(std::nullopt);
+}
+
+void FileUpload::fail()
+{
+    if (m_state == FileUploadState::disposed)
+        return;
+    m_state = FileUploadState::error;
+    notify();
+}
+
+QCoro::Task<CvFileInfo> FileUpload::send()
+{
+    const auto alive = m_lifeline.guard();
+    Corvane *client = Corvane::existing();
+    if (!client)
+        throw std::runtime_error("No service client");
+    CookieClient *http = client->transport().cookieClient();
+    if (!http)
+        throw std::runtime_error("No signed-in session");
+
+    auto *file = new QFile(m_file.path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        delete file;
+        throw std::runtime_error("The file cannot be read");
+    }
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    file->setParent(form);
+    if (m_comment)
+        form->append(uploadField("comment", m_comment->toUtf8()));
+    const Json projectId = m_project ? m_project->intId() : Json();
+    form->append(uploadField(
+        "projectid", QByteArray::fromStdString(projectId.is_string() ? projectId.get<std::string>()
+                                                                     : projectId.dump())));
+    form->append(uploadField("fileuploadkey", m_id.toUtf8()));
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QByteArray("form-data; name=\"thefile\"; filename=\"") +
+                           quotedFileName(m_file.name) + "\"");
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    filePart.setBodyDevice(file);
+    form->append(filePart);
+
+    setState(FileUploadState::uploading);
+    QNetworkReply *reply = http->post(http->request(QString::fromLatin1(uploadPath)), form);
+    form->setParent(reply);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64 total) {
+        if (m_reply == reply)
+            onProgress(sent, total);
+    });
+    co_await reply;
+    reply->deleteLater();
+    if (!alive)
+        throw std::runtime_error("The upload has ended");
+    m_reply = nullptr;
+    m_total.reset();
+    m_sent = m_file.size;
+    if (reply->error() != QNetworkReply::NoError &&
+        !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        throw std::runtime_error(
+            CorvaneTransport::stripQueries(reply->errorString()).toStdString());
+    const Json answer = CorvaneTransport::toMap(QString::fromUtf8(reply->readAll()));
+    const Json result = answer.value("result", Json());
+    if (result != Json("success"))
+        throw std::runtime_error(result.is_string() ? result.get<std::string>()
+                                                    : std::string("Unknown Error"));
+    co_return CvFileInfo::fromJson(answer.value("value", Json::object()));
+}
+
+void FileUpload::onProgress(qint64 sent, qint64 total)
+{
+    // Reports after the end (Qt sends a last 0 of 0) or of a disposed upload mean nothing.
+    if (m_ended ||
+        (m_state != FileUploadState::uploading && m_state != FileUploadState::processing))
+        return;
+    const bool sentMoved = sent != m_sent;
+    m_sent = sent;
+    const bool totalMoved = m_total != total;
+    m_total = total;
+    if (sent == total && m_state == FileUploadState::uploading)
+        setState(FileUploadState::processing);
+    if (sentMoved || totalMoved) {
+        Log::note(StringColors::green(QStringLiteral("FileUpload (%1) Progress Update %2 of %3")
+                                          .arg(m_id)
+                                          .arg(sent)
+                                          .arg(total)));
+        notify();
+    }
+}
+
+void FileUpload::cancel()
+{
+    if (m_state != FileUploadState::uploading)
+        return;
+    m_state = FileUploadState::canceled;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void FileUpload::dispose()
+{
+    if (m_state == FileUploadState::disposed)
+        return;
+    cancel();
+    uploadRegistry().remove(m_id);
+    setState(FileUploadState::disposed);
+    m_ended = true;
+}
+
+double FileUpload::ratio() const
+{
+    const qint64 whole = total();
+    const double part = double(m_sent) / double(whole > 0 ? whole : 1);
+    return std::clamp(part, 0.0, 1.0);
+}
+
+QString FileUpload::toolTipMessage() const
+{
+    switch (m_state) {
+    case FileUploadState::init:
+        return QStringLiteral("Initializing upload for \"%1\"").arg(m_file.name);
+    case FileUploadState::uploading:
+        return QStringLiteral("Upload \"%1\", %2%, %3 of %4")
+            .arg(m_file.name)
+            .arg(qRound(ratio() * 100))
+            .arg(NumEx::readableFileSize(m_sent), NumEx::readableFileSize(total()));
+    case FileUploadState::processing:
+        return QStringLiteral("Processing \"%1\" 100%, %2 of %3")
+            .arg(m_file.name, NumEx::readableFileSize(m_sent), NumEx::readableFileSize(total()));
+    case FileUploadState::success:
+        return m_value ? m_value->tooltip() : QString();
+    case FileUploadState::canceled:
+    case FileUploadState::error:
+    case FileUploadState::disposed:
+        break;
+    }
+    return {};
+}
