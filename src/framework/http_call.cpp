@@ -133,6 +133,8 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
         device->setParent(reply);
     const auto connectTimedOut =
         options.connectTimeout ? watchConnection(reply, *options.connectTimeout) : nullptr;
+    if (options.onSent)
+        options.onSent(reply);
 
     co_await HttpReplyEnd(reply);
 

@@ -35,6 +35,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -70,6 +71,10 @@ struct HttpCallOptions
     HttpRedirects redirects = HttpRedirects::sameOrigin;
     // Checked after the wait: the call fails with HttpAbandonedError when the owner has gone.
     std::optional<Lifeline::Guard> owner;
+    // Handed the reply as soon as the request is sent, for a caller that may abort it (a
+    // cancelled upload); an aborted request fails like a timed-out one. The reply is gone once
+    // the call has ended: keep it in a QPointer.
+    std::function<void(QNetworkReply *)> onSent;
 };
 
 // Every failure of a call.

@@ -55,9 +55,12 @@ QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QByteArray b
     return counted(HttpCall::post(m_manager, std::move(request), std::move(body), options()));
 }
 
-QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QIODevice *body)
+QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QIODevice *body,
+                                           std::function<void(QNetworkReply *)> onSent)
 {
-    return counted(HttpCall::post(m_manager, std::move(request), body, options()));
+    HttpCallOptions callOptions = options();
+    callOptions.onSent = std::move(onSent);
+    return counted(HttpCall::post(m_manager, std::move(request), body, std::move(callOptions)));
 }
 
 QCoro::Task<HttpAnswer> CookieClient::counted(QCoro::Task<HttpAnswer> call)

@@ -47,7 +47,8 @@ public:
     QCoro::Task<HttpAnswer> get(QNetworkRequest request);
     QCoro::Task<HttpAnswer> post(QNetworkRequest request, QByteArray body);
     // The device goes to the request, which deletes it; it must be open for reading.
-    QCoro::Task<HttpAnswer> post(QNetworkRequest request, QIODevice *body);
+    QCoro::Task<HttpAnswer> post(QNetworkRequest request, QIODevice *body,
+                                 std::function<void(QNetworkReply *)> onSent = {});
 
     // Tests shorten the time-outs.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive);

@@ -36,21 +36,6 @@ QString userField()
     return name && !name->isEmpty() ? *name : QStringLiteral("Unknown");
 }
 
-QByteArray newBoundary()
-{
-    QByteArray random(24, Qt::Uninitialized);
-    for (char &c : random)
-        c = char(QRandomGenerator::global()->bounded(256));
-    return "corvane-" +
-           random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-QByteArray field(const QByteArray &boundary, const QByteArray &name, const QString &value)
-{
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
-           value.toUtf8() + "\r\n";
-}
-
 } // namespace
 
 void setLoginNameSource(LoginNameSource source)
@@ -70,9 +55,10 @@ QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress)
 
     // The form is written out here rather than by QHttpMultiPart, whose progress reports are
     // spaced 100 ms apart: the caller hears of every chunk the network layer takes.
-    const QByteArray boundary = newBoundary();
-    const QByteArray head = field(boundary, "user", userField()) +
-                            field(boundary, "type", QStringLiteral("sqlite")) + "--" + boundary +
+    const QByteArray boundary = UploadBodyDevice::newBoundary();
+    const QByteArray head = UploadBodyDevice::formField(boundary, "user", userField().toUtf8()) +
+                            UploadBodyDevice::formField(boundary, "type", "sqlite") + "--" +
+                            boundary +
                             "\r\nContent-Disposition: form-data; name=\"file\"; "
                             "filename=\"db.sqlite\"\r\n"
                             "Content-Type: application/octet-stream\r\n\r\n";

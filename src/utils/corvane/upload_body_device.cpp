@@ -1,6 +1,24 @@
 #include "utils/corvane/upload_body_device.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
+
+QByteArray UploadBodyDevice::newBoundary()
+{
+    QByteArray random(24, Qt::Uninitialized);
+    for (char &c : random)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return "corvane-" +
+           random.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray UploadBodyDevice::formField(const QByteArray &boundary, const QByteArray &name,
+                                       const QByteArray &value)
+{
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
+           value + "\r\n";
+}
 
 UploadBodyDevice::UploadBodyDevice(QByteArray head, const QString &filePath, QByteArray tail,
                                    Progress progress, QObject *parent)

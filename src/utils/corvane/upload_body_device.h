@@ -19,6 +19,12 @@ public:
     UploadBodyDevice(QByteArray head, const QString &filePath, QByteArray tail, Progress progress,
                      QObject *parent = nullptr);
 
+    // A fresh random boundary for a multipart form.
+    static QByteArray newBoundary();
+    // One text field of a multipart form, with its trailing line break.
+    static QByteArray formField(const QByteArray &boundary, const QByteArray &name,
+                                const QByteArray &value);
+
     // Opens the file too; false (with errorString()) when it cannot be read.
     bool open(OpenMode mode) override;
     void close() override;

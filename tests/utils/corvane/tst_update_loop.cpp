@@ -195,8 +195,9 @@ private Q_SLOTS:
         QCOMPARE(rig.client->changes()["planner"], Json(2));
     }
 
-    // A pass that outlasts two ticks: both wait, the older is recorded as skipped, the newer
-    // runs a pass; both rows say they overran.
+    // A pass that outlasts two or more ticks: they all wait, the older ones are recorded as
+    // skipped, the newest runs a pass; their rows say they overran. (A loaded machine may let
+    // more than two ticks pass before the loop is stopped.)
     void longPassSkipsATick()
     {
         UpdateRig rig;
@@ -213,22 +214,26 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.fixture.service.heldCount(), 1);
         QTRY_VERIFY(loop.tickCount() >= ticks + 3);
         loop.stop();
+        const int ticked = loop.tickCount() - ticks;
         const int polls = int(FakeUpdates::polls(rig.fixture.service).size());
         rig.fixture.service.releaseHeld();
 
-        QTRY_COMPARE(int(rig.tickRows().size()), 3);
+        QTRY_COMPARE(int(rig.tickRows().size()), ticked);
         const auto rows = rig.tickRows();
         QVERIFY(!rows[0].data["data"].contains("skipped"));
         QCOMPARE(rows[0].data["overrun"], Json());
-        QCOMPARE(rows[1].data["overrun"], Json(true));
-        QCOMPARE(rows[1].data["data"]["skipped"], Json(true));
-        QCOMPARE(rows[2].data["overrun"], Json(true));
-        QVERIFY(!rows[2].data["data"].contains("skipped"));
-        QVERIFY(rows[2].data["data"].contains("changes"));
+        for (int i = 1; i < ticked - 1; ++i) {
+            QCOMPARE(rows[i].data["overrun"], Json(true));
+            QCOMPARE(rows[i].data["data"]["skipped"], Json(true));
+        }
+        const auto &last = rows[ticked - 1];
+        QCOMPARE(last.data["overrun"], Json(true));
+        QVERIFY(!last.data["data"].contains("skipped"));
+        QVERIFY(last.data["data"].contains("changes"));
         QCOMPARE(rows[0].data["from"], Json("f"));
         QCOMPARE(rows[0].data["checkForChanges"], Json(true));
         QCOMPARE(rows[0].data["version"], Json(6));
-        // One pass for the two waiting ticks.
+        // One pass for all the waiting ticks.
         QCOMPARE(int(FakeUpdates::polls(rig.fixture.service).size()), polls + 1);
     }
 

@@ -29,15 +29,6 @@
 
 namespace {
 
-struct PollReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
 // A time of the change map (milliseconds since the epoch), or `fallback` when it has none.
 QDateTime changeTime(const Json &changes, const char *key, const QDateTime &fallback)
 {
@@ -251,18 +242,14 @@ QCoro::Task<Json> UpdateLoop::getChanges()
                             QStringLiteral("/changes/") + QString::number(*user->userId) +
                             QStringLiteral("?v=") + m_client.transport().takeCallStamp();
     const QDateTime requestTime = now();
-    std::unique_ptr<QNetworkReply, PollReplyDeleter> reply(
-        m_client.transport().network().get(QNetworkRequest(QUrl(address))));
-    co_await reply.get();
+    // A network failure throws CorvaneNetworkException; any HTTP status is an answer.
+    const HttpAnswer reply = co_await m_client.transport().httpGet(QNetworkRequest(QUrl(address)));
     if (!alive)
         throw CorvaneException(QStringLiteral("The update loop has ended"));
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
-        throw CorvaneNetworkException(CorvaneTransport::stripQueries(reply->errorString()));
-    if (statusAttribute.toInt() != 200)
+    if (reply.status != 200)
         co_return Json(m_client.changes()); // a copy: co_return moves from an lvalue
 
-    const QString body = QString::fromUtf8(reply->readAll());
+    const QString body = QString::fromUtf8(reply.body);
     try {
         if (body == m_lastPollText)
             co_return Json(m_lastPollResult);

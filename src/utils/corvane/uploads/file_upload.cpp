@@ -1,5 +1,8 @@
 #include "utils/corvane/uploads/file_upload.h"
 
+#include "framework/http_call.h"
+#include "utils/corvane/upload_body_device.h"
+
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/corvane/cookie_client.h"
@@ -11,7 +14,6 @@
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QHash>
-#include <QHttpMultiPart>
 #include <QNetworkReply>
 
 #include <cmath>
@@ -29,15 +31,6 @@ qint64 &uploadCounter()
 {
     static qint64 counter = 0;
     return counter;
-}
-
-QHttpPart uploadField(const QByteArray &name, const QByteArray &value)
-{
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArray("form-data; name=\"") + name + "\"");
-    part.setBody(value);
-    return part;
 }
 
 // A file name inside a quoted header parameter: quotes and line breaks cannot end it early.
@@ -145,48 +138,54 @@ QCoro::Task<CvFileInfo> FileUpload::send()
     if (!http)
         throw std::runtime_error("No signed-in session");
 
-    auto *file = new QFile(m_file.path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        delete file;
+    // The form is written out by hand, as the diagnostics upload does: the body is read from
+    // the file in place and every chunk the network layer takes is reported as progress.
+    const QByteArray boundary = UploadBodyDevice::newBoundary();
+    QByteArray head;
+    if (m_comment)
+        head += UploadBodyDevice::formField(boundary, "comment", m_comment->toUtf8());
+    const Json projectId = m_project ? m_project->intId() : Json();
+    head += UploadBodyDevice::formField(boundary, "projectid",
+                                        QByteArray::fromStdString(projectId.is_string()
+                                                                      ? projectId.get<std::string>()
+                                                                      : projectId.dump()));
+    head += UploadBodyDevice::formField(boundary, "fileuploadkey", m_id.toUtf8());
+    head += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"thefile\"; filename=\"" +
+            quotedFileName(m_file.name) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+    const QByteArray tail = "\r\n--" + boundary + "--\r\n";
+    const QPointer<FileUpload> self(this);
+    auto *body = new UploadBodyDevice(head, m_file.path, tail, [self](qint64 sent, qint64 total) {
+        if (self)
+            self->onProgress(sent, total);
+    });
+    if (!body->open(QIODevice::ReadOnly)) {
+        delete body;
         throw std::runtime_error("The file cannot be read");
     }
-    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    file->setParent(form);
-    if (m_comment)
-        form->append(uploadField("comment", m_comment->toUtf8()));
-    const Json projectId = m_project ? m_project->intId() : Json();
-    form->append(uploadField(
-        "projectid", QByteArray::fromStdString(projectId.is_string() ? projectId.get<std::string>()
-                                                                     : projectId.dump())));
-    form->append(uploadField("fileuploadkey", m_id.toUtf8()));
-    QHttpPart filePart;
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QByteArray("form-data; name=\"thefile\"; filename=\"") +
-                           quotedFileName(m_file.name) + "\"");
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
-    filePart.setBodyDevice(file);
-    form->append(filePart);
+    QNetworkRequest request = http->request(QString::fromLatin1(uploadPath));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=\"" + boundary + "\""));
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
 
     setState(FileUploadState::uploading);
-    QNetworkReply *reply = http->post(http->request(QString::fromLatin1(uploadPath)), form);
-    form->setParent(reply);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64 total) {
-        if (m_reply == reply)
-            onProgress(sent, total);
-    });
-    co_await reply;
-    reply->deleteLater();
+    HttpAnswer reply;
+    try {
+        reply = co_await http->post(std::move(request), body, [self](QNetworkReply *sent) {
+            if (self)
+                self->m_reply = sent;
+        });
+    } catch (const HttpError &error) {
+        if (!alive)
+            throw std::runtime_error("The upload has ended");
+        m_reply = nullptr;
+        throw std::runtime_error(error.message().toStdString());
+    }
     if (!alive)
         throw std::runtime_error("The upload has ended");
     m_reply = nullptr;
     m_total.reset();
     m_sent = m_file.size;
-    if (reply->error() != QNetworkReply::NoError &&
-        !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        throw std::runtime_error(
-            CorvaneTransport::stripQueries(reply->errorString()).toStdString());
-    const Json answer = CorvaneTransport::toMap(QString::fromUtf8(reply->readAll()));
+    const Json answer = CorvaneTransport::toMap(QString::fromUtf8(reply.body));
     const Json result = answer.value("result", Json());
     if (result != Json("success"))
         throw std::runtime_error(result.is_string() ? result.get<std::string>()
