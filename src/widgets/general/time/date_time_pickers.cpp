@@ -6,8 +6,14 @@
 #include "widgets/general/text_button.h"
 #include "widgets/general/time/corvane_time_picker.h"
 
+#include "framework/view_watcher.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/theme_manager.h"
+
 #include <QCalendarWidget>
+#include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -33,6 +39,33 @@ QList<QWidget *> pickerActions(QWidget *answerSource, std::function<QVariant()> 
             })};
 }
 
+// The month calendar in the theme in force: a quiet header instead of the selection-coloured
+// bar, plain arrows, and weekends in the ordinary text colour.
+void themeDatePickerCalendar(QCalendarWidget *calendar)
+{
+    const ThemeData &theme = CorvaneTheme::forMode(ThemeManager::instance().isDarkMode());
+    QTextCharFormat weekend;
+    weekend.setForeground(theme.colorScheme.onSurface);
+    calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    if (auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"))) {
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::Highlight, theme.dialogBackgroundColor);
+        palette.setColor(QPalette::HighlightedText, theme.colorScheme.onSurface);
+        palette.setColor(QPalette::ButtonText, theme.colorScheme.onSurface);
+        palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
+        bar->setPalette(palette);
+    }
+    const std::pair<const char *, Qt::ArrowType> arrows[] = {
+        {"qt_calendar_prevmonth", Qt::LeftArrow}, {"qt_calendar_nextmonth", Qt::RightArrow}};
+    for (const auto &[name, arrow] : arrows) {
+        if (auto *button = calendar->findChild<QToolButton *>(QLatin1String(name))) {
+            button->setIcon(QIcon());
+            button->setArrowType(arrow);
+        }
+    }
+}
+
 } // namespace
 
 std::shared_ptr<DateTimePickers> DateTimePickers::instance()
@@ -53,6 +86,8 @@ QWidget *DialogDateTimePickers::dateDialog(QDate initial, QDate first, QDate las
     calendar->setSelectedDate(initial);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setGridVisible(false);
+    // Again whenever the theme switches while the picker is open.
+    new ViewWatcher(calendar, [calendar] { themeDatePickerCalendar(calendar); });
     QPointer<QCalendarWidget> picked(calendar);
     CustomDialog::Options options;
     options.width = 340;
