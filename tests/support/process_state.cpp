@@ -16,10 +16,14 @@
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
 #include "utils/corvane/services/services.h"
+#include "utils/platform/network_image_loader.h"
 #include "utils/platform/secure_store.h"
+#include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/link_icon.h"
+#include "widgets/general/persona_dialog_opener.h"
 #include "widgets/theme_manager.h"
 
 void ProcessState::reset()
@@ -36,6 +40,10 @@ void ProcessState::reset()
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
+    SiteIconFinder::setInstance(nullptr);
+    PersonaDialogOpener::setInstance(nullptr);
+    NetworkImageLoader::instance().clearMemory();
+    LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
     Notifications::setInstance(nullptr);
     ServiceConfig::reset();

@@ -3,6 +3,7 @@
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
+#include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_type.h"
 #include "utils/extensions/json.h"
 
@@ -11,10 +12,14 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+
+class PersonaTimeNotifier;
 
 // A person known to the service: a user, an agent, an invitee or an e-mail contact. There is
 // one shared object per identifier (`Persona::shared`); views listen to it. Its data comes from
@@ -36,6 +41,12 @@ public:
     // made); otherwise with `load` a person that is not ready starts loading.
     static QSharedPointer<Persona> shared(const Json &id, const std::optional<Json> &data = {},
                                           bool load = false);
+    // The same with a record, which is read where it lies (no copy into an optional).
+    static QSharedPointer<Persona> shared(const Json &id, const Json &data);
+    // The shared person of an identifier normalised already, created when new (not loaded).
+    static QSharedPointer<Persona> ofKey(const QString &key);
+    // `itemType` as text.
+    static const QString &typeName();
 
     // Loads once and answers every caller the same result; `force` starts a new load. Looks in
     // the local database first, then asks the server through the details batch.
@@ -84,36 +95,82 @@ public:
     int changeCount() const { return m_changeCount; }
 
     // The 80 x 80 and 18 x 18 pictures, none when the record named none that can be used.
-    const std::optional<QUrl> &largeAvatar() const { return m_largeAvatar; }
-    const std::optional<QUrl> &smallAvatar() const { return m_smallAvatar; }
+    const std::optional<QUrl> &largeAvatar() const { return avatar().large; }
+    const std::optional<QUrl> &smallAvatar() const { return avatar().small; }
     // The picture, else the default picture.
     QUrl avatarUri() const;
     QUrl smallAvatarUri() const;
 
     // Local midnight of 1 January 2000: the last-online time of a person never seen.
     static QDateTime defaultLastOn();
-    const QDateTime &lastOn() const { return m_lastOn; }
-    // Moves the last-online time (nothing is saved here); answers whether it moved.
+    static qint64 defaultLastOnMsecs();
+    // The last-online time, as a local time.
+    QDateTime lastOn() const;
+    qint64 lastOnMsecs() const { return m_lastOnMsecs; }
+    // Moves the last-online time (nothing is saved here); answers whether it moved. The online
+    // state is worked out again at once.
     bool setLastOn(const QDateTime &time);
+    bool setLastOnMsecs(qint64 msecs);
+
+    // Whether the person is online: the last-online time is not before now (a time ahead
+    // marks the person online until then). While something listens to the person, a change
+    // of this answer is told on a later turn of the event loop (never during the read), and
+    // an online answer arms a check at the moment the person goes offline.
+    bool isOn();
+    // How long ago the person was online, compactly: "0m" while online, then "1m" under a
+    // minute, minutes ("m"), hours ("h"), days ("d"), weeks ("w"), months of 30 days ("m") and
+    // years of 365 days ("y").
+    QString shortLastOnline() const;
+    // The same in words: "Currently online", "<n> minutes ago" under 2 hours, "<n> hours ago"
+    // under 2 days, else the medium date and the short time.
+    QString lastOnLine() const;
+    // How long until `shortLastOnline` can change.
+    std::chrono::milliseconds onlineChange() const;
+    // Tells its listeners when `shortLastOnline` can have changed; made on first use.
+    PersonaTimeNotifier &timeNotifier();
+    // Whether an offline check is armed (it is only while something listens).
+    bool offlineCheckArmed() const { return m_offlineCheck && m_offlineCheck->isActive(); }
+
+    void notifyListeners() override;
+
+protected:
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     friend class Item;
     explicit Persona(QString id);
 
     QCoro::Task<bool> runLoad();
+    const PersonaAvatar &avatar() const;
+    // Takes the record's picture source; answers whether the pictures changed. Without
+    // `mustCompare` (the record changed the person already) a new source counts as a change
+    // and its pictures are not worked out yet.
+    bool takeAvatarSource(PersonaAvatar::Source source, bool mustCompare);
     static QCoro::Task<bool> loadAllPersonas();
+    bool hasListeners() const;
+    void offlineCheck();
 
     std::optional<QString> m_nickname;
     std::optional<QString> m_fullname;
     std::optional<QString> m_lastname;
     bool m_cdb = false;
-    std::optional<QUrl> m_smallAvatar;
-    std::optional<QUrl> m_largeAvatar;
+    // The pictures as the last record taken named them (none before the first record); the
+    // addresses are worked out on first use, since the client database brings thousands of
+    // people of whom a screen shows a few.
+    std::optional<PersonaAvatar::Source> m_avatarSource;
+    mutable std::optional<PersonaAvatar> m_avatar;
     Json m_w;
     Json m_h;
     std::optional<PersonaType> m_personaType;
     int m_changeCount = 0;
-    QDateTime m_lastOn = defaultLastOn();
+    // Milliseconds since the epoch: a local QDateTime costs a time-zone lookup each time one is
+    // made, and the client database brings thousands of these at once.
+    qint64 m_lastOnMsecs = defaultLastOnMsecs();
+    // The online state last worked out, and the check armed while the person is online (made
+    // when first needed: most people are never shown).
+    bool m_online = false;
+    QTimer *m_offlineCheck = nullptr;
+    PersonaTimeNotifier *m_timeNotifier = nullptr;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go
