@@ -99,6 +99,17 @@ constexpr QRgb debugBadgeText = 0xFF000000;
 QColor spinnerColor();
 QColor spinnerColor(bool dark);
 
+// The card of pop-up menus, in light and in dark mode.
+constexpr QRgb menuCard = 0xFFFFFFFF;
+constexpr QRgb menuCardDark = 0xFF333333;
+// A menu row that is on: the brand blue at about a tenth.
+constexpr QRgb menuRowOn = 0x190088BB;
+// The text of menu rows, in light and in dark mode.
+constexpr QRgb menuRowText = 0xFF777777;
+constexpr QRgb menuRowTextDark = 0xFF999999;
+// The translucency of a side menu's ground over the page (of 255).
+constexpr int sideMenuAlpha = 238;
+
 } // namespace CorvaneColors
 
 namespace CorvaneGeneralColors {

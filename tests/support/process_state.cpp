@@ -7,6 +7,7 @@
 #include "framework/view_clock.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/day_loader.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/notifications.h"
 #include "utils/corvane/persona_details_batch.h"
@@ -31,9 +32,11 @@ void ProcessState::reset()
     Corvane::destroyInstance();
     PersonaDetailsBatch::instance().reset();
     PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
+    DayLoader::instance().setBatchDelay(DayLoader::defaultBatchDelay);
     CardPrefs::forget();
     Item::clear();
     ProjectsFile::instance().reset();
+    ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
     Services::resetInstance();
