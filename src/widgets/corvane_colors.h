@@ -66,6 +66,27 @@ constexpr QRgb quietSpinner = 0x40000000;
 // The larger busy dots over a line of text (the project picker's loading line).
 constexpr QRgb busyLineSpinner = 0xFF2196F3;
 
+// The pill of a countdown to a moment.
+constexpr QRgb countdown = 0xFFCC00CC;
+
+// The date chooser: the chosen year, month, weekday and day in purple, the current ones in the
+// accent orange, the others in grey; the chosen day's circle in a light and a dark fill.
+constexpr QRgb chooserChosen = 0xFFCC00CC;
+constexpr QRgb chooserCurrent = accent;
+constexpr QRgb chooserOther = 0xFFAAAAAA;
+constexpr QRgb chooserChosenFill = 0xFFF9E5F9;
+constexpr QRgb chooserChosenFillDark = 0xFF5A005A;
+constexpr QRgb chooserChosenTodayFill = 0xFFFFF5ED;
+constexpr QRgb chooserChosenTodayFillDark = 0xFF7C5930;
+// Day numbers of the shown month and of its neighbours, in light and in dark mode.
+constexpr QRgb chooserMonthDay = 0xFF444444;
+constexpr QRgb chooserMonthDayDark = 0xFFCCCCCC;
+constexpr QRgb chooserOtherDay = 0xFFCCCCCC;
+constexpr QRgb chooserOtherDayDark = 0xFF444444;
+// Weekday headers not marked, in light and in dark mode.
+constexpr QRgb chooserWeekday = 0xFF000000;
+constexpr QRgb chooserWeekdayDark = 0xFFAAAAAA;
+
 // The wash laid over the window behind a dialog.
 constexpr QRgb dialogBarrier = 0x8A000000;
 

@@ -1,0 +1,194 @@
+#include "widgets/general/chooser/chooser_pager.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double pagerDragSlop = 6;
+constexpr qint64 pagerVelocityWindowMs = 80;
+// A release faster than this (pages per second) goes on to the next page.
+constexpr double pagerFlingPages = 0.4;
+constexpr int pagerSettleMs = 250;
+
+} // namespace
+
+ChooserPager::ChooserPager(int initialPage, double pageFraction, PageBuilder builder,
+                           QWidget *parent)
+    : QWidget(parent), m_controller(initialPage), m_fraction(std::clamp(pageFraction, 0.01, 1.0)),
+      m_builder(std::move(builder)), m_centred(initialPage)
+{
+    m_controller.attach(this);
+    m_clock.start();
+    connect(&m_controller, &PageController::positionChanged, this, [this](double position) {
+        placePages();
+        const int centred = std::max(0, int(std::lround(position)));
+        if (centred != m_centred) {
+            m_centred = centred;
+            Q_EMIT pageChanged(centred);
+        }
+    });
+}
+
+ChooserPager::~ChooserPager()
+{
+    m_controller.detach(this);
+}
+
+void ChooserPager::resizeEvent(QResizeEvent *)
+{
+    placePages();
+}
+
+void ChooserPager::placePages()
+{
+    const double pageW = pageWidth();
+    if (pageW <= 0)
+        return;
+    const double position = *m_controller.position();
+    // The centred page's left edge lies where it stands in the middle of the strip.
+    const double originX = (width() - pageW) / 2 - position * pageW;
+    const int first = std::max(0, int(std::floor(-originX / pageW)));
+    const int last = int(std::ceil((width() - originX) / pageW)); // excluded
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (it.key() < first || it.key() >= last) {
+            delete it.value();
+            it = m_pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int page = first; page < last; ++page) {
+        QWidget *widget = m_pages.value(page);
+        if (!widget) {
+            widget = m_builder ? m_builder(this, page) : nullptr;
+            if (!widget)
+                continue;
+            widget->setParent(this);
+            widget->installEventFilter(this);
+            for (QWidget *inner : widget->findChildren<QWidget *>())
+                inner->installEventFilter(this);
+            widget->show();
+            m_pages.insert(page, widget);
+        }
+        const int left = int(std::lround(originX + page * pageW));
+        const int right = int(std::lround(originX + (page + 1) * pageW));
+        widget->setGeometry(left, 0, right - left, height());
+    }
+}
+
+void ChooserPager::rebuild()
+{
+    qDeleteAll(m_pages);
+    m_pages.clear();
+    placePages();
+}
+
+void ChooserPager::dragBy(double dx)
+{
+    const double pageW = pageWidth();
+    if (pageW <= 0)
+        return;
+    m_controller.setPosition(std::max(0.0, *m_controller.position() - dx / pageW));
+}
+
+void ChooserPager::letGo(double velocityPages)
+{
+    const double position = *m_controller.position();
+    double target = std::round(position);
+    if (velocityPages > pagerFlingPages)
+        target = std::floor(position) + 1;
+    else if (velocityPages < -pagerFlingPages)
+        target = std::ceil(position) - 1;
+    target = std::max(0.0, target);
+    if (target != position)
+        m_controller.animateToPage(int(target), pagerSettleMs, QEasingCurve::OutCubic);
+}
+
+void ChooserPager::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressX = m_lastX = event->position().x();
+    m_dragging = false;
+    m_trail = {{m_clock.elapsed(), m_lastX}};
+}
+
+void ChooserPager::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressX)
+        return;
+    const double x = event->position().x();
+    if (!m_dragging && std::abs(x - *m_pressX) < pagerDragSlop)
+        return;
+    m_dragging = true;
+    dragBy(x - m_lastX);
+    m_lastX = x;
+    m_trail.append({m_clock.elapsed(), x});
+    while (m_trail.size() > 2 && m_clock.elapsed() - m_trail.first().first > pagerVelocityWindowMs)
+        m_trail.removeFirst();
+}
+
+void ChooserPager::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressX)
+        return;
+    mouseMoveEvent(event);
+    double velocity = 0;
+    if (m_dragging && m_trail.size() > 1 && pageWidth() > 0) {
+        const auto &[t0, x0] = m_trail.first();
+        const auto &[t1, x1] = m_trail.last();
+        if (t1 > t0)
+            velocity = -(x1 - x0) / pageWidth() * 1000.0 / double(t1 - t0);
+    }
+    const bool dragged = m_dragging;
+    m_pressX.reset();
+    m_dragging = false;
+    if (dragged)
+        letGo(velocity);
+}
+
+void ChooserPager::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int notches = (delta.x() != 0 ? -delta.x() : -delta.y()) / 120;
+    if (notches == 0)
+        return;
+    const int from = m_controller.isAnimating() && m_controller.animationTarget()
+                         ? *m_controller.animationTarget()
+                         : m_centred;
+    m_controller.animateToPage(std::max(0, from + notches), pagerSettleMs, QEasingCurve::OutCubic);
+    event->accept();
+}
+
+bool ChooserPager::eventFilter(QObject *watched, QEvent *event)
+{
+    // Presses on the pages' items still drag the strip; a drag takes the release from the item.
+    auto *inner = qobject_cast<QWidget *>(watched);
+    if (!inner || !isAncestorOf(inner))
+        return false;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove &&
+        event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    QMouseEvent mapped(mouse->type(), inner->mapTo(this, mouse->position()),
+                       mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                       mouse->modifiers());
+    if (event->type() == QEvent::MouseButtonPress) {
+        mousePressEvent(&mapped);
+        return false;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        mouseMoveEvent(&mapped);
+        return m_dragging;
+    }
+    if (m_dragging) {
+        mouseReleaseEvent(&mapped);
+        return true;
+    }
+    m_pressX.reset();
+    return false;
+}

@@ -1,0 +1,57 @@
+#include "widgets/general/chooser/day_cell.h"
+
+#include "framework/media_query.h"
+#include "framework/text_style.h"
+#include "widgets/corvane_colors.h"
+
+#include <QPainter>
+
+DayCell::DayCell(QDate date, double dayTextWidth, QWidget *parent)
+    : QWidget(parent), m_date(date), m_dayTextWidth(dayTextWidth)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DayCell::setLook(const Look &look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    update();
+}
+
+void DayCell::paintEvent(QPaintEvent *)
+{
+    using namespace CorvaneColors;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = m_look.dark;
+    QColor text;
+    if (m_look.chosen) {
+        const QColor fill = QColor::fromRgba(
+            m_look.today ? (dark ? chooserChosenTodayFillDark : chooserChosenTodayFill)
+                         : (dark ? chooserChosenFillDark : chooserChosenFill));
+        const QColor border = QColor::fromRgba(m_look.today ? chooserCurrent : chooserChosen);
+        // The decoration's corner radius is the cell size: a circle inside the border.
+        const double side = std::min(width(), height()) - borderWidth;
+        const QRectF circle(QPointF((width() - side) / 2, (height() - side) / 2),
+                            QSizeF(side, side));
+        painter.setPen(QPen(border, borderWidth));
+        painter.setBrush(fill);
+        painter.drawEllipse(circle);
+        text = border;
+    } else if (m_look.today) {
+        text = QColor::fromRgba(chooserCurrent);
+    } else if (m_look.inMonth) {
+        text = QColor::fromRgba(dark ? chooserMonthDayDark : chooserMonthDay);
+    } else {
+        text = QColor::fromRgba(dark ? chooserOtherDayDark : chooserOtherDay);
+    }
+    TextStyle style;
+    style.fontSize = fontSize;
+    style.fontWeight = m_look.chosen ? 700 : 400;
+    painter.setFont(style.font(MediaQuery::of(this, false).textScaleFactor()));
+    painter.setPen(text);
+    const QRectF box((width() - m_dayTextWidth) / 2, 0, m_dayTextWidth, height());
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(m_date.day()));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+// One day of the chooser's month grid: its day of the month right-aligned in a box of the
+// widest day number, centred in the cell; the chosen day in a purple circle (orange when it is
+// also today), today in orange, days of the neighbouring months faint.
+class DayCell : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double fontSize = 17;
+    static constexpr double borderWidth = 2;
+
+    struct Look
+    {
+        bool chosen = false;
+        bool today = false;
+        bool inMonth = true;
+        bool dark = false;
+
+        friend bool operator==(const Look &, const Look &) = default;
+    };
+
+    DayCell(QDate date, double dayTextWidth, QWidget *parent = nullptr);
+
+    QDate date() const { return m_date; }
+    const Look &look() const { return m_look; }
+    void setLook(const Look &look);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QDate m_date;
+    double m_dayTextWidth;
+    Look m_look;
+};

@@ -1,0 +1,1 @@
+#include "widgets/general/time/one_minute_builder.h"

@@ -1,0 +1,40 @@
+#include "widgets/general/time/simple_date_time.h"
+
+#include "framework/view_clock.h"
+#include "utils/extensions/date_time_ex.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/time/simple_date.h"
+#include "widgets/general/time/simple_time.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+SimpleDateTime::SimpleDateTime(const QDateTime &dateTime, OnChanged onChanged,
+                               const TextStyle &style, bool allDay, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (!onChanged) {
+        QString text = DateTimeEx::date(dateTime, allDay, false, ViewClock::now());
+        if (!allDay)
+            text += QStringLiteral(", ") + DateTimeEx::shortTime(dateTime);
+        row->addWidget(new StyledText(text, style, this));
+    } else {
+        row->addWidget(new SimpleDate(dateTime, onChanged, style, {false, allDay}, this));
+        if (!allDay) {
+            row->addWidget(new StyledText(QStringLiteral(", "), style, this));
+            row->addWidget(new SimpleTime(dateTime, onChanged, style, this));
+        }
+    }
+    row->addStretch(1);
+}
+
+QString SimpleDateTime::text() const
+{
+    QString text;
+    for (const QLabel *label : findChildren<QLabel *>())
+        text += label->text();
+    return text;
+}

@@ -1,0 +1,49 @@
+#include "widgets/general/time/tick_builder.h"
+
+#include "framework/view_clock.h"
+#include "utils/extensions/next_timer.h"
+
+#include <QVBoxLayout>
+
+TickBuilder::TickBuilder(Step step, Builder builder, QWidget *parent)
+    : QWidget(parent), m_builder(std::move(builder)), m_now(ViewClock::now()),
+      m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    rebuild();
+    auto onTick = [this](const QDateTime &time) { tick(time); };
+    m_timer = step == Step::minute ? NextTimer::onMinute(onTick, this, &ViewClock::now)
+                                   : NextTimer::onSecond(onTick, this, &ViewClock::now);
+}
+
+TickBuilder::~TickBuilder()
+{
+    if (m_timer)
+        m_timer->cancel();
+}
+
+void TickBuilder::setBuilder(Builder builder)
+{
+    m_builder = std::move(builder);
+    rebuild();
+}
+
+void TickBuilder::tick(const QDateTime &time)
+{
+    m_now = time;
+    rebuild();
+}
+
+void TickBuilder::rebuild()
+{
+    ++m_builds;
+    QWidget *next = m_builder ? m_builder(this, m_now) : nullptr;
+    if (m_content && m_content != next) {
+        m_layout->removeWidget(m_content);
+        delete m_content.data();
+    }
+    m_content = next;
+    if (next && m_layout->indexOf(next) < 0)
+        m_layout->addWidget(next);
+}

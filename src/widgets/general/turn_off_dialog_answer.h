@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+
+// What the alarm turn-off dialog answers: whether to silence the alarm, and until when (none:
+// until it is switched back on).
+struct TurnOffDialogAnswer
+{
+    bool off = false;
+    std::optional<QDateTime> until;
+};

@@ -1,0 +1,185 @@
+#include "framework/provider.h"
+#include "support/theme_fixture.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/settings/settings.h"
+#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/settings_system_block.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/toggle_switch.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QRadioButton>
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+// Answers the turn-off dialog as the test chose; counts how often it was asked.
+struct TurnOffDouble
+{
+    std::optional<TurnOffDialogAnswer> answer;
+    int asked = 0;
+};
+
+QCoro::Task<std::optional<TurnOffDialogAnswer>> answerTurnOff(TurnOffDouble *dialog)
+{
+    ++dialog->asked;
+    co_return dialog->answer;
+}
+
+template <typename W> W *settingsRowsShown(W *widget)
+{
+    widget->resize(400, widget->sizeHint().height());
+    widget->show();
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(widget);
+    return widget;
+}
+
+QStringList settingsRowTexts(const QWidget &view)
+{
+    QStringList texts;
+    for (const StyledText *text : view.findChildren<StyledText *>())
+        texts.append(text->text());
+    return texts;
+}
+
+} // namespace
+
+class TestSettingsRows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { SettingsMenuRow::setTurnOffDialogOpener({}); }
+
+    void checkBoxes()
+    {
+        QList<bool> changes;
+        std::unique_ptr<QWidget> off(SettingsMenuRow::checkBox(QStringLiteral("Sounds"), true));
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(off->graphicsEffect());
+        QVERIFY(effect);
+        QCOMPARE(effect->opacity(), 0.5);
+        QVERIFY(!off->findChild<QCheckBox *>()->isEnabled());
+
+        std::unique_ptr<QWidget> on(settingsRowsShown(SettingsMenuRow::checkBox(
+            QStringLiteral("Sounds"), false, [&](bool v) { changes.append(v); })));
+        QVERIFY(!on->graphicsEffect());
+        auto *box = on->findChild<QCheckBox *>();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QCOMPARE(changes, QList<bool>{true});
+        // It shows the caller's value until the caller builds it anew.
+        QVERIFY(!box->isChecked());
+    }
+
+    void switchRows_data()
+    {
+        QTest::addColumn<bool>("onSwitch");
+        QTest::newRow("tap on the label") << false;
+        QTest::newRow("tap on the switch") << true;
+    }
+
+    // Either way, the opposite of the built value, once per tap.
+    void switchRows()
+    {
+        QFETCH(bool, onSwitch);
+        QList<bool> changes;
+        std::unique_ptr<QWidget> row(settingsRowsShown(SettingsMenuRow::onOffSwitch(
+            QStringLiteral("Full Screen"), true, [&](bool v) { changes.append(v); })));
+        QWidget *target = onSwitch ? static_cast<QWidget *>(row->findChild<ToggleSwitch *>())
+                                   : row->findChild<StyledText *>();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QTRY_COMPARE(changes, QList<bool>{false});
+        QTest::qWait(50);
+        QCOMPARE(changes.size(), 1);
+    }
+
+    void radioButtons()
+    {
+        QList<std::optional<QString>> chosen;
+        std::unique_ptr<QWidget> row(settingsRowsShown(SettingsMenuRow::radioButton<QString>(
+            QStringLiteral("Week starts on Sunday"), QStringLiteral("sun"), QStringLiteral("mon"),
+            [&](const std::optional<QString> &v) { chosen.append(v); })));
+        auto *radio = row->findChild<QRadioButton *>();
+        QVERIFY(!radio->isChecked());
+        QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
+        QCOMPARE(chosen, (QList<std::optional<QString>>{QStringLiteral("sun")}));
+        std::unique_ptr<QWidget> selected(
+            SettingsMenuRow::radioButton<int>(QStringLiteral("Two"), 2, 2));
+        QVERIFY(selected->findChild<QRadioButton *>()->isChecked());
+    }
+
+    void titles()
+    {
+        std::unique_ptr<QWidget> plain(SettingsMenuRow::title(QStringLiteral("Display")));
+        QCOMPARE(settingsRowTexts(*plain), QStringList{QStringLiteral("Display")});
+        std::unique_ptr<QWidget> withRight(
+            SettingsMenuRow::title(QStringLiteral("Display"), new StyledText(QStringLiteral("x"))));
+        QCOMPARE(settingsRowTexts(*withRight).size(), 2);
+    }
+
+    void silenceLine_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("withEnd");
+        QTest::addColumn<bool>("secondLine");
+        QTest::newRow("on with an end") << true << true << true;
+        QTest::newRow("on without an end") << true << false << false;
+        QTest::newRow("off") << false << false << false;
+    }
+
+    void silenceLine()
+    {
+        QFETCH(bool, on);
+        QFETCH(bool, withEnd);
+        QFETCH(bool, secondLine);
+        ThemeFixture themes;
+        const QDateTime end = QDateTime::currentDateTime().addSecs(7200);
+        themes.settings().setSilenceAlarm(on, withEnd ? std::optional(end) : std::nullopt);
+        std::unique_ptr<QWidget> row(
+            SettingsSystemBlock::silenceAlarmRow(&themes.settings(), nullptr));
+        auto *until = row->findChild<StyledText *>(QStringLiteral("silenceUntil"));
+        QCOMPARE(bool(until), secondLine);
+        if (until)
+            QCOMPARE(until->text(), QStringLiteral("Until ") + DateTimeEx::shortTime(end));
+        QCOMPARE(row->findChild<ToggleSwitch *>()->value(), on);
+    }
+
+    // Switching the silence on asks the dialog first; a cancel changes nothing.
+    void silenceAsksFirst()
+    {
+        ThemeFixture themes;
+        TurnOffDouble dialog;
+        SettingsMenuRow::setTurnOffDialogOpener(
+            [&dialog](QWidget *) { return answerTurnOff(&dialog); });
+        QWidget host;
+        Provider::provide(&host, &themes.settings());
+        auto *block = new SettingsSystemBlock(nullptr, &host);
+        settingsRowsShown(&host);
+        QTRY_VERIFY(block->findChild<ToggleSwitch *>());
+        auto switchOf = [block](int index) { return block->findChildren<ToggleSwitch *>()[index]; };
+        QCOMPARE(block->findChildren<ToggleSwitch *>().size(), 4);
+        QTest::mouseClick(switchOf(2), Qt::LeftButton, {}, switchOf(2)->rect().center());
+        QTRY_COMPARE(dialog.asked, 1);
+        QVERIFY(!themes.settings().silenceAlarm());
+
+        const QDateTime end = QDateTime::currentDateTime().addSecs(3600);
+        dialog.answer = TurnOffDialogAnswer{true, end};
+        QTest::mouseClick(switchOf(2), Qt::LeftButton, {}, switchOf(2)->rect().center());
+        QTRY_VERIFY(themes.settings().silenceAlarm());
+        QCOMPARE(themes.settings().silenceAlarmUntil()->toSecsSinceEpoch(), end.toSecsSinceEpoch());
+        // The block builds anew: the switch shows on with its second line.
+        QTRY_VERIFY(block->findChild<StyledText *>(QStringLiteral("silenceUntil")));
+
+        // Off at once, without a question.
+        QTest::mouseClick(switchOf(2), Qt::LeftButton, {}, switchOf(2)->rect().center());
+        QTRY_VERIFY(!themes.settings().silenceAlarm());
+        QCOMPARE(dialog.asked, 2);
+
+        QTest::mouseClick(switchOf(0), Qt::LeftButton, {}, switchOf(0)->rect().center());
+        QTRY_VERIFY(themes.settings().showVerboseTime());
+    }
+};
+
+CORVANE_TEST_MAIN(TestSettingsRows)
+#include "tst_settings_rows.moc"

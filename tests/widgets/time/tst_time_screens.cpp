@@ -1,0 +1,247 @@
+#include "framework/provider.h"
+#include "framework/view_clock.h"
+#include "framework/watching_widget.h"
+#include "support/screen_capture.h"
+#include "support/theme_fixture.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/chooser/calendar_selector.h"
+#include "widgets/general/chooser/custom_calendar_date_icon.h"
+#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/settings_system_block.h"
+#include "widgets/general/strip/item_list_view.h"
+#include "widgets/general/strip/item_scroll_controller.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/time/countdown_timer.h"
+#include "widgets/general/time/date_time_pickers.h"
+#include "widgets/general/time/from_time_short.h"
+#include "widgets/general/time/one_minute_builder.h"
+#include "widgets/general/time/simple_date.h"
+#include "widgets/general/time/simple_date_time.h"
+#include "widgets/general/time/simple_time.h"
+#include "widgets/svg/icons_widgets.h"
+#include "widgets/svg/svg_picture_view.h"
+#include "widgets/theme_manager.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+// Not checks but pictures for a person to look at: the time views, the settings rows, the date
+// chooser and the snapping strip, in the light and the dark theme.
+
+namespace {
+
+class TimeSheet : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    explicit TimeSheet(const QString &title) : m_column(new QVBoxLayout(this))
+    {
+        m_column->setContentsMargins(24, 20, 24, 24);
+        m_column->setSpacing(10);
+        auto *heading = new StyledText(title);
+        heading->setRole(TextRole::headlineSmall);
+        m_column->addWidget(heading);
+    }
+
+    void addRow(const QString &caption, const QList<QWidget *> &views)
+    {
+        if (!caption.isEmpty()) {
+            auto *label = new StyledText(caption);
+            label->setRole(TextRole::labelMedium);
+            m_column->addSpacing(4);
+            m_column->addWidget(label);
+        }
+        auto *row = new QHBoxLayout;
+        row->setSpacing(16);
+        for (QWidget *view : views)
+            row->addWidget(view, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        m_column->addLayout(row);
+    }
+
+    void addWide(QWidget *view) { m_column->addWidget(view); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
+    }
+
+private:
+    QVBoxLayout *m_column;
+};
+
+QDateTime timeScreensNow()
+{
+    return QDateTime(QDate(2025, 3, 7), QTime(10, 15, 42));
+}
+
+QWidget *countdownIcon()
+{
+    auto *view = new SvgPictureView(IconsWidgets::calendarEvent().svgSized(14, 14));
+    view->setFixedSize(14, 14);
+    return view;
+}
+
+TimeSheet *timeViewsSheet()
+{
+    auto *sheet = new TimeSheet(QStringLiteral("Time views"));
+    sheet->addRow(QStringLiteral("OneMinuteBuilder · OneSecondBuilder content"),
+                  {new OneMinuteBuilder([](QWidget *context, const QDateTime &now) {
+                      return new StyledText(DateTimeEx::shortTime(now), {}, context);
+                  })});
+    const QDateTime now = timeScreensNow();
+    sheet->addRow(QStringLiteral("FromTimeShort: 30 s ahead, 5 minutes, 3 hours, 2 days ago"),
+                  {new FromTimeShort(now.addSecs(30)), new FromTimeShort(now.addSecs(-300)),
+                   new FromTimeShort(now.addSecs(-3 * 3600)), new FromTimeShort(now.addDays(-2))});
+    CountdownTimer::Options longOne;
+    longOne.icon = countdownIcon;
+    longOne.showSecondsWithin = std::chrono::minutes(5);
+    CountdownTimer::Options shortOne = longOne;
+    sheet->addRow(QStringLiteral("CountdownTimer: 2 h 10 m (seconds within 5 m) · 4 m 30 s"),
+                  {new CountdownTimer(now.addSecs(2 * 3600 + 600), longOne),
+                   new CountdownTimer(now.addSecs(270), shortOne)});
+    TextStyle bold;
+    bold.fontWeight = 600;
+    const QDateTime meeting(QDate(2025, 3, 12), QTime(15, 45));
+    sheet->addRow(QStringLiteral("SimpleDate (short, long) · SimpleTime"),
+                  {new SimpleDate(meeting, [](const QDateTime &) {}, bold, {}),
+                   new SimpleDate(meeting, [](const QDateTime &) {}, bold, {true, false}),
+                   new SimpleTime(
+                       meeting, [](const QDateTime &) {}, bold)});
+    sheet->addRow(QStringLiteral("SimpleDateTime: tappable, all day, plain"),
+                  {new SimpleDateTime(
+                       meeting, [](const QDateTime &) {}, bold, false),
+                   new SimpleDateTime(
+                       meeting, [](const QDateTime &) {}, bold, true),
+                   new SimpleDateTime(meeting, {}, {}, false)});
+    sheet->addRow(
+        QStringLiteral("The pickers: date, time (CorvaneTimePicker)"),
+        {DialogDateTimePickers::dateDialog(meeting.date(), QDate(1900, 1, 1), QDate(2100, 1, 1)),
+         DialogDateTimePickers::timeDialog(QTime(15, 45))});
+    return sheet;
+}
+
+TimeSheet *settingsRowsSheet(Settings &settings)
+{
+    auto *sheet = new TimeSheet(QStringLiteral("Settings rows"));
+    auto *column = new QWidget;
+    column->setFixedWidth(520);
+    auto *rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(
+        SettingsMenuRow::title(QStringLiteral("Display"), new StyledText(QStringLiteral("right"))));
+    rows->addWidget(SettingsMenuRow::onOffSwitch(QStringLiteral("Dark mode"), true, [](bool) {}));
+    rows->addWidget(SettingsMenuRow::onOffSwitch(
+        QStringLiteral("Compact cards"), false, [](bool) {},
+        new StyledText(QStringLiteral("beta "))));
+    rows->addWidget(SettingsMenuRow::checkBox(QStringLiteral("Play sounds"), true, [](bool) {}));
+    rows->addWidget(SettingsMenuRow::checkBox(QStringLiteral("Vibrate (not here)"), false));
+    rows->addWidget(SettingsMenuRow::radioButton<int>(QStringLiteral("Week starts on Monday"), 1, 1,
+                                                      [](const std::optional<int> &) {}));
+    rows->addWidget(SettingsMenuRow::radioButton<int>(QStringLiteral("Week starts on Sunday"), 7, 1,
+                                                      [](const std::optional<int> &) {}));
+    rows->addWidget(SettingsMenuRow::entry(QStringLiteral("Problems"), [] {}));
+    rows->addWidget(SettingsMenuRow::stats(QStringLiteral("Log rows"), QStringLiteral("1,204")));
+    rows->addWidget(SettingsMenuRow::button(QStringLiteral("Reset"), [] {}));
+    rows->addWidget(SettingsMenuRow::child(new StyledText(QStringLiteral("An indented row"))));
+    settings.setSilenceAlarm(true, QDateTime::currentDateTime().addSecs(3600));
+    rows->addWidget(SettingsMenuRow::system(nullptr));
+    Provider::provide(column, &settings);
+    sheet->addWide(column);
+    return sheet;
+}
+
+TimeSheet *chooserSheet(Settings &settings)
+{
+    auto *sheet = new TimeSheet(QStringLiteral("Year, month and day chooser"));
+    auto *selector = new CalendarSelector(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
+    Provider::provide(selector, &settings);
+    auto *icons = new QWidget;
+    auto *iconRow = new QHBoxLayout(icons);
+    iconRow->setContentsMargins(0, 0, 0, 0);
+    iconRow->addWidget(new CustomCalendarDateIcon(64, 64, timeScreensNow()));
+    iconRow->addWidget(new CustomCalendarDateIcon(40, 40, QDateTime(QDate(2025, 12, 31), {})));
+    sheet->addRow(QStringLiteral("CalendarSelector (chosen 12 March, today 7 March) · icons"),
+                  {selector, icons});
+    return sheet;
+}
+
+TimeSheet *stripSheet(std::unique_ptr<ItemScrollController> &controller)
+{
+    auto *sheet = new TimeSheet(QStringLiteral("Snapping item strip"));
+    const int today = DateTimeEx::intDay(timeScreensNow());
+    controller = std::make_unique<ItemScrollController>(today);
+    auto *strip = new ItemListView(
+        controller.get(), [today](QWidget *context, int index, const ItemConstraints &) {
+            const QDateTime day = IntEx::fromIntDay(index);
+            TextStyle style;
+            style.fontWeight = index == today ? 700 : 400;
+            auto *item = new StyledText(DateTimeEx::weekdayString(day).left(3) + QLatin1Char('\n') +
+                                            QString::number(day.date().day()),
+                                        style, context);
+            item->setAlignment(Qt::AlignCenter);
+            return item;
+        });
+    strip->setFixedSize(420, 52);
+    sheet->addRow(QStringLiteral("ItemListView 420 wide: 7 days of 60, today in the middle"),
+                  {strip});
+    return sheet;
+}
+
+} // namespace
+
+class TestTimeScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { ThemeManager::instance().installApplicationLook(); }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("time views") << QStringLiteral("time_views");
+        QTest::newRow("settings rows") << QStringLiteral("settings_rows");
+        QTest::newRow("chooser") << QStringLiteral("date_chooser");
+        QTest::newRow("strip") << QStringLiteral("item_strip");
+    }
+
+    void screens()
+    {
+        QFETCH(QString, screen);
+        ViewClock::Override clock(timeScreensNow());
+        ThemeFixture themes;
+        themes.setDark(false);
+        std::unique_ptr<ItemScrollController> controller;
+        std::unique_ptr<QWidget> sheet;
+        if (screen == QStringLiteral("time_views"))
+            sheet.reset(timeViewsSheet());
+        else if (screen == QStringLiteral("settings_rows"))
+            sheet.reset(settingsRowsSheet(themes.settings()));
+        else if (screen == QStringLiteral("date_chooser"))
+            sheet.reset(chooserSheet(themes.settings()));
+        else
+            sheet.reset(stripSheet(controller));
+        sheet->resize(std::max(560, sheet->sizeHint().width()), sheet->sizeHint().height());
+        ThemeManager::instance().addWindow(sheet.get());
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        QTest::qWait(300);
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            QTest::qWait(300);
+            QVERIFY(!ScreenCapture::save(*sheet, screen, dark).isEmpty());
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestTimeScreens)
+#include "tst_time_screens.moc"
