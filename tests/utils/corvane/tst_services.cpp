@@ -12,6 +12,7 @@
 #include "utils/corvane/services/service_extras.h"
 #include "utils/corvane/services/services.h"
 #include "utils/corvane/services/task_service.h"
+#include "utils/service_config.h"
 #include "utils/settings/settings.h"
 
 #include "test_registry.h"
