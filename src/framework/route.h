@@ -29,3 +29,26 @@ struct EventPage : Route
                 {{QStringLiteral("id"), id}}}
     {}
 };
+
+// The chat page of a calendar event, "/event/<id>/chat".
+struct EventChatRoute : Route
+{
+    explicit EventChatRoute(const QString &id)
+        : Route{QStringLiteral("EventChatRoute"),
+                QStringLiteral("/event/") + id + QStringLiteral("/chat"),
+                {{QStringLiteral("id"), id}}}
+    {}
+};
+
+// The page of a chat channel, "/chat/<link type>/<link id>/<uid>": the kind's value, the
+// identifier of the object the channel belongs to and the channel's uid, all as text.
+struct ChatChannelRoute : Route
+{
+    ChatChannelRoute(const QString &linktype, const QString &id, const QString &uid)
+        : Route{QStringLiteral("ChatChannelRoute"),
+                QStringLiteral("/chat/%1/%2/%3").arg(linktype, id, uid),
+                {{QStringLiteral("linktype"), linktype},
+                 {QStringLiteral("id"), id},
+                 {QStringLiteral("uid"), uid}}}
+    {}
+};

@@ -1,7 +1,11 @@
+#include "framework/route.h"
 #include "support/json_print.h"
 #include "utils/corvane/chat/chat_tracked.h"
 #include "utils/corvane/chat/from_icon_info.h"
 #include "utils/corvane/chat/hold_type.h"
+#include "utils/platform/time_uuid.h"
+
+#include <QRegularExpression>
 
 #include "test_registry.h"
 #include <QTest>
@@ -104,6 +108,32 @@ private Q_SLOTS:
         QCOMPARE(FromIconInfo::of("mobile").icon.member, QStringLiteral("sourcePostText"));
         QCOMPARE(FromIconInfo::of("ios").icon.member, QStringLiteral("sourcePostApp"));
         QCOMPARE(FromIconInfo::of("web").icon.member, QStringLiteral("sourcePostWeb"));
+    }
+
+    // A pending post's identifier: version 1 in the standard text form, new every time.
+    void timeUuid()
+    {
+        const QString first = TimeUuid::generate();
+        const QString second = TimeUuid::generate();
+        const QRegularExpression form(QStringLiteral(
+            "^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
+        QVERIFY2(form.match(second).hasMatch(), qPrintable(second));
+        QVERIFY(first != second);
+    }
+
+    void chatRoutes()
+    {
+        const ChatChannelRoute channel(QStringLiteral("2"), QStringLiteral("55"),
+                                       QStringLiteral("901"));
+        QCOMPARE(channel.name, QStringLiteral("ChatChannelRoute"));
+        QCOMPARE(channel.path, QStringLiteral("/chat/2/55/901"));
+        QCOMPARE(channel.params.value("linktype"), QStringLiteral("2"));
+        QCOMPARE(channel.params.value("uid"), QStringLiteral("901"));
+        const EventChatRoute event(QStringLiteral("12"));
+        QCOMPARE(event.name, QStringLiteral("EventChatRoute"));
+        QCOMPARE(event.path, QStringLiteral("/event/12/chat"));
+        QCOMPARE(event.params.value("id"), QStringLiteral("12"));
     }
 };
 
