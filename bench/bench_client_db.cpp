@@ -8,15 +8,22 @@
 //                           in each iteration
 //   BM_ProcessWithWrites    the same, each person stored in the local database (through the
 //                           database worker) and the last-online times written; timed until
-//                           the worker has written everything
+//                           the worker has written everything. x_bare_parse is the UI thread's
+//                           CPU time over the bare parse's, x_bare_parse_wall the time until
+//                           everything is written over the bare parse's, both per iteration
 //
 // The deliberate pauses of processing (100 ms after every 200 ms of work, so the screens stay
 // responsive) are idle time and are switched off here. Each iteration starts from an empty
-// registry, as a fresh sign-in does.
+// registry, as a fresh sign-in does. The first run in a process also pays for growing the heap
+// (fresh pages), which the bare parse, reusing the same few blocks, never does: a warm-up run
+// is left out of the figures. The machine may be shared: run with --benchmark_repetitions and
+// read the medians.
 
 #include "database/database.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/project.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -117,6 +124,13 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+double wallSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 void bareParse(const GeneratedScript &script)
 {
     for (const std::string &object : script.objects)
@@ -130,7 +144,7 @@ void BM_BareJsonParse(benchmark::State &state)
         bareParse(script);
     countItems(state);
 }
-BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
 // "x_bare_parse": the processing's CPU time over the bare parse's, both measured in every
 // iteration.
@@ -159,7 +173,34 @@ void BM_Process(benchmark::State &state)
     state.counters["x_bare_parse"] = processSeconds / parseSeconds;
     countItems(state);
 }
-BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+
+// The part of processing that no reading can avoid: the shared objects of the script's 10,000
+// projects and 50,000 people made and registered empty, nothing read into them. x_bare_parse
+// as for BM_Process.
+void BM_MakeObjects(benchmark::State &state)
+{
+    const GeneratedScript &script = generatedScript();
+    double parseSeconds = 0;
+    double makeSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyRegistry();
+        const double parseStart = threadCpuSeconds();
+        bareParse(script);
+        parseSeconds += threadCpuSeconds() - parseStart;
+        state.ResumeTiming();
+        const double makeStart = threadCpuSeconds();
+        for (int i = 1; i <= projectCount; ++i)
+            Project::shared(Json(i));
+        for (int i = 1; i <= personCount; ++i)
+            Persona::ofKey(QString::number(i));
+        makeSeconds += threadCpuSeconds() - makeStart;
+    }
+    state.counters["x_bare_parse"] = makeSeconds / parseSeconds;
+    countItems(state);
+}
+BENCHMARK(BM_MakeObjects)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
 void BM_ProcessWithWrites(benchmark::State &state)
 {
@@ -172,14 +213,29 @@ void BM_ProcessWithWrites(benchmark::State &state)
     const GeneratedScript &script = generatedScript();
     noPauses();
     ClientDB loader;
+    double parseSeconds = 0;
+    double parseWallSeconds = 0;
+    double processSeconds = 0;
+    double processWallSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         emptyRegistry();
+        const double parseStart = threadCpuSeconds();
+        const double parseWallStart = wallSeconds();
+        bareParse(script);
+        parseSeconds += threadCpuSeconds() - parseStart;
+        parseWallSeconds += wallSeconds() - parseWallStart;
         state.ResumeTiming();
+        const double processStart = threadCpuSeconds();
+        const double processWallStart = wallSeconds();
         QCoro::waitFor(loader.process(script.text, Json::object()));
         // The worker runs statements in arrival order: this one ends after every write.
         QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1")));
+        processSeconds += threadCpuSeconds() - processStart;
+        processWallSeconds += wallSeconds() - processWallStart;
     }
+    state.counters["x_bare_parse"] = processSeconds / parseSeconds;
+    state.counters["x_bare_parse_wall"] = processWallSeconds / parseWallSeconds;
     countItems(state);
 }
 BENCHMARK(BM_ProcessWithWrites)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,42 +1,91 @@
+#include "corvane_application.h"
 #include "framework/detached.h"
-#include "framework/log.h"
+#include "framework/frame_callbacks.h"
+#include "main_app.h"
 #include "main_window.h"
-#include "utils/connection_status.h"
-#include "utils/extensions/string_colors.h"
+#include "pages/login/login_page.h"
+#include "startup.h"
+#include "utils/corvane/corvane.h"
+#include "utils/service_config.h"
 #include "utils/settings/settings.h"
-#include "utils/version.h"
 #include "widgets/theme_manager.h"
 
-#include <QApplication>
+#include <QCommandLineParser>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+// For the cold-start measurement only: quits once the sign-in form has been on screen for a
+// whole painted frame.
+void quitAfterSignInFrame(QWidget *window, bool formSeen = false)
+{
+    FrameCallbacks::instance().addPostFrameCallback(window, [window, formSeen] {
+        auto *page = window->findChild<LoginPage *>();
+        const bool form = page && page->phase() == LoginPageState::form;
+        if (formSeen && form) {
+            QCoreApplication::quit();
+            return;
+        }
+        quitAfterSignInFrame(window, form);
+        window->update();
+    });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    CorvaneApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
-    Log::note(StringColors::yellowBold(QStringLiteral("============")));
-    Log::note(StringColors::yellowBold(QStringLiteral("APP Starting")));
-    Log::note(StringColors::yellowBold(QStringLiteral("============")));
+    // Developer options: another service than the built-in one (the local stand-in, say), and
+    // the exit the cold-start benchmark measures.
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption serviceOption(
+        QStringLiteral("service"),
+        QStringLiteral("Address of the service to use instead of the built-in one."),
+        QStringLiteral("address"));
+    const QCommandLineOption quitOption(
+        QStringLiteral("quit-after-first-frame"),
+        QStringLiteral("Quit once the first page has been painted (start-up measurement)."));
+    parser.addOption(serviceOption);
+    parser.addOption(quitOption);
+    parser.process(app);
+    if (parser.isSet(serviceOption)) {
+        const QUrl service(parser.value(serviceOption), QUrl::StrictMode);
+        if (!service.isValid() || !service.scheme().startsWith(QLatin1String("http")) ||
+            service.host().isEmpty()) {
+            std::fprintf(stderr, "corvane: not a service address: %s\n",
+                         qPrintable(parser.value(serviceOption)));
+            return 2;
+        }
+        ServiceConfig::setBaseUrl(service);
+        ServiceConfig::setWebUrl(service);
+        ServiceConfig::setDomain(service.host());
+    }
+    const bool quitAfterFrame =
+        parser.isSet(quitOption) || qEnvironmentVariableIsSet("CORVANE_QUIT_AFTER_FIRST_FRAME");
 
-    // The preferences sit below the connectivity check and the version; they reach both
-    // through what start-up hands them.
-    Settings::Dependencies preferences;
-    preferences.checkConnection = [] {
-        detached(ConnectionStatus::instance().checkConnection(),
-                 QStringLiteral("Checking the connection"));
-    };
-    preferences.runningVersion = [] { return Version::instance().version(); };
-    Settings::setSharedDependencies(std::move(preferences));
-
-    // The look comes before the first window. The preferences then choose the light or the
-    // dark theme, and keep choosing it while the application runs.
+    // The look comes before the first window.
     ThemeManager::instance().installApplicationLook();
-    ThemeManager::instance().attach(&Settings::instance());
-
     MainWindow window;
     window.resize(800, 600);
-    window.showReady();
+
+    auto steps = Startup::applicationSteps([&window, quitAfterFrame] {
+        auto *root = new MainApp(Settings::instance(), Corvane::instance(), &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(root);
+        if (quitAfterFrame)
+            quitAfterSignInFrame(&window);
+        // The window shell reports the window ready: size, place, title, show.
+        window.showReady();
+    });
+    detached(Startup::run(std::move(steps)), QStringLiteral("Start-up"));
     return app.exec();
 }

@@ -50,7 +50,9 @@ QCoro::Task<qint64> Database::saveItem(QString type, QString id, QString rawData
     row.type = type;
     row.id = id;
     row.data = std::optional<QString>(rawDataString);
-    row.updateTime = QDateTime::currentDateTime();
+    // Only the instant is stored: the UTC form spares a time-zone lookup per item, and the
+    // client database stores tens of thousands at once.
+    row.updateTime = QDateTime::currentDateTimeUtc();
     co_return co_await insertOnConflictUpdate(row);
 }
 

@@ -41,11 +41,24 @@ public:
     Lifeline(const Lifeline &) = delete;
     Lifeline &operator=(const Lifeline &) = delete;
 
-    Guard guard() const { return Guard(m_alive); }
+    Guard guard() const
+    {
+        if (!m_alive)
+            m_alive = std::make_shared<bool>(!m_ended);
+        return Guard(m_alive);
+    }
     // From now on every guard answers false.
-    void end() { *m_alive = false; }
-    bool isAlive() const { return *m_alive; }
+    void end()
+    {
+        m_ended = true;
+        if (m_alive)
+            *m_alive = false;
+    }
+    bool isAlive() const { return !m_ended; }
 
 private:
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Made by the first guard: most owners (the thousands of people and projects the client
+    // database brings) never wait on anything.
+    mutable std::shared_ptr<bool> m_alive;
+    bool m_ended = false;
 };

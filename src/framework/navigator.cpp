@@ -26,10 +26,17 @@ std::shared_ptr<Navigator> Navigator::instance()
 
 void Navigator::setInstance(std::shared_ptr<Navigator> navigator)
 {
-    const bool installed = navigator != nullptr;
     navigatorSeam().set(std::move(navigator));
-    if (installed)
-        navigatorReady().complete();
+}
+
+void Navigator::markReady()
+{
+    navigatorReady().complete();
+}
+
+bool Navigator::isReady()
+{
+    return navigatorReady().future().isFinished();
 }
 
 QFuture<void> Navigator::ready()

@@ -19,10 +19,16 @@ public:
     virtual void replaceAll(const QList<Route> &routes) = 0;
     // Shows the route on top of the stack. Callers do not wait for the navigation.
     virtual void push(const Route &route) = 0;
+    // The path of the route shown; "" when none is known.
+    virtual QString currentPath() const { return {}; }
 
     // The installed navigator, or none (see framework/seam.h for the rule of installing).
     static std::shared_ptr<Navigator> instance();
     static void setInstance(std::shared_ptr<Navigator> navigator);
-    // Completes once, when the first navigator is installed; later waits complete at once.
+    // Completes once per process, when the shell marks its navigator ready (after the root
+    // view's first painted frame); later waits complete at once.
     static QFuture<void> ready();
+    // The first call completes `ready`; later ones change nothing.
+    static void markReady();
+    static bool isReady();
 };

@@ -1,54 +1,61 @@
 #pragma once
 
+#include "framework/route_args.h"
+
 #include <QMap>
 #include <QString>
 
 // A route named by value: the model asks for navigation without including view code; the
-// shell's router turns the value into its page.
+// shell's router turns the value into its page. `path` is the route's path with its
+// parameters filled in; `params` holds those parameters by name. Query parameters and the
+// fragment are always empty here (the client's routes use neither).
 struct Route
 {
     QString name;
     QString path;
     QMap<QString, QString> params;
+    RouteArgs args;
+    QMap<QString, QString> queryParams;
+    QString fragment;
 
     friend bool operator==(const Route &, const Route &) = default;
+};
+
+// "/": the services page.
+struct ServicesRoute : Route
+{
+    ServicesRoute() : Route{QStringLiteral("ServicesRoute"), QStringLiteral("/"), {}, {}, {}, {}} {}
 };
 
 // The sign-in page, "/login"; it has no parameters.
 struct LoginRoute : Route
 {
-    LoginRoute() : Route{QStringLiteral("LoginRoute"), QStringLiteral("/login"), {}} {}
+    LoginRoute() : Route{QStringLiteral("LoginRoute"), QStringLiteral("/login"), {}, {}, {}, {}} {}
 };
 
-// The page of a calendar event, "/event/<id>".
+// The sign-out page, "/sign_out".
+struct SignOutRoute : Route
+{
+    SignOutRoute()
+        : Route{QStringLiteral("SignOutRoute"), QStringLiteral("/sign_out"), {}, {}, {}, {}}
+    {}
+};
+
+// An event's page, "/event/:id".
 struct EventPage : Route
 {
-    explicit EventPage(const QString &id)
-        : Route{QStringLiteral("EventPage"),
-                QStringLiteral("/event/") + id,
-                {{QStringLiteral("id"), id}}}
-    {}
+    explicit EventPage(const QString &id);
 };
 
-// The chat page of a calendar event, "/event/<id>/chat".
+// An event's chat, "/event/:id/chat".
 struct EventChatRoute : Route
 {
-    explicit EventChatRoute(const QString &id)
-        : Route{QStringLiteral("EventChatRoute"),
-                QStringLiteral("/event/") + id + QStringLiteral("/chat"),
-                {{QStringLiteral("id"), id}}}
-    {}
+    explicit EventChatRoute(const QString &id);
 };
 
-// The page of a chat channel, "/chat/<link type>/<link id>/<uid>": the kind's value, the
-// identifier of the object the channel belongs to and the channel's uid, all as text.
+// A chat channel's page, "/chat/:type/:id/:uid": the link id, the link type's number and the
+// channel uid, all as texts.
 struct ChatChannelRoute : Route
 {
-    ChatChannelRoute(const QString &linktype, const QString &id, const QString &uid)
-        : Route{QStringLiteral("ChatChannelRoute"),
-                QStringLiteral("/chat/%1/%2/%3").arg(linktype, id, uid),
-                {{QStringLiteral("linktype"), linktype},
-                 {QStringLiteral("id"), id},
-                 {QStringLiteral("uid"), uid}}}
-    {}
+    ChatChannelRoute(const QString &id, const QString &type, const QString &uid);
 };

@@ -55,7 +55,7 @@ public:
     // `start` is called only when a new run begins; it answers a QCoro::Task<T>.
     template <typename Start> QFuture<T> join(Start &&start)
     {
-        if (m_state->current)
+        if (m_state && m_state->current)
             return m_state->current->future();
         return restart(std::forward<Start>(start));
     }
@@ -64,6 +64,8 @@ public:
     // keep theirs.
     template <typename Start> QFuture<T> restart(Start &&start)
     {
+        if (!m_state)
+            m_state = std::make_shared<State>();
         auto done = std::make_shared<Completer<T>>();
         m_state->current = done;
         const QFuture<T> future = done->future();
@@ -82,10 +84,14 @@ public:
     }
 
     // The next join starts a new run; a run in flight still answers its own joiners.
-    void forget() { m_state->current.reset(); }
+    void forget()
+    {
+        if (m_state)
+            m_state->current.reset();
+    }
 
     // True while a run is in flight or a kept result is held.
-    bool hasRun() const { return bool(m_state->current); }
+    bool hasRun() const { return m_state && m_state->current; }
 
 private:
     struct State
@@ -94,7 +100,9 @@ private:
     };
 
     Keep m_keep;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    // Made by the first run: most owners (the thousands of people and projects the client
+    // database brings) never start one.
+    std::shared_ptr<State> m_state;
 };
 
 // One SharedRun per key, for runs in flight only: joins with the same key share a run; a

@@ -48,6 +48,14 @@ public:
     std::optional<QColor> raisedButtonBackground;
     // The label of text buttons.
     QColor textButtonForeground;
+    // Tap feedback on tappable surfaces: the wash under the pointer, the wash while pressed,
+    // the ripple that spreads from the press, and the wash of the control with keyboard focus.
+    QColor hoverColor;
+    QColor highlightColor;
+    QColor splashColor;
+    QColor focusColor;
+    // The surface of dialogs.
+    QColor dialogBackgroundColor;
     // The size of the hint text in input fields.
     double inputHintFontSize = 0;
     QColor cursorColor;

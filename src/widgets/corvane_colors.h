@@ -23,8 +23,36 @@ constexpr QRgb separator = 0xFFAAAAAA;
 // The section buttons of the services page, in light and in dark mode.
 constexpr QRgb serviceButton = 0xFFEEEEEE;
 constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
+// The page of a section without a screen of its own; the same light grey in both modes.
+constexpr QRgb placeholderBackground = 0xFFF0F0F0;
+// The error box of the sign-in form: its text and its fill, in light and in dark mode.
+constexpr QRgb signInErrorText = 0xFFFF0000;
+constexpr QRgb signInErrorTextDark = 0xFFFF5555;
+constexpr QRgb signInErrorBox = 0xFFEEEEEE;
+constexpr QRgb signInErrorBoxDark = 0xFF333333;
+// The outlined border of the sign-in fields, the same in both modes.
+constexpr QRgb signInFieldBorder = 0xFF000000;
 // Upload progress in the chat input and in editor upload blocks.
 constexpr QRgb progressColor = brandBlue;
+
+// White on the brand blue and on the accent (button texts, the tiny text button).
+constexpr QRgb onBrand = 0xFFFFFFFF;
+// Plain white surfaces that stay white in dark mode (text pills, the off state of pill buttons).
+constexpr QRgb whiteSurface = 0xFFFFFFFF;
+
+// Busy dots that sit quietly in bars and lines: black at a quarter.
+constexpr QRgb quietSpinner = 0x40000000;
+// The larger busy dots over a line of text (the project picker's loading line).
+constexpr QRgb busyLineSpinner = 0xFF2196F3;
+
+// The wash laid over the window behind a dialog.
+constexpr QRgb dialogBarrier = 0x8A000000;
+
+// The floating developer buttons: grey at half strength, white marks.
+constexpr QRgb devButtonBackground = 0x809E9E9E;
+constexpr QRgb devButtonForeground = 0xFFFFFFFF;
+// The text of the refresh-count badge, black on its random light and dark colours alike.
+constexpr QRgb debugBadgeText = 0xFF000000;
 
 // The default colour of busy indicators: white in dark mode, black in light mode, worked out
 // from the mode at the moment of reading.

@@ -2,7 +2,12 @@
 
 #include "widgets/corvane_theme.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
 
 CorvaneStyle::CorvaneStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -12,4 +17,70 @@ int CorvaneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QW
     if (hint == SH_ToolTip_WakeUpDelay)
         return CorvaneTheme::of(widget).tooltipWaitMs;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                 QPainter *painter, const QWidget *widget) const
+{
+    const bool checkBox = element == PE_IndicatorCheckBox;
+    if ((!checkBox && element != PE_IndicatorRadioButton) || !option) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const ThemeData &theme = CorvaneTheme::of(widget);
+    const bool enabled = option->state & State_Enabled;
+    const bool on = option->state & State_On;
+    const bool partly = option->state & State_NoChange;
+    // Unticked: an outline in the text colour at a little over half; ticked: the theme's
+    // secondary colour with the mark in the colour on it; disabled: the disabled colour.
+    QColor outline = theme.colorScheme.onSurface;
+    outline.setAlphaF(theme.brightness == Brightness::dark ? 0.7f : 0.54f);
+    const QColor fill = enabled ? theme.colorScheme.secondary : theme.disabledColor;
+    if (!enabled)
+        outline = theme.disabledColor;
+    const double side = std::min(option->rect.width(), option->rect.height()) - 1;
+    const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0,
+                     option->rect.y() + (option->rect.height() - side) / 2.0, side, side);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (checkBox) {
+        const QRectF inner = box.adjusted(1, 1, -1, -1);
+        if (on || partly) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+            painter->drawRoundedRect(box, 2, 2);
+            QPen mark(theme.colorScheme.onSecondary, std::max(1.5, side / 8));
+            mark.setCapStyle(Qt::SquareCap);
+            painter->setPen(mark);
+            if (partly) {
+                painter->drawLine(QPointF(inner.left() + side * 0.2, inner.center().y()),
+                                  QPointF(inner.right() - side * 0.2, inner.center().y()));
+            } else {
+                QPainterPath tick;
+                tick.moveTo(inner.left() + inner.width() * 0.18,
+                            inner.top() + inner.height() * 0.52);
+                tick.lineTo(inner.left() + inner.width() * 0.42,
+                            inner.top() + inner.height() * 0.76);
+                tick.lineTo(inner.left() + inner.width() * 0.84,
+                            inner.top() + inner.height() * 0.28);
+                painter->setBrush(Qt::NoBrush);
+                painter->drawPath(tick);
+            }
+        } else {
+            painter->setPen(QPen(outline, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(inner, 2, 2);
+        }
+    } else {
+        const QRectF ring = box.adjusted(1, 1, -1, -1);
+        painter->setPen(QPen(on ? fill : outline, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(ring);
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+            painter->drawEllipse(ring.center(), ring.width() / 4, ring.height() / 4);
+        }
+    }
+    painter->restore();
 }

@@ -88,6 +88,11 @@ ThemeData CorvaneTheme::_initLight()
     base.buttonColor = argb(0xFF2196F3);
     base.raisedButtonBackground = argb(0xFF2196F3);
     base.textButtonForeground = argb(0xFF2196F3);
+    base.hoverColor = argb(0x0A000000);
+    base.highlightColor = argb(0x66BCBCBC);
+    base.splashColor = argb(0x66C8C8C8);
+    base.focusColor = argb(0x1F000000);
+    base.dialogBackgroundColor = argb(0xFFFFFFFF);
     base.inputHintFontSize = 17;
     base.cursorColor = argb(0xFF000000);
     base.selectionColor = argb(0x8003A9F4);
@@ -118,6 +123,11 @@ ThemeData CorvaneTheme::_initDark()
     // Raised buttons keep the toolkit's own look: the colour scheme's primary colour.
     base.raisedButtonBackground = std::nullopt;
     base.textButtonForeground = argb(0xFF2196F3);
+    base.hoverColor = argb(0x0AFFFFFF);
+    base.highlightColor = argb(0x40CCCCCC);
+    base.splashColor = argb(0x40CCCCCC);
+    base.focusColor = argb(0x1FFFFFFF);
+    base.dialogBackgroundColor = argb(0xFF424242);
     base.inputHintFontSize = 17;
     base.cursorColor = argb(0xFFFFFFFF);
     base.selectionColor = argb(0xFF03A9F4);

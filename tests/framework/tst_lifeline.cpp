@@ -86,6 +86,13 @@ private Q_SLOTS:
         const auto kept = other->guard();
         other.reset();
         QVERIFY(!kept); // the guard outlives its lifeline and still answers
+
+        // Ended before anyone took a guard: the first guard answers false too.
+        Lifeline unused;
+        QVERIFY(unused.isAlive());
+        unused.end();
+        QVERIFY(!unused.isAlive());
+        QVERIFY(!unused.guard());
     }
 
     // The reason for the lifeline: resumed from inside the owner's destructor, the

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void joinsShareOneRunThenStartAnew()
     {
         SharedRun<int> run;
+        QVERIFY(!run.hasRun());
+        run.forget(); // nothing to forget yet
         int starts = 0;
         auto first = run.join([&] { return countedRun(&starts, 7, 20); });
         auto second = run.join([&] { return countedRun(&starts, 8, 20); });

@@ -6,13 +6,14 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
-#include <QTest>
+#include <QtCore/qtestsupport_core.h>
 
-FakeService::FakeService(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
+FakeService::FakeService(QObject *parent, quint16 port)
+    : QObject(parent), m_server(new QTcpServer(this))
 {
     m_clock.start();
     connect(m_server, &QTcpServer::newConnection, this, &FakeService::accept);
-    if (!m_server->listen(QHostAddress::LocalHost, 0))
+    if (!m_server->listen(QHostAddress::LocalHost, port))
         qWarning("FakeService: cannot listen on 127.0.0.1: %s",
                  qPrintable(m_server->errorString()));
 }

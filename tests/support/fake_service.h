@@ -62,6 +62,15 @@
 //   FakeCalendar (fake_calendar.h): "calendar.events.get2" (gateway), "calendar.event.get",
 //   "calendar.event.set", "calendar.event.new", "calendar.event.delete" and
 //   "calendar.event.state.set" over a small calendar of events.
+//   FakeUpdates (fake_updates.h): the change poll "/changes/", "calendar.events.get", the
+//   online poll "clientdb.online.get", the counts "project.invite.count" and
+//   "tasks.getNewTasksCount", and the upload endpoint "/uploader.cgi".
+//
+// A command the client starts to send also gets demo data in the stand-in service
+// (tools/standin/demo_service.cpp), so the screens that use it can be walked by hand.
+//
+// The double is a library of its own (cmake/ServiceDouble.cmake) without the test framework:
+// the stand-in service links it too.
 
 #include "client_db_script.h"
 #include "fake_reply.h"
@@ -119,7 +128,8 @@ public:
     static constexpr const char *apiPath = "/api";
     static constexpr const char *gatewayPath = "/thrumlet.fcgi";
 
-    explicit FakeService(QObject *parent = nullptr);
+    // Listens on `port` of 127.0.0.1; 0 takes a free one.
+    explicit FakeService(QObject *parent = nullptr, quint16 port = 0);
     ~FakeService() override;
 
     bool isListening() const;

@@ -16,9 +16,11 @@
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
+#include "utils/corvane/services/services.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/general/app_container/app_container.h"
 #include "widgets/theme_manager.h"
 
 void ProcessState::reset()
@@ -31,6 +33,7 @@ void ProcessState::reset()
     ProjectsFile::instance().reset();
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
+    Services::resetInstance();
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
@@ -44,4 +47,5 @@ void ProcessState::reset()
     MediaQuery::root().setTextScaleFactor(1);
     FrameCallbacks::instance().attach(nullptr);
     ThemeManager::instance().attach(nullptr);
+    AppContainer::resetProcessState();
 }

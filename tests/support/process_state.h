@@ -5,8 +5,9 @@
 // projects' dirty mark, recent list and filter), the seams (secure store, URL opener,
 // navigator, notifications) back to their defaults, the service's addresses, the upload's
 // login-name source, and the views' shared state (the registry by type, the view clock, the text
-// scale, the window whose frames count, the preferences the theme follows). What a test program
-// sets up once for all its cases (the folders, the shared database, the preferences file) stays.
+// scale, the window whose frames count, the preferences the theme follows, the page frame's start
+// tasks and drag count). What a test program sets up once for all its cases (the folders, the
+// shared database, the preferences file) stays.
 //
 //     void cleanup() { ProcessState::reset(); }
 namespace ProcessState {

@@ -9,18 +9,27 @@ class RecordingNavigator : public Navigator
 {
 public:
     void replaceAll(const QList<Route> &routes) override { replaced.append(routes); }
-    void push(const Route &route) override { pushed.append(route); }
+    void push(const Route &route) override
+    {
+        pushed.append(route);
+        current = route.path;
+    }
+    // The path of the last pushed route (or one a test sets), as a router shows it.
+    QString currentPath() const override { return current; }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
+    QString current;
 
-    // Installs a fresh navigator as the process-wide one and answers it.
+    // Installs a fresh navigator as the process-wide one, ready, and answers it.
     static std::shared_ptr<RecordingNavigator> install()
     {
         auto navigator = std::make_shared<RecordingNavigator>();
         Navigator::setInstance(navigator);
+        // As the shell does once its first frame is painted.
+        Navigator::markReady();
         return navigator;
     }
 };

@@ -54,6 +54,17 @@ Json lineError(const std::exception &error, const char *keyName, const QRegularE
     return entry;
 }
 
+// Whether the text is sound UTF-16, so that PCRE may skip its own check: it makes that check at
+// the first match of each pattern, at several steps per character of a script of megabytes. A
+// text without surrogates cannot be broken, which one pass that compiles to vector code shows.
+bool isSoundUtf16(QStringView text)
+{
+    bool surrogates = false;
+    for (const QChar c : text)
+        surrogates |= c.isSurrogate(); // no early exit: it would stop the vector code
+    return !surrogates || text.isValidUtf16();
+}
+
 Json parseLineObject(const QRegularExpressionMatch &m)
 {
     Json record = readJson(m.capturedView(2).toUtf8());
@@ -314,9 +325,13 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
 {
     const auto alive = m_lifeline.guard();
     Json errors = Json::array();
+    const QRegularExpression::MatchOptions matchOptions =
+        isSoundUtf16(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
+                           : QRegularExpression::NoMatchOption;
 
     Json projects = Json::array();
-    auto projectLines = projectPattern().globalMatch(text);
+    auto projectLines =
+        projectPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, matchOptions);
     while (projectLines.hasNext()) {
         const QRegularExpressionMatch m = projectLines.next();
         try {
@@ -348,7 +363,8 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     clock.start();
     qint64 deadline = timing().peopleSlice.count();
     int count = 0;
-    auto personLines = personPattern().globalMatch(text);
+    auto personLines =
+        personPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, matchOptions);
     while (personLines.hasNext()) {
         const QRegularExpressionMatch m = personLines.next();
         try {
@@ -362,10 +378,12 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             if (m_storePeople) {
                 detached(persona->saveToDatabase(),
                          QStringLiteral("Saving persona ") + persona->id());
-                // The person's last-online time is kept with the person.
+                // The person's last-online time is kept with the person. Only the instant is
+                // stored: a time in UTC spares the time-zone lookup of a local one.
                 const auto laston = record.find("laston");
                 if (laston != record.end() && laston->is_number())
-                    LastOnQueue::shared().add(persona->id(), persona->lastOn());
+                    LastOnQueue::shared().add(persona->id(), QDateTime::fromMSecsSinceEpoch(
+                                                                 persona->lastOnMsecs(), Qt::UTC));
             }
             ++count;
         } catch (const std::exception &error) {

@@ -451,16 +451,24 @@ Json CorvaneTransport::toMap(const QString &text, bool logText)
 namespace {
 
 // "http(s)://" and the "www." or "api." host of the domain, whose final letter may be missing.
-QRegularExpression rxFix()
+// Compiled again only when the domain changes: every person stored rewrites two addresses, and
+// the client database stores tens of thousands at once.
+const QRegularExpression &rxFix()
 {
+    static std::optional<QString> keptDomain;
+    static QRegularExpression kept;
     const QString domain = ServiceConfig::domain();
-    if (domain.isEmpty())
-        return QRegularExpression(QStringLiteral("(?!)"));
-    return QRegularExpression(
-        QStringLiteral("https?://(?:www|api)\\.") + QRegularExpression::escape(domain.chopped(1)) +
-            QStringLiteral("(?:") + QRegularExpression::escape(domain.right(1)) +
-            QStringLiteral(")?"),
-        QRegularExpression::CaseInsensitiveOption);
+    if (keptDomain == domain)
+        return kept;
+    keptDomain = domain;
+    kept = domain.isEmpty()
+               ? QRegularExpression(QStringLiteral("(?!)"))
+               : QRegularExpression(
+                     QStringLiteral("https?://(?:www|api)\\.") +
+                         QRegularExpression::escape(domain.chopped(1)) + QStringLiteral("(?:") +
+                         QRegularExpression::escape(domain.right(1)) + QStringLiteral(")?"),
+                     QRegularExpression::CaseInsensitiveOption);
+    return kept;
 }
 
 } // namespace

@@ -51,6 +51,25 @@ Item::Registry Item::group(const QString &type)
     return registries().groups.value(type);
 }
 
+QSharedPointer<Item> Item::lookup(const QString &type, const QString &id)
+{
+    const auto &groups = registries().groups;
+    const auto group = groups.constFind(type);
+    return group == groups.cend() ? QSharedPointer<Item>() : group->value(id);
+}
+
+std::optional<QDateTime> Item::ts() const
+{
+    if (!m_tsMsecs)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*m_tsMsecs);
+}
+
+void Item::setTs(const std::optional<QDateTime> &ts)
+{
+    m_tsMsecs = ts ? std::optional(ts->toMSecsSinceEpoch()) : std::nullopt;
+}
+
 void Item::clear()
 {
     auto &r = registries();

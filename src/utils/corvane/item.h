@@ -38,9 +38,14 @@ public:
     virtual QString id() const { return m_id; }
     QString key() const { return m_type + QLatin1Char('-') + id(); }
 
-    // When the data held was taken from the server or the store (kinds that use it set it).
-    const std::optional<QDateTime> &ts() const { return m_ts; }
-    void setTs(std::optional<QDateTime> ts) { m_ts = std::move(ts); }
+    // When the data held was taken from the server or the store (kinds that use it set it), as
+    // a local time. Kept as milliseconds since the epoch: a local QDateTime costs a time-zone
+    // lookup each time one is made, and the client database sets it for thousands of people
+    // at once.
+    std::optional<QDateTime> ts() const;
+    const std::optional<qint64> &tsMsecs() const { return m_tsMsecs; }
+    void setTs(const std::optional<QDateTime> &ts);
+    void setTsMsecs(std::optional<qint64> msecs) { m_tsMsecs = msecs; }
 
     // The integer the identifier reads as, otherwise the identifier as text.
     Json intId() const;
@@ -75,7 +80,7 @@ public:
     template <typename T = Item>
     static QSharedPointer<T> find(const QString &type, const QString &id)
     {
-        return qSharedPointerDynamicCast<T>(group(type).value(id));
+        return qSharedPointerDynamicCast<T>(lookup(type, id));
     }
 
     static const Registry &all();
@@ -104,8 +109,10 @@ protected:
 
 private:
     static void registerItem(const QSharedPointer<Item> &item);
+    // The object under a type and identifier, read in place (no copy of the type's group).
+    static QSharedPointer<Item> lookup(const QString &type, const QString &id);
 
     QString m_type;
     QString m_id;
-    std::optional<QDateTime> m_ts;
+    std::optional<qint64> m_tsMsecs;
 };

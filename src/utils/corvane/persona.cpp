@@ -14,42 +14,55 @@
 #include <QCoroFuture>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
-const char *const kTextKeys[] = {"nickname", "fullname", "lastname", "avatar",
-                                 "url",      "surl",     "ext"};
+using namespace std::string_view_literals;
 
-bool isAbsent(const Json &record, const char *key)
+// Keys are string views: a lookup by C string measures the key and compares it with every
+// member, and the client database reads fifty thousand records at once.
+constexpr std::string_view kTextKeys[] = {"nickname"sv, "fullname"sv, "lastname"sv, "avatar"sv,
+                                          "url"sv,      "surl"sv,     "ext"sv};
+
+// The member of a record under a key, none when it is missing or null.
+const Json *memberOf(const Json &record, std::string_view key)
 {
     const auto found = record.find(key);
-    return found == record.end() || found->is_null();
+    return found == record.end() || found->is_null() ? nullptr : &*found;
 }
 
-std::optional<QString> textOf(const Json &record, const char *key)
+bool isAbsent(const Json &record, std::string_view key)
 {
-    if (isAbsent(record, key))
+    return !memberOf(record, key);
+}
+
+std::optional<QString> textOf(const Json &record, std::string_view key)
+{
+    const Json *value = memberOf(record, key);
+    if (!value)
         return std::nullopt;
-    return fromStd(record[key].get<std::string>());
+    return fromStd(value->get_ref<const std::string &>());
 }
 
-[[noreturn]] void refuse(const char *key)
+[[noreturn]] void refuse(std::string_view key)
 {
-    throw std::invalid_argument(std::string("Persona record: unexpected value of \"") + key + "\"");
+    throw std::invalid_argument("Persona record: unexpected value of \"" + std::string(key) + "\"");
 }
 
-// The record time: an integer of milliseconds, a tagged date-time, or now when missing.
-QDateTime recordTime(const Json &record)
+// The record time in milliseconds since the epoch: an integer of milliseconds, a tagged
+// date-time, or now when missing.
+qint64 recordTime(const Json &record)
 {
-    if (isAbsent(record, "ts"))
-        return QDateTime::currentDateTime();
-    const Json &ts = record["ts"];
-    if (ts.is_number_integer())
-        return QDateTime::fromMSecsSinceEpoch(ts.get<qint64>());
-    if (ts.is_object() && ts.value("_c_", Json()) == "DateTime" && ts.contains("v") &&
-        ts["v"].is_number_integer())
-        return QDateTime::fromMSecsSinceEpoch(ts["v"].get<qint64>());
-    refuse("ts");
+    const Json *ts = memberOf(record, "ts"sv);
+    if (!ts)
+        return QDateTime::currentMSecsSinceEpoch();
+    if (ts->is_number_integer())
+        return ts->get<qint64>();
+    if (ts->is_object() && ts->value("_c_", Json()) == "DateTime" && ts->contains("v") &&
+        (*ts)["v"].is_number_integer())
+        return (*ts)["v"].get<qint64>();
+    refuse("ts"sv);
 }
 
 // Everything loadData reads must be of its kind before anything is applied.
@@ -57,18 +70,18 @@ void checkRecord(const Json &record)
 {
     if (!record.is_object())
         throw std::invalid_argument("Persona record: not a map");
-    for (const char *key : kTextKeys) {
-        if (!isAbsent(record, key) && !record[key].is_string())
+    for (const std::string_view key : kTextKeys) {
+        if (const Json *value = memberOf(record, key); value && !value->is_string())
             refuse(key);
     }
-    if (!isAbsent(record, "cdb") && !record["cdb"].is_boolean())
-        refuse("cdb");
-    for (const char *key : {"w", "h"}) {
-        if (!isAbsent(record, key) && !record[key].is_number())
+    if (const Json *cdb = memberOf(record, "cdb"sv); cdb && !cdb->is_boolean())
+        refuse("cdb"sv);
+    for (const std::string_view key : {"w"sv, "h"sv}) {
+        if (const Json *value = memberOf(record, key); value && !value->is_number())
             refuse(key);
     }
-    if (!isAbsent(record, "type") && !record["type"].is_number_integer())
-        refuse("type");
+    if (const Json *type = memberOf(record, "type"sv); type && !type->is_number_integer())
+        refuse("type"sv);
 }
 
 template <typename T> bool assign(T &field, T value)
@@ -96,20 +109,40 @@ QString orNull(const std::optional<QUrl> &url)
 
 } // namespace
 
-Persona::Persona(QString id) : ItemStatusInterface(QLatin1String(itemType), std::move(id)) {}
+Persona::Persona(QString id) : ItemStatusInterface(typeName(), std::move(id)) {}
+
+const QString &Persona::typeName()
+{
+    // One shared text: converting the type name for every person made or looked up costs an
+    // allocation each time.
+    static const QString name = QString::fromLatin1(itemType);
+    return name;
+}
 
 QSharedPointer<Persona> Persona::shared(const Json &id, const std::optional<Json> &data, bool load)
 {
-    const QString key = Item::fixId(id);
-    auto persona = Item::find<Persona>(QLatin1String(itemType), key);
-    if (!persona) {
-        persona = Item::create<Persona>(key);
-        joinLastOnOrder(persona);
-    }
     if (data)
-        persona->loadData(*data);
-    else if (load && !persona->isReady())
+        return shared(id, *data);
+    const QString key = Item::fixId(id);
+    auto persona = ofKey(key);
+    if (load && !persona->isReady())
         detached(persona->load(), QStringLiteral("Loading persona ") + key);
+    return persona;
+}
+
+QSharedPointer<Persona> Persona::ofKey(const QString &key)
+{
+    if (auto persona = Item::find<Persona>(typeName(), key))
+        return persona;
+    auto persona = Item::create<Persona>(key);
+    joinLastOnOrder(persona);
+    return persona;
+}
+
+QSharedPointer<Persona> Persona::shared(const Json &id, const Json &data)
+{
+    auto persona = ofKey(Item::fixId(id));
+    persona->loadData(data);
     return persona;
 }
 
@@ -163,36 +196,36 @@ QCoro::Task<bool> Persona::runLoad()
 bool Persona::loadData(const Json &record, bool force)
 {
     checkRecord(record);
-    const QDateTime time = recordTime(record);
+    const qint64 time = recordTime(record);
     if (!force) {
-        if (record.value("version", Json()) != 1)
+        if (const Json *version = memberOf(record, "version"sv); !version || *version != 1)
             return false;
-        if (ts() && time.toMSecsSinceEpoch() <= ts()->toMSecsSinceEpoch())
+        if (tsMsecs() && time <= *tsMsecs())
             return false;
     }
-    setTs(time);
+    setTsMsecs(time);
 
     bool changed = false;
-    changed |= assign(m_cdb, !isAbsent(record, "cdb") && record["cdb"].get<bool>());
-    changed |= assign(m_fullname, textOf(record, "fullname"));
-    changed |= assign(m_lastname, textOf(record, "lastname"));
-    changed |= assign(m_nickname, textOf(record, "nickname"));
+    const Json *cdb = memberOf(record, "cdb"sv);
+    changed |= assign(m_cdb, cdb && cdb->get<bool>());
+    changed |= assign(m_fullname, textOf(record, "fullname"sv));
+    changed |= assign(m_lastname, textOf(record, "lastname"sv));
+    changed |= assign(m_nickname, textOf(record, "nickname"sv));
 
-    const auto avatar = PersonaAvatar::fromRecord(record);
-    changed |= assign(m_smallAvatar, avatar.small);
-    changed |= assign(m_largeAvatar, avatar.large);
+    const Json *w = memberOf(record, "w"sv);
+    changed |= assign(m_w, w ? *w : Json());
+    const Json *h = memberOf(record, "h"sv);
+    changed |= assign(m_h, h ? *h : Json());
 
-    changed |= assign(m_w, isAbsent(record, "w") ? Json() : record["w"]);
-    changed |= assign(m_h, isAbsent(record, "h") ? Json() : record["h"]);
+    if (const Json *laston = memberOf(record, "laston"sv); laston && laston->is_number())
+        changed |= setLastOnMsecs(static_cast<qint64>(laston->get<double>()));
 
-    if (!isAbsent(record, "laston") && record["laston"].is_number())
-        changed |= setLastOn(
-            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(record["laston"].get<double>())));
+    changed |= takeAvatarSource(PersonaAvatar::Source::fromRecord(record), !changed);
 
-    PersonaType type =
-        PersonaTypes::fromValue(isAbsent(record, "type") ? 0 : record["type"].get<qint64>());
-    if (type == PersonaType::unknown && m_largeAvatar &&
-        m_largeAvatar->toString().contains(QLatin1String("/Avatar-Email")))
+    const Json *typeCode = memberOf(record, "type"sv);
+    PersonaType type = PersonaTypes::fromValue(typeCode ? typeCode->get<qint64>() : 0);
+    if (type == PersonaType::unknown && largeAvatar() &&
+        largeAvatar()->toString().contains(QLatin1String("/Avatar-Email")))
         type = PersonaType::email;
     changed |= assign(m_personaType, std::optional(type));
 
@@ -202,6 +235,31 @@ bool Persona::loadData(const Json &record, bool force)
         notifyListeners();
     }
     return changed;
+}
+
+const PersonaAvatar &Persona::avatar() const
+{
+    if (!m_avatar)
+        m_avatar = m_avatarSource ? PersonaAvatar::fromSource(*m_avatarSource) : PersonaAvatar();
+    return *m_avatar;
+}
+
+bool Persona::takeAvatarSource(PersonaAvatar::Source source, bool mustCompare)
+{
+    if (source == m_avatarSource)
+        return false;
+    if (!mustCompare) {
+        // The caller knows of a change already: the pictures wait until they are wanted.
+        m_avatarSource = std::move(source);
+        m_avatar.reset();
+        return true;
+    }
+    // Another source may still name the same pictures, which is no change.
+    PersonaAvatar pictures = PersonaAvatar::fromSource(source);
+    const bool moved = pictures != avatar();
+    m_avatarSource = std::move(source);
+    m_avatar = std::move(pictures);
+    return moved;
 }
 
 Json Persona::rawData() const
@@ -219,8 +277,8 @@ Json Persona::rawData() const
     data["nickname"] = text(m_nickname);
     data["fullname"] = text(m_fullname);
     data["lastname"] = text(m_lastname);
-    data["surl"] = address(m_smallAvatar);
-    data["url"] = address(m_largeAvatar);
+    data["surl"] = address(smallAvatar());
+    data["url"] = address(largeAvatar());
     data["type"] = PersonaTypes::value(m_personaType.value_or(PersonaType::unknown));
     data["w"] = m_w;
     data["h"] = m_h;
@@ -236,7 +294,7 @@ QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)
         if (entry.is_null())
             continue;
         try {
-            if (!entry.is_object() || isAbsent(entry, "personaid"))
+            if (!entry.is_object() || isAbsent(entry, "personaid"sv))
                 throw std::invalid_argument("Persona entry without \"personaid\"");
             auto persona = shared(entry["personaid"]);
             const int count = persona->changeCount();
@@ -399,12 +457,12 @@ std::optional<double> Persona::h() const
 
 QUrl Persona::avatarUri() const
 {
-    return m_largeAvatar.value_or(PersonaAvatar::defaultAvatarUri());
+    return largeAvatar().value_or(PersonaAvatar::defaultAvatarUri());
 }
 
 QUrl Persona::smallAvatarUri() const
 {
-    return m_smallAvatar.value_or(PersonaAvatar::defaultSmallAvatarUri());
+    return smallAvatar().value_or(PersonaAvatar::defaultSmallAvatarUri());
 }
 
 QDateTime Persona::defaultLastOn()
@@ -412,4 +470,17 @@ QDateTime Persona::defaultLastOn()
     // Worked out once: every person starts with it, and a local time costs a time-zone lookup.
     static const QDateTime never(QDate(2000, 1, 1), QTime(0, 0));
     return never;
+}
+
+qint64 Persona::defaultLastOnMsecs()
+{
+    static const qint64 never = defaultLastOn().toMSecsSinceEpoch();
+    return never;
+}
+
+QDateTime Persona::lastOn() const
+{
+    if (m_lastOnMsecs == defaultLastOnMsecs())
+        return defaultLastOn();
+    return QDateTime::fromMSecsSinceEpoch(m_lastOnMsecs);
 }

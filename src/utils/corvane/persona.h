@@ -4,6 +4,7 @@
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
+#include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_type.h"
 #include "utils/extensions/json.h"
 
@@ -41,6 +42,12 @@ public:
     // made); otherwise with `load` a person that is not ready starts loading.
     static QSharedPointer<Persona> shared(const Json &id, const std::optional<Json> &data = {},
                                           bool load = false);
+    // The same with a record, which is read where it lies (no copy into an optional).
+    static QSharedPointer<Persona> shared(const Json &id, const Json &data);
+    // The shared person of an identifier normalised already, created when new (not loaded).
+    static QSharedPointer<Persona> ofKey(const QString &key);
+    // `itemType` as text.
+    static const QString &typeName();
 
     // Loads once and answers every caller the same result; `force` starts a new load. Looks in
     // the local database first, then asks the server through the details batch.
@@ -89,21 +96,25 @@ public:
     int changeCount() const { return m_changeCount; }
 
     // The 80 x 80 and 18 x 18 pictures, none when the record named none that can be used.
-    const std::optional<QUrl> &largeAvatar() const { return m_largeAvatar; }
-    const std::optional<QUrl> &smallAvatar() const { return m_smallAvatar; }
+    const std::optional<QUrl> &largeAvatar() const { return avatar().large; }
+    const std::optional<QUrl> &smallAvatar() const { return avatar().small; }
     // The picture, else the default picture.
     QUrl avatarUri() const;
     QUrl smallAvatarUri() const;
 
     // Local midnight of 1 January 2000: the last-online time of a person never seen.
     static QDateTime defaultLastOn();
-    const QDateTime &lastOn() const { return m_lastOn; }
+    static qint64 defaultLastOnMsecs();
+    // The last-online time, as a local time.
+    QDateTime lastOn() const;
+    qint64 lastOnMsecs() const { return m_lastOnMsecs; }
 
     // --- online states (persona_online.cpp) -------------------------------------------------
     // Records a later last-online time: the person moves in the last-online order, the order's
     // notifier fires and, with `save`, the time is queued for the `laston` table. A time that
     // is not later is ignored. Answers whether the time moved.
     bool setLastOn(const QDateTime &time, bool save = false);
+    bool setLastOnMsecs(qint64 msecs, bool save = false);
     // Online while the last-online time is not before now. With listeners, a change of the
     // state notifies them on a later turn, and an offline check is armed for the moment the
     // person goes offline.
@@ -167,19 +178,29 @@ private:
     explicit Persona(QString id);
 
     QCoro::Task<bool> runLoad();
+    const PersonaAvatar &avatar() const;
+    // Takes the record's picture source; answers whether the pictures changed. Without
+    // `mustCompare` (the record changed the person already) a new source counts as a change
+    // and its pictures are not worked out yet.
+    bool takeAvatarSource(PersonaAvatar::Source source, bool mustCompare);
     static QCoro::Task<bool> loadAllPersonas();
 
     std::optional<QString> m_nickname;
     std::optional<QString> m_fullname;
     std::optional<QString> m_lastname;
     bool m_cdb = false;
-    std::optional<QUrl> m_smallAvatar;
-    std::optional<QUrl> m_largeAvatar;
+    // The pictures as the last record taken named them (none before the first record); the
+    // addresses are worked out on first use, since the client database brings thousands of
+    // people of whom a screen shows a few.
+    std::optional<PersonaAvatar::Source> m_avatarSource;
+    mutable std::optional<PersonaAvatar> m_avatar;
     Json m_w;
     Json m_h;
     std::optional<PersonaType> m_personaType;
     int m_changeCount = 0;
-    QDateTime m_lastOn = defaultLastOn();
+    // Milliseconds since the epoch: a local QDateTime costs a time-zone lookup each time one is
+    // made, and the client database brings thousands of these at once.
+    qint64 m_lastOnMsecs = defaultLastOnMsecs();
     bool m_online = false;
     QTimer *m_offlineCheck = nullptr;
     mutable QString m_lastOnKey;

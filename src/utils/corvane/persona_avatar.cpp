@@ -5,14 +5,25 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <string_view>
+
 namespace {
 
 const QString kDefaultPath = QStringLiteral("/images/Avatar_Default");
 const QString kEmailPath = QStringLiteral("/images/Avatar-Email");
 
-QString avatarBaseAddress()
+// Worked out again only when the base address changes: the client database hands thousands of
+// people through here at once, and printing an address is far dearer than comparing it.
+const QString &avatarBaseAddress()
 {
-    return ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash);
+    static QUrl keptUrl;
+    static QString kept;
+    const QUrl base = ServiceConfig::baseUrl();
+    if (kept.isEmpty() || base != keptUrl) {
+        keptUrl = base;
+        kept = base.toString(QUrl::StripTrailingSlash);
+    }
+    return kept;
 }
 
 QString withoutWww(const QString &host)
@@ -25,14 +36,16 @@ QString withWww(const QString &host)
     return host.startsWith(QLatin1String("www.")) ? host : QStringLiteral("www.") + host;
 }
 
-std::optional<QString> textEntry(const Json &record, const char *key)
+// The key is a string view: a lookup by C string measures the key and compares it with every
+// member.
+std::optional<QString> textEntry(const Json &record, std::string_view key)
 {
     if (!record.is_object())
         return std::nullopt;
     const auto found = record.find(key);
     if (found == record.end() || !found->is_string())
         return std::nullopt;
-    return fromStd(found->get<std::string>());
+    return fromStd(found->get_ref<const std::string &>());
 }
 
 // A pattern built around a configured name, compiled again only when the name changes (the
@@ -93,7 +106,7 @@ QString fixImage(const QString &path)
     // Built again only when the base address changes.
     static QString keptBase;
     static QHash<QString, QString> imageFixMap;
-    const QString base = avatarBaseAddress();
+    const QString &base = avatarBaseAddress();
     if (imageFixMap.isEmpty() || keptBase != base) {
         keptBase = base;
         imageFixMap = {
@@ -130,7 +143,7 @@ PersonaAvatar::PathAndExt PersonaAvatar::pathAndExt(const std::optional<QString>
                                                     const std::optional<QString> &recordExt)
 {
     const QString text =
-        source.value_or(avatarBaseAddress() + QStringLiteral("/images/Avatar_Default.gif"));
+        source ? *source : avatarBaseAddress() + QStringLiteral("/images/Avatar_Default.gif");
     std::optional<QString> path;
     std::optional<QString> ext;
     if (text.contains(QLatin1String("/Avatar-Email"))) {
@@ -153,17 +166,29 @@ PersonaAvatar::PathAndExt PersonaAvatar::pathAndExt(const std::optional<QString>
     return {result, ext ? *ext : recordExt.value_or(QStringLiteral(".png"))};
 }
 
+PersonaAvatar::Source PersonaAvatar::Source::fromRecord(const Json &record)
+{
+    Source source;
+    source.address = textEntry(record, std::string_view("avatar"));
+    if (!source.address)
+        source.address = textEntry(record, std::string_view("url"));
+    if (!source.address)
+        source.address = textEntry(record, std::string_view("surl"));
+    source.ext = textEntry(record, std::string_view("ext"));
+    return source;
+}
+
 PersonaAvatar PersonaAvatar::fromRecord(const Json &record)
 {
-    auto source = textEntry(record, "avatar");
-    if (!source)
-        source = textEntry(record, "url");
-    if (!source)
-        source = textEntry(record, "surl");
-    const auto [path, ext] = pathAndExt(source, textEntry(record, "ext"));
+    return fromSource(Source::fromRecord(record));
+}
+
+PersonaAvatar PersonaAvatar::fromSource(const Source &source)
+{
+    const auto [path, ext] = pathAndExt(source.address, source.ext);
     if (!isSingleSlashPath(path))
         return {};
-    const QString base = avatarBaseAddress();
+    const QString &base = avatarBaseAddress();
     const auto small = onBaseHost(base + path + QStringLiteral("-18x18") + ext);
     const auto large = onBaseHost(
         path == kDefaultPath ? base + path + ext : base + path + QStringLiteral("-80x80") + ext);

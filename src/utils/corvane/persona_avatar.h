@@ -19,8 +19,22 @@ struct PersonaAvatar
     std::optional<QUrl> small;
     std::optional<QUrl> large;
 
+    // What a record says of its pictures: "avatar", else "url", else "surl", and "ext". The
+    // pictures are a function of it (and of the base address), so a person can keep it and
+    // work the pictures out when they are first wanted.
+    struct Source
+    {
+        std::optional<QString> address;
+        std::optional<QString> ext;
+
+        static Source fromRecord(const Json &record);
+        friend bool operator==(const Source &, const Source &) = default;
+    };
+
     // Reads "avatar", else "url", else "surl", and "ext". Values must be texts or null.
     static PersonaAvatar fromRecord(const Json &record);
+    static PersonaAvatar fromSource(const Source &source);
+    friend bool operator==(const PersonaAvatar &, const PersonaAvatar &) = default;
 
     // The path and extension worked out from a picture address ("/upload/p/12", ".jpg").
     struct PathAndExt

@@ -54,9 +54,16 @@ LastOnOrder &lastOnOrder()
     return *order;
 }
 
-qint64 ageMs(const QDateTime &lastOn)
+// Now in milliseconds since the epoch: no local time is needed to compare instants.
+qint64 onlineNowMsecs()
 {
-    return lastOn.msecsTo(Persona::onlineNow());
+    const LastOnOrder &order = lastOnOrder();
+    return order.clock ? order.clock().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 ageMs(qint64 lastOnMsecs)
+{
+    return onlineNowMsecs() - lastOnMsecs;
 }
 
 } // namespace
@@ -79,9 +86,10 @@ void Persona::setOnlinePollInterval(std::chrono::milliseconds interval)
 
 const QString &Persona::lastOnKey() const
 {
+    // The instant as zero-padded milliseconds: it sorts as the times do, and costs no time-zone
+    // lookup for each of the thousands of people the client database brings.
     if (m_lastOnKey.isEmpty())
-        m_lastOnKey = m_lastOn.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                          .rightJustified(15, QLatin1Char(' ')) +
+        m_lastOnKey = QString::number(m_lastOnMsecs).rightJustified(15, QLatin1Char('0')) +
                       QLatin1Char(' ') + id();
     return m_lastOnKey;
 }
@@ -94,7 +102,7 @@ void Persona::joinLastOnOrder(const QSharedPointer<Persona> &persona)
         // The person of an earlier session: the new object takes its place and its time.
         const auto entry = order.byKey.find(*known);
         if (entry != order.byKey.end()) {
-            persona->m_lastOn = entry->second->m_lastOn;
+            persona->m_lastOnMsecs = entry->second->m_lastOnMsecs;
             order.byKey.erase(entry);
         }
     }
@@ -132,10 +140,16 @@ void Persona::setLastOnLatest(const QDateTime &time)
 
 bool Persona::setLastOn(const QDateTime &time, bool save)
 {
-    setLastOnLatest(time);
-    if (time.toMSecsSinceEpoch() <= m_lastOn.toMSecsSinceEpoch())
-        return false;
+    return setLastOnMsecs(time.toMSecsSinceEpoch(), save);
+}
+
+bool Persona::setLastOnMsecs(qint64 msecs, bool save)
+{
     LastOnOrder &order = lastOnOrder();
+    if (!order.latest || msecs > order.latest->toMSecsSinceEpoch())
+        setLastOnLatest(QDateTime::fromMSecsSinceEpoch(msecs));
+    if (msecs <= m_lastOnMsecs)
+        return false;
     const auto entry = order.byKey.find(lastOnKey());
     const bool ordered = entry != order.byKey.end() && entry->second.data() == this;
     QSharedPointer<Persona> self;
@@ -143,7 +157,7 @@ bool Persona::setLastOn(const QDateTime &time, bool save)
         self = entry->second;
         order.byKey.erase(entry);
     }
-    m_lastOn = time;
+    m_lastOnMsecs = msecs;
     m_lastOnKey.clear();
     if (ordered) {
         order.keyOfId.insert(id(), lastOnKey());
@@ -151,7 +165,7 @@ bool Persona::setLastOn(const QDateTime &time, bool save)
     }
     order.notifier.notifyListeners();
     if (save)
-        LastOnQueue::shared().add(id(), m_lastOn);
+        LastOnQueue::shared().add(id(), QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
     delete std::exchange(m_offlineCheck, nullptr);
     isOn();
     return true;
@@ -159,7 +173,7 @@ bool Persona::setLastOn(const QDateTime &time, bool save)
 
 bool Persona::isOn()
 {
-    const qint64 remaining = Persona::onlineNow().msecsTo(m_lastOn);
+    const qint64 remaining = m_lastOnMsecs - onlineNowMsecs();
     const bool online = remaining >= 0;
     if (!isSignalConnected(QMetaMethod::fromSignal(&Item::changed))) {
         m_online = online;
@@ -214,7 +228,7 @@ QString Persona::shortLastOnline()
 {
     if (isOn())
         return QStringLiteral("0m");
-    const qint64 age = ageMs(m_lastOn);
+    const qint64 age = ageMs(m_lastOnMsecs);
     const qint64 minutes = age / 60000;
     const qint64 hours = age / 3600000;
     const qint64 days = age / 86400000;
@@ -238,22 +252,22 @@ QString Persona::lastOnLine()
 {
     if (isOn())
         return QStringLiteral("Currently online");
-    const qint64 age = ageMs(m_lastOn);
+    const qint64 age = ageMs(m_lastOnMsecs);
     if (age < 2 * 86400000LL) {
         if (age < 2 * 3600000LL)
             return QStringLiteral("%1 minutes ago").arg(age / 60000);
         return QStringLiteral("%1 hours ago").arg(age / 3600000);
     }
     const QDateTime now = onlineNow();
-    return DateTimeEx::mediumDate(m_lastOn, now) + QLatin1Char(' ') +
-           DateTimeEx::shortTime(m_lastOn);
+    return DateTimeEx::mediumDate(lastOn(), now) + QLatin1Char(' ') +
+           DateTimeEx::shortTime(lastOn());
 }
 
 std::chrono::milliseconds Persona::onlineChange()
 {
     if (isOn())
-        return milliseconds(onlineNow().msecsTo(m_lastOn));
-    const qint64 age = ageMs(m_lastOn);
+        return milliseconds(m_lastOnMsecs - onlineNowMsecs());
+    const qint64 age = ageMs(m_lastOnMsecs);
     if (age < 60000)
         return milliseconds(age);
     if (age < 3600000)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -41,7 +42,9 @@ ProjectRegistryState &projectRegistry()
 
 const char *const kProjectTextKeys[] = {"pname", "name", "rawKeywords", "icon", "company"};
 
-bool projectHas(const Json &record, const char *key)
+// The key is a string view: a lookup by C string measures the key and compares it with every
+// member.
+bool projectHas(const Json &record, std::string_view key)
 {
     const auto found = record.find(key);
     return found != record.end() && !found->is_null();
@@ -49,7 +52,7 @@ bool projectHas(const Json &record, const char *key)
 
 QString projectText(const Json &record, const char *key)
 {
-    return fromStd(record[key].get<std::string>());
+    return fromStd(record[key].get_ref<const std::string &>());
 }
 
 [[noreturn]] void refuseProjectValue(const char *key)
@@ -90,9 +93,15 @@ std::optional<QString> readOptionalField(const QString &field)
 
 } // namespace
 
-Project::Project(QString id)
-    : ItemStatusInterface(QLatin1String(itemType), std::move(id), ItemStatus::loading)
+Project::Project(QString id) : ItemStatusInterface(typeName(), std::move(id), ItemStatus::loading)
 {}
+
+const QString &Project::typeName()
+{
+    // One shared text, not a conversion per project made or looked up.
+    static const QString name = QString::fromLatin1(itemType);
+    return name;
+}
 
 Project::Ptr Project::make(const QString &id)
 {
@@ -103,19 +112,29 @@ Project::Ptr Project::make(const QString &id)
 
 Project::Ptr Project::find(const QString &id)
 {
-    return Item::find<Project>(QLatin1String(itemType), id);
+    return Item::find<Project>(typeName(), id);
 }
 
 Project::Ptr Project::shared(const Json &id, const std::optional<Json> &data)
+{
+    if (data)
+        return shared(id, *data);
+    const QString key = Item::fixId(id);
+    Ptr project = find(key);
+    if (!project)
+        project = make(key);
+    if (project->isLoading())
+        project->siteLoad();
+    return project;
+}
+
+Project::Ptr Project::shared(const Json &id, const Json &data)
 {
     const QString key = Item::fixId(id);
     Ptr project = find(key);
     if (!project)
         project = make(key);
-    if (data)
-        project->fromSite(*data);
-    else if (project->isLoading())
-        project->siteLoad();
+    project->fromSite(data);
     return project;
 }
 
@@ -246,9 +265,8 @@ ProjectMembers Project::roleMap(const Json &list)
 
 QSharedPointer<Persona> Project::memberPersona(const QString &id)
 {
-    if (auto known = Item::find<Persona>(QLatin1String(Persona::itemType), id))
-        return known;
-    return Persona::shared(Json(toStd(id)));
+    // Member identifiers are normalised already.
+    return Persona::ofKey(id);
 }
 
 void Project::membersChanged()

@@ -42,6 +42,8 @@ public:
     using List = QList<Ptr>;
 
     static constexpr const char *itemType = "project";
+    // `itemType` as text.
+    static const QString &typeName();
     // The picture of a project that names none.
     static constexpr const char *defaultIconPath = "/images/vaxel/svg/icon_project.svg";
 
@@ -52,6 +54,8 @@ public:
     // made); without it a project that is still loading starts its site load once site loading
     // is allowed.
     static Ptr shared(const Json &id, const std::optional<Json> &data = {});
+    // The same with a record, which is read where it lies (no copy into an optional).
+    static Ptr shared(const Json &id, const Json &data);
     // The registered project of an identifier, or null; makes none.
     static Ptr find(const QString &id);
     // Takes in a list of project records, each into the project of its "projectid". A record

@@ -1,4 +1,3 @@
-#include "framework/route.h"
 #include "support/json_print.h"
 #include "utils/corvane/chat/chat_tracked.h"
 #include "utils/corvane/chat/from_icon_info.h"
@@ -120,20 +119,6 @@ private Q_SLOTS:
         QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
         QVERIFY2(form.match(second).hasMatch(), qPrintable(second));
         QVERIFY(first != second);
-    }
-
-    void chatRoutes()
-    {
-        const ChatChannelRoute channel(QStringLiteral("2"), QStringLiteral("55"),
-                                       QStringLiteral("901"));
-        QCOMPARE(channel.name, QStringLiteral("ChatChannelRoute"));
-        QCOMPARE(channel.path, QStringLiteral("/chat/2/55/901"));
-        QCOMPARE(channel.params.value("linktype"), QStringLiteral("2"));
-        QCOMPARE(channel.params.value("uid"), QStringLiteral("901"));
-        const EventChatRoute event(QStringLiteral("12"));
-        QCOMPARE(event.name, QStringLiteral("EventChatRoute"));
-        QCOMPARE(event.path, QStringLiteral("/event/12/chat"));
-        QCOMPARE(event.params.value("id"), QStringLiteral("12"));
     }
 };
 

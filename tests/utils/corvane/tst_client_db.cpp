@@ -145,6 +145,32 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("Tom &amp; Jerry <b>")));
     }
 
+    // Text beyond the first plane (stored as surrogate pairs) is read like any other; text with
+    // a broken pair is not read at all and fails nothing.
+    void surrogates()
+    {
+        ClientDbScript script;
+        script.project("p-6", {{"projectid", 6}, {"name", "Launch \U0001F680"}});
+        script.person("u-10", {{"personaid", 10}, {"nickname", "Zo\U0001F600"}, {"type", 1}});
+        const QString text = QString::fromUtf8(script.text());
+        ClientDB loader;
+        loader.setStorePeople(false);
+        const Json info = await(loader.process(text, Json::object()));
+        QCOMPARE(info["projectCount"], Json(1));
+        QCOMPARE(info["personaCount"], Json(1));
+        QCOMPARE(Project::find(QStringLiteral("6"))->name(),
+                 std::optional<QString>(QStringLiteral("Launch \U0001F680")));
+        QCOMPARE(Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("10"))->name(),
+                 QStringLiteral("Zo\U0001F600"));
+
+        QString broken = text;
+        broken.remove(text.indexOf(QStringLiteral("\U0001F680")) + 1, 1); // a lone high half
+        QVERIFY(!QStringView(broken).isValidUtf16());
+        const Json none = await(loader.process(broken, Json::object()));
+        QCOMPARE(none["projectCount"], Json(0));
+        QCOMPARE(none["personaCount"], Json(0));
+    }
+
     void patterns_data()
     {
         QTest::addColumn<QString>("line");

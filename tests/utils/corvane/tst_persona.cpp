@@ -45,6 +45,53 @@ private Q_SLOTS:
         QCOMPARE(enumQualified(text->status()), enumQualified(ItemStatus::pre));
         QCOMPARE(text->lastOn(), Persona::defaultLastOn());
         QCOMPARE(Persona::defaultLastOn().date(), QDate(2000, 1, 1));
+        // No record yet: no pictures (the views show the default ones).
+        QVERIFY(!text->largeAvatar());
+        QVERIFY(!text->smallAvatar());
+    }
+
+    // The pictures follow the record, and only a change of the pictures themselves (not of how
+    // the record names them) counts as a change.
+    void pictureChanges_data()
+    {
+        QTest::addColumn<Json>("first");
+        QTest::addColumn<Json>("second");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("large");
+        QTest::newRow("another picture")
+            << Json{{"avatar", "/upload/p/5-80x80.jpg"}}
+            << Json{{"avatar", "/upload/p/6-80x80.jpg"}} << true << "/upload/p/6-80x80.jpg";
+        QTest::newRow("same picture, named otherwise")
+            << Json{{"avatar", "/upload/p/5-80x80.jpg"}} << Json{{"url", "/upload/p/5-18x18.jpg"}}
+            << false << "/upload/p/5-80x80.jpg";
+        QTest::newRow("picture and name together")
+            << Json{{"nickname", "A"}, {"avatar", "/upload/p/5-80x80.jpg"}}
+            << Json{{"nickname", "B"}, {"avatar", "/upload/p/6-80x80.jpg"}} << true
+            << "/upload/p/6-80x80.jpg";
+        QTest::newRow("picture dropped") << Json{{"avatar", "/upload/p/5-80x80.jpg"}}
+                                         << Json::object() << true << "/images/Avatar_Default.gif";
+        QTest::newRow("refused picture") << Json{{"avatar", "/upload/p/5-80x80.jpg"}}
+                                         << Json{{"avatar", "//evil/x.png"}} << true << QString();
+    }
+    void pictureChanges()
+    {
+        QFETCH(Json, first);
+        QFETCH(Json, second);
+        QFETCH(bool, changed);
+        QFETCH(QString, large);
+        const auto persona = Persona::shared(Json(15), record(first));
+        const int count = persona->changeCount();
+        Json later = record(second);
+        later["ts"] = 2000;
+        QCOMPARE(persona->loadData(later), changed);
+        QCOMPARE(persona->changeCount(), count + (changed ? 1 : 0));
+        if (large.isEmpty()) {
+            QVERIFY(!persona->largeAvatar());
+            QVERIFY(!persona->smallAvatar());
+        } else {
+            QVERIFY(persona->largeAvatar());
+            QVERIFY(persona->largeAvatar()->toString().endsWith(large));
+        }
     }
 
     void takingRecordsIn()

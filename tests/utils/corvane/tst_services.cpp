@@ -5,7 +5,9 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/services/dashboard_service.h"
@@ -244,6 +246,35 @@ private Q_SLOTS:
         ProjectFilter::instance().setProject(nullptr);
         QTest::qWait(20);
         QCOMPARE(gatewayCommandsNamed(fixture.service, command), 3);
+    }
+
+    // Sign-in starts the session's work; sign-out ends it, and a second sign-in starts it once.
+    void sessionStartsAndEndsTheWork()
+    {
+        SessionFixture fixture;
+        FakeUpdates updates(fixture.service);
+        fixture.scriptSignIn();
+        Corvane &client = fixture.start();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(!fixture.signIn().has_value());
+            QVERIFY(client.updateLoop().isRunning());
+            for (ServiceType type : enumTable<ServiceType>().all())
+                QVERIFY(ServiceExtras::service(type)->isActive());
+            QTRY_VERIFY(Persona::lastOnlinePolling());
+            QTRY_VERIFY(!FakeUpdates::polls(fixture.service).isEmpty());
+            QSignalSpy sum(&Services::instance(), &Services::changed);
+            auto &chat = static_cast<BasicService &>(*ServiceExtras::service(ServiceType::chat));
+            chat.setRedCount(chat.redCount() + 1);
+            QCOMPARE(sum.count(), 1); // listened once, however many sign-ins
+            chat.setRedCount(chat.redCount() - 1);
+
+            await(client.logout());
+            QVERIFY(!client.updateLoop().isRunning());
+            QVERIFY(!Persona::lastOnlinePolling());
+            for (ServiceType type : enumTable<ServiceType>().all())
+                QVERIFY(!ServiceExtras::service(type)->isActive());
+            fixture.service.clearRequests();
+        }
     }
 
     void refreshAsksNothing()

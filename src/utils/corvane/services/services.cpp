@@ -15,17 +15,36 @@
 #include <QHash>
 #include <QSize>
 
+#include <memory>
+
 #include <vector>
+
+namespace {
+
+std::unique_ptr<Services> &sharedServices()
+{
+    static std::unique_ptr<Services> services;
+    return services;
+}
+
+} // namespace
 
 Services &Services::instance()
 {
-    static Services *services = new Services;
+    auto &services = sharedServices();
+    if (!services)
+        services = std::make_unique<Services>(Settings::instance());
     return *services;
 }
 
-Services::Services()
+void Services::resetInstance()
 {
-    const PreferenceStore *prefs = Settings::instance().prefs();
+    sharedServices().reset();
+}
+
+Services::Services(Settings &settings, QObject *parent) : QObject(parent), m_settings(settings)
+{
+    const PreferenceStore *prefs = m_settings.prefs();
     loadOrder(prefs ? prefs->getString(QStringLiteral("cServiceOrder")).value_or(QString())
                     : QString());
 }
@@ -53,7 +72,7 @@ void Services::loadOrder(const QString &text)
 ServiceType Services::current()
 {
     if (!m_current)
-        setCurrent(Settings::instance().currentService());
+        setCurrent(m_settings.currentService());
     return *m_current;
 }
 
@@ -61,7 +80,7 @@ void Services::setCurrent(ServiceType section)
 {
     if (m_current == section)
         return;
-    Settings::instance().setCurrentService(section);
+    m_settings.setCurrentService(section);
     m_current = section;
     m_showServices = false;
     Q_EMIT changed();

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class Settings;
 class TextStyle;
 class QSize;
 
@@ -17,7 +18,13 @@ class Services : public QObject
 {
     Q_OBJECT
 public:
+    // The shared instance over the shared preferences.
     static Services &instance();
+    // Forgets the shared instance's state (tests start each case afresh).
+    static void resetInstance();
+
+    // Reads the user's order ("cServiceOrder") from the preferences.
+    explicit Services(Settings &settings, QObject *parent = nullptr);
 
     // The user's order ("cServiceOrder"); every section exactly once.
     const QList<ServiceType> &order() const { return m_order; }
@@ -52,9 +59,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    Services();
     void countTouch();
 
+    Settings &m_settings;
     QList<ServiceType> m_order;
     std::optional<ServiceType> m_current;
     bool m_showServices = false;

@@ -1,0 +1,80 @@
+#include "pages/login/login_error_box.h"
+
+#include "utils/extensions/theme_data_ex.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+LoginErrorBox::LoginErrorBox(int fadeMs, QWidget *parent)
+    : QLabel(parent), m_effect(new QGraphicsOpacityEffect(this)),
+      m_fade(new QVariantAnimation(this))
+{
+    setWordWrap(true);
+    setContentsMargins(paddingX, paddingY, paddingX, paddingY);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_effect->setOpacity(0);
+    setGraphicsEffect(m_effect);
+    m_fade->setDuration(fadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { m_effect->setOpacity(value.toDouble()); });
+    refresh();
+}
+
+void LoginErrorBox::setError(const std::optional<QString> &error)
+{
+    if (error)
+        setText(*error);
+    const bool show = error.has_value();
+    if (show == m_shown)
+        return;
+    m_shown = show;
+    m_fade->stop();
+    m_fade->setStartValue(m_effect->opacity());
+    m_fade->setEndValue(show ? 1.0 : 0.0);
+    if (isVisible()) {
+        m_fade->start();
+    } else {
+        m_effect->setOpacity(show ? 1.0 : 0.0);
+    }
+}
+
+double LoginErrorBox::opacity() const
+{
+    return m_effect->opacity();
+}
+
+bool LoginErrorBox::isAnimating() const
+{
+    return m_fade->state() == QAbstractAnimation::Running;
+}
+
+void LoginErrorBox::refresh()
+{
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const bool dark = ThemeDataEx::isDark(theme);
+    setFont(theme.textTheme.bodyMedium().withSize(fontSize).font());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText,
+                     QColor::fromRgba(dark ? CorvaneColors::signInErrorTextDark
+                                           : CorvaneColors::signInErrorText));
+    setPalette(palette);
+    update();
+}
+
+void LoginErrorBox::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(box, QColor::fromRgba(dark ? CorvaneColors::signInErrorBoxDark
+                                                    : CorvaneColors::signInErrorBox));
+    }
+    QLabel::paintEvent(event);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
+// The error line of the sign-in form: the text in red in a rounded grey box that fades in when
+// an error is set and out when it is cleared. It keeps its place while hidden, so the fields do
+// not jump.
+class LoginErrorBox : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr double fontSize = 13.6;
+    static constexpr int paddingX = 20;
+    static constexpr int paddingY = 8;
+    static constexpr double radius = 10;
+
+    explicit LoginErrorBox(int fadeMs, QWidget *parent = nullptr);
+
+    // None fades the box out (keeping the last text until it is gone).
+    void setError(const std::optional<QString> &error);
+    double opacity() const;
+    bool isAnimating() const;
+
+    // Takes the colours of the theme in force.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QGraphicsOpacityEffect *m_effect;
+    QVariantAnimation *m_fade;
+    bool m_shown = false;
+};

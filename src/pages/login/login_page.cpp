@@ -1,0 +1,311 @@
+#include "pages/login/login_page.h"
+
+#include "framework/detached.h"
+#include "framework/input_decoration.h"
+#include "framework/log.h"
+#include "framework/navigator.h"
+#include "framework/provider.h"
+#include "pages/login/login_error_box.h"
+#include "pages/login/phase_switcher.h"
+#include "utils/corvane/client_db.h"
+#include "utils/corvane/corvane.h"
+#include "utils/service_config.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/svg_corvane_icon_text.h"
+#include "widgets/svg/svg_picture.h"
+
+#include <QAction>
+#include <QCoroFuture>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The eye at the end of the password field: open while the password shows, crossed out
+// while it is hidden. Drawn in the colour of the field's text.
+QIcon loginEyeIcon(bool crossed, const QColor &color, double devicePixelRatio)
+{
+    const QString fill = color.name(QColor::HexRgb);
+    QString svg = QStringLiteral(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>"
+        "<path fill='%1' d='M12 5C7 5 2.7 8.1 1 12.5 2.7 16.9 7 20 12 20s9.3-3.1 11-7.5C21.3 8.1 "
+        "17 5 12 5zm0 12.5a5 5 0 1 1 0-10 5 5 0 0 1 0 10zm0-8a3 3 0 1 0 0 6 3 3 0 0 0 0-6z'/>");
+    if (crossed)
+        svg += QStringLiteral("<path stroke='%1' stroke-width='2' stroke-linecap='round' "
+                              "d='M3.5 3.5l17 17'/>");
+    svg += QStringLiteral("</svg>");
+    const SvgPicture picture(svg.arg(fill).toUtf8());
+    return QIcon(picture.pixmap(QSizeF(24, 24), devicePixelRatio));
+}
+
+bool loginBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+LoginPage::LoginPage(QWidget *parent) : WatchingWidget(parent)
+{
+    setObjectName(QStringLiteral("LoginPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The form comes on the next turn of the event loop; until then the page is empty.
+    QTimer::singleShot(0, this, [this] { setPhase(LoginPageState::form); });
+}
+
+LoginPage::~LoginPage() = default;
+
+bool LoginPage::isAnimating() const
+{
+    return (m_phases && m_phases->isAnimating()) || (m_errorBox && m_errorBox->isAnimating());
+}
+
+QString LoginPage::loggingInText()
+{
+    const QUrl base = ServiceConfig::baseUrl();
+    return QStringLiteral("Logging in to ") + base.adjusted(QUrl::RemoveUserInfo).authority();
+}
+
+void LoginPage::buildForm()
+{
+    if (m_frame)
+        return;
+    m_frame = new QWidget(this);
+    layout()->addWidget(m_frame);
+    auto *frameLayout = new QVBoxLayout(m_frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+
+    // A column centred in the page, scrolling when the window is too low for it.
+    auto *scroll = new QScrollArea(m_frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    frameLayout->addWidget(scroll);
+    auto *area = new QWidget;
+    area->setAutoFillBackground(false);
+    scroll->setWidget(area);
+    auto *centring = new QGridLayout(area);
+    centring->setContentsMargins(margin, margin, margin, margin);
+    auto *column = new QWidget(area);
+    column->setMaximumWidth(columnMaxWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centring->addWidget(column, 0, 0, Qt::AlignCenter);
+    centring->setRowStretch(0, 1);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+
+    auto *logo = new SVGCorvaneIconText(column);
+    auto *logoRow = new QHBoxLayout;
+    logoRow->setContentsMargins(logoGapSides, 0, logoGapSides, logoGapBelow);
+    logoRow->addWidget(logo, 0, Qt::AlignCenter);
+    columnLayout->addLayout(logoRow);
+
+    m_phases = new PhaseSwitcher(fadeMs, column);
+    columnLayout->addWidget(m_phases);
+
+    // The form.
+    m_form = new QWidget;
+    auto *form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(16);
+    m_errorBox = new LoginErrorBox(fadeMs, m_form);
+    form->addWidget(m_errorBox);
+
+    m_emailField = new QLineEdit(m_form);
+    m_emailField->setObjectName(QStringLiteral("Email"));
+    m_emailField->setAccessibleName(QStringLiteral("Email"));
+    m_emailField->setText(m_email);
+    form->addWidget(m_emailField);
+
+    m_passwordField = new QLineEdit(m_form);
+    m_passwordField->setObjectName(QStringLiteral("Password"));
+    m_passwordField->setAccessibleName(QStringLiteral("Password"));
+    m_passwordField->setEchoMode(QLineEdit::Password);
+    m_passwordField->setText(m_password);
+    m_eye = m_passwordField->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_eye->setToolTip(QStringLiteral("Show the password"));
+    form->addWidget(m_passwordField);
+
+    for (QLineEdit *field : {m_emailField, m_passwordField}) {
+        InputDecoration decoration;
+        decoration.hintText = field->objectName();
+        decoration.border =
+            InputDecoration::Border{QColor::fromRgba(CorvaneColors::signInFieldBorder), 1, 4};
+        decoration.applyTo(field);
+        field->setMinimumHeight(48);
+        field->setTextMargins(8, 0, 4, 0);
+    }
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    m_loginButton = new QPushButton(QStringLiteral("Login"), m_form);
+    m_loginButton->setObjectName(QStringLiteral("Login"));
+    buttonRow->addWidget(m_loginButton);
+    form->addLayout(buttonRow);
+    form->addStretch(1);
+    m_phases->addPage(m_form);
+
+    // Signing in.
+    m_processing = new QWidget;
+    auto *processing = new QVBoxLayout(m_processing);
+    processing->setContentsMargins(0, 0, 0, 0);
+    processing->setSpacing(16);
+    auto *busy = new QLabel(m_processing);
+    busy->setObjectName(QStringLiteral("busy"));
+    busy->setFixedSize(50, 50);
+    processing->addWidget(busy, 0, Qt::AlignHCenter);
+    m_statusLabel = new QLabel(m_processing);
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setWordWrap(true);
+    processing->addWidget(m_statusLabel);
+    processing->addStretch(1);
+    m_phases->addPage(m_processing);
+
+    connect(m_emailField, &QLineEdit::textChanged, this, [this](const QString &t) { m_email = t; });
+    connect(m_passwordField, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_password = t; });
+    connect(m_emailField, &QLineEdit::returnPressed, this, &LoginPage::submitEmail);
+    connect(m_passwordField, &QLineEdit::returnPressed, this, &LoginPage::submitPassword);
+    connect(m_eye, &QAction::triggered, this, &LoginPage::toggleObscured);
+    connect(m_loginButton, &QPushButton::clicked, this, &LoginPage::startSignIn);
+    refresh();
+}
+
+void LoginPage::refresh()
+{
+    if (!m_frame)
+        return;
+    const ThemeData &theme = CorvaneTheme::of(this);
+    m_errorBox->refresh();
+    m_statusLabel->setFont(theme.textTheme.titleLarge().font());
+    const QColor iconColor = palette().color(QPalette::Text);
+    m_eye->setIcon(loginEyeIcon(m_obscured, iconColor, devicePixelRatioF()));
+}
+
+void LoginPage::setPhase(LoginPageState phase)
+{
+    if (phase != LoginPageState::prep)
+        buildForm();
+    m_phase = phase;
+    if (phase == LoginPageState::form) {
+        m_phases->showPage(m_form);
+        m_errorBox->setError(m_error);
+    } else if (phase == LoginPageState::processing) {
+        m_statusLabel->setText(m_status);
+        m_phases->showPage(m_processing);
+    }
+}
+
+void LoginPage::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    if (m_errorBox)
+        m_errorBox->setError(m_error);
+}
+
+void LoginPage::setStatus(const QString &status)
+{
+    m_status = status;
+    if (m_statusLabel)
+        m_statusLabel->setText(status);
+}
+
+void LoginPage::toggleObscured()
+{
+    m_obscured = !m_obscured;
+    m_passwordField->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+    m_eye->setToolTip(m_obscured ? QStringLiteral("Show the password")
+                                 : QStringLiteral("Hide the password"));
+    refresh();
+}
+
+bool LoginPage::bothFilled() const
+{
+    return !loginBlank(m_email) && !loginBlank(m_password);
+}
+
+void LoginPage::submitEmail()
+{
+    m_email = m_emailField->text();
+    if (bothFilled())
+        startSignIn();
+    else
+        m_passwordField->setFocus(Qt::TabFocusReason);
+}
+
+void LoginPage::submitPassword()
+{
+    m_password = m_passwordField->text();
+    // The note says that the key was pressed, never what was typed.
+    Log::note(QStringLiteral("password Submit"));
+    if (bothFilled())
+        startSignIn();
+    else
+        m_emailField->setFocus(Qt::BacktabFocusReason);
+}
+
+void LoginPage::startSignIn()
+{
+    detached(signIn(), QStringLiteral("Signing in"));
+}
+
+QCoro::Task<> LoginPage::signIn()
+{
+    // One sign-in at a time: the form is gone while one runs.
+    if (m_phase == LoginPageState::processing)
+        co_return;
+    const auto alive = m_lifeline.guard();
+    if (loginBlank(m_email)) {
+        setError(QStringLiteral("Must provide an email"));
+        setPhase(LoginPageState::form);
+        co_return;
+    }
+    if (loginBlank(m_password)) {
+        setError(QStringLiteral("Must provide a password"));
+        setPhase(LoginPageState::form);
+        co_return;
+    }
+    Corvane *client = Provider::find<Corvane>(this);
+    if (!client)
+        client = &Corvane::instance();
+    setStatus(loggingInText());
+    setError(std::nullopt);
+    setPhase(LoginPageState::processing);
+
+    // Sent as typed, blanks and all.
+    const std::optional<QString> failure = co_await client->login(m_email, m_password);
+    if (!alive)
+        co_return;
+    if (failure) {
+        setError(*failure);
+        setPhase(LoginPageState::form);
+        co_return;
+    }
+
+    detached(client->commitLogin(), QStringLiteral("Committing the sign-in"));
+    // The platform's autofill would be asked to save the credentials here; this client saves
+    // them nowhere. The password is not kept past a successful sign-in.
+    m_password.clear();
+    if (m_passwordField)
+        m_passwordField->clear();
+    setStatus(QStringLiteral("Loading projects..."));
+
+    // The loader the sign-in just started.
+    if (ClientDB *loader = ClientDB::held()) {
+        const QFuture<void> loading = loader->finishedLoading();
+        co_await loading;
+        if (!alive)
+            co_return;
+    }
+    if (const auto navigator = Navigator::instance())
+        navigator->replaceAll({ServicesRoute()});
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/route.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The page map: the page each route name shows, built from what its route carries. A screen
+// that joins the client adds its route name here.
+namespace AppPages {
+
+using PageBuilder = std::function<QWidget *(const Route &route)>;
+
+QHash<QString, PageBuilder> pageMap();
+
+} // namespace AppPages

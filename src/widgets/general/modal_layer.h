@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/completer.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+// One open dialog inside a window's `DialogHost`: a barrier over the whole window with the
+// dialog standing on it. The barrier keeps pointer input from the page below; a click on it
+// (outside the dialog) or Esc dismisses the dialog when that is allowed. Tab moves the focus
+// among the dialog's controls only.
+//
+// The layer answers once: with the value given to `close`, or with an empty value when it is
+// dismissed or destroyed first (its window closed, say).
+class ModalLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    ModalLayer(QWidget *dialog, bool dismissible, QWidget *host);
+    ~ModalLayer() override;
+
+    QWidget *dialog() const { return m_dialog; }
+    QFuture<QVariant> answer() const { return m_answer.future(); }
+    bool isClosing() const { return m_answer.isCompleted(); }
+
+    // Closes the layer with `value` (an empty one: dismissed); the layer goes away later.
+    void close(const QVariant &value);
+    // The dialog's geometry for the layer's present size.
+    void placeDialog();
+    // Moves the focus into the dialog (its first control, else the layer).
+    void takeFocus();
+
+Q_SIGNALS:
+    // `close` was called; the layer is hidden and goes away later.
+    void closing();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_dialog;
+    bool m_dismissible;
+    bool m_pressedOutside = false;
+    QPointer<QWidget> m_focusBefore;
+    Completer<QVariant> m_answer;
+};

@@ -1,0 +1,328 @@
+#include "framework/frame_callbacks.h"
+#include "framework/provider.h"
+#include "framework/registry.h"
+#include "utils/corvane/corvane.h"
+#include "utils/settings/settings.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/menu_overlay.h"
+#include "widgets/general/app_container/app_container.h"
+#include "widgets/general/app_container/app_container_background.h"
+#include "widgets/general/app_container/app_container_size.h"
+#include "widgets/general/app_container/page_column.h"
+#include "widgets/general/app_container/title_bar.h"
+#include "widgets/general/app_container/window_button.h"
+#include "widgets/general/positioned.h"
+#include "widgets/theme_manager.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "support/process_state.h"
+#include "support/session_fixture.h"
+#include "support/theme_fixture.h"
+#include "support/window_pointer.h"
+#include "test_registry.h"
+
+namespace {
+
+// A page whose refreshes are counted.
+class CountingPage : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    using WatchingWidget::WatchingWidget;
+    int refreshes = 0;
+
+protected:
+    void refresh() override { ++refreshes; }
+};
+
+// A frame around a counting page, over preferences whose theme the test sets, shown at a
+// given size.
+struct FrameRig
+{
+    ThemeFixture themes;
+    CountingPage *page = new CountingPage;
+    int taps = 0;
+    std::unique_ptr<AppContainer> frame;
+
+    explicit FrameRig(AppContainerOptions options = {}, QSize size = {1200, 700})
+    {
+        Provider::provideRoot(&themes.settings());
+        if (!options.onTap)
+            options.onTap = [this] { ++taps; };
+        frame = std::make_unique<AppContainer>(page, std::move(options));
+        // As the main window is: it takes the theme's palette when the mode switches.
+        ThemeManager::instance().addWindow(frame.get());
+        frame->resize(size);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("The frame was not exposed");
+        settle();
+    }
+
+    void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        frame->watcher().flush();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    QRect columnGeometry() const
+    {
+        PageColumn *column = frame->pageColumn();
+        return QRect(column->mapTo(frame.get(), QPoint(0, 0)), column->size());
+    }
+};
+
+} // namespace
+
+class TestAppContainer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void theColumnIsCappedAndCentred_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("fullScreenOption");
+        QTest::addColumn<bool>("fullScreenPreference");
+        QTest::addColumn<int>("columnWidth");
+
+        QTest::newRow("1200 wide is capped") << 1200 << "absent" << false << 800;
+        QTest::newRow("640 wide fits") << 640 << "absent" << false << 640;
+        QTest::newRow("800 wide exactly") << 800 << "absent" << false << 800;
+        QTest::newRow("the preference takes the full width") << 1200 << "absent" << true << 1200;
+        QTest::newRow("full screen on the frame") << 1200 << "true" << false << 1200;
+        QTest::newRow("the frame's false beats the preference") << 1200 << "false" << true << 800;
+    }
+
+    void theColumnIsCappedAndCentred()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, fullScreenOption);
+        QFETCH(bool, fullScreenPreference);
+        QFETCH(int, columnWidth);
+
+        AppContainerOptions options;
+        if (fullScreenOption != QLatin1String("absent"))
+            options.fullScreen = fullScreenOption == QLatin1String("true");
+        FrameRig rig(std::move(options), {windowWidth, 600});
+        rig.themes.settings().setFullScreen(fullScreenPreference);
+        rig.settle();
+
+        const QRect column = rig.columnGeometry();
+        QCOMPARE(column.width(), columnWidth);
+        QCOMPARE(column.left(), (windowWidth - columnWidth) / 2);
+        QCOMPARE(column.top(), rig.frame->titleBar()->height());
+        QCOMPARE(column.bottom(), 599);
+        // The page fills the column.
+        QCOMPARE(rig.page->size(), column.size());
+        // The published size is the column's width and the window's height.
+        QCOMPARE(rig.frame->containerSize()->size(), QSizeF(columnWidth, 600));
+        QCOMPARE(AppContainerSize::of(rig.page, false), rig.frame->containerSize());
+    }
+
+    void aClickBesideTheColumnRunsTheTapAction()
+    {
+        FrameRig rig;
+        const QRect column = rig.columnGeometry();
+        WindowPointer::click(rig.frame.get(), column.center());
+        QCOMPARE(rig.taps, 0);
+        WindowPointer::click(rig.frame.get(), {column.left() - 50, column.center().y()});
+        QCOMPARE(rig.taps, 1);
+        WindowPointer::click(rig.frame.get(), {column.right() + 50, column.top() + 10});
+        QCOMPARE(rig.taps, 2);
+        // The title bar is not the background.
+        WindowPointer::click(rig.frame.get(), {50, 10});
+        QCOMPARE(rig.taps, 2);
+    }
+
+    void anOpenMenuOverThePageClosesOnAClickOutsideIt()
+    {
+        MMenuController controller;
+        Registry::put(&controller);
+        auto *overlay = new MenuOverlay({40, 46});
+        FrameRig rig({.menuOverlay = overlay});
+        struct Owner : QObject
+        {
+            QWidget *build(QWidget *, MMenuController &menus, const TitleBarInfo &info)
+            {
+                if (menus.value() != MenuType::avatar)
+                    return nullptr;
+                auto *card = new QWidget;
+                card->setMinimumSize(200, 120);
+                return new Positioned({.top = int(info.top), .right = 8}, card);
+            }
+        } owner;
+        controller.addMenuBuilder(&owner, &Owner::build);
+        controller.setValue(MenuType::avatar);
+        rig.settle();
+        overlay->watcher().flush();
+        QWidget *menu = overlay->menuView();
+        QVERIFY(menu);
+        // The menu stands in the column, 8 from its right edge.
+        QCOMPARE(menu->geometry().right(), rig.columnGeometry().width() - 9);
+
+        WindowPointer::click(rig.frame.get(), rig.columnGeometry().center());
+        QCOMPARE(controller.value(), MenuType::none);
+        QCOMPARE(rig.taps, 0);
+    }
+
+    void darkModeSwitchesTheBackgroundPicture()
+    {
+        FrameRig rig;
+        QVERIFY(!AppContainerBackground::tile(false).isNull());
+        QVERIFY(!AppContainerBackground::tile(true).isNull());
+        QVERIFY(!rig.frame->background()->showsDarkTile());
+        rig.themes.setDark(true);
+        QTRY_VERIFY(rig.frame->background()->showsDarkTile());
+        rig.themes.setDark(false);
+        QTRY_VERIFY(!rig.frame->background()->showsDarkTile());
+    }
+
+    void resizingPublishesEachDistinctSizeOnce()
+    {
+        FrameRig rig({}, {700, 500});
+        FrameCallbacks::instance().attach(rig.frame.get());
+        // The first build publishes without notifying; let the frames of the showing pass.
+        rig.frame->repaint();
+        QTest::qWait(30);
+        QSignalSpy published(rig.frame->containerSize(), &AppContainerSize::changed);
+        rig.frame->resize(900, 500);
+        rig.frame->resize(900, 500);
+        rig.frame->repaint();
+        QTRY_COMPARE(published.count(), 1);
+        QCOMPARE(rig.frame->containerSize()->size(), QSizeF(800, 500));
+        // Wider still, the column stays 800: the published size does not change.
+        rig.frame->resize(1000, 500);
+        rig.frame->repaint();
+        QTest::qWait(30);
+        QCOMPARE(published.count(), 1);
+        rig.frame->resize(1000, 520);
+        rig.frame->repaint();
+        QTRY_COMPARE(published.count(), 2);
+        QCOMPARE(rig.frame->containerSize()->size(), QSizeF(800, 520));
+    }
+
+    void theTextScaleOverrideReachesTheTitle_data()
+    {
+        QTest::addColumn<bool>("textButton");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("button on") << true << 1.5;
+        QTest::newRow("button off: a stored override has no effect") << false << 1.0;
+    }
+
+    void theTextScaleOverrideReachesTheTitle()
+    {
+        QFETCH(bool, textButton);
+        QFETCH(double, expected);
+        FrameRig rig;
+        Settings &settings = rig.themes.settings();
+        settings.setShowDevFloatingTextButton(true);
+        settings.setDevTextScaleFactor(1.5);
+        settings.setShowDevFloatingTextButton(textButton);
+        rig.settle();
+        rig.frame->titleBar()->watcher().flush();
+        QCOMPARE(rig.frame->mediaQuery().textScaleFactor(), expected);
+        QCOMPARE(MediaQuery::of(rig.page, false).textScaleFactor(), expected);
+        QCOMPARE(rig.frame->titleBar()->titleFontSize(), 20 * expected);
+    }
+
+    void theFirstPageIsRebuiltOnceAfterTheDelay()
+    {
+        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(20));
+        FrameRig first;
+        QVERIFY(AppContainer::firstRebuildScheduled());
+        QVERIFY(AppContainer::permissionRequested());
+        QSignalSpy rebuiltFirst(first.frame.get(), &AppContainer::rebuiltAllChildren);
+        FrameRig second;
+        QSignalSpy rebuiltSecond(second.frame.get(), &AppContainer::rebuiltAllChildren);
+        const int before = first.page->refreshes;
+        QTRY_COMPARE(rebuiltFirst.count(), 1);
+        QTRY_VERIFY(first.page->refreshes > before);
+        QTest::qWait(60);
+        QCOMPARE(rebuiltFirst.count(), 1);
+        QCOMPARE(rebuiltSecond.count(), 0);
+    }
+
+    void aFrameGoneBeforeTheDelayRebuildsNothing()
+    {
+        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(20));
+        {
+            FrameRig gone;
+        }
+        FrameRig later;
+        QSignalSpy rebuilt(later.frame.get(), &AppContainer::rebuiltAllChildren);
+        QTest::qWait(80);
+        QCOMPARE(rebuilt.count(), 0);
+    }
+
+    void signedOutFramesTakeNoDrops()
+    {
+        FrameRig rig;
+        QVERIFY(!rig.frame->acceptDrops());
+        QCOMPARE(AppContainer::dragCount(), 0);
+    }
+
+    void signedInFramesNoteDragsAndDrops()
+    {
+        SessionFixture session;
+        session.scriptSignIn();
+        Corvane &client = session.start();
+        QCOMPARE(session.signIn(), std::optional<QString>());
+        Provider::provideRoot(&client);
+        FrameRig rig;
+        QVERIFY(rig.frame->acceptDrops());
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"))});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(rig.frame.get(), &enter);
+        QCOMPARE(AppContainer::dragCount(), 1);
+        QDragMoveEvent move(QPoint(310, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(rig.frame.get(), &move);
+        QCOMPARE(AppContainer::dragCount(), 1);
+        QDropEvent drop(QPointF(320, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(rig.frame.get(), &drop);
+        // A drop counts as leaving, then as the drop.
+        QCOMPARE(AppContainer::dragCount(), 3);
+
+        QDragEnterEvent again(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(rig.frame.get(), &again);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(rig.frame.get(), &leave);
+        QCOMPARE(AppContainer::dragCount(), 5);
+        Provider::provideRoot<Corvane>(nullptr);
+    }
+
+    void theTitleBarCarriesTheNameAndTheWindowButtons()
+    {
+        FrameRig rig;
+        TitleBar *bar = rig.frame->titleBar();
+        QCOMPARE(bar->height(), TitleBar::barHeight);
+        QCOMPARE(bar->geometry().top(), 0);
+        QCOMPARE(bar->width(), 1200);
+        QCOMPARE(bar->closeButton()->geometry().right(), 1199);
+        QVERIFY(bar->minimizeButton()->geometry().right() <
+                bar->maximizeButton()->geometry().left());
+        QCOMPARE(TitleBar::title(), QStringLiteral("Corvane"));
+
+        WindowPointer::click(rig.frame.get(), bar->maximizeButton()->geometry().center());
+        QTRY_VERIFY(rig.frame->isMaximized());
+        WindowPointer::click(rig.frame.get(), bar->maximizeButton()->geometry().center());
+        QTRY_VERIFY(!rig.frame->isMaximized());
+        // A double click on the bar maximises too.
+        WindowPointer::doubleClick(rig.frame.get(), {300, 10});
+        QTRY_VERIFY(rig.frame->isMaximized());
+    }
+};
+
+CORVANE_TEST_MAIN(TestAppContainer)
+#include "tst_app_container.moc"

@@ -1,0 +1,345 @@
+#include "framework/media_query.h"
+#include "support/process_state.h"
+#include "support/theme_fixture.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/bouncing_dots.h"
+#include "widgets/general/busy_line.h"
+#include "widgets/general/button.h"
+#include "widgets/general/button_box.h"
+#include "widgets/general/label_item.h"
+#include "widgets/general/line_spinner.h"
+#include "widgets/general/loading_page_spinner.h"
+#include "widgets/general/page_loading.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/title_bar_icon.h"
+#include "widgets/general/title_spinner.h"
+#include "widgets/theme_manager.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+namespace {
+
+enum class ButtonKind { plain, withIcon, tiny };
+
+RaisedButton *makeKindOfButton(ButtonKind kind, std::function<void()> onPressed)
+{
+    switch (kind) {
+    case ButtonKind::plain:
+        return button(QStringLiteral("OK"), std::move(onPressed));
+    case ButtonKind::withIcon:
+        return buttonIcon(QStringLiteral("Add"), std::move(onPressed));
+    case ButtonKind::tiny:
+        return tinyButton(QStringLiteral("More"), std::move(onPressed));
+    }
+    return nullptr;
+}
+
+QColor labelColorOf(StyledText *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class TestButtons : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void buttonsTapOnlyWithAnAction_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("withAction");
+        for (const auto &[kind, name] :
+             {std::pair{ButtonKind::plain, "button"}, std::pair{ButtonKind::withIcon, "buttonIcon"},
+              std::pair{ButtonKind::tiny, "tinyButton"}}) {
+            QTest::addRow("%s with an action", name) << int(kind) << true;
+            QTest::addRow("%s without", name) << int(kind) << false;
+        }
+    }
+
+    void buttonsTapOnlyWithAnAction()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, withAction);
+        ThemeFixture themes;
+        int presses = 0;
+        std::function<void()> action;
+        if (withAction)
+            action = [&presses] { ++presses; };
+        std::unique_ptr<RaisedButton> pressed(makeKindOfButton(ButtonKind(kind), action));
+        pressed->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pressed.get()));
+        QCOMPARE(pressed->isEnabled(), withAction);
+        QTest::mouseClick(pressed.get(), Qt::LeftButton, {}, pressed->rect().center());
+        QCOMPARE(presses, withAction ? 1 : 0);
+        // The keyboard presses it too, when it can take focus at all.
+        pressed->setFocus();
+        QTest::keyClick(pressed.get(), Qt::Key_Space);
+        QCOMPARE(presses, withAction ? 2 : 0);
+        // A disabled button is greyed: its label is no longer in the colour on the button.
+        const QColor onPrimary = CorvaneTheme::light().colorScheme.onPrimary;
+        QCOMPARE(labelColorOf(pressed->label()) == onPrimary, withAction);
+    }
+
+    void buttonStylesAreSharedAndShaped()
+    {
+        std::unique_ptr<RaisedButton> first(button(QStringLiteral("A"), [] {}));
+        std::unique_ptr<RaisedButton> second(buttonIcon(QStringLiteral("B"), [] {}));
+        QCOMPARE(&sharedButtonStyle(), &sharedButtonStyle());
+        QCOMPARE(first->buttonStyle(), second->buttonStyle());
+        QCOMPARE(sharedButtonStyle().maxElevation(), 0.0);
+        QCOMPARE(sharedButtonStyle().radius, 18.0);
+        QCOMPARE(tinyButtonStyle().padding, QMargins(12, 3, 12, 3));
+        QCOMPARE(tinyButtonStyle().minimumSize, QSize(0, 20));
+        QVERIFY(tinyButtonStyle().elevation > 0);
+        // The icon button is wider by the plus and its gap, less the 4 it takes of the padding.
+        // (Texts long enough that the least width does not count.)
+        std::unique_ptr<RaisedButton> plain(button(QStringLiteral("Add attendee"), [] {}));
+        std::unique_ptr<RaisedButton> withPlus(buttonIcon(QStringLiteral("Add attendee"), [] {}));
+        plain->ensurePolished();
+        withPlus->ensurePolished();
+        QCOMPARE(withPlus->sizeHint().width() - plain->sizeHint().width(),
+                 RaisedButton::iconSize + RaisedButton::iconGap - 4);
+        QVERIFY(plain->sizeHint().height() >= 36);
+    }
+
+    void buttonsFollowTheTextScale()
+    {
+        ThemeFixture themes;
+        std::unique_ptr<RaisedButton> scaled(button(QStringLiteral("Add attendee"), [] {}));
+        scaled->show();
+        QVERIFY(QTest::qWaitForWindowExposed(scaled.get()));
+        const QSize before = scaled->sizeHint();
+        MediaQuery::root().setTextScaleFactor(1.5);
+        QTRY_VERIFY(scaled->sizeHint().width() > before.width());
+        QVERIFY(scaled->label()->geometry().right() < scaled->width());
+        ProcessState::reset();
+        QTRY_COMPARE(scaled->sizeHint(), before);
+    }
+
+    void buttonBoxTapsAnywhereOnItsSurface()
+    {
+        ThemeFixture themes;
+        int taps = 0;
+        std::unique_ptr<ButtonBox> box(
+            ButtonBox::text(QStringLiteral("Join"), [&taps] { ++taps; }));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCOMPARE(box->color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        // Over the label and in a corner of the padding alike.
+        QTest::mouseClick(box.get(), Qt::LeftButton, {}, box->rect().center());
+        QTest::mouseClick(box.get(), Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(taps, 2);
+        QCOMPARE(box->width(), box->sizeHint().width());
+        const QSize label = box->child()->sizeHint();
+        QCOMPARE(box->sizeHint(), label.grownBy(ButtonBox::defaultInset));
+    }
+
+    void labelItemGreysTheLabelOfADisabledChoice_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("check box, light") << false << false;
+        QTest::newRow("check box, dark") << false << true;
+        QTest::newRow("radio button, light") << true << false;
+    }
+
+    void labelItemGreysTheLabelOfADisabledChoice()
+    {
+        QFETCH(bool, radio);
+        QFETCH(bool, dark);
+        ThemeFixture themes;
+        themes.setDark(dark);
+        QWidget *control = radio ? static_cast<QWidget *>(new QRadioButton)
+                                 : static_cast<QWidget *>(new QCheckBox);
+        control->setEnabled(false);
+        LabelItem item(control, QStringLiteral("Remember"));
+        item.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&item));
+        const ThemeData &theme = CorvaneTheme::forMode(dark);
+        QTRY_COMPARE(labelColorOf(item.label()), theme.disabledColor);
+        control->setEnabled(true);
+        QTRY_COMPARE(labelColorOf(item.label()), *theme.textTheme.bodyMedium().color);
+        // The label comes after the control, with the gap after it.
+        QVERIFY(item.label()->geometry().left() > control->geometry().right());
+        QCOMPARE(item.width() - item.label()->geometry().right() - 1, LabelItem::trailingGap);
+    }
+
+    void busySwitchesFadeBothWays_data()
+    {
+        QTest::addColumn<bool>("title");
+        QTest::newRow("TitleSpinner") << true;
+        QTest::newRow("LineSpinner") << false;
+    }
+
+    void busySwitchesFadeBothWays()
+    {
+        QFETCH(bool, title);
+        std::unique_ptr<BusySwitch> spinner;
+        if (title)
+            spinner = std::make_unique<TitleSpinner>(true);
+        else
+            spinner = std::make_unique<LineSpinner>(true);
+        spinner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(spinner.get()));
+        // The first state shows at once.
+        QCOMPARE(spinner->dotsOpacity(), 1.0);
+        QVERIFY(!spinner->isFading());
+        const double size = title ? TitleSpinner::dotsSize : LineSpinner::dotsSize;
+        QCOMPARE(spinner->sizeHint(), QSize(BusySwitch::leftInset + int(size), int(size)));
+
+        spinner->setBusy(false);
+        QVERIFY(spinner->isFading());
+        QCOMPARE(spinner->sizeHint().height(), int(size)); // still room while it fades
+        QTRY_VERIFY(!spinner->isFading());
+        QCOMPARE(spinner->dotsOpacity(), 0.0);
+        QVERIFY(!spinner->dots()->isVisible());
+        QVERIFY(!spinner->dots()->isAnimating());
+        QCOMPARE(spinner->sizeHint(), QSize(0, 0));
+
+        spinner->setBusy(true);
+        QVERIFY(spinner->isFading());
+        QTRY_VERIFY(!spinner->isFading());
+        QCOMPARE(spinner->dotsOpacity(), 1.0);
+        QVERIFY(spinner->dots()->isAnimating());
+
+        // A new colour while busy changes the dots in place.
+        spinner->setColor(QColor::fromRgba(CorvaneColors::brandBlue));
+        QVERIFY(!spinner->isFading());
+        QCOMPARE(spinner->color(), QColor::fromRgba(CorvaneColors::brandBlue));
+    }
+
+    void notBusyAtFirstShowsNothing()
+    {
+        TitleSpinner spinner(false);
+        QCOMPARE(spinner.sizeHint(), QSize(0, 0));
+        QVERIFY(!spinner.isFading());
+        QCOMPARE(spinner.dotsOpacity(), 0.0);
+    }
+
+    void lineSpinnerColours()
+    {
+        LineSpinner plain(true);
+        QCOMPARE(plain.color(), QColor::fromRgba(0x40000000));
+        LineSpinner blue(true, QColor::fromRgba(CorvaneColors::brandBlue));
+        QCOMPARE(blue.color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        blue.setLineColor(std::nullopt);
+        QCOMPARE(blue.color(), QColor::fromRgba(0x40000000));
+    }
+
+    void loadingPageSpinnerFollowsTheMode()
+    {
+        ThemeFixture themes;
+        themes.setDark(false);
+        LoadingPageSpinner spinner;
+        ThemeManager::instance().addWindow(&spinner);
+        spinner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&spinner));
+        QCOMPARE(spinner.dots()->color(), QColor(Qt::black));
+        QCOMPARE(spinner.dots()->dotsSize(), 48.0);
+        QCOMPARE(spinner.dots()->geometry().left(), LoadingPageSpinner::leftInset);
+        themes.setDark(true);
+        QTRY_COMPARE(spinner.dots()->color(), QColor(Qt::white));
+        LoadingPageSpinner given(QColor::fromRgba(CorvaneColors::brandBlue), 30);
+        given.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&given));
+        QCOMPARE(given.dots()->color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        QCOMPARE(given.dots()->dotsSize(), 30.0);
+    }
+
+    void dotsMoveOnlyWhileShown()
+    {
+        QWidget window;
+        auto *dots = new BouncingDots(Qt::black, 20, &window);
+        QVERIFY(!dots->isAnimating());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(dots->isAnimating());
+        QCOMPARE(dots->cycleMs(), 1400);
+        window.hide();
+        QVERIFY(!dots->isAnimating());
+        window.show();
+        QVERIFY(dots->isAnimating());
+        dots->setOpacity(0);
+        QVERIFY(!dots->isAnimating());
+    }
+
+    void dotsBounceOneAfterAnother()
+    {
+        // Each dot stays inside its box through a whole cycle, and at no moment do all three
+        // stand at the same height while the cycle runs through its first half.
+        const double size = 48;
+        const double radius = BouncingDots::dotDiameter(size) / 2;
+        for (int step = 0; step <= 20; ++step) {
+            const double phase = step / 20.0;
+            for (int index = 0; index < 3; ++index) {
+                const QPointF centre = BouncingDots::dotCentre(index, phase, size);
+                QVERIFY(centre.y() - radius >= 0);
+                QVERIFY(centre.y() + radius <= size);
+                QVERIFY(centre.x() - radius >= 0 && centre.x() + radius <= size);
+            }
+        }
+        QVERIFY(BouncingDots::dotCentre(0, 0.05, size).y() !=
+                BouncingDots::dotCentre(2, 0.05, size).y());
+    }
+
+    void titleBarIconCells_data()
+    {
+        QTest::addColumn<std::optional<int>>("width");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("default") << std::optional<int>() << 40;
+        QTest::newRow("36 wide") << std::optional<int>(36) << 36;
+    }
+
+    void titleBarIconCells()
+    {
+        QFETCH(std::optional<int>, width);
+        QFETCH(int, expected);
+        int taps = 0;
+        auto *picture = new QWidget;
+        picture->setFixedSize(20, 20);
+        TitleBarIcon cell(
+            picture, [&taps] { ++taps; }, width);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        QCOMPARE(cell.size(), QSize(expected, 50));
+        QCOMPARE(picture->geometry().center(), cell.rect().center());
+        QTest::mouseClick(&cell, Qt::LeftButton, {}, picture->geometry().center());
+        QCOMPARE(taps, 1);
+    }
+
+    void busyLineAndPageLoading()
+    {
+        ThemeFixture themes;
+        BusyLine line(QStringLiteral("Loading all the projects"));
+        QCOMPARE(line.dots()->size(), QSize(150, 64));
+        QCOMPARE(line.dots()->dotsSize(), 50.0);
+        QCOMPARE(line.dots()->color(), QColor::fromRgba(0xFF2196F3));
+        QCOMPARE(line.label()->text(), QStringLiteral("Loading all the projects"));
+        line.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&line));
+        QVERIFY(line.label()->geometry().top() >= line.dots()->geometry().bottom());
+
+        PageLoading page(QStringLiteral("Loading icons"));
+        page.resize(500, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.headline()->font(), CorvaneTheme::light().textTheme.headlineMedium().font());
+        QCOMPARE(page.spinner()->geometry().top() - page.headline()->geometry().bottom() - 1,
+                 PageLoading::gap);
+        // Centred on the page.
+        const int above = page.headline()->geometry().top();
+        const int below = page.height() - page.spinner()->geometry().bottom() - 1;
+        QVERIFY(std::abs(above - below) <= 1);
+    }
+};
+
+CORVANE_TEST_MAIN(TestButtons)
+
+#include "tst_buttons.moc"

@@ -1,0 +1,199 @@
+#include "database/log_row.h"
+#include "framework/provider.h"
+#include "support/process_state.h"
+#include "support/recording_navigator.h"
+#include "support/theme_fixture.h"
+#include "utils/settings/settings.h"
+#include "widgets/general/debug_refresh_info.h"
+#include "widgets/general/dialog_host.h"
+#include "widgets/general/log_row_dialog.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/text_scale_toggle.h"
+#include "widgets/general/theme_toggle.h"
+
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+// A shown host that provides the fixture's preferences to the button inside it.
+struct DevButtonHost
+{
+    explicit DevButtonHost(ThemeFixture &themes) { Provider::provide(&host, &themes.settings()); }
+    QWidget host;
+};
+
+void devButtonTap(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+} // namespace
+
+class TestDevButtons : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { ProcessState::reset(); }
+
+    void themeToggleCycles()
+    {
+        ThemeFixture themes;
+        DevButtonHost frame(themes);
+        auto *toggle = new ThemeToggle(&frame.host);
+        frame.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame.host));
+        QCOMPARE(themes.settings().themeMode(), ThemeMode::system);
+        QCOMPARE(toggle->shownMode(), ThemeMode::system);
+        const QList<ThemeMode> expected{ThemeMode::light, ThemeMode::dark, ThemeMode::system};
+        for (const ThemeMode mode : expected) {
+            devButtonTap(toggle);
+            QCOMPARE(themes.settings().themeMode(), mode);
+            QTRY_COMPARE(toggle->shownMode(), mode);
+        }
+        QCOMPARE(toggle->size(), QSize(40, 40));
+    }
+
+    void textScaleToggleCycles()
+    {
+        ThemeFixture themes;
+        themes.settings().setShowDevFloatingTextButton(true);
+        DevButtonHost frame(themes);
+        auto *toggle = new TextScaleToggle(&frame.host);
+        frame.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame.host));
+        QCOMPARE(toggle->shownLabel(), QStringLiteral("S"));
+        const QStringList expected{QStringLiteral("0.85"), QStringLiteral("1.0"),
+                                   QStringLiteral("1.15"), QStringLiteral("1.3"),
+                                   QStringLiteral("1.5"),  QStringLiteral("S")};
+        for (const QString &label : expected) {
+            devButtonTap(toggle);
+            QTRY_COMPARE(toggle->shownLabel(), label);
+        }
+        QCOMPARE(themes.settings().devTextScaleFactor(), std::optional<double>());
+    }
+
+    void anOverrideOffTheCycleShowsAndClears()
+    {
+        ThemeFixture themes;
+        themes.settings().setShowDevFloatingTextButton(true);
+        themes.settings().setDevTextScaleFactor(1.2);
+        DevButtonHost frame(themes);
+        auto *toggle = new TextScaleToggle(&frame.host);
+        frame.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame.host));
+        QCOMPARE(toggle->shownLabel(), QStringLiteral("1.2"));
+        devButtonTap(toggle);
+        QTRY_COMPARE(toggle->shownLabel(), QStringLiteral("S"));
+        QCOMPARE(TextScaleToggle::next(1.5), std::optional<double>());
+        QCOMPARE(TextScaleToggle::next(std::nullopt), std::optional<double>(0.85));
+    }
+
+    void longPressOpensTheDeveloperOptionsOnce_data()
+    {
+        QTest::addColumn<bool>("themeButton");
+        QTest::newRow("ThemeToggle") << true;
+        QTest::newRow("TextScaleToggle") << false;
+    }
+
+    void longPressOpensTheDeveloperOptionsOnce()
+    {
+        QFETCH(bool, themeButton);
+        ThemeFixture themes;
+        const auto navigator = RecordingNavigator::install();
+        DevButtonHost frame(themes);
+        QWidget *button = themeButton ? static_cast<QWidget *>(new ThemeToggle(&frame.host))
+                                      : static_cast<QWidget *>(new TextScaleToggle(&frame.host));
+        frame.host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame.host));
+        const ThemeMode before = themes.settings().themeMode();
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QTRY_COMPARE(navigator->pushed.size(), 1);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(navigator->pushed.first().path, QStringLiteral("/settings/dev_tools"));
+        // Again while the page is shown: held as long, nothing more is pushed.
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::qWait(InkWell::longPressMs + 100);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(navigator->pushed.size(), 1);
+        // A long press is not a tap.
+        QCOMPARE(themes.settings().themeMode(), before);
+    }
+
+    void debugRefreshInfoCountsNewNumbers()
+    {
+        DebugRefreshInfo badge(0, Qt::white);
+        badge.setSeed(7);
+        QCOMPARE(badge.count(), 1); // the first build counts: the last number starts at -1
+        QVERIFY(badge.isFlashing());
+        const QColor first = badge.background();
+        for (const int part : {first.red(), first.green(), first.blue()})
+            QVERIFY(part >= 64 && part <= 191);
+        QCOMPARE(first.alpha(), 255);
+        badge.build(0);
+        QCOMPARE(badge.count(), 1);
+        badge.build(1);
+        badge.build(1);
+        badge.build(2);
+        QCOMPARE(badge.count(), 3);
+        QCOMPARE(badge.text(), QStringLiteral("R:3"));
+        QCOMPARE(badge.objectName(), QStringLiteral("debug"));
+        // A second after the last flash it rests again, easing back to the resting colour.
+        QTRY_VERIFY(!badge.isFlashing());
+        QTRY_COMPARE_WITH_TIMEOUT(badge.background(), QColor(Qt::white), 10000);
+        QCOMPARE(badge.count(), 3);
+    }
+
+    void flashColoursStayInTheirRange()
+    {
+        QRandomGenerator random(1);
+        for (int draw = 0; draw < 500; ++draw) {
+            const QColor color = DebugRefreshInfo::flashColor(random);
+            for (const int part : {color.red(), color.green(), color.blue()})
+                QVERIFY(part >= 64 && part <= 191);
+        }
+    }
+
+    void logRowErrorIsDecodedWhenJson_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a JSON object")
+            << QStringLiteral("{\"code\":404,\"text\":\"missing\"}")
+            << QStringLiteral("  \"error\": {\n    \"code\": 404,\n    \"text\": \"missing\"\n  }");
+        QTest::newRow("not JSON") << QStringLiteral("socket closed")
+                                  << QStringLiteral("  \"error\": \"socket closed\"");
+    }
+
+    void logRowErrorIsDecodedWhenJson()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        ThemeFixture themes;
+        LogRow row;
+        row.id = 12;
+        row.type = QStringLiteral("corvane_send");
+        row.ts = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+        row.error = error;
+        QWidget window;
+        window.resize(700, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        showLogRowDialog(&window, row);
+        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        QVERIFY(dialog);
+        auto *text = dialog->findChild<StyledText *>();
+        QVERIFY(text);
+        QVERIFY2(text->text().contains(shown), qPrintable(text->text()));
+        QVERIFY(text->text().contains(QStringLiteral("\"type\": \"corvane_send\"")));
+        // A click outside closes it.
+        QTest::mouseClick(DialogHost::of(&window)->childAt(QPoint(3, 3)), Qt::LeftButton, {},
+                          QPoint(3, 3));
+        QTRY_VERIFY(DialogHost::of(&window)->dialogs().isEmpty());
+    }
+};
+
+CORVANE_TEST_MAIN(TestDevButtons)
+
+#include "tst_dev_buttons.moc"

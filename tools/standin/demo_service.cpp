@@ -1,0 +1,232 @@
+#include "demo_service.h"
+
+#include "block_reader.h"
+#include "client_db_script.h"
+#include "fake_calendar.h"
+#include "fake_service.h"
+#include "utils/versions_data.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The arguments of a single command as a map (none: an empty map).
+Json demoArgsOf(const HttpRequest &request)
+{
+    try {
+        return BlockReader::readArgsObject(request.queryValue(QStringLiteral("args")));
+    } catch (const std::exception &) {
+        return Json::object();
+    }
+}
+
+qint64 demoIdOf(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_string()) {
+        QString text = fromStd(value.get<std::string>());
+        text.remove(QStringLiteral("p-"));
+        return text.toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+DemoService::DemoService(FakeService &service, DemoTeam team)
+    : m_service(service), m_team(std::move(team))
+{}
+
+DemoService::~DemoService() = default;
+
+void DemoService::scriptAll()
+{
+    scriptSignIn();
+    scriptPeople();
+    scriptProjects();
+    scriptCalendar();
+    scriptChat();
+    scriptCounts();
+    scriptUploads();
+    scriptVersion();
+}
+
+void DemoService::scriptSignIn()
+{
+    // Only the demo account signs in; anything else is refused as the service refuses it.
+    m_service.answerCommand(QStringLiteral("login.normal"), [this](const HttpRequest &request) {
+        const Json args = demoArgsOf(request);
+        const bool known = args.value("loginname", std::string()) == toStd(m_team.loginName) &&
+                           args.value("password", std::string()) == toStd(m_team.password);
+        if (!known)
+            return FakeReply::apiFailure("E-mail or password is incorrect");
+        return FakeReply::apiSuccess(Json{{"token", toStd(m_team.token)}});
+    });
+    m_service.answerGateway(
+        QStringLiteral("session.self"),
+        GatewayAnswer::json(Json{{"personaid", "p-" + std::to_string(m_team.personaId)},
+                                 {"userid", m_team.userId}}));
+    const Json cardPrefs = Json::array(
+        {Json{{"name", "chat.all"},
+              {"globalchatoptions", {{"defaultProject", std::to_string(m_team.defaultProject)}}}},
+         Json{{"name", "global"}, {"url-clientdb", clientDatabasePath}}});
+    m_service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
+                            GatewayAnswer::success(cardPrefs));
+    m_service.answerCommand(QStringLiteral("calendar.prefs.get"),
+                            FakeReply::apiSuccess(Json{{"weekStart", 1}, {"h24", true}}));
+}
+
+void DemoService::scriptPeople()
+{
+    m_service.answerCommand(QStringLiteral("persona.lookup"), [this](const HttpRequest &request) {
+        const Json args = demoArgsOf(request);
+        // The sign-in looks its user up by login name; others by person id.
+        const Json person = args.contains("personaid")
+                                ? m_team.personById(demoIdOf(args["personaid"]))
+                                : m_team.people.value(0);
+        return FakeReply::apiSuccess(person);
+    });
+    m_service.answerCommand(QStringLiteral("persona.details"), [this](const HttpRequest &request) {
+        const Json args = demoArgsOf(request);
+        Json found = Json::array();
+        const Json ids = args.value("personaid", Json::array());
+        for (const Json &id : ids.is_array() ? ids : Json::array({ids})) {
+            const Json person = m_team.personById(demoIdOf(id));
+            if (!person.is_null())
+                found.push_back(person);
+        }
+        return FakeReply::apiSuccess(found);
+    });
+    m_service.answerGateway(QStringLiteral("clientdb.online.get"), [this](const GatewayCommand &) {
+        Json online = Json::array();
+        for (const Json &person : m_team.people) {
+            online.push_back(person["personaid"]);
+            online.push_back(person["laston"]);
+        }
+        return GatewayAnswer::json(
+            Json{{"timestamp", QDateTime::currentMSecsSinceEpoch()}, {"online", online}});
+    });
+}
+
+void DemoService::scriptProjects()
+{
+    ClientDbScript script;
+    script.noise("// client database of the demo team").noise("var w = {}, r = [];");
+    for (const Json &project : m_team.projects)
+        script.project("p-" + QString::number(project["projectid"].get<qint64>()), project);
+    for (const Json &person : m_team.people)
+        script.person("u-" + QString::number(person["personaid"].get<qint64>()), person);
+    m_service.answerClientDatabase(QLatin1String(clientDatabasePath), script);
+
+    m_service.answerGateway(QStringLiteral("vaxel.service.history.get"),
+                            GatewayAnswer::success(m_team.history));
+    m_service.answerCommand(QStringLiteral("vaxel.service.history.set-array"),
+                            FakeReply::apiSuccess(true));
+    m_service.answerGateway(QStringLiteral("project.clientdb.info"),
+                            [this](const GatewayCommand &command) {
+                                const Json args = command.argsObject();
+                                const qint64 id = demoIdOf(args.value("id", Json()));
+                                for (const Json &project : m_team.projects) {
+                                    if (project["projectid"].get<qint64>() == id)
+                                        return GatewayAnswer::success(Json::array({project}));
+                                }
+                                return GatewayAnswer::success(Json::array());
+                            });
+}
+
+void DemoService::scriptCalendar()
+{
+    // The calendar of the double keeps the week's events and answers the calendar commands
+    // over them (reads by date range, edits, new events, replies).
+    m_calendar = std::make_unique<FakeCalendar>(m_service);
+    for (const Json &event : m_team.events)
+        m_calendar->add(event);
+    // The update loop's calendar update: the events changed since the time it names; on the
+    // stand-in, the week as it stands.
+    m_service.answerCommand(QStringLiteral("calendar.events.get"), [this](const HttpRequest &) {
+        Json events = Json::array();
+        for (const Json &event : m_team.events) {
+            const qint64 id =
+                QString::fromStdString(event["id"].get<std::string>()).remove("p-").toLongLong();
+            if (m_calendar->contains(id))
+                events.push_back(m_calendar->event(id));
+        }
+        return FakeReply::apiSuccess(Json{{"events", events}});
+    });
+}
+
+void DemoService::scriptUploads()
+{
+    // Uploads are taken and answered with a new stored file; nothing is kept.
+    m_service.answerPathPrefix(QStringLiteral("/uploader.cgi"), [this](const HttpRequest &r) {
+        Json value = Json{{"fileviewid", m_nextFileViewId}, {"fileid", m_nextFileViewId + 1000}};
+        ++m_nextFileViewId;
+        for (const MultipartPart &part : r.multipartParts()) {
+            if (part.name == QLatin1String("projectid"))
+                value["projectid"] = part.data.toLongLong();
+            else if (part.name == QLatin1String("thefile") && part.fileName)
+                value["filename"] = part.fileName->toStdString();
+        }
+        return FakeReply::json(Json{{"result", "success"}, {"value", value}});
+    });
+}
+
+void DemoService::scriptChat()
+{
+    m_service.answerCommand(QStringLiteral("chat.getChannel"), [this](const HttpRequest &r) {
+        const Json args = demoArgsOf(r);
+        Json all = Json::array();
+        for (const Json &channel : m_team.channels) {
+            if (channel["channelType"] == args.value("type", Json()) &&
+                channel["linkId"].get<qint64>() == demoIdOf(args.value("id", Json())))
+                all.push_back(channel);
+        }
+        return FakeReply::apiSuccess(Json{{"all", all}});
+    });
+    m_service.answerCommand(QStringLiteral("chat.getMessages"), [this](const HttpRequest &r) {
+        const Json args = demoArgsOf(r);
+        const Json base = args.value("channel-obj", Json::object());
+        const Json uid = base.is_object() ? base.value("uid", Json()) : Json();
+        for (const Json &channel : m_team.channels) {
+            if (channel["uid"] == uid)
+                return FakeReply::apiSuccess(Json{{"messages", channel["messages"]}});
+        }
+        return FakeReply::apiSuccess(Json{{"messages", Json::array()}});
+    });
+    // The chat modes: every channel of the asked project (all without one).
+    m_service.answerGateway(QStringLiteral("chat.getMessagesByProject"),
+                            [this](const GatewayCommand &command) {
+                                const Json project = command.argsObject().value("id", Json());
+                                Json channels = Json::array();
+                                for (const Json &channel : m_team.channels) {
+                                    if (project.is_null() || channel["projectId"] == project)
+                                        channels.push_back(channel);
+                                }
+                                return GatewayAnswer::json(Json{{"channels", channels}});
+                            });
+}
+
+void DemoService::scriptCounts()
+{
+    m_service.answerGateway(QStringLiteral("project.invite.count"),
+                            GatewayAnswer::success(m_team.inviteCount));
+    // Task types followed by the ids of their new tasks.
+    Json tasks = Json::array({1, Json::array()});
+    for (int i = 0; i < m_team.newTaskCount; ++i)
+        tasks[1].push_back(800 + i);
+    m_service.answerGateway(QStringLiteral("tasks.getNewTasksCount"),
+                            GatewayAnswer::success(tasks));
+    // The change poll: nothing moves on the stand-in.
+    m_service.answerPathPrefix(
+        QStringLiteral("/changes/"),
+        FakeReply::json(Json{
+            {"changeid", 1}, {"plannerchangeid", 1}, {"chatchangeid", 1}, {"changecount", 0}}));
+}
+
+void DemoService::scriptVersion()
+{
+    // The client's own versions file: the running version is the newest one.
+    m_service.answerPath(QStringLiteral("/app/files/versions.json"),
+                         FakeReply::json(versionsData()));
+}

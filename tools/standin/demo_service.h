@@ -1,0 +1,43 @@
+#pragma once
+
+#include "demo_team.h"
+
+#include <memory>
+
+class FakeCalendar;
+class FakeService;
+
+// Scripts the service double with the demo team: every command the client sends gets an
+// answer built from the team's records.
+//
+// A new command: add its records to `DemoTeam` and a script to the matching `script...`
+// function in demo_service.cpp (or a new one called from `scriptAll`). Commands through the
+// gateway are scripted with `answerGateway`, single commands with `answerCommand`, other
+// addresses with `answerPath`/`answerPathPrefix` (tests/support/fake_service.h).
+class DemoService
+{
+public:
+    DemoService(FakeService &service, DemoTeam team);
+    ~DemoService();
+
+    void scriptAll();
+
+    void scriptSignIn();
+    void scriptPeople();
+    void scriptProjects();
+    void scriptCalendar();
+    void scriptChat();
+    void scriptCounts();
+    void scriptUploads();
+    void scriptVersion();
+
+    const DemoTeam &team() const { return m_team; }
+    // Where the client database script is published.
+    static constexpr const char *clientDatabasePath = "/clientdb/demo-team.js";
+
+private:
+    FakeService &m_service;
+    DemoTeam m_team;
+    std::unique_ptr<FakeCalendar> m_calendar;
+    qint64 m_nextFileViewId = 7000;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "utils/extensions/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The demo team the stand-in service serves: who signs in, the people, the projects, a week of
+// calendar events around today, a few chat channels with their messages, and the counts of the
+// sections. Records are kept in the service's own shapes, so a script answers with them as
+// they are.
+//
+// To give a new command demo data: add the records here (in `make`), then script the command in
+// demo_service.cpp.
+struct DemoTeam
+{
+    // The one account of the stand-in.
+    QString loginName = QStringLiteral("ann@demo.corvane.test");
+    QString password = QStringLiteral("corvane-demo");
+    QString token = QStringLiteral("demo-token-7f3a");
+    qint64 userId = 42;
+    qint64 personaId = 17;
+    qint64 defaultProject = 1;
+
+    // People as "persona.details" answers them ("personaid", "nickname", "fullname",
+    // "lastname", "type", "laston" in ms); the first one is the signed-in user.
+    QList<Json> people;
+    // Projects as the client database writes them ("projectid", "pname", "roleid",
+    // "personaArr" of person and role pairs, "rawKeywords", "company", "labels").
+    QList<Json> projects;
+    // The user's recent projects, as the history lists them: project id, section word, ...
+    Json history = Json::array();
+    // Calendar events of the week around today ("id" "p-<n>", "type" "meeting" or "memo",
+    // "starttime"/"endtime" in ms, "summary", "meid", "actors" with "actorid", "state",
+    // "involvement").
+    QList<Json> events;
+    // Chat channels ("channelType" the link type, "linkId", "uid", "projectId", "channelName")
+    // with their "messages" ("msgId", "poster", "uid", "postDate" in ms, "text", "read",
+    // "hold"), oldest first.
+    QList<Json> channels;
+    // Section counts: pending project invitations and new tasks.
+    int inviteCount = 2;
+    int newTaskCount = 5;
+
+    Json personById(qint64 id) const;
+
+    // The team as of `now` (the events fall on the days around it).
+    static DemoTeam make(const QDateTime &now = QDateTime::currentDateTime());
+};
