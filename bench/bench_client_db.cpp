@@ -20,6 +20,7 @@
 // read the medians.
 
 #include "database/database.h"
+#include "support/test_await.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
@@ -164,7 +165,7 @@ void BM_Process(benchmark::State &state)
         parseSeconds += threadCpuSeconds() - parseStart;
         state.ResumeTiming();
         const double processStart = threadCpuSeconds();
-        const Json info = QCoro::waitFor(loader.process(script.text, Json::object()));
+        const Json info = await(loader.process(script.text, Json::object()));
         processSeconds += threadCpuSeconds() - processStart;
         if (info.value("projectCount", 0) != projectCount ||
             info.value("personaCount", 0) != personCount)
@@ -208,7 +209,7 @@ void BM_ProcessWithWrites(benchmark::State &state)
     qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     Database &db = Database::initIsolate();
-    QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
+    await(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
 
     const GeneratedScript &script = generatedScript();
     noPauses();
@@ -228,9 +229,9 @@ void BM_ProcessWithWrites(benchmark::State &state)
         state.ResumeTiming();
         const double processStart = threadCpuSeconds();
         const double processWallStart = wallSeconds();
-        QCoro::waitFor(loader.process(script.text, Json::object()));
+        await(loader.process(script.text, Json::object()));
         // The worker runs statements in arrival order: this one ends after every write.
-        QCoro::waitFor(db.customSelect(QStringLiteral("SELECT 1")));
+        await(db.customSelect(QStringLiteral("SELECT 1")));
         processSeconds += threadCpuSeconds() - processStart;
         processWallSeconds += wallSeconds() - processWallStart;
     }

@@ -18,6 +18,7 @@
 #include "utils/version.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/custom_scroll_behavior.h"
+#include "widgets/general/site.h"
 #include "widgets/theme_manager.h"
 
 #include <QLocale>
@@ -52,6 +53,9 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     Provider::provideRoot<Today>(m_today);
     Provider::provideRoot<Services>(&Services::instance());
     Provider::provideRoot<CalendarService>(&CalendarService::instance());
+
+    // The known map and conference sites that links show with their own pictures.
+    Site::initSites();
 
     // The theme follows the preferences and, in system mode, the platform's brightness.
     ThemeManager::instance().attach(&settings);

@@ -30,6 +30,9 @@ public:
 
     void set(std::shared_ptr<Interface> implementation) { m_current = std::move(implementation); }
 
+    // The implementation in place, without making the default: none until one was made or set.
+    std::shared_ptr<Interface> peek() const { return m_current; }
+
 private:
     Factory m_makeDefault;
     std::shared_ptr<Interface> m_current;

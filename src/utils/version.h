@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 
 #include <array>
 #include <chrono>
@@ -92,6 +93,12 @@ public:
     // The next update found is to be offered even if offered before.
     bool dialogWanted() const { return m_dialogWanted; }
     void setDialogWanted(bool wanted) { m_dialogWanted = wanted; }
+    // A version dialog is being opened or is open; at most one is.
+    bool isDialogOpen() const { return m_dialogOpen; }
+    void setDialogOpen(bool open) { m_dialogOpen = open; }
+    // The dialog of an online version was shown in this process (each is offered once).
+    bool wasShown(const QString &onlineVersion) const { return m_shown.contains(onlineVersion); }
+    void markShown(const QString &onlineVersion) { m_shown.insert(onlineVersion); }
 
     // The version text followed by the flavour's suffix (none for production).
     QString displayVersion();
@@ -139,5 +146,7 @@ private:
     // The last check's run and its end, kept until a forced check starts anew.
     SharedRun<void> m_check{SharedRun<void>::Keep::result};
     bool m_dialogWanted = false;
+    bool m_dialogOpen = false;
+    QSet<QString> m_shown;
     Lifeline m_lifeline; // last: ends before the other members go
 };

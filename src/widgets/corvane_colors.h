@@ -20,6 +20,25 @@ constexpr QRgb disabledStrong = 0xFFAAAAAA;
 // Thin separating lines, the same in both modes.
 constexpr QRgb separator = 0xFFAAAAAA;
 
+// Avatar borders: the accent while the person is online, black otherwise; a declined or
+// unanswered attendee's dark red (the standard red 0xFFF44336 with its HSL lightness lowered
+// by 0.1) and the red tint laid over a declined one's picture.
+constexpr QRgb avatarOnline = accent;
+constexpr QRgb avatarOffline = 0xFF000000;
+constexpr QRgb attendeeDarkRed = 0xFFEA1C0D;
+constexpr QRgb attendeeDeclinedTint = 0x19FF0000;
+// Text on an avatar's name tag, the busy dots over a loading picture and the ground under them
+// (white dots need one on a light page).
+constexpr QRgb avatarTagText = 0xFFFFFFFF;
+constexpr QRgb avatarLoadingDots = 0xFFFFFFFF;
+constexpr QRgb avatarLoadingGround = disabled;
+// An empty project pill's prompt ("Pick a project...").
+constexpr QRgb projectBoxEmptyText = 0xFF9E9E9E;
+
+// The plain link picture of sites without an icon of their own: black, white in dark mode.
+constexpr QRgb linkIcon = 0xFF000000;
+constexpr QRgb linkIconDark = 0xFFFFFFFF;
+
 // The section buttons of the services page, in light and in dark mode.
 constexpr QRgb serviceButton = 0xFFEEEEEE;
 constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
@@ -58,6 +77,17 @@ constexpr QRgb debugBadgeText = 0xFF000000;
 // from the mode at the moment of reading.
 QColor spinnerColor();
 QColor spinnerColor(bool dark);
+
+// The card of pop-up menus, in light and in dark mode.
+constexpr QRgb menuCard = 0xFFFFFFFF;
+constexpr QRgb menuCardDark = 0xFF333333;
+// A menu row that is on: the brand blue at about a tenth.
+constexpr QRgb menuRowOn = 0x190088BB;
+// The text of menu rows, in light and in dark mode.
+constexpr QRgb menuRowText = 0xFF777777;
+constexpr QRgb menuRowTextDark = 0xFF999999;
+// The translucency of a side menu's ground over the page (of 255).
+constexpr int sideMenuAlpha = 238;
 
 } // namespace CorvaneColors
 

@@ -204,7 +204,7 @@ private Q_SLOTS:
     {
         save(meeting("a", at(8, 0), at(9, 0)));
         db().waitRemove();
-        db().removeEvent("a");
+        startTask(db().removeEvent("a"));
         save(meeting("a", at(8, 0), at(9, 0)));
         await(db().finalizeRemove());
         QCOMPARE(eventIds(), QStringList{"a"});

@@ -38,7 +38,7 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i) {
             LogEntryOptions options;
             options.value = i;
-            db.insertLogEntry(QStringLiteral("beforeQuit"), options);
+            startTask(db.insertLogEntry(QStringLiteral("beforeQuit"), options));
         }
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();

@@ -104,7 +104,8 @@ private Q_SLOTS:
             options.value = i;
             inserts.push_back(db->insertLogEntry(QStringLiteral("order"), options));
             if (i == 100)
-                db->customUpdate(QStringLiteral("UPDATE log SET value = -value WHERE value < 50"));
+                startTask(db->customUpdate(
+                    QStringLiteral("UPDATE log SET value = -value WHERE value < 50")));
         }
         const auto rows =
             await(db->customSelect(QStringLiteral("SELECT id, value FROM log ORDER BY id")));

@@ -245,10 +245,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<Json>("input");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<ReadError::Kind>("kind");
         QTest::addColumn<QString>("message");
-        const int type = int(ReadError::Kind::type);
-        const int invalid = int(ReadError::Kind::invalidArgument);
+        const ReadError::Kind type = ReadError::Kind::type;
+        const ReadError::Kind invalid = ReadError::Kind::invalidArgument;
         QTest::newRow("text expected") << "TypeStyle" << Json::parse(R"({"fontFamily": 3})") << type
                                        << "\"fontFamily\" holds an integer where text is expected";
         QTest::newRow("boolean expected")
@@ -307,14 +307,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, record);
         QFETCH(Json, input);
-        QFETCH(int, kind);
+        QFETCH(ReadError::Kind, kind);
         QFETCH(QString, message);
         try {
             propertyRecord(record).roundTrip(input);
             QFAIL("the record was read");
         } catch (const ReadError &error) {
             QCOMPARE(error.message(), message);
-            QCOMPARE(int(error.kind()), kind);
+            QCOMPARE(error.kind(), kind);
         }
     }
 

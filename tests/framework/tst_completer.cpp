@@ -1,4 +1,5 @@
 #include "framework/completer.h"
+#include "support/test_await.h"
 
 #include "test_registry.h"
 #include <QCoroFuture>
@@ -15,12 +16,12 @@ private Q_SLOTS:
         Completer<int> completer;
         int seen = 0;
         auto waiter = [&]() -> QCoro::Task<> { seen += co_await completer.future(); };
-        waiter();
-        waiter();
+        startTask(waiter());
+        startTask(waiter());
         QTimer::singleShot(1, [&] { completer.complete(5); });
         QTRY_COMPARE(seen, 10);
         completer.complete(7); // ignored
-        waiter();
+        startTask(waiter());
         QTRY_COMPARE(seen, 15);
     }
 };

@@ -8,6 +8,7 @@
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/day_loader.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/notifications.h"
 #include "utils/corvane/persona_details_batch.h"
@@ -17,10 +18,14 @@
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
 #include "utils/corvane/services/services.h"
+#include "utils/platform/network_image_loader.h"
 #include "utils/platform/secure_store.h"
+#include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/link_icon.h"
+#include "widgets/general/persona_dialog_opener.h"
 #include "widgets/theme_manager.h"
 
 void ProcessState::reset()
@@ -28,15 +33,21 @@ void ProcessState::reset()
     Corvane::destroyInstance();
     PersonaDetailsBatch::instance().reset();
     PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
+    DayLoader::instance().setBatchDelay(DayLoader::defaultBatchDelay);
     CardPrefs::forget();
     Item::clear();
     ProjectsFile::instance().reset();
+    ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
     Services::resetInstance();
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
+    SiteIconFinder::setInstance(nullptr);
+    PersonaDialogOpener::setInstance(nullptr);
+    NetworkImageLoader::instance().clearMemory();
+    LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
     Notifications::setInstance(nullptr);
     ServiceConfig::reset();

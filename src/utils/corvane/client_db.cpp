@@ -84,7 +84,7 @@ ClientDB::Timing &ClientDB::timing()
 ClientDB::ClientDB(bool force, QObject *parent) : QObject(parent), m_force(force)
 {
     clientDbNote(QStringLiteral("ClientDB: Created"));
-    runInit(force, m_settled, m_finished);
+    detached(runInit(force, m_settled, m_finished), QStringLiteral("ClientDB init"));
 }
 
 ClientDB::~ClientDB() = default;

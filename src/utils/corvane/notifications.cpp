@@ -90,6 +90,11 @@ std::shared_ptr<Notifications> Notifications::instance()
     return notificationsSeam().get();
 }
 
+std::shared_ptr<Notifications> Notifications::existing()
+{
+    return notificationsSeam().peek();
+}
+
 void Notifications::setInstance(std::shared_ptr<Notifications> notifications)
 {
     notificationsSeam().set(std::move(notifications));

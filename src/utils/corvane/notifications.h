@@ -58,6 +58,8 @@ public:
 
     // The shared bookkeeping, made on first use (see framework/seam.h for replacing it).
     static std::shared_ptr<Notifications> instance();
+    // The shared bookkeeping when it exists (start-up makes it), without making it.
+    static std::shared_ptr<Notifications> existing();
     static void setInstance(std::shared_ptr<Notifications> notifications);
 
     // Completes when the bookkeeping is ready.

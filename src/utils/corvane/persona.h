@@ -13,14 +13,15 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QUrl>
-
-class QTimer;
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class PersonaTimeNotifier;
 
 // A person known to the service: a user, an agent, an invitee or an e-mail contact. There is
 // one shared object per identifier (`Persona::shared`); views listen to it. Its data comes from
@@ -108,33 +109,18 @@ public:
     // The last-online time, as a local time.
     QDateTime lastOn() const;
     qint64 lastOnMsecs() const { return m_lastOnMsecs; }
-
-    // --- online states (persona_online.cpp) -------------------------------------------------
     // Records a later last-online time: the person moves in the last-online order, the order's
-    // notifier fires and, with `save`, the time is queued for the `laston` table. A time that
-    // is not later is ignored. Answers whether the time moved.
+    // notifier fires and, with `save`, the time is queued for the `laston` table; the online
+    // state is worked out again at once. The same time again is ignored. Answers whether the
+    // time moved.
     bool setLastOn(const QDateTime &time, bool save = false);
     bool setLastOnMsecs(qint64 msecs, bool save = false);
-    // Online while the last-online time is not before now. With listeners, a change of the
-    // state notifies them on a later turn, and an offline check is armed for the moment the
-    // person goes offline.
-    bool isOn();
-    // The sort key of the last-online order: the local time as "yyyy-MM-dd HH:mm:ss.zzz", a
-    // blank and the identifier.
+    // The sort key of the last-online order: the time as zero-padded milliseconds, a blank and
+    // the identifier.
     const QString &lastOnKey() const;
-    // "0m" online, else the age: "1m" under a minute, minutes, hours, days, weeks, months
-    // ("m" too) or years.
-    QString shortLastOnline();
-    // "Currently online", "<n> minutes ago" under 2 hours, "<n> hours ago" under 2 days, else
-    // the date and time.
-    QString lastOnLine();
-    // How long until the short text can change.
-    std::chrono::milliseconds onlineChange();
-    // The notifier a view of the short text listens to: it ticks when the text can change.
-    class PersonaTimeNotifier &timeNotifier();
 
     // Every person, the one seen most recently first (equal times: greater identifier text
-    // first). Kept for the process.
+    // first). Kept for the process; emptied at sign-out.
     static QList<QSharedPointer<Persona>> lastOnList();
     // Fires whenever a person's last-online time moves.
     static ChangeNotifier &lastOnNotifier();
@@ -152,29 +138,41 @@ public:
     // Stops the poll and empties the last-online order (sign-out).
     static void stopLastOnline();
     static bool lastOnlinePolling();
-    // The poll's period, and the clock of the online states (tests).
+    // The poll's period, and the clock of the poll's first "from" (tests).
     static void setOnlinePollInterval(std::chrono::milliseconds interval);
     using Clock = std::function<QDateTime()>;
     static void setOnlineClock(Clock clock);
     static QDateTime onlineNow();
-
-    // The time notifier first, then the person's own listeners.
-    void notifyListeners() override;
-
     // The online poll as the client starts it (once the client database has settled) and
     // stops it at sign-out.
     static struct CorvaneSessionService onlineSessionService();
 
+    // Whether the person is online: the last-online time is not before now (a time ahead
+    // marks the person online until then). While something listens to the person, a change
+    // of this answer is told on a later turn of the event loop (never during the read), and
+    // an online answer arms a check at the moment the person goes offline.
+    bool isOn();
+    // How long ago the person was online, compactly: "0m" while online, then "1m" under a
+    // minute, minutes ("m"), hours ("h"), days ("d"), weeks ("w"), months of 30 days ("m") and
+    // years of 365 days ("y").
+    QString shortLastOnline() const;
+    // The same in words: "Currently online", "<n> minutes ago" under 2 hours, "<n> hours ago"
+    // under 2 days, else the medium date and the short time.
+    QString lastOnLine() const;
+    // How long until `shortLastOnline` can change.
+    std::chrono::milliseconds onlineChange() const;
+    // Tells its listeners when `shortLastOnline` can have changed; made on first use.
+    PersonaTimeNotifier &timeNotifier();
+    // Whether an offline check is armed (it is only while something listens).
+    bool offlineCheckArmed() const { return m_offlineCheck && m_offlineCheck->isActive(); }
+
+    void notifyListeners() override;
+
 protected:
-    // The last listener gone: the offline check is cancelled.
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     friend class Item;
-    // Puts a new person into the last-online order, in the place of an earlier object of the
-    // same identifier (from before a sign-out), whose time it takes over.
-    static void joinLastOnOrder(const QSharedPointer<Persona> &persona);
-    void offlineCheck();
     explicit Persona(QString id);
 
     QCoro::Task<bool> runLoad();
@@ -184,6 +182,11 @@ private:
     // and its pictures are not worked out yet.
     bool takeAvatarSource(PersonaAvatar::Source source, bool mustCompare);
     static QCoro::Task<bool> loadAllPersonas();
+    bool hasListeners() const;
+    void offlineCheck();
+    // Puts a new person into the last-online order, in the place of an earlier object of the
+    // same identifier (from before a sign-out), whose time it takes over.
+    static void joinLastOnOrder(const QSharedPointer<Persona> &persona);
 
     std::optional<QString> m_nickname;
     std::optional<QString> m_fullname;
@@ -201,10 +204,12 @@ private:
     // Milliseconds since the epoch: a local QDateTime costs a time-zone lookup each time one is
     // made, and the client database brings thousands of these at once.
     qint64 m_lastOnMsecs = defaultLastOnMsecs();
+    // The online state last worked out, and the check armed while the person is online (made
+    // when first needed: most people are never shown).
     bool m_online = false;
     QTimer *m_offlineCheck = nullptr;
+    PersonaTimeNotifier *m_timeNotifier = nullptr;
     mutable QString m_lastOnKey;
-    class PersonaTimeNotifier *m_timeNotifier = nullptr;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go

@@ -5,14 +5,20 @@
 
 class Persona;
 
-// Ticks when a person's short last-online text can change, and whenever the person notifies:
-// a view of that text listens to it. While nothing listens no timer runs.
+// Tells the views that show how long ago a person was online when that short text can change
+// (`Persona::onlineChange`), and whenever the person notifies. It keeps a timer only while
+// something listens, so people nobody shows cost nothing.
 class PersonaTimeNotifier : public QObject
 {
     Q_OBJECT
 public:
     explicit PersonaTimeNotifier(Persona &persona);
 
+    Persona &persona() const { return m_persona; }
+    bool isArmed() const { return m_timer.isActive(); }
+    bool hasListeners() const;
+
+    // Tells the listeners (the person notified).
     void notifyListeners() { Q_EMIT changed(); }
 
 Q_SIGNALS:
@@ -23,8 +29,8 @@ protected:
     void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
-    void doListen();
     void arm();
+    void doListen();
 
     Persona &m_persona;
     QTimer m_timer;

@@ -86,7 +86,7 @@ void ProjectsFile::setDirty()
     if (m_dirty)
         return;
     m_dirty = true;
-    update(dirtyDelay);
+    update(m_dirtyDelay);
 }
 
 QCoro::Task<> ProjectsFile::updater()
@@ -110,7 +110,7 @@ QCoro::Task<bool> ProjectsFile::save()
         co_return co_await next->future();
     }
     const auto first = std::make_shared<Completer<bool>>();
-    runSaves(first);
+    detached(runSaves(first), QStringLiteral("Project: saving the project list"));
     co_return co_await first->future();
 }
 

@@ -30,7 +30,7 @@ class ProjectsFile : public QObject, public Updater
     Q_OBJECT
 public:
     static constexpr const char *version = "1.7";
-    static constexpr std::chrono::milliseconds dirtyDelay{2000};
+    static constexpr std::chrono::milliseconds defaultDirtyDelay{2000};
     static constexpr std::chrono::milliseconds writeSlice{10};
 
     static ProjectsFile &instance();
@@ -40,7 +40,11 @@ public:
     static QString filePath();
     static QString filePath(qint64 userId);
 
-    // Marks the projects changed; a save follows `dirtyDelay` later unless one is on its way.
+    // Tests shorten the delay; `reset` does not restore it.
+    std::chrono::milliseconds dirtyDelay() const { return m_dirtyDelay; }
+    void setDirtyDelay(std::chrono::milliseconds delay) { m_dirtyDelay = delay; }
+
+    // Marks the projects changed; a save follows `dirtyDelay()` later unless one is on its way.
     void setDirty();
     bool isDirty() const { return m_dirty; }
 
@@ -79,6 +83,7 @@ private:
     QCoro::Task<> runSaves(std::shared_ptr<Completer<bool>> first);
     QCoro::Task<bool> writeOnce();
 
+    std::chrono::milliseconds m_dirtyDelay = defaultDirtyDelay;
     bool m_dirty = false;
     bool m_saving = false;
     std::shared_ptr<Completer<bool>> m_nextSave;

@@ -53,9 +53,15 @@ void MenuOverlay::refresh()
 {
     MMenuController *controller = MMenuController::of(this);
     QWidget *view = nullptr;
-    if (controller && controller->value() != MenuType::none)
+    const MenuType open = controller ? controller->value() : MenuType::none;
+    if (open != MenuType::none)
         view = controller->getMenuOverlay(this, m_info);
     showMenu(view);
+    // A pop-up menu that no page draws (its page has gone, say) is closed rather than left
+    // open unseen, where it would swallow the next toggle of any menu. Side menus are drawn by
+    // the services page's drawer, not here.
+    if (open != MenuType::none && !view && !MenuTypes::isSideMenu(open))
+        controller->setValue(MenuType::none);
 }
 
 void MenuOverlay::showMenu(QWidget *view)

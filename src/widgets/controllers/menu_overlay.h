@@ -11,7 +11,8 @@ class MMenuController;
 // draws it (`MMenuController::getMenuOverlay`), the layer shows that view over an invisible
 // catcher that fills the layer: clicks on the menu reach the menu; a click anywhere else only
 // closes the menu and reaches nothing below. With no menu open, or none drawn, the layer is
-// not there for the pointer and the page below works as usual.
+// not there for the pointer and the page below works as usual; an open pop-up menu that no
+// builder draws is closed.
 //
 // The menu view is asked again whenever the controller notifies or the theme changes; it is
 // placed as a `Positioned` says (others stand at the top left at their preferred size).

@@ -49,11 +49,6 @@ inline void scriptProjects(SessionFixture &f, const ClientDbScript &script,
                             FakeReply::apiSuccess(true));
 }
 
-template <typename T> T awaitFuture(QFuture<T> future)
-{
-    return await([](QFuture<T> f) -> QCoro::Task<T> { co_return co_await f; }(std::move(future)));
-}
-
 inline QString projectsFileOf(qint64 userId)
 {
     await(FilePath::settled());

@@ -1,3 +1,4 @@
+#include "support/test_await.h"
 #include "utils/corvane/services/basic_service.h"
 
 #include "test_registry.h"
@@ -28,9 +29,9 @@ private Q_SLOTS:
         QCOMPARE(files.redCount(), 3);
         QCOMPARE(files.orangeCount(), 3);
 
-        QCoro::waitFor(files.init());
+        await(files.init());
         QVERIFY(files.isActive());
-        QCoro::waitFor(files.close());
+        await(files.close());
         QVERIFY(!files.isActive());
         QCOMPARE(files.redCount(), 3);
     }

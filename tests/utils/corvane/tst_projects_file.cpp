@@ -161,6 +161,8 @@ private Q_SLOTS:
         f.start();
         QVERIFY(!f.signIn());
         QVERIFY(ProjectRig::waitForProcessed());
+        // The delay is the file's own; a short one keeps the case quick.
+        ProjectsFile::instance().setDirtyDelay(std::chrono::milliseconds(100));
         QSignalSpy saved(&ProjectsFile::instance(), &ProjectsFile::saved);
         const auto project = Project::shared(Json(3), Json{{"pname", "One"}});
         QVERIFY(ProjectsFile::instance().isDirty());
@@ -171,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(!ProjectsFile::instance().isDirty());
         QCOMPARE(fileLines(ProjectRig::projectsFileOf(SessionFixture::userId)).value(1),
                  QStringLiteral("3:Two*null*null***null*{}"));
-        QTest::qWait(int(ProjectsFile::dirtyDelay.count()) + 200);
+        QTest::qWait(int(ProjectsFile::instance().dirtyDelay().count()) + 200);
         QCOMPARE(saved.size(), 1);
     }
 
@@ -193,6 +195,7 @@ private Q_SLOTS:
         QVERIFY(!f.signIn());
         QVERIFY(ProjectRig::waitForProcessed());
         QTRY_VERIFY(Project::siteLoadingAllowed());
+        ProjectsFile::instance().setDirtyDelay(std::chrono::milliseconds(200));
         QSignalSpy saved(&ProjectsFile::instance(), &ProjectsFile::saved);
 
         const auto restricted = Project::shared(Json(77));

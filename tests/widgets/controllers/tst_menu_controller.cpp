@@ -299,21 +299,35 @@ private Q_SLOTS:
         QCOMPARE(rig.page->releases, 1);
     }
 
-    void anOpenMenuThatNobodyDrawsCatchesNothing()
+    void anOpenMenuThatNobodyDrawsIsClosed()
     {
         MMenuController controller;
         QStringList asked;
         MenuOwner page(QStringLiteral("page"), {MenuType::create}, &asked);
         controller.addMenuBuilder(&page, &MenuOwner::buildMenu);
         MenuRig rig(controller);
+        QSignalSpy changed(&controller, &MMenuController::changed);
         controller.setValue(MenuType::avatar);
         rig.settle();
         QVERIFY(!rig.overlay->isCatching());
         QCOMPARE(rig.overlay->menuView(), nullptr);
+        QCOMPARE(controller.value(), MenuType::none);
+        QCOMPARE(changed.count(), 2);
         WindowPointer::click(&rig.window, {200, 150});
         QCOMPARE(rig.page->releases, 1);
-        // The value stays set.
-        QCOMPARE(controller.value(), MenuType::avatar);
+        // So the next toggle opens its menu instead of closing an unseen one.
+        controller.toggle(MenuType::create);
+        QCOMPARE(controller.value(), MenuType::create);
+    }
+
+    void theSideMenuIsLeftToTheDrawer()
+    {
+        MMenuController controller;
+        MenuRig rig(controller);
+        controller.forceValue(MenuType::calendarSideMenu);
+        rig.settle();
+        QVERIFY(!rig.overlay->isCatching());
+        QCOMPARE(controller.value(), MenuType::calendarSideMenu);
     }
 
     void aClickOutsideTheMenuClosesItAndReachesNothing()

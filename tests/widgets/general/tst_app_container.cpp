@@ -1,17 +1,24 @@
 #include "framework/frame_callbacks.h"
 #include "framework/provider.h"
 #include "framework/registry.h"
+#include "support/screen_capture.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/notifications.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/app_container/app_container_background.h"
 #include "widgets/general/app_container/app_container_size.h"
 #include "widgets/general/app_container/page_column.h"
 #include "widgets/general/app_container/title_bar.h"
 #include "widgets/general/app_container/window_button.h"
+#include "widgets/general/app_container/window_resize_edge.h"
 #include "widgets/general/positioned.h"
+#include "widgets/general/text_scale_toggle.h"
+#include "widgets/general/theme_toggle.h"
 #include "widgets/theme_manager.h"
 
 #include <QDragEnterEvent>
@@ -22,6 +29,7 @@
 #include <memory>
 
 #include "support/process_state.h"
+#include "support/recording_notification_platform.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
 #include "support/window_pointer.h"
@@ -211,6 +219,44 @@ private Q_SLOTS:
         QCOMPARE(rig.frame->containerSize()->size(), QSizeF(800, 520));
     }
 
+    void developerButtonsStandAtTheLeftEdge()
+    {
+        FrameRig rig({}, {1000, 600});
+        Settings &settings = rig.themes.settings();
+        QVERIFY(rig.frame->devButtons()->isHidden());
+
+        settings.setShowDevFloatingTextButton(true);
+        rig.settle();
+        QVERIFY(!rig.frame->devButtons()->isHidden());
+        QCOMPARE(rig.frame->findChildren<TextScaleToggle *>().size(), 1);
+        QCOMPARE(rig.frame->findChildren<ThemeToggle *>().size(), 0);
+
+        settings.setShowDevFloatingThemeButton(true);
+        rig.settle();
+        auto *theme = rig.frame->findChild<ThemeToggle *>();
+        auto *text = rig.frame->findChild<TextScaleToggle *>();
+        QVERIFY(theme && text);
+        // The theme button stands left of the text-scale button, the row 10 from the left
+        // edge and 20 above the bottom.
+        const QRect row = rig.frame->devButtons()->geometry();
+        QCOMPARE(row.left(), 10);
+        QCOMPARE(row.bottom(), 600 - 20 - 1);
+        QVERIFY(theme->geometry().right() < text->geometry().left());
+        QCOMPARE(theme->size(), QSize(40, 40));
+
+        settings.setShowDevFloatingTop(true);
+        rig.settle();
+        QCOMPARE(rig.frame->devButtons()->geometry().top(), 40);
+        // A rebuild keeps the buttons it has.
+        QCOMPARE(rig.frame->findChild<ThemeToggle *>(), theme);
+
+        settings.setShowDevFloatingThemeButton(false);
+        settings.setShowDevFloatingTextButton(false);
+        rig.settle();
+        QVERIFY(rig.frame->devButtons()->isHidden());
+        QCOMPARE(rig.frame->findChildren<ThemeToggle *>().size(), 0);
+    }
+
     void theTextScaleOverrideReachesTheTitle_data()
     {
         QTest::addColumn<bool>("textButton");
@@ -237,19 +283,50 @@ private Q_SLOTS:
 
     void theFirstPageIsRebuiltOnceAfterTheDelay()
     {
-        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(20));
-        FrameRig first;
+        AppContainer::setFirstRebuildDelay(std::chrono::milliseconds(50));
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        auto *firstPage = new CountingPage;
+        AppContainer first(firstPage);
+        QSignalSpy rebuiltFirst(&first, &AppContainer::rebuiltAllChildren);
+        // The page's refreshes when the rebuild marked it.
+        int atRebuild = -1;
+        connect(&first, &AppContainer::rebuiltAllChildren, this,
+                [&] { atRebuild = firstPage->refreshes; });
+        first.resize(800, 600);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
         QVERIFY(AppContainer::firstRebuildScheduled());
         QVERIFY(AppContainer::permissionRequested());
-        QSignalSpy rebuiltFirst(first.frame.get(), &AppContainer::rebuiltAllChildren);
-        FrameRig second;
-        QSignalSpy rebuiltSecond(second.frame.get(), &AppContainer::rebuiltAllChildren);
-        const int before = first.page->refreshes;
+        AppContainer second(new CountingPage);
+        QSignalSpy rebuiltSecond(&second, &AppContainer::rebuiltAllChildren);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+
         QTRY_COMPARE(rebuiltFirst.count(), 1);
-        QTRY_VERIFY(first.page->refreshes > before);
-        QTest::qWait(60);
+        // Every view of the first page builds once more.
+        QTRY_VERIFY(firstPage->refreshes > atRebuild);
+        QTest::qWait(100);
         QCOMPARE(rebuiltFirst.count(), 1);
         QCOMPARE(rebuiltSecond.count(), 0);
+    }
+
+    void notificationPermissionIsAskedOncePerProcess()
+    {
+        RecordingNotificationPlatform platform;
+        Notifications::Dependencies deps;
+        deps.platform = &platform;
+        deps.deviceReady = [] { return QtFuture::makeReadyFuture(); };
+        Notifications::setInstance(std::make_shared<Notifications>(deps));
+        {
+            FrameRig first;
+            QCOMPARE(platform.permissionRequests, 1);
+        }
+        FrameRig second;
+        second.themes.settings().setFullScreen(true);
+        second.settle();
+        QCOMPARE(platform.permissionRequests, 1);
+        Notifications::setInstance(nullptr);
     }
 
     void aFrameGoneBeforeTheDelayRebuildsNothing()
@@ -300,6 +377,86 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(rig.frame.get(), &leave);
         QCOMPARE(AppContainer::dragCount(), 5);
         Provider::provideRoot<Corvane>(nullptr);
+    }
+
+    void gripsAlongTheEdgesResizeTheWindow()
+    {
+        FrameRig rig({}, {900, 600});
+        const QList<WindowResizeEdge *> grips = rig.frame->findChildren<WindowResizeEdge *>();
+        QCOMPARE(grips.size(), 8);
+        WindowResizeEdge *right = nullptr;
+        WindowResizeEdge *topLeft = nullptr;
+        for (WindowResizeEdge *grip : grips) {
+            QVERIFY(grip->isVisible());
+            if (grip->edges() == Qt::RightEdge)
+                right = grip;
+            if (grip->edges() == (Qt::TopEdge | Qt::LeftEdge))
+                topLeft = grip;
+        }
+        QVERIFY(right && topLeft);
+        QCOMPARE(right->geometry(), QRect(895, 10, 5, 580));
+        QCOMPARE(topLeft->geometry(), QRect(0, 0, 10, 10));
+
+        // Where the platform does not resize by itself, the window follows the pointer, never
+        // below its minimum size.
+        rig.frame->setMinimumSize(600, 450);
+        const QPoint grip = right->geometry().center();
+        WindowPointer::press(rig.frame.get(), grip);
+        WindowPointer::move(rig.frame.get(), grip + QPoint(60, 0));
+        WindowPointer::release(rig.frame.get(), grip + QPoint(60, 0));
+        QTRY_COMPARE(rig.frame->width(), 960);
+        QCOMPARE(rig.frame->height(), 600);
+
+        // Maximised, the grips go.
+        rig.frame->showMaximized();
+        QTRY_VERIFY(!right->isVisible());
+        rig.frame->showNormal();
+        QTRY_VERIFY(right->isVisible());
+    }
+
+    void windowButtonsTakeTheCalendarThemesColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void windowButtonsTakeTheCalendarThemesColours()
+    {
+        QFETCH(bool, dark);
+        FrameRig rig({}, {600, 400});
+        rig.themes.setDark(dark);
+        rig.settle();
+        WindowButton *minimize = rig.frame->titleBar()->minimizeButton();
+        const WindowButtonColors &colors = CalendarTheme::of(minimize).windowButtonColors();
+        const QPoint corner(2, 2);
+        // The minimise glyph is a crisp line through the middle.
+        const auto glyphColor = [](const QImage &picture) {
+            const int y = picture.height() / 2;
+            return picture.pixelColor(picture.width() / 2, y);
+        };
+
+        // At rest: the title bar's ground shows through, the glyph in the mode's colour.
+        QImage picture = rig.frame->titleBar()->grab().toImage();
+        const QPoint inBar = minimize->mapTo(rig.frame->titleBar(), corner);
+        QCOMPARE(picture.pixelColor(inBar), CorvaneTheme::of(minimize).canvasColor);
+        QCOMPARE(glyphColor(minimize->grab().toImage()).rgb(), colors.iconNormal.rgb());
+
+        // Under the pointer, and pressed.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(minimize, &enter);
+        QVERIFY(minimize->isHovered());
+        picture = minimize->grab().toImage();
+        QCOMPARE(picture.pixelColor(corner), colors.mouseOver);
+        QCOMPARE(glyphColor(picture).rgb(), colors.iconMouseOver.rgb());
+        QVERIFY(
+            !ScreenCapture::save(*rig.frame->titleBar(), QStringLiteral("title_bar_hover"), dark)
+                 .isEmpty());
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(minimize, &press);
+        picture = minimize->grab().toImage();
+        QCOMPARE(picture.pixelColor(corner), colors.mouseDown);
     }
 
     void theTitleBarCarriesTheNameAndTheWindowButtons()

@@ -3,6 +3,7 @@
 #include "framework/log.h"
 #include "framework/provider.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/notifications.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
@@ -14,8 +15,12 @@
 #include "widgets/general/app_container/title_bar.h"
 #include "widgets/general/app_container/window_resize_edge.h"
 #include "widgets/general/shift_right_fixer.h"
+#include "widgets/general/text_scale_toggle.h"
+#include "widgets/general/theme_toggle.h"
+#include "widgets/general/version_dialog.h"
 
 #include <QDragEnterEvent>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -84,6 +89,12 @@ AppContainer::AppContainer(QWidget *child, Options options, QWidget *parent)
           Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge}) {
         m_edges.append(new WindowResizeEdge(edges, this));
     }
+
+    m_devButtons = new QWidget(this);
+    auto *buttons = new QHBoxLayout(m_devButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(devButtonsGap);
+    m_devButtons->hide();
 }
 
 AppContainer::~AppContainer() = default;
@@ -114,15 +125,19 @@ void AppContainer::refresh()
     Version *version = Provider::of<Version>(this);
     Corvane *corvane = Provider::of<Corvane>(this);
     CalendarTheme::of(this);
-    Q_UNUSED(version);
 
     m_fullScreen = m_options.fullScreen.value_or(settings && settings->fullScreen());
     updateSize();
 
+    updateDevButtons(settings);
     std::optional<double> textScale;
-    if (settings && settings->anyFloatingDevButtons() && settings->showDevFloatingTextButton())
+    if (m_textScaleToggle)
         textScale = settings->devTextScaleFactor();
     applyTextScale(textScale);
+
+    // Asked at each build: it opens the dialog only when one is due.
+    if (version)
+        showNewVersionDialog(*version, this);
 
     requestPermissionsOnce();
     m_background->setFullWidth(m_fullScreen);
@@ -156,8 +171,10 @@ void AppContainer::requestPermissionsOnce()
     if (process.permissionRequested)
         return;
     process.permissionRequested = true;
-    // Notification permission is a mobile platform's question; the desktop raises no
-    // notifications and asks nothing.
+    // Start-up makes the notifications before the first page; the desktop's platform asks
+    // nothing. A frame shown without them (a test, a tool) does not make them for this.
+    if (const std::shared_ptr<Notifications> notifications = Notifications::existing())
+        notifications->requestPermissions();
 }
 
 void AppContainer::updateSize()
@@ -180,6 +197,33 @@ void AppContainer::applyTextScale(std::optional<double> override)
     m_media.setTextScaleFactor(override.value_or(outer.textScaleFactor()));
 }
 
+void AppContainer::updateDevButtons(Settings *settings)
+{
+    const bool any = settings && settings->anyFloatingDevButtons();
+    const bool theme = any && settings->showDevFloatingThemeButton();
+    const bool text = any && settings->showDevFloatingTextButton();
+    auto *row = static_cast<QHBoxLayout *>(m_devButtons->layout());
+    // Kept while switched on, so a rebuild does not cut a press short.
+    if (theme && !m_themeToggle) {
+        m_themeToggle = new ThemeToggle;
+        row->insertWidget(0, m_themeToggle);
+        m_themeToggle->show();
+    } else if (!theme && m_themeToggle) {
+        delete m_themeToggle;
+        m_themeToggle = nullptr;
+    }
+    if (text && !m_textScaleToggle) {
+        m_textScaleToggle = new TextScaleToggle;
+        row->addWidget(m_textScaleToggle);
+        m_textScaleToggle->show();
+    } else if (!text && m_textScaleToggle) {
+        delete m_textScaleToggle;
+        m_textScaleToggle = nullptr;
+    }
+    m_devButtonsOnTop = any && settings->showDevFloatingTop();
+    m_devButtons->setVisible(theme || text);
+}
+
 void AppContainer::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);
@@ -190,6 +234,14 @@ void AppContainer::resizeEvent(QResizeEvent *event)
 
 void AppContainer::layOutOverlays()
 {
+    if (!m_devButtons->isHidden()) {
+        const QSize row = m_devButtons->sizeHint();
+        const int y =
+            m_devButtonsOnTop ? devButtonsTop : height() - devButtonsBottom - row.height();
+        m_devButtons->setGeometry(devButtonsLeft, y, row.width(), row.height());
+        m_devButtons->layout()->activate();
+        m_devButtons->raise();
+    }
     const QWidget *top = window();
     const bool edgesShown = !(top->isMaximized() || top->isFullScreen());
     for (WindowResizeEdge *edge : std::as_const(m_edges)) {

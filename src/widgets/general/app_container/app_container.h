@@ -13,6 +13,9 @@ class AppContainerBackground;
 class AppContainerSize;
 class MenuOverlay;
 class PageColumn;
+class Settings;
+class TextScaleToggle;
+class ThemeToggle;
 class TitleBar;
 class WindowResizeEdge;
 
@@ -49,6 +52,12 @@ class AppContainer : public WatchingWidget
     Q_OBJECT
 public:
     static constexpr int maxPageWidth = 800;
+    // Where the developer buttons stand: this far from the window's left edge, and from its top
+    // (when asked to stand at the top) or its bottom.
+    static constexpr int devButtonsLeft = 10;
+    static constexpr int devButtonsTop = 40;
+    static constexpr int devButtonsBottom = 20;
+    static constexpr int devButtonsGap = 8;
 
     using Options = AppContainerOptions;
 
@@ -62,6 +71,8 @@ public:
     AppContainerBackground *background() const { return m_background; }
     // The usable page size, made at the first build; null before it.
     AppContainerSize *containerSize() const { return m_size; }
+    // The row of developer buttons over the frame; hidden while none is switched on.
+    QWidget *devButtons() const { return m_devButtons; }
     // The text scale that views inside the frame draw with.
     const MediaQuery &mediaQuery() const { return m_media; }
 
@@ -104,6 +115,7 @@ private:
     void updateSize();
     void applyTextScale(std::optional<double> override);
     void layOutOverlays();
+    void updateDevButtons(Settings *settings);
     void noteDrag(const QString &what, const QString &details);
 
     Options m_options;
@@ -113,6 +125,10 @@ private:
     PageColumn *m_column;
     AppContainerBackground *m_background;
     QList<WindowResizeEdge *> m_edges;
+    QWidget *m_devButtons;
+    ThemeToggle *m_themeToggle = nullptr;
+    TextScaleToggle *m_textScaleToggle = nullptr;
+    bool m_devButtonsOnTop = false;
     QWidget *m_watchedWindow = nullptr;
     bool m_fullScreen = false;
 };

@@ -1,0 +1,298 @@
+// The last-online order of people, their last-online times and the online poll.
+
+#include "database/database.h"
+#include "database/error_report.h"
+#include "framework/detached.h"
+#include "framework/lifeline.h"
+#include "utils/corvane/client_db.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_session_service.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/date_time_ex.h"
+
+#include <QCoroFuture>
+#include <QHash>
+#include <QMetaMethod>
+#include <QTimer>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono;
+
+struct LastOnOrder
+{
+    // By sort key, greatest first: the person seen most recently leads.
+    std::map<QString, QSharedPointer<Persona>, std::greater<>> byKey;
+    QHash<QString, QString> keyOfId;
+    ChangeNotifier notifier;
+    std::optional<QDateTime> latest;
+    QTimer poll;
+    milliseconds interval{15000};
+    bool polling = false;
+    Persona::Clock clock;
+    Lifeline lifeline;
+
+    LastOnOrder() { poll.setSingleShot(true); }
+};
+
+LastOnOrder &lastOnOrder()
+{
+    static LastOnOrder *order = [] {
+        auto *made = new LastOnOrder;
+        QObject::connect(&made->poll, &QTimer::timeout, &made->poll, [] {
+            detached(Persona::updateLastOnline(), QStringLiteral("Online poll"));
+        });
+        return made;
+    }();
+    return *order;
+}
+
+// Now in milliseconds since the epoch: no local time is needed to compare instants.
+qint64 onlineNowMsecs()
+{
+    const LastOnOrder &order = lastOnOrder();
+    return order.clock ? order.clock().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 ageMs(qint64 lastOnMsecs)
+{
+    return onlineNowMsecs() - lastOnMsecs;
+}
+
+} // namespace
+
+QDateTime Persona::onlineNow()
+{
+    const LastOnOrder &order = lastOnOrder();
+    return order.clock ? order.clock() : QDateTime::currentDateTime();
+}
+
+void Persona::setOnlineClock(Clock clock)
+{
+    lastOnOrder().clock = std::move(clock);
+}
+
+void Persona::setOnlinePollInterval(std::chrono::milliseconds interval)
+{
+    lastOnOrder().interval = interval;
+}
+
+const QString &Persona::lastOnKey() const
+{
+    // The instant as zero-padded milliseconds: it sorts as the times do, and costs no time-zone
+    // lookup for each of the thousands of people the client database brings.
+    if (m_lastOnKey.isEmpty())
+        m_lastOnKey = QString::number(m_lastOnMsecs).rightJustified(15, QLatin1Char('0')) +
+                      QLatin1Char(' ') + id();
+    return m_lastOnKey;
+}
+
+void Persona::joinLastOnOrder(const QSharedPointer<Persona> &persona)
+{
+    LastOnOrder &order = lastOnOrder();
+    const auto known = order.keyOfId.constFind(persona->id());
+    if (known != order.keyOfId.cend()) {
+        // The person of an earlier session: the new object takes its place and its time.
+        const auto entry = order.byKey.find(*known);
+        if (entry != order.byKey.end()) {
+            persona->m_lastOnMsecs = entry->second->m_lastOnMsecs;
+            order.byKey.erase(entry);
+        }
+    }
+    persona->m_lastOnKey.clear();
+    order.keyOfId.insert(persona->id(), persona->lastOnKey());
+    order.byKey.emplace(persona->lastOnKey(), persona);
+}
+
+QList<QSharedPointer<Persona>> Persona::lastOnList()
+{
+    QList<QSharedPointer<Persona>> people;
+    for (const auto &[key, persona] : lastOnOrder().byKey)
+        people.append(persona);
+    return people;
+}
+
+ChangeNotifier &Persona::lastOnNotifier()
+{
+    return lastOnOrder().notifier;
+}
+
+QDateTime Persona::lastOnLatest()
+{
+    LastOnOrder &order = lastOnOrder();
+    if (!order.latest)
+        order.latest = onlineNow().addSecs(-86400);
+    return *order.latest;
+}
+
+void Persona::setLastOnLatest(const QDateTime &time)
+{
+    if (time.toMSecsSinceEpoch() > lastOnLatest().toMSecsSinceEpoch())
+        lastOnOrder().latest = time;
+}
+
+bool Persona::setLastOn(const QDateTime &time, bool save)
+{
+    return setLastOnMsecs(time.toMSecsSinceEpoch(), save);
+}
+
+bool Persona::setLastOnMsecs(qint64 msecs, bool save)
+{
+    LastOnOrder &order = lastOnOrder();
+    if (!order.latest || msecs > order.latest->toMSecsSinceEpoch())
+        setLastOnLatest(QDateTime::fromMSecsSinceEpoch(msecs));
+    // An equal time changes nothing (a repeated answer); any other moves the person.
+    if (msecs == m_lastOnMsecs)
+        return false;
+    const auto entry = order.byKey.find(lastOnKey());
+    const bool ordered = entry != order.byKey.end() && entry->second.data() == this;
+    QSharedPointer<Persona> self;
+    if (ordered) {
+        self = entry->second;
+        order.byKey.erase(entry);
+    }
+    m_lastOnMsecs = msecs;
+    m_lastOnKey.clear();
+    if (ordered) {
+        order.keyOfId.insert(id(), lastOnKey());
+        order.byKey.emplace(lastOnKey(), self);
+    }
+    order.notifier.notifyListeners();
+    if (save)
+        LastOnQueue::shared().add(id(), QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
+    if (m_offlineCheck)
+        m_offlineCheck->stop();
+    isOn();
+    return true;
+}
+
+QList<QSharedPointer<Persona>> Persona::getLastOnList()
+{
+    Corvane *client = Corvane::existing();
+    const auto user = client ? client->user() : nullptr;
+    if (!user || !user->persona)
+        throw std::logic_error("getLastOnList: nobody is signed in");
+    const Project::Ptr project = ProjectFilter::instance().project();
+    QList<QSharedPointer<Persona>> people;
+    if (!project) {
+        for (const auto &[key, persona] : lastOnOrder().byKey)
+            if (persona->id() != user->persona->id())
+                people.append(persona);
+        return people;
+    }
+    QSet<QString> members;
+    for (const auto &member : project->personaSet())
+        members.insert(member->id());
+    for (const auto &[key, persona] : lastOnOrder().byKey)
+        if (members.contains(persona->id()))
+            people.append(persona);
+    return people;
+}
+
+QCoro::Task<> Persona::updateLastOnline()
+{
+    LastOnOrder &order = lastOnOrder();
+    const auto alive = order.lifeline.guard();
+    order.poll.stop();
+    try {
+        Corvane *client = Corvane::existing();
+        if (!client)
+            throw std::runtime_error("No service client");
+        const auto session = client->sessionGuard();
+        Json args = Json::object();
+        args["from"] = lastOnLatest().toMSecsSinceEpoch();
+        args["order"] = true;
+        const Json answer = co_await client->thrumlet(QStringLiteral("clientdb.online.get"),
+                                                      std::move(args), milliseconds(0));
+        if (!alive)
+            co_return;
+        if (session && answer.is_object()) {
+            const auto timestamp = answer.find("timestamp");
+            if (timestamp != answer.end() && timestamp->is_number()) {
+                setLastOnLatest(QDateTime::fromMSecsSinceEpoch(timestamp->get<qint64>()));
+                detached(Database::instance().setData(QStringLiteral("laston_ts"),
+                                                      DataValue(*timestamp)),
+                         QStringLiteral("Keeping the online poll's time"));
+            }
+            const auto online = answer.find("online");
+            if (online != answer.end() && online->is_array()) {
+                for (std::size_t i = 0; i + 1 < online->size(); i += 2) {
+                    const Json &id = (*online)[i];
+                    const Json &ms = (*online)[i + 1];
+                    if (!ms.is_number())
+                        throw std::invalid_argument("An online time is not a number");
+                    const QString text =
+                        id.is_string() ? fromStd(id.get<std::string>()) : fromStd(id.dump());
+                    shared(Json(toStd(text)))
+                        ->setLastOn(QDateTime::fromMSecsSinceEpoch(ms.get<qint64>()), true);
+                }
+            }
+            detached(Database::instance().saveLastOn(), QStringLiteral("Saving online times"));
+        }
+    } catch (const std::exception &error) {
+        ErrorReport::print(QStringLiteral("Error in clientdb.online.get"), error);
+    }
+    if (alive && order.polling)
+        order.poll.start(order.interval);
+}
+
+QCoro::Task<> Persona::initLastOnline()
+{
+    LastOnOrder &order = lastOnOrder();
+    const auto alive = order.lifeline.guard();
+    order.polling = true;
+    const auto stored =
+        co_await Database::instance().getData<Json>(QStringLiteral("laston_ts"), true);
+    if (!alive)
+        co_return;
+    if (stored && stored->is_number())
+        setLastOnLatest(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(stored->get<double>())));
+    if (order.polling)
+        detached(updateLastOnline(), QStringLiteral("Online poll"));
+}
+
+void Persona::stopLastOnline()
+{
+    LastOnOrder &order = lastOnOrder();
+    order.polling = false;
+    order.poll.stop();
+    order.byKey.clear();
+    order.keyOfId.clear();
+}
+
+bool Persona::lastOnlinePolling()
+{
+    return lastOnOrder().polling;
+}
+
+CorvaneSessionService Persona::onlineSessionService()
+{
+    CorvaneSessionService service;
+    service.name = QStringLiteral("lastOnline");
+    service.order = CorvaneSessionService::lastOnline;
+    service.start = [](Corvane &client, bool) {
+        detached(
+            [](Corvane::SessionGuard session) -> QCoro::Task<> {
+                // After the client database: the people it holds are in the order by then.
+                if (ClientDB *loader = ClientDB::held())
+                    co_await loader->settled();
+                if (session)
+                    co_await initLastOnline();
+            }(client.sessionGuard()),
+            QStringLiteral("Starting the online poll"));
+    };
+    service.close = [](Corvane &) -> QCoro::Task<> {
+        stopLastOnline();
+        co_return;
+    };
+    service.resumed = [](Corvane &) {
+        if (lastOnlinePolling())
+            detached(updateLastOnline(), QStringLiteral("Online poll"));
+    };
+    return service;
+}

@@ -1,0 +1,1 @@
+#include "widgets/general/menu/menu_icon_row_value.h"

@@ -1,0 +1,110 @@
+#include "database/database.h"
+#include "support/fake_updates.h"
+#include "support/json_print.h"
+#include "support/process_state.h"
+#include "support/session_fixture.h"
+#include "support/test_await.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/project.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/extensions/date_time_ex.h"
+
+#include "test_registry.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList lastOnIdsOf(const QList<QSharedPointer<Persona>> &people)
+{
+    QStringList ids;
+    for (const auto &persona : people)
+        ids.append(persona->id());
+    return ids;
+}
+
+} // namespace
+
+class TestPersonaLastOn : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup()
+    {
+        Persona::setOnlineClock({});
+        Persona::stopLastOnline();
+        ProcessState::reset();
+    }
+
+    // People seen later lead; equal times fall back to the identifiers as text.
+    void order()
+    {
+        const QDateTime time(QDate(2031, 3, 10), QTime(9, 0));
+        const auto ten = Persona::shared(Json("10"));
+        const auto nine = Persona::shared(Json("9"));
+        const auto later = Persona::shared(Json("11"));
+        QSignalSpy moved(&Persona::lastOnNotifier(), &ChangeNotifier::changed);
+        QVERIFY(ten->setLastOn(time));
+        QVERIFY(nine->setLastOn(time));
+        QVERIFY(later->setLastOn(time.addSecs(1)));
+        QVERIFY(!later->setLastOn(time.addSecs(1))); // the same time: ignored
+        QCOMPARE(moved.count(), 3);
+        QCOMPARE(lastOnIdsOf(Persona::lastOnList()).mid(0, 3), (QStringList{"11", "9", "10"}));
+        QCOMPARE(Persona::lastOnLatest() >= time.addSecs(1), true);
+    }
+
+    // The poll's answer moves the people, queues their times and keeps its timestamp.
+    void pollAnswer()
+    {
+        SessionFixture fixture;
+        FakeUpdates updates(fixture.service);
+        const qint64 t1 = QDateTime::currentMSecsSinceEpoch() - 60'000;
+        const qint64 t2 = t1 + 1000;
+        updates.online = Json{{"timestamp", t2 + 5}, {"online", Json::array({7, t1, "9", t2})}};
+        fixture.scriptSignIn();
+        fixture.start();
+        QVERIFY(!fixture.signIn().has_value());
+        QSignalSpy moved(&Persona::lastOnNotifier(), &ChangeNotifier::changed);
+        await(Persona::updateLastOnline());
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(Persona::shared(Json(7))->lastOn().toMSecsSinceEpoch(), t1);
+        QCOMPARE(Persona::shared(Json(9))->lastOn().toMSecsSinceEpoch(), t2);
+        QVERIFY(Persona::lastOnLatest().toMSecsSinceEpoch() >= t2 + 5);
+        QTRY_COMPARE(await(Database::instance().getData<Json>(QStringLiteral("laston_ts"), true))
+                         .value_or(Json()),
+                     Json(t2 + 5));
+        const auto sent = fixture.service.gatewayBatches().last().commands.first().argsObject();
+        QCOMPARE(sent["order"], Json(true));
+
+        // The avatar grid: everybody but the user, or the members of the filtered project.
+        QVERIFY(!lastOnIdsOf(Persona::getLastOnList()).contains(SessionFixture::personaId));
+        QCOMPARE(lastOnIdsOf(Persona::getLastOnList()).mid(0, 2), (QStringList{"9", "7"}));
+        ProjectFilter::instance().setProject(Project::shared(
+            Json(40), Json{{"roleid", 50},
+                           {"personaArr", Json::array({7, 75, SessionFixture::personaId, 25})}}));
+        QCOMPARE(lastOnIdsOf(Persona::getLastOnList()),
+                 (QStringList{"7", SessionFixture::personaId}));
+        ProjectFilter::instance().setProject(nullptr);
+
+        // A failing poll keeps the times and polls again.
+        fixture.service.answerGateway(QStringLiteral("clientdb.online.get"),
+                                      GatewayAnswer::error(QStringLiteral("Busy")));
+        await(Persona::updateLastOnline());
+        QCOMPARE(Persona::shared(Json(9))->lastOn().toMSecsSinceEpoch(), t2);
+        // Each poll hands the server the latest time known.
+        QCOMPARE(fixture.service.gatewayBatches().last().commands.first().argsObject()["from"],
+                 Json(Persona::lastOnLatest().toMSecsSinceEpoch()));
+
+        // Signing out stops the poll and empties the order.
+        Persona::setOnlinePollInterval(std::chrono::milliseconds(15000));
+        await(Corvane::instance().logout());
+        QVERIFY(!Persona::lastOnlinePolling());
+        QVERIFY(Persona::lastOnList().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, Persona::getLastOnList());
+    }
+};
+
+CORVANE_TEST_MAIN(TestPersonaLastOn)
+#include "tst_persona_last_on.moc"
