@@ -16,6 +16,7 @@
 #include "utils/extensions/today.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
+#include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/custom_scroll_behavior.h"
 #include "widgets/general/site.h"
@@ -38,10 +39,12 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
         std::make_shared<AuthGuard>(&client),
         std::make_shared<DefaultServiceGuard>(&settings, &Services::instance()));
     m_today = new Today(this);
+    m_menuController = new MMenuController(this);
 
     // What code outside the view tree looks up.
     Registry::put<AppRouter>(m_appRouter.get());
     Registry::put<Today>(m_today);
+    Registry::put<MMenuController>(m_menuController);
     Navigator::setInstance(m_appRouter);
 
     // The shared objects every screen reads.
@@ -53,6 +56,7 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     Provider::provideRoot<Today>(m_today);
     Provider::provideRoot<Services>(&Services::instance());
     Provider::provideRoot<CalendarService>(&CalendarService::instance());
+    Provider::provideRoot<MMenuController>(m_menuController);
 
     // The known map and conference sites that links show with their own pictures.
     Site::initSites();

@@ -7,11 +7,13 @@
 
 class AppRouter;
 class Corvane;
+class MMenuController;
 class Settings;
 class Today;
 
-// The root view: it creates the router with its two guards, the one `Today`, registers what
-// code outside the view tree looks up (the router, `Today`), hands the shared observable objects
+// The root view: it creates the router with its two guards, the one `Today` and the one menu
+// controller, registers what code outside the view tree looks up (the router, `Today`, the menu
+// controller), starts listening for notification actions, hands the shared observable objects
 // down to every screen, and shows the router's pages.
 //
 // It "rebuilds" when the theme group of the preferences or the client notifies: the theme of
@@ -31,6 +33,7 @@ public:
 
     AppRouter &router() const { return *m_appRouter; }
     Today &today() const { return *m_today; }
+    MMenuController &menuController() const { return *m_menuController; }
     int buildCount() const { return m_builds; }
 
 private:
@@ -41,5 +44,6 @@ private:
     QPointer<Corvane> m_client;
     std::shared_ptr<AppRouter> m_appRouter;
     Today *m_today = nullptr;
+    MMenuController *m_menuController = nullptr;
     int m_builds = 0;
 };

@@ -21,9 +21,16 @@ QString inputBorderRule(const std::optional<InputDecoration::Border> &border)
 QString inputStyleSheet(const InputDecoration &decoration, const char *type)
 {
     const auto &normal = decoration.enabledBorder ? decoration.enabledBorder : decoration.border;
-    return QStringLiteral("%1 { %2 } %1:focus { %3 } %1:disabled { %4 }")
+    QString colours;
+    if (decoration.fillColor)
+        colours += QStringLiteral(" background-color: %1;")
+                       .arg(decoration.fillColor->name(QColor::HexArgb));
+    if (decoration.textColor)
+        colours += QStringLiteral(" color: %1;").arg(decoration.textColor->name(QColor::HexArgb));
+    return QStringLiteral("%1 { %2%5 } %1:focus { %3 } %1:disabled { %4 }")
         .arg(QLatin1String(type), inputBorderRule(normal),
-             inputBorderRule(decoration.focusedBorder), inputBorderRule(decoration.disabledBorder));
+             inputBorderRule(decoration.focusedBorder), inputBorderRule(decoration.disabledBorder),
+             colours);
 }
 
 } // namespace

@@ -23,6 +23,11 @@ struct InputDecoration
     };
 
     QString hintText;
+    // The fill behind the text and the text's colour; none leaves them to the style. A widget
+    // with a style sheet takes the application's palette, not its parent's, so an input on a
+    // page in another theme than the application's names both.
+    std::optional<QColor> fillColor;
+    std::optional<QColor> textColor;
     std::optional<Border> border;
     std::optional<Border> enabledBorder;
     std::optional<Border> focusedBorder;

@@ -49,8 +49,10 @@ constexpr QRgb signInErrorText = 0xFFFF0000;
 constexpr QRgb signInErrorTextDark = 0xFFFF5555;
 constexpr QRgb signInErrorBox = 0xFFEEEEEE;
 constexpr QRgb signInErrorBoxDark = 0xFF333333;
-// The outlined border of the sign-in fields, the same in both modes.
+// The outlined border of the sign-in fields; black would vanish on the dark page, so dark mode
+// takes a mid grey.
 constexpr QRgb signInFieldBorder = 0xFF000000;
+constexpr QRgb signInFieldBorderDark = 0xFF9E9E9E;
 // Upload progress in the chat input and in editor upload blocks.
 constexpr QRgb progressColor = brandBlue;
 

@@ -9,9 +9,13 @@
 #include "pages/login/phase_switcher.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
+#include "utils/extensions/theme_data_ex.h"
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/app_container/app_container.h"
+#include "widgets/general/bouncing_dots.h"
+#include "widgets/general/pill_box_button.h"
 #include "widgets/general/svg_corvane_icon_text.h"
 #include "widgets/svg/svg_picture.h"
 
@@ -20,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -69,36 +72,40 @@ bool LoginPage::isAnimating() const
 
 QString LoginPage::loggingInText()
 {
-    const QUrl base = ServiceConfig::baseUrl();
-    return QStringLiteral("Logging in to ") + base.adjusted(QUrl::RemoveUserInfo).authority();
+    return QStringLiteral("Logging in to ") + ServiceConfig::host();
 }
 
 void LoginPage::buildForm()
 {
     if (m_frame)
         return;
-    m_frame = new QWidget(this);
-    layout()->addWidget(m_frame);
-    auto *frameLayout = new QVBoxLayout(m_frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-
-    // A column centred in the page, scrolling when the window is too low for it.
-    auto *scroll = new QScrollArea(m_frame);
+    // A column centred in the page, scrolling when the window is too low for it, in the page
+    // frame at its capped width.
+    auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    frameLayout->addWidget(scroll);
+    AppContainerOptions options;
+    options.fullScreen = false;
+    m_frame = new AppContainer(scroll, options, this);
+    layout()->addWidget(m_frame);
     auto *area = new QWidget;
     area->setAutoFillBackground(false);
     scroll->setWidget(area);
-    auto *centring = new QGridLayout(area);
+    // At most 400 wide, centred both ways; the margins stay clear of the column.
+    auto *centring = new QVBoxLayout(area);
     centring->setContentsMargins(margin, margin, margin, margin);
+    auto *row = new QHBoxLayout;
     auto *column = new QWidget(area);
     column->setMaximumWidth(columnMaxWidth);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centring->addWidget(column, 0, 0, Qt::AlignCenter);
-    centring->setRowStretch(0, 1);
+    row->addStretch(1);
+    row->addWidget(column, columnMaxWidth);
+    row->addStretch(1);
+    centring->addStretch(1);
+    centring->addLayout(row);
+    centring->addStretch(1);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
@@ -136,18 +143,14 @@ void LoginPage::buildForm()
     form->addWidget(m_passwordField);
 
     for (QLineEdit *field : {m_emailField, m_passwordField}) {
-        InputDecoration decoration;
-        decoration.hintText = field->objectName();
-        decoration.border =
-            InputDecoration::Border{QColor::fromRgba(CorvaneColors::signInFieldBorder), 1, 4};
-        decoration.applyTo(field);
         field->setMinimumHeight(48);
         field->setTextMargins(8, 0, 4, 0);
     }
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    m_loginButton = new QPushButton(QStringLiteral("Login"), m_form);
+    m_loginButton = new PillBoxButton(
+        QStringLiteral("Login"), PillBoxState::on, [this] { startSignIn(); }, true, m_form);
     m_loginButton->setObjectName(QStringLiteral("Login"));
     buttonRow->addWidget(m_loginButton);
     form->addLayout(buttonRow);
@@ -159,9 +162,9 @@ void LoginPage::buildForm()
     auto *processing = new QVBoxLayout(m_processing);
     processing->setContentsMargins(0, 0, 0, 0);
     processing->setSpacing(16);
-    auto *busy = new QLabel(m_processing);
+    auto *busy =
+        new BouncingDots(QColor::fromRgba(CorvaneColors::brandBlue), busySize, m_processing);
     busy->setObjectName(QStringLiteral("busy"));
-    busy->setFixedSize(50, 50);
     processing->addWidget(busy, 0, Qt::AlignHCenter);
     m_statusLabel = new QLabel(m_processing);
     m_statusLabel->setAlignment(Qt::AlignCenter);
@@ -176,7 +179,6 @@ void LoginPage::buildForm()
     connect(m_emailField, &QLineEdit::returnPressed, this, &LoginPage::submitEmail);
     connect(m_passwordField, &QLineEdit::returnPressed, this, &LoginPage::submitPassword);
     connect(m_eye, &QAction::triggered, this, &LoginPage::toggleObscured);
-    connect(m_loginButton, &QPushButton::clicked, this, &LoginPage::startSignIn);
     refresh();
 }
 
@@ -185,6 +187,21 @@ void LoginPage::refresh()
     if (!m_frame)
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
+    const bool dark = ThemeDataEx::isDark(theme);
+    // Decorated again on every theme change: a style sheet keeps the palette it was set with.
+    for (QLineEdit *field : {m_emailField, m_passwordField}) {
+        InputDecoration decoration;
+        decoration.hintText = field->objectName();
+        decoration.border =
+            InputDecoration::Border{QColor::fromRgba(dark ? CorvaneColors::signInFieldBorderDark
+                                                          : CorvaneColors::signInFieldBorder),
+                                    1, 4};
+        decoration.focusedBorder =
+            InputDecoration::Border{QColor::fromRgba(CorvaneColors::brandBlue), 2, 4};
+        decoration.fillColor = theme.palette().color(QPalette::Base);
+        decoration.textColor = theme.palette().color(QPalette::Text);
+        decoration.applyTo(field);
+    }
     m_errorBox->refresh();
     m_statusLabel->setFont(theme.textTheme.titleLarge().font());
     const QColor iconColor = palette().color(QPalette::Text);

@@ -14,7 +14,7 @@ class PhaseSwitcher;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class PillBoxButton;
 
 // The sign-in page ("/login"): an e-mail address and a password, signed in through the client;
 // once the client database has begun loading, the whole route stack is replaced by the
@@ -31,6 +31,7 @@ public:
     static constexpr int logoGapBelow = 60;
     static constexpr int logoGapSides = 30;
     static constexpr int fadeMs = 500;
+    static constexpr double busySize = 50;
 
     explicit LoginPage(QWidget *parent = nullptr);
     ~LoginPage() override;
@@ -46,13 +47,13 @@ public:
 
     QLineEdit *emailField() const { return m_emailField; }
     QLineEdit *passwordField() const { return m_passwordField; }
-    QPushButton *loginButton() const { return m_loginButton; }
+    PillBoxButton *loginButton() const { return m_loginButton; }
     QAction *eyeAction() const { return m_eye; }
 
     // The sign-in, as the "Login" button starts it.
     QCoro::Task<> signIn();
 
-    // "Logging in to " followed by the host the client talks to.
+    // "Logging in to " followed by the service's host name.
     static QString loggingInText();
 
 protected:
@@ -84,7 +85,7 @@ private:
     QLineEdit *m_emailField = nullptr;
     QLineEdit *m_passwordField = nullptr;
     QAction *m_eye = nullptr;
-    QPushButton *m_loginButton = nullptr;
+    PillBoxButton *m_loginButton = nullptr;
     QLabel *m_statusLabel = nullptr;
     Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -1,5 +1,6 @@
 #include "pages/placeholder/placeholder_page.h"
 
+#include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/icon_resolver.h"
@@ -14,7 +15,6 @@ PlaceholderPage::PlaceholderPage(ServiceType section, QWidget *parent)
     : WatchingWidget(parent), m_section(section), m_icon(new SvgPictureView({}, this)),
       m_label(new QLabel(ServiceTypes::label(section), this))
 {
-    CorvaneTheme::showIn(this, &CorvaneTheme::light());
     m_icon->setFixedSize(iconSize, iconSize);
     if (SvgStringSource *icon = IconResolver::resolve(ServiceTypes::icon(section)))
         m_icon->setPicture(icon->svg());
@@ -32,8 +32,15 @@ PlaceholderPage::PlaceholderPage(ServiceType section, QWidget *parent)
 
 void PlaceholderPage::refresh()
 {
-    const ThemeData &theme = CorvaneTheme::of(this);
-    m_label->setFont(theme.textTheme.bodyMedium().withSize(labelFontSize).font());
+    // A section without a screen shows no service bar above it.
+    if (RollupController *rollup = RollupController::of(this))
+        rollup->setServiceBar(nullptr);
+    // The page is light grey in both modes, so its label keeps the light theme's text colour.
+    const ThemeData &light = CorvaneTheme::light();
+    m_label->setFont(light.textTheme.bodyMedium().withSize(labelFontSize).font());
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, light.palette().color(QPalette::WindowText));
+    m_label->setPalette(palette);
     update();
 }
 

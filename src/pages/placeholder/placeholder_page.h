@@ -9,8 +9,8 @@ class SvgPictureView;
 // The page of a section that has no screen in the client (its work is done on the service's
 // web site): the section's picture and label, centred on a light grey page.
 //
-// The page is light in both modes: its background is a fixed light grey, so its label keeps
-// the light theme's dark text.
+// The page looks the same in both modes: its background is a fixed light grey, so its label
+// keeps the light theme's dark text.
 class PlaceholderPage : public WatchingWidget
 {
     Q_OBJECT

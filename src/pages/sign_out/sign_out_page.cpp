@@ -5,6 +5,8 @@
 #include "framework/navigator.h"
 #include "utils/corvane/corvane.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/app_container/app_container.h"
+#include "widgets/general/loading_page_spinner.h"
 #include "widgets/general/svg_corvane_icon_text.h"
 
 #include <QLabel>
@@ -12,23 +14,30 @@
 #include <QVBoxLayout>
 
 SignOutPage::SignOutPage(QWidget *parent)
-    : WatchingWidget(parent), m_text(new QLabel(QStringLiteral("Signing out"), this))
+    : WatchingWidget(parent), m_text(new QLabel(QStringLiteral("Signing out")))
 {
     setObjectName(QStringLiteral("SignOutPage"));
-    auto *column = new QVBoxLayout(this);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new SVGCorvaneIconText(this), 0, Qt::AlignHCenter);
+    column->addWidget(new SVGCorvaneIconText(content), 0, Qt::AlignHCenter);
     column->addSpacing(gap);
+    m_text->setParent(content);
     m_text->setAlignment(Qt::AlignCenter);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
     column->addSpacing(gap);
-    auto *busy = new QWidget(this);
+    auto *busy = new LoadingPageSpinner(std::nullopt, spinnerSize, content);
     busy->setObjectName(QStringLiteral("busy"));
-    busy->setFixedSize(spinnerSize, spinnerSize);
     column->addWidget(busy, 0, Qt::AlignHCenter);
     column->addStretch(1);
+
+    AppContainerOptions options;
+    options.fullScreen = false;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppContainer(content, options, this));
 
     detached(signOut(Corvane::existing()), QStringLiteral("Signing out"));
 }

@@ -52,6 +52,12 @@ struct CalendarRig
         return CalendarEvent::fromSite(serverEvent);
     }
 
+    // Whether the day of a date shows the event.
+    static bool dayHolds(const QDateTime &date, const QString &eventId)
+    {
+        return Day::shared(date)->dayEventMap().contains(eventId);
+    }
+
     static void awaitDay(const QSharedPointer<Day> &day) { await(day->load()); }
 
     // The arguments of the single commands sent under a name, in order.

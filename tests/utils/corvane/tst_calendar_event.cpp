@@ -16,11 +16,6 @@ namespace {
 // Marks a key that the normalised object must not hold.
 const Json absentKey = "<absent>";
 
-bool dayHolds(const QDateTime &date, const QString &eventId)
-{
-    return Day::shared(date)->dayEventMap().contains(eventId);
-}
-
 } // namespace
 
 class TestCalendarEvent : public QObject
@@ -147,7 +142,7 @@ private Q_SLOTS:
         event->loadData(object);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(event->summary(), QStringLiteral("Meeting 12"));
-        QVERIFY(dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
     }
 
     // A bad object is refused whole: the event keeps its data, spans, actors and status.
@@ -177,8 +172,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalendarRig::load(bad));
         QCOMPARE(event->data(), before);
         QCOMPARE(event->startTime(), CalendarRig::at(10, 9));
-        QVERIFY(dayHolds(CalendarRig::at(10), event->id()));
-        QVERIFY(!dayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QCOMPARE(event->actorList().size(), 1);
     }
 
@@ -388,12 +383,12 @@ private Q_SLOTS:
         for (const DayEvent &span : *event->dayEvents()) {
             kinds.append(span.allday);
             QCOMPARE(Day::dateOf(span.startTime), date);
-            QVERIFY(dayHolds(date, event->id()));
+            QVERIFY(CalendarRig::dayHolds(date, event->id()));
             date = DateTimeEx::nextDay(date);
         }
         QCOMPARE(kinds, allDaySpans);
         if (allDaySpans.isEmpty()) {
-            QVERIFY(!dayHolds(start, event->id()));
+            QVERIFY(!CalendarRig::dayHolds(start, event->id()));
             QCOMPARE(event->firstDay(), (DayEvent{event->id(), start, end, false}));
         } else {
             QCOMPARE(event->firstDay().startTime, start);
@@ -409,8 +404,8 @@ private Q_SLOTS:
         object["starttime"] = CalendarRig::at(11, 9).toMSecsSinceEpoch();
         object["endtime"] = CalendarRig::at(11, 10).toMSecsSinceEpoch();
         CalendarRig::load(object);
-        QVERIFY(!dayHolds(CalendarRig::at(10), event->id()));
-        QVERIFY(dayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QVERIFY(tenth.count() >= 1);
         QVERIFY(eleventh.count() >= 1);
 
@@ -419,7 +414,7 @@ private Q_SLOTS:
         object["new"] = true;
         CalendarRig::load(object);
         QCOMPARE(event->dayEvents()->size(), 1);
-        QVERIFY(!dayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QVERIFY(!event->isNew());
     }
 
@@ -521,7 +516,7 @@ private Q_SLOTS:
             FakeCalendar::meeting(12, CalendarRig::at(10, 9), CalendarRig::at(10, 10)));
         await(Corvane::instance().logout());
         QVERIFY(CalendarEvent::shared(Json(12)) != event);
-        QVERIFY(!dayHolds(CalendarRig::at(10), QStringLiteral("12")));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), QStringLiteral("12")));
     }
 
 private:

@@ -73,11 +73,6 @@ Json editedMemo()
                               QStringLiteral("Text"));
 }
 
-bool editDayHolds(const QDateTime &date, const QString &eventId)
-{
-    return Day::shared(date)->dayEventMap().contains(eventId);
-}
-
 } // namespace
 
 class TestCalendarEventEdit : public QObject
@@ -187,14 +182,14 @@ private Q_SLOTS:
         auto saving = startTask(event->save(changes));
         // Shown at once, while the command runs.
         QCOMPARE(event->location(), QStringLiteral("Hall"));
-        QVERIFY(editDayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QCOMPARE(event->savingCount(), 1);
         QTRY_VERIFY(saving->done);
         QVERIFY(!saving->value->has_value());
         QCOMPARE(event->data(), before);
         QCOMPARE(event->startTime(), CalendarRig::at(10, 10));
-        QVERIFY(editDayHolds(CalendarRig::at(10), event->id()));
-        QVERIFY(!editDayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QCOMPARE(event->savingCount(), 0);
     }
 
@@ -222,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(event->me()->involvement(), ActorInvolvement::head);
         QCOMPARE(event->me()->state(), ActorState::attending);
         QVERIFY(!event->isInvite());
-        QVERIFY(editDayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
 
         // Saved only locally; its spans follow its times.
         CalendarEventChanges changes = editChanges(
@@ -231,8 +226,8 @@ private Q_SLOTS:
         QVERIFY(answer.has_value());
         QVERIFY(rig->sentArgs(QStringLiteral("calendar.event.set")).isEmpty());
         QVERIFY(!event->isDefault());
-        QVERIFY(!editDayHolds(CalendarRig::at(10), event->id()));
-        QVERIFY(editDayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
 
         // Created on the server: the server's event takes the local one's place.
         const auto created = await(event->saveNew());
@@ -253,8 +248,8 @@ private Q_SLOTS:
         QCOMPARE(data["location"], Json("Lab"));
         QCOMPARE(data["actors"], (Json{{"p17", {{"involvement", 100}, {"state", 100}}}}));
         QVERIFY(event->isDeleted());
-        QVERIFY(!editDayHolds(CalendarRig::at(11), event->id()));
-        QVERIFY(editDayHolds(CalendarRig::at(11), created->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(11), created->id()));
         QCOMPARE(event->savingCount(), 0);
     }
 
@@ -280,7 +275,7 @@ private Q_SLOTS:
                                      FakeService::Once);
         QVERIFY(!await(second->saveNew()));
         QVERIFY(second->isNew());
-        QVERIFY(editDayHolds(CalendarRig::at(10), second->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), second->id()));
     }
 
     void startingAndEndingNow_data()
@@ -401,7 +396,7 @@ private Q_SLOTS:
         QTEST(deleted, "deleted");
         QTEST(!rig->sentArgs(QStringLiteral("calendar.event.delete")).isEmpty(), "sent");
         QCOMPARE(event->savingCount(), 0);
-        QCOMPARE(editDayHolds(start, event->id()), !deleted);
+        QCOMPARE(CalendarRig::dayHolds(start, event->id()), !deleted);
         QCOMPARE(event->isDeleted(), deleted);
         if (deleted)
             QTRY_COMPARE(rowCount(), size_t(0));
@@ -432,8 +427,8 @@ private Q_SLOTS:
             FakeCalendar::meeting(editedId, CalendarRig::at(10, 22), CalendarRig::at(11, 2)));
         event->kill();
         QVERIFY(event->isDeleted());
-        QVERIFY(!editDayHolds(CalendarRig::at(10), event->id()));
-        QVERIFY(!editDayHolds(CalendarRig::at(11), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QCOMPARE(CalendarEvent::shared(Json(editedId)), event);
         QVERIFY(rig->sentArgs(QStringLiteral("calendar.event.delete")).isEmpty());
     }

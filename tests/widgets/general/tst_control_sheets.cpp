@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/screen_sheet.h"
 #include "support/test_await.h"
 #include "test_registry.h"
 
@@ -50,47 +51,6 @@
 // the light and the dark theme, built once and switched live as the application switches.
 
 namespace {
-
-// A sheet: the theme's page background under rows of captioned controls.
-class ControlSheet : public WatchingWidget
-{
-    Q_OBJECT
-public:
-    explicit ControlSheet(const QString &title, QWidget *parent = nullptr)
-        : WatchingWidget(parent), m_column(new QVBoxLayout(this))
-    {
-        m_column->setContentsMargins(24, 20, 24, 24);
-        m_column->setSpacing(10);
-        auto *heading = new StyledText(title);
-        heading->setRole(TextRole::headlineSmall);
-        m_column->addWidget(heading);
-    }
-
-    // A caption over a row of controls.
-    void addRow(const QString &caption, const QList<QWidget *> &controls)
-    {
-        auto *label = new StyledText(caption);
-        label->setRole(TextRole::labelMedium);
-        m_column->addSpacing(4);
-        m_column->addWidget(label);
-        auto *row = new QHBoxLayout;
-        row->setSpacing(16);
-        for (QWidget *control : controls)
-            row->addWidget(control, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        m_column->addLayout(row);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
-    }
-
-private:
-    QVBoxLayout *m_column;
-};
 
 SvgPictureView *sheetIcon(FigmaSvgData &icon, int side)
 {
@@ -110,9 +70,9 @@ QWidget *framed(QWidget *inner, QSize size)
     return box;
 }
 
-ControlSheet *buttonsSheet()
+ScreenSheet *buttonsSheet()
 {
-    auto *sheet = new ControlSheet(QStringLiteral("Buttons, labels and busy indicators"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Buttons, labels and busy indicators"));
     sheet->addRow(QStringLiteral("button · buttonIcon · tinyButton, then each disabled"),
                   {button(QStringLiteral("OK"), [] {}), buttonIcon(QStringLiteral("Add"), [] {}),
                    tinyButton(QStringLiteral("Show more"), [] {}), button(QStringLiteral("OK")),
@@ -147,9 +107,9 @@ ControlSheet *buttonsSheet()
     return sheet;
 }
 
-ControlSheet *dialogPartsSheet()
+ScreenSheet *dialogPartsSheet()
 {
-    auto *sheet = new ControlSheet(QStringLiteral("Dialog parts"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Dialog parts"));
     sheet->addRow(QStringLiteral("LabledCheckbox: ticked, cleared"),
                   {new LabledCheckbox(QStringLiteral("Use for all Files"), true, [](auto) {}),
                    new LabledCheckbox(QStringLiteral("Remember"), false, [](auto) {})});
@@ -165,9 +125,9 @@ ControlSheet *dialogPartsSheet()
     return sheet;
 }
 
-ControlSheet *scrollViewsSheet()
+ScreenSheet *scrollViewsSheet()
 {
-    auto *sheet = new ControlSheet(QStringLiteral("Scroll views"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Scroll views"));
     const auto rows = [](int height) {
         return [height](QWidget *, int index) -> QWidget * {
             auto *row = new StyledText(QStringLiteral("Message %1").arg(index + 1));
@@ -197,9 +157,9 @@ ControlSheet *scrollViewsSheet()
     return sheet;
 }
 
-ControlSheet *pillsSheet()
+ScreenSheet *pillsSheet()
 {
-    auto *sheet = new ControlSheet(QStringLiteral("Pill buttons"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Pill buttons"));
     PillBox::Options bordered;
     bordered.backgroundColor = QColor::fromRgba(CorvaneColors::whiteSurface);
     bordered.border = BorderSide{QColor::fromRgba(CorvaneColors::brandBlue), 1};
@@ -262,9 +222,9 @@ QList<QWidget *> themeTogglePictures(Settings &settings)
     return pictures;
 }
 
-ControlSheet *devButtonsSheet(Settings &settings)
+ScreenSheet *devButtonsSheet(Settings &settings)
 {
-    auto *sheet = new ControlSheet(QStringLiteral("Developer buttons"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Developer buttons"));
     QList<QWidget *> buttons = themeTogglePictures(settings);
     auto *scale = new TextScaleToggle;
     buttons.append(scale);
@@ -283,7 +243,7 @@ ControlSheet *devButtonsSheet(Settings &settings)
 // A page behind the dialogs: a title and a few lines, so the barrier shows over something.
 QWidget *dialogBackdrop()
 {
-    auto *page = new ControlSheet(QStringLiteral("Weekly planning"));
+    auto *page = new ScreenSheet(QStringLiteral("Weekly planning"));
     page->addRow(
         QStringLiteral("Agenda"),
         {new StyledText(QStringLiteral("Status of the release, open questions, next steps"))});
@@ -294,7 +254,7 @@ QWidget *dialogBackdrop()
 
 } // namespace
 
-class TestControlSheets : public QObject
+class TestScreenSheets : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -337,7 +297,7 @@ private Q_SLOTS:
             sheet.reset(dialogPartsSheet());
             sheet->resize(700, sheet->sizeHint().height());
         } else {
-            auto *page = new ControlSheet(QStringLiteral("PageLoading"));
+            auto *page = new ScreenSheet(QStringLiteral("PageLoading"));
             page->addRow(
                 QStringLiteral("PageLoading in a 480 × 320 page"),
                 {framed(new PageLoading(QStringLiteral("Loading icons")), QSize(480, 320))});
@@ -414,6 +374,6 @@ private Q_SLOTS:
     }
 };
 
-CORVANE_TEST_MAIN(TestControlSheets)
+CORVANE_TEST_MAIN(TestScreenSheets)
 
 #include "tst_control_sheets.moc"

@@ -40,60 +40,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/screen_sheet.h"
 #include "test_registry.h"
 
 // Not checks but pictures for a person to look at: the link, rich-text, avatar and project
 // views in the light and the dark theme.
 
 namespace {
-
-class LinkSheet : public WatchingWidget
-{
-    Q_OBJECT
-public:
-    explicit LinkSheet(const QString &title, QWidget *parent = nullptr)
-        : WatchingWidget(parent), m_column(new QVBoxLayout(this))
-    {
-        m_column->setContentsMargins(24, 20, 24, 24);
-        m_column->setSpacing(8);
-        auto *heading = new StyledText(title);
-        heading->setRole(TextRole::headlineSmall);
-        m_column->addWidget(heading);
-    }
-
-    void addRow(const QString &caption, const QList<QWidget *> &views)
-    {
-        auto *label = new StyledText(caption);
-        label->setRole(TextRole::labelMedium);
-        m_column->addSpacing(6);
-        m_column->addWidget(label);
-        auto *row = new QHBoxLayout;
-        row->setSpacing(16);
-        for (QWidget *view : views)
-            row->addWidget(view, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        m_column->addLayout(row);
-    }
-
-    void addBlock(const QString &caption, QWidget *view)
-    {
-        auto *label = new StyledText(caption);
-        label->setRole(TextRole::labelMedium);
-        m_column->addSpacing(6);
-        m_column->addWidget(label);
-        m_column->addWidget(view);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
-    }
-
-private:
-    QVBoxLayout *m_column;
-};
 
 // A face for the pretend people: a coloured ground with an initial.
 QByteArray screensFace(QColor ground, QChar initial)
@@ -214,10 +167,10 @@ private Q_SLOTS:
 
         ThemeFixture themes;
         themes.setDark(false);
-        std::unique_ptr<LinkSheet> sheet;
+        std::unique_ptr<ScreenSheet> sheet;
         QList<Avatar *> waitFor;
         if (screen == QLatin1String("links_and_site_icons")) {
-            sheet = std::make_unique<LinkSheet>(QStringLiteral("Links and site icons"));
+            sheet = std::make_unique<ScreenSheet>(QStringLiteral("Links and site icons"));
             const TextStyle linkStyle;
             sheet->addRow(QStringLiteral("Service sections: calendar · chat · files · wiki · "
                                          "service site without a section"),
@@ -250,7 +203,7 @@ private Q_SLOTS:
                  new LinkIcon(site.url("/x")), new LinkIcon(QUrl("ftp://x.example/y"))});
             sheet->resize(900, sheet->sizeHint().height());
         } else if (screen == QLatin1String("rich_text")) {
-            sheet = std::make_unique<LinkSheet>(QStringLiteral("Rich text"));
+            sheet = std::make_unique<ScreenSheet>(QStringLiteral("Rich text"));
             sheet->addBlock(
                 QStringLiteral("StringRichText: addresses in an event description"),
                 screensBox(new StringRichText(
@@ -296,7 +249,7 @@ private Q_SLOTS:
                     560));
             sheet->resize(640, sheet->sizeHint().height());
         } else if (screen == QLatin1String("avatars")) {
-            sheet = std::make_unique<LinkSheet>(QStringLiteral("Avatars and names"));
+            sheet = std::make_unique<ScreenSheet>(QStringLiteral("Avatars and names"));
             auto ann = person(901, "ann", "Ann", 3'600'000);
             auto bo = person(902, "bo", "Bo", -3 * 3'600'000LL);
             auto cy = person(903, "cy", "Cy", -10LL * 86'400'000);
@@ -358,7 +311,7 @@ private Q_SLOTS:
                            screensBox(new AttendeesAvatars(actors, 40, 8), 60)});
             sheet->resize(760, sheet->sizeHint().height());
         } else {
-            sheet = std::make_unique<LinkSheet>(QStringLiteral("Project pictures"));
+            sheet = std::make_unique<ScreenSheet>(QStringLiteral("Project pictures"));
             auto icon = [](const QString &path, int side) {
                 auto *view = ProjectIcon::fromUrl(path)->createView();
                 view->setFixedSize(side, side);
@@ -428,7 +381,7 @@ private Q_SLOTS:
     {
         ThemeFixture themes;
         themes.setDark(false);
-        LinkSheet window(QStringLiteral("Files"));
+        ScreenSheet window(QStringLiteral("Files"));
         window.resize(600, 450);
         ThemeManager::instance().addWindow(&window);
         window.show();

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Cold start of the client to its painted sign-in screen, against an empty frameless Qt window
+that paints once, both built and run here. Each program runs several times as a whole process
+in a home folder that one unmeasured first start has set up (preferences and local database in
+place, no stored session, so every start ends on the sign-in screen); the medians of the wall
+time and of the peak memory (maximum resident set) are compared. With --first-start every run
+gets a new home folder instead, so each start also creates the preferences and the database.
+
+    python3 bench/cold_start/cold_start.py [--runs N] [--build DIR] [--no-build]
+
+The client runs with --quit-after-first-frame (it quits once its sign-in form has been on
+screen for a painted frame) against the local stand-in service, and both programs draw on the
+offscreen platform unless QT_QPA_PLATFORM says otherwise. Target: both ratios at most 1.5.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def build(build_dir):
+    subprocess.run(["bash", "scripts/configure", build_dir, "Release",
+                    "-DCORVANE_BUILD_TESTS=OFF", "-DCORVANE_BUILD_BENCH=OFF"],
+                   cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "--target", "corvane", "corvane-standin",
+                    "--", "-j3"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+
+
+def build_empty_window(out_dir):
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
+                           check=True, capture_output=True, text=True).stdout.split()
+    compiler = os.environ.get("CXX") or shutil.which("clang++") or "c++"
+    program = os.path.join(out_dir, "empty_window")
+    subprocess.run([compiler, "-std=c++17", "-O2", "-fPIC",
+                    os.path.join(ROOT, "bench", "cold_start", "empty_window.cpp"),
+                    "-o", program] + flags, check=True)
+    return program
+
+
+def run_once(command, env):
+    """Wall seconds and peak resident kilobytes of one whole run."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise RuntimeError(f"{command[0]} ended with {process.returncode}")
+    return elapsed, usage.ru_maxrss
+
+
+def measure(name, command, runs, env_for_run):
+    times, peaks = [], []
+    for index in range(runs):
+        elapsed, peak = run_once(command, env_for_run(index))
+        times.append(elapsed)
+        peaks.append(peak)
+    result = (statistics.median(times), statistics.median(peaks))
+    print(f"{name:13} median {result[0] * 1000:7.1f} ms  {result[1] / 1024:6.1f} MiB"
+          f"   (runs: {', '.join(f'{t * 1000:.0f}' for t in times)} ms)")
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--build", default="build-release")
+    parser.add_argument("--no-build", action="store_true")
+    parser.add_argument("--first-start", action="store_true")
+    args = parser.parse_args()
+
+    build_dir = os.path.join(ROOT, args.build) if not os.path.isabs(args.build) else args.build
+    if not args.no_build:
+        build(build_dir)
+    client = os.path.join(build_dir, "src", "corvane")
+    standin = os.path.join(build_dir, "tools", "standin", "corvane-standin")
+
+    with tempfile.TemporaryDirectory(prefix="corvane-cold-start-") as work:
+        empty_window = build_empty_window(work)
+        address_file = os.path.join(work, "address")
+        service = subprocess.Popen([standin, "--address-file", address_file],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            for _ in range(100):
+                if os.path.exists(address_file) and os.path.getsize(address_file) > 0:
+                    break
+                time.sleep(0.05)
+            with open(address_file) as f:
+                address = f.read().strip()
+
+            base_env = dict(os.environ)
+            base_env.setdefault("QT_QPA_PLATFORM", "offscreen")
+            base_env["QT_LOGGING_RULES"] = "*=false"
+
+            def fresh_home(index):
+                home = os.path.join(work, f"home-{index}" if args.first_start else "home")
+                os.makedirs(home, exist_ok=True)
+                env = dict(base_env, HOME=home)
+                for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+                    env.pop(name, None)
+                return env
+
+            # One unmeasured run of each warms the file cache for both alike (and sets the
+            # client's home folder up).
+            run_once([empty_window], base_env)
+            run_once([client, "--service", address, "--quit-after-first-frame"],
+                     fresh_home("warm"))
+            window = measure("empty window", [empty_window], args.runs, lambda i: base_env)
+            corvane = measure("client", [client, "--service", address,
+                                         "--quit-after-first-frame"], args.runs, fresh_home)
+        finally:
+            service.terminate()
+            service.wait()
+
+    time_ratio = corvane[0] / window[0]
+    memory_ratio = corvane[1] / window[1]
+    print(f"ratio         time {time_ratio:.2f}x  peak memory {memory_ratio:.2f}x"
+          f"   (target: at most 1.5x each)")
+    return 0 if time_ratio <= 1.5 and memory_ratio <= 1.5 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,171 @@
+#include "framework/navigator.h"
+#include "framework/route.h"
+#include "main_app.h"
+#include "main_window.h"
+#include "pages/login/login_page.h"
+#include "router/app_router.h"
+#include "startup.h"
+#include "support/block_reader.h"
+#include "support/json_print.h"
+#include "support/process_state.h"
+#include "support/session_fixture.h"
+#include "utils/corvane/client_db.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/services/services.h"
+#include "utils/settings/settings.h"
+#include "widgets/general/pill_box_button.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+namespace {
+
+// The whole client in its window, started as the application starts it.
+struct RunningClient
+{
+    std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
+    QPointer<MainApp> root;
+
+    void start()
+    {
+        window->resize(800, 600);
+        auto steps = Startup::applicationSteps([this] {
+            root = new MainApp(Settings::instance(), Corvane::instance(), window.get());
+            auto *layout = new QVBoxLayout(window.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(root);
+            window->showReady();
+        });
+        await(Startup::run(std::move(steps)));
+    }
+    AppRouter &router() { return root->router(); }
+    LoginPage *loginPage() { return qobject_cast<LoginPage *>(router().currentPage()); }
+};
+
+// The service accepts the fixture's account, blanks around its values included.
+void scriptMainRoadService(SessionFixture &f)
+{
+    f.scriptSignIn();
+    f.service.answerCommand(QStringLiteral("login.normal"), [](const HttpRequest &request) {
+        const Json args = BlockReader::readArgsObject(request.queryValue(QStringLiteral("args")));
+        const QString name = fromStd(args.value("loginname", std::string())).trimmed();
+        const QString secret = fromStd(args.value("password", std::string())).trimmed();
+        if (name != QLatin1String(SessionFixture::loginName) ||
+            secret != QLatin1String(SessionFixture::password))
+            return FakeReply::apiFailure("E-mail or password is incorrect");
+        return FakeReply::apiSuccess(Json{{"token", SessionFixture::token}});
+    });
+    f.service.answerClientDatabase(QStringLiteral("/clientdb/db-42.js"), ClientDbScript::sample());
+    f.service.answerGateway(QStringLiteral("vaxel.service.history.get"),
+                            GatewayAnswer::success(Json::array()));
+    f.service.answerGateway(QStringLiteral("project.clientdb.info"),
+                            GatewayAnswer::success(Json::array()));
+}
+
+void pressLogin(LoginPage *page, const QString &email, const QString &password)
+{
+    page->emailField()->setText(email);
+    page->passwordField()->setText(password);
+    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+}
+
+} // namespace
+
+// The main road: the client starts on the sign-in page, refuses what it must, signs in, lands on
+// the current section, starts again signed in, and signs out.
+class TestMainRoad : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void mainRoad()
+    {
+        SessionFixture f;
+        scriptMainRoadService(f);
+        auto client = std::make_unique<RunningClient>();
+        client->start();
+
+        // The sign-in page, its form after one turn.
+        QCOMPARE(client->router().currentPath(), QString("/login"));
+        LoginPage *page = client->loginPage();
+        QVERIFY(page);
+        QCOMPARE(page->phase(), LoginPageState::prep);
+        QTRY_COMPARE(page->phase(), LoginPageState::form);
+        QVERIFY(client->window->isVisible());
+        QCOMPARE(client->window->windowTitle(), QString("Corvane"));
+        QVERIFY(client->window->minimumSize() == QSize(600, 450));
+
+        // The empty fields, then a wrong password.
+        pressLogin(page, QString(), QString());
+        QTRY_COMPARE(page->error(), QString("Must provide an email"));
+        pressLogin(page, QStringLiteral("someone@example.com"), QString());
+        QTRY_COMPARE(page->error(), QString("Must provide a password"));
+        pressLogin(page, QLatin1String(SessionFixture::loginName), QStringLiteral("wrong"));
+        QTRY_COMPARE(page->error(), QString("E-mail or password is incorrect"));
+        QCOMPARE(page->phase(), LoginPageState::form);
+        QCOMPARE(page->emailField()->text(), QString(SessionFixture::loginName));
+        QCOMPARE(client->router().currentPath(), QString("/login"));
+
+        // Signed in with blanks around both values, sent as typed.
+        const QString name = QStringLiteral(" %1 ").arg(SessionFixture::loginName);
+        const QString secret = QStringLiteral("  %1").arg(SessionFixture::password);
+        f.service.clearRequests();
+        pressLogin(page, name, secret);
+        QTRY_COMPARE(client->router().currentPath(), QString("/calendar"));
+        const auto logins = f.service.commandRequests(QStringLiteral("login.normal"));
+        QCOMPARE(logins.size(), 1);
+        const Json args = BlockReader::readArgsObject(logins[0].queryValue(QStringLiteral("args")));
+        QCOMPARE(args.value("loginname", Json()), Json(toStd(name)));
+        QCOMPARE(args.value("password", Json()), Json(toStd(secret)));
+        QCOMPARE(client->router().stack().size(), 1);
+        QVERIFY(Corvane::instance().isSignedIn());
+        QVERIFY(ClientDB::held());
+
+        // A restart finds the stored session and goes straight to the section.
+        client.reset();
+        Corvane::destroyInstance();
+        Services::resetInstance();
+        client = std::make_unique<RunningClient>();
+        client->start();
+        QVERIFY(Corvane::instance().isSignedIn());
+        QCOMPARE(client->router().currentPath(), QString("/calendar"));
+
+        // Signing out ends on the sign-in page.
+        client->router().pushPath(QStringLiteral("/sign_out"));
+        QCOMPARE(client->router().currentPath(), QString("/sign_out"));
+        QTRY_COMPARE(client->router().currentPath(), QString("/login"));
+        QVERIFY(!Corvane::instance().isSignedIn());
+        QCOMPARE(client->router().stack().size(), 1);
+        QTRY_COMPARE(client->loginPage()->phase(), LoginPageState::form);
+        client.reset();
+    }
+
+    // A sign-out that fails still ends on the sign-in page.
+    void failedSignOut()
+    {
+        SessionFixture f;
+        scriptMainRoadService(f);
+        RunningClient client;
+        client.start();
+        QVERIFY(!f.signIn());
+        Corvane::registerSessionService(
+            {QStringLiteral("failing"), 1000, {}, [](Corvane &) -> QCoro::Task<> {
+                 throw std::runtime_error("cannot close");
+                 co_return;
+             }});
+        client.router().replacePath(QStringLiteral("/chat"));
+        QCOMPARE(client.router().currentPath(), QString("/chat"));
+        client.router().pushPath(QStringLiteral("/sign_out"));
+        QTRY_COMPARE(client.router().currentPath(), QString("/login"));
+        Corvane::unregisterSessionService(QStringLiteral("failing"));
+    }
+};
+
+CORVANE_TEST_MAIN(TestMainRoad)
+#include "tst_main_road.moc"

@@ -1,0 +1,101 @@
+#include "pages/login/login_page.h"
+#include "pages/placeholder/placeholder_page.h"
+#include "pages/sign_out/sign_out_page.h"
+#include "support/process_state.h"
+#include "support/screen_capture.h"
+#include "support/session_fixture.h"
+#include "support/theme_fixture.h"
+#include "utils/corvane/corvane.h"
+#include "utils/service_config.h"
+#include "utils/settings/settings.h"
+#include "widgets/theme_manager.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+constexpr QSize shellScreenSize(800, 600);
+
+void settleLoginPage(LoginPage &page)
+{
+    QTRY_VERIFY(page.phase() != LoginPageState::prep);
+    QTRY_VERIFY(!page.isAnimating());
+}
+
+} // namespace
+
+// Pictures of the shell's screens for a person to look at, light and dark: the sign-in form,
+// its error, signing in, signing out and a placeholder page.
+class TestShellScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init() { await(Settings::instance().settled()); }
+    void cleanup() { ProcessState::reset(); }
+
+    void screens_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void screens()
+    {
+        QFETCH(bool, dark);
+        ThemeFixture themes;
+        themes.setDark(dark);
+        SessionFixture f;
+        f.service.answerCommand(QStringLiteral("login.normal"),
+                                FakeReply::apiFailure("E-mail or password is incorrect"));
+        ServiceConfig::setHost(QStringLiteral("corvane.example.com"));
+        f.start();
+
+        {
+            LoginPage page;
+            ThemeManager::instance().addWindow(&page);
+            page.resize(shellScreenSize);
+            page.show();
+            settleLoginPage(page);
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("sign_in_form"), dark).isEmpty());
+
+            page.emailField()->setText(QStringLiteral("ann@example.com"));
+            page.passwordField()->setText(QStringLiteral("not-this-one"));
+            await(page.signIn());
+            settleLoginPage(page);
+            QCOMPARE(page.error(), QString("E-mail or password is incorrect"));
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("sign_in_error"), dark).isEmpty());
+
+            f.service.answerCommand(QStringLiteral("login.normal"),
+                                    FakeReply::apiFailure("x").held());
+            auto signingIn = startTask(page.signIn());
+            settleLoginPage(page);
+            QCOMPARE(page.phase(), LoginPageState::processing);
+            QVERIFY(
+                !ScreenCapture::save(page, QStringLiteral("sign_in_processing"), dark).isEmpty());
+            f.service.releaseHeld();
+            QTRY_VERIFY(signingIn->done);
+        }
+        {
+            SignOutPage page;
+            ThemeManager::instance().addWindow(&page);
+            page.resize(shellScreenSize);
+            page.show();
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("sign_out"), dark).isEmpty());
+        }
+        {
+            PlaceholderPage page(ServiceType::dashboard);
+            ThemeManager::instance().addWindow(&page);
+            page.resize(shellScreenSize);
+            page.show();
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("placeholder_dashboard"), dark)
+                         .isEmpty());
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestShellScreens)
+#include "tst_shell_screens.moc"

@@ -1,0 +1,47 @@
+#include "screen_sheet.h"
+
+#include "widgets/corvane_theme.h"
+#include "widgets/general/styled_text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+ScreenSheet::ScreenSheet(const QString &title, QWidget *parent)
+    : WatchingWidget(parent), m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(24, 20, 24, 24);
+    m_column->setSpacing(8);
+    auto *heading = new StyledText(title);
+    heading->setRole(TextRole::headlineSmall);
+    m_column->addWidget(heading);
+}
+
+void ScreenSheet::addRow(const QString &caption, const QList<QWidget *> &views)
+{
+    auto *label = new StyledText(caption);
+    label->setRole(TextRole::labelMedium);
+    m_column->addSpacing(6);
+    m_column->addWidget(label);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    for (QWidget *view : views)
+        row->addWidget(view, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    m_column->addLayout(row);
+}
+
+void ScreenSheet::addBlock(const QString &caption, QWidget *view)
+{
+    auto *label = new StyledText(caption);
+    label->setRole(TextRole::labelMedium);
+    m_column->addSpacing(6);
+    m_column->addWidget(label);
+    m_column->addWidget(view);
+}
+
+void ScreenSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
+}

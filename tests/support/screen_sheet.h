@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/watching_widget.h"
+
+#include <QList>
+#include <QString>
+
+class QVBoxLayout;
+
+// A sheet of views for the screen pictures: the theme's page background under a heading and
+// captioned rows, so every picture test lays its views out the same way and follows a live
+// theme switch.
+class ScreenSheet : public WatchingWidget
+{
+public:
+    explicit ScreenSheet(const QString &title, QWidget *parent = nullptr);
+
+    // A caption over a row of views, left-aligned and centred on the row's middle.
+    void addRow(const QString &caption, const QList<QWidget *> &views);
+    // A caption over one view that takes the sheet's width.
+    void addBlock(const QString &caption, QWidget *view);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVBoxLayout *m_column;
+};
