@@ -5,6 +5,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/connection_status.h"
+#include "utils/corvane/background/background.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/notifications.h"
 #include "utils/extensions/string_colors.h"
@@ -39,9 +40,8 @@ Startup::Steps Startup::applicationSteps(std::function<void()> showRootView)
     };
     steps.createCorvane = [] { return Corvane::instance().started(); };
     steps.createNotifications = [] { return Notifications::instance()->settled(); };
-    // Desktop builds run no background work; the background-run record joins here once the
-    // client has it.
-    steps.createBackground = [] {};
+    // Made here so its start time is the process's; desktop builds schedule no background run.
+    steps.createBackground = [] { Background::instance(); };
     // Desktop builds have no crash reporter.
     steps.crashReporter = [] {};
     steps.cleanLog = [] {
