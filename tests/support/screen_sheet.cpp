@@ -19,10 +19,7 @@ ScreenSheet::ScreenSheet(const QString &title, QWidget *parent)
 
 void ScreenSheet::addRow(const QString &caption, const QList<QWidget *> &views)
 {
-    auto *label = new StyledText(caption);
-    label->setRole(TextRole::labelMedium);
-    m_column->addSpacing(6);
-    m_column->addWidget(label);
+    addCaption(caption);
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     for (QWidget *view : views)
@@ -33,11 +30,18 @@ void ScreenSheet::addRow(const QString &caption, const QList<QWidget *> &views)
 
 void ScreenSheet::addBlock(const QString &caption, QWidget *view)
 {
+    addCaption(caption);
+    m_column->addWidget(view);
+}
+
+void ScreenSheet::addCaption(const QString &caption)
+{
+    if (caption.isEmpty())
+        return;
     auto *label = new StyledText(caption);
     label->setRole(TextRole::labelMedium);
     m_column->addSpacing(6);
     m_column->addWidget(label);
-    m_column->addWidget(view);
 }
 
 void ScreenSheet::paintEvent(QPaintEvent *)

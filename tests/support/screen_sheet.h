@@ -15,6 +15,7 @@ class ScreenSheet : public WatchingWidget
 public:
     explicit ScreenSheet(const QString &title, QWidget *parent = nullptr);
 
+    // An empty caption adds no caption line.
     // A caption over a row of views, left-aligned and centred on the row's middle.
     void addRow(const QString &caption, const QList<QWidget *> &views);
     // A caption over one view that takes the sheet's width.
@@ -24,5 +25,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void addCaption(const QString &caption);
+
     QVBoxLayout *m_column;
 };

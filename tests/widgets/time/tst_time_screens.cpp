@@ -29,54 +29,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/screen_sheet.h"
 #include "test_registry.h"
 
 // Not checks but pictures for a person to look at: the time views, the settings rows, the date
 // chooser and the snapping strip, in the light and the dark theme.
 
 namespace {
-
-class TimeSheet : public WatchingWidget
-{
-    Q_OBJECT
-public:
-    explicit TimeSheet(const QString &title) : m_column(new QVBoxLayout(this))
-    {
-        m_column->setContentsMargins(24, 20, 24, 24);
-        m_column->setSpacing(10);
-        auto *heading = new StyledText(title);
-        heading->setRole(TextRole::headlineSmall);
-        m_column->addWidget(heading);
-    }
-
-    void addRow(const QString &caption, const QList<QWidget *> &views)
-    {
-        if (!caption.isEmpty()) {
-            auto *label = new StyledText(caption);
-            label->setRole(TextRole::labelMedium);
-            m_column->addSpacing(4);
-            m_column->addWidget(label);
-        }
-        auto *row = new QHBoxLayout;
-        row->setSpacing(16);
-        for (QWidget *view : views)
-            row->addWidget(view, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        m_column->addLayout(row);
-    }
-
-    void addWide(QWidget *view) { m_column->addWidget(view); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
-    }
-
-private:
-    QVBoxLayout *m_column;
-};
 
 QDateTime timeScreensNow()
 {
@@ -90,9 +49,9 @@ QWidget *countdownIcon()
     return view;
 }
 
-TimeSheet *timeViewsSheet()
+ScreenSheet *timeViewsSheet()
 {
-    auto *sheet = new TimeSheet(QStringLiteral("Time views"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Time views"));
     sheet->addRow(QStringLiteral("OneMinuteBuilder · OneSecondBuilder content"),
                   {new OneMinuteBuilder([](QWidget *context, const QDateTime &now) {
                       return new StyledText(DateTimeEx::shortTime(now), {}, context);
@@ -129,9 +88,9 @@ TimeSheet *timeViewsSheet()
     return sheet;
 }
 
-TimeSheet *settingsRowsSheet(Settings &settings)
+ScreenSheet *settingsRowsSheet(Settings &settings)
 {
-    auto *sheet = new TimeSheet(QStringLiteral("Settings rows"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Settings rows"));
     auto *column = new QWidget;
     column->setFixedWidth(520);
     auto *rows = new QVBoxLayout(column);
@@ -156,13 +115,13 @@ TimeSheet *settingsRowsSheet(Settings &settings)
     settings.setSilenceAlarm(true, QDateTime::currentDateTime().addSecs(3600));
     rows->addWidget(SettingsMenuRow::system(nullptr));
     Provider::provide(column, &settings);
-    sheet->addWide(column);
+    sheet->addBlock(QString(), column);
     return sheet;
 }
 
-TimeSheet *chooserSheet(Settings &settings)
+ScreenSheet *chooserSheet(Settings &settings)
 {
-    auto *sheet = new TimeSheet(QStringLiteral("Year, month and day chooser"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Year, month and day chooser"));
     auto *selector = new CalendarSelector(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
     Provider::provide(selector, &settings);
     auto *icons = new QWidget;
@@ -175,9 +134,9 @@ TimeSheet *chooserSheet(Settings &settings)
     return sheet;
 }
 
-TimeSheet *stripSheet(std::unique_ptr<ItemScrollController> &controller)
+ScreenSheet *stripSheet(std::unique_ptr<ItemScrollController> &controller)
 {
-    auto *sheet = new TimeSheet(QStringLiteral("Snapping item strip"));
+    auto *sheet = new ScreenSheet(QStringLiteral("Snapping item strip"));
     const int today = DateTimeEx::intDay(timeScreensNow());
     controller = std::make_unique<ItemScrollController>(today);
     auto *strip = new ItemListView(

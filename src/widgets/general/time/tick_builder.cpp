@@ -44,6 +44,11 @@ void TickBuilder::rebuild()
         delete m_content.data();
     }
     m_content = next;
-    if (next && m_layout->indexOf(next) < 0)
+    if (next && m_layout->indexOf(next) < 0) {
         m_layout->addWidget(next);
+        // A layout shows a new child of a shown widget only on the next turn of the event loop:
+        // show it now, so no frame is painted without the content.
+        if (isVisible())
+            next->show();
+    }
 }
