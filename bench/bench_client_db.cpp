@@ -138,6 +138,23 @@ void bareParse(const GeneratedScript &script)
         benchmark::DoNotOptimize(Json::parse(object));
 }
 
+// Outside the measured time: an empty registry and the bare parse of the same lines, whose
+// thread CPU time (and wall time, when asked) is added to the given sums. Each ratio benchmark
+// times its own reference in the same iteration, so both see the same machine load.
+void pausedBareParse(benchmark::State &state, const GeneratedScript &script, double &parseSeconds,
+                     double *parseWallSeconds = nullptr)
+{
+    state.PauseTiming();
+    emptyRegistry();
+    const double parseStart = threadCpuSeconds();
+    const double parseWallStart = wallSeconds();
+    bareParse(script);
+    parseSeconds += threadCpuSeconds() - parseStart;
+    if (parseWallSeconds)
+        *parseWallSeconds += wallSeconds() - parseWallStart;
+    state.ResumeTiming();
+}
+
 void BM_BareJsonParse(benchmark::State &state)
 {
     const GeneratedScript &script = generatedScript();
@@ -158,12 +175,7 @@ void BM_Process(benchmark::State &state)
     double parseSeconds = 0;
     double processSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        emptyRegistry();
-        const double parseStart = threadCpuSeconds();
-        bareParse(script);
-        parseSeconds += threadCpuSeconds() - parseStart;
-        state.ResumeTiming();
+        pausedBareParse(state, script, parseSeconds);
         const double processStart = threadCpuSeconds();
         const Json info = await(loader.process(script.text, Json::object()));
         processSeconds += threadCpuSeconds() - processStart;
@@ -185,12 +197,7 @@ void BM_MakeObjects(benchmark::State &state)
     double parseSeconds = 0;
     double makeSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        emptyRegistry();
-        const double parseStart = threadCpuSeconds();
-        bareParse(script);
-        parseSeconds += threadCpuSeconds() - parseStart;
-        state.ResumeTiming();
+        pausedBareParse(state, script, parseSeconds);
         const double makeStart = threadCpuSeconds();
         for (int i = 1; i <= projectCount; ++i)
             Project::shared(Json(i));
@@ -219,14 +226,7 @@ void BM_ProcessWithWrites(benchmark::State &state)
     double processSeconds = 0;
     double processWallSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        emptyRegistry();
-        const double parseStart = threadCpuSeconds();
-        const double parseWallStart = wallSeconds();
-        bareParse(script);
-        parseSeconds += threadCpuSeconds() - parseStart;
-        parseWallSeconds += wallSeconds() - parseWallStart;
-        state.ResumeTiming();
+        pausedBareParse(state, script, parseSeconds, &parseWallSeconds);
         const double processStart = threadCpuSeconds();
         const double processWallStart = wallSeconds();
         await(loader.process(script.text, Json::object()));
