@@ -21,6 +21,10 @@ public:
     virtual void push(const Route &route) = 0;
     // The path of the route shown; "" when none is known.
     virtual QString currentPath() const { return {}; }
+    // Goes one step back: takes the route shown off the stack unless it is the only one.
+    virtual void pop() {}
+    // There is a page to go back to.
+    virtual bool canPop() const { return false; }
 
     // The installed navigator, or none (see framework/seam.h for the rule of installing).
     static std::shared_ptr<Navigator> instance();

@@ -24,6 +24,7 @@
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/file_picker.h"
 #include "widgets/general/link_icon.h"
 #include "widgets/general/persona_dialog_opener.h"
 #include "widgets/theme_manager.h"
@@ -46,6 +47,7 @@ void ProcessState::reset()
     UrlOpener::setInstance(nullptr);
     SiteIconFinder::setInstance(nullptr);
     PersonaDialogOpener::setInstance(nullptr);
+    FilePicker::setInstance(nullptr);
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);

@@ -34,6 +34,16 @@ bool CustomScrollBehavior::isInstalled()
     return installedScrollBehavior() != nullptr;
 }
 
+void CustomScrollBehavior::exclude(QAbstractScrollArea *area)
+{
+    if (!area)
+        return;
+    const bool equipped = area->property(scrollBehaviorMark).toBool();
+    area->setProperty(scrollBehaviorMark, true);
+    if (equipped)
+        QScroller::ungrabGesture(area->viewport());
+}
+
 bool CustomScrollBehavior::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Polish)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QAbstractScrollArea;
+
 // The application's scroll behaviour: every scrolling view can be dragged by touch and with
 // the mouse (left button), as on a touch screen. Text editors keep the mouse for selecting
 // text and scroll by touch only.
@@ -13,6 +15,8 @@ class CustomScrollBehavior : public QObject
 public:
     static void install();
     static bool isInstalled();
+    // Leaves `area` to its own drag handling (lists whose rows are swiped sideways).
+    static void exclude(QAbstractScrollArea *area);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,52 @@
+#include "pages/chat/chat_page_bar.h"
+
+#include "framework/navigator.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/pill_box.h"
+#include "widgets/svg/icons_small.h"
+#include "widgets/svg/svg_picture_view.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, QWidget *parent)
+    : WatchingWidget(parent), m_title(title), m_color(std::move(color))
+{
+    setFixedHeight(barHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const auto navigator = Navigator::instance();
+    if (navigator && navigator->canPop()) {
+        auto *arrow = new SvgPictureView(IconsSmall::back().svg());
+        m_back = PillBox::icon(arrow, backSize, std::nullopt, [] {
+            if (const auto navigator = Navigator::instance())
+                navigator->pop();
+        });
+        m_back->setObjectName(QStringLiteral("back"));
+        auto *leading = new QWidget(this);
+        leading->setFixedWidth(leadingWidth);
+        auto *box = new QHBoxLayout(leading);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(m_back, 0, Qt::AlignCenter);
+        row->addWidget(leading);
+    }
+    m_title->setParent(this);
+    row->addWidget(m_title, 1, Qt::AlignVCenter);
+}
+
+QColor ChatPageBar::barColor() const
+{
+    return m_color.value_or(CorvaneTheme::of(this).appBarBackground);
+}
+
+void ChatPageBar::refresh()
+{
+    update();
+}
+
+void ChatPageBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), barColor());
+}

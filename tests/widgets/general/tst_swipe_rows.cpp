@@ -1,0 +1,249 @@
+#include "widgets/general/custom_scroll_behavior.h"
+#include "widgets/general/drag_axis_lock.h"
+#include "widgets/general/fading_circle.h"
+#include "widgets/general/swipe_row.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+namespace {
+
+// A row front that counts the clicks that reach it.
+class SwipeTestFront : public QLabel
+{
+public:
+    explicit SwipeTestFront(const QString &text) : QLabel(text)
+    {
+        setFixedHeight(rowHeight);
+        setAutoFillBackground(true);
+    }
+    static constexpr int rowHeight = 50;
+    int clicks = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            ++clicks;
+    }
+};
+
+// Ten swipeable rows in a list 300 by 200.
+struct SwipeTestList
+{
+    QScrollArea area;
+    QList<SwipeRow *> rows;
+    QList<SwipeTestFront *> fronts;
+    QList<int> swiped;
+    DragAxisLock *lock = nullptr;
+
+    explicit SwipeTestList(bool shrinkAway = false)
+    {
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int i = 0; i < 10; ++i) {
+            auto *front = new SwipeTestFront(QStringLiteral("row %1").arg(i));
+            auto *row = new SwipeRow(
+                front, new QLabel(QStringLiteral("behind")), [this, i] { swiped << i; },
+                shrinkAway);
+            rows << row;
+            fronts << front;
+            layout->addWidget(row);
+        }
+        layout->addStretch(1);
+        area.setWidget(column);
+        area.setWidgetResizable(true);
+        area.resize(300, 200);
+        lock = new DragAxisLock(&area);
+        area.show();
+    }
+};
+
+// Presses on `view` at `from`; the moves and the release go to the pressed view (as the
+// platform's implicit grab sends them), at screen points measured from the press, as the view
+// itself moves along.
+struct SwipeTestPointer
+{
+    QWidget *view;
+    QPoint start;
+
+    SwipeTestPointer(QWidget *pressed, QPoint from)
+        : view(pressed), start(pressed->mapToGlobal(from))
+    {
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+    }
+    QPoint local(QPoint by) const { return view->mapFromGlobal(start + by); }
+    void moveBy(QPoint by, int delay = -1) { QTest::mouseMove(view, local(by), delay); }
+    void releaseAt(QPoint by) { QTest::mouseRelease(view, Qt::LeftButton, {}, local(by)); }
+};
+
+// Drags with the left button from `from` by `by` in `steps` moves, then lets go.
+void swipeTestDrag(QWidget *view, QPoint from, QPoint by, int steps = 8)
+{
+    SwipeTestPointer pointer(view, from);
+    for (int step = 1; step <= steps; ++step)
+        pointer.moveBy(by * step / steps);
+    pointer.releaseAt(by);
+}
+
+} // namespace
+
+// Rows swiped sideways in a list dragged up and down: the axis locks after a few pixels.
+class TestSwipeRows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void drags_data()
+    {
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<DragAxisLock::Axis>("axis");
+        QTest::addColumn<bool>("swiped");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("sideways past 40 %")
+            << QPoint(200, 6) << DragAxisLock::Axis::horizontal << true << 0;
+        QTest::newRow("sideways to the left")
+            << QPoint(-200, 0) << DragAxisLock::Axis::horizontal << true << 0;
+        QTest::newRow("sideways, too short")
+            << QPoint(60, 0) << DragAxisLock::Axis::horizontal << false << 0;
+        QTest::newRow("upward") << QPoint(0, -100) << DragAxisLock::Axis::vertical << false << 100;
+        QTest::newRow("mostly upward")
+            << QPoint(40, -100) << DragAxisLock::Axis::vertical << false << 100;
+    }
+
+    void drags()
+    {
+        QFETCH(QPoint, by);
+        QFETCH(DragAxisLock::Axis, axis);
+        QFETCH(bool, swiped);
+        QFETCH(int, scrolled);
+        SwipeTestList list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        SwipeTestFront *front = list.fronts[1];
+        SwipeTestPointer pointer(front, QPoint(150, 25));
+        // Slow moves: a release without speed.
+        for (int step = 1; step <= 8; ++step)
+            pointer.moveBy(by * step / 8, 20);
+        QCOMPARE(list.lock->axis(), axis);
+        if (axis == DragAxisLock::Axis::horizontal)
+            QCOMPARE(list.rows[1]->offset(), double(by.x()));
+        pointer.releaseAt(by);
+        QCOMPARE(list.area.verticalScrollBar()->value(), scrolled);
+        // No tap follows a drag.
+        QCOMPARE(front->clicks, 0);
+        if (swiped) {
+            QTRY_COMPARE(list.swiped, QList<int>{1});
+            QCOMPARE(list.rows[1]->state(), SwipeRow::State::swiped);
+            QVERIFY(list.rows[1]->back()->isVisible());
+        } else {
+            QTRY_COMPARE(list.rows[1]->offset(), 0.0);
+            QVERIFY(list.swiped.isEmpty());
+        }
+    }
+
+    void tapStillReachesTheRow()
+    {
+        SwipeTestList list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        SwipeTestFront *front = list.fronts[0];
+        QTest::mousePress(front, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseMove(front, QPoint(103, 22));
+        QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(103, 22));
+        QCOMPARE(front->clicks, 1);
+        QCOMPARE(list.lock->axis(), DragAxisLock::Axis::none);
+    }
+
+    // A row that does not take swipes (a read message) scrolls the list instead.
+    void refusedRowScrolls()
+    {
+        SwipeTestList list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        list.area.verticalScrollBar()->setValue(50);
+        list.lock->setCanSwipe([&](SwipeRow *row) { return row != list.rows[2]; });
+        swipeTestDrag(list.fronts[2], QPoint(100, 25), QPoint(200, 20));
+        QCOMPARE(list.rows[2]->offset(), 0.0);
+        QCOMPARE(list.area.verticalScrollBar()->value(), 30);
+        QVERIFY(list.swiped.isEmpty());
+    }
+
+    void shrinksAwayAndComesBack()
+    {
+        SwipeTestList list(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        QSignalSpy shrunk(list.rows[0], &SwipeRow::shrunk);
+        swipeTestDrag(list.fronts[0], QPoint(100, 25), QPoint(-250, 0));
+        QTRY_COMPARE(shrunk.size(), 1);
+        QCOMPARE(list.rows[0]->state(), SwipeRow::State::gone);
+        QTRY_COMPARE(list.rows[0]->height(), 0);
+        // Refused: the row stands in the list again.
+        list.rows[0]->reset();
+        QCOMPARE(list.rows[0]->state(), SwipeRow::State::idle);
+        QTRY_COMPARE(list.rows[0]->height(), SwipeTestFront::rowHeight);
+        QCOMPARE(list.rows[0]->offset(), 0.0);
+    }
+
+    void pullPastTheTop()
+    {
+        SwipeTestList list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        int pulls = 0;
+        list.lock->setOnPull([&] { ++pulls; });
+        QList<ScrollNotification::Kind> kinds;
+        list.lock->setOnScroll([&](const ScrollNotification &n) { kinds << n.kind; });
+        swipeTestDrag(list.fronts[0], QPoint(100, 10), QPoint(0, 150), 10);
+        QCOMPARE(pulls, 1);
+        QCOMPARE(list.lock->pull(), 0.0);
+        QCOMPARE(kinds, (QList<ScrollNotification::Kind>{ScrollNotification::Kind::start,
+                                                         ScrollNotification::Kind::end}));
+        // A drag that scrolls reports its movement.
+        kinds.clear();
+        swipeTestDrag(list.fronts[3], QPoint(100, 10), QPoint(0, -60), 6);
+        QCOMPARE(kinds.first(), ScrollNotification::Kind::start);
+        QVERIFY(kinds.contains(ScrollNotification::Kind::update));
+        QCOMPARE(kinds.last(), ScrollNotification::Kind::end);
+        QCOMPARE(pulls, 1);
+    }
+
+    void kineticScrollingStaysOff()
+    {
+        CustomScrollBehavior::install();
+        SwipeTestList list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        QVERIFY(!QScroller::hasScroller(list.area.viewport()));
+    }
+
+    void fadingCircle_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("phase");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("head") << 0 << 0.0 << 1.0;
+        QTest::newRow("just behind") << 11 << 0.0 << 0.15 + 0.85 * (11.0 / 12);
+        QTest::newRow("farthest") << 1 << 0.0 << 0.15 + 0.85 / 12;
+        QTest::newRow("half way") << 6 << 0.5 << 1.0;
+    }
+
+    void fadingCircle()
+    {
+        QFETCH(int, index);
+        QFETCH(double, phase);
+        QFETCH(double, opacity);
+        QVERIFY(qFuzzyCompare(FadingCircle::dotOpacity(index, phase), opacity));
+        FadingCircle circle(Qt::gray, 20, 1200);
+        QCOMPARE(circle.sizeHint(), QSize(20, 20));
+        QCOMPARE(circle.cycleMs(), 1200);
+    }
+};
+
+CORVANE_TEST_MAIN(TestSwipeRows)
+#include "tst_swipe_rows.moc"
