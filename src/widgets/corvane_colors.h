@@ -112,6 +112,16 @@ constexpr QRgb menuRowTextDark = 0xFF999999;
 // The translucency of a side menu's ground over the page (of 255).
 constexpr int sideMenuAlpha = 238;
 
+// The chat pages and the chat overview: the ground under the messages, in light and dark
+// mode; the strip under the input line (white or black at 30 %); the short notes on a chat
+// page; the quiet busy mark of the chat mode bar.
+constexpr QRgb chatPageBackground = 0xFFFAFAFA;
+constexpr QRgb chatPageBackgroundDark = 0xFF333333;
+constexpr QRgb chatInputStrip = 0x4DFFFFFF;
+constexpr QRgb chatInputStripDark = 0x4D000000;
+constexpr QRgb chatNoteBackground = 0xE6323232;
+constexpr QRgb chatModeBusy = 0xFFAAAAAA;
+
 } // namespace CorvaneColors
 
 namespace CorvaneGeneralColors {

@@ -35,6 +35,19 @@ ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, QWidget *p
     row->addWidget(m_title, 1, Qt::AlignVCenter);
 }
 
+void ChatPageBar::setTitle(QWidget *title)
+{
+    if (title == m_title)
+        return;
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->replaceWidget(m_title, title);
+    delete m_title;
+    m_title = title;
+    m_title->setParent(this);
+    row->setAlignment(m_title, Qt::AlignVCenter);
+    m_title->show();
+}
+
 QColor ChatPageBar::barColor() const
 {
     return m_color.value_or(CorvaneTheme::of(this).appBarBackground);

@@ -22,6 +22,8 @@ public:
     ChatPageBar(QWidget *title, std::optional<QColor> color, QWidget *parent = nullptr);
 
     QWidget *title() const { return m_title; }
+    // Puts another title in place of the one shown (which goes).
+    void setTitle(QWidget *title);
     // The back pill; null when there is no page to go back to.
     PillBox *backButton() const { return m_back; }
     // The bar's fill as painted now.
