@@ -5,6 +5,8 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/view_clock.h"
+#include "pages/settings/scale_page.h"
+#include "pages/settings/setting_data.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/corvane.h"
@@ -58,5 +60,7 @@ void ProcessState::reset()
     MediaQuery::root().setTextScaleFactor(1);
     FrameCallbacks::instance().attach(nullptr);
     ThemeManager::instance().attach(nullptr);
+    ScalePage::resetShared();
+    SettingData::clear();
     AppContainer::resetProcessState();
 }

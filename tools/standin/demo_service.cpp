@@ -6,7 +6,10 @@
 #include "fake_service.h"
 #include "utils/versions_data.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -32,6 +35,27 @@ qint64 demoIdOf(const Json &value)
     return 0;
 }
 
+// The service's default avatar: a grey head and shoulders on a light ground, as a PNG.
+QByteArray demoDefaultAvatar(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xE0, 0xE0, 0xE0));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x9E, 0x9E, 0x9E));
+        const double s = side;
+        painter.drawEllipse(QRectF(s * 0.32, s * 0.16, s * 0.36, s * 0.36));
+        painter.drawEllipse(QRectF(s * 0.14, s * 0.58, s * 0.72, s * 0.7));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 DemoService::DemoService(FakeService &service, DemoTeam team)
@@ -50,6 +74,7 @@ void DemoService::scriptAll()
     scriptCounts();
     scriptUploads();
     scriptVersion();
+    scriptWebPages();
 }
 
 void DemoService::scriptSignIn()
@@ -229,4 +254,20 @@ void DemoService::scriptVersion()
     // The client's own versions file: the running version is the newest one.
     m_service.answerPath(QStringLiteral("/app/files/versions.json"),
                          FakeReply::json(versionsData()));
+}
+
+void DemoService::scriptWebPages()
+{
+    m_service.answerPath(QStringLiteral("/images/Avatar_Default.png"),
+                         FakeReply::text(demoDefaultAvatar(80), 200, "image/png"));
+    m_service.answerPath(QStringLiteral("/images/Avatar_Default-18x18.gif"),
+                         FakeReply::text(demoDefaultAvatar(18), 200, "image/png"));
+    // A browser sent to the service lands on a plain page of the stand-in's.
+    const QByteArray page = "<!doctype html><html><head><title>Corvane stand-in</title></head>"
+                            "<body><h1>Corvane stand-in</h1><p>This local stand-in has no web "
+                            "pages; the real service shows the page asked for here.</p>"
+                            "</body></html>";
+    for (const char *path : {"/app/api/from-app", "/vwiki.cgi", "/vaxel.fcgi"})
+        m_service.answerPathPrefix(QLatin1String(path),
+                                   FakeReply::text(page, 200, "text/html; charset=utf-8"));
 }
