@@ -21,10 +21,10 @@ public:
     virtual void push(const Route &route) = 0;
     // The path of the route shown; "" when none is known.
     virtual QString currentPath() const { return {}; }
-    // Goes one step back: takes the route shown off the stack unless it is the only one.
-    virtual void pop() {}
-    // There is a page to go back to.
+    // Whether a route lies below the one shown, so that `pop` goes back to it.
     virtual bool canPop() const { return false; }
+    // Goes back to the route below the one shown; nothing when there is none.
+    virtual void pop() {}
 
     // The installed navigator, or none (see framework/seam.h for the rule of installing).
     static std::shared_ptr<Navigator> instance();

@@ -16,15 +16,15 @@ public:
     }
     // The path of the last pushed route (or one a test sets), as a router shows it.
     QString currentPath() const override { return current; }
-    void pop() override { ++pops; }
     bool canPop() const override { return !pushed.isEmpty(); }
+    void pop() override { ++pops; }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
     QString current;
-    // How often the client went one step back.
+    // How many times `pop` was asked for.
     int pops = 0;
 
     // Installs a fresh navigator as the process-wide one, ready, and answers it.
