@@ -64,6 +64,33 @@ constexpr QRgb signInFieldBorder = 0xFF000000;
 constexpr QRgb signInFieldBorderDark = 0xFF9E9E9E;
 // Upload progress in the chat input and in editor upload blocks.
 constexpr QRgb progressColor = brandBlue;
+// The editor's file block: its ground and its name, the same in both modes (the block is
+// light grey on either page); a failed or cancelled upload's ground and name.
+constexpr QRgb fileBlock = 0xFFCCCCCC;
+constexpr QRgb fileBlockText = 0xFF222222;
+constexpr QRgb fileBlockFailed = 0xFFF6C9C6;
+constexpr QRgb fileBlockFailedText = 0xFFB3261E;
+// The box of the chat input and the ground of its attach button, in light and in dark mode.
+constexpr QRgb chatInputBox = 0xFFFFFFFF;
+constexpr QRgb chatInputBoxDark = 0xFF333333;
+// A chat message's bubble when read, in light and in dark mode, and when unread (both modes);
+// its text when read, in light and in dark mode, and when unread.
+constexpr QRgb chatBubble = 0xFFFFFFFF;
+constexpr QRgb chatBubbleDark = 0xFF333333;
+constexpr QRgb chatBubbleUnread = 0xFFFFFFDD;
+constexpr QRgb chatBubbleText = 0xFF000000;
+constexpr QRgb chatBubbleTextDark = 0xFFFFFFFF;
+constexpr QRgb chatBubbleUnreadText = 0xFF000000;
+// The dashed seams between the bubbles of one author's run, and the debug lines under a text.
+constexpr QRgb chatBubbleSeam = 0xFF9E9E9E;
+constexpr QRgb chatBubbleDebugText = 0xFFAAAAAA;
+// The busy dots of a message being saved, in light and in dark mode.
+constexpr QRgb chatBubbleBusy = 0xFF444444;
+constexpr QRgb chatBubbleBusyDark = 0xFFCCCCCC;
+// A message the service refused: the mark and text of its bubble.
+constexpr QRgb chatBubbleFailed = 0xFFD32F2F;
+// The square the editor test draws for its "progress" objects.
+constexpr QRgb progressEmbed = 0xFF4CAF50;
 
 // White on the brand blue and on the accent (button texts, the tiny text button).
 constexpr QRgb onBrand = 0xFFFFFFFF;

@@ -36,6 +36,14 @@ QString cssRGB(const QColor &color)
         .arg(color.blue(), 2, 16, QLatin1Char('0'));
 }
 
+QColor lerp(const QColor &from, const QColor &to, double t)
+{
+    const double k = std::clamp(t, 0.0, 1.0);
+    const auto mix = [k](int a, int b) { return int(std::lround(a + (b - a) * k)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                  mix(from.blue(), to.blue()), mix(from.alpha(), to.alpha()));
+}
+
 Hsl hsl(const QColor &color)
 {
     const double red = color.red() / 255.0;

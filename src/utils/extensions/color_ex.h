@@ -22,6 +22,10 @@ QString cssRGB(const QColor &color);
 Hsl hsl(const QColor &color);
 QColor fromHsl(const Hsl &hsl);
 
+// The channel-by-channel linear blend from `from` (t = 0) to `to` (t = 1), alpha included;
+// t is kept within 0 to 1.
+QColor lerp(const QColor &from, const QColor &to, double t);
+
 // Lightness raised by 0.04, kept within 0 to 1.
 QColor lighten(const QColor &color);
 // Lightness lowered by 0.1, kept within 0 to 1.

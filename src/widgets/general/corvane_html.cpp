@@ -64,6 +64,15 @@ QVariant CorvaneHtml::loadResource(int type, const QUrl &)
     return {};
 }
 
+void CorvaneHtml::setContent(const QString &content)
+{
+    if (content == m_content)
+        return;
+    m_content = content;
+    setHtml(m_content);
+    updateGeometry();
+}
+
 void CorvaneHtml::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);

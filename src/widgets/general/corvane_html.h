@@ -24,6 +24,8 @@ public:
     static const QRegularExpression &rHrefAvatar();
 
     const QString &content() const { return m_content; }
+    // Shows other HTML (nothing happens for the same).
+    void setContent(const QString &content);
 
     // Handles a tapped link's address.
     void openLink(const QString &href);

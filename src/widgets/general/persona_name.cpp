@@ -22,6 +22,11 @@ QString PersonaName::nameOf(const Persona &persona, bool possessive)
     return persona.nickname() + (possessive ? QStringLiteral("'s") : QString());
 }
 
+void PersonaName::setTextStyle(TextStyle style)
+{
+    m_text->setTextStyle(std::move(style));
+}
+
 QString PersonaName::text() const
 {
     return m_text->text();

@@ -28,6 +28,8 @@ public:
     const QSharedPointer<Persona> &persona() const { return m_persona; }
     QString text() const;
     bool isShowingLoading() const;
+    // Another style for the name (a colour that eases with its surface, say).
+    void setTextStyle(TextStyle style);
 
     QSize sizeHint() const override;
 
