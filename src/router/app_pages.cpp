@@ -1,5 +1,7 @@
 #include "router/app_pages.h"
 
+#include "pages/chat/chat_channel_page.h"
+#include "pages/chat/event_chat_page.h"
 #include "pages/login/login_page.h"
 #include "pages/placeholder/current_section_page.h"
 #include "pages/placeholder/placeholder_page.h"
@@ -14,6 +16,14 @@ template <typename Page> AppPages::PageBuilder appPage()
     return [](const Route &) -> QWidget * { return new Page; };
 }
 
+// A page built from its route's argument record; an absent value is an empty text.
+template <typename Args> QString routeArg(const Route &route, std::optional<QString> Args::*field)
+{
+    if (const auto *args = std::get_if<Args>(&route.args))
+        return (args->*field).value_or(QString());
+    return {};
+}
+
 } // namespace
 
 QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
@@ -24,6 +34,15 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
         {QStringLiteral("ServicesRoute"), appPage<CurrentSectionPage>()},
         {QStringLiteral("LoginRoute"), appPage<LoginPage>()},
         {QStringLiteral("SignOutRoute"), appPage<SignOutPage>()},
+        {QStringLiteral("ChatChannelRoute"),
+         [](const Route &route) -> QWidget * {
+             return new ChatChannelPage(routeArg(route, &ChatChannelRouteArgs::id),
+                                        routeArg(route, &ChatChannelRouteArgs::uid));
+         }},
+        {QStringLiteral("EventChatRoute"),
+         [](const Route &route) -> QWidget * {
+             return new EventChatPage(routeArg(route, &EventChatRouteArgs::id));
+         }},
         {QStringLiteral("SettingsRoute"), appPage<SettingsPage>()},
         // The settings page of the route's last segment, or "Cannot find page ...".
         {QStringLiteral("SettingsPageRoute"),

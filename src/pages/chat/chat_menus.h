@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/watching_widget.h"
+#include "widgets/controllers/chat_page_controller.h"
 #include "widgets/controllers/chat_page_menu.h"
 
 #include <QPointer>
@@ -8,7 +9,7 @@
 #include <functional>
 
 class ChatPageController;
-class QAbstractScrollArea;
+#include <QAbstractScrollArea>
 
 // The pop-up menus of a chat page, laid over the whole body below the top bar. What shows
 // follows the page controller's `menu`: nothing; the channel's action menu (`top`, five rows

@@ -38,10 +38,18 @@ bool DragAxisLock::eventFilter(QObject *watched, QEvent *event)
     if (m_cancelling)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (inList(watched) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            press(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // A press the view under the pointer leaves travels up to its parents as the same
+        // event: the view it first reached is the one that holds the pointer.
+        const bool travelling = event == m_pressEvent && mouse->timestamp() == m_pressTime;
+        if (!travelling && inList(watched) && mouse->button() == Qt::LeftButton) {
+            m_pressEvent = event;
+            m_pressTime = mouse->timestamp();
+            press(static_cast<QWidget *>(watched), mouse);
+        }
         return false;
+    }
     case QEvent::MouseMove:
         if (m_pressed && watched == m_target)
             return move(static_cast<QMouseEvent *>(event));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/controllers/scroll_notification.h"
+#include "widgets/general/swipe_row.h"
 
 #include <QObject>
 #include <QPointF>
@@ -8,7 +9,7 @@
 
 #include <functional>
 
-class QAbstractScrollArea;
+#include <QAbstractScrollArea>
 class QMouseEvent;
 class QWidget;
 class SwipeRow;
@@ -73,6 +74,8 @@ private:
     std::function<void()> m_onPull;
     std::function<void(const ScrollNotification &)> m_onScroll;
 
+    const QEvent *m_pressEvent = nullptr;
+    quint64 m_pressTime = 0;
     QPointer<QWidget> m_target;
     QPointer<SwipeRow> m_row;
     bool m_pressed = false;

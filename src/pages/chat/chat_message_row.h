@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/watching_widget.h"
+#include "widgets/general/swipe_row.h"
+
+#include <QPointer>
+#include <QSharedPointer>
+
+class ChatMessage;
+class SwipeRow;
+
+// One message in a chat list: its bubble, joined to the bubbles of the same author above and
+// below. An unread message's row can be swiped sideways to mark it read: on the chat pages the
+// same bubble drawn as read lies behind it and the row stays; in the overview's unread list
+// nothing lies behind and the row shrinks away. A read message's row cannot be swiped. The row
+// follows its message (read flag, text, saving, a failed post).
+class ChatMessageRow : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // Nothing behind the swiped row; it shrinks away once swiped.
+        bool shrinkAway = false;
+    };
+
+    ChatMessageRow(QSharedPointer<ChatMessage> message, Options options, QWidget *parent = nullptr);
+
+    const QSharedPointer<ChatMessage> &message() const { return m_message; }
+    bool joinsAbove() const { return m_joinsAbove; }
+    bool joinsBelow() const { return m_joinsBelow; }
+    void setJoins(bool above, bool below);
+
+    // The swipeable row while the message is unread; null for a read one.
+    SwipeRow *swipeRow() const { return m_swipe; }
+    // The bubble in front.
+    QWidget *bubble() const { return m_bubble; }
+    // The row was swiped away and shrank to nothing (the overview's unread list).
+    bool isGone() const;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void refresh() override;
+
+private:
+    void build();
+
+    QSharedPointer<ChatMessage> m_message;
+    Options m_options;
+    bool m_joinsAbove = false;
+    bool m_joinsBelow = false;
+    bool m_builtRead = false;
+    bool m_built = false;
+    QWidget *m_content = nullptr;
+    QPointer<SwipeRow> m_swipe;
+    QPointer<QWidget> m_bubble;
+};

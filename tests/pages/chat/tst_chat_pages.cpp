@@ -1,0 +1,381 @@
+#include "pages/chat/chat_channel_page.h"
+#include "pages/chat/chat_error_page.h"
+#include "pages/chat/chat_menus.h"
+#include "pages/chat/chat_message_list.h"
+#include "pages/chat/chat_message_row.h"
+#include "pages/chat/chat_scaffold.h"
+#include "pages/chat/event_chat_page.h"
+#include "support/fake_file_picker.h"
+#include "support/process_state.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/chat_rig.h"
+#include "utils/corvane/uploads/file_upload.h"
+#include "widgets/controllers/chat_page_controller.h"
+#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat_input_line.h"
+#include "widgets/general/drag_axis_lock.h"
+#include "widgets/general/loading_page_spinner.h"
+#include "widgets/general/menu/menu_icon_row.h"
+#include "widgets/general/pill_box.h"
+#include "widgets/general/project_box.h"
+#include "widgets/general/swipe_row.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include "test_registry.h"
+
+namespace {
+
+// A channel of `count` messages from two authors in turns of two, the newest last; with
+// `showMore` the server offers older ones. Project 55 unless told otherwise.
+QSharedPointer<ChatChannel> chatPagesChannel(ChatRig &rig, qint64 uid, int count, bool showMore,
+                                             std::optional<qint64> project = 55)
+{
+    rig.chat.addChannel(FakeChat::channel(2, 55, uid, project));
+    for (int i = 0; i < count; ++i) {
+        const QString poster = (i / 2) % 2 == 0 ? QStringLiteral("23") : QStringLiteral("24");
+        Json message = FakeChat::message(5000 + i, uid, poster, ChatRig::postMs(i % 60),
+                                         QStringLiteral("Message %1").arg(i));
+        message["read"] = i < count - 3;
+        rig.chat.addMessage(uid, message);
+    }
+    Json description = rig.chat.describe(uid);
+    description["showMore"] = showMore;
+    return ChatChannel::fromSiteMap(description);
+}
+
+template <typename Page> std::unique_ptr<Page> shownPage(std::unique_ptr<Page> page)
+{
+    page->resize(700, 700);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return nullptr;
+    return page;
+}
+
+qsizetype uploadRequests(ChatRig &rig)
+{
+    qsizetype count = 0;
+    for (const HttpRequest &request : rig.service().requests())
+        count += request.path.startsWith(QStringLiteral("/uploader.cgi")) ? 1 : 0;
+    return count;
+}
+
+ChatMessageList *listOf(ChatChannelPage &page)
+{
+    return page.scaffold() ? page.scaffold()->messageList() : nullptr;
+}
+
+} // namespace
+
+// The chat channel and event chat pages against the service double.
+class TestChatPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void channelNotFound_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("not a number") << QStringLiteral("12ab");
+        QTest::newRow("unknown") << QStringLiteral("424242");
+    }
+
+    void channelNotFound()
+    {
+        QFETCH(QString, uid);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 2, false);
+        auto page = shownPage(std::make_unique<ChatChannelPage>(QStringLiteral("55"), uid));
+        QVERIFY(page);
+        QTRY_VERIFY(page->errorPage());
+        QCOMPARE(page->errorPage()->error(), QString("Chat channel not found"));
+        QVERIFY(!page->scaffold());
+        QVERIFY(page->findChildren<LoadingPageSpinner *>().isEmpty());
+        QVERIFY(rig.sentArgs(QStringLiteral("chat.getMessages")).isEmpty());
+    }
+
+    void messagesNewestAtTheBottom_data()
+    {
+        QTest::addColumn<bool>("showMore");
+        QTest::newRow("more offered") << true;
+        QTest::newRow("all there") << false;
+    }
+
+    void messagesNewestAtTheBottom()
+    {
+        QFETCH(bool, showMore);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 30, showMore);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        QVERIFY(page);
+        QTRY_VERIFY(listOf(*page));
+        ChatMessageList *list = listOf(*page);
+        QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.getMessages")).size(), 1);
+        QCOMPARE(list->rowCount(), showMore ? 31 : 30);
+        QCOMPARE(bool(list->moreRow()), showMore);
+        if (showMore)
+            QCOMPARE(list->moreRow()->text(), QString("more"));
+        // The newest (index 0) is the lowest row and the list opens scrolled to it.
+        QCOMPARE(list->messageRow(0)->message()->msgId(), 5029);
+        QCOMPARE(list->messageRow(29)->message()->msgId(), 5000);
+        QVERIFY(list->messageRow(0)->mapTo(list, QPoint()).y() >
+                list->messageRow(1)->mapTo(list, QPoint()).y());
+        QTRY_VERIFY(list->isAtNewest());
+        QVERIFY(list->scrollArea()->verticalScrollBar()->maximum() > 0);
+        // Runs of one author: 5029 and 5028 by one, 5027 by the other.
+        QCOMPARE(list->messageRow(0)->joinsAbove(), true);
+        QCOMPARE(list->messageRow(0)->joinsBelow(), false);
+        QCOMPARE(list->messageRow(1)->joinsBelow(), true);
+        QCOMPARE(list->messageRow(1)->joinsAbove(), false);
+        QCOMPARE(list->messageRow(29)->joinsAbove(), false);
+        // The newest row is padded by the input line's height.
+        QTRY_VERIFY(page->scaffold()->bottomPadding()->padding().bottom() !=
+                    ChatScaffold::initialBottomPadding);
+        QCOMPARE(page->scaffold()->bottomPadding()->padding().bottom(),
+                 page->scaffold()->inputStrip()->height());
+        // Pulling down past the top ends the offer.
+        list->scrollArea()->verticalScrollBar()->setValue(0);
+        QWidget *top = list->rowAt(list->rowCount() - 1);
+        const QPoint start = top->mapToGlobal(QPoint(20, 5));
+        QTest::mousePress(top, Qt::LeftButton, {}, QPoint(20, 5));
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(top, top->mapFromGlobal(start + QPoint(0, 12 * step)));
+        QTest::mouseRelease(top, Qt::LeftButton, {}, top->mapFromGlobal(start + QPoint(0, 120)));
+        QCOMPARE(page->controller()->channel()->showMore(), false);
+        QTRY_COMPARE(list->rowCount(), 30);
+        QVERIFY(!list->moreRow());
+    }
+
+    void sendAndFail()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 3, false);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        QVERIFY(page);
+        QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
+        ChatInputLine *line = page->scaffold()->inputLine();
+        QVERIFY(!line->isSendEnabled());
+        const QSharedPointer<ChatMessage> first = page->controller()->newMessage();
+        page->chatInputController()->document()->setPlainText(QStringLiteral("  hello  "));
+        QTRY_VERIFY(line->isSendEnabled());
+        QTest::mouseClick(line->sendButton(), Qt::LeftButton);
+        // The input is cleared, a new message waits, the posted one stands at the bottom.
+        QCOMPARE(page->chatInputController()->document()->toPlainText(), QString());
+        QVERIFY(page->controller()->newMessage() != first);
+        QCOMPARE(first->text(), QString("hello"));
+        QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 1);
+        const Json sent = rig.sentArgs(QStringLiteral("chat.postmsg")).first();
+        QCOMPARE(sent.value("message", Json()), Json("hello"));
+        QCOMPARE(sent.value("from", Json()), Json("windows"));
+        // The bubble takes the server's id.
+        QTRY_VERIFY(!first->isLocal());
+        QTRY_COMPARE(listOf(*page)->messageRow(0)->message(), first);
+
+        // A second send posts a new message; refused, it stays listed as failed.
+        rig.service().answerCommand(QStringLiteral("chat.postmsg"),
+                                    FakeReply::apiFailure("no posting now"), FakeService::Once);
+        const QSharedPointer<ChatMessage> second = page->controller()->newMessage();
+        page->chatInputController()->document()->setPlainText(QStringLiteral("again"));
+        QTRY_VERIFY(line->isSendEnabled());
+        QTest::mouseClick(line->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 2);
+        const Json again = rig.sentArgs(QStringLiteral("chat.postmsg")).last();
+        QVERIFY(again.value("pending-id", Json()) != sent.value("pending-id", Json()));
+        QTRY_VERIFY(second->failed());
+        QCOMPARE(*second->error(), QString("Unable to post this message to Corvane"));
+        QTRY_COMPARE(listOf(*page)->messageRow(0)->message(), second);
+        QCOMPARE(listOf(*page)->messageRow(1)->message(), first);
+    }
+
+    void swipeMarksRead()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 4, false);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        QVERIFY(page);
+        QTRY_VERIFY(listOf(*page) && listOf(*page)->rowCount() == 4);
+        ChatMessageList *list = listOf(*page);
+        // The three newest are unread and swipeable; the oldest is read and is not.
+        QVERIFY(list->messageRow(0)->swipeRow());
+        QVERIFY(!list->messageRow(3)->swipeRow());
+        SwipeRow *row = list->messageRow(0)->swipeRow();
+        const QSharedPointer<ChatMessage> message = list->messageRow(0)->message();
+        QWidget *front = row->front();
+        const QPoint start = front->mapToGlobal(QPoint(30, 10));
+        QTest::mousePress(front, Qt::LeftButton, {}, QPoint(30, 10));
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(front, front->mapFromGlobal(start + QPoint(40 * step, 0)));
+        QTest::mouseRelease(front, Qt::LeftButton, {},
+                            front->mapFromGlobal(start + QPoint(320, 0)));
+        QTRY_COMPARE(rig.gatewayArgs(QStringLiteral("chat.clearmessages")).size(), 1);
+        QCOMPARE(
+            rig.gatewayArgs(QStringLiteral("chat.clearmessages")).first().value("chatid", Json()),
+            Json(message->msgId()));
+        QVERIFY(message->read());
+        // The message stays in the list, now a read row.
+        QTRY_VERIFY(!list->messageRow(0)->swipeRow());
+        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(list->messageRow(0)->message(), message);
+    }
+
+    void upload()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the notes");
+        file.close();
+        rig.service().answerPathPrefix(QStringLiteral("/uploader.cgi"),
+                                       FakeReply::json(Json{{"result", "success"},
+                                                            {"value",
+                                                             {{"fileviewid", 71},
+                                                              {"fileid", 72},
+                                                              {"projectid", 55},
+                                                              {"filename", "notes.txt"}}}}));
+        auto picker = FakeFilePicker::install();
+        picker->holdAnswers = true;
+        picker->files = {file.fileName()};
+        chatPagesChannel(rig, 901, 2, false);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        QVERIFY(page);
+        QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
+        // The attach button opens the service menu, its row the file dialog.
+        QTest::mouseClick(page->scaffold()->inputLine()->attachButton(), Qt::LeftButton);
+        QCOMPARE(page->controller()->menu(), ChatPageMenu::service);
+        QTRY_VERIFY(page->scaffold()->menus()->menuCard());
+        QTest::mouseClick(page->scaffold()->menus()->findChild<MenuIconRow *>(), Qt::LeftButton);
+        QTRY_COMPARE(picker->calls.size(), 1);
+        QCOMPARE(picker->calls[0].title, QString("Upload file"));
+        QVERIFY(picker->calls[0].multiple);
+        QCOMPARE(page->controller()->menu(), ChatPageMenu::loading);
+        picker->release();
+        QTRY_COMPARE(page->controller()->menu(), ChatPageMenu::none);
+        QTRY_COMPARE(page->chatInputController()->fileUploads().size(), 1);
+        QTRY_COMPARE(uploadRequests(rig), 1);
+    }
+
+    void uploadOutsideAProject()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        auto picker = FakeFilePicker::install();
+        chatPagesChannel(rig, 902, 2, false, std::nullopt);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("902")));
+        QVERIFY(page);
+        QTRY_VERIFY(page->scaffold());
+        page->controller()->setMenu(ChatPageMenu::service);
+        QTRY_VERIFY(page->scaffold()->menus()->menuCard());
+        QTest::mouseClick(page->scaffold()->menus()->findChild<MenuIconRow *>(), Qt::LeftButton);
+        QCOMPARE(page->controller()->menu(), ChatPageMenu::none);
+        QVERIFY(picker->calls.isEmpty());
+        QVERIFY(page->scaffold()->note());
+        QVERIFY(page->scaffold()->note()->isVisible());
+    }
+
+    void cancelledDialogClosesTheMenu()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        auto picker = FakeFilePicker::install();
+        chatPagesChannel(rig, 901, 2, false);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        QVERIFY(page);
+        QTRY_VERIFY(page->scaffold());
+        await(page->scaffold()->upload());
+        QCOMPARE(picker->calls.size(), 1);
+        QCOMPARE(page->controller()->menu(), ChatPageMenu::none);
+        QVERIFY(page->chatInputController()->fileUploads().isEmpty());
+    }
+
+    void titleWithoutProject()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 1, false);
+        auto page = shownPage(
+            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        QVERIFY(page);
+        QTRY_VERIFY(page->scaffold());
+        QCOMPARE(page->scaffold()->projectBox()->text(), QString("General Chat"));
+        // A tap beside the page column closes a menu.
+        page->controller()->setMenu(ChatPageMenu::top);
+        QTRY_VERIFY(page->scaffold()->menus()->menuCard());
+    }
+
+    void eventChat()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        // A planner channel (type 9) of event 3100.
+        rig.chat.addChannel(FakeChat::channel(9, 3100, 933, 55));
+        rig.chat.addMessage(933, FakeChat::message(6100, 933, QStringLiteral("23"),
+                                                   ChatRig::postMs(), QStringLiteral("Agenda?")));
+        rig.service().answerCommand(
+            QStringLiteral("chat.getChannel"),
+            FakeReply::apiSuccess(Json{{"all", Json::array()}}).delayed(150), FakeService::Once);
+        auto page = shownPage(std::make_unique<EventChatPage>(QStringLiteral("3100")));
+        QVERIFY(page);
+        // The frame at once, busy until the channel arrives (this time: none).
+        QTRY_VERIFY(page->scaffold());
+        QVERIFY(page->scaffold()->spinner());
+        QTRY_VERIFY(page->errorPage());
+        QVERIFY(page->errorPage()->error().startsWith(QStringLiteral("Chat not found for event ")));
+
+        // Found: the messages under the event's line.
+        ChatChannel::forgetLoads();
+        auto found = shownPage(std::make_unique<EventChatPage>(QStringLiteral("3100")));
+        QVERIFY(found);
+        QTRY_VERIFY(found->scaffold() && found->scaffold()->messageList());
+        QTRY_COMPARE(found->scaffold()->messageList()->rowCount(), 1);
+        QVERIFY(!found->scaffold()->spinner());
+    }
+
+    void eventChatWithoutId()
+    {
+        auto page = shownPage(std::make_unique<EventChatPage>(QString()));
+        QVERIFY(page);
+        QTRY_VERIFY(page->errorPage());
+        QCOMPARE(page->errorPage()->error(), QString("Chat channel not provided!"));
+    }
+
+    void lateAnswerDropped()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        rig.chat.addChannel(FakeChat::channel(9, 3200, 934, 55));
+        rig.service().answerCommand(QStringLiteral("chat.getChannel"),
+                                    FakeReply::apiSuccess(rig.chat.describe(934)).delayed(200),
+                                    FakeService::Once);
+        auto page = shownPage(std::make_unique<EventChatPage>(QStringLiteral("3200")));
+        QVERIFY(page);
+        QTRY_COMPARE(rig.service().commandRequests(QStringLiteral("chat.getChannel")).size(), 1);
+        QPointer<ChatPageController> controller = page->controller();
+        page.reset();
+        QVERIFY(!controller);
+        // The answer arrives for nobody.
+        QTest::qWait(400);
+    }
+};
+
+CORVANE_TEST_MAIN(TestChatPages)
+#include "tst_chat_pages.moc"
