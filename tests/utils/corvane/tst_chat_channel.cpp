@@ -433,6 +433,38 @@ private Q_SLOTS:
         QCOMPARE(rig->sentArgs(QStringLiteral("chat.getChannel")).size(), 3);
     }
 
+    // Answers that arrive after sign-out change nothing of the ended session's chat.
+    void lateAnswers()
+    {
+        const auto channel = rig->projectChannel();
+        rig->chat.addMessage(901, FakeChat::message(4569, 901, QStringLiteral("23"),
+                                                    ChatRig::postMs(2), QStringLiteral("New")));
+        rig->service().answerCommand(
+            QStringLiteral("chat.postmsg"),
+            FakeReply::apiSuccess(Json{{"newMessage", rig->chat.messageOf(4569)}}).held(),
+            FakeService::Once);
+        rig->service().answerCommand(
+            QStringLiteral("chat.updateChannel"),
+            FakeReply::apiSuccess(Json{{"newMessages", Json::array({rig->chat.messageOf(4569)})}})
+                .held(),
+            FakeService::Once);
+        const auto message = ChatMessage::create(QStringLiteral("Late"));
+        const qint64 tempId = message->msgId();
+        auto posting = startTask(channel->post(message));
+        const QFuture<void> updating = channel->update();
+        QTRY_COMPARE(rig->service().heldCount(), 2);
+
+        await(Corvane::instance().logout());
+        rig->service().releaseHeld();
+        QTRY_VERIFY(posting->done);
+        await(updating);
+        QCOMPARE(posting->value, std::optional(false));
+        QCOMPARE(message->msgId(), tempId);
+        QVERIFY(!message->error());
+        QVERIFY(!message->isSaving());
+        QVERIFY(!channel->message(4569));
+    }
+
     void plannerChannel()
     {
         const auto channel = ChatChannel::fromSiteMap(chatChannelWithMessages(9, 12, 906, {}));
