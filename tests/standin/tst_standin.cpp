@@ -1,3 +1,4 @@
+#include "demo_chat.h"
 #include "demo_service.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
@@ -51,6 +52,81 @@ private Q_SLOTS:
         args["dates"] = Json::array({now - 3 * day, now + 7 * day});
         const Json week = await(client.thrumlet(QStringLiteral("calendar.events.get2"), args));
         QCOMPARE(week.value("events", Json::array()).size(), size_t(demo.team().events.size()));
+    }
+
+    // The demo chat is living state: the counts follow reads and posts, and the change poll's
+    // chat value moves with each change.
+    void servesALivingChat()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+
+        // Every channel has a real conversation.
+        QCOMPARE(demo.team().channels.size(), 6);
+        for (const Json &channel : demo.team().channels)
+            QVERIFY(channel["messages"].size() >= 30);
+
+        // A channel comes as its newest page, with older messages offered.
+        Json asked = Json::object();
+        asked["type"] = 2;
+        asked["id"] = 1;
+        asked["count"] = 30;
+        const Json page = await(client.send(QStringLiteral("chat.getChannel"), asked));
+        const Json harbour = page["all"][0];
+        QCOMPARE(harbour["messages"].size(), size_t(30));
+        QCOMPARE(harbour["showMore"], Json(true));
+        const qint64 newestId = harbour["messages"].back()["msgId"].get<qint64>();
+
+        // Entries of eight items, consistent with the unread and held messages.
+        const auto counts = [&] {
+            return await(client.thrumlet(QStringLiteral("chat.updatechannels"),
+                                         Json{{"current-channels", "[]"}}));
+        };
+        const auto unreadOf = [](const Json &answer, qint64 uid) {
+            for (const Json &entry : answer["unread"]) {
+                if (entry[1] == uid)
+                    return entry[2].get<qint64>();
+            }
+            return qint64(0);
+        };
+        const Json before = counts();
+        for (const Json &entry : before["unread"])
+            QVERIFY(entry.size() >= 8);
+        QVERIFY(!before["hold"].empty());
+        QVERIFY(!before["trackedCounts"].empty());
+        QVERIFY(!before["importantCounts"].empty());
+        const qint64 harbourUnread = unreadOf(before, 9101);
+        QCOMPARE(harbourUnread, qint64(7));
+
+        // Reading the newest message moves the chat value and the count.
+        const auto chatValue = [&] { return demo.chat()->changeValue(); };
+        const qint64 valueBefore = chatValue();
+        await(client.thrumlet(QStringLiteral("chat.clearmessages"), Json{{"chatid", newestId}}));
+        QCOMPARE(unreadOf(counts(), 9101), harbourUnread - 1);
+        QVERIFY(chatValue() > valueBefore);
+
+        // A post is kept under a server id, with the pending id echoed.
+        Json post = Json::object();
+        post["linktype"] = 2;
+        post["linkid"] = 1;
+        post["uid"] = 9101;
+        post["message"] = "Crane confirmed.";
+        post["mention-id"] = nullptr;
+        post["pending-id"] = "8a1c0e2e-0000-11ee-be56-0242ac120002";
+        post["from"] = "windows";
+        const Json posted = await(client.send(QStringLiteral("chat.postmsg"), post));
+        QCOMPARE(posted["pending-id"], post["pending-id"]);
+        QVERIFY(posted["newMessage"]["msgId"].get<qint64>() > newestId);
+        QCOMPARE(posted["newMessage"]["system_tags"], Json("chat,From windows"));
+        Json update = Json::object();
+        update["channel-obj"] = Json{{"#object!", true}, {"channelType", 2}, {"uid", 9101}};
+        update["last-msg-id"] = newestId + 1;
+        const Json fresh = await(client.send(QStringLiteral("chat.updateChannel"), update));
+        QCOMPARE(fresh["newMessages"].size(), size_t(1));
+        QCOMPARE(fresh["newMessages"][0]["text"], Json("Crane confirmed."));
     }
 };
 
