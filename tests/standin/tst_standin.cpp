@@ -2,10 +2,14 @@
 #include "demo_service.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_message.h"
+#include "utils/corvane/chat/chat_service_mode_info.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
+#include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/user_data.h"
 #include "utils/settings/settings.h"
 
@@ -127,6 +131,43 @@ private Q_SLOTS:
         const Json fresh = await(client.send(QStringLiteral("chat.updateChannel"), update));
         QCOMPARE(fresh["newMessages"].size(), size_t(1));
         QCOMPARE(fresh["newMessages"][0]["text"], Json("Crane confirmed."));
+    }
+
+    // The client's chat model reads the demo chat: a channel with its older messages offered,
+    // the section's badges and the unread list.
+    void theClientReadsTheDemoChat()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+
+        const QSharedPointer<ChatChannel> harbour =
+            await(ChatChannel::getChannel(LinkId(LinkType::project, 1)));
+        QVERIFY(harbour);
+        QCOMPARE(harbour->messages().size(), 30);
+        QVERIFY(harbour->showMore());
+        QCOMPARE(harbour->projectId(), std::optional<qint64>(1));
+
+        // The session's first count may have run before the channel was loaded: a move of
+        // the chat value counts again, now with the channel known.
+        ChatService &service = ChatService::instance();
+        client.changes()["chat"] = 1000;
+        service.updateNow();
+        QTRY_COMPARE(service.chatValue(), std::optional<qint64>(1000));
+        QVERIFY(service.redCount() > 0);
+        QVERIFY(service.orangeCount() > 0);
+        QVERIFY(service.modeCount(ChatServiceMode::unread, 1) > 0);
+        QVERIFY(!service.modeCounts().at(ChatServiceMode::yourQuestions).empty());
+
+        ChatServiceModeInfo &unread = ChatServiceModes::info(ChatServiceMode::unread);
+        unread.forceUpdate();
+        QTRY_VERIFY(!unread.firstLoad() && !unread.loading());
+        QVERIFY(unread.getList().has_value());
+        QVERIFY(unread.count() > 0);
+        for (const ChatModeRow &row : *unread.getList())
+            QVERIFY(row.isHeader() || !row.message->read());
     }
 };
 
