@@ -221,6 +221,17 @@ private Q_SLOTS:
         message->updateFromSite(Json{{"people_tags", "chat_mention_tracked,17"}});
         QCOMPARE(message->tracked(), ChatTracked::byMe);
         QVERIFY(message->trackedPersona()->isMe());
+
+        // Another person's question, taken over in the dialog's copy, is the user's.
+        message->updateFromSite(Json{{"people_tags", "x,chat_mention_tracked,23"}});
+        QCOMPARE(message->tracked(), ChatTracked::byOther);
+        const auto copy = message->dup();
+        QCOMPARE(copy->tracked(), ChatTracked::byOther);
+        QCOMPARE(await(copy->setTracked(true)), ChatTracked::byMe);
+        QVERIFY(copy->trackedPersona()->isMe());
+        QCOMPARE(await(copy->setTracked(false)), ChatTracked::none);
+        QVERIFY(!copy->trackedPersona());
+        QCOMPARE(message->tracked(), ChatTracked::byOther);
     }
 
     // Each setter changes the value at once and sends for a server message; a refused command

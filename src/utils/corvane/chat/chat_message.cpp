@@ -485,8 +485,9 @@ QCoro::Task<ChatTracked> ChatMessage::setTracked(bool tracked)
     const TrackedState old = trackedState();
     TrackedState wanted;
     wanted.state = tracked ? ChatTracked::byMe : ChatTracked::none;
+    // A question of the user's own is the user's, whoever asked it before.
     if (tracked)
-        wanted.persona = old.persona ? old.persona : chatSignedInPersona();
+        wanted.persona = chatSignedInPersona();
     if (isLocal()) {
         if (old.state != wanted.state) {
             m_tracked = wanted;
