@@ -1,10 +1,15 @@
+#include "demo_chat.h"
 #include "demo_service.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_message.h"
+#include "utils/corvane/chat/chat_service_mode_info.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
+#include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/user_data.h"
 #include "utils/settings/settings.h"
 
@@ -61,6 +66,118 @@ private Q_SLOTS:
         stranger["personaid"] = "nobody@example.com";
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  await(client.send(QStringLiteral("persona.lookup"), stranger)));
+    }
+
+    // The demo chat is living state: the counts follow reads and posts, and the change poll's
+    // chat value moves with each change.
+    void servesALivingChat()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+
+        // Every channel has a real conversation.
+        QCOMPARE(demo.team().channels.size(), 6);
+        for (const Json &channel : demo.team().channels)
+            QVERIFY(channel["messages"].size() >= 30);
+
+        // A channel comes as its newest page, with older messages offered.
+        Json asked = Json::object();
+        asked["type"] = 2;
+        asked["id"] = 1;
+        asked["count"] = 30;
+        const Json page = await(client.send(QStringLiteral("chat.getChannel"), asked));
+        const Json harbour = page["all"][0];
+        QCOMPARE(harbour["messages"].size(), size_t(30));
+        QCOMPARE(harbour["showMore"], Json(true));
+        const qint64 newestId = harbour["messages"].back()["msgId"].get<qint64>();
+
+        // Entries of eight items, consistent with the unread and held messages.
+        const auto counts = [&] {
+            return await(client.thrumlet(QStringLiteral("chat.updatechannels"),
+                                         Json{{"current-channels", "[]"}}));
+        };
+        const auto unreadOf = [](const Json &answer, qint64 uid) {
+            for (const Json &entry : answer["unread"]) {
+                if (entry[1] == uid)
+                    return entry[2].get<qint64>();
+            }
+            return qint64(0);
+        };
+        const Json before = counts();
+        for (const Json &entry : before["unread"])
+            QVERIFY(entry.size() >= 8);
+        QVERIFY(!before["hold"].empty());
+        QVERIFY(!before["trackedCounts"].empty());
+        QVERIFY(!before["importantCounts"].empty());
+        const qint64 harbourUnread = unreadOf(before, 9101);
+        QCOMPARE(harbourUnread, qint64(7));
+
+        // Reading the newest message moves the chat value and the count.
+        const auto chatValue = [&] { return demo.chat()->changeValue(); };
+        const qint64 valueBefore = chatValue();
+        await(client.thrumlet(QStringLiteral("chat.clearmessages"), Json{{"chatid", newestId}}));
+        QCOMPARE(unreadOf(counts(), 9101), harbourUnread - 1);
+        QVERIFY(chatValue() > valueBefore);
+
+        // A post is kept under a server id, with the pending id echoed.
+        Json post = Json::object();
+        post["linktype"] = 2;
+        post["linkid"] = 1;
+        post["uid"] = 9101;
+        post["message"] = "Crane confirmed.";
+        post["mention-id"] = nullptr;
+        post["pending-id"] = "8a1c0e2e-0000-11ee-be56-0242ac120002";
+        post["from"] = "windows";
+        const Json posted = await(client.send(QStringLiteral("chat.postmsg"), post));
+        QCOMPARE(posted["pending-id"], post["pending-id"]);
+        QVERIFY(posted["newMessage"]["msgId"].get<qint64>() > newestId);
+        QCOMPARE(posted["newMessage"]["system_tags"], Json("chat,From windows"));
+        Json update = Json::object();
+        update["channel-obj"] = Json{{"#object!", true}, {"channelType", 2}, {"uid", 9101}};
+        update["last-msg-id"] = newestId + 1;
+        const Json fresh = await(client.send(QStringLiteral("chat.updateChannel"), update));
+        QCOMPARE(fresh["newMessages"].size(), size_t(1));
+        QCOMPARE(fresh["newMessages"][0]["text"], Json("Crane confirmed."));
+    }
+
+    // The client's chat model reads the demo chat: a channel with its older messages offered,
+    // the section's badges and the unread list.
+    void theClientReadsTheDemoChat()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+
+        const QSharedPointer<ChatChannel> harbour =
+            await(ChatChannel::getChannel(LinkId(LinkType::project, 1)));
+        QVERIFY(harbour);
+        QCOMPARE(harbour->messages().size(), 30);
+        QVERIFY(harbour->showMore());
+        QCOMPARE(harbour->projectId(), std::optional<qint64>(1));
+
+        // The session's first count may have run before the channel was loaded: a move of
+        // the chat value counts again, now with the channel known.
+        ChatService &service = ChatService::instance();
+        client.changes()["chat"] = 1000;
+        service.updateNow();
+        QTRY_COMPARE(service.chatValue(), std::optional<qint64>(1000));
+        QVERIFY(service.redCount() > 0);
+        QVERIFY(service.orangeCount() > 0);
+        QVERIFY(service.modeCount(ChatServiceMode::unread, 1) > 0);
+        QVERIFY(!service.modeCounts().at(ChatServiceMode::yourQuestions).empty());
+
+        ChatServiceModeInfo &unread = ChatServiceModes::info(ChatServiceMode::unread);
+        unread.forceUpdate();
+        QTRY_VERIFY(!unread.firstLoad() && !unread.loading());
+        QVERIFY(unread.getList().has_value());
+        QVERIFY(unread.count() > 0);
+        for (const ChatModeRow &row : *unread.getList())
+            QVERIFY(row.isHeader() || !row.message->read());
     }
 };
 

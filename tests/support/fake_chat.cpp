@@ -133,6 +133,7 @@ FakeChat::FakeChat(FakeService &service)
             return GatewayAnswer::success(true);
         });
     }
+    scriptOverview(service);
 }
 
 Json FakeChat::channel(int channelType, qint64 linkId, qint64 uid, std::optional<qint64> projectId)
@@ -272,4 +273,82 @@ Json FakeChat::newestFirst(const Channel &channel, std::optional<qint64> from,
         list.push_back(it->second);
     }
     return list;
+}
+
+void FakeChat::scriptOverview(FakeService &service)
+{
+    // The chat modes: the channels of project "id" (all without one) with the messages of the
+    // mode, unread ("unread") or held ("hold").
+    service.answerGateway(
+        QStringLiteral("chat.getMessagesByProject"), [this](const GatewayCommand &c) {
+            const Json args = c.argsObject();
+            const bool held = args.value("msg-mode", Json()) == "hold";
+            return GatewayAnswer::json(
+                Json{{"channels", channelsWith(args.value("id", Json()), [held](const Json &m) {
+                          return held ? m.value("hold", Json(0)) != 0
+                                      : m.value("read", Json(false)) != true;
+                      })}});
+        });
+    service.answerGateway(
+        QStringLiteral("chat.getMessagesbyMentioning"), [this](const GatewayCommand &c) {
+            const Json args = c.argsObject();
+            const QString tag = fromStd(args.value("tag", std::string()));
+            return GatewayAnswer::success(
+                channelsWith(args.value("project-id", Json()), [&tag](const Json &m) {
+                    // Entries are pairs of a word and a person number.
+                    const QStringList parts =
+                        fromStd(m.value("people_tags", std::string())).split(u',');
+                    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+                        if (parts[i].trimmed() == tag &&
+                            parts[i + 1].trimmed() == QLatin1String(me))
+                            return true;
+                    }
+                    return false;
+                }));
+        });
+    service.answerCommand(QStringLiteral("chat.channel.links"), [this](const HttpRequest &r) {
+        const Json args = commandArgs(r);
+        const qint64 type = fakeChatInteger(args.value("type", Json()));
+        const qint64 id = fakeChatInteger(args.value("id", Json()));
+        for (const auto &[uid, channel] : m_channels) {
+            const Json &d = channel.description;
+            const qint64 link = d.contains("linkId")
+                                    ? fakeChatInteger(d["linkId"])
+                                    : fakeChatInteger(d.value("personaId", Json()));
+            if (fakeChatInteger(d["channelType"]) != type || link != id)
+                continue;
+            qint64 unread = 0;
+            for (const auto &[msgId, message] : channel.messages)
+                unread += message.value("read", Json(false)) == true ? 0 : 1;
+            return fakeChatAnswer(Json{{"unread", unread},
+                                       {"total", qint64(channel.messages.size())},
+                                       {"links", Json::array()}});
+        }
+        return fakeChatAnswer(Json{{"unread", 0}, {"total", 0}});
+    });
+    service.answerGateway(QStringLiteral("chat.updatechannels"), [this](const GatewayCommand &) {
+        return GatewayAnswer::json(channelCounts);
+    });
+}
+
+Json FakeChat::channelsWith(const Json &projectId,
+                            const std::function<bool(const Json &message)> &keep) const
+{
+    Json channels = Json::array();
+    for (const auto &[uid, channel] : m_channels) {
+        const Json &d = channel.description;
+        if (!projectId.is_null() && d.value("projectId", Json()) != projectId)
+            continue;
+        Json messages = Json::array();
+        for (auto it = channel.messages.rbegin(); it != channel.messages.rend(); ++it) {
+            if (keep(it->second))
+                messages.push_back(it->second);
+        }
+        if (messages.empty())
+            continue;
+        Json description = d;
+        description["messages"] = std::move(messages);
+        channels.push_back(std::move(description));
+    }
+    return channels;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -28,6 +29,13 @@
 //                            tags, answers {"msg": message}
 //   "chat.tagMessage"        sets both tag texts, answers {"msg": message}
 //   "chat.clearmessages" and "chat.unclearmessages" (gateway)   set "read", answer true
+//   "chat.getMessagesByProject" (gateway)   {"channels": [the channels of project "id" (all
+//                            without one) with their unread ("msg-mode" "unread") or held
+//                            ("hold") messages, newest first]}
+//   "chat.getMessagesbyMentioning" (gateway)   {"success": [the channels of "project-id" with
+//                            the messages whose people tags hold "<tag>,<me>"]}
+//   "chat.channel.links"     {"unread", "total", "links": []} of the channel of "type"/"id"
+//   "chat.updatechannels" (gateway)   `channelCounts` as it stands (the tests set it)
 // A command naming an unknown message or channel fails ("no such message"/"no such channel").
 //
 // A test that needs another answer scripts the command on the service afterwards (a later
@@ -39,6 +47,9 @@ public:
     static constexpr const char *me = "17";
 
     explicit FakeChat(FakeService &service);
+
+    // The answer of "chat.updatechannels", read at each request.
+    Json channelCounts = Json::object();
 
     // A channel description without messages: "channelType", "linkId" (or "personaId" for a
     // person channel, type 3), "uid", "projectId" when given, "channelName".
@@ -76,5 +87,10 @@ private:
                             std::optional<int> count);
 
     std::map<qint64, Channel> m_channels; // by uid
+    // The chat modes' and the chat service's commands.
+    void scriptOverview(FakeService &service);
+    Json channelsWith(const Json &projectId,
+                      const std::function<bool(const Json &message)> &keep) const;
+
     qint64 m_nextId = 7000;
 };

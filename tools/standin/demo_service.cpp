@@ -2,6 +2,7 @@
 
 #include "block_reader.h"
 #include "client_db_script.h"
+#include "demo_chat.h"
 #include "fake_calendar.h"
 #include "fake_service.h"
 #include "utils/versions_data.h"
@@ -205,37 +206,9 @@ void DemoService::scriptUploads()
 
 void DemoService::scriptChat()
 {
-    m_service.answerCommand(QStringLiteral("chat.getChannel"), [this](const HttpRequest &r) {
-        const Json args = demoArgsOf(r);
-        Json all = Json::array();
-        for (const Json &channel : m_team.channels) {
-            if (channel["channelType"] == args.value("type", Json()) &&
-                channel["linkId"].get<qint64>() == demoIdOf(args.value("id", Json())))
-                all.push_back(channel);
-        }
-        return FakeReply::apiSuccess(Json{{"all", all}});
-    });
-    m_service.answerCommand(QStringLiteral("chat.getMessages"), [this](const HttpRequest &r) {
-        const Json args = demoArgsOf(r);
-        const Json base = args.value("channel-obj", Json::object());
-        const Json uid = base.is_object() ? base.value("uid", Json()) : Json();
-        for (const Json &channel : m_team.channels) {
-            if (channel["uid"] == uid)
-                return FakeReply::apiSuccess(Json{{"messages", channel["messages"]}});
-        }
-        return FakeReply::apiSuccess(Json{{"messages", Json::array()}});
-    });
-    // The chat modes: every channel of the asked project (all without one).
-    m_service.answerGateway(QStringLiteral("chat.getMessagesByProject"),
-                            [this](const GatewayCommand &command) {
-                                const Json project = command.argsObject().value("id", Json());
-                                Json channels = Json::array();
-                                for (const Json &channel : m_team.channels) {
-                                    if (project.is_null() || channel["projectId"] == project)
-                                        channels.push_back(channel);
-                                }
-                                return GatewayAnswer::json(Json{{"channels", channels}});
-                            });
+    // The chat keeps the team's channels as living state: what the user posts, reads, holds or
+    // tags stays, and the chat change value of the poll moves with it.
+    m_chat = std::make_unique<DemoChat>(m_service, m_team);
 }
 
 void DemoService::scriptCounts()
@@ -248,11 +221,15 @@ void DemoService::scriptCounts()
         tasks[1].push_back(800 + i);
     m_service.answerGateway(QStringLiteral("tasks.getNewTasksCount"),
                             GatewayAnswer::success(tasks));
-    // The change poll: nothing moves on the stand-in.
-    m_service.answerPathPrefix(
-        QStringLiteral("/changes/"),
-        FakeReply::json(Json{
-            {"changeid", 1}, {"plannerchangeid", 1}, {"chatchangeid", 1}, {"changecount", 0}}));
+    // The change poll: the chat value moves with every change of the chat (and the general
+    // value with it); the calendar's and the counts' values stay.
+    m_service.answerPathPrefix(QStringLiteral("/changes/"), [this](const HttpRequest &) {
+        const qint64 chat = m_chat ? m_chat->changeValue() : 1;
+        return FakeReply::json(Json{{"changeid", chat},
+                                    {"plannerchangeid", 1},
+                                    {"chatchangeid", chat},
+                                    {"changecount", 0}});
+    });
 }
 
 void DemoService::scriptVersion()

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class DemoChat;
 class FakeCalendar;
 class FakeService;
 
@@ -35,6 +36,8 @@ public:
     void scriptWebPages();
 
     const DemoTeam &team() const { return m_team; }
+    // The chat as it stands (after scriptChat).
+    const DemoChat *chat() const { return m_chat.get(); }
     // Where the client database script is published.
     static constexpr const char *clientDatabasePath = "/clientdb/demo-team.js";
 
@@ -42,5 +45,6 @@ private:
     FakeService &m_service;
     DemoTeam m_team;
     std::unique_ptr<FakeCalendar> m_calendar;
+    std::unique_ptr<DemoChat> m_chat;
     qint64 m_nextFileViewId = 7000;
 };

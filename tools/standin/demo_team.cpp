@@ -120,40 +120,6 @@ DemoTeam DemoTeam::make(const QDateTime &now)
                                 {"actors", demoActors(entry.people)}});
     }
 
-    // Channels in the service's shape: link type 2 is a project's channel, 3 a person's.
-    const auto message = [&](qint64 messageId, qint64 uid, qint64 poster, const char *text,
-                             int minutesAgo, bool read) {
-        return Json{{"msgId", messageId}, {"poster", poster},
-                    {"uid", uid},         {"postDate", nowMs - minutesAgo * minute},
-                    {"text", text},       {"read", read},
-                    {"hold", 0}};
-    };
-    const auto channel = [](qint64 uid, int linkType, qint64 linkId, Json projectId,
-                            const char *name, Json messages) {
-        return Json{{"channelType", linkType},        {"linkId", linkId},    {"uid", uid},
-                    {"projectId", projectId},         {"channelName", name}, {"showMore", false},
-                    {"messages", std::move(messages)}};
-    };
-    team.channels = {
-        channel(
-            9101, 2, 1, 1, "Harbour Bridge Renovation",
-            Json::array({
-                message(70001, 9101, 21, "Survey photos are on the share.", 300, true),
-                message(70002, 9101, 22, "Thanks Bo, the east pier looks worse than we thought.",
-                        240, true),
-                message(70003, 9101, 23, "Supplier can deliver the beams on Thursday.", 45, false),
-                message(70004, 9101, 21, "Ann, can you confirm the crane slot?", 12, false),
-            })),
-        channel(
-            9102, 2, 2, 2, "Website Relaunch",
-            Json::array({
-                message(70011, 9102, 24, "New home page draft is up.", 600, true),
-                message(70012, 9102, 22, "Looks great, two small copy edits inline.", 90, false),
-            })),
-        channel(9103, 3, 22, nullptr, "Carla Diaz",
-                Json::array({
-                    message(70021, 9103, 22, "Lunch after the design review?", 30, false),
-                })),
-    };
+    team.makeChat(nowMs);
     return team;
 }

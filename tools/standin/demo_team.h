@@ -35,9 +35,11 @@ struct DemoTeam
     // "starttime"/"endtime" in ms, "summary", "meid", "actors" with "actorid", "state",
     // "involvement").
     QList<Json> events;
-    // Chat channels ("channelType" the link type, "linkId", "uid", "projectId", "channelName")
-    // with their "messages" ("msgId", "poster", "uid", "postDate" in ms, "text", "read",
-    // "hold"), oldest first.
+    // Chat channels as "chat.getChannel" describes them ("channelType" the link type,
+    // "linkId", "personaId" for direct channels, "uid", "projectId", "channelName") with their
+    // "messages" oldest first ("msgId", "poster", "uid", "postDate" in ms, "text", "read",
+    // "hold", "system_tags", "people_tags", "private_tags", "public_tags"): three project
+    // channels, two direct channels and the channel of today's design review.
     QList<Json> channels;
     // Section counts: pending project invitations and new tasks.
     int inviteCount = 2;
@@ -51,4 +53,8 @@ struct DemoTeam
 
     // The team as of `now` (the events fall on the days around it).
     static DemoTeam make(const QDateTime &now = QDateTime::currentDateTime());
+
+private:
+    // The chat channels and their conversations (demo_team_chat.cpp), after the events.
+    void makeChat(qint64 nowMs);
 };

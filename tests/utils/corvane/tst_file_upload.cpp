@@ -3,6 +3,7 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/test_metatypes.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/uploads/file_upload.h"

@@ -3,6 +3,7 @@
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/services/basic_service.h"
 #include "utils/corvane/services/calendar_service.h"
+#include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/services/dashboard_service.h"
 #include "utils/corvane/services/task_service.h"
 #include "utils/service_config.h"
@@ -67,6 +68,8 @@ ServiceBase *ServiceExtras::service(ServiceType type)
     switch (type) {
     case ServiceType::calendar:
         return &CalendarService::instance();
+    case ServiceType::chat:
+        return &ChatService::instance();
     case ServiceType::dashboard:
         return &DashboardService::instance();
     case ServiceType::tasks:

@@ -14,9 +14,8 @@ class ServiceBase;
 // the project filter of that moment.
 namespace ServiceExtras {
 
-// The section's service, never null: the calendar's, the dashboard's and the tasks' own, a
-// plain counting service for the others (the chat section's too, until the chat model brings
-// its own). The objects live for the process.
+// The section's service, never null: the calendar's, the chat's, the dashboard's and the
+// tasks' own, a plain counting service for the others. The objects live for the process.
 ServiceBase *service(ServiceType type);
 
 // The section's web page: the base address, "/vaxel.fcgi#" and the section's fragment, with

@@ -1,0 +1,45 @@
+#include "utils/corvane/chat/file_link.h"
+
+#include "framework/log.h"
+#include "utils/extensions/string_colors.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+void checkFileLinkTime(const Json &time)
+{
+    if (!time.is_number())
+        throw std::invalid_argument("file link without a time");
+    const double ms = time.get<double>();
+    if (!std::isfinite(ms) || !QDateTime::fromMSecsSinceEpoch(qint64(ms)).isValid())
+        throw std::invalid_argument("file link with a time out of range");
+}
+
+} // namespace
+
+std::optional<FileLink> FileLink::fromSite(const Json &element)
+{
+    try {
+        if (!element.is_object())
+            throw std::invalid_argument("file link is not an object");
+        checkFileLinkTime(element.value("time", Json()));
+        const Json unread = element.value("unread", Json());
+        if (!unread.is_null() && !unread.is_boolean())
+            throw std::invalid_argument("file link with an unread flag that is not a boolean");
+        const Json text = element.value("text", Json());
+        FileLink link;
+        if (text.is_string())
+            link.text = fromStd(text.get<std::string>());
+        else if (text.is_number())
+            link.text = fromStd(text.dump());
+        else if (!text.is_null())
+            throw std::invalid_argument("file link with a text that is not a text");
+        return link;
+    } catch (const std::exception &error) {
+        Log::note(StringColors::redBold(QString::fromUtf8(error.what())));
+        return std::nullopt;
+    }
+}

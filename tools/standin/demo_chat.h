@@ -1,0 +1,82 @@
+#pragma once
+
+#include "demo_team.h"
+
+#include <QList>
+
+#include <optional>
+
+class FakeService;
+struct GatewayCommand;
+struct HttpRequest;
+struct FakeReply;
+struct GatewayAnswer;
+
+// The chat of the stand-in service: the demo team's channels and messages as living state,
+// and the scripts of the chat commands over them. Posting, reading, holding, tagging and
+// questions change the messages and move the chat change value, which the change poll
+// reports, so the client's counts and lists follow what the user does.
+//
+//   "chat.getChannel"                the channel of "type"/"id" with its newest "count"
+//                                    messages ("showMore" when older ones exist); a project,
+//                                    person or meeting of the team without a channel gets a
+//                                    new empty one
+//   "chat.getMessages"               the newest "msg-count" messages of "channel-obj"
+//   "chat.updateChannel"             the messages of "channel-obj" from "last-msg-id" on
+//   "chat.postmsg"                   keeps the message under the next server id and answers it
+//                                    as "newMessage", echoing "pending-id"
+//   "chat.clearmessages" (gateway)   marks "chatid" read ("chat.unclearmessages": unread)
+//   "chat.holdMessage"               sets the hold of "chatid" to "st"
+//   "chat.trackMessage"              makes "chatid" a question of "persona-id" ("st" true) or
+//                                    none, answers the message as "msg"
+//   "chat.tagMessage"                sets "public-tags" and "private-tags" of "chatid"
+//   "chat.getMessagesByProject"      (gateway) the channels of project "id" (all without one)
+//                                    with their unread ("msg-mode" "unread") or held ("hold")
+//                                    messages
+//   "chat.getMessagesbyMentioning"   (gateway) the channels of "project-id" with the messages
+//                                    that carry "tag" for the user
+//   "chat.channel.links"             the summary of the discussion of "type"/"id"
+//   "chat.updatechannels" (gateway)  unread and held entries per channel and the question and
+//                                    mention counts per project
+class DemoChat
+{
+public:
+    DemoChat(FakeService &service, const DemoTeam &team);
+
+    // The chat change value the change poll reports; moves with every change of the chat.
+    qint64 changeValue() const { return m_changeValue; }
+
+    // For the tests and the stand-in's own checks: the channels as they stand now.
+    const QList<Json> &channels() const { return m_channels; }
+
+private:
+    void scriptReads(FakeService &service);
+    void scriptChanges(FakeService &service);
+    void scriptOverview(FakeService &service);
+
+    FakeReply getChannel(const Json &args);
+    FakeReply postMessage(const Json &args);
+    GatewayAnswer updateChannels() const;
+    GatewayAnswer modeChannels(const Json &projectId, bool (*keep)(const Json &message)) const;
+    FakeReply links(const Json &args) const;
+
+    // The channel of a "channel-obj" (project: "uid", person: "personaId", other: "linkId").
+    Json *channelOf(const Json &channelObject);
+    Json *channelOfLink(const Json &type, const Json &linkId);
+    Json *channelOfUid(qint64 uid);
+    Json *messageOf(const Json &chatId);
+    // A new empty channel for an object of the team that has none yet.
+    Json *newChannelFor(int linkType, qint64 linkId);
+    // The channel without its messages, then `messages` under "messages".
+    static Json describe(const Json &channel, Json messages, bool showMore);
+    static Json newest(const Json &messages, qint64 count);
+    bool mentionsMe(const Json &message) const;
+
+    void changed() { ++m_changeValue; }
+
+    DemoTeam m_team;
+    QList<Json> m_channels;
+    qint64 m_nextMessageId = 80001;
+    qint64 m_nextUid = 9201;
+    qint64 m_changeValue = 1;
+};
