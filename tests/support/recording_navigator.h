@@ -14,13 +14,20 @@ public:
         pushed.append(route);
         current = route.path;
     }
-    // The path of the last pushed route (or one a test sets), as a router shows it.
+    void replace(const Route &route) override
+    {
+        replacedTop.append(route);
+        current = route.path;
+    }
+    // The path of the last pushed or replacing route (or one a test sets), as a router shows it.
     QString currentPath() const override { return current; }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
+    // Every route that replaced the top one, in order.
+    QList<Route> replacedTop;
     QString current;
 
     // Installs a fresh navigator as the process-wide one, ready, and answers it.

@@ -30,6 +30,7 @@ public:
     void scriptCounts();
     void scriptUploads();
     void scriptVersion();
+    void scriptPictures();
 
     const DemoTeam &team() const { return m_team; }
     // Where the client database script is published.
