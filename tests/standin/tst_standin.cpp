@@ -9,6 +9,9 @@
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "test_registry.h"
@@ -51,6 +54,16 @@ private Q_SLOTS:
         args["dates"] = Json::array({now - 3 * day, now + 7 * day});
         const Json week = await(client.thrumlet(QStringLiteral("calendar.events.get2"), args));
         QCOMPARE(week.value("events", Json::array()).size(), size_t(demo.team().events.size()));
+
+        // What the services home asks for: the recent projects and the people's pictures.
+        QCOMPARE(await(Project::ownRecent()).size(), qsizetype(3));
+        QNetworkAccessManager network;
+        const QUrl picture =
+            f.service.url(fromStd(demo.team().people[1].value("avatar", std::string()))
+                              .replace(".png", "-80x80.png"));
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(picture)));
+        QTRY_VERIFY(reply->isFinished());
+        QVERIFY(!QImage::fromData(reply->readAll()).isNull());
     }
 };
 
