@@ -21,6 +21,8 @@ public:
     }
     // The path of the last pushed or replacing route (or one a test sets), as a router shows it.
     QString currentPath() const override { return current; }
+    bool canPop() const override { return !pushed.isEmpty(); }
+    void pop() override { ++pops; }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
@@ -29,6 +31,8 @@ public:
     // Every route that replaced the top one, in order.
     QList<Route> replacedTop;
     QString current;
+    // How many times `pop` was asked for.
+    int pops = 0;
 
     // Installs a fresh navigator as the process-wide one, ready, and answers it.
     static std::shared_ptr<RecordingNavigator> install()
