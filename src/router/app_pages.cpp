@@ -3,8 +3,8 @@
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/event_chat_page.h"
 #include "pages/login/login_page.h"
-#include "pages/placeholder/current_section_page.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "pages/services/services_page.h"
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/sign_out/sign_out_page.h"
@@ -29,9 +29,8 @@ template <typename Args> QString routeArg(const Route &route, std::optional<QStr
 QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
 {
     return {
-        // The services page draws the current section's page below its bars; until it comes,
-        // "/" shows that page alone.
-        {QStringLiteral("ServicesRoute"), appPage<CurrentSectionPage>()},
+        // The services page draws the current section's page below its bars.
+        {QStringLiteral("ServicesRoute"), appPage<ServicesPage>()},
         {QStringLiteral("LoginRoute"), appPage<LoginPage>()},
         {QStringLiteral("SignOutRoute"), appPage<SignOutPage>()},
         {QStringLiteral("ChatChannelRoute"),
