@@ -5,6 +5,7 @@
 #include "framework/navigator.h"
 #include "framework/provider.h"
 #include "framework/registry.h"
+#include "pages/chat_service/chat_service_page.h"
 #include "router/app_router.h"
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
@@ -34,6 +35,8 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     setObjectName(QStringLiteral("MainApp"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     CustomScrollBehavior::install();
+    // The chat section shows its own page below the services page's bars.
+    ChatServicePage::registerSectionPage();
 
     // The router with its guards, and the one `Today`.
     m_appRouter = std::make_shared<AppRouter>(

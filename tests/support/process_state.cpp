@@ -5,6 +5,7 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/view_clock.h"
+#include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
 #include "utils/corvane/card_prefs.h"
@@ -44,6 +45,7 @@ void ProcessState::reset()
     // Also empties the chat registries and forgets the channel loads.
     Item::clear();
     ChatMessage::setClock(nullptr);
+    ChatServiceController::resetProcessState();
     ProjectsFile::instance().reset();
     ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();

@@ -1,32 +1,12 @@
 #include "pages/chat/chat_headers.h"
 
+#include "pages/parts/channel_header.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/persona.h"
 #include "widgets/general/styled_text.h"
 
 namespace {
-
-// Until the channel header comes: the channel's name.
-class ChatPlainChannelHeader : public StyledText
-{
-public:
-    ChatPlainChannelHeader(QSharedPointer<ChatChannel> channel, bool linked)
-        : StyledText(QString(), TextStyle{}.withWeight(700)), m_channel(std::move(channel))
-    {
-        setObjectName(QStringLiteral("channelHeader"));
-        setRole(TextRole::titleMedium);
-        setContentsMargins(12, 0, 12, 0);
-        connect(m_channel.data(), &ChatChannel::changed, this, [this] { fill(); });
-        fill();
-        m_linked = linked;
-    }
-    bool m_linked = false;
-
-private:
-    void fill() { setText(m_channel->channelName().value_or(QStringLiteral("Chat"))); }
-
-    QSharedPointer<ChatChannel> m_channel;
-};
 
 // The event's summary, following the event as it loads and changes.
 class ChatEventSummaryLine : public StyledText
@@ -51,7 +31,22 @@ private:
 
 QWidget *ChatHeaders::channelHeader(const QSharedPointer<ChatChannel> &channel, bool linked)
 {
-    return new ChatPlainChannelHeader(channel, linked);
+    ChannelHeader::Channel record;
+    record.linkType = channel->linkId().channelType;
+    if (const auto project = channel->projectId())
+        record.projectId = QString::number(*project);
+    if (record.linkType == LinkType::persona && channel->persona())
+        record.otherPersonaId = channel->persona()->id();
+    record.name = channel->channelName().value_or(QString());
+    const QWeakPointer<ChatChannel> weak = channel;
+    record.event = [weak]() -> QSharedPointer<CalendarEvent> {
+        const QSharedPointer<ChatChannel> held = weak.toStrongRef();
+        return held ? held->event() : QSharedPointer<CalendarEvent>();
+    };
+    record.route = channel->route();
+    auto *header = new ChannelHeader(record, linked);
+    header->setObjectName(QStringLiteral("channelHeader"));
+    return header;
 }
 
 QWidget *ChatHeaders::eventLine(const QSharedPointer<CalendarEvent> &event)

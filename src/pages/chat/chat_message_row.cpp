@@ -2,49 +2,17 @@
 
 #include "framework/detached.h"
 #include "utils/corvane/chat/chat_message.h"
-#include "utils/corvane/persona.h"
-#include "utils/extensions/html_text.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/chat_message_display.h"
 #include "widgets/general/swipe_row.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
-// Until the message bubble comes: the author and the text, the failure of a post under it.
-class ChatRowPlainBubble : public StyledText
+QWidget *chatRowBubble(const QSharedPointer<ChatMessage> &message, bool joinsAbove, bool joinsBelow,
+                       bool showAsRead)
 {
-public:
-    ChatRowPlainBubble(QSharedPointer<ChatMessage> message, bool showAsRead)
-        : m_message(std::move(message)), m_showAsRead(showAsRead)
-    {
-        setWordWrap(true);
-        setContentsMargins(12, 6, 12, 6);
-        setAutoFillBackground(true);
-        connect(m_message.data(), &ChatMessage::changed, this, [this] { fill(); });
-        fill();
-    }
-
-private:
-    void fill()
-    {
-        QString text;
-        if (m_message->persona())
-            text = m_message->persona()->name() + QStringLiteral(": ");
-        text += HtmlText::textContent(m_message->text());
-        if (m_message->error())
-            text += QStringLiteral("\n") + *m_message->error();
-        setText(text);
-        setTextStyle(TextStyle{}.withWeight(m_message->read() || m_showAsRead ? 400 : 700));
-    }
-
-    QSharedPointer<ChatMessage> m_message;
-    bool m_showAsRead;
-};
-
-QWidget *chatRowBubble(const QSharedPointer<ChatMessage> &message, bool, bool, bool showAsRead)
-{
-    return new ChatRowPlainBubble(message, showAsRead);
+    return new ChatMessageDisplay(message, joinsAbove, joinsBelow, showAsRead);
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "pages/chat_service/chat_service_bar.h"
+
+#include "pages/chat_service/chat_service_controller.h"
+#include "utils/corvane/chat/chat_service_mode_info.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/general/fading_circle.h"
+#include "widgets/general/pill_box.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/icon_resolver.h"
+#include "widgets/svg/icons_widgets.h"
+#include "widgets/svg/svg_picture_view.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+QWidget *chatBarIconBox(SvgPictureView *picture)
+{
+    auto *box = new QWidget;
+    box->setFixedWidth(ChatServiceBar::iconBoxWidth);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picture, 0, Qt::AlignCenter);
+    return box;
+}
+
+StyledText *chatBarText(const QString &text)
+{
+    auto *label = new StyledText(
+        text,
+        TextStyle{}.withColor(Qt::white).withSize(ChatServiceBar::labelFontSize).withWeight(400));
+    return label;
+}
+
+} // namespace
+
+ChatServiceBar::ChatServiceBar(ChatServiceController *controller, QWidget *parent)
+    : WatchingWidget(parent), m_controller(controller)
+{
+    setObjectName(QStringLiteral("ChatServiceBar"));
+    setFixedHeight(barHeight);
+    // As wide as the bars it stands among.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(pillLeft, barPadding, 0, barPadding);
+    layout->setSpacing(0);
+
+    m_row = new QWidget;
+    auto *row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    PillBox::Options options;
+    options.backgroundColor = QColor::fromRgba(CorvaneColors::brandBlue);
+    options.radius = 40;
+    options.padding = QMargins(12, 6, 12, 6);
+    options.shrink = true;
+    QPointer<ChatServiceBar> self(this);
+    options.onTap = [self] {
+        if (!self)
+            return;
+        if (MMenuController *menu = MMenuController::of(self, false))
+            menu->setValue(MenuType::chatQuickView);
+    };
+    m_pill = new PillBox(m_row, options, this);
+    m_pill->setObjectName(QStringLiteral("modePill"));
+    layout->addWidget(m_pill, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addStretch(1);
+
+    // 1: the controller, its mode and that mode's busy notifier.
+    if (m_controller)
+        connect(m_controller, &ChatServiceController::changed, this,
+                &ChatServiceBar::controllerUpdate);
+    controllerUpdate();
+    // `update`: the mode's information is asked to update.
+    if (m_info)
+        m_info->update();
+}
+
+ChatServiceBar::~ChatServiceBar()
+{
+    disconnect(m_busyListener);
+}
+
+void ChatServiceBar::controllerUpdate()
+{
+    if (!m_controller)
+        return;
+    m_mode = m_controller->mode();
+    ChatServiceModeInfo *info = &m_controller->info();
+    if (info != m_info) {
+        disconnect(m_busyListener);
+        m_info = info;
+        m_busyListener = connect(&info->loadingNotifier(), &ChangeNotifier::changed, this,
+                                 [this] { watcher().markDirty(); });
+    }
+    watcher().markDirty();
+}
+
+void ChatServiceBar::refresh()
+{
+    build();
+}
+
+void ChatServiceBar::build()
+{
+    auto *row = static_cast<QHBoxLayout *>(m_row->layout());
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_count = nullptr;
+    m_busy = nullptr;
+    const SvgStringSource *icon = IconResolver::resolve(ChatServiceModes::icon(m_mode));
+    m_icon = new SvgPictureView(icon ? icon->svg() : SvgPicture());
+    m_icon->setFixedSize(24, 24);
+    row->addWidget(chatBarIconBox(m_icon));
+    m_label = chatBarText(ChatServiceModes::label(m_mode));
+    m_label->setObjectName(QStringLiteral("modeLabel"));
+    row->addWidget(m_label);
+    row->addSpacing(labelGap);
+    row->addWidget(chatBarText(QStringLiteral("(")));
+    ChatServiceModeInfo *info = m_info;
+    if (info && (info->loading() || info->firstLoad())) {
+        m_busy =
+            new FadingCircle(QColor::fromRgba(CorvaneColors::chatModeBusy), busySize, busyCycleMs);
+        row->addWidget(m_busy, 0, Qt::AlignVCenter);
+    } else if (info) {
+        info->getList();
+        m_count = chatBarText(QString::number(info->count()));
+        m_count->setObjectName(QStringLiteral("modeCount"));
+        row->addWidget(m_count);
+    }
+    row->addWidget(chatBarText(QStringLiteral(")")));
+    auto *down = new SvgPictureView(IconsWidgets::menuDown().svg());
+    down->setFixedSize(24, 24);
+    row->addWidget(chatBarIconBox(down));
+    m_pill->updateGeometry();
+}
+
+QString ChatServiceBar::text() const
+{
+    return m_label->text() + QStringLiteral(" (") + (m_count ? m_count->text() : QString()) +
+           QStringLiteral(")");
+}
+
+QSize ChatServiceBar::sizeHint() const
+{
+    return QSize(pillLeft + m_pill->sizeHint().width(), barHeight);
+}

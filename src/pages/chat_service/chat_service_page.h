@@ -1,0 +1,73 @@
+#pragma once
+
+#include "framework/watching_widget.h"
+#include "pages/chat_service/chat_service_bar.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/rollup_controller.h"
+
+#include <QPointer>
+
+class ChatMessageRow;
+class DragAxisLock;
+class QScrollArea;
+class QVBoxLayout;
+
+// The chat section's page below the services page's bars: the messages of one chat mode
+// (unread, hot, mentioning the user ...) across the user's channels, for the filtered project
+// or all of them, each channel's header followed by its messages, oldest first. The mode bar
+// sits among the roll-up bars; its quick-view menu picks the mode, which the process keeps
+// (`ChatServiceController::savedMode`) for the next time the page opens. Swiping an unread
+// message marks it read: in the unread list its row shrinks away, elsewhere it stays, drawn
+// as read.
+//
+// The page is the chat section's own and outlives its showings: it starts (menu builder, mode,
+// bar, filter listener) each time it is shown and ends each time it is hidden.
+class ChatServicePage : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int headerGap = 12;
+    static constexpr int quickViewTop = 50;
+
+    explicit ChatServicePage(QWidget *parent = nullptr);
+    ~ChatServicePage() override;
+
+    // Makes this page the chat section's (once per process; the shell calls it at start-up).
+    static void registerSectionPage();
+
+    ChatServiceBar *serviceBar() const { return m_bar; }
+    QScrollArea *list() const { return m_area; }
+    DragAxisLock *dragLock() const { return m_lock; }
+    bool isStarted() const { return m_started; }
+    // The shown rows, top to bottom: channel headers and message rows.
+    const QList<QWidget *> &rows() const { return m_rowViews; }
+    QList<ChatMessageRow *> messageRows() const;
+
+    // The quick-view menu of modes while it is the open menu, else null.
+    QWidget *menuProvider(QWidget *context, MMenuController &menu, const TitleBarInfo &info);
+
+protected:
+    void refresh() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void start();
+    void end();
+    void buildRows();
+    void projectFilterChanged();
+
+    QPointer<MMenuController> m_menu;
+    QPointer<ChatServiceBar> m_bar;
+    QPointer<RollupController> m_rollup;
+    QScrollArea *m_area;
+    QWidget *m_column;
+    QVBoxLayout *m_rowsLayout;
+    DragAxisLock *m_lock;
+    QList<QWidget *> m_rowViews;
+    QMetaObject::Connection m_filterListener;
+    bool m_started = false;
+    bool m_firstBuild = false;
+    bool m_rebuildAfterShrink = false;
+};
