@@ -11,6 +11,7 @@
 #include "widgets/general/variable_container.h"
 #include "widgets/general/variable_container_controller.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -39,9 +40,12 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
     setObjectName(QStringLiteral("chatMessageList"));
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    m_rows->addStretch(1);
     m_area->setWidget(m_column);
-    m_area->setWidgetResizable(true);
+    // The column is exactly as tall as its rows at the list's width (see `fitColumn`), so few
+    // rows stand at the top and many scroll to the newest without room left below it.
+    m_area->setWidgetResizable(false);
+    m_column->installEventFilter(this);
+    m_area->viewport()->installEventFilter(this);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The page's background shows through.
@@ -73,6 +77,23 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
             [this, bar](int value) { m_stickToNewest = value >= bar->maximum(); });
     if (m_channel)
         watcher().watch(m_channel.data());
+}
+
+bool ChatMessageList::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_column && event->type() == QEvent::LayoutRequest) ||
+        (watched == m_area->viewport() && event->type() == QEvent::Resize))
+        fitColumn();
+    return WatchingWidget::eventFilter(watched, event);
+}
+
+void ChatMessageList::fitColumn()
+{
+    const int w = m_area->viewport()->width();
+    const int h = m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(w)
+                                              : m_rows->totalSizeHint().height();
+    if (m_column->size() != QSize(w, h))
+        m_column->resize(w, h);
 }
 
 void ChatMessageList::pulled()
@@ -164,9 +185,13 @@ void ChatMessageList::refresh()
         m_newestBox->setObjectName(QStringLiteral("newest"));
         m_rows->addWidget(m_newestBox);
     }
-    m_rows->addStretch(1);
+    // Views made while the list is shown stay hidden until told.
     for (ChatMessageRow *row : std::as_const(m_order))
         row->show();
+    if (m_newestBox)
+        m_newestBox->show();
+    if (m_more)
+        m_more->show();
 }
 
 void ChatMessageList::scrollRangeChanged(int, int max)

@@ -229,11 +229,11 @@ void ChatScaffold::buildChannelViews()
         box->addWidget(m_inputLine);
         m_inputStrip = strip;
         m_inputMeasure = new MeasureSize(
-            [self](const QSize &size) {
-                if (!self)
-                    return;
-                self->m_bottomPadding->setPadding(QMargins(0, 0, 0, size.height()));
-                self->layOutBody();
+            [self](const QSize &) {
+                // The line grew or shrank (more lines typed): the strip is placed anew, and
+                // the room under the newest message follows its height.
+                if (self)
+                    self->layOutBody();
             },
             strip, m_body);
         m_inputMeasure->setObjectName(QStringLiteral("inputMeasure"));
@@ -281,6 +281,7 @@ void ChatScaffold::layOutBody()
             strip->hasHeightForWidth() ? strip->heightForWidth(w) : strip->sizeHint().height();
         m_inputMeasure->setGeometry(0, h - stripHeight, w, stripHeight);
         m_inputMeasure->raise();
+        m_bottomPadding->setPadding(QMargins(0, 0, 0, stripHeight));
     }
     m_menus->setGeometry(0, top, w, rest.height());
     m_menus->raise();

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->scaffold()->bottomPadding()->padding().bottom() !=
                     ChatScaffold::initialBottomPadding);
         QCOMPARE(page->scaffold()->bottomPadding()->padding().bottom(),
-                 page->scaffold()->inputStrip()->height());
+                 page->scaffold()->inputStrip()->parentWidget()->height());
         // Pulling down past the top ends the offer.
         list->scrollArea()->verticalScrollBar()->setValue(0);
         QWidget *top = list->rowAt(list->rowCount() - 1);
