@@ -2,7 +2,15 @@
 #include "framework/route.h"
 #include "main_app.h"
 #include "main_window.h"
+#include "pages/chat/chat_channel_page.h"
+#include "pages/chat/chat_message_list.h"
+#include "pages/chat/chat_message_row.h"
+#include "pages/chat/chat_scaffold.h"
+#include "pages/chat_service/chat_service_bar.h"
+#include "pages/chat_service/chat_service_controller.h"
+#include "pages/chat_service/chat_service_page.h"
 #include "pages/login/login_page.h"
+#include "pages/parts/channel_header.h"
 #include "pages/parts/service_icon.h"
 #include "pages/parts/service_icons.h"
 #include "pages/services/filter_bar.h"
@@ -12,20 +20,25 @@
 #include "router/app_router.h"
 #include "startup.h"
 #include "support/block_reader.h"
+#include "support/fake_chat.h"
 #include "support/json_print.h"
 #include "support/process_state.h"
 #include "support/recording_url_opener.h"
 #include "support/session_fixture.h"
+#include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
+#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat_input_line.h"
 #include "widgets/general/dialog_host.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/pill_box_button.h"
 #include "widgets/general/styled_text.h"
 #include "widgets/general/text_button.h"
+#include <QTextDocument>
 
 #include <QLineEdit>
 #include <QPointer>
@@ -233,6 +246,94 @@ private Q_SLOTS:
         QTest::mouseClick(yes, Qt::LeftButton);
         QTRY_COMPARE(client.router().currentPath(), QString("/login"));
         QVERIFY(!Corvane::instance().isSignedIn());
+    }
+
+    // The chat road: the chat section lists the unread messages, a channel header opens the
+    // channel's page with its last 30 messages, a message is posted (and one refused), one is
+    // marked read, back to the overview in the same mode, signed out; a restart opens "/chat".
+    void chatRoad()
+    {
+        SessionFixture f;
+        scriptMainRoadService(f);
+        FakeChat chat(f.service);
+        chat.addChannel(FakeChat::channel(2, 7, 901, 7));
+        for (int i = 0; i < 40; ++i) {
+            Json message =
+                FakeChat::message(5000 + i, 901, i % 3 ? "23" : "24", 1900000000000 + i * 60000,
+                                  QStringLiteral("Road %1").arg(i));
+            message["read"] = i < 37;
+            chat.addMessage(901, message);
+        }
+        auto client = std::make_unique<RunningClient>();
+        client->start();
+        QVERIFY(!f.signIn());
+        client->router().replacePath(QStringLiteral("/chat"));
+        QTRY_COMPARE(client->router().currentPath(), QString("/chat"));
+        ChatServicePage *overview = nullptr;
+        QTRY_VERIFY((overview = client->window->findChild<ChatServicePage *>()));
+        QTRY_VERIFY(overview->isVisible());
+        QCOMPARE(ChatServiceController::instance().mode(), ChatServiceMode::unread);
+        QTRY_COMPARE(overview->messageRows().size(), 3);
+        QTRY_COMPARE(overview->serviceBar()->text(), QString("Unread (3)"));
+
+        // The channel's header opens its page.
+        ChannelHeader *header = overview->findChild<ChannelHeader *>();
+        QVERIFY(header);
+        header->openChannel();
+        QTRY_COMPARE(client->router().currentPath(), QString("/chat/2/7/901"));
+        auto *page = qobject_cast<ChatChannelPage *>(client->router().currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY(page->scaffold() && page->scaffold()->messageList());
+        ChatMessageList *list = page->scaffold()->messageList();
+        QTRY_COMPARE(list->rowCount(), 30);
+        QCOMPARE(list->messageRow(0)->message()->msgId(), 5039);
+
+        // "  hello  " goes out as "hello" from "windows" and takes the server's id.
+        const QSharedPointer<ChatMessage> hello = page->controller()->newMessage();
+        page->chatInputController()->document()->setPlainText(QStringLiteral("  hello  "));
+        QTRY_VERIFY(page->scaffold()->inputLine()->isSendEnabled());
+        QTest::mouseClick(page->scaffold()->inputLine()->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(FakeChat::sentArgs(f.service, QStringLiteral("chat.postmsg")).size(), 1);
+        const Json sent = FakeChat::sentArgs(f.service, QStringLiteral("chat.postmsg")).first();
+        QCOMPARE(sent.value("message", Json()), Json("hello"));
+        QCOMPARE(sent.value("from", Json()), Json("windows"));
+        QTRY_VERIFY(!hello->isLocal());
+        QTRY_COMPARE(list->messageRow(0)->message(), hello);
+
+        // A refused post stays, failed.
+        f.service.answerCommand(QStringLiteral("chat.postmsg"), FakeReply::apiFailure("not now"),
+                                FakeService::Once);
+        const QSharedPointer<ChatMessage> refused = page->controller()->newMessage();
+        page->chatInputController()->document()->setPlainText(QStringLiteral("again"));
+        QTRY_VERIFY(page->scaffold()->inputLine()->isSendEnabled());
+        QTest::mouseClick(page->scaffold()->inputLine()->sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(refused->failed());
+        QTRY_COMPARE(list->messageRow(0)->message(), refused);
+
+        // Marking a message read.
+        const QSharedPointer<ChatMessage> unread = list->messageRow(2)->message();
+        QVERIFY(!unread->read());
+        QVERIFY(await(unread->setRead(true)));
+        QCOMPARE(FakeChat::gatewayArgs(f.service, QStringLiteral("chat.clearmessages")).size(), 1);
+
+        // Back to the overview, in the same mode.
+        client->router().pop();
+        QTRY_COMPARE(client->router().currentPath(), QString("/chat"));
+        QTRY_VERIFY(overview->isVisible());
+        QCOMPARE(ChatServiceController::instance().mode(), ChatServiceMode::unread);
+
+        // A restart opens the chat section directly; then signing out.
+        client.reset();
+        Corvane::destroyInstance();
+        Services::resetInstance();
+        client = std::make_unique<RunningClient>();
+        client->start();
+        QVERIFY(Corvane::instance().isSignedIn());
+        QCOMPARE(client->router().currentPath(), QString("/chat"));
+        client->router().pushPath(QStringLiteral("/sign_out"));
+        QTRY_COMPARE(client->router().currentPath(), QString("/login"));
+        QVERIFY(!Corvane::instance().isSignedIn());
+        client.reset();
     }
 
     // A sign-out that fails still ends on the sign-in page.

@@ -11,6 +11,7 @@
 #include "utils/corvane/chat/chat_service_mode_info.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_filter.h"
+#include "utils/corvane/services/basic_service.h"
 #include "utils/corvane/services/chat_service.h"
 #include "utils/extensions/theme_data_ex.h"
 #include "widgets/corvane_colors.h"
@@ -54,8 +55,11 @@ QString chatQuickViewText(ChatServiceMode mode)
 
 void ChatServicePage::registerSectionPage()
 {
-    SectionPage::registerFactory(QLatin1String(ChatService::pageKind),
-                                 [](const QString &) -> QWidget * { return new ChatServicePage; });
+    // The chat section's service names its page by either kind (its own and the one of the
+    // section services' base); both are this page.
+    for (const char *kind : {ChatService::pageKind, BasicService::chatPageKind})
+        SectionPage::registerFactory(
+            QLatin1String(kind), [](const QString &) -> QWidget * { return new ChatServicePage; });
 }
 
 ChatServicePage::ChatServicePage(QWidget *parent)
