@@ -45,6 +45,17 @@ void benchSetUpOnce()
             {"version", 1}, {"ts", 10}, {"nickname", toStd(QStringLiteral("Person %1").arg(i))}});
         person->setLastOn(now.addSecs(-qint64(i) * 97));
     }
+    // One page shown and painted before any measurement: fonts, the theme, the preferences and
+    // the icon pictures are loaded once per process, not per page.
+    QWidget warm;
+    warm.resize(800, 600);
+    Services::instance().setShowServices(true);
+    auto *page = new ServicesPage(&warm);
+    page->resize(800, 600);
+    warm.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    benchmark::DoNotOptimize(warm.grab().cacheKey());
 }
 
 // Shows the page in a window of the client's size and waits for its first painted frame.

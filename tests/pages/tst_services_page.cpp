@@ -1,4 +1,6 @@
+#include "framework/frame_callbacks.h"
 #include "framework/registry.h"
+#include "framework/section_page.h"
 #include "pages/parts/service_icon.h"
 #include "pages/parts/service_icons.h"
 #include "pages/placeholder/placeholder_page.h"
@@ -13,6 +15,7 @@
 #include "support/test_await.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/basic_service.h"
+#include "utils/corvane/services/calendar_service.h"
 #include "utils/corvane/services/service_extras.h"
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
@@ -255,6 +258,49 @@ private Q_SLOTS:
         QVERIFY(rig.page->isAnimating());
         QTRY_COMPARE(rig.page->barsArea()->height(), FilterBar::defaultHeight);
         QCOMPARE(rig.page->sectionHost()->y(), FilterBar::defaultHeight);
+    }
+
+    // The section's service bar and filter-bar buttons are lent: shown in the bars, given back
+    // to the view they came from, never deleted with the page.
+    void lentBarsGoBack()
+    {
+        // A section page of this test's own (a placeholder would clear the service bar).
+        const QStringList kinds{QLatin1String(ServiceBase::placeholderPageKind),
+                                QLatin1String(CalendarService::calendarPageKind),
+                                QLatin1String(BasicService::chatPageKind)};
+        const auto closePages = [] {
+            for (ServiceType section : enumTable<ServiceType>().all())
+                ServiceExtras::service(section)->page().close();
+        };
+        closePages();
+        for (const QString &kind : kinds)
+            SectionPage::registerFactory(kind, [](const QString &) { return new QWidget; });
+        ServicesPageRig rig;
+        rig.show();
+        QWidget section;
+        QPointer<QWidget> serviceBar = new QWidget(&section);
+        serviceBar->setFixedHeight(40);
+        QPointer<QWidget> button = new QWidget(&section);
+        button->setFixedSize(40, 40);
+        RollupController *rollup = rig.page->rollupController();
+        rollup->setServiceBar(serviceBar);
+        rollup->setFilterBarButtons(
+            std::make_shared<const QList<QPointer<QWidget>>>(QList<QPointer<QWidget>>{button}));
+        // Bars set by a page are announced after the window's next frame.
+        FrameCallbacks::instance().attach(rig.window.get());
+        rig.window->update();
+        QTRY_VERIFY(rig.page->isAncestorOf(serviceBar));
+        QTRY_VERIFY(rig.page->filterBar()->isAncestorOf(button));
+        QTRY_COMPARE(rig.page->barsArea()->height(), FilterBar::defaultHeight + 40);
+        QCOMPARE(rig.page->sectionHost()->y(), FilterBar::defaultHeight + 40);
+        rig.window.reset();
+        QVERIFY(serviceBar);
+        QVERIFY(button);
+        QCOMPARE(serviceBar->parentWidget(), &section);
+        QCOMPARE(button->parentWidget(), &section);
+        closePages();
+        for (const QString &kind : kinds)
+            SectionPage::registerFactory(kind, {});
     }
 
     void sectionPageBelongsToItsService()

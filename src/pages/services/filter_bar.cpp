@@ -44,6 +44,23 @@ FilterBar::FilterBar(QWidget *parent) : WatchingWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+FilterBar::~FilterBar()
+{
+    giveBackButtons();
+}
+
+void FilterBar::giveBackButtons()
+{
+    // The section's buttons are lent: back to where they came from, never deleted with this bar.
+    for (const auto &[button, owner] : std::as_const(m_lent)) {
+        if (button && m_row && m_row->isAncestorOf(button)) {
+            button->hide();
+            button->setParent(owner);
+        }
+    }
+    m_lent.clear();
+}
+
 QSize FilterBar::sizeHint() const
 {
     return QSize(projectBoxLeft + projectBoxMinWidth + projectBoxRight, defaultHeight);
@@ -85,13 +102,7 @@ void FilterBar::refresh()
         watcher().watch(client);
     }
 
-    // The section's buttons are lent: they go back out of this bar before it is rebuilt.
-    for (const QPointer<QWidget> &button : std::as_const(m_lent))
-        if (button && button->parentWidget() && m_row && m_row->isAncestorOf(button)) {
-            button->hide();
-            button->setParent(nullptr);
-        }
-    m_lent.clear();
+    giveBackButtons();
     delete m_projectBox.data();
     delete m_row.data();
 
@@ -127,9 +138,9 @@ void FilterBar::refresh()
         for (const QPointer<QWidget> &button : *rollup->filterBarButtons()) {
             if (!button)
                 continue;
+            m_lent.append({button, button->parentWidget()});
             row->addWidget(button);
             button->show();
-            m_lent.append(button);
         }
     }
     row->addSpacing(gap);

@@ -27,6 +27,7 @@ public:
     static constexpr int gap = 12;
 
     explicit FilterBar(QWidget *parent = nullptr);
+    ~FilterBar() override;
 
     ProjectBox *projectBox() const { return m_projectBox; }
     QWidget *searchPill() const { return m_search; }
@@ -46,10 +47,12 @@ protected:
 
 private:
     void place();
+    void giveBackButtons();
 
     QPointer<ProjectBox> m_projectBox;
     QPointer<QWidget> m_search;
     QPointer<Avatar> m_avatar;
     QPointer<QWidget> m_row;
-    QList<QPointer<QWidget>> m_lent;
+    // The section page's buttons shown here, with the view each came from.
+    QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> m_lent;
 };
