@@ -326,7 +326,7 @@ QSharedPointer<ChatMessage> ChatChannel::message(qint64 msgId) const
     return found == m_messageMap.end() ? nullptr : found->second;
 }
 
-const QList<QSharedPointer<ChatMessage>> &ChatChannel::messages()
+QList<QSharedPointer<ChatMessage>> ChatChannel::messages()
 {
     if (!m_messagesCache) {
         QList<QSharedPointer<ChatMessage>> list = m_unsent;

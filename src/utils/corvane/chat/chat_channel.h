@@ -116,8 +116,9 @@ public:
     QSharedPointer<ChatMessage> message(qint64 msgId) const;
 
     // The messages, newest first: the ones being posted or whose post failed, then the
-    // channel's by id.
-    const QList<QSharedPointer<ChatMessage>> &messages();
+    // channel's by id. A copy (shared until either changes), so a caller may go through it
+    // while the channel changes.
+    QList<QSharedPointer<ChatMessage>> messages();
     // The newest message stored on the server (id at most 2^52); none without one.
     std::optional<qint64> lastMessageId() const;
     // `lastMessageId` + 1, or none.
