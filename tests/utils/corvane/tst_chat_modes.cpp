@@ -241,8 +241,10 @@ private Q_SLOTS:
         noTime.erase("time");
         Json badUnread = link;
         badUnread["unread"] = "yes";
+        Json farTime = link;
+        farTime["time"] = 1e300;
         QTest::newRow("malformed links left out")
-            << Json{{"links", Json::array({noTime, link, badUnread})}} << true << qint64(0)
+            << Json{{"links", Json::array({noTime, link, badUnread, farTime})}} << true << qint64(0)
             << QStringList{"plan.pdf"};
         QTest::newRow("absent counts are 0")
             << Json::object() << true << qint64(0) << QStringList{};

@@ -13,8 +13,11 @@ void checkFileLinkTime(const Json &time)
 {
     if (!time.is_number())
         throw std::invalid_argument("file link without a time");
+    // Times of the web's own dates: at most 8.64e15 ms either side of the epoch (checked
+    // before the conversion, which would overflow for larger numbers).
     const double ms = time.get<double>();
-    if (!std::isfinite(ms) || !QDateTime::fromMSecsSinceEpoch(qint64(ms)).isValid())
+    if (!std::isfinite(ms) || std::abs(ms) > 8.64e15 ||
+        !QDateTime::fromMSecsSinceEpoch(qint64(ms)).isValid())
         throw std::invalid_argument("file link with a time out of range");
 }
 
