@@ -21,6 +21,10 @@ public:
     virtual void push(const Route &route) = 0;
     // The path of the route shown; "" when none is known.
     virtual QString currentPath() const { return {}; }
+    // Whether a route lies below the one shown, so that `pop` goes back to it.
+    virtual bool canPop() const { return false; }
+    // Goes back to the route below the one shown; nothing when there is none.
+    virtual void pop() {}
 
     // The installed navigator, or none (see framework/seam.h for the rule of installing).
     static std::shared_ptr<Navigator> instance();

@@ -3,6 +3,8 @@
 #include "pages/login/login_page.h"
 #include "pages/placeholder/current_section_page.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "pages/settings/setting_page.h"
+#include "pages/settings/settings_page.h"
 #include "pages/sign_out/sign_out_page.h"
 
 namespace {
@@ -22,6 +24,12 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
         {QStringLiteral("ServicesRoute"), appPage<CurrentSectionPage>()},
         {QStringLiteral("LoginRoute"), appPage<LoginPage>()},
         {QStringLiteral("SignOutRoute"), appPage<SignOutPage>()},
+        {QStringLiteral("SettingsRoute"), appPage<SettingsPage>()},
+        // The settings page of the route's last segment, or "Cannot find page ...".
+        {QStringLiteral("SettingsPageRoute"),
+         [](const Route &route) -> QWidget * {
+             return new SettingPage(route.params.value(QStringLiteral("page")));
+         }},
         // The section routes only choose the section; their pages are what the services page
         // shows for them.
         {QStringLiteral("Dashboard"), appPage<DashboardPage>()},

@@ -56,7 +56,8 @@ public:
     // Back to `route` when it is in the stack, else pushes it.
     void navigate(const Route &route);
     // Removes the top route unless it is the only one.
-    void pop();
+    void pop() override;
+    bool canPop() const override { return m_stack.size() > 1; }
 
     // The top route's path; "" before the first navigation.
     QString currentPath() const override;

@@ -49,6 +49,15 @@ constexpr QRgb signInErrorText = 0xFFFF0000;
 constexpr QRgb signInErrorTextDark = 0xFFFF5555;
 constexpr QRgb signInErrorBox = 0xFFEEEEEE;
 constexpr QRgb signInErrorBoxDark = 0xFF333333;
+// The error line of the profile page's own sign-in form.
+constexpr QRgb profileErrorText = 0xFFFF1744;
+constexpr QRgb profileErrorBox = 0xFFE0E0E0;
+constexpr QRgb profileErrorBoxDark = 0xFF424242;
+// The bar of the display-scale page, which is always light: its numbers and buttons are white.
+constexpr QRgb scaleBar = brandBlue;
+constexpr QRgb scaleBarForeground = 0xFFFFFFFF;
+// The ground behind an open side drawer of a settings page.
+constexpr QRgb drawerScrim = 0x42000000;
 // The outlined border of the sign-in fields; black would vanish on the dark page, so dark mode
 // takes a mid grey.
 constexpr QRgb signInFieldBorder = 0xFF000000;
@@ -131,6 +140,10 @@ QColor spinnerColor(bool dark);
 // The card of pop-up menus, in light and in dark mode.
 constexpr QRgb menuCard = 0xFFFFFFFF;
 constexpr QRgb menuCardDark = 0xFF333333;
+// Quiet labels and hints of dialogs ("Last On" of the person card).
+constexpr QRgb quietLabel = 0xFFAAAAAA;
+// The end time the alarm turn-off dialog offers: the toolkit's standard blue.
+constexpr QRgb turnOffUntil = 0xFF2196F3;
 // A menu row that is on: the brand blue at about a tenth.
 constexpr QRgb menuRowOn = 0x190088BB;
 // The text of menu rows, in light and in dark mode.

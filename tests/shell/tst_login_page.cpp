@@ -4,6 +4,7 @@
 #include "support/json_print.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "support/sign_in_blank_cases.h"
 #include "utils/corvane/corvane.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
@@ -60,35 +61,16 @@ private Q_SLOTS:
 
     // Blank after trimming is refused, the e-mail address first; anything else goes out as
     // typed.
-    void blankFields_data()
-    {
-        QTest::addColumn<QString>("email");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("both empty") << ""
-                                    << ""
-                                    << "Must provide an email";
-        QTest::newRow("email blanks") << "   "
-                                      << "pw"
-                                      << "Must provide an email";
-        QTest::newRow("email tab") << "\t"
-                                   << ""
-                                   << "Must provide an email";
-        QTest::newRow("password empty") << "a@b.c"
-                                        << ""
-                                        << "Must provide a password";
-        QTest::newRow("password blanks") << "a@b.c"
-                                         << "  "
-                                         << "Must provide a password";
-        QTest::newRow("blanks around") << "  a@b.c "
-                                       << " pw "
-                                       << "";
-    }
+    void blankFields_data() { addSignInBlankRows(); }
     void blankFields()
     {
         QFETCH(QString, email);
         QFETCH(QString, password);
-        QFETCH(QString, error);
+        QFETCH(SignInRefusal, refusal);
+        const QString error = refusal == SignInRefusal::email ? QString("Must provide an email")
+                              : refusal == SignInRefusal::password
+                                  ? QString("Must provide a password")
+                                  : QString();
         SessionFixture f;
         f.service.answerCommand(QStringLiteral("login.normal"),
                                 FakeReply::apiFailure("E-mail or password is incorrect"));

@@ -5,6 +5,8 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/view_clock.h"
+#include "pages/settings/scale_page.h"
+#include "pages/settings/setting_data.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/chat/chat_message.h"
@@ -24,9 +26,11 @@
 #include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/link_icon.h"
 #include "widgets/general/persona_dialog_opener.h"
+#include "widgets/general/settings_menu_row.h"
 #include "widgets/theme_manager.h"
 
 void ProcessState::reset()
@@ -49,6 +53,8 @@ void ProcessState::reset()
     UrlOpener::setInstance(nullptr);
     SiteIconFinder::setInstance(nullptr);
     PersonaDialogOpener::setInstance(nullptr);
+    ChatMessageDialogOpener::setInstance(nullptr);
+    SettingsMenuRow::setTurnOffDialogOpener({});
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
@@ -61,5 +67,7 @@ void ProcessState::reset()
     MediaQuery::root().setTextScaleFactor(1);
     FrameCallbacks::instance().attach(nullptr);
     ThemeManager::instance().attach(nullptr);
+    ScalePage::resetShared();
+    SettingData::clear();
     AppContainer::resetProcessState();
 }

@@ -16,12 +16,16 @@ public:
     }
     // The path of the last pushed route (or one a test sets), as a router shows it.
     QString currentPath() const override { return current; }
+    bool canPop() const override { return !pushed.isEmpty(); }
+    void pop() override { ++pops; }
 
     // One entry per replaceAll call: the routes it was given.
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
     QString current;
+    // How many times `pop` was asked for.
+    int pops = 0;
 
     // Installs a fresh navigator as the process-wide one, ready, and answers it.
     static std::shared_ptr<RecordingNavigator> install()

@@ -6,7 +6,10 @@
 #include "fake_service.h"
 #include "utils/versions_data.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -32,6 +35,27 @@ qint64 demoIdOf(const Json &value)
     return 0;
 }
 
+// The service's default avatar: a grey head and shoulders on a light ground, as a PNG.
+QByteArray demoDefaultAvatar(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xE0, 0xE0, 0xE0));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x9E, 0x9E, 0x9E));
+        const double s = side;
+        painter.drawEllipse(QRectF(s * 0.32, s * 0.16, s * 0.36, s * 0.36));
+        painter.drawEllipse(QRectF(s * 0.14, s * 0.58, s * 0.72, s * 0.7));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 DemoService::DemoService(FakeService &service, DemoTeam team)
@@ -50,6 +74,7 @@ void DemoService::scriptAll()
     scriptCounts();
     scriptUploads();
     scriptVersion();
+    scriptWebPages();
 }
 
 void DemoService::scriptSignIn()
@@ -81,11 +106,17 @@ void DemoService::scriptPeople()
 {
     m_service.answerCommand(QStringLiteral("persona.lookup"), [this](const HttpRequest &request) {
         const Json args = demoArgsOf(request);
-        // The sign-in looks its user up by login name; others by person id.
-        const Json person = args.contains("personaid")
-                                ? m_team.personById(demoIdOf(args["personaid"]))
-                                : m_team.people.value(0);
-        return FakeReply::apiSuccess(person);
+        // The sign-in looks its user up by login name; others by person id, and the invitation
+        // by e-mail address (an address nobody has fails, as the service's does).
+        if (!args.contains("personaid"))
+            return FakeReply::apiSuccess(m_team.people.value(0));
+        const Json &key = args["personaid"];
+        if (key.is_string() && fromStd(key.get<std::string>()).contains(QLatin1Char('@'))) {
+            const Json person = m_team.personByAddress(fromStd(key.get<std::string>()));
+            return person.is_null() ? FakeReply::apiFailure("Unknown person")
+                                    : FakeReply::apiSuccess(person);
+        }
+        return FakeReply::apiSuccess(m_team.personById(demoIdOf(key)));
     });
     m_service.answerCommand(QStringLiteral("persona.details"), [this](const HttpRequest &request) {
         const Json args = demoArgsOf(request);
@@ -229,4 +260,20 @@ void DemoService::scriptVersion()
     // The client's own versions file: the running version is the newest one.
     m_service.answerPath(QStringLiteral("/app/files/versions.json"),
                          FakeReply::json(versionsData()));
+}
+
+void DemoService::scriptWebPages()
+{
+    m_service.answerPath(QStringLiteral("/images/Avatar_Default.png"),
+                         FakeReply::text(demoDefaultAvatar(80), 200, "image/png"));
+    m_service.answerPath(QStringLiteral("/images/Avatar_Default-18x18.gif"),
+                         FakeReply::text(demoDefaultAvatar(18), 200, "image/png"));
+    // A browser sent to the service lands on a plain page of the stand-in's.
+    const QByteArray page = "<!doctype html><html><head><title>Corvane stand-in</title></head>"
+                            "<body><h1>Corvane stand-in</h1><p>This local stand-in has no web "
+                            "pages; the real service shows the page asked for here.</p>"
+                            "</body></html>";
+    for (const char *path : {"/app/api/from-app", "/vwiki.cgi", "/vaxel.fcgi"})
+        m_service.answerPathPrefix(QLatin1String(path),
+                                   FakeReply::text(page, 200, "text/html; charset=utf-8"));
 }

@@ -30,6 +30,9 @@ public:
     void scriptCounts();
     void scriptUploads();
     void scriptVersion();
+    // The default avatar pictures and the web pages the settings open (the privacy policy, the
+    // signed-in hand-over).
+    void scriptWebPages();
 
     const DemoTeam &team() const { return m_team; }
     // Where the client database script is published.

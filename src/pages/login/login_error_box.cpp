@@ -9,8 +9,18 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+LoginErrorBox::Colors LoginErrorBox::signInColors()
+{
+    return {CorvaneColors::signInErrorText, CorvaneColors::signInErrorTextDark,
+            CorvaneColors::signInErrorBox, CorvaneColors::signInErrorBoxDark};
+}
+
 LoginErrorBox::LoginErrorBox(int fadeMs, QWidget *parent)
-    : QLabel(parent), m_effect(new QGraphicsOpacityEffect(this)),
+    : LoginErrorBox(fadeMs, signInColors(), parent)
+{}
+
+LoginErrorBox::LoginErrorBox(int fadeMs, Colors colors, QWidget *parent)
+    : QLabel(parent), m_colors(colors), m_effect(new QGraphicsOpacityEffect(this)),
       m_fade(new QVariantAnimation(this))
 {
     setWordWrap(true);
@@ -59,8 +69,7 @@ void LoginErrorBox::refresh()
     setFont(theme.textTheme.bodyMedium().withSize(fontSize).font());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText,
-                     QColor::fromRgba(dark ? CorvaneColors::signInErrorTextDark
-                                           : CorvaneColors::signInErrorText));
+                     QColor::fromRgba(dark ? m_colors.textDark : m_colors.text));
     setPalette(palette);
     update();
 }
@@ -73,8 +82,7 @@ void LoginErrorBox::paintEvent(QPaintEvent *event)
         const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(box, QColor::fromRgba(dark ? CorvaneColors::signInErrorBoxDark
-                                                    : CorvaneColors::signInErrorBox));
+        painter.fillPath(box, QColor::fromRgba(dark ? m_colors.boxDark : m_colors.box));
     }
     QLabel::paintEvent(event);
 }

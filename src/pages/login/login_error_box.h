@@ -17,7 +17,19 @@ public:
     static constexpr int paddingY = 8;
     static constexpr double radius = 10;
 
+    // The text and box colours in a light and a dark theme.
+    struct Colors
+    {
+        QRgb text;
+        QRgb textDark;
+        QRgb box;
+        QRgb boxDark;
+    };
+    // The sign-in page's colours.
+    static Colors signInColors();
+
     explicit LoginErrorBox(int fadeMs, QWidget *parent = nullptr);
+    LoginErrorBox(int fadeMs, Colors colors, QWidget *parent = nullptr);
 
     // None fades the box out (keeping the last text until it is gone).
     void setError(const std::optional<QString> &error);
@@ -31,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Colors m_colors;
     QGraphicsOpacityEffect *m_effect;
     QVariantAnimation *m_fade;
     bool m_shown = false;

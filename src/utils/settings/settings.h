@@ -110,7 +110,10 @@ public:
     bool showVerboseTime() const;
     void setShowVerboseTime(bool value);
     double scale() const;
+    // Stores the scale, or removes it when it equals the default.
     void setScale(double value);
+    // The platform's display scale: what `scale` answers while none is stored.
+    double defaultScale() const { return m_defaultScale; }
     bool fullScreen() const;
     void setFullScreen(bool value);
     bool enableAllServices() const;
@@ -121,6 +124,7 @@ public:
     void setLogSiteResults(bool value);
     bool removeOldNotifications() const;
     void setRemoveOldNotifications(bool value);
+    bool clearCacheOnStart() const;
     void setClearCacheOnStart(bool value);
 
     // Alarm silence, with an optional end.

@@ -164,6 +164,11 @@ void Settings::setRemoveOldNotifications(bool value)
     boolSet(kRemoveOldNotifications, value, removeOldNotifications(), {&m_eventCardGroup});
 }
 
+bool Settings::clearCacheOnStart() const
+{
+    return readBool(kClearCacheOnStart);
+}
+
 void Settings::setClearCacheOnStart(bool value)
 {
     boolSet(kClearCacheOnStart, value, readBool(kClearCacheOnStart), {});

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 
 namespace SettingsMenuRow {
 
@@ -108,12 +109,27 @@ QWidget *radioRow(const QString &label, bool selected, std::function<void()> onC
     layout->addWidget(new StyledText(label));
     layout->addStretch(1);
     if (onChosen) {
-        QObject::connect(radio, &QRadioButton::clicked, radio, [radio, selected, onChosen] {
-            radio->setChecked(selected);
+        QObject::connect(radio, &QRadioButton::clicked, radio, [radio, onChosen](bool checked) {
+            // The button shows the caller's value until the caller says otherwise: the click
+            // is undone (it toggled the button) before the choice is reported.
+            {
+                const QSignalBlocker quiet(radio);
+                radio->setChecked(!checked);
+            }
             onChosen();
         });
     }
     return row;
+}
+
+void setRadioSelected(QWidget *row, bool selected)
+{
+    auto *radio = row ? row->findChild<QRadioButton *>() : nullptr;
+    if (!radio || radio->isChecked() == selected)
+        return;
+    // Showing the model's value is no choice of the user's: nothing may be reported.
+    const QSignalBlocker quiet(radio);
+    radio->setChecked(selected);
 }
 
 QWidget *entry(const QString &text, std::function<void()> onTap)

@@ -68,6 +68,10 @@ const TurnOffDialogOpener &turnOffDialogOpener();
 // equals `groupValue`; choosing it reports `value`.
 QWidget *radioRow(const QString &label, bool selected, std::function<void()> onChosen);
 
+// Shows a row made by `radioRow` selected or not, as the model now says, without reporting a
+// choice (a page that keeps its rows re-syncs them this way).
+void setRadioSelected(QWidget *row, bool selected);
+
 template <typename T>
 QWidget *radioButton(const QString &label, const T &value, const std::optional<T> &groupValue,
                      std::function<void(const std::optional<T> &)> onChanged = {})

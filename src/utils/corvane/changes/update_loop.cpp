@@ -53,8 +53,11 @@ QList<CorvaneSessionService> UpdateLoop::sessionServices()
     first.order = CorvaneSessionService::updatePass;
     first.start = [](Corvane &client, bool) {
         const QFuture<bool> pass = client.updateLoop().update();
-        detached(QCoro::Task<bool>(
-                     [](QFuture<bool> f) -> QCoro::Task<bool> { co_return co_await f; }(pass)),
+        detached(QCoro::Task<bool>([](QFuture<bool> f) -> QCoro::Task<bool> {
+                     // A pass cut short by the end of the client finishes without a result.
+                     co_await QFuture<void>(f);
+                     co_return f.resultCount() > 0 && f.result();
+                 }(pass)),
                  QStringLiteral("First update pass"));
     };
     CorvaneSessionService loop;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/watching_widget.h"
+#include "utils/settings/corvane_web_view_type.h"
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+class SettingsPageFrame;
+class Settings;
+
+// The body of the "Preferences" settings page: how a service page that has a full and a
+// text-only form opens ("Ask", "Web", "Mobile"), over `Settings::corvaneWebViewType`. A choice
+// goes straight into the preferences; the rows show the preferences as they are, also when the
+// web-page question remembers an answer.
+class PreferenceMenu : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int radioRowHeight = 32;
+    static constexpr int sectionGap = 12;
+
+    explicit PreferenceMenu(QWidget *parent = nullptr);
+
+    QWidget *radioRow(CorvaneWebViewType type) const;
+
+protected:
+    void refresh() override;
+
+private:
+    void choose(CorvaneWebViewType type);
+
+    QPointer<Settings> m_settings;
+    QList<QPair<CorvaneWebViewType, QWidget *>> m_radios;
+};
+
+// The "Preferences" settings page ("/settings/preferences").
+class PreferencePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreferencePage(QWidget *parent = nullptr);
+
+    // Registers the entry "Preferences".
+    static void init();
+
+    SettingsPageFrame *frame() const { return m_frame; }
+    PreferenceMenu *menu() const { return m_menu; }
+
+private:
+    PreferenceMenu *m_menu;
+    SettingsPageFrame *m_frame;
+};

@@ -1,0 +1,99 @@
+#include "pages/settings/settings_top_bar.h"
+
+#include "framework/navigator.h"
+#include "pages/settings/settings_icons.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/title_bar_icon.h"
+#include "widgets/svg/svg_picture_view.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+SettingsTopBar::SettingsTopBar(const QString &title, QWidget *parent)
+    : WatchingWidget(parent), m_column(new QVBoxLayout(this)), m_row(new QHBoxLayout),
+      m_backIcon(SettingsIcons::view(SettingsIcon::back, Qt::black)), m_title(new StyledText(title))
+{
+    setObjectName(QStringLiteral("settingsTopBar"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    auto *rowHost = new QWidget(this);
+    rowHost->setFixedHeight(barHeight);
+    rowHost->setLayout(m_row);
+    m_row->setContentsMargins(4, 0, 4, 0);
+    m_row->setSpacing(0);
+    m_back = new TitleBarIcon(
+        m_backIcon, [this] { goBack(); }, 48);
+    m_back->setObjectName(QStringLiteral("back"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    m_row->addWidget(m_back, 0, Qt::AlignVCenter);
+    m_row->addSpacing(titleGap);
+    m_title->setRole(TextRole::titleLarge);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_row->addWidget(m_title, 1, Qt::AlignVCenter);
+    m_column->addWidget(rowHost);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString SettingsTopBar::title() const
+{
+    return m_title->text();
+}
+
+void SettingsTopBar::setOnBack(std::function<void()> onBack)
+{
+    m_onBack = std::move(onBack);
+}
+
+void SettingsTopBar::addAction(QWidget *action)
+{
+    m_row->addWidget(action, 0, Qt::AlignVCenter);
+}
+
+void SettingsTopBar::setBottom(QWidget *bottom)
+{
+    m_column->addWidget(bottom);
+}
+
+void SettingsTopBar::setColors(QColor background, QColor foreground)
+{
+    m_background = background;
+    m_foreground = foreground;
+    refresh();
+}
+
+QColor SettingsTopBar::foreground() const
+{
+    return m_foreground.value_or(CorvaneTheme::of(this).appBarForeground);
+}
+
+void SettingsTopBar::goBack()
+{
+    if (m_onBack) {
+        m_onBack();
+        return;
+    }
+    const auto navigator = Navigator::instance();
+    if (navigator && navigator->canPop())
+        navigator->pop();
+}
+
+void SettingsTopBar::refresh()
+{
+    const QColor fore = foreground();
+    SettingsIcons::recolor(m_backIcon, SettingsIcon::back, fore);
+    TextStyle style;
+    style.color = fore;
+    m_title->setTextStyle(style);
+    update();
+}
+
+void SettingsTopBar::paintEvent(QPaintEvent *)
+{
+    const ThemeData &theme = CorvaneTheme::of(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background.value_or(theme.appBarBackground));
+    // A hairline parts the bar from the page below it.
+    painter.fillRect(QRect(0, height() - 1, width(), 1), theme.dividerColor);
+}
