@@ -69,6 +69,8 @@ void CorvaneHtml::setContent(const QString &content)
     if (content == m_content)
         return;
     m_content = content;
+    m_heights.clear();
+    m_sizeHint.reset();
     setHtml(m_content);
     updateGeometry();
 }
@@ -85,23 +87,32 @@ void CorvaneHtml::refresh()
         return;
     document()->setDefaultFont(font);
     document()->setDefaultStyleSheet(sheet);
+    m_heights.clear();
+    m_sizeHint.reset();
     setHtml(m_content);
     updateGeometry();
 }
 
 int CorvaneHtml::heightForWidth(int width) const
 {
+    if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
+        return *known;
     std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setTextWidth(width);
-    return int(std::ceil(copy->size().height()));
+    const int height = int(std::ceil(copy->size().height()));
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize CorvaneHtml::sizeHint() const
 {
+    if (m_sizeHint)
+        return *m_sizeHint;
     std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setTextWidth(-1);
     const int ideal = int(std::ceil(copy->idealWidth())) + 1;
-    return QSize(ideal, heightForWidth(ideal));
+    m_sizeHint = QSize(ideal, heightForWidth(ideal));
+    return *m_sizeHint;
 }
 
 void CorvaneHtml::resizeEvent(QResizeEvent *event)

@@ -2,8 +2,12 @@
 
 #include "framework/view_watcher.h"
 
+#include <QHash>
+#include <QSize>
+
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <optional>
 
 // HTML text from the service (a chat message) shown read-only in a selectable area whose text
 // can be copied with the standard context menu. A link to a person's picture
@@ -42,5 +46,8 @@ private:
     void refresh();
 
     QString m_content;
+    // Heights by width since the text or its font last changed: layouts ask for them often.
+    mutable QHash<int, int> m_heights;
+    mutable std::optional<QSize> m_sizeHint;
     ViewWatcher m_watcher;
 };

@@ -184,6 +184,12 @@ private Q_SLOTS:
                                        FileBlockEmbed::fromFileUpload(upload).toJson());
         QVERIFY(!controller.needToFinish()); // not this controller's upload
         FileUpload *own = controller.uploadFile(chatInputFile(dir, "own.bin"), nullptr);
+        QCOMPARE(own->state(), FileUploadState::error); // no session to send it to
+        QVERIFY(!controller.needToFinish());
+        own->setState(FileUploadState::init);
+        QVERIFY(controller.needToFinish());
+        own->setState(FileUploadState::processing);
+        QVERIFY(controller.needToFinish());
         own->dispose();
         QVERIFY(!controller.needToFinish());
     }
