@@ -24,7 +24,7 @@ ChatErrorPage::ChatErrorPage(const QString &error, QWidget *parent)
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_bar = new ChatPageBar(m_title, std::nullopt, page);
+    m_bar = new ChatPageBar(m_title, std::nullopt, ChatPageBar::standardTitleSpacing, page);
     column->addWidget(m_bar);
     column->addStretch(1);
     auto *middle = new QHBoxLayout;

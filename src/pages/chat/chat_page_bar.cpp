@@ -9,7 +9,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, QWidget *parent)
+ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, int titleSpacing,
+                         QWidget *parent)
     : WatchingWidget(parent), m_title(title), m_color(std::move(color))
 {
     setFixedHeight(barHeight);
@@ -31,6 +32,7 @@ ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, QWidget *p
         box->addWidget(m_back, 0, Qt::AlignCenter);
         row->addWidget(leading);
     }
+    row->addSpacing(titleSpacing);
     m_title->setParent(this);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
 }

@@ -18,8 +18,12 @@ public:
     static constexpr int barHeight = 56;
     static constexpr int leadingWidth = 40;
     static constexpr int backSize = 40;
+    // Before the title of a plain page bar (the error page's).
+    static constexpr int standardTitleSpacing = 16;
 
-    ChatPageBar(QWidget *title, std::optional<QColor> color, QWidget *parent = nullptr);
+    // `titleSpacing` stands before the title (after the back pill when there is one).
+    ChatPageBar(QWidget *title, std::optional<QColor> color, int titleSpacing = 0,
+                QWidget *parent = nullptr);
 
     QWidget *title() const { return m_title; }
     // Puts another title in place of the one shown (which goes).

@@ -82,7 +82,7 @@ ChatScaffold::ChatScaffold(ChatPageController *controller, ChatInputController *
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_bar = new ChatPageBar(m_projectBox, m_options.color, m_page);
+    m_bar = new ChatPageBar(m_projectBox, m_options.color, 0, m_page);
     column->addWidget(m_bar);
     m_body = new ChatScaffoldBody(m_page);
     m_body->setObjectName(QStringLiteral("chatBody"));
