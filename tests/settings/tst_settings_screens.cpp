@@ -1,4 +1,5 @@
 #include "framework/provider.h"
+#include "framework/route.h"
 #include "pages/settings/dev_tools.h"
 #include "pages/settings/display_page.h"
 #include "pages/settings/preference_page.h"
@@ -71,7 +72,12 @@ class TestSettingsScreens : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { SessionFixture::initProcess(); }
+    void initTestCase()
+    {
+        SessionFixture::initProcess();
+        // The application's own style and font, as the client starts with them.
+        ThemeManager::instance().installApplicationLook();
+    }
     void cleanup()
     {
         SettingData::clear();
@@ -102,6 +108,8 @@ private Q_SLOTS:
                              FakeReply::text(settingsAvatarPng(), 200, "image/png"));
         ServiceConfig::setHost(QStringLiteral("corvane.example.com"));
         f.start();
+        // The settings pages stand above the services page, so their back arrows show.
+        f.navigator->pushed.append(ServicesRoute());
 
         {
             SettingsPage page;
@@ -140,6 +148,7 @@ private Q_SLOTS:
             body->emailField()->setText(QStringLiteral("ann@example.com"));
             body->passwordField()->setText(QStringLiteral("not-this-one"));
             await(body->login());
+            QCOMPARE(body->error(), QString("E-mail or password is incorrect"));
             QTRY_VERIFY(!body->isAnimating());
             QVERIFY(!ScreenCapture::save(page, QStringLiteral("settings_profile_error"), dark)
                          .isEmpty());
