@@ -12,6 +12,7 @@
 #include "widgets/general/right_menu.h"
 #include "widgets/general/title_bar_icon.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -115,6 +116,18 @@ private Q_SLOTS:
         QFETCH(double, dpi);
         QFETCH(double, scale);
         QCOMPARE(ScaleMath::scaleOfDpi(dpi), scale);
+    }
+
+    // The strip follows the stored scale and the screen's pixel ratio.
+    void stripAtRatio()
+    {
+        Settings::instance().setScale(0.6);
+        ScalePage page;
+        page.setDevicePixelRatioOverride(1.25);
+        page.show();
+        auto *strip = page.findChild<QLabel *>(QStringLiteral("scaleStrip"));
+        QVERIFY(strip);
+        QCOMPARE(strip->text(), QString("PPI: 120  DPI: 96  Scale: 0.6"));
     }
 
     // Plus at DPI 320 and minus at DPI 40 change nothing; inside they step one DPI.
