@@ -299,13 +299,17 @@ QCoro::Task<> ProfileLoginPage::login()
         showError(QStringLiteral("Must provide a password"));
         co_return;
     }
-    Corvane *c = client();
+    const QPointer<Corvane> c = client();
     if (!c)
         co_return;
     showPhase(ProfileLoginState::processing);
     const std::optional<QString> failure = co_await c->login(email, password);
     if (!alive)
         co_return;
+    if (!c) {
+        showError(std::nullopt);
+        co_return;
+    }
     if (failure) {
         showError(*failure);
         co_return;
