@@ -18,6 +18,7 @@
 #include "utils/version.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/dialog_openers.h"
 #include "widgets/general/custom_scroll_behavior.h"
 #include "widgets/general/site.h"
 #include "widgets/theme_manager.h"
@@ -60,6 +61,8 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
 
     // The known map and conference sites that links show with their own pictures.
     Site::initSites();
+    // The shared dialogs that views open through seams (person cards, the alarm question).
+    installDialogOpeners();
 
     // The theme follows the preferences and, in system mode, the platform's brightness.
     ThemeManager::instance().attach(&settings);

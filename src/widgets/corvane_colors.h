@@ -113,6 +113,10 @@ QColor spinnerColor(bool dark);
 // The card of pop-up menus, in light and in dark mode.
 constexpr QRgb menuCard = 0xFFFFFFFF;
 constexpr QRgb menuCardDark = 0xFF333333;
+// Quiet labels and hints of dialogs ("Last On" of the person card).
+constexpr QRgb quietLabel = 0xFFAAAAAA;
+// The end time the alarm turn-off dialog offers: the toolkit's standard blue.
+constexpr QRgb turnOffUntil = 0xFF2196F3;
 // A menu row that is on: the brand blue at about a tenth.
 constexpr QRgb menuRowOn = 0x190088BB;
 // The text of menu rows, in light and in dark mode.

@@ -18,6 +18,8 @@
 #include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/persona_dialog_opener.h"
+#include "widgets/general/settings_menu_row.h"
 #include "widgets/theme_manager.h"
 
 #include <QTest>
@@ -91,6 +93,9 @@ private Q_SLOTS:
         QCOMPARE(Provider::find<MMenuController>(page), &rig.root->menuController());
         // No stored session: the first route is the sign-in page.
         QCOMPARE(rig.root->router().currentPath(), QString("/login"));
+        // The shared dialogs are in their seams from the start, whatever page shows.
+        QVERIFY(PersonaDialogOpener::instance());
+        QVERIFY(SettingsMenuRow::turnOffDialogOpener());
     }
 
     // Ready once, after the first painted frame; a second root view changes nothing.

@@ -51,6 +51,16 @@ private Q_SLOTS:
         args["dates"] = Json::array({now - 3 * day, now + 7 * day});
         const Json week = await(client.thrumlet(QStringLiteral("calendar.events.get2"), args));
         QCOMPARE(week.value("events", Json::array()).size(), size_t(demo.team().events.size()));
+
+        // The invitation finds a team member by address; another address fails.
+        Json bo = Json::object();
+        bo["personaid"] = "bo@demo.corvane.test";
+        QCOMPARE(await(client.send(QStringLiteral("persona.lookup"), bo)).value("nickname", ""),
+                 std::string("Bo"));
+        Json stranger = Json::object();
+        stranger["personaid"] = "nobody@example.com";
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 await(client.send(QStringLiteral("persona.lookup"), stranger)));
     }
 };
 

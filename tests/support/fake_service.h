@@ -65,6 +65,8 @@
 //   FakeUpdates (fake_updates.h): the change poll "/changes/", "calendar.events.get", the
 //   online poll "clientdb.online.get", the counts "project.invite.count" and
 //   "tasks.getNewTasksCount", and the upload endpoint "/uploader.cgi".
+//   FakePeople (fake_people.h): "persona.lookup" by person id or e-mail address, with
+//   answers that can be held (the invitation by e-mail).
 //
 // A command the client starts to send also gets demo data in the stand-in service
 // (tools/standin/demo_service.cpp), so the screens that use it can be walked by hand.

@@ -25,9 +25,11 @@
 #include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/link_icon.h"
 #include "widgets/general/persona_dialog_opener.h"
+#include "widgets/general/settings_menu_row.h"
 #include "widgets/theme_manager.h"
 
 void ProcessState::reset()
@@ -48,6 +50,8 @@ void ProcessState::reset()
     UrlOpener::setInstance(nullptr);
     SiteIconFinder::setInstance(nullptr);
     PersonaDialogOpener::setInstance(nullptr);
+    ChatMessageDialogOpener::setInstance(nullptr);
+    SettingsMenuRow::setTurnOffDialogOpener({});
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);

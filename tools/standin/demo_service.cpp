@@ -106,11 +106,17 @@ void DemoService::scriptPeople()
 {
     m_service.answerCommand(QStringLiteral("persona.lookup"), [this](const HttpRequest &request) {
         const Json args = demoArgsOf(request);
-        // The sign-in looks its user up by login name; others by person id.
-        const Json person = args.contains("personaid")
-                                ? m_team.personById(demoIdOf(args["personaid"]))
-                                : m_team.people.value(0);
-        return FakeReply::apiSuccess(person);
+        // The sign-in looks its user up by login name; others by person id, and the invitation
+        // by e-mail address (an address nobody has fails, as the service's does).
+        if (!args.contains("personaid"))
+            return FakeReply::apiSuccess(m_team.people.value(0));
+        const Json &key = args["personaid"];
+        if (key.is_string() && fromStd(key.get<std::string>()).contains(QLatin1Char('@'))) {
+            const Json person = m_team.personByAddress(fromStd(key.get<std::string>()));
+            return person.is_null() ? FakeReply::apiFailure("Unknown person")
+                                    : FakeReply::apiSuccess(person);
+        }
+        return FakeReply::apiSuccess(m_team.personById(demoIdOf(key)));
     });
     m_service.answerCommand(QStringLiteral("persona.details"), [this](const HttpRequest &request) {
         const Json args = demoArgsOf(request);

@@ -30,6 +30,18 @@ Json DemoTeam::personById(qint64 id) const
     return Json();
 }
 
+Json DemoTeam::personByAddress(const QString &address) const
+{
+    for (const Json &person : people) {
+        if (person.value("type", 0) != 1)
+            continue;
+        const QString nickname = fromStd(person.value("nickname", std::string()));
+        if (address == nickname.toLower() + QStringLiteral("@demo.corvane.test"))
+            return person;
+    }
+    return Json();
+}
+
 DemoTeam DemoTeam::make(const QDateTime &now)
 {
     DemoTeam team;

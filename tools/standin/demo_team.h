@@ -44,6 +44,10 @@ struct DemoTeam
     int newTaskCount = 5;
 
     Json personById(qint64 id) const;
+    // The user whose address is `address`: each user of the team (type 1) has the address of
+    // its lower-case nickname at "demo.corvane.test" ("bo@demo.corvane.test"); null for any
+    // other.
+    Json personByAddress(const QString &address) const;
 
     // The team as of `now` (the events fall on the days around it).
     static DemoTeam make(const QDateTime &now = QDateTime::currentDateTime());

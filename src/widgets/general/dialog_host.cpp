@@ -86,6 +86,15 @@ bool DialogHost::close(const QWidget *inside, const QVariant &value)
     return false;
 }
 
+bool DialogHost::isOpen(const QWidget *inside)
+{
+    for (const QWidget *view = inside; view; view = view->parentWidget()) {
+        if (const auto *layer = qobject_cast<const ModalLayer *>(view))
+            return !layer->isClosing();
+    }
+    return false;
+}
+
 QList<QWidget *> DialogHost::dialogs() const
 {
     QList<QWidget *> open;

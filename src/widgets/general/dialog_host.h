@@ -41,6 +41,8 @@ public:
 
     // Closes the open dialog that holds `inside` with `value`; false when `inside` is in none.
     static bool close(const QWidget *inside, const QVariant &value = {});
+    // Whether `inside` is in an open dialog (not closing, not closed).
+    static bool isOpen(const QWidget *inside);
 
     // The host of `window` (the window of any widget inside it); null when it never showed a
     // dialog.

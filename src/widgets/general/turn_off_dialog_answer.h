@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 
 #include <optional>
 
@@ -11,3 +12,4 @@ struct TurnOffDialogAnswer
     bool off = false;
     std::optional<QDateTime> until;
 };
+Q_DECLARE_METATYPE(TurnOffDialogAnswer)

@@ -1,0 +1,27 @@
+#include "widgets/dialogs/dialog_openers.h"
+
+#include "framework/detached.h"
+#include "widgets/dialogs/persona.h"
+#include "widgets/dialogs/turn_off.h"
+#include "widgets/general/persona_dialog_opener.h"
+#include "widgets/general/settings_menu_row.h"
+
+namespace {
+
+class PersonaCardOpener : public PersonaDialogOpener
+{
+public:
+    void open(QWidget *context, QSharedPointer<Persona> persona) override
+    {
+        detached(showPersonaDialog(context, std::move(persona)),
+                 QStringLiteral("Showing a person's card"));
+    }
+};
+
+} // namespace
+
+void installDialogOpeners()
+{
+    PersonaDialogOpener::setInstance(std::make_shared<PersonaCardOpener>());
+    SettingsMenuRow::setTurnOffDialogOpener(&showTurnOffDialog);
+}
