@@ -1,4 +1,5 @@
 #include "framework/provider.h"
+#include "pages/settings/profile_login_page.h"
 #include "pages/settings/profile_page.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"

@@ -1,6 +1,8 @@
 #include "framework/provider.h"
 #include "pages/settings/dev_tools.h"
+#include "pages/settings/display_menu.h"
 #include "pages/settings/display_page.h"
+#include "pages/settings/preference_menu.h"
 #include "pages/settings/preference_page.h"
 #include "pages/settings/problems.h"
 #include "pages/settings/settings_page_frame.h"

@@ -4,6 +4,7 @@
 #include "pages/settings/display_page.h"
 #include "pages/settings/preference_page.h"
 #include "pages/settings/problems.h"
+#include "pages/settings/profile_login_page.h"
 #include "pages/settings/profile_page.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
