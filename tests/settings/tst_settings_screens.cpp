@@ -73,12 +73,7 @@ class TestSettingsScreens : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        SessionFixture::initProcess();
-        // The application's own style and font, as the client starts with them.
-        ThemeManager::instance().installApplicationLook();
-    }
+    void initTestCase() { SessionFixture::initProcess(); }
     void cleanup()
     {
         SettingData::clear();
