@@ -1,10 +1,12 @@
 #include "framework/provider.h"
+#include "pages/settings/profile_login_page.h"
 #include "pages/settings/profile_page.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/sign_in_blank_cases.h"
 #include "support/test_await.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/persona_avatar.h"
 #include "utils/settings/settings.h"
 #include "widgets/general/network_picture.h"
 #include "widgets/general/styled_text.h"
@@ -105,6 +107,10 @@ private Q_SLOTS:
         settleProfile(page);
         QCOMPARE(page.phase(), ProfileLoginState::signedIn);
         QCOMPARE(page.nickname()->text(), QString("Ann"));
+        // A person without a picture shows the default one.
+        auto *avatar = qobject_cast<ProfileAvatar *>(page.avatar());
+        QVERIFY(avatar);
+        QCOMPARE(avatar->picture()->url(), PersonaAvatar::defaultAvatarUri());
         QVERIFY(!page.emailField());
         await(page.logOut());
         QVERIFY(!client.isSignedIn());

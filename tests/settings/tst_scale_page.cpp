@@ -3,15 +3,21 @@
 #include "pages/settings/scale_math.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/scale_picture_view.h"
+#include "pages/settings/settings_page_frame.h"
+#include "pages/settings/settings_top_bar.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/theme_fixture.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/ink_well.h"
 #include "widgets/general/right_menu.h"
 #include "widgets/general/title_bar_icon.h"
+#include "widgets/theme_manager.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -115,6 +121,31 @@ private Q_SLOTS:
         QFETCH(double, dpi);
         QFETCH(double, scale);
         QCOMPARE(ScaleMath::scaleOfDpi(dpi), scale);
+    }
+
+    // The page is light whatever the mode.
+    void alwaysLight()
+    {
+        ThemeFixture themes;
+        themes.setDark(true);
+        Provider::provideRoot(&themes.settings());
+        ScalePage page;
+        page.show();
+        QVERIFY(ThemeManager::instance().isDarkMode());
+        QCOMPARE(&CorvaneTheme::of(page.pictureView()), &CorvaneTheme::light());
+        QCOMPARE(&CorvaneTheme::of(page.frame()->topBar()), &CorvaneTheme::light());
+    }
+
+    // The strip follows the stored scale and the screen's pixel ratio.
+    void stripAtRatio()
+    {
+        Settings::instance().setScale(0.6);
+        ScalePage page;
+        page.setDevicePixelRatioOverride(1.25);
+        page.show();
+        auto *strip = page.findChild<QLabel *>(QStringLiteral("scaleStrip"));
+        QVERIFY(strip);
+        QCOMPARE(strip->text(), QString("PPI: 120  DPI: 96  Scale: 0.6"));
     }
 
     // Plus at DPI 320 and minus at DPI 40 change nothing; inside they step one DPI.

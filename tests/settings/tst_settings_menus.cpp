@@ -1,8 +1,11 @@
 #include "framework/provider.h"
 #include "pages/settings/dev_tools.h"
+#include "pages/settings/display_menu.h"
 #include "pages/settings/display_page.h"
+#include "pages/settings/preference_menu.h"
 #include "pages/settings/preference_page.h"
 #include "pages/settings/problems.h"
+#include "pages/settings/settings_page_frame.h"
 #include "pages/settings/version_example.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
@@ -186,6 +189,24 @@ private Q_SLOTS:
         QTRY_VERIFY(page.row(label) && page.row(label)->findChild<ToggleSwitch *>()->value());
         QTest::mouseClick(page.row(label), Qt::LeftButton);
         QVERIFY(!option.get(settings));
+    }
+
+    // The theme button shows on the page at once, this one included, and goes again.
+    void floatingThemeButtonAtOnce()
+    {
+        DevTools page;
+        page.resize(600, 500);
+        page.show();
+        QWidget *buttons = page.frame()->container()->devButtons();
+        QTRY_VERIFY(page.row(QStringLiteral("Show floating theme button")));
+        QVERIFY(!buttons->isVisible());
+        QTest::mouseClick(page.row(QStringLiteral("Show floating theme button")), Qt::LeftButton);
+        QTRY_VERIFY(buttons->isVisible());
+        QTRY_VERIFY(page.row(QStringLiteral("Show floating theme button"))
+                        ->findChild<ToggleSwitch *>()
+                        ->value());
+        QTest::mouseClick(page.row(QStringLiteral("Show floating theme button")), Qt::LeftButton);
+        QTRY_VERIFY(!buttons->isVisible());
     }
 
     void devToolsSections()

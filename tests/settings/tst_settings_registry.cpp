@@ -9,6 +9,8 @@
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_index.h"
 #include "pages/settings/settings_page.h"
+#include "pages/settings/settings_page_frame.h"
+#include "pages/settings/settings_top_bar.h"
 #include "pages/settings/version_example.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
@@ -19,6 +21,7 @@
 #include "utils/settings/settings.h"
 #include "widgets/general/ink_well.h"
 #include "widgets/general/styled_text.h"
+#include "widgets/general/title_bar_icon.h"
 
 #include <QTest>
 
@@ -218,6 +221,24 @@ private Q_SLOTS:
         QTRY_COMPARE(opener->opened.size(), 1);
         QVERIFY(opener->opened[0].toString().contains(QStringLiteral("/vwiki.cgi")));
         QVERIFY(navigator->pushed.isEmpty());
+    }
+
+    // The back arrow shows while a route lies below and goes back through the navigator.
+    void backArrow()
+    {
+        auto navigator = RecordingNavigator::install();
+        {
+            SettingsPage alone;
+            alone.show();
+            QVERIFY(!alone.frame()->topBar()->backButton()->isVisible());
+        }
+        navigator->pushed.append(ServicesRoute());
+        SettingsPage list;
+        list.show();
+        TitleBarIcon *back = list.frame()->topBar()->backButton();
+        QVERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(navigator->pops, 1);
     }
 
     void rxUrl_data()

@@ -1,8 +1,10 @@
 #include "framework/provider.h"
+#include "framework/route.h"
 #include "pages/settings/dev_tools.h"
 #include "pages/settings/display_page.h"
 #include "pages/settings/preference_page.h"
 #include "pages/settings/problems.h"
+#include "pages/settings/profile_login_page.h"
 #include "pages/settings/profile_page.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
@@ -102,6 +104,8 @@ private Q_SLOTS:
                              FakeReply::text(settingsAvatarPng(), 200, "image/png"));
         ServiceConfig::setHost(QStringLiteral("corvane.example.com"));
         f.start();
+        // The settings pages stand above the services page, so their back arrows show.
+        f.navigator->pushed.append(ServicesRoute());
 
         {
             SettingsPage page;
@@ -140,6 +144,7 @@ private Q_SLOTS:
             body->emailField()->setText(QStringLiteral("ann@example.com"));
             body->passwordField()->setText(QStringLiteral("not-this-one"));
             await(body->login());
+            QCOMPARE(body->error(), QString("E-mail or password is incorrect"));
             QTRY_VERIFY(!body->isAnimating());
             QVERIFY(!ScreenCapture::save(page, QStringLiteral("settings_profile_error"), dark)
                          .isEmpty());

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include "pages/settings/setting_page.h"
+#include "pages/settings/settings_page.h"
 #include "test_registry.h"
 
 namespace {
@@ -150,6 +152,32 @@ private Q_SLOTS:
         QCOMPARE(Services::instance().current(), ServiceType::calendar);
         QCOMPARE(storedSection(), std::nullopt);
         QCOMPARE(router->currentPath(), QString("/calendar"));
+    }
+
+    // The settings list and its pages are reachable by path, by the value a tile pushes and
+    // back again.
+    void settingsRoutes()
+    {
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        auto router = makeAppRouter();
+        router->replacePath(QStringLiteral("/"));
+        router->pushPath(QStringLiteral("/settings"));
+        QVERIFY(qobject_cast<SettingsPage *>(router->currentPage()));
+        router->pushPath(QStringLiteral("/settings/dev_tools"));
+        auto *page = qobject_cast<SettingPage *>(router->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->page(), QString("dev_tools"));
+        QVERIFY(page->found());
+        QVERIFY(router->canPop());
+        router->pop();
+        QVERIFY(qobject_cast<SettingsPage *>(router->currentPage()));
+        router->pushPath(QStringLiteral("/settings/nosuch"));
+        page = qobject_cast<SettingPage *>(router->currentPage());
+        QVERIFY(page);
+        QVERIFY(!page->found());
     }
 
     // Guards that keep sending a navigation elsewhere stop after the cap, one at a time.

@@ -26,11 +26,11 @@ LoginErrorBox::LoginErrorBox(int fadeMs, Colors colors, QWidget *parent)
     setWordWrap(true);
     setContentsMargins(paddingX, paddingY, paddingX, paddingY);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_effect->setOpacity(0);
     setGraphicsEffect(m_effect);
+    applyOpacity(0);
     m_fade->setDuration(fadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { m_effect->setOpacity(value.toDouble()); });
+            [this](const QVariant &value) { applyOpacity(value.toDouble()); });
     refresh();
 }
 
@@ -48,8 +48,16 @@ void LoginErrorBox::setError(const std::optional<QString> &error)
     if (isVisible()) {
         m_fade->start();
     } else {
-        m_effect->setOpacity(show ? 1.0 : 0.0);
+        applyOpacity(show ? 1.0 : 0.0);
     }
+}
+
+void LoginErrorBox::applyOpacity(double opacity)
+{
+    m_effect->setOpacity(opacity);
+    // Fully shown, the box draws itself directly: an effect nested in another page's effects
+    // inside a scroll area is not always drawn.
+    m_effect->setEnabled(opacity < 1.0);
 }
 
 double LoginErrorBox::opacity() const

@@ -43,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyOpacity(double opacity);
+
     Colors m_colors;
     QGraphicsOpacityEffect *m_effect;
     QVariantAnimation *m_fade;

@@ -2,6 +2,7 @@
 
 #include "pages/settings/setting_data.h"
 #include "pages/settings/settings_index.h"
+#include "widgets/general/app_container/app_container.h"
 #include "widgets/general/styled_text.h"
 
 #include <QVBoxLayout>
@@ -23,6 +24,10 @@ SettingPage::SettingPage(const QString &page, QWidget *parent) : QWidget(parent)
         text->setObjectName(QStringLiteral("notFound"));
         text->setAlignment(Qt::AlignCenter);
         m_content = text;
+        // No top bar; the page frame stays, since the window has no other title bar to move,
+        // close or leave it by.
+        layout->addWidget(new AppContainer(text));
+        return;
     }
     layout->addWidget(m_content);
 }

@@ -79,6 +79,13 @@ void SettingsTopBar::goBack()
         navigator->pop();
 }
 
+void SettingsTopBar::showEvent(QShowEvent *event)
+{
+    WatchingWidget::showEvent(event);
+    const auto navigator = Navigator::instance();
+    m_back->setVisible(m_onBack || (navigator && navigator->canPop()));
+}
+
 void SettingsTopBar::refresh()
 {
     const QColor fore = foreground();

@@ -18,8 +18,8 @@ class TitleBarIcon;
 // style and, at the right, the page's own buttons; below them an optional strip. It takes the
 // theme's bar colours unless given its own.
 //
-// The back arrow goes back through the `Navigator` (when a route lies below this one) unless
-// the page gives its own action.
+// The back arrow goes back through the `Navigator` unless the page gives its own action; without
+// such an action it shows only while a route lies below the one shown.
 class SettingsTopBar : public WatchingWidget
 {
     Q_OBJECT
@@ -46,6 +46,7 @@ public:
 protected:
     void refresh() override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *m_column;

@@ -317,7 +317,9 @@ QCoro::Task<> UpdateLoop::tick()
         if (m_updating) {
             const QFuture<bool> running = *m_updating;
             try {
-                co_await running;
+                // Waited as a plain future: a pass cut short by the end of the client finishes
+                // without a result, and only its end matters here.
+                co_await QFuture<void>(running);
             } catch (...) {
                 // That pass's own tick (or caller) reports its failure.
             }
@@ -326,7 +328,7 @@ QCoro::Task<> UpdateLoop::tick()
             entry.overrun = true;
         }
         if (m_tickCount == mine) {
-            co_await update(stats);
+            co_await QFuture<void>(update(stats));
             if (!alive)
                 co_return;
         } else {
