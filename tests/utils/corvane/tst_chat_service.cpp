@@ -49,7 +49,7 @@ private Q_SLOTS:
     void theSectionsService()
     {
         QCOMPARE(ServiceExtras::service(ServiceType::chat), &ChatService::instance());
-        QCOMPARE(ChatService::instance().page().kind(), QString("ChatServicePage"));
+        QCOMPARE(ChatService::instance().page().kind(), QString(BasicService::chatPageKind));
     }
 
     // Entries: [0] link type, [1] uid, [2] the count, [4] person, [5] link, [7] unread without

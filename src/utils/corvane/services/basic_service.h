@@ -9,7 +9,7 @@ class BasicService : public ServiceBase
 public:
     explicit BasicService(ServiceType id, QObject *parent = nullptr);
 
-    // The chat section's page kind, until the chat model brings the section's own service.
+    // The chat section's page kind (the chat overview; the section's service is `ChatService`).
     static constexpr const char *chatPageKind = "ChatPage";
 
     ServiceType id() const override { return m_id; }

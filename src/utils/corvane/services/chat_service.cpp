@@ -38,10 +38,7 @@ ChatService &ChatService::instance()
     return *service;
 }
 
-ChatService::ChatService()
-    : BasicService(ServiceType::chat), Updater(this),
-      m_page(QLatin1String(pageKind), QLatin1String(pageKey))
-{}
+ChatService::ChatService() : BasicService(ServiceType::chat), Updater(this) {}
 
 qint64 ChatService::modeCount(ChatServiceMode mode, std::optional<qint64> project) const
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/section_page.h"
 #include "utils/corvane/chat/chat_service_mode.h"
 #include "utils/corvane/services/basic_service.h"
 #include "utils/extensions/json.h"
@@ -17,14 +16,11 @@
 // messages per channel, open questions and mentions per project. It keeps them per chat mode
 // and project and sets the section's badges: red for the unread messages that concern the
 // user, orange for the other unread ones. At sign-out it forgets the counts and empties the
-// chat registries.
+// chat registries. Its page, the chat overview, is of the kind `BasicService::chatPageKind`.
 class ChatService : public BasicService, public Updater
 {
     Q_OBJECT
 public:
-    // The kind of page the screens register a factory for, and the key it is made with.
-    static constexpr const char *pageKind = "ChatServicePage";
-    static constexpr const char *pageKey = "chatServicePageKey";
     // The first run after the services start, and the wait after each move of the chat value.
     static constexpr std::chrono::milliseconds firstDelay{5000};
     static constexpr std::chrono::milliseconds changeDelay{1};
@@ -49,9 +45,6 @@ public:
     void setRedCount(int count);
     void setOrangeCount(int count);
 
-    // The chat overview, made by the screens' factory.
-    SectionPage &page() { return m_page; }
-
     QCoro::Task<> init() override;
     QCoro::Task<> close() override;
 
@@ -71,5 +64,4 @@ private:
     std::map<ChatServiceMode, ProjectCounts> m_modeCounts;
     std::optional<qint64> m_chatValue;
     QMetaObject::Connection m_chatListener;
-    SectionPage m_page;
 };
