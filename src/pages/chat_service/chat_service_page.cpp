@@ -55,11 +55,8 @@ QString chatQuickViewText(ChatServiceMode mode)
 
 void ChatServicePage::registerSectionPage()
 {
-    // The chat section's service names its page by either kind (its own and the one of the
-    // section services' base); both are this page.
-    for (const char *kind : {ChatService::pageKind, BasicService::chatPageKind})
-        SectionPage::registerFactory(
-            QLatin1String(kind), [](const QString &) -> QWidget * { return new ChatServicePage; });
+    SectionPage::registerFactory(QLatin1String(BasicService::chatPageKind),
+                                 [](const QString &) -> QWidget * { return new ChatServicePage; });
 }
 
 ChatServicePage::ChatServicePage(QWidget *parent)
