@@ -1,9 +1,9 @@
 # The service double of the tests (tests/support) as a library of its own. The test programs
 # link it through their support library, and the stand-in service (tools/standin) serves the
 # demo team with it, so both answer with the same code. It needs no test framework.
-set(CORVANE_SERVICE_DOUBLE_NAMES block_reader client_db_script fake_calendar fake_connection fake_reply
-  fake_people fake_service gateway_answer gateway_batch http_request http_request_parser
-  multipart_reader)
+set(CORVANE_SERVICE_DOUBLE_NAMES block_reader client_db_script fake_calendar fake_chat
+  fake_connection fake_reply fake_people fake_service gateway_answer gateway_batch http_request
+  http_request_parser multipart_reader)
 set(CORVANE_SERVICE_DOUBLE_SOURCES "")
 foreach(name ${CORVANE_SERVICE_DOUBLE_NAMES})
   list(APPEND CORVANE_SERVICE_DOUBLE_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/${name}.cpp

@@ -62,6 +62,9 @@
 //   FakeCalendar (fake_calendar.h): "calendar.events.get2" (gateway), "calendar.event.get",
 //   "calendar.event.set", "calendar.event.new", "calendar.event.delete" and
 //   "calendar.event.state.set" over a small calendar of events.
+//   FakeChat (fake_chat.h): "chat.getChannel", "chat.getMessages", "chat.updateChannel",
+//   "chat.postmsg", "chat.holdMessage", "chat.trackMessage", "chat.tagMessage" and the
+//   gateway's "chat.clearmessages"/"chat.unclearmessages" over a few channels and messages.
 //   FakeUpdates (fake_updates.h): the change poll "/changes/", "calendar.events.get", the
 //   online poll "clientdb.online.get", the counts "project.invite.count" and
 //   "tasks.getNewTasksCount", and the upload endpoint "/uploader.cgi".

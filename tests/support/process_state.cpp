@@ -9,6 +9,7 @@
 #include "pages/settings/setting_data.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
+#include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day_loader.h"
 #include "utils/corvane/item.h"
@@ -39,7 +40,9 @@ void ProcessState::reset()
     PersonaDetailsBatch::instance().setDelay(PersonaDetailsBatch::defaultDelay);
     DayLoader::instance().setBatchDelay(DayLoader::defaultBatchDelay);
     CardPrefs::forget();
+    // Also empties the chat registries and forgets the channel loads.
     Item::clear();
+    ChatMessage::setClock(nullptr);
     ProjectsFile::instance().reset();
     ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();

@@ -1,15 +1,15 @@
 #pragma once
 
 // The one reset of what the client keeps for the whole process and a test case may change:
-// the service client and its session (sign-in registry, people batch and its delay, the day
-// loader's batch delay, card preferences, the projects' dirty mark and save delay, recent list
-// and filter), the seams (secure store, URL opener, navigator, notifications, site-icon finder,
-// person-dialog opener) back to their defaults, the pictures held in memory and the remembered
-// site icons, the service's addresses, the upload's
-// login-name source, and the views' shared state (the registry by type, the view clock, the text
-// scale, the window whose frames count, the preferences the theme follows, the page frame's start
-// tasks and drag count). What a test program sets up once for all its cases (the folders, the
-// shared database, the preferences file) stays.
+// the service client and its session (sign-in registry and chat registries, the chat read
+// window's clock, people batch and its delay, the day loader's batch delay, card preferences,
+// the projects' dirty mark and save delay, recent list and filter), the seams (secure store,
+// URL opener, navigator, notifications, site-icon finder, person-dialog opener) back to their
+// defaults, the pictures held in memory and the remembered site icons, the service's
+// addresses, the upload's login-name source, and the views' shared state (the registry by
+// type, the view clock, the text scale, the window whose frames count, the preferences the
+// theme follows, the page frame's start tasks and drag count). What a test program sets up
+// once for all its cases (the folders, the shared database, the preferences file) stays.
 //
 //     void cleanup() { ProcessState::reset(); }
 namespace ProcessState {

@@ -78,6 +78,7 @@ void Item::clear()
         group.clear();
     Q_EMIT registrySignals().clearAllDays();
     Q_EMIT registrySignals().clearAllEvents();
+    Q_EMIT registrySignals().clearAllChats();
 }
 
 void Item::clearGroup(const QString &type)

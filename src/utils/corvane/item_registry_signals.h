@@ -12,7 +12,9 @@ public:
     using QObject::QObject;
 
 Q_SIGNALS:
-    // `Item::clear()` emptied the registry: the days drop theirs, then the calendar events.
+    // `Item::clear()` emptied the registry: the days drop theirs, then the calendar events ...
     void clearAllDays();
     void clearAllEvents();
+    // ... and the chat channels drop their registries and the channel loads of the session.
+    void clearAllChats();
 };

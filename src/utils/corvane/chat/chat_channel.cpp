@@ -1,0 +1,630 @@
+#include "utils/corvane/chat/chat_channel.h"
+
+#include "framework/completer.h"
+#include "framework/detached.h"
+#include "framework/log.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/chat/chat_message.h"
+#include "utils/corvane/chat/chat_signals.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/item.h"
+#include "utils/corvane/persona.h"
+#include "utils/extensions/string_colors.h"
+#include "utils/platform/time_uuid.h"
+#include "utils/rebol_tools.h"
+#include "utils/version.h"
+
+#include <QCoroFuture>
+#include <QHash>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using ChannelLoad = SharedRun<QSharedPointer<ChatChannel>>;
+
+// The process-wide registries of the channels.
+struct ChatRegistries
+{
+    // By uid, in the order of registration.
+    QList<QSharedPointer<ChatChannel>> ordered;
+    QHash<qint64, QSharedPointer<ChatChannel>> byUid;
+    QHash<LinkId, QSharedPointer<ChatChannel>> byLink;
+    QHash<qint64, QSharedPointer<ChatChannel>> byChannelId;
+    QList<QSharedPointer<ChatChannel>> listening;
+    // The result of each post, under the message's id (also under its server id once
+    // answered).
+    QHash<qint64, QFuture<bool>> posting;
+    // The channel loads of the session, one per link.
+    QHash<LinkId, std::shared_ptr<ChannelLoad>> loads;
+    // Local channel numbers are unique for the whole run.
+    qint64 lastChannelId = 0;
+};
+
+ChatRegistries &chatRegistries()
+{
+    static ChatRegistries *registries = [] {
+        auto *made = new ChatRegistries;
+        // Sign-in and sign-out clear the cached objects: the chat of the last session goes too.
+        QObject::connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllChats,
+                         &Item::registrySignals(), [] {
+                             detached(ChatChannel::removeAll(),
+                                      QStringLiteral("Removing the chat channels"));
+                             ChatChannel::forgetLoads();
+                         });
+        return made;
+    }();
+    return *registries;
+}
+
+const Json *chatChannelEntry(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return nullptr;
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &*found;
+}
+
+// An element of a "chat.updatechannels" entry that must be an integer.
+qint64 chatEntryInteger(const Json &entry, size_t index)
+{
+    const Json &value = entry.at(index);
+    if (!value.is_number_integer())
+        throw std::invalid_argument("Chat entry: element " + std::to_string(index) +
+                                    " is not an integer");
+    return value.get<qint64>();
+}
+
+QString chatChannelWhat(const ChatChannel &channel)
+{
+    return QStringLiteral("Chat channel %1 (%2 %3)")
+        .arg(channel.uid())
+        .arg(enumName(channel.linkId().channelType))
+        .arg(channel.linkId().id);
+}
+
+} // namespace
+
+ChatChannel::ChatChannel(const LinkId &linkId, qint64 uid) : m_linkId(linkId), m_uid(uid) {}
+
+// --- Registries ---
+
+QSharedPointer<ChatChannel> ChatChannel::shared(const LinkId &linkId, qint64 uid)
+{
+    ChatRegistries &r = chatRegistries();
+    if (auto found = r.byUid.value(uid))
+        return found;
+    QSharedPointer<ChatChannel> channel(new ChatChannel(linkId, uid), &QObject::deleteLater);
+    channel->m_channelId = ++r.lastChannelId;
+    r.ordered.append(channel);
+    r.byUid.insert(uid, channel);
+    r.byLink.insert(linkId, channel);
+    r.byChannelId.insert(channel->m_channelId, channel);
+    return channel;
+}
+
+QSharedPointer<ChatChannel> ChatChannel::fromUid(qint64 uid)
+{
+    return chatRegistries().byUid.value(uid);
+}
+
+QSharedPointer<ChatChannel> ChatChannel::fromChannelId(qint64 channelId)
+{
+    return chatRegistries().byChannelId.value(channelId);
+}
+
+QSharedPointer<ChatChannel> ChatChannel::findFromLinkId(const LinkId &linkId)
+{
+    return chatRegistries().byLink.value(linkId);
+}
+
+QSharedPointer<ChatChannel> ChatChannel::findFromArray(const Json &entry)
+{
+    if (!entry.is_array())
+        throw std::invalid_argument("Chat entry: not a list");
+    if (entry.size() <= 5)
+        return nullptr;
+    const std::optional<LinkType> type = LinkTypes::fromAnything(entry[0]);
+    if (!type)
+        return nullptr;
+    switch (*type) {
+    case LinkType::task:
+    case LinkType::planner:
+        return fromUid(chatEntryInteger(entry, 1));
+    case LinkType::persona:
+        return findFromLinkId(LinkId(LinkType::persona, chatEntryInteger(entry, 4)));
+    default:
+        return findFromLinkId(LinkId(*type, entry[5].is_null() ? 0 : chatEntryInteger(entry, 5)));
+    }
+}
+
+QList<QSharedPointer<ChatChannel>> ChatChannel::all()
+{
+    return chatRegistries().ordered;
+}
+
+QList<QSharedPointer<ChatChannel>> ChatChannel::listenSet()
+{
+    return chatRegistries().listening;
+}
+
+QSharedPointer<ChatChannel> ChatChannel::fromSiteMap(const Json &map)
+{
+    const std::optional<LinkId> linkId = LinkId::fromMap(map);
+    if (!linkId)
+        throw std::invalid_argument("map doesn't have linkId or channel type");
+    std::optional<qint64> uid;
+    const auto readUid = [&uid](const Json *value) {
+        if (!value || value->is_null())
+            return;
+        if (!value->is_number_integer())
+            throw std::invalid_argument("A chat channel whose uid is not an integer");
+        uid = value->get<qint64>();
+    };
+    readUid(chatChannelEntry(map, "uid"));
+    if (!uid) {
+        const Json *messages = chatChannelEntry(map, "messages");
+        if (messages && messages->is_array() && !messages->empty())
+            readUid(chatChannelEntry(messages->front(), "uid"));
+    }
+    if (!uid)
+        throw std::invalid_argument("map doesn't have a uid field");
+    auto channel = shared(*linkId, *uid);
+    channel->registerMap(map);
+    channel->registerMap(map, "tagsMessages");
+    return channel;
+}
+
+QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::getChannel(LinkId linkId)
+{
+    ChatRegistries &r = chatRegistries();
+    std::shared_ptr<ChannelLoad> load = r.loads.value(linkId);
+    if (!load) {
+        load = std::make_shared<ChannelLoad>(ChannelLoad::Keep::result);
+        r.loads.insert(linkId, load);
+    }
+    std::weak_ptr<ChannelLoad> weak = load;
+    const QFuture<QSharedPointer<ChatChannel>> loaded = load->join([linkId, weak] {
+        // A failed load is not kept: the next request asks the server again.
+        return [](LinkId link,
+                  std::weak_ptr<ChannelLoad> run) -> QCoro::Task<QSharedPointer<ChatChannel>> {
+            try {
+                co_return co_await runGetChannel(link);
+            } catch (...) {
+                if (const auto failed = run.lock()) {
+                    failed->forget();
+                    ChatRegistries &registries = chatRegistries();
+                    if (registries.loads.value(link) == failed)
+                        registries.loads.remove(link);
+                }
+                throw;
+            }
+        }(linkId, weak);
+    });
+    co_return co_await loaded;
+}
+
+QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::runGetChannel(LinkId linkId)
+{
+    Corvane *client = Corvane::existing();
+    if (!client)
+        throw CorvaneException(QStringLiteral("No service client"));
+    const auto session = client->sessionGuard();
+    Json args = Json::object();
+    args["type"] = LinkTypes::value(linkId.channelType);
+    args["id"] = linkId.id;
+    args["count"] = loadCount;
+    const Json data = co_await client->send(QStringLiteral("chat.getChannel"), std::move(args));
+    if (!session)
+        throw CorvaneException(QStringLiteral("The session ended"));
+    if (!data.is_object())
+        throw CorvaneException(QStringLiteral("chat.getChannel: the answer has no data"));
+    QSharedPointer<ChatChannel> found;
+    if (const Json *list = chatChannelEntry(data, "all"); list && !list->is_null()) {
+        if (!list->is_array())
+            throw CorvaneException(QStringLiteral("chat.getChannel: \"all\" is not a list"));
+        for (const Json &element : *list) {
+            auto channel = fromSiteMap(element);
+            if (!found && channel->linkId() == linkId)
+                found = channel;
+        }
+    }
+    co_return found;
+}
+
+QString ChatChannel::updateChannelsArgs()
+{
+    QStringList items;
+    for (const auto &channel : std::as_const(chatRegistries().ordered))
+        channel->addChannelArgs(items);
+    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+QCoro::Task<> ChatChannel::removeAll()
+{
+    ChatRegistries &r = chatRegistries();
+    r.ordered.clear();
+    r.byUid.clear();
+    r.byLink.clear();
+    r.byChannelId.clear();
+    r.listening.clear();
+    r.posting.clear();
+    co_return;
+}
+
+void ChatChannel::forgetLoads()
+{
+    chatRegistries().loads.clear();
+}
+
+// --- Merging server data ---
+
+void ChatChannel::registerMap(const Json &map, const char *messagesKey)
+{
+    // What would fail is checked before anything changes.
+    const Json *projectId = chatChannelEntry(map, "projectId");
+    if (projectId && !projectId->is_null() && !projectId->is_number_integer())
+        throw std::invalid_argument("A chat channel whose projectId is not an integer");
+    const Json *personaId = chatChannelEntry(map, "personaId");
+    if (personaId && !personaId->is_null() && !personaId->is_number_integer() &&
+        !personaId->is_string())
+        throw std::invalid_argument("A chat channel whose personaId is not an identifier");
+    const Json *name = chatChannelEntry(map, "channelName");
+    if (name && !name->is_null() && !name->is_string())
+        throw std::invalid_argument("A chat channel whose channelName is not text");
+
+    QSharedPointer<ChatMessage> last;
+    if (const Json *list = chatChannelEntry(map, messagesKey); list && list->is_array()) {
+        for (const Json &element : *list) {
+            try {
+                last = registerMessage(ChatMessage::fromSite(element, m_channelId));
+            } catch (const std::exception &error) {
+                // One bad message does not cost the channel the others.
+                Log::error(chatChannelWhat(*this) + QStringLiteral(", a message cannot be read: ") +
+                           QString::fromUtf8(error.what()));
+            }
+        }
+    }
+    dropMessagesCache();
+    const Json *showMore = chatChannelEntry(map, "showMore");
+    m_showMore = showMore && *showMore == true;
+    if (m_showMore && last)
+        m_moreId = last->msgId();
+    if (!m_hasProjectId && projectId) {
+        m_hasProjectId = true;
+        if (!projectId->is_null())
+            m_projectId = projectId->get<qint64>();
+    }
+    m_channelName =
+        name && name->is_string() ? std::optional(fromStd(name->get<std::string>())) : std::nullopt;
+    if (personaId && !personaId->is_null())
+        m_persona = Persona::shared(*personaId);
+    if (m_linkId.channelType == LinkType::planner)
+        event();
+    notifyListeners();
+}
+
+QSharedPointer<ChatMessage> ChatChannel::registerMessage(const QSharedPointer<ChatMessage> &message)
+{
+    const auto found = m_messageMap.find(message->msgId());
+    if (found == m_messageMap.end()) {
+        dropMessagesCache();
+        m_messageMap.emplace(message->msgId(), message);
+        return message;
+    }
+    const QSharedPointer<ChatMessage> held = found->second;
+    if (held != message && held->takeOver(*message))
+        Q_EMIT ChatSignals::instance().readChanged();
+    return held;
+}
+
+QSharedPointer<ChatMessage> ChatChannel::message(qint64 msgId) const
+{
+    const auto found = m_messageMap.find(msgId);
+    return found == m_messageMap.end() ? nullptr : found->second;
+}
+
+const QList<QSharedPointer<ChatMessage>> &ChatChannel::messages()
+{
+    if (!m_messagesCache) {
+        QList<QSharedPointer<ChatMessage>> list = m_unsent;
+        list.reserve(list.size() + qsizetype(m_messageMap.size()));
+        for (const auto &[id, message] : m_messageMap)
+            list.append(message);
+        m_messagesCache = std::move(list);
+    }
+    return *m_messagesCache;
+}
+
+std::optional<qint64> ChatChannel::lastMessageId() const
+{
+    // The map runs from the largest id down: temporary ids come first.
+    const auto found = m_messageMap.lower_bound(ChatMessage::tempIdBase);
+    if (found == m_messageMap.end())
+        return std::nullopt;
+    return found->first;
+}
+
+std::optional<qint64> ChatChannel::newMessageId() const
+{
+    const auto last = lastMessageId();
+    return last ? std::optional(*last + 1) : std::nullopt;
+}
+
+int ChatChannel::registerAnswerMessages(const Json &list, const QString &what)
+{
+    if (!list.is_array())
+        return 0;
+    int registered = 0;
+    for (const Json &element : list) {
+        try {
+            registerMessage(ChatMessage::fromSite(element, m_channelId));
+            ++registered;
+        } catch (const std::exception &error) {
+            Log::error(chatChannelWhat(*this) + QStringLiteral(", ") + what +
+                       QStringLiteral(": a message cannot be read: ") +
+                       QString::fromUtf8(error.what()));
+        }
+    }
+    return registered;
+}
+
+// --- Loading ---
+
+QCoro::Task<> ChatChannel::getMessages()
+{
+    const auto alive = m_lifeline.guard();
+    try {
+        Corvane *client = Corvane::existing();
+        if (!client)
+            throw CorvaneException(QStringLiteral("No service client"));
+        const auto session = client->sessionGuard();
+        Json args = Json::object();
+        args["channel-obj"] = baseChannelObj();
+        args["msg-count"] = loadCount;
+        args["msg-type"] = "all";
+        const Json data =
+            co_await client->send(QStringLiteral("chat.getMessages"), std::move(args));
+        if (!alive || !session)
+            co_return;
+        const Json *list = chatChannelEntry(data, "messages");
+        if (list && registerAnswerMessages(*list, QStringLiteral("chat.getMessages")) > 0)
+            notifyListeners();
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("chat.getMessages: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QFuture<void> ChatChannel::update()
+{
+    if (m_update.hasRun())
+        m_updateAgain = true;
+    return m_update.join([this] { return runUpdate(); });
+}
+
+QCoro::Task<> ChatChannel::runUpdate()
+{
+    const auto alive = m_lifeline.guard();
+    do {
+        m_updateAgain = false;
+        try {
+            Corvane *client = Corvane::existing();
+            if (!client)
+                throw CorvaneException(QStringLiteral("No service client"));
+            const auto session = client->sessionGuard();
+            Json args = Json::object();
+            args["channel-obj"] = baseChannelObj();
+            const auto next = newMessageId();
+            args["last-msg-id"] = next ? Json(*next) : Json();
+            const Json data =
+                co_await client->send(QStringLiteral("chat.updateChannel"), std::move(args));
+            if (!alive)
+                co_return;
+            if (session) {
+                const Json *list = chatChannelEntry(data, "newMessages");
+                if (list && registerAnswerMessages(*list, QStringLiteral("chat.updateChannel")) > 0)
+                    notifyListeners();
+            }
+        } catch (const std::exception &error) {
+            Log::error(QStringLiteral("chat.updateChannel: ") + QString::fromUtf8(error.what()));
+        }
+        if (!alive)
+            co_return;
+    } while (m_updateAgain);
+}
+
+void ChatChannel::getMore()
+{
+    if (m_showMore && m_moreId) {
+        m_showMore = false;
+        m_moreId.reset();
+    }
+}
+
+// --- Server objects ---
+
+Json ChatChannel::baseChannelObj() const
+{
+    Json object = Json::object();
+    object["#object!"] = true;
+    object["channelType"] = LinkTypes::value(m_linkId.channelType);
+    switch (m_linkId.channelType) {
+    case LinkType::project:
+        object["uid"] = m_uid;
+        break;
+    case LinkType::persona:
+        object["personaId"] = m_persona ? m_persona->intId() : Json();
+        break;
+    default:
+        object["linkId"] = m_linkId.id;
+        break;
+    }
+    return object;
+}
+
+void ChatChannel::addChannelArgs(QStringList &list) const
+{
+    const auto last = lastMessageId();
+    list << QString::number(LinkTypes::value(m_linkId.channelType)) << QString::number(m_linkId.id)
+         << QString::number(hasListeners() ? 1 : 0)
+         << RebolTools::toRebol(last ? Json(*last) : Json());
+}
+
+// --- Posting ---
+
+QCoro::Task<bool> ChatChannel::post(QSharedPointer<ChatMessage> message)
+{
+    if (!message)
+        co_return false;
+    ChatRegistries &r = chatRegistries();
+    if (const auto found = r.posting.constFind(message->msgId()); found != r.posting.cend()) {
+        Log::note(StringColors::yellow(QStringLiteral("WARING: double post of message id ") +
+                                       QString::number(message->msgId())));
+        const QFuture<bool> first = *found;
+        co_return co_await first;
+    }
+    // The post belongs to the registry, not to this caller: it ends even if nobody waits.
+    auto done = std::make_shared<Completer<bool>>();
+    r.posting.insert(message->msgId(), done->future());
+    detached(
+        [](QCoro::Task<bool> posting, std::shared_ptr<Completer<bool>> result) -> QCoro::Task<> {
+            try {
+                result->complete(co_await std::move(posting));
+            } catch (...) {
+                result->fail(std::current_exception());
+            }
+        }(runPost(message), done),
+        QStringLiteral("Posting a chat message"));
+    const QFuture<bool> result = done->future();
+    co_return co_await result;
+}
+
+QCoro::Task<bool> ChatChannel::runPost(QSharedPointer<ChatMessage> message)
+{
+    const auto alive = m_lifeline.guard();
+    const qint64 tempId = message->msgId();
+    m_unsent.prepend(message);
+    dropMessagesCache();
+    notifyListeners();
+
+    Json args = Json::object();
+    args["linktype"] = LinkTypes::value(m_linkId.channelType);
+    args["linkid"] = m_linkId.id;
+    args["uid"] = m_uid;
+    args["message"] = toStd(message->text());
+    Json mentions;
+    if (const auto ids = message->mentionIdsList()) {
+        mentions = Json::array();
+        for (qint64 id : *ids)
+            mentions.push_back(id);
+    }
+    args["mention-id"] = std::move(mentions);
+    args["pending-id"] = toStd(TimeUuid::generate());
+    args["from"] = toStd(Version::versionKey());
+
+    Corvane *client = Corvane::existing();
+    const auto session =
+        client ? std::optional(client->sessionGuard()) : std::optional<Corvane::SessionGuard>();
+    std::optional<Json> data;
+    try {
+        if (!client)
+            throw CorvaneException(QStringLiteral("No service client"));
+        data = co_await message->addAction(client->send(QStringLiteral("chat.postmsg"), args));
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("chat.postmsg: ") + QString::fromUtf8(error.what()));
+    }
+    if (!alive || !session || !*session)
+        co_return false;
+
+    bool stored = false;
+    if (data) {
+        try {
+            const Json *newMessage = chatChannelEntry(*data, "newMessage");
+            message->updateFromSite(newMessage ? *newMessage : Json(), m_channelId);
+            stored = true;
+        } catch (const std::exception &error) {
+            Log::error(QStringLiteral("chat.postmsg, the answer cannot be read: ") +
+                       QString::fromUtf8(error.what()));
+        }
+    }
+    if (!stored) {
+        message->setError(QString::fromLatin1(postFailedText));
+        notifyListeners();
+        co_return false;
+    }
+    m_unsent.removeAll(message);
+    m_messageMap.erase(tempId);
+    // The posted object is the one the screen holds: it replaces a copy that an update may
+    // have brought meanwhile.
+    m_messageMap[message->msgId()] = message;
+    dropMessagesCache();
+    message->setError(std::nullopt);
+    // A repeated post of the answered message finds the first result under its new id too.
+    ChatRegistries &r = chatRegistries();
+    if (const auto first = r.posting.constFind(tempId); first != r.posting.cend())
+        r.posting.insert(message->msgId(), *first);
+    notifyListeners();
+    co_return true;
+}
+
+// --- Event and routes ---
+
+QSharedPointer<CalendarEvent> ChatChannel::event()
+{
+    if (m_event || m_linkId.channelType != LinkType::planner)
+        return m_event;
+    m_event = CalendarEvent::shared(Json(m_linkId.id));
+    if (!m_event->isReady())
+        detached(m_event->getFromSite(),
+                 QStringLiteral("Loading the event of chat channel ") + QString::number(m_uid));
+    return m_event;
+}
+
+Route ChatChannel::route()
+{
+    if (m_linkId.channelType == LinkType::planner)
+        return EventPage(QString::number(m_linkId.id));
+    return channelRoute();
+}
+
+Route ChatChannel::channelRoute()
+{
+    if (m_linkId.channelType == LinkType::planner)
+        return EventChatRoute(QString::number(m_linkId.id));
+    if (!m_route)
+        m_route = ChatChannelRoute(QString::number(m_linkId.id),
+                                   QString::number(LinkTypes::value(m_linkId.channelType)),
+                                   QString::number(m_uid));
+    return *m_route;
+}
+
+// --- Listeners ---
+
+void ChatChannel::addListener(QObject *listener)
+{
+    if (!listener || m_listeners.contains(listener))
+        return;
+    if (m_listeners.isEmpty())
+        chatRegistries().listening.append(sharedFromThis());
+    m_listeners.append(listener);
+    connect(listener, &QObject::destroyed, this, [this, listener] { listenerGone(listener); });
+}
+
+void ChatChannel::removeListener(QObject *listener)
+{
+    if (!listener || !m_listeners.contains(listener))
+        return;
+    disconnect(listener, &QObject::destroyed, this, nullptr);
+    listenerGone(listener);
+}
+
+void ChatChannel::listenerGone(QObject *listener)
+{
+    m_listeners.removeAll(listener);
+    if (!m_listeners.isEmpty())
+        return;
+    chatRegistries().listening.removeIf(
+        [this](const QSharedPointer<ChatChannel> &channel) { return channel.data() == this; });
+}

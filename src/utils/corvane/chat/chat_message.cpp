@@ -1,0 +1,657 @@
+#include "utils/corvane/chat/chat_message.h"
+
+#include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_signals.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/user_data.h"
+#include "utils/version.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+qint64 &chatTempIdCounter()
+{
+    static qint64 counter = ChatMessage::tempIdBase;
+    return counter;
+}
+
+ChatMessage::Clock &chatMessageClock()
+{
+    static ChatMessage::Clock clock;
+    return clock;
+}
+
+const Json *chatMapEntry(const Json &map, const char *key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? nullptr : &*found;
+}
+
+// Milliseconds since the epoch as the server writes them (any number, cut to a whole one);
+// only numbers a date can hold (the range of script dates, about 275,000 years).
+bool chatTimeReadable(const Json &value)
+{
+    if (value.is_number_integer())
+        return std::abs(value.get<double>()) <= 8.64e15;
+    if (value.is_number_float()) {
+        const double ms = value.get<double>();
+        return std::isfinite(ms) && std::abs(ms) <= 8.64e15;
+    }
+    return false;
+}
+
+qint64 chatTimeMs(const Json &value)
+{
+    return value.is_number_integer() ? value.get<qint64>()
+                                     : static_cast<qint64>(value.get<double>());
+}
+
+QString chatText(const Json &value)
+{
+    return value.is_string() ? fromStd(value.get<std::string>()) : QString();
+}
+
+const QRegularExpression &rxAvatarLink()
+{
+    static const QRegularExpression rx(
+        QStringLiteral(R"(<a[^>]* href="avatar\:(?:\/\/)?[^\?]*[^"]id=([0-9]+))"));
+    return rx;
+}
+
+const QRegularExpression &rxChatMentionTracked()
+{
+    static const QRegularExpression rx(
+        QStringLiteral(R"((?:^|,)\s*chat_mention_tracked,([0-9]+))"));
+    return rx;
+}
+
+QSharedPointer<Persona> chatSignedInPersona()
+{
+    const Corvane *client = Corvane::existing();
+    const auto user = client ? client->user() : nullptr;
+    return user ? user->persona : nullptr;
+}
+
+std::optional<qint64> chatPersonaNumber(const QSharedPointer<Persona> &persona)
+{
+    if (!persona)
+        return std::nullopt;
+    const Json number = persona->intId();
+    if (!number.is_number_integer())
+        return std::nullopt;
+    return number.get<qint64>();
+}
+
+} // namespace
+
+// --- Making messages ---
+
+QSharedPointer<ChatMessage> ChatMessage::make()
+{
+    // Views and channels share the message; it goes on the event loop, after any signal that
+    // is being delivered.
+    return QSharedPointer<ChatMessage>(new ChatMessage, &QObject::deleteLater);
+}
+
+QSharedPointer<ChatMessage> ChatMessage::create(const QString &text,
+                                                const ChatMessageOptions &options)
+{
+    QSharedPointer<Persona> persona = options.persona ? options.persona : chatSignedInPersona();
+    if (!persona)
+        throw std::logic_error("A new chat message needs a signed-in user");
+    auto message = make();
+    message->m_text = text;
+    message->m_channelId = options.channelId;
+    message->m_hold = options.hold;
+    message->m_msgId = options.msgId ? *options.msgId : nextTempId();
+    message->m_peopleTags = options.peopleTags;
+    message->m_privateTags = options.privateTags;
+    message->m_publicTags = options.publicTags;
+    message->m_systemTags = options.systemTags;
+    message->m_persona = std::move(persona);
+    message->m_postDate = options.postDate ? *options.postDate : QDateTime::currentDateTime();
+    message->m_read = options.read;
+    return message;
+}
+
+QSharedPointer<ChatMessage> ChatMessage::fromSite(const Json &map, qint64 channelId)
+{
+    checkSiteMap(map);
+    const Json *postDate = chatMapEntry(map, "postDate");
+    if (!postDate || postDate->is_null())
+        throw std::invalid_argument("A chat message without postDate");
+    auto message = make();
+    const Json *msgId = chatMapEntry(map, "msgId");
+    if (!msgId || msgId->is_null())
+        message->m_msgId = nextTempId();
+    message->updateFromSite(map, channelId);
+    return message;
+}
+
+QSharedPointer<ChatMessage> ChatMessage::dup() const
+{
+    auto copy = make();
+    copy->m_msgId = nextTempId();
+    copy->m_text = m_text;
+    copy->m_channelId = m_channelId;
+    copy->m_persona = m_persona;
+    copy->m_postDate = m_postDate;
+    copy->m_peopleTags = m_peopleTags;
+    copy->m_publicTags = m_publicTags;
+    copy->m_privateTags = m_privateTags;
+    copy->m_systemTags = m_systemTags;
+    copy->m_read = m_read;
+    copy->m_hold = m_hold;
+    // The question state as it stands here, also when a setter changed it since the tags.
+    copy->m_tracked = trackedState();
+    return copy;
+}
+
+void ChatMessage::checkSiteMap(const Json &map)
+{
+    if (!map.is_object())
+        throw std::invalid_argument("A chat message that is not a map");
+    for (const char *key : {"msgId", "uid"}) {
+        if (const Json *value = chatMapEntry(map, key);
+            value && !value->is_null() && !value->is_number_integer())
+            throw std::invalid_argument(std::string("A chat message whose ") + key +
+                                        " is not an integer");
+    }
+    if (const Json *value = chatMapEntry(map, "postDate"); value && !chatTimeReadable(*value))
+        throw std::invalid_argument("A chat message whose postDate is not a time");
+    for (const char *key : {"system_tags", "people_tags", "private_tags", "public_tags", "text"}) {
+        if (const Json *value = chatMapEntry(map, key);
+            value && !value->is_null() && !value->is_string())
+            throw std::invalid_argument(std::string("A chat message whose ") + key +
+                                        " is not text");
+    }
+    if (const Json *value = chatMapEntry(map, "read");
+        value && !value->is_null() && !value->is_boolean())
+        throw std::invalid_argument("A chat message whose read flag is not a boolean");
+    if (const Json *value = chatMapEntry(map, "poster");
+        value && !value->is_null() && !value->is_string() && !value->is_number_integer())
+        throw std::invalid_argument("A chat message whose poster is not an identifier");
+    if (const Json *value = chatMapEntry(map, "hold"))
+        HoldTypes::fromValue(*value); // throws for a text that is not a number
+}
+
+void ChatMessage::updateFromSite(const Json &map, std::optional<qint64> channelId)
+{
+    if (map.is_null())
+        return;
+    checkSiteMap(map);
+    if (channelId)
+        m_channelId = *channelId;
+    if (const Json *value = chatMapEntry(map, "msgId"); value && !value->is_null())
+        m_msgId = value->get<qint64>();
+    if (const Json *value = chatMapEntry(map, "poster"); value && !value->is_null())
+        m_persona = Persona::shared(*value);
+    if (const Json *value = chatMapEntry(map, "postDate"))
+        m_postDate = QDateTime::fromMSecsSinceEpoch(chatTimeMs(*value));
+    if (const Json *value = chatMapEntry(map, "people_tags"))
+        setPeopleTagsValue(chatText(*value));
+    if (const Json *value = chatMapEntry(map, "private_tags"))
+        m_privateTags = chatText(*value);
+    if (const Json *value = chatMapEntry(map, "public_tags"))
+        m_publicTags = chatText(*value);
+    if (const Json *value = chatMapEntry(map, "system_tags"))
+        setSystemTagsValue(chatText(*value));
+    if (const Json *value = chatMapEntry(map, "read"); value && !readWindowOpen())
+        m_read = value->is_boolean() && value->get<bool>();
+    if (const Json *value = chatMapEntry(map, "hold"))
+        m_hold = HoldTypes::fromValue(*value);
+    if (const Json *value = chatMapEntry(map, "text"))
+        m_text = chatText(*value);
+    notifyListeners();
+}
+
+bool ChatMessage::takeOver(const ChatMessage &other)
+{
+    if (&other == this)
+        return false;
+    bool changedAny = false;
+    const auto take = [&changedAny](auto &field, const auto &value) {
+        if (field != value) {
+            field = value;
+            changedAny = true;
+        }
+    };
+    take(m_msgId, other.m_msgId);
+    take(m_channelId, other.m_channelId);
+    take(m_persona, other.m_persona);
+    take(m_postDate, other.m_postDate);
+    take(m_text, other.m_text);
+    take(m_privateTags, other.m_privateTags);
+    take(m_publicTags, other.m_publicTags);
+    take(m_hold, other.m_hold);
+    if (m_peopleTags != other.m_peopleTags) {
+        setPeopleTagsValue(other.m_peopleTags);
+        changedAny = true;
+    }
+    if (m_systemTags != other.m_systemTags) {
+        setSystemTagsValue(other.m_systemTags);
+        changedAny = true;
+    }
+    bool readChanged = false;
+    if (!readWindowOpen() && m_read != other.m_read) {
+        m_read = other.m_read;
+        readChanged = changedAny = true;
+    }
+    if (changedAny)
+        notifyListeners();
+    return readChanged;
+}
+
+// --- Fields ---
+
+void ChatMessage::setText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_text)
+        return;
+    m_text = trimmed;
+    notifyListeners();
+}
+
+void ChatMessage::setError(const std::optional<QString> &error)
+{
+    if (error == m_error)
+        return;
+    m_error = error;
+    notifyListeners();
+}
+
+void ChatMessage::setPeopleTagsValue(const QString &tags)
+{
+    m_peopleTags = tags;
+    m_tracked.reset();
+}
+
+void ChatMessage::setSystemTagsValue(const QString &tags)
+{
+    if (tags == m_systemTags)
+        return;
+    m_systemTags = tags;
+    m_source.reset();
+}
+
+bool ChatMessage::readWindowOpen() const
+{
+    return m_readHoldUntil && now() < *m_readHoldUntil;
+}
+
+void ChatMessage::beginAction()
+{
+    ++m_actions;
+    notifyListeners();
+}
+
+void ChatMessage::endAction()
+{
+    if (m_actions == 0)
+        return;
+    --m_actions;
+    notifyListeners();
+}
+
+QCoro::Task<Json> ChatMessage::addAction(QCoro::Task<Json> pending)
+{
+    const auto alive = m_lifeline.guard();
+    beginAction();
+    std::exception_ptr failure;
+    Json answer;
+    try {
+        answer = co_await std::move(pending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive)
+        endAction();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answer;
+}
+
+// --- Derived values ---
+
+std::optional<QList<qint64>> ChatMessage::mentionIdsList() const
+{
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    auto matches = rxAvatarLink().globalMatch(m_text);
+    while (matches.hasNext()) {
+        bool ok = false;
+        const qint64 id = matches.next().captured(1).toLongLong(&ok);
+        if (ok && !seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+        }
+    }
+    if (ids.isEmpty())
+        return std::nullopt;
+    return ids;
+}
+
+bool ChatMessage::iAmMentioned() const
+{
+    const std::optional<qint64> me = chatPersonaNumber(chatSignedInPersona());
+    const auto mentioned = mentionIdsList();
+    return me && mentioned && mentioned->contains(*me);
+}
+
+const ChatMessage::TrackedState &ChatMessage::trackedState() const
+{
+    if (!m_tracked) {
+        TrackedState state;
+        const QRegularExpressionMatch match = rxChatMentionTracked().match(m_peopleTags);
+        if (match.hasMatch()) {
+            state.persona = Persona::shared(Json(toStd(match.captured(1))));
+            state.state = state.persona->isMe() ? ChatTracked::byMe : ChatTracked::byOther;
+        }
+        m_tracked = std::move(state);
+    }
+    return *m_tracked;
+}
+
+ChatTracked ChatMessage::tracked() const
+{
+    return trackedState().state;
+}
+
+QSharedPointer<Persona> ChatMessage::trackedPersona() const
+{
+    return trackedState().persona;
+}
+
+QString ChatMessage::source() const
+{
+    if (!m_source)
+        m_source = FromIconInfo::sourceOf(m_systemTags);
+    return *m_source;
+}
+
+FromIconInfo ChatMessage::fromIconInfo() const
+{
+    return FromIconInfo::of(source());
+}
+
+std::optional<IconRef> ChatMessage::sourceIcon() const
+{
+    if (source() == Version::versionKey())
+        return std::nullopt;
+    return fromIconInfo().icon;
+}
+
+QSharedPointer<ChatChannel> ChatMessage::channel() const
+{
+    if (m_channelId == 0)
+        return nullptr;
+    return ChatChannel::fromChannelId(m_channelId);
+}
+
+qint64 ChatMessage::serverChannelNumber() const
+{
+    // The local number means nothing to the server; the channel's uid is its own number.
+    if (const auto found = channel())
+        return found->uid();
+    return m_channelId;
+}
+
+// --- Changes sent to the server ---
+
+QCoro::Task<Json> ChatMessage::sendCommand(QString command, Json args, bool gateway)
+{
+    beginAction();
+    Corvane *client = Corvane::existing();
+    if (!client)
+        throw CorvaneException(QStringLiteral("No service client"));
+    if (gateway)
+        co_return co_await client->thrumlet(std::move(command), std::move(args));
+    co_return co_await client->send(std::move(command), std::move(args));
+}
+
+QCoro::Task<bool> ChatMessage::setRead(bool read)
+{
+    if (m_read == read)
+        co_return m_read;
+    const bool old = m_read;
+    m_read = read;
+    if (isLocal()) {
+        notifyListeners();
+        co_return m_read;
+    }
+    m_readHoldUntil = now().addSecs(readHoldWindow.count());
+    const auto alive = m_lifeline.guard();
+    Json args = Json::object();
+    args["chatid"] = m_msgId;
+    auto sending = sendCommand(read ? QStringLiteral("chat.clearmessages")
+                                    : QStringLiteral("chat.unclearmessages"),
+                               std::move(args), true);
+    Q_EMIT ChatSignals::instance().channelTouched(m_channelId);
+    bool failed = false;
+    try {
+        co_await std::move(sending);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!alive)
+        co_return read;
+    if (failed && m_read == read)
+        m_read = old;
+    endAction();
+    Q_EMIT ChatSignals::instance().readChanged();
+    co_return m_read;
+}
+
+QCoro::Task<HoldType> ChatMessage::setHold(HoldType hold)
+{
+    if (m_hold == hold)
+        co_return m_hold;
+    const HoldType old = m_hold;
+    m_hold = hold;
+    if (isLocal()) {
+        notifyListeners();
+        co_return m_hold;
+    }
+    const auto alive = m_lifeline.guard();
+    Json args = Json::object();
+    args["channel-id"] = serverChannelNumber();
+    args["chatid"] = m_msgId;
+    args["st"] = HoldTypes::st(hold);
+    bool failed = false;
+    try {
+        co_await sendCommand(QStringLiteral("chat.holdMessage"), std::move(args), false);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!alive)
+        co_return hold;
+    if (failed && m_hold == hold)
+        m_hold = old;
+    endAction();
+    co_return m_hold;
+}
+
+QCoro::Task<ChatTracked> ChatMessage::setTracked(bool tracked)
+{
+    const TrackedState old = trackedState();
+    TrackedState wanted;
+    wanted.state = tracked ? ChatTracked::byMe : ChatTracked::none;
+    if (tracked)
+        wanted.persona = old.persona ? old.persona : chatSignedInPersona();
+    if (isLocal()) {
+        if (old.state != wanted.state) {
+            m_tracked = wanted;
+            notifyListeners();
+        }
+        co_return trackedState().state;
+    }
+    // The question is the one of the tags: its person's, or the user's when there is none.
+    const std::optional<qint64> personaNumber =
+        chatPersonaNumber(old.persona ? old.persona : chatSignedInPersona());
+    m_tracked = wanted;
+    const auto alive = m_lifeline.guard();
+    Json args = Json::object();
+    args["channel-id"] = serverChannelNumber();
+    args["chatid"] = m_msgId;
+    args["st"] = wanted.state == ChatTracked::byMe;
+    args["persona-id"] = personaNumber ? Json(*personaNumber) : Json();
+    const auto session =
+        Corvane::existing() ? std::optional(Corvane::existing()->sessionGuard()) : std::nullopt;
+    std::optional<Json> answer;
+    try {
+        answer = co_await sendCommand(QStringLiteral("chat.trackMessage"), std::move(args), false);
+    } catch (const std::exception &) {
+    }
+    if (!alive)
+        co_return wanted.state;
+    bool failed = !answer;
+    if (answer && session && *session) {
+        try {
+            const Json *msg = answer->is_object() ? chatMapEntry(*answer, "msg") : nullptr;
+            if (msg && !msg->is_null()) {
+                // Only the question is taken from the server's record: its other fields may
+                // predate a hold or tag change still on its way.
+                checkSiteMap(*msg);
+                if (const Json *tags = chatMapEntry(*msg, "people_tags"))
+                    updateFromSite(Json{{"people_tags", *tags}});
+            }
+        } catch (const std::exception &) {
+            failed = true;
+        }
+    }
+    if (failed && m_tracked && m_tracked->state == wanted.state)
+        m_tracked = old;
+    endAction();
+    co_return trackedState().state;
+}
+
+QCoro::Task<QString> ChatMessage::setPublicTags(QString tags)
+{
+    return setTags(&ChatMessage::m_publicTags, std::move(tags));
+}
+
+QCoro::Task<QString> ChatMessage::setPrivateTags(QString tags)
+{
+    return setTags(&ChatMessage::m_privateTags, std::move(tags));
+}
+
+// QCoro moves a co_returned lvalue out of where it lies: the field is answered as a copy.
+QCoro::Task<QString> ChatMessage::setTags(QString ChatMessage::*field, QString tags)
+{
+    if (this->*field == tags)
+        co_return QString(this->*field);
+    const QString old = std::exchange(this->*field, tags);
+    if (isLocal()) {
+        notifyListeners();
+        co_return QString(this->*field);
+    }
+    const auto alive = m_lifeline.guard();
+    const bool saved = co_await saveTags();
+    if (!alive)
+        co_return tags;
+    if (!saved && this->*field == tags) {
+        this->*field = old;
+        notifyListeners();
+    }
+    co_return QString(this->*field);
+}
+
+QCoro::Task<bool> ChatMessage::saveTags()
+{
+    const auto alive = m_lifeline.guard();
+    Json args = Json::object();
+    args["chatid"] = m_msgId;
+    args["public-tags"] = toStd(m_publicTags);
+    args["private-tags"] = toStd(m_privateTags);
+    bool saved = true;
+    try {
+        co_await sendCommand(QStringLiteral("chat.tagMessage"), std::move(args), false);
+    } catch (const std::exception &) {
+        saved = false;
+    }
+    if (alive)
+        endAction();
+    co_return saved;
+}
+
+QCoro::Task<> ChatMessage::saveFrom(QSharedPointer<const ChatMessage> edited)
+{
+    if (!edited || edited.data() == this)
+        co_return;
+    const auto alive = m_lifeline.guard();
+    std::vector<QCoro::Task<>> started;
+
+    if (edited->m_publicTags != m_publicTags || edited->m_privateTags != m_privateTags) {
+        const QString oldPublic = std::exchange(m_publicTags, edited->m_publicTags);
+        const QString oldPrivate = std::exchange(m_privateTags, edited->m_privateTags);
+        if (isLocal()) {
+            notifyListeners();
+        } else {
+            const QString newPublic = m_publicTags;
+            const QString newPrivate = m_privateTags;
+            started.push_back([](ChatMessage *message, Lifeline::Guard guard, QString oldPublic,
+                                 QString oldPrivate, QString newPublic,
+                                 QString newPrivate) -> QCoro::Task<> {
+                const bool saved = co_await message->saveTags();
+                if (!guard || saved)
+                    co_return;
+                // Both go back together, unless the user changed them again meanwhile.
+                if (message->m_publicTags == newPublic && message->m_privateTags == newPrivate) {
+                    message->m_publicTags = oldPublic;
+                    message->m_privateTags = oldPrivate;
+                    message->notifyListeners();
+                }
+            }(this, m_lifeline.guard(), oldPublic, oldPrivate, newPublic, newPrivate));
+        }
+    }
+
+    const ChatTracked editedTracked = edited->tracked();
+    if (editedTracked != tracked() &&
+        (editedTracked == ChatTracked::byMe || editedTracked == ChatTracked::none)) {
+        started.push_back([](QCoro::Task<ChatTracked> task) -> QCoro::Task<> {
+            co_await std::move(task);
+        }(setTracked(editedTracked == ChatTracked::byMe)));
+    }
+
+    if (edited->m_hold != m_hold) {
+        started.push_back([](QCoro::Task<HoldType> task) -> QCoro::Task<> {
+            co_await std::move(task);
+        }(setHold(edited->m_hold)));
+    }
+
+    for (auto &task : started)
+        co_await std::move(task);
+    Q_UNUSED(alive);
+}
+
+// --- Process-wide ---
+
+qint64 ChatMessage::nextTempId()
+{
+    return ++chatTempIdCounter();
+}
+
+qint64 ChatMessage::lastTempId()
+{
+    return chatTempIdCounter();
+}
+
+void ChatMessage::setClock(Clock clock)
+{
+    chatMessageClock() = std::move(clock);
+}
+
+QDateTime ChatMessage::now()
+{
+    const Clock &clock = chatMessageClock();
+    return clock ? clock() : QDateTime::currentDateTime();
+}

@@ -1,0 +1,418 @@
+#include "support/json_print.h"
+#include "utils/corvane/chat/chat_signals.h"
+#include "utils/corvane/chat_rig.h"
+#include "utils/corvane/persona.h"
+
+#include "test_metatypes.h"
+#include "test_registry.h"
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 chatMessageId = 4567;
+
+// The server message of the cases, with its fields as the server writes them.
+Json chatMessageObject()
+{
+    Json message = FakeChat::message(chatMessageId, 901, QStringLiteral("23"), ChatRig::postMs(),
+                                     QStringLiteral("Hello"));
+    message["public_tags"] = "plan";
+    message["private_tags"] = "mine";
+    message["hold"] = 2;
+    return message;
+}
+
+// One setter of the table below, run on the message.
+QCoro::Task<> chatApplySetter(ChatMessage &message, const QString &setter)
+{
+    if (setter == QLatin1String("read")) {
+        co_await message.setRead(true);
+    } else if (setter == QLatin1String("unread")) {
+        co_await message.setRead(false);
+    } else if (setter == QLatin1String("hold")) {
+        co_await message.setHold(HoldType::hot);
+    } else if (setter == QLatin1String("tracked")) {
+        co_await message.setTracked(true);
+    } else if (setter == QLatin1String("public tags")) {
+        co_await message.setPublicTags(QStringLiteral("urgent"));
+    } else if (setter == QLatin1String("private tags")) {
+        co_await message.setPrivateTags(QStringLiteral("later"));
+    }
+}
+
+QString chatFieldOf(const ChatMessage &message, const QString &setter)
+{
+    if (setter == QLatin1String("read") || setter == QLatin1String("unread"))
+        return message.read() ? QStringLiteral("read") : QStringLiteral("unread");
+    if (setter == QLatin1String("hold"))
+        return enumName(message.hold());
+    if (setter == QLatin1String("tracked"))
+        return enumName(message.tracked());
+    if (setter == QLatin1String("public tags"))
+        return message.publicTags();
+    return message.privateTags();
+}
+
+} // namespace
+
+class TestChatMessage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init()
+    {
+        rig = std::make_unique<ChatRig>();
+        QVERIFY(rig->signedIn);
+    }
+    void cleanup() { rig.reset(); }
+
+    void readsTheServerObject()
+    {
+        Json object = chatMessageObject();
+        object["people_tags"] = "a,chat_mention_tracked,23";
+        object["system_tags"] = "x, From android";
+        object["postDate"] = double(ChatRig::postMs()) + 0.7;
+        object["read"] = nullptr;
+        const auto message = ChatMessage::fromSite(object, 3);
+        QCOMPARE(message->msgId(), chatMessageId);
+        QVERIFY(!message->isLocal());
+        QCOMPARE(message->persona()->id(), QStringLiteral("23"));
+        QCOMPARE(message->postDate().toMSecsSinceEpoch(), ChatRig::postMs());
+        QCOMPARE(message->text(), QStringLiteral("Hello"));
+        QCOMPARE(message->publicTags(), QStringLiteral("plan"));
+        QCOMPARE(message->privateTags(), QStringLiteral("mine"));
+        QCOMPARE(message->channelId(), qint64(3));
+        QCOMPARE(message->read(), false);
+        QCOMPARE(message->hold(), HoldType::warm);
+        QCOMPARE(message->tracked(), ChatTracked::byOther);
+        QCOMPARE(message->trackedPersona()->id(), QStringLiteral("23"));
+        QCOMPARE(message->source(), QStringLiteral("android"));
+        QCOMPARE(message->fromIconInfo().text, QStringLiteral("Posted from the android app"));
+    }
+
+    // A bad value leaves the message as it was and fails the read.
+    void badServerObjects_data()
+    {
+        QTest::addColumn<Json>("change");
+        QTest::newRow("msgId as text") << Json{{"msgId", "12"}};
+        QTest::newRow("uid as text") << Json{{"uid", "901"}};
+        QTest::newRow("postDate as text") << Json{{"postDate", "yesterday"}};
+        QTest::newRow("postDate null") << Json{{"postDate", nullptr}};
+        QTest::newRow("hold not a number") << Json{{"hold", "hot"}};
+        QTest::newRow("read as text") << Json{{"read", "yes"}};
+        QTest::newRow("text as number") << Json{{"text", 5}};
+    }
+    void badServerObjects()
+    {
+        QFETCH(Json, change);
+        Json object = chatMessageObject();
+        object.update(change);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ChatMessage::fromSite(object, 3));
+
+        const auto message = ChatMessage::fromSite(chatMessageObject(), 3);
+        Json update = change;
+        update["text"] = change.contains("text") ? change["text"] : Json("Changed");
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, message->updateFromSite(update));
+        QCOMPARE(message->text(), QStringLiteral("Hello"));
+        QCOMPARE(message->msgId(), chatMessageId);
+    }
+
+    void missingPostDateAndId()
+    {
+        Json object = chatMessageObject();
+        object.erase("postDate");
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ChatMessage::fromSite(object, 3));
+        object = chatMessageObject();
+        object.erase("msgId");
+        const auto message = ChatMessage::fromSite(object, 3);
+        QVERIFY(message->isLocal());
+        QCOMPARE(message->msgId(), ChatMessage::lastTempId());
+    }
+
+    // Local messages count their ids up from above 2^52, one process-wide counter.
+    void temporaryIds()
+    {
+        const qint64 before = ChatMessage::lastTempId();
+        QVERIFY(before >= ChatMessage::tempIdBase);
+        const auto first = ChatMessage::create(QStringLiteral("a"));
+        const auto second = ChatMessage::create(QStringLiteral("b"));
+        QCOMPARE(first->msgId(), before + 1);
+        QCOMPARE(second->msgId(), before + 2);
+        QVERIFY(first->isLocal());
+        QCOMPARE(first->persona()->id(), QString::fromLatin1(FakeChat::me));
+        QCOMPARE(first->hold(), HoldType::cold);
+
+        const auto server = ChatMessage::fromSite(chatMessageObject(), 3);
+        const auto copy = server->dup();
+        QCOMPARE(copy->msgId(), before + 3);
+        QVERIFY(copy->isLocal());
+        QCOMPARE(copy->privateTags(), QStringLiteral("mine"));
+        QCOMPARE(copy->publicTags(), QStringLiteral("plan"));
+        QCOMPARE(copy->text(), QStringLiteral("Hello"));
+        QCOMPARE(copy->hold(), HoldType::warm);
+        QCOMPARE(copy->persona(), server->persona());
+        QCOMPARE(copy->postDate(), server->postDate());
+        QCOMPARE(copy->channelId(), qint64(3));
+
+        // The server's id is at most 2^52: a message there is stored.
+        const auto edge = ChatMessage::create(QStringLiteral("c"),
+                                              ChatMessageOptions{.msgId = ChatMessage::tempIdBase});
+        QVERIFY(!edge->isLocal());
+    }
+
+    void textIsTrimmed()
+    {
+        const auto message = ChatMessage::create(QStringLiteral(""));
+        QSignalSpy changes(message.data(), &ChatMessage::changed);
+        message->setText(QStringLiteral("  hi there \n"));
+        QCOMPARE(message->text(), QStringLiteral("hi there"));
+        message->setText(QStringLiteral("hi there  "));
+        QCOMPARE(changes.size(), 1);
+    }
+
+    void mentions()
+    {
+        const auto message = ChatMessage::create(
+            QStringLiteral("<a class=\"m\" href=\"avatar://x?id=23\">Bo</a> and "
+                           "<a href=\"avatar:p?id=17\">Ann</a>, again "
+                           "<a href=\"avatar://x?id=23\">Bo</a>"));
+        QCOMPARE(message->mentionIdsList(), std::optional(QList<qint64>{23, 17}));
+        QVERIFY(message->iAmMentioned());
+        message->setText(QStringLiteral("<a href=\"https://x?id=17\">no avatar</a>"));
+        QCOMPARE(message->mentionIdsList(), std::nullopt);
+        QVERIFY(!message->iAmMentioned());
+    }
+
+    void sources_data()
+    {
+        QTest::addColumn<QString>("systemTags");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("none") << ""
+                              << "Posted from the web" << true;
+        QTest::newRow("email") << "From email"
+                               << "Posted from email" << true;
+        QTest::newRow("unknown source") << "From fax"
+                                        << "Posted from the web" << true;
+        QTest::newRow("this client") << "a, From windows"
+                                     << "Posted from the windows desktop app" << false;
+    }
+    void sources()
+    {
+        QFETCH(QString, systemTags);
+        QFETCH(QString, text);
+        QFETCH(bool, icon);
+        const auto message =
+            ChatMessage::create(QStringLiteral("x"), ChatMessageOptions{.systemTags = systemTags});
+        QCOMPARE(message->fromIconInfo().text, text);
+        QCOMPARE(message->sourceIcon().has_value(), icon);
+        // The cached source follows the server's system tags.
+        message->updateFromSite(Json{{"system_tags", "From sms"}});
+        QCOMPARE(message->fromIconInfo().text, QStringLiteral("Posted from an SMS message"));
+    }
+
+    void questionOfTheUser()
+    {
+        const auto message = ChatMessage::fromSite(chatMessageObject(), 3);
+        QCOMPARE(message->tracked(), ChatTracked::none);
+        QVERIFY(!message->trackedPersona());
+        message->updateFromSite(Json{{"people_tags", "chat_mention_tracked,17"}});
+        QCOMPARE(message->tracked(), ChatTracked::byMe);
+        QVERIFY(message->trackedPersona()->isMe());
+    }
+
+    // Each setter changes the value at once and sends for a server message; a refused command
+    // puts the earlier value back.
+    void settersPutBackOnFailure_data()
+    {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("gateway");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<Json>("args");
+
+        const struct
+        {
+            const char *setter, *command;
+            bool gateway;
+            const char *before, *after;
+            Json args;
+        } rows[] = {
+            {"read", "chat.clearmessages", true, "unread", "read", Json{{"chatid", 4567}}},
+            {"unread", "chat.unclearmessages", true, "read", "unread", Json{{"chatid", 4567}}},
+            {"hold", "chat.holdMessage", false, "warm", "hot",
+             Json{{"channel-id", 901}, {"chatid", 4567}, {"st", 1}}},
+            {"tracked", "chat.trackMessage", false, "none", "byMe",
+             Json{{"channel-id", 901}, {"chatid", 4567}, {"st", true}, {"persona-id", 17}}},
+            {"public tags", "chat.tagMessage", false, "plan", "urgent",
+             Json{{"chatid", 4567}, {"public-tags", "urgent"}, {"private-tags", "mine"}}},
+            {"private tags", "chat.tagMessage", false, "mine", "later",
+             Json{{"chatid", 4567}, {"public-tags", "plan"}, {"private-tags", "later"}}},
+        };
+        for (const auto &row : rows) {
+            for (bool refused : {false, true}) {
+                QTest::addRow("%s, %s", row.setter, refused ? "refused" : "taken")
+                    << QString::fromLatin1(row.setter) << QString::fromLatin1(row.command)
+                    << row.gateway << refused << QString::fromLatin1(row.before)
+                    << QString::fromLatin1(row.after) << row.args;
+            }
+        }
+    }
+    void settersPutBackOnFailure()
+    {
+        QFETCH(QString, setter);
+        QFETCH(QString, command);
+        QFETCH(bool, gateway);
+        QFETCH(bool, refused);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(Json, args);
+
+        Json object = chatMessageObject();
+        object["read"] = setter == QLatin1String("unread");
+        rig->chat.addChannel(FakeChat::channel(2, 55, 901));
+        rig->chat.addMessage(901, object);
+        Json description = rig->chat.describe(901);
+        const auto channel = ChatChannel::fromSiteMap(description);
+        const auto message = channel->message(chatMessageId);
+        QVERIFY(message);
+        QCOMPARE(chatFieldOf(*message, setter), before);
+        if (refused) {
+            if (gateway)
+                rig->service().answerGateway(command, GatewayAnswer::error("refused"),
+                                             FakeService::Once);
+            else
+                rig->service().answerCommand(command, FakeReply::apiFailure("refused"),
+                                             FakeService::Once);
+        }
+
+        QSignalSpy changes(message.data(), &ChatMessage::changed);
+        auto running = startTask(chatApplySetter(*message, setter));
+        // Shown at once, as saving, while the command runs.
+        QCOMPARE(chatFieldOf(*message, setter), after);
+        QVERIFY(message->isSaving());
+        QTRY_VERIFY(running->done);
+        QVERIFY(!message->isSaving());
+        QCOMPARE(chatFieldOf(*message, setter), refused ? before : after);
+        // The last notification shows the value in force.
+        QVERIFY(changes.size() >= 2);
+        QVERIFY(!message->error());
+
+        const QList<Json> sent = gateway ? rig->gatewayArgs(command) : rig->sentArgs(command);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first(), args);
+    }
+
+    // The same value again, or any value on a local message, sends nothing.
+    void settersThatSendNothing()
+    {
+        const auto server = ChatMessage::fromSite(chatMessageObject(), 0);
+        QCOMPARE(await(server->setHold(HoldType::warm)), HoldType::warm);
+        QCOMPARE(await(server->setRead(false)), false);
+        QCOMPARE(await(server->setPublicTags(QStringLiteral("plan"))), QStringLiteral("plan"));
+
+        const auto local = server->dup();
+        QSignalSpy changes(local.data(), &ChatMessage::changed);
+        QCOMPARE(await(local->setHold(HoldType::hot)), HoldType::hot);
+        QCOMPARE(await(local->setRead(true)), true);
+        QCOMPARE(await(local->setPublicTags(QStringLiteral("x"))), QStringLiteral("x"));
+        QCOMPARE(await(local->setPrivateTags(QStringLiteral("y"))), QStringLiteral("y"));
+        QCOMPARE(await(local->setTracked(true)), ChatTracked::byMe);
+        QCOMPARE(changes.size(), 5);
+        QVERIFY(!local->readHoldUntil());
+
+        QTest::qWait(30);
+        for (const char *command : {"chat.holdMessage", "chat.tagMessage", "chat.trackMessage"})
+            QVERIFY(rig->sentArgs(QLatin1String(command)).isEmpty());
+        for (const char *command : {"chat.clearmessages", "chat.unclearmessages"})
+            QVERIFY(rig->gatewayArgs(QLatin1String(command)).isEmpty());
+    }
+
+    // For 60 seconds after the user changed the read flag, the server's flag is not applied.
+    void readWindow()
+    {
+        QDateTime now = QDateTime(QDate(2031, 3, 10), QTime(9, 0));
+        ChatMessage::setClock([&now] { return now; });
+        rig->chat.addChannel(FakeChat::channel(2, 55, 901));
+        rig->chat.addMessage(901, chatMessageObject());
+        const auto channel = ChatChannel::fromSiteMap(rig->chat.describe(901));
+        const auto message = channel->message(chatMessageId);
+        QSignalSpy readChanges(&ChatSignals::instance(), &ChatSignals::readChanged);
+        QSignalSpy touched(&ChatSignals::instance(), &ChatSignals::channelTouched);
+
+        QCOMPARE(await(message->setRead(true)), true);
+        QCOMPARE(readChanges.size(), 1);
+        QCOMPARE(touched.size(), 1);
+        QCOMPARE(touched.first().first().value<qint64>(), channel->channelId());
+        QCOMPARE(message->readHoldUntil(), std::optional(now.addSecs(60)));
+
+        // The server still says unread: in an answer merged into the message ...
+        now = now.addSecs(59);
+        message->updateFromSite(Json{{"read", false}});
+        QVERIFY(message->read());
+        // ... and in a channel description that brings the message again.
+        Json unread = chatMessageObject();
+        unread["read"] = false;
+        channel->registerMap(Json{{"messages", Json::array({unread})}});
+        QCOMPARE(channel->message(chatMessageId), message);
+        QVERIFY(message->read());
+
+        now = now.addSecs(1);
+        channel->registerMap(Json{{"messages", Json::array({unread})}});
+        QVERIFY(!message->read());
+        QCOMPARE(channel->message(chatMessageId), message);
+        QCOMPARE(readChanges.size(), 2);
+        message->updateFromSite(Json{{"read", true}});
+        QVERIFY(message->read());
+    }
+
+    // The dialog edits a copy; saving sends what differs, once per kind.
+    void saveFromACopy()
+    {
+        rig->chat.addChannel(FakeChat::channel(2, 55, 901));
+        rig->chat.addMessage(901, chatMessageObject());
+        const auto channel = ChatChannel::fromSiteMap(rig->chat.describe(901));
+        const auto message = channel->message(chatMessageId);
+
+        const auto untouched = message->dup();
+        await(message->saveFrom(untouched));
+        QTest::qWait(30);
+        for (const char *command : {"chat.holdMessage", "chat.tagMessage", "chat.trackMessage"})
+            QVERIFY(rig->sentArgs(QLatin1String(command)).isEmpty());
+
+        const auto copy = message->dup();
+        await(copy->setPublicTags(QStringLiteral("urgent")));
+        await(copy->setTracked(true));
+        await(copy->setHold(HoldType::hot));
+        await(message->saveFrom(copy));
+        QCOMPARE(message->publicTags(), QStringLiteral("urgent"));
+        QCOMPARE(message->privateTags(), QStringLiteral("mine"));
+        QCOMPARE(message->hold(), HoldType::hot);
+        QCOMPARE(message->tracked(), ChatTracked::byMe);
+        QVERIFY(!message->isSaving());
+        const QList<Json> tags = rig->sentArgs(QStringLiteral("chat.tagMessage"));
+        QCOMPARE(tags.size(), 1);
+        QCOMPARE(tags.first()["private-tags"], Json("mine"));
+        QCOMPARE(rig->sentArgs(QStringLiteral("chat.holdMessage")).size(), 1);
+        QCOMPARE(rig->sentArgs(QStringLiteral("chat.trackMessage")).size(), 1);
+
+        // Refused, the tags go back together.
+        rig->service().answerCommand(QStringLiteral("chat.tagMessage"),
+                                     FakeReply::apiFailure("refused"), FakeService::Once);
+        const auto second = message->dup();
+        await(second->setPrivateTags(QStringLiteral("gone")));
+        await(message->saveFrom(second));
+        QCOMPARE(message->privateTags(), QStringLiteral("mine"));
+        QCOMPARE(message->publicTags(), QStringLiteral("urgent"));
+    }
+
+private:
+    std::unique_ptr<ChatRig> rig;
+};
+
+CORVANE_TEST_MAIN(TestChatMessage)
+#include "tst_chat_message.moc"
