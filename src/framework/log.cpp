@@ -12,7 +12,18 @@ Log::ErrorSink &errorSink()
     return sink;
 }
 
+Log::NoteSink &noteSink()
+{
+    static Log::NoteSink sink;
+    return sink;
+}
+
 } // namespace
+
+void Log::setNoteSink(NoteSink sink)
+{
+    noteSink() = std::move(sink);
+}
 
 QString Log::describe(std::exception_ptr error)
 {
@@ -29,6 +40,12 @@ QString Log::describe(std::exception_ptr error)
 
 void Log::note(const QString &message)
 {
+    try {
+        if (const auto &sink = noteSink())
+            sink(message);
+    } catch (...) {
+        // A listener's failure is not the caller's.
+    }
 #ifdef CORVANE_RELEASE
     Q_UNUSED(message);
 #else

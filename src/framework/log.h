@@ -14,6 +14,7 @@ class Log
 {
 public:
     using ErrorSink = std::function<void(const QString &error, const QString &stack)>;
+    using NoteSink = std::function<void(const QString &message)>;
 
     static void note(const QString &message);
     static void error(const QString &error, const QString &stack = {});
@@ -25,4 +26,7 @@ public:
 
     // Installs where `error` sends its rows; an empty sink restores the console fallback.
     static void setErrorSink(ErrorSink sink);
+    // Installs a listener that also receives every note, in every build (tests read the notes
+    // a screen writes); an empty one removes it.
+    static void setNoteSink(NoteSink sink);
 };

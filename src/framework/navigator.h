@@ -19,6 +19,8 @@ public:
     virtual void replaceAll(const QList<Route> &routes) = 0;
     // Shows the route on top of the stack. Callers do not wait for the navigation.
     virtual void push(const Route &route) = 0;
+    // Shows the route in place of the top one. Callers do not wait for the navigation.
+    virtual void replace(const Route &route) = 0;
     // The path of the route shown; "" when none is known.
     virtual QString currentPath() const { return {}; }
     // Whether a route lies below the one shown, so that `pop` goes back to it.

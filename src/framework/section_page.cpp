@@ -18,8 +18,7 @@ SectionPage::SectionPage(QString kind, QString key) : m_kind(std::move(kind)), m
 
 SectionPage::~SectionPage()
 {
-    if (m_widget && !m_widget->parent())
-        delete m_widget.data();
+    delete m_widget.data();
 }
 
 QWidget *SectionPage::widget()
@@ -32,10 +31,40 @@ QWidget *SectionPage::widget()
     return static_cast<QWidget *>(m_widget.data());
 }
 
+QWidget *SectionPage::existing() const
+{
+    return static_cast<QWidget *>(m_widget.data());
+}
+
+void SectionPage::close()
+{
+    QWidget *page = existing();
+    m_widget.clear();
+    if (!page)
+        return;
+    detach(page);
+    // Later: the close may run inside one of the page's own handlers.
+    page->deleteLater();
+}
+
 void SectionPage::registerFactory(const QString &kind, Factory factory)
 {
     if (factory)
         pageFactories().insert(kind, std::move(factory));
     else
         pageFactories().remove(kind);
+}
+
+bool SectionPage::hasFactory(const QString &kind)
+{
+    return pageFactories().contains(kind);
+}
+
+void SectionPage::detach(QWidget *page)
+{
+    if (!page)
+        return;
+    page->hide();
+    if (page->parentWidget())
+        page->setParent(nullptr);
 }

@@ -12,8 +12,11 @@ class QWidget;
 // register a factory per page kind ("CalendarPage"), and the service asks for its page when
 // the shell shows it. The model never includes view code.
 //
-// The page is made on first request and kept; it belongs to whoever parents it (the shell's
-// page stack). A page nobody took is deleted with its holder.
+// The page is made on first request and belongs to its holder for good: a view that shows it
+// (the services page) only lends it a place, holds it by QPointer and gives it back (takes it
+// out of its own tree) before it goes itself. The holder closes the page when its section's
+// work ends (sign-out), so the next user gets a new one; a container that still shows it then
+// simply loses it.
 class SectionPage
 {
 public:
@@ -30,9 +33,18 @@ public:
 
     // The page, made on first request; null while no factory of its kind is registered.
     QWidget *widget();
+    // The page if it has been made, without making it.
+    QWidget *existing() const;
+    // Takes the page out of whatever shows it and deletes it; the next request makes a new one.
+    void close();
 
     // Registers (or, with an empty factory, removes) the factory of a kind of page.
     static void registerFactory(const QString &kind, Factory factory);
+    static bool hasFactory(const QString &kind);
+
+    // Gives `page` back to its holder: out of the container's tree, hidden. Containers call it
+    // before they go, so that deleting the container never deletes a section's page.
+    static void detach(QWidget *page);
 
 private:
     QString m_kind;

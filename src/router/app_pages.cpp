@@ -1,8 +1,8 @@
 #include "router/app_pages.h"
 
 #include "pages/login/login_page.h"
-#include "pages/placeholder/current_section_page.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "pages/services/services_page.h"
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/sign_out/sign_out_page.h"
@@ -19,9 +19,8 @@ template <typename Page> AppPages::PageBuilder appPage()
 QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
 {
     return {
-        // The services page draws the current section's page below its bars; until it comes,
-        // "/" shows that page alone.
-        {QStringLiteral("ServicesRoute"), appPage<CurrentSectionPage>()},
+        // The services page draws the current section's page below its bars.
+        {QStringLiteral("ServicesRoute"), appPage<ServicesPage>()},
         {QStringLiteral("LoginRoute"), appPage<LoginPage>()},
         {QStringLiteral("SignOutRoute"), appPage<SignOutPage>()},
         {QStringLiteral("SettingsRoute"), appPage<SettingsPage>()},

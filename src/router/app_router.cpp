@@ -188,6 +188,16 @@ void AppRouter::run(const Navigation &navigation)
             dropTop();
         break;
     case Kind::replace:
+        // The same page for other child routes ("/calendar" to "/chat"): the page stays in
+        // place (the services page keeps its state; the guard chose the section).
+        if (!m_stack.isEmpty() && matches.size() == 1 && m_stack.last().page &&
+            m_stack.last().route.name == matches.last().route.name &&
+            m_stack.last().route.params == matches.last().route.params) {
+            m_stack.last().route.path = shownPath(matches.last());
+            m_stack.last().route.args = matches.last().route.args;
+            matches.clear();
+            break;
+        }
         if (!m_stack.isEmpty())
             dropTop();
         break;

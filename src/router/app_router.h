@@ -49,7 +49,7 @@ public:
     // Navigator
     void replaceAll(const QList<Route> &routes) override;
 
-    void replace(const Route &route);
+    void replace(const Route &route) override;
     void replacePath(const QString &path);
     void push(const Route &route) override;
     void pushPath(const QString &path);

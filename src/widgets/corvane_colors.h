@@ -42,6 +42,8 @@ constexpr QRgb linkIconDark = 0xFFFFFFFF;
 // The section buttons of the services page, in light and in dark mode.
 constexpr QRgb serviceButton = 0xFFEEEEEE;
 constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
+// The soft shadow under the services button (elevation 2).
+constexpr QRgb serviceButtonShadow = 0x3C000000;
 // The page of a section without a screen of its own; the same light grey in both modes.
 constexpr QRgb placeholderBackground = 0xFFF0F0F0;
 // The error box of the sign-in form: its text and its fill, in light and in dark mode.
@@ -124,6 +126,27 @@ constexpr QRgb menuRowText = 0xFF777777;
 constexpr QRgb menuRowTextDark = 0xFF999999;
 // The translucency of a side menu's ground over the page (of 255).
 constexpr int sideMenuAlpha = 238;
+
+// Count badges: the red of what waits for the user, the orange of what is merely new, the text
+// on both.
+constexpr QRgb badgeRed = 0xFFFF5555;
+constexpr QRgb badgeOrange = 0xFFFF9900;
+constexpr QRgb badgeText = 0xFFFFFFFF;
+// The services overlay: its ground (the brand blue) and the labels of its icons.
+constexpr QRgb servicesOverlay = brandBlue;
+constexpr QRgb servicesOverlayClear = 0x000088BB;
+constexpr QRgb servicesLabel = 0xFFFFFFFF;
+// The outline of the filter bar's project box, in light and in dark mode.
+constexpr QRgb filterProjectBorder = 0xFFCCCCCC;
+constexpr QRgb filterProjectBorderDark = 0xFF444444;
+// The surface of a chat channel's title row, in light and in dark mode.
+constexpr QRgb channelTitle = 0xFFFFFFFF;
+constexpr QRgb channelTitleDark = 0xFF333333;
+// The hint of the project picker's search field.
+constexpr QRgb pickerHint = 0xFFAAAAAA;
+// The scroll bar of the people grid on the overlay.
+constexpr QRgb overlayScrollTrack = 0x33FFFFFF;
+constexpr QRgb overlayScrollThumb = 0x99FFFFFF;
 
 } // namespace CorvaneColors
 

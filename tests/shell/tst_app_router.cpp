@@ -139,6 +139,12 @@ private Q_SLOTS:
         router->replacePath(QStringLiteral("/files"));
         QCOMPARE(Services::instance().current(), ServiceType::files);
         QCOMPARE(storedSection(), QString("files"));
+        // Another section keeps the page of "/" in place.
+        QPointer<QWidget> page = router->currentPage();
+        router->replacePath(QStringLiteral("/wikis"));
+        QCOMPARE(router->currentPage(), page.data());
+        QCOMPARE(router->currentPath(), QString("/wikis"));
+        QCOMPARE(router->stack().size(), 1);
         // The calendar is the default: choosing it removes the key.
         router->replacePath(QStringLiteral("/calendar"));
         QCOMPARE(Services::instance().current(), ServiceType::calendar);

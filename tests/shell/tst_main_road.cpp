@@ -3,17 +3,29 @@
 #include "main_app.h"
 #include "main_window.h"
 #include "pages/login/login_page.h"
+#include "pages/parts/service_icon.h"
+#include "pages/parts/service_icons.h"
+#include "pages/services/filter_bar.h"
+#include "pages/services/services_button.h"
+#include "pages/services/services_overlay.h"
+#include "pages/services/services_page.h"
 #include "router/app_router.h"
 #include "startup.h"
 #include "support/block_reader.h"
 #include "support/json_print.h"
 #include "support/process_state.h"
+#include "support/recording_url_opener.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/general/dialog_host.h"
+#include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/pill_box_button.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/text_button.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -64,6 +76,26 @@ void scriptMainRoadService(SessionFixture &f)
                             GatewayAnswer::success(Json::array()));
     f.service.answerGateway(QStringLiteral("project.clientdb.info"),
                             GatewayAnswer::success(Json::array()));
+}
+
+ServiceIcon *mainRoadIcon(ServicesPage *page, ServiceType section)
+{
+    if (!page->overlay())
+        return nullptr;
+    for (ServiceIcon *icon : page->overlay()->icons()->icons())
+        if (icon->section() == section)
+            return icon;
+    return nullptr;
+}
+
+template <typename View> View *mainRoadNamed(QWidget *inside, const QString &text)
+{
+    for (View *view : inside->findChildren<View *>()) {
+        const auto *label = view->template findChild<StyledText *>();
+        if (label && label->text() == text && view->isVisible())
+            return view;
+    }
+    return nullptr;
 }
 
 void pressLogin(LoginPage *page, const QString &email, const QString &password)
@@ -144,6 +176,63 @@ private Q_SLOTS:
         QCOMPARE(client->router().stack().size(), 1);
         QTRY_COMPARE(client->loginPage()->phase(), LoginPageState::form);
         client.reset();
+    }
+
+    // After sign-in the services page shows; its button opens the sections, a section is
+    // chosen, a greyed one opens on the web, and the avatar menu signs out.
+    void servicesHome()
+    {
+        SessionFixture f;
+        scriptMainRoadService(f);
+        auto opener = RecordingUrlOpener::install();
+        RunningClient client;
+        client.start();
+        QVERIFY(!f.signIn());
+        client.router().replacePath(QStringLiteral("/"));
+        QTRY_COMPARE(client.router().currentPath(), QString("/calendar"));
+        auto *page = qobject_cast<ServicesPage *>(client.router().currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        QTRY_VERIFY(page->sectionPage());
+
+        // The services button opens the grid.
+        QTest::mouseClick(page->servicesButton(), Qt::LeftButton, {}, QPoint(25, 25));
+        QTRY_VERIFY(mainRoadIcon(page, ServiceType::chat));
+
+        // A section chosen: the route, the section and the same page.
+        ServiceIcon *chat = mainRoadIcon(page, ServiceType::chat);
+        QVERIFY(!chat->switchedOff());
+        QTest::mouseClick(chat, Qt::LeftButton);
+        QTRY_COMPARE(client.router().currentPath(), QString("/chat"));
+        QCOMPARE(Services::instance().current(), ServiceType::chat);
+        QCOMPARE(client.router().currentPage(), page);
+        QTRY_VERIFY(!page->overlay());
+
+        // A greyed section opens its web page; the grid stays.
+        QTest::mouseClick(page->servicesButton(), Qt::LeftButton, {}, QPoint(25, 25));
+        QTRY_VERIFY(mainRoadIcon(page, ServiceType::wikis));
+        ServiceIcon *wikis = mainRoadIcon(page, ServiceType::wikis);
+        QVERIFY(wikis->switchedOff());
+        QTest::mouseClick(wikis, Qt::LeftButton);
+        QTRY_COMPARE(opener->opened.size(), 1);
+        QVERIFY(Services::instance().showServices());
+        QCOMPARE(client.router().currentPath(), QString("/chat"));
+        Services::instance().setShowServices(false);
+        QTRY_VERIFY(!page->overlay());
+
+        // The avatar menu signs out, after asking.
+        QTest::mouseClick(page->filterBar()->avatar(), Qt::LeftButton);
+        QTRY_COMPARE(client.root->menuController().value(), MenuType::avatar);
+        MenuIconRow *signOut = nullptr;
+        QTRY_VERIFY((signOut = mainRoadNamed<MenuIconRow>(page, QStringLiteral("Sign out"))));
+        QTest::mouseClick(signOut, Qt::LeftButton);
+        QTRY_VERIFY(DialogHost::of(page) && DialogHost::of(page)->topDialog());
+        TextButton *yes =
+            mainRoadNamed<TextButton>(DialogHost::of(page)->topDialog(), QStringLiteral("Yes"));
+        QVERIFY(yes);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QTRY_COMPARE(client.router().currentPath(), QString("/login"));
+        QVERIFY(!Corvane::instance().isSignedIn());
     }
 
     // A sign-out that fails still ends on the sign-in page.

@@ -9,6 +9,9 @@
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "test_registry.h"
@@ -61,6 +64,16 @@ private Q_SLOTS:
         stranger["personaid"] = "nobody@example.com";
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  await(client.send(QStringLiteral("persona.lookup"), stranger)));
+
+        // What the services home asks for: the recent projects and the people's pictures.
+        QCOMPARE(await(Project::ownRecent()).size(), qsizetype(3));
+        QNetworkAccessManager network;
+        const QUrl picture =
+            f.service.url(fromStd(demo.team().people[1].value("avatar", std::string()))
+                              .replace(".png", "-80x80.png"));
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(picture)));
+        QTRY_VERIFY(reply->isFinished());
+        QVERIFY(!QImage::fromData(reply->readAll()).isNull());
     }
 };
 

@@ -14,7 +14,12 @@ public:
         pushed.append(route);
         current = route.path;
     }
-    // The path of the last pushed route (or one a test sets), as a router shows it.
+    void replace(const Route &route) override
+    {
+        replacedTop.append(route);
+        current = route.path;
+    }
+    // The path of the last pushed or replacing route (or one a test sets), as a router shows it.
     QString currentPath() const override { return current; }
     bool canPop() const override { return !pushed.isEmpty(); }
     void pop() override { ++pops; }
@@ -23,6 +28,8 @@ public:
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
+    // Every route that replaced the top one, in order.
+    QList<Route> replacedTop;
     QString current;
     // How many times `pop` was asked for.
     int pops = 0;

@@ -1,6 +1,9 @@
 #include "support/screen_capture.h"
 
-#include <QCoreApplication>
+#include "widgets/corvane_style.h"
+#include "widgets/theme_manager.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -16,6 +19,10 @@ QString folder()
 
 QString save(QWidget &widget, const QString &screen, bool dark)
 {
+    // The pictures show what a person sees: the application's widget style and font, also in
+    // test programs that never started the application.
+    if (!qobject_cast<CorvaneStyle *>(QApplication::style()))
+        ThemeManager::instance().installApplicationLook();
     widget.ensurePolished();
     if (!widget.testAttribute(Qt::WA_Resized))
         widget.resize(widget.sizeHint());

@@ -23,6 +23,28 @@ Json demoArgsOf(const HttpRequest &request)
     }
 }
 
+// A plain face (a head and shoulders on a coloured ground, the colour chosen by the address)
+// as PNG: the demo people's pictures, drawn without text so the stand-in needs no fonts.
+QByteArray demoFace(const QString &path)
+{
+    static const QRgb grounds[] = {0xFFE57373, 0xFF4DB6AC, 0xFF7986CB, 0xFFFFB74D,
+                                   0xFF81C784, 0xFF9575CD, 0xFF4FC3F7, 0xFFA1887F};
+    QImage image(96, 96, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(grounds[qHash(path) % std::size(grounds)]));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xE6FFFFFF));
+    painter.drawEllipse(QRectF(30, 16, 36, 36));
+    painter.drawEllipse(QRectF(14, 58, 68, 60));
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
 qint64 demoIdOf(const Json &value)
 {
     if (value.is_number_integer())
@@ -75,6 +97,7 @@ void DemoService::scriptAll()
     scriptUploads();
     scriptVersion();
     scriptWebPages();
+    scriptPictures();
 }
 
 void DemoService::scriptSignIn()
@@ -260,6 +283,14 @@ void DemoService::scriptVersion()
     // The client's own versions file: the running version is the newest one.
     m_service.answerPath(QStringLiteral("/app/files/versions.json"),
                          FakeReply::json(versionsData()));
+}
+
+void DemoService::scriptPictures()
+{
+    // The people's pictures (any size the client asks for).
+    m_service.answerPathPrefix(QStringLiteral("/images/people/"), [](const HttpRequest &request) {
+        return FakeReply::text(demoFace(request.path), 200, "image/png");
+    });
 }
 
 void DemoService::scriptWebPages()

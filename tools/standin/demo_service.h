@@ -30,6 +30,7 @@ public:
     void scriptCounts();
     void scriptUploads();
     void scriptVersion();
+    void scriptPictures();
     // The default avatar pictures and the web pages the settings open (the privacy policy, the
     // signed-in hand-over).
     void scriptWebPages();

@@ -5,8 +5,14 @@ namespace {
 Json demoPerson(qint64 id, const char *nickname, const char *fullName, const char *lastName,
                 int type, qint64 lastOnline)
 {
-    return Json{{"personaid", id},      {"nickname", nickname}, {"fullname", fullName},
-                {"lastname", lastName}, {"type", type},         {"laston", lastOnline}};
+    // Each person's picture: a face the stand-in draws (see DemoService::scriptPictures).
+    return Json{{"personaid", id},
+                {"nickname", nickname},
+                {"fullname", fullName},
+                {"lastname", lastName},
+                {"type", type},
+                {"laston", lastOnline},
+                {"avatar", "/images/people/" + std::to_string(id) + ".png"}};
 }
 
 Json demoActors(const QList<qint64> &people)

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(page.key(), QStringLiteral("calendar"));
         QVERIFY(!page.widget());
         QStringList keys;
-        SectionPage::registerFactory(QLatin1String(CalendarService::pageKind),
+        SectionPage::registerFactory(QLatin1String(CalendarService::calendarPageKind),
                                      [&keys](const QString &key) {
                                          keys.append(key);
                                          return new QLabel(key);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(made);
         QCOMPARE(page.widget(), made);
         QCOMPARE(keys, QStringList{QStringLiteral("calendar")});
-        SectionPage::registerFactory(QLatin1String(CalendarService::pageKind), {});
+        SectionPage::registerFactory(QLatin1String(CalendarService::calendarPageKind), {});
     }
 
 private:

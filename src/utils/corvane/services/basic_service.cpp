@@ -2,6 +2,11 @@
 
 BasicService::BasicService(ServiceType id, QObject *parent) : ServiceBase(parent), m_id(id) {}
 
+QString BasicService::pageKind() const
+{
+    return m_id == ServiceType::chat ? QLatin1String(chatPageKind) : ServiceBase::pageKind();
+}
+
 void BasicService::setRedCount(int count)
 {
     setCount(m_redCount, count);

@@ -9,7 +9,11 @@ class BasicService : public ServiceBase
 public:
     explicit BasicService(ServiceType id, QObject *parent = nullptr);
 
+    // The chat section's page kind, until the chat model brings the section's own service.
+    static constexpr const char *chatPageKind = "ChatPage";
+
     ServiceType id() const override { return m_id; }
+    QString pageKind() const override;
     int redCount() const override { return m_redCount; }
     int orangeCount() const override { return m_orangeCount; }
 

@@ -11,9 +11,7 @@ CalendarService &CalendarService::instance()
     return *service;
 }
 
-CalendarService::CalendarService()
-    : Updater(this), m_page(QLatin1String(pageKind), enumName(ServiceType::calendar))
-{}
+CalendarService::CalendarService() : Updater(this) {}
 
 int CalendarService::redCount() const
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/section_page.h"
 #include "utils/corvane/services/service_base.h"
 #include "utils/mixins/updater.h"
 
@@ -21,7 +20,7 @@ class CalendarService : public ServiceBase, public Updater
     Q_OBJECT
 public:
     // The kind of page the screens register a factory for.
-    static constexpr const char *pageKind = "CalendarPage";
+    static constexpr const char *calendarPageKind = "CalendarPage";
 
     static CalendarService &instance();
 
@@ -38,8 +37,8 @@ public:
     // Drops every invitation (the events were forgotten at sign-in or sign-out).
     void clearInvites();
 
-    // The calendar section's page, made by the screens' factory with the key "calendar".
-    SectionPage &page() { return m_page; }
+    // The calendar section's page is made by the screens' factory of this kind.
+    QString pageKind() const override { return QLatin1String(calendarPageKind); }
 
     QCoro::Task<> init() override;
     QCoro::Task<> close() override;
@@ -52,5 +51,4 @@ private:
 
     QList<QSharedPointer<CalendarEvent>> m_invites;
     std::optional<QList<QSharedPointer<CalendarEvent>>> m_listCache;
-    SectionPage m_page;
 };

@@ -9,6 +9,18 @@ IconRef ServiceBase::icon() const
     return ServiceTypes::icon(id());
 }
 
+QString ServiceBase::pageKind() const
+{
+    return QLatin1String(placeholderPageKind);
+}
+
+SectionPage &ServiceBase::page()
+{
+    if (!m_page)
+        m_page = std::make_unique<SectionPage>(pageKind(), enumName(id()));
+    return *m_page;
+}
+
 QCoro::Task<> ServiceBase::init()
 {
     m_active = true;
@@ -17,6 +29,9 @@ QCoro::Task<> ServiceBase::init()
 
 QCoro::Task<> ServiceBase::close()
 {
+    // The next user gets a page of their own.
+    if (m_page)
+        m_page->close();
     m_active = false;
     co_return;
 }

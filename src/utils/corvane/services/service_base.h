@@ -2,10 +2,13 @@
 
 #include "framework/change_notifier.h"
 #include "framework/icon_ref.h"
+#include "framework/section_page.h"
 #include "utils/settings/service_type.h"
 
 #include <QCoroTask>
 #include <QObject>
+
+#include <memory>
 
 // The service object of one section: the observable that knows the section's counts and keeps
 // them up to date while a user is signed in. The client starts every section's service at
@@ -25,10 +28,18 @@ public:
     virtual int redCount() const = 0;
     virtual int orangeCount() const = 0;
 
+    // The kind of page the screens register a factory for: "PlaceholderPage" unless the section
+    // has a screen of its own in the client.
+    static constexpr const char *placeholderPageKind = "PlaceholderPage";
+    virtual QString pageKind() const;
+    // The section's page, keyed by the section's name; the service holds it and closes it when
+    // the service closes.
+    SectionPage &page();
+
     // Starts the service: sets the active flag. Subclasses wait for this, then start their own
     // work.
     virtual QCoro::Task<> init();
-    // Stops it: clears the active flag.
+    // Stops it: closes the section's page and clears the active flag.
     virtual QCoro::Task<> close();
     // Does nothing unless a service has something to refresh.
     virtual QCoro::Task<> refresh();
@@ -44,5 +55,6 @@ Q_SIGNALS:
 
 private:
     ChangeNotifier m_countsNotifier;
+    std::unique_ptr<SectionPage> m_page;
     bool m_active = false;
 };

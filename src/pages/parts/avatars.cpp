@@ -1,0 +1,182 @@
+#include "pages/parts/avatars.h"
+
+#include "framework/media_query.h"
+#include "utils/corvane/persona.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/general/app_container/app_container_size.h"
+#include "widgets/general/full_avatar.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+QString avatarsScrollBarStyle()
+{
+    auto rgba = [](QRgb colour) {
+        const QColor c = QColor::fromRgba(colour);
+        return QStringLiteral("rgba(%1,%2,%3,%4)")
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(c.alpha());
+    };
+    return QStringLiteral(
+               "QScrollBar:vertical { width: %1px; background: %2; border-radius: %3px;"
+               " margin: 0; }"
+               "QScrollBar::handle:vertical { background: %4; border-radius: %3px;"
+               " min-height: 24px; }"
+               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0;"
+               " }"
+               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
+               " background: none; }")
+        .arg(Avatars::scrollBarWidth)
+        .arg(rgba(CorvaneColors::overlayScrollTrack))
+        .arg(Avatars::scrollBarWidth / 2)
+        .arg(rgba(CorvaneColors::overlayScrollThumb));
+}
+
+} // namespace
+
+Avatars::Avatars(double size, double height, int columns, QWidget *parent)
+    : WatchingWidget(parent), m_size(size), m_height(height), m_columns(std::max(1, columns)),
+      m_scroll(new QScrollArea(this)), m_content(new QWidget)
+{
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // The grid lies on whatever is behind it (the overlay's blue).
+    m_content->setObjectName(QStringLiteral("avatarsContent"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#avatarsContent {"
+                       " background: transparent; border: none; }") +
+        avatarsScrollBarStyle());
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { showVisible(); });
+    watcher().watch(&Persona::lastOnNotifier());
+}
+
+void Avatars::setGrid(double size, int columns)
+{
+    columns = std::max(1, columns);
+    if (size == m_size && columns == m_columns)
+        return;
+    m_size = size;
+    m_columns = columns;
+    // Cells of another picture size are made again.
+    for (const auto &cell : std::as_const(m_cells))
+        delete cell.data();
+    m_cells.clear();
+    m_laidWidth = -1;
+    layOut();
+}
+
+double Avatars::cellWidth(double pageWidth, int columns)
+{
+    return (pageWidth - 24 - 10) / std::max(1, columns) - spacing;
+}
+
+double Avatars::cellRatio(double pageWidth, int columns, double textScale)
+{
+    const double w = cellWidth(pageWidth, columns);
+    return w / (w + 27.2 * textScale + 8 + 12);
+}
+
+FullAvatar *Avatars::cellOf(const QString &personaId) const
+{
+    return m_cells.value(personaId).data();
+}
+
+QSize Avatars::sizeHint() const
+{
+    return QSize(int(pageWidth()), int(m_height));
+}
+
+double Avatars::pageWidth() const
+{
+    if (AppContainerSize *size = AppContainerSize::of(const_cast<Avatars *>(this), false);
+        size && size->size().width() > 0)
+        return size->size().width();
+    return width();
+}
+
+void Avatars::refresh()
+{
+    // Listen to the page size (and the text scale) as the grid lays out by them.
+    AppContainerSize::of(this);
+    MediaQuery::of(this);
+    // One snapshot of the order per build: the cells and their count come from the same list.
+    m_people = Persona::lastOnList();
+    m_laidWidth = -1;
+    layOut();
+}
+
+void Avatars::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+    layOut();
+}
+
+void Avatars::layOut()
+{
+    const double scale = MediaQuery::of(this, false).textScaleFactor();
+    const double w = std::max(0.0, cellWidth(pageWidth(), m_columns));
+    m_cell = QSizeF(w, w + 27.2 * scale + 8 + 12);
+    const qsizetype rows = (m_people.size() + m_columns - 1) / m_columns;
+    const int contentWidth = std::max(0, m_scroll->viewport()->width());
+    const int contentHeight = rows > 0
+                                  ? int(std::ceil(padding.top() + padding.bottom() +
+                                                  rows * m_cell.height() + (rows - 1) * spacing))
+                                  : 0;
+    m_content->resize(contentWidth, contentHeight);
+    m_laidWidth = contentWidth;
+    // Cells of people no longer in the order go.
+    QSet<QString> present;
+    for (const auto &persona : std::as_const(m_people))
+        present.insert(persona->id());
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (!present.contains(it.key()) || !it.value()) {
+            delete it.value().data();
+            it = m_cells.erase(it);
+        } else {
+            it.value()->hide();
+            ++it;
+        }
+    }
+    showVisible();
+}
+
+void Avatars::showVisible()
+{
+    if (m_people.isEmpty() || m_cell.width() <= 0)
+        return;
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int bottom = top + m_scroll->viewport()->height();
+    const double rowHeight = m_cell.height() + spacing;
+    const qsizetype firstRow = std::max<qsizetype>(0, qsizetype((top - padding.top()) / rowHeight));
+    const qsizetype lastRow = qsizetype((bottom - padding.top()) / rowHeight);
+    const qsizetype from = firstRow * m_columns;
+    const qsizetype to = std::min(m_people.size(), (lastRow + 1) * m_columns);
+    for (qsizetype i = from; i < to; ++i) {
+        const QSharedPointer<Persona> &persona = m_people[i];
+        QPointer<FullAvatar> &cell = m_cells[persona->id()];
+        if (!cell)
+            cell = new FullAvatar(persona, m_size, m_content);
+        const qsizetype row = i / m_columns;
+        const qsizetype column = i % m_columns;
+        const double x = padding.left() + column * (m_cell.width() + spacing);
+        const double y = padding.top() + row * rowHeight;
+        const QSize hint = cell->sizeHint();
+        const int cellW = std::min(hint.width(), int(m_cell.width()));
+        cell->setGeometry(int(x + (m_cell.width() - cellW) / 2), int(y), cellW,
+                          std::min(hint.height(), int(std::ceil(m_cell.height()))));
+        cell->show();
+    }
+}

@@ -1,0 +1,172 @@
+#include "pages/services/filter_bar.h"
+
+#include "framework/detached.h"
+#include "framework/provider.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/corvane/user_data.h"
+#include "utils/extensions/theme_data_ex.h"
+#include "utils/service_config.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/rollup_controller.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/dialogs/project_picker.h"
+#include "widgets/general/avatar.h"
+#include "widgets/general/corvane_url.h"
+#include "widgets/general/pill_box.h"
+#include "widgets/general/project_box.h"
+#include "widgets/svg/icons_large.h"
+#include "widgets/svg/svg_picture_view.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+QCoro::Task<> filterBarPickProject(QPointer<QWidget> context)
+{
+    if (!context)
+        co_return;
+    const ProjectPickerAnswer answer =
+        co_await showProjectPicker(context, ProjectFilter::instance().project());
+    if (!answer.picked)
+        co_return;
+    ProjectFilter::instance().setProject(answer.project);
+    if (answer.project)
+        co_await Project::setHead(answer.project);
+}
+
+} // namespace
+
+FilterBar::FilterBar(QWidget *parent) : WatchingWidget(parent)
+{
+    setFixedHeight(defaultHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+FilterBar::~FilterBar()
+{
+    giveBackButtons();
+}
+
+void FilterBar::giveBackButtons()
+{
+    // The section's buttons are lent: back to where they came from, never deleted with this bar.
+    for (const auto &[button, owner] : std::as_const(m_lent)) {
+        if (button && m_row && m_row->isAncestorOf(button)) {
+            button->hide();
+            button->setParent(owner);
+        }
+    }
+    m_lent.clear();
+}
+
+QSize FilterBar::sizeHint() const
+{
+    return QSize(projectBoxLeft + projectBoxMinWidth + projectBoxRight, defaultHeight);
+}
+
+void FilterBar::pickProject()
+{
+    detached(filterBarPickProject(this), QStringLiteral("Picking the filter's project"));
+}
+
+void FilterBar::openSearch()
+{
+    const QString base = ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash);
+    CorvaneUrlOptions options;
+    options.mobileUrl = base + QStringLiteral("/m/search.cgi");
+    detached(corvaneUrl(this, base + QStringLiteral("/vaxel.fcgi#search"), std::move(options)),
+             QStringLiteral("Opening the search page"));
+}
+
+void FilterBar::openAvatarMenu()
+{
+    if (MMenuController *menu = MMenuController::of(this, false))
+        menu->setValue(MenuType::avatar);
+}
+
+void FilterBar::refresh()
+{
+    // Rebuilt when the filter, the menu controller, the bars or the session change.
+    ProjectFilter *filter = Provider::of<ProjectFilter>(this);
+    if (!filter) {
+        filter = &ProjectFilter::instance();
+        watcher().watch(filter);
+    }
+    MMenuController::of(this);
+    RollupController *rollup = RollupController::of(this);
+    Corvane *client = Provider::of<Corvane>(this);
+    if (!client) {
+        client = &Corvane::instance();
+        watcher().watch(client);
+    }
+
+    giveBackButtons();
+    delete m_projectBox.data();
+    delete m_row.data();
+
+    const std::shared_ptr<UserData> user = client ? client->user() : nullptr;
+    if (!user || !user->persona)
+        return;
+
+    const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
+    ProjectBox::Options options;
+    options.color = Qt::transparent;
+    options.border = BorderSide{QColor::fromRgba(dark ? CorvaneColors::filterProjectBorderDark
+                                                      : CorvaneColors::filterProjectBorder),
+                                1};
+    options.height = contentHeight;
+    options.minWidth = projectBoxMinWidth;
+    options.fontSize = projectFontSize;
+    options.unnamedText = QStringLiteral("unknown");
+    options.onTap = [this] { pickProject(); };
+    options.onClear = [] { ProjectFilter::instance().setProject(nullptr); };
+    m_projectBox = new ProjectBox(filter->project(), options, this);
+    m_projectBox->show();
+
+    m_row = new QWidget(this);
+    auto *row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, gap, 0);
+    row->setSpacing(0);
+    auto *searchPicture = new SvgPictureView(IconsLarge::search().svg());
+    m_search = PillBox::icon(
+        searchPicture, contentHeight, std::nullopt, [this] { openSearch(); }, QMargins());
+    row->addWidget(m_search);
+    if (rollup && rollup->filterBarButtons()) {
+        row->addSpacing(gap);
+        for (const QPointer<QWidget> &button : *rollup->filterBarButtons()) {
+            if (!button)
+                continue;
+            m_lent.append({button, button->parentWidget()});
+            row->addWidget(button);
+            button->show();
+        }
+    }
+    row->addSpacing(gap);
+    m_avatar = new Avatar(user->persona, contentHeight,
+                          Avatar::Options{[this] { openAvatarMenu(); }, 0, {}, {}});
+    row->addWidget(m_avatar);
+    m_row->show();
+    place();
+}
+
+void FilterBar::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    place();
+}
+
+void FilterBar::place()
+{
+    if (m_projectBox) {
+        const int boxWidth =
+            std::max(projectBoxMinWidth, width() - projectBoxLeft - projectBoxRight);
+        m_projectBox->setGeometry(projectBoxLeft, contentTop, boxWidth, contentHeight);
+    }
+    if (m_row) {
+        const QSize hint = m_row->sizeHint();
+        m_row->setGeometry(width() - hint.width(), contentTop, hint.width(), contentHeight);
+        m_row->raise();
+    }
+}

@@ -1,0 +1,90 @@
+#include "pages/services/services_overlay.h"
+
+#include "framework/media_query.h"
+#include "pages/parts/avatars.h"
+#include "pages/parts/service_icons.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/general/app_container/app_container_size.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+// A band that fades the people grid into the overlay's blue at one edge.
+class ServicesOverlayBand : public QWidget
+{
+public:
+    ServicesOverlayBand(bool top, QWidget *parent) : QWidget(parent), m_top(top)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        const QColor solid = QColor::fromRgba(CorvaneColors::servicesOverlay);
+        const QColor clear = QColor::fromRgba(CorvaneColors::servicesOverlayClear);
+        gradient.setColorAt(0, m_top ? solid : clear);
+        gradient.setColorAt(1, m_top ? clear : solid);
+        painter.fillRect(rect(), gradient);
+    }
+
+private:
+    bool m_top;
+};
+
+} // namespace
+
+ServicesOverlay::ServicesOverlay(QMargins safeArea, QWidget *parent)
+    : WatchingWidget(parent), m_safeArea(safeArea), m_calc(ServiceSheetCalc::empty()),
+      m_avatars(new Avatars(m_calc.iconSize, avatarsHeight, m_calc.columns, this)),
+      m_icons(new ServiceIcons(m_calc, this)), m_topBand(new ServicesOverlayBand(true, this)),
+      m_bottomBand(new ServicesOverlayBand(false, this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Key presses (Esc, back) reach the services page through the overlay.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void ServicesOverlay::refresh()
+{
+    const AppContainerSize *pageSize = AppContainerSize::of(this);
+    const double scale = MediaQuery::of(this).textScaleFactor();
+    QSizeF usable = pageSize && pageSize->size().width() > 0 ? pageSize->size() : QSizeF(size());
+    usable -=
+        QSizeF(m_safeArea.left() + m_safeArea.right(), m_safeArea.top() + m_safeArea.bottom());
+    m_calc = ServiceSheetCalc::safe(QSizeF(usable.width() - 12, usable.height()), scale);
+    m_avatars->setGrid(m_calc.iconSize, m_calc.columns);
+    m_icons->setCalc(m_calc);
+    place();
+}
+
+void ServicesOverlay::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    refresh();
+}
+
+void ServicesOverlay::place()
+{
+    const QRect area = rect().marginsRemoved(m_safeArea);
+    const int gridHeight = m_icons->sizeHint().height();
+    const QRect grid(area.left(), area.bottom() + 1 - gridHeight, area.width(), gridHeight);
+    m_icons->setGeometry(grid);
+    const QRect people(area.left(), area.top(), area.width(), std::max(0, grid.top() - area.top()));
+    m_avatars->setGeometry(people);
+    m_topBand->setGeometry(people.left(), people.top(), people.width(), fadeBand);
+    m_bottomBand->setGeometry(people.left(), people.bottom() + 1 - fadeBand, people.width(),
+                              fadeBand);
+    m_topBand->raise();
+    m_bottomBand->raise();
+}
+
+void ServicesOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(CorvaneColors::servicesOverlay));
+}

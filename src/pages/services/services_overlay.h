@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/watching_widget.h"
+#include "pages/parts/service_sheet_calc.h"
+
+class Avatars;
+class ServiceIcons;
+
+// The blue layer of the services page that lets the user change section: the people of the
+// service, most recently online first, over the grid of section icons. Its geometry comes from
+// the usable page size of the page frame (less 12 in width) at the text scale in force.
+class ServicesOverlay : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int avatarsHeight = 60;
+    static constexpr int fadeBand = 16;
+
+    explicit ServicesOverlay(QMargins safeArea = {}, QWidget *parent = nullptr);
+
+    Avatars *avatars() const { return m_avatars; }
+    ServiceIcons *icons() const { return m_icons; }
+    const ServiceSheetCalc &calc() const { return m_calc; }
+
+protected:
+    void refresh() override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    QMargins m_safeArea;
+    ServiceSheetCalc m_calc;
+    Avatars *m_avatars;
+    ServiceIcons *m_icons;
+    QWidget *m_topBand;
+    QWidget *m_bottomBand;
+};

@@ -1,0 +1,41 @@
+#include "pages/services/services_side_menu.h"
+
+#include "widgets/controllers/menu_controller.h"
+
+ServicesSideMenu::ServicesSideMenu(TitleBarInfo info, QWidget *parent)
+    : WatchingWidget(parent), m_info(info)
+{}
+
+void ServicesSideMenu::setTitleBarInfo(const TitleBarInfo &info)
+{
+    if (info == m_info)
+        return;
+    m_info = info;
+    refresh();
+}
+
+QSize ServicesSideMenu::sizeHint() const
+{
+    return m_view ? m_view->sizeHint() : QSize(0, 0);
+}
+
+void ServicesSideMenu::refresh()
+{
+    delete m_view.data();
+    MMenuController *menu = MMenuController::of(this);
+    if (menu)
+        m_view = menu->getSideMenu(this, m_info);
+    if (m_view) {
+        m_view->setParent(this);
+        m_view->setGeometry(rect());
+        m_view->show();
+    }
+    updateGeometry();
+}
+
+void ServicesSideMenu::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    if (m_view)
+        m_view->setGeometry(rect());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/watching_widget.h"
+#include "widgets/general/menu/title_bar_info.h"
+
+#include <QPointer>
+
+// The drawer at the right edge of the services page: the view that the menu controller's side
+// builders answer for the open menu (the calendar's options), or nothing (0 × 0). Asked again
+// whenever the menu controller notifies.
+class ServicesSideMenu : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    explicit ServicesSideMenu(TitleBarInfo info, QWidget *parent = nullptr);
+
+    void setTitleBarInfo(const TitleBarInfo &info);
+    QWidget *menuView() const { return m_view; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void refresh() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TitleBarInfo m_info;
+    QPointer<QWidget> m_view;
+};

@@ -1,0 +1,219 @@
+#include "framework/provider.h"
+#include "pages/parts/avatars.h"
+#include "pages/parts/channel_header.h"
+#include "pages/parts/channel_title_row.h"
+#include "support/fake_calendar.h"
+#include "support/process_state.h"
+#include "support/recording_navigator.h"
+#include "support/session_fixture.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/extensions/date_time_ex.h"
+#include "widgets/controllers/rollup_controller.h"
+#include "widgets/general/full_avatar.h"
+#include "widgets/general/project_box.h"
+
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+ChannelHeader::Channel headerChannel(LinkType type, const QString &name = QStringLiteral("Plans"))
+{
+    ChannelHeader::Channel channel;
+    channel.linkType = type;
+    channel.projectId = QStringLiteral("7");
+    channel.name = name;
+    channel.route = ChatChannelRoute(QStringLiteral("7"), QString::number(LinkTypes::value(type)),
+                                     QStringLiteral("u-1"));
+    return channel;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ChannelHeader::Variant)
+
+// The channel header's kinds and taps, and the people grid's cells.
+class TestChannelHeader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void variants_data()
+    {
+        QTest::addColumn<LinkType>("type");
+        QTest::addColumn<ChannelHeader::Variant>("variant");
+        using V = ChannelHeader::Variant;
+        for (LinkType type : enumTable<LinkType>().all()) {
+            V variant = V::label;
+            if (type == LinkType::task || type == LinkType::project)
+                variant = V::standard;
+            else if (type == LinkType::persona)
+                variant = V::persona;
+            else if (type == LinkType::planner)
+                variant = V::planner;
+            QTest::newRow(qPrintable(enumName(type))) << type << variant;
+        }
+    }
+    void variants()
+    {
+        QFETCH(LinkType, type);
+        QFETCH(ChannelHeader::Variant, variant);
+        ChannelHeader header(headerChannel(type), true);
+        header.show();
+        QTRY_VERIFY(header.titleRow() || header.variant() == ChannelHeader::Variant::label);
+        QCOMPARE(header.variant(), variant);
+        switch (variant) {
+        case ChannelHeader::Variant::standard:
+            QVERIFY(header.projectBox());
+            QCOMPARE(header.titleText(), QStringLiteral("Plans"));
+            break;
+        case ChannelHeader::Variant::persona:
+            QVERIFY(!header.projectBox());
+            QCOMPARE(header.titleText(), QStringLiteral("Private chat with"));
+            break;
+        case ChannelHeader::Variant::planner:
+            QVERIFY(header.projectBox());
+            QVERIFY(!header.showsEvent());
+            QCOMPARE(header.titleText(), QStringLiteral("Plans"));
+            break;
+        case ChannelHeader::Variant::label:
+            QVERIFY(!header.titleRow());
+            QVERIFY(!header.projectBox());
+            QCOMPARE(header.titleText(), LinkTypes::label(type));
+            break;
+        }
+    }
+
+    void titleTaps_data()
+    {
+        QTest::addColumn<LinkType>("type");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("project linked") << LinkType::project << true;
+        QTest::newRow("project on its page") << LinkType::project << false;
+        QTest::newRow("private linked") << LinkType::persona << true;
+        QTest::newRow("event linked") << LinkType::planner << true;
+        QTest::newRow("event on its page") << LinkType::planner << false;
+    }
+    void titleTaps()
+    {
+        QFETCH(LinkType, type);
+        QFETCH(bool, linked);
+        auto navigator = RecordingNavigator::install();
+        ChannelHeader::Channel channel = headerChannel(type);
+        if (type == LinkType::planner)
+            channel.route = EventPage(QStringLiteral("31"));
+        ChannelHeader header(channel, linked);
+        header.show();
+        QTRY_VERIFY(header.titleRow());
+        auto *row = qobject_cast<ChannelTitleRow *>(header.titleRow());
+        QVERIFY(row);
+        QCOMPARE(row->hasTap(), linked);
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 5, row->height() / 2));
+        if (linked) {
+            QTRY_COMPARE(navigator->pushed.size(), 1);
+            QCOMPARE(navigator->pushed.first().path, channel.route.path);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(navigator->pushed.isEmpty());
+        }
+    }
+
+    void nameFallbacks()
+    {
+        ChannelHeader header(headerChannel(LinkType::task, QString()), false);
+        header.show();
+        QTRY_COMPARE(header.titleText(), QStringLiteral("Unknown"));
+        auto *box = qobject_cast<ProjectBox *>(header.projectBox());
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("unknown"));
+        ChannelHeader event(headerChannel(LinkType::planner, QString()), false);
+        event.show();
+        QTRY_COMPARE(event.titleText(), QStringLiteral("Unknown"));
+        QCOMPARE(qobject_cast<ProjectBox *>(event.projectBox())->text(),
+                 QStringLiteral("Undisclosed"));
+    }
+
+    void projectBoxFiltersAndOpensTheBars()
+    {
+        RollupController rollup;
+        QWidget bar;
+        bar.setFixedHeight(58);
+        rollup.setFilterBar(&bar);
+        QWidget page;
+        Provider::provide<RollupController>(&page, &rollup);
+        auto *header = new ChannelHeader(headerChannel(LinkType::project), true, &page);
+        page.show();
+        QTRY_VERIFY(header->projectBox());
+        rollup.onMove(true, -20);
+        QVERIFY(rollup.offset() > 0);
+        auto *box = qobject_cast<ProjectBox *>(header->projectBox());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        QTRY_VERIFY(ProjectFilter::instance().project());
+        QCOMPARE(ProjectFilter::instance().project()->id(), QStringLiteral("7"));
+        QCOMPARE(rollup.offset(), 0.0);
+    }
+
+    void eventShowsFromTheNextBuildOnceReady()
+    {
+        QSharedPointer<CalendarEvent> event = CalendarEvent::shared(Json(731));
+        ChannelHeader::Channel channel = headerChannel(LinkType::planner);
+        channel.event = [&event] { return event; };
+        ChannelHeader header(channel, true);
+        header.show();
+        QTRY_VERIFY(header.titleRow());
+        QVERIFY(!header.showsEvent());
+        const QDateTime start = DateTimeEx::build(2031, 3, 12, 10, 0, 0);
+        Json meeting = FakeCalendar::meeting(731, start, start.addSecs(3600));
+        meeting["summary"] = "Budget review";
+        event = CalendarEvent::fromSite(meeting);
+        QVERIFY(event && event->isReady());
+        // The header does not watch the event: it shows it from its next build.
+        QVERIFY(!header.showsEvent());
+        header.watcher().markDirty();
+        QTRY_VERIFY(header.showsEvent());
+        QCOMPARE(header.titleText(), QStringLiteral("Budget review"));
+    }
+
+    void avatarCells()
+    {
+        // 4 columns on a page 800 wide at text scale 1: cells 185.5 wide, ratio 185.5 / 232.7.
+        QCOMPARE(Avatars::cellWidth(800, 4), 185.5);
+        QVERIFY(qAbs(Avatars::cellRatio(800, 4, 1) - 185.5 / 232.7) < 1e-12);
+        QVERIFY(qAbs(Avatars::cellRatio(800, 4, 2) - 185.5 / (185.5 + 54.4 + 20)) < 1e-12);
+    }
+
+    void avatarGridFollowsTheOrder()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        auto early = Persona::shared(Json(901));
+        auto late = Persona::shared(Json(902));
+        early->setLastOn(now.addSecs(-600));
+        late->setLastOn(now.addSecs(-60));
+        Avatars grid(60, 60, 4);
+        grid.resize(800, 400);
+        grid.show();
+        QTRY_VERIFY(grid.cellOf(QStringLiteral("901")));
+        const auto indexOf = [&grid](const QString &id) {
+            for (qsizetype i = 0; i < grid.people().size(); ++i)
+                if (grid.people()[i]->id() == id)
+                    return i;
+            return qsizetype(-1);
+        };
+        QVERIFY(indexOf(QStringLiteral("902")) < indexOf(QStringLiteral("901")));
+        QCOMPARE(grid.people().size(), Persona::lastOnList().size());
+        FullAvatar *cell = grid.cellOf(QStringLiteral("901"));
+        // Seen later: the person moves to the front, keeping the cell.
+        early->setLastOn(now);
+        QTRY_COMPARE(indexOf(QStringLiteral("901")), qsizetype(0));
+        QCOMPARE(grid.cellOf(QStringLiteral("901")), cell);
+        QVERIFY(grid.cellOf(QStringLiteral("901"))->x() < grid.cellOf(QStringLiteral("902"))->x());
+    }
+};
+
+CORVANE_TEST_MAIN(TestChannelHeader)
+#include "tst_channel_header.moc"

@@ -1,0 +1,355 @@
+#include "framework/frame_callbacks.h"
+#include "framework/registry.h"
+#include "framework/section_page.h"
+#include "pages/parts/service_icon.h"
+#include "pages/parts/service_icons.h"
+#include "pages/placeholder/placeholder_page.h"
+#include "pages/services/filter_bar.h"
+#include "pages/services/services_button.h"
+#include "pages/services/services_overlay.h"
+#include "pages/services/services_page.h"
+#include "pages/services/sign_out_question.h"
+#include "support/process_state.h"
+#include "support/recording_navigator.h"
+#include "support/session_fixture.h"
+#include "support/test_await.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/services/basic_service.h"
+#include "utils/corvane/services/calendar_service.h"
+#include "utils/corvane/services/service_extras.h"
+#include "utils/corvane/services/services.h"
+#include "utils/settings/settings.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/rollup_controller.h"
+#include "widgets/general/app_container/app_container.h"
+#include "widgets/general/app_container/app_container_background.h"
+#include "widgets/general/app_container/page_column.h"
+#include "widgets/general/dialog_host.h"
+#include "widgets/general/menu/menu_icon_row.h"
+#include "widgets/general/menu/menu_seperator.h"
+#include "widgets/general/styled_text.h"
+#include "widgets/general/text_button.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+// A signed-in session with the services page in a window, and the one menu controller.
+struct ServicesPageRig
+{
+    SessionFixture fixture;
+    MMenuController menu;
+    std::unique_ptr<QWidget> window;
+    ServicesPage *page = nullptr;
+
+    ServicesPageRig()
+    {
+        fixture.scriptSignIn();
+        fixture.start();
+        signedIn = !fixture.signIn().has_value();
+        Registry::put<MMenuController>(&menu);
+    }
+
+    void show()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(800, 600);
+        page = new ServicesPage(window.get());
+        page->resize(800, 600);
+        window->show();
+        QTRY_VERIFY(page->filterBar()->avatar());
+    }
+
+    bool signedIn = false;
+};
+
+QStringList servicesMenuRows(QWidget *menu)
+{
+    QStringList rows;
+    for (MenuIconRow *row : menu->findChildren<MenuIconRow *>())
+        rows << row->label()->text();
+    return rows;
+}
+
+TextButton *servicesButtonNamed(QWidget *inside, const QString &text)
+{
+    for (TextButton *button : inside->findChildren<TextButton *>()) {
+        if (auto *label = qobject_cast<StyledText *>(button->child());
+            label && label->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The services page: the avatar menu, the sign-out question, the overlay and its back, the
+// services button's badge, the bars and the section page it only borrows.
+class TestServicesPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void avatarMenu_data()
+    {
+        QTest::addColumn<bool>("toolbox");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("toolbox on") << true << QStringList{"Toolbox", "Settings", "Sign out"};
+        QTest::newRow("toolbox off") << false << QStringList{"Settings", "Sign out"};
+    }
+    void avatarMenu()
+    {
+        QFETCH(bool, toolbox);
+        QFETCH(QStringList, rows);
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        Settings::instance().setShowToolbox(toolbox);
+        rig.show();
+        // Not open: the page's builder answers nothing.
+        QVERIFY(!rig.page->serviceMenu(rig.page, rig.menu, rig.page->titleBarInfo()));
+        rig.page->filterBar()->openAvatarMenu();
+        QCOMPARE(rig.menu.value(), MenuType::avatar);
+        std::unique_ptr<QWidget> menu(
+            rig.page->serviceMenu(rig.page, rig.menu, rig.page->titleBarInfo()));
+        QVERIFY(menu);
+        QCOMPARE(servicesMenuRows(menu.get()), rows);
+        QCOMPARE(menu->findChildren<MenuSeperator *>().size(), qsizetype(1));
+        // "Settings" closes the menu and goes to the settings.
+        for (MenuIconRow *row : menu->findChildren<MenuIconRow *>())
+            if (row->label()->text() == QLatin1String("Settings"))
+                row->setFocus();
+        MenuIconRow *settingsRow = nullptr;
+        for (MenuIconRow *row : menu->findChildren<MenuIconRow *>())
+            if (row->label()->text() == QLatin1String("Settings"))
+                settingsRow = row;
+        QVERIFY(settingsRow);
+        menu->show();
+        QTest::mouseClick(settingsRow, Qt::LeftButton);
+        QTRY_COMPARE(rig.fixture.navigator->pushed.size(), 1);
+        QCOMPARE(rig.fixture.navigator->pushed.first().path, QStringLiteral("/settings"));
+        QCOMPARE(rig.menu.value(), MenuType::none);
+        Settings::instance().setShowToolbox(false);
+    }
+
+    void signOutQuestion_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("No") << "No" << false;
+        QTest::newRow("Yes") << "Yes" << true;
+        QTest::newRow("dismissed") << "" << false;
+    }
+    void signOutQuestion()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, signsOut);
+        auto navigator = RecordingNavigator::install();
+        QWidget window;
+        window.resize(700, 500);
+        window.show();
+        auto asked = startTask(SignOutQuestion::ask(&window));
+        QTRY_VERIFY(DialogHost::of(&window) && DialogHost::of(&window)->topDialog());
+        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        QVERIFY(dialog->findChild<StyledText *>());
+        QCOMPARE(dialog->findChild<StyledText *>()->text(),
+                 QString::fromUtf8(SignOutQuestion::text));
+        if (answer.isEmpty()) {
+            QTest::keyClick(dialog->parentWidget(), Qt::Key_Escape);
+        } else {
+            TextButton *button = servicesButtonNamed(dialog, answer);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QTRY_VERIFY(asked->done);
+        QCOMPARE(*asked->value, signsOut);
+        if (signsOut) {
+            QCOMPARE(navigator->replaced.size(), 1);
+            QCOMPARE(navigator->replaced.first().size(), 1);
+            QCOMPARE(navigator->replaced.first().first().path, QStringLiteral("/sign_out"));
+        } else {
+            QVERIFY(navigator->replaced.isEmpty());
+        }
+    }
+
+    void overlayComesAndGoes()
+    {
+        ServicesPageRig rig;
+        rig.show();
+        ServicesPage *page = rig.page;
+        // Closed and settled: no overlay at all.
+        QVERIFY(!page->overlay());
+        QVERIFY(page->barsArea()->isVisible());
+        Services::instance().setShowServices(true);
+        // During the fade both are there.
+        QTRY_VERIFY(page->overlay());
+        QVERIFY(page->isAnimating());
+        QVERIFY(page->sectionHost()->isVisible());
+        QTRY_COMPARE(page->overlayValue(), 1.0);
+        QVERIFY(!page->barsArea()->isVisible());
+        QVERIFY(!page->sectionHost()->isVisible());
+        QCOMPARE(page->servicesButton()->overlay(), 1.0);
+        QTRY_COMPARE(page->overlay()->icons()->icons().size(), qsizetype(14));
+        // Back (Esc) hides the overlay and stays on the page.
+        QTest::keyClick(page->overlay(), Qt::Key_Escape);
+        QVERIFY(!Services::instance().showServices());
+        QTRY_VERIFY(!page->overlay());
+        QVERIFY(page->barsArea()->isVisible());
+        // Alt+Left and the mouse's back button too; the button toggles.
+        page->servicesButton()->setFocus();
+        QTest::mouseClick(page->servicesButton(), Qt::LeftButton, {}, QPoint(25, 25));
+        QTRY_VERIFY(Services::instance().showServices());
+        QTRY_VERIFY(page->overlay());
+        QTest::keyClick(page->overlay(), Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(!Services::instance().showServices());
+        Services::instance().setShowServices(true);
+        QTRY_COMPARE(page->overlayValue(), 1.0);
+        QPointer<ServicesOverlay> overlay = page->overlay();
+        QVERIFY(overlay);
+        QTest::mousePress(overlay, Qt::BackButton);
+        QVERIFY(overlay);
+        QVERIFY(!Services::instance().showServices());
+        // Without the overlay, back does nothing here.
+        QVERIFY(!page->back());
+    }
+
+    void buttonBadge_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("7") << 7 << QStringLiteral("7");
+        QTest::newRow("99") << 99 << QStringLiteral("99");
+        QTest::newRow("100") << 100 << QStringLiteral("99+");
+        QTest::newRow("2500") << 2500 << QStringLiteral("99+");
+    }
+    void buttonBadge()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        ServicesPageRig rig;
+        rig.show();
+        Services::instance().open();
+        auto *chat = qobject_cast<BasicService *>(ServiceExtras::service(ServiceType::chat));
+        QVERIFY(chat);
+        chat->setRedCount(count);
+        QTRY_COMPARE(rig.page->servicesButton()->badgeText(), text);
+        chat->setRedCount(0);
+    }
+
+    void barsRollUpAndComeBack()
+    {
+        ServicesPageRig rig;
+        rig.show();
+        RollupController *rollup = rig.page->rollupController();
+        QCOMPARE(rollup->height(), double(FilterBar::defaultHeight));
+        QTRY_COMPARE(rig.page->barsArea()->height(), FilterBar::defaultHeight);
+        QCOMPARE(rig.page->titleBarInfo(), (TitleBarInfo{52, 58}));
+        rollup->onMove(true, -200);
+        rollup->onMove(false, -10);
+        QCOMPARE(rollup->curHeight(), 0.0);
+        QTRY_COMPARE(rig.page->barsArea()->height(), 0);
+        QVERIFY(rig.page->filterBar()->geometry().bottom() < 0);
+        rollup->down(true);
+        QVERIFY(rig.page->isAnimating());
+        QTRY_COMPARE(rig.page->barsArea()->height(), FilterBar::defaultHeight);
+        QCOMPARE(rig.page->sectionHost()->y(), FilterBar::defaultHeight);
+    }
+
+    // The section's service bar and filter-bar buttons are lent: shown in the bars, given back
+    // to the view they came from, never deleted with the page.
+    void lentBarsGoBack()
+    {
+        // A section page of this test's own (a placeholder would clear the service bar).
+        const QStringList kinds{QLatin1String(ServiceBase::placeholderPageKind),
+                                QLatin1String(CalendarService::calendarPageKind),
+                                QLatin1String(BasicService::chatPageKind)};
+        const auto closePages = [] {
+            for (ServiceType section : enumTable<ServiceType>().all())
+                ServiceExtras::service(section)->page().close();
+        };
+        closePages();
+        for (const QString &kind : kinds)
+            SectionPage::registerFactory(kind, [](const QString &) { return new QWidget; });
+        ServicesPageRig rig;
+        rig.show();
+        QWidget section;
+        QPointer<QWidget> serviceBar = new QWidget(&section);
+        serviceBar->setFixedHeight(40);
+        QPointer<QWidget> button = new QWidget(&section);
+        button->setFixedSize(40, 40);
+        RollupController *rollup = rig.page->rollupController();
+        rollup->setServiceBar(serviceBar);
+        rollup->setFilterBarButtons(
+            std::make_shared<const QList<QPointer<QWidget>>>(QList<QPointer<QWidget>>{button}));
+        // Bars set by a page are announced after the window's next frame.
+        FrameCallbacks::instance().attach(rig.window.get());
+        rig.window->update();
+        QTRY_VERIFY(rig.page->isAncestorOf(serviceBar));
+        QTRY_VERIFY(rig.page->filterBar()->isAncestorOf(button));
+        QTRY_COMPARE(rig.page->barsArea()->height(), FilterBar::defaultHeight + 40);
+        QCOMPARE(rig.page->sectionHost()->y(), FilterBar::defaultHeight + 40);
+        rig.window.reset();
+        QVERIFY(serviceBar);
+        QVERIFY(button);
+        QCOMPARE(serviceBar->parentWidget(), &section);
+        QCOMPARE(button->parentWidget(), &section);
+        closePages();
+        for (const QString &kind : kinds)
+            SectionPage::registerFactory(kind, {});
+    }
+
+    void sectionPageBelongsToItsService()
+    {
+        ServicesPageRig rig;
+        rig.show();
+        const ServiceType current = Services::instance().current();
+        QPointer<QWidget> shown = rig.page->sectionPage();
+        QVERIFY(shown);
+        QCOMPARE(shown.data(), ServiceExtras::service(current)->page().existing());
+        QVERIFY(qobject_cast<PlaceholderPage *>(shown));
+        // Another section: the page changes without a route change.
+        const ServiceType other =
+            current == ServiceType::files ? ServiceType::wikis : ServiceType::files;
+        Services::instance().setCurrent(other);
+        QTRY_COMPARE(rig.page->sectionPage(), ServiceExtras::service(other)->page().existing());
+        QVERIFY(shown);
+        QVERIFY(!shown->isVisible());
+        // The page going leaves the section pages to their services.
+        QPointer<QWidget> otherPage = rig.page->sectionPage();
+        rig.window.reset();
+        QVERIFY(otherPage);
+        QVERIFY(!otherPage->parentWidget());
+        // Their services close them (sign-out).
+        await(ServiceExtras::service(other)->close());
+        QTRY_VERIFY(!otherPage);
+        QVERIFY(!ServiceExtras::service(other)->page().existing());
+        await(ServiceExtras::service(current)->close());
+        QTRY_VERIFY(!shown);
+    }
+
+    void backgroundTapClosesTheMenu()
+    {
+        ServicesPageRig rig;
+        rig.show();
+        rig.window->resize(1100, 600);
+        rig.page->resize(1100, 600);
+        QTRY_VERIFY(rig.page->appContainer()->pageColumn()->x() > 100);
+        rig.menu.setValue(MenuType::avatar);
+        QSignalSpy changes(&rig.menu, &MMenuController::changed);
+        QWidget *background = rig.page->appContainer()->background();
+        QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(30, 300));
+        QCOMPARE(rig.menu.value(), MenuType::none);
+        QCOMPARE(changes.size(), 1);
+        // With no menu open it still tells the listeners.
+        QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(30, 300));
+        QCOMPARE(changes.size(), 2);
+    }
+};
+
+CORVANE_TEST_MAIN(TestServicesPage)
+#include "tst_services_page.moc"
