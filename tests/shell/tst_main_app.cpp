@@ -18,6 +18,7 @@
 #include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/general/persona_dialog_opener.h"
 #include "widgets/general/settings_menu_row.h"
 #include "widgets/theme_manager.h"
@@ -95,6 +96,7 @@ private Q_SLOTS:
         QCOMPARE(rig.root->router().currentPath(), QString("/login"));
         // The shared dialogs are in their seams from the start, whatever page shows.
         QVERIFY(PersonaDialogOpener::instance());
+        QVERIFY(ChatMessageDialogOpener::instance());
         QVERIFY(SettingsMenuRow::turnOffDialogOpener());
     }
 

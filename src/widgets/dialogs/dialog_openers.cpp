@@ -1,6 +1,8 @@
 #include "widgets/dialogs/dialog_openers.h"
 
 #include "framework/detached.h"
+#include "widgets/dialogs/chat_message.h"
+#include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/persona.h"
 #include "widgets/dialogs/turn_off.h"
 #include "widgets/general/persona_dialog_opener.h"
@@ -18,10 +20,21 @@ public:
     }
 };
 
+class ChatMessageExtraOpener : public ChatMessageDialogOpener
+{
+public:
+    void open(QWidget *context, QSharedPointer<ChatMessage> message) override
+    {
+        detached(showChatMessageExtra(context, std::move(message)),
+                 QStringLiteral("Showing a chat message's dialog"));
+    }
+};
+
 } // namespace
 
 void installDialogOpeners()
 {
     PersonaDialogOpener::setInstance(std::make_shared<PersonaCardOpener>());
     SettingsMenuRow::setTurnOffDialogOpener(&showTurnOffDialog);
+    ChatMessageDialogOpener::setInstance(std::make_shared<ChatMessageExtraOpener>());
 }

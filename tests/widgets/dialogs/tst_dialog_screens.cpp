@@ -7,8 +7,10 @@
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
+#include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "utils/platform/network_image_loader.h"
+#include "widgets/dialogs/chat_message.h"
 #include "widgets/dialogs/invite_by_email.h"
 #include "widgets/dialogs/persona.h"
 #include "widgets/dialogs/turn_off.h"
@@ -143,6 +145,31 @@ private Q_SLOTS:
             QVERIFY(!ScreenCapture::save(host.window, QStringLiteral("turn_off_dialog"), dark)
                          .isEmpty());
             DialogHost::close(dialog);
+        }
+    }
+
+    // A warm message with another person's question and both kinds of tags.
+    void chatMessageDialog()
+    {
+        FakeService service;
+        service.pointClientHere();
+        ChatMessageOptions options;
+        options.persona = Persona::shared(Json(23));
+        options.hold = HoldType::warm;
+        options.peopleTags = QStringLiteral("chat_mention_tracked,23");
+        options.publicTags = QStringLiteral("steel, survey");
+        options.privateTags = QStringLiteral("ask Bo");
+        const auto message = ChatMessage::create(QStringLiteral("Which bolts?"), options);
+        ThemeFixture themes;
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            DialogScreenWindow host;
+            host.window.resize(640, 560);
+            detached(showChatMessageExtra(&host.window, message), QStringLiteral("screen"));
+            QTRY_VERIFY(host.topDialog());
+            QVERIFY(!ScreenCapture::save(host.window, QStringLiteral("chat_message_dialog"), dark)
+                         .isEmpty());
+            DialogHost::close(host.topDialog());
         }
     }
 };
