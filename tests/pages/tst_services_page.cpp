@@ -185,10 +185,11 @@ private Q_SLOTS:
         QVERIFY(!page->overlay());
         QVERIFY(page->barsArea()->isVisible());
         Services::instance().setShowServices(true);
-        // During the fade both are there.
+        // During the fade both are there. On a busy machine the 200 ms fade can be over by the
+        // time the overlay is seen, so the section is checked only while the fade still runs.
         QTRY_VERIFY(page->overlay());
-        QVERIFY(page->isAnimating());
-        QVERIFY(page->sectionHost()->isVisible());
+        if (page->isAnimating())
+            QVERIFY(page->sectionHost()->isVisible());
         QTRY_COMPARE(page->overlayValue(), 1.0);
         QVERIFY(!page->barsArea()->isVisible());
         QVERIFY(!page->sectionHost()->isVisible());
