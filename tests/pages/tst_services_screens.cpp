@@ -29,29 +29,7 @@
 
 #include "test_registry.h"
 
-namespace {
-
-QByteArray servicesFace(QColor ground, QChar initial)
-{
-    QImage image(80, 80, QImage::Format_ARGB32);
-    image.fill(ground);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setPixelSize(40);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString(initial));
-    painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
-} // namespace
+namespace {} // namespace
 
 // Pictures of the services home for a person to look at, light and dark: the page with its
 // bars, the overlay with people and sections, and the project picker.
@@ -84,13 +62,13 @@ private Q_SLOTS:
             {"cy", QColor(0x79, 0x86, 0xCB)},  {"dee", QColor(0xFF, 0xB7, 0x4D)},
             {"eli", QColor(0x81, 0xC7, 0x84)}, {"fay", QColor(0x95, 0x75, 0xCD)}};
         for (const auto &[name, color] : faces) {
-            const QByteArray face = servicesFace(color, name.at(0).toUpper());
+            const QByteArray face = ScreenCapture::facePicture(color, name.at(0).toUpper());
             for (const char *size : {"-80x80.png", "-18x18.png", ".png"})
                 f.service.answerPath("/images/" + name + size, FakeReply::text(face));
         }
         // Everyone else (the signed-in user too) has the default picture.
-        f.service.answerPathPrefix("/images/",
-                                   FakeReply::text(servicesFace(QColor(0x90, 0xA4, 0xAE), 'Z')));
+        f.service.answerPathPrefix(
+            "/images/", FakeReply::text(ScreenCapture::facePicture(QColor(0x90, 0xA4, 0xAE), 'Z')));
         f.start();
         QVERIFY(!f.signIn());
         MMenuController menu;

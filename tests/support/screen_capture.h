@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QChar>
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -14,5 +17,9 @@ QString folder();
 // settles pending refreshes, grabs it and saves it; answers the file's path, empty when it
 // could not be written.
 QString save(QWidget &widget, const QString &screen, bool dark);
+
+// A face for pretend people in the pictures: an 80-pixel PNG of a coloured ground with a white
+// initial, as the service double hands out for a person's picture.
+QByteArray facePicture(QColor ground, QChar initial);
 
 } // namespace ScreenCapture

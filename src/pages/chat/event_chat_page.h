@@ -26,6 +26,10 @@ class ChatScaffold;
 class EventChatPage : public WatchingWidget
 {
     Q_OBJECT
+protected:
+    // `event()` below is the page's meeting; the widget's own event handler keeps its name.
+    using WatchingWidget::event;
+
 public:
     explicit EventChatPage(QString id, QWidget *parent = nullptr);
     ~EventChatPage() override;

@@ -7,6 +7,7 @@
 #include "framework/provider.h"
 #include "pages/login/login_error_box.h"
 #include "pages/login/phase_switcher.h"
+#include "pages/login/sign_in_field.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/extensions/theme_data_ex.h"
@@ -187,21 +188,8 @@ void LoginPage::refresh()
     if (!m_frame)
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
-    const bool dark = ThemeDataEx::isDark(theme);
-    // Decorated again on every theme change: a style sheet keeps the palette it was set with.
-    for (QLineEdit *field : {m_emailField, m_passwordField}) {
-        InputDecoration decoration;
-        decoration.hintText = field->objectName();
-        decoration.border =
-            InputDecoration::Border{QColor::fromRgba(dark ? CorvaneColors::signInFieldBorderDark
-                                                          : CorvaneColors::signInFieldBorder),
-                                    1, 4};
-        decoration.focusedBorder =
-            InputDecoration::Border{QColor::fromRgba(CorvaneColors::brandBlue), 2, 4};
-        decoration.fillColor = theme.palette().color(QPalette::Base);
-        decoration.textColor = theme.palette().color(QPalette::Text);
-        decoration.applyTo(field);
-    }
+    for (QLineEdit *field : {m_emailField, m_passwordField})
+        decorateSignInField(field, theme);
     m_errorBox->refresh();
     m_statusLabel->setFont(theme.textTheme.titleLarge().font());
     const QColor iconColor = palette().color(QPalette::Text);

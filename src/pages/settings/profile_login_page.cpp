@@ -5,6 +5,7 @@
 #include "framework/provider.h"
 #include "pages/login/login_error_box.h"
 #include "pages/login/phase_switcher.h"
+#include "pages/login/sign_in_field.h"
 #include "pages/settings/profile_avatar.h"
 #include "pages/settings/settings_page_frame.h"
 #include "utils/corvane/corvane.h"
@@ -235,21 +236,8 @@ void ProfileLoginPage::refresh()
     if (!m_formArea)
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
-    const bool dark = ThemeDataEx::isDark(theme);
-    for (QLineEdit *field : {m_emailField, m_passwordField}) {
-        InputDecoration decoration;
-        decoration.hintText = field->objectName();
-        // Black, as the form asks; on the dark page a black border would vanish, so it is grey.
-        decoration.border =
-            InputDecoration::Border{QColor::fromRgba(dark ? CorvaneColors::signInFieldBorderDark
-                                                          : CorvaneColors::signInFieldBorder),
-                                    1, 4};
-        decoration.focusedBorder =
-            InputDecoration::Border{QColor::fromRgba(CorvaneColors::brandBlue), 2, 4};
-        decoration.fillColor = theme.palette().color(QPalette::Base);
-        decoration.textColor = theme.palette().color(QPalette::Text);
-        decoration.applyTo(field);
-    }
+    for (QLineEdit *field : {m_emailField, m_passwordField})
+        decorateSignInField(field, theme);
     m_errorBox->refresh();
     m_eye->setIcon(
         profileEyeIcon(m_obscured, palette().color(QPalette::Text), devicePixelRatioF()));

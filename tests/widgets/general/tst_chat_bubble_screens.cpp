@@ -26,26 +26,6 @@
 
 namespace {
 
-QByteArray bubbleScreensFace(QColor ground, QChar initial)
-{
-    QImage image(80, 80, QImage::Format_ARGB32);
-    image.fill(ground);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setPixelSize(40);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString(initial));
-    painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 QCoro::Task<Json> bubbleScreensWait(QFuture<Json> done)
 {
     co_return co_await done;
@@ -98,7 +78,7 @@ private Q_SLOTS:
         for (const auto &[id, name, color] : people) {
             const QString face = QStringLiteral("p%1").arg(id);
             service.answerPath("/images/" + face + "-80x80.png",
-                               FakeReply::text(bubbleScreensFace(color, name.at(0))));
+                               FakeReply::text(ScreenCapture::facePicture(color, name.at(0))));
             auto p = Persona::shared(Json(id));
             p->loadData(Json{{"version", 1},
                              {"ts", 10},

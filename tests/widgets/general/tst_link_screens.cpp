@@ -48,27 +48,6 @@
 
 namespace {
 
-// A face for the pretend people: a coloured ground with an initial.
-QByteArray screensFace(QColor ground, QChar initial)
-{
-    QImage image(80, 80, QImage::Format_ARGB32);
-    image.fill(ground);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setPixelSize(40);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, QString(initial));
-    painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 QByteArray screensSiteIcon()
 {
     QImage image(32, 32, QImage::Format_ARGB32);
@@ -147,13 +126,13 @@ private Q_SLOTS:
                                                   {"dee", QColor(0xFF, 0xB7, 0x4D)},
                                                   {"eli", QColor(0x81, 0xC7, 0x84)}};
         for (const auto &[name, color] : faces) {
-            const QByteArray face = screensFace(color, name.at(0).toUpper());
+            const QByteArray face = ScreenCapture::facePicture(color, name.at(0).toUpper());
             service.answerPath("/images/" + name + "-80x80.png", FakeReply::text(face));
             service.answerPath("/images/" + name + "-18x18.png", FakeReply::text(face));
         }
         service.answerPath("/images/slow-80x80.png", FakeReply::text("x").held());
-        service.answerPath("/up/harbour.png",
-                           FakeReply::text(screensFace(QColor(0x26, 0x80, 0xA0), 'H')));
+        service.answerPath("/up/harbour.png", FakeReply::text(ScreenCapture::facePicture(
+                                                  QColor(0x26, 0x80, 0xA0), 'H')));
 
         auto person = [&](int id, const QString &face, const QString &nick, qint64 onlineMs) {
             auto p = Persona::shared(Json(id));

@@ -1,0 +1,10 @@
+#pragma once
+
+class QLineEdit;
+class ThemeData;
+
+// Dresses an e-mail or password field of a sign-in form (the sign-in page and the profile
+// page): thin border in the form's colour, brand-blue when focused, the theme's text colours
+// and the field's object name as its hint. Called again on every theme change: a style sheet
+// keeps the palette it was set with.
+void decorateSignInField(QLineEdit *field, const ThemeData &theme);
