@@ -1,5 +1,7 @@
 #pragma once
 
+class QColor;
+class QIcon;
 class QLineEdit;
 class ThemeData;
 
@@ -8,3 +10,7 @@ class ThemeData;
 // and the field's object name as its hint. Called again on every theme change: a style sheet
 // keeps the palette it was set with.
 void decorateSignInField(QLineEdit *field, const ThemeData &theme);
+
+// The eye at the end of a password field: open while the password shows, crossed out while it
+// is hidden, in the colour of the field's text.
+QIcon signInEyeIcon(bool crossed, const QColor &color, double devicePixelRatio);
