@@ -12,7 +12,6 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/services/basic_service.h"
-#include "utils/corvane/services/chat_service.h"
 #include "utils/extensions/theme_data_ex.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
