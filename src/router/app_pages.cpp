@@ -8,6 +8,8 @@
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/sign_out/sign_out_page.h"
+#include "pages/toolbox/tool_page.h"
+#include "pages/toolbox/toolbox_page.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
         {QStringLiteral("SettingsPageRoute"),
          [](const Route &route) -> QWidget * {
              return new SettingPage(route.params.value(QStringLiteral("page")));
+         }},
+        {QStringLiteral("ToolboxRoute"), appPage<ToolboxPage>()},
+        // The tool of the route's last segment, or "Cannot find page ...".
+        {QStringLiteral("ToolboxPageRoute"),
+         [](const Route &route) -> QWidget * {
+             return new ToolPage(route.params.value(QStringLiteral("page")));
          }},
         // The section routes only choose the section; their pages are what the services page
         // shows for them.

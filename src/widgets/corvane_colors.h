@@ -154,6 +154,12 @@ constexpr QRgb menuRowTextDark = 0xFF999999;
 // The translucency of a side menu's ground over the page (of 255).
 constexpr int sideMenuAlpha = 238;
 
+// The rows of the toolbox's log table: a "mark" row in green and a row with an error in red,
+// both at 20 % over the page, the same in both modes; the busy dots of older rows loading.
+constexpr QRgb logMarkTint = 0x334CAF50;
+constexpr QRgb logErrorTint = 0x33F44336;
+constexpr QRgb logMoreSpinner = 0xFF2196F3;
+
 // Count badges: the red of what waits for the user, the orange of what is merely new, the text
 // on both.
 constexpr QRgb badgeRed = 0xFFFF5555;

@@ -4,6 +4,7 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/section_page.h"
+#include "pages/parts/back_keys.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/services/filter_bar.h"
 #include "pages/services/services_button.h"
@@ -30,9 +31,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
 
-#include <QApplication>
 #include <QGraphicsOpacityEffect>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -163,12 +162,11 @@ ServicesPage::ServicesPage(QWidget *parent)
     connect(&m_overlayAnimation, &QVariantAnimation::finished, this,
             [this] { setOverlayValue(m_overlayAnimation.endValue().toDouble()); });
 
-    qApp->installEventFilter(this);
+    new BackKeys(this, [this] { return back(); });
 }
 
 ServicesPage::~ServicesPage()
 {
-    qApp->removeEventFilter(this);
     // The section's page and the service bar belong to others: out of this page before it goes.
     SectionPage::detach(m_sectionPage);
     if (m_serviceBar) {
@@ -392,30 +390,6 @@ void ServicesPage::layOutBody()
     m_button->raise();
 }
 
-bool ServicesPage::isBackEvent(QObject *watched, QEvent *event) const
-{
-    bool backEvent = false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        backEvent = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back ||
-                    (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        backEvent = static_cast<QMouseEvent *>(event)->button() == Qt::BackButton;
-    }
-    if (!backEvent || !isVisible())
-        return false;
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target)
-        return false;
-    // Only what happens in this page, or in its window while nothing there has focus; never
-    // while a dialog is open (Esc is the dialog's).
-    if (target != window() && !isAncestorOf(target) && target != this)
-        return false;
-    if (const DialogHost *host = DialogHost::of(this); host && host->topDialog())
-        return false;
-    return true;
-}
-
 bool ServicesPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
@@ -423,12 +397,6 @@ bool ServicesPage::eventFilter(QObject *watched, QEvent *event)
             layOutInner();
         else if (watched == m_body)
             layOutBody();
-        return false;
-    }
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
-        isBackEvent(watched, event) && back()) {
-        event->accept();
-        return true;
     }
     return false;
 }
@@ -455,13 +423,7 @@ QWidget *ServicesPage::serviceMenu(QWidget *, MMenuController &menu, const Title
         rows->addWidget(new MenuIconRow(servicesMenuPicture(IconsLarge::toolbox().svg()),
                                         QStringLiteral("Toolbox"), closeThen([] {
                                             if (const auto navigator = Navigator::instance())
-                                                navigator->push(
-                                                    Route{QStringLiteral("ToolboxRoute"),
-                                                          QStringLiteral("/toolbox"),
-                                                          {},
-                                                          {},
-                                                          {},
-                                                          {}});
+                                                navigator->push(ToolboxRoute());
                                         }),
                                         PillBoxState::off));
     }

@@ -85,7 +85,6 @@ private:
     void showSectionPage();
     void adoptServiceBar();
     void setOverlayValue(double g);
-    bool isBackEvent(QObject *watched, QEvent *event) const;
 
     QPointer<Services> m_services;
     QPointer<Settings> m_settings;

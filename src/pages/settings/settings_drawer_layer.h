@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The layer of an open side drawer over a settings page: a dim ground over the page that closes
-// the drawer when clicked, with the drawer itself standing at its right edge.
+// The layer of an open side drawer over a settings or toolbox page: a dim ground over the page that
+// closes the drawer when clicked, with the drawer itself standing at its right edge.
 class SettingsDrawerLayer : public QWidget
 {
     Q_OBJECT
