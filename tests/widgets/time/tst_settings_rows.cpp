@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
