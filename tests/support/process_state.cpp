@@ -7,7 +7,7 @@
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
 #include "pages/toolbox/log/example.h"
-#include "pages/toolbox/toolbox_data.h"
+#include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/chat/chat_message.h"

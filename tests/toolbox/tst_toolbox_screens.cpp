@@ -1,7 +1,7 @@
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
-#include "pages/toolbox/not_built_page.h"
+#include "pages/toolbox/registry/not_built_page.h"
 #include "pages/toolbox/tool_page.h"
 #include "pages/toolbox/toolbox_page.h"
 #include "support/process_state.h"
@@ -15,6 +15,7 @@
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QScrollBar>
@@ -74,14 +75,21 @@ private Q_SLOTS:
     void screens_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<double>("textScale");
+        QTest::newRow("light") << false << 1.0;
+        QTest::newRow("dark") << true << 1.0;
+        QTest::newRow("light, text at 1.5") << false << 1.5;
+        QTest::newRow("dark, text at 1.5") << true << 1.5;
     }
     void screens()
     {
         QFETCH(bool, dark);
+        QFETCH(double, textScale);
         ThemeFixture themes;
         themes.setDark(dark);
+        // The text size of the whole application (ProcessState::reset puts it back).
+        MediaQuery::root().setTextScaleFactor(textScale);
+        const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
         Provider::provideRoot(&themes.settings());
         auto navigator = RecordingNavigator::install();
         // The pages stand above the services page, so their back arrows show.
@@ -90,15 +98,16 @@ private Q_SLOTS:
 
         {
             ToolboxPage page;
-            captureToolboxPage(page, QStringLiteral("toolbox_list"), dark, QSize(800, 900));
+            captureToolboxPage(page, QStringLiteral("toolbox_list") + suffix, dark,
+                               QSize(800, 900));
         }
         {
             NotBuiltPage page(QStringLiteral("Delay specific Corvane Commands"));
-            captureToolboxPage(page, QStringLiteral("toolbox_not_built"), dark);
+            captureToolboxPage(page, QStringLiteral("toolbox_not_built") + suffix, dark);
         }
         {
             ToolPage page(QStringLiteral("nope"));
-            captureToolboxPage(page, QStringLiteral("toolbox_not_found"), dark);
+            captureToolboxPage(page, QStringLiteral("toolbox_not_found") + suffix, dark);
         }
 
         TempDatabase temp;
@@ -110,16 +119,19 @@ private Q_SLOTS:
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             QTRY_VERIFY(page.model()->isHeld() && !page.isLoading());
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table"), dark).isEmpty());
+            QVERIFY(
+                !ScreenCapture::save(page, QStringLiteral("log_table") + suffix, dark).isEmpty());
 
             page.openDrawer();
             QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_drawer"), dark).isEmpty());
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_drawer") + suffix, dark)
+                         .isEmpty());
             page.closeDrawer();
 
             page.showRow(5);
             QTRY_VERIFY(DialogHost::of(&page)->topDialog());
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_dialog"), dark).isEmpty());
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_dialog") + suffix, dark)
+                         .isEmpty());
         }
         {
             // Narrower than the table: it keeps its width and scrolls sideways.
@@ -130,7 +142,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&page));
             QTRY_VERIFY(page.model()->isHeld() && !page.isLoading());
             QVERIFY(page.table()->horizontalScrollBar()->maximum() > 0);
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_narrow"), dark).isEmpty());
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_narrow") + suffix, dark)
+                         .isEmpty());
         }
     }
 };

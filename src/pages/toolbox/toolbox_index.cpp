@@ -1,7 +1,7 @@
 #include "pages/toolbox/toolbox_index.h"
 
 #include "pages/toolbox/log/example.h"
-#include "pages/toolbox/not_built_page.h"
+#include "pages/toolbox/registry/not_built_page.h"
 #include "utils/version.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "framework/navigator.h"
 #include "pages/settings/settings_page_frame.h"
-#include "pages/toolbox/toolbox_data.h"
+#include "pages/toolbox/registry/toolbox_data.h"
 #include "pages/toolbox/toolbox_index.h"
 #include "utils/settings/settings.h"
 #include "widgets/general/controls/ink_well.h"

@@ -12,7 +12,7 @@
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
 #include "pages/toolbox/log/log_type_filter.h"
-#include "pages/toolbox/toolbox_data.h"
+#include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/extensions/num_ex.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/log_row_dialog.h"

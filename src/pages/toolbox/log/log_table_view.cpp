@@ -67,12 +67,6 @@ void LogTableView::layOutColumns()
         setColumnWidth(column, widths[column]);
 }
 
-void LogTableView::resizeEvent(QResizeEvent *event)
-{
-    QTableView::resizeEvent(event);
-    layOutColumns();
-}
-
 int LogTableView::focusedRow() const
 {
     return m_byKeyboard && hasFocus() ? currentIndex().row() : -1;
@@ -114,7 +108,11 @@ bool LogTableView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
         setHoveredRow(-1);
-    return QTableView::viewportEvent(event);
+    const bool handled = QTableView::viewportEvent(event);
+    // The viewport narrows when the vertical scroll bar comes: the columns follow it.
+    if (event->type() == QEvent::Resize)
+        layOutColumns();
+    return handled;
 }
 
 void LogTableView::setHoveredRow(int row)

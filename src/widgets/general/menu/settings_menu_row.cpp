@@ -59,9 +59,15 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
         if (onChanged)
             onChanged(!value);
     };
-    layout->addWidget(new ToggleSwitch(value, report));
+    auto *toggle = new ToggleSwitch(value, report);
+    layout->addWidget(toggle);
     if (onChanged)
         row->setOnTap([report] { report(true); });
+    // The switch is found by its label's text (assistive tools, the real-window tests).
+    if (const auto *text = std::get_if<QString>(&label)) {
+        row->setAccessibleName(*text);
+        toggle->setAccessibleName(*text);
+    }
     return row;
 }
 

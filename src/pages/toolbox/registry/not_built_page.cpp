@@ -1,4 +1,4 @@
-#include "pages/toolbox/not_built_page.h"
+#include "pages/toolbox/registry/not_built_page.h"
 
 #include "pages/settings/settings_page_frame.h"
 #include "widgets/general/text/styled_text.h"

@@ -1,4 +1,4 @@
-#include "pages/toolbox/toolbox_data.h"
+#include "pages/toolbox/registry/toolbox_data.h"
 
 namespace {
 

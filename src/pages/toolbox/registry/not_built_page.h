@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/toolbox/toolbox_data.h"
+#include "pages/toolbox/registry/toolbox_data.h"
 
 #include <QWidget>
 
