@@ -12,8 +12,6 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/services/basic_service.h"
-#include "utils/extensions/theme_data_ex.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/drag_axis_lock.h"
 #include "widgets/general/menu/menu.h"
@@ -22,6 +20,7 @@
 #include "widgets/general/swipe_row.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/svg/svg_string_source.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -266,7 +265,5 @@ QWidget *ChatServicePage::menuProvider(QWidget *, MMenuController &menu, const T
 void ChatServicePage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(ThemeDataEx::isDark(CorvaneTheme::of(this))
-                                                  ? CorvaneColors::chatPageBackgroundDark
-                                                  : CorvaneColors::chatPageBackground));
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::chatPageBackground));
 }
