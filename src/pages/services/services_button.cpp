@@ -1,11 +1,11 @@
 #include "pages/services/services_button.h"
 
-#include "framework/media_query.h"
 #include "pages/parts/count_badge.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/painting/box_shadow.h"
 #include "widgets/svg/icons_small.h"
+#include "widgets/view/media_query.h"
 
 #include <QMouseEvent>
 #include <QPainter>

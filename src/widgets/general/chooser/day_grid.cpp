@@ -4,7 +4,7 @@
 #include "widgets/corvane_theme.h"
 
 #include "widgets/general/chooser/chooser_label.h"
-#include "widgets/general/pill_box_radio.h"
+#include "widgets/general/controls/pill_box_radio.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/decorations.h"
-#include "widgets/general/pill_box.h"
+#include "widgets/general/controls/pill_box.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
