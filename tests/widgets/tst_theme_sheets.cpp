@@ -319,9 +319,14 @@ public:
         column->addWidget(new SheetText(QStringLiteral("Colour roles"), TextRole::headlineMedium));
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(16);
+        // Three wide columns: the longest role names fit.
         const QList<ColorRole> &roles = enumTable<ColorRole>().all();
-        for (int i = 0; i < roles.size(); ++i)
-            grid->addWidget(new SheetSwatch(roles[i]), i / 4, i % 4);
+        for (int i = 0; i < roles.size(); ++i) {
+            auto *swatch = new SheetSwatch(roles[i]);
+            swatch->setFixedWidth(280);
+            grid->addWidget(swatch, i / 3, i % 3);
+        }
+
         column->addLayout(grid);
     }
 };
