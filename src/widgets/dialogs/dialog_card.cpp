@@ -1,9 +1,9 @@
 #include "widgets/dialogs/dialog_card.h"
 
-#include "widgets/control_styles.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_container.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"

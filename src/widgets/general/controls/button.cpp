@@ -1,6 +1,6 @@
 #include "widgets/general/controls/button.h"
 
-#include "widgets/control_styles.h"
+#include "widgets/general/controls/control_styles.h"
 
 RaisedButton *button(const QString &text, std::function<void()> onPressed, QWidget *parent)
 {

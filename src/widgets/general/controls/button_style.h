@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/control_style.h"
+#include "widgets/general/controls/control_style.h"
 
 #include <QSize>
 

@@ -1,8 +1,8 @@
 #include "widgets/general/controls/pill_box.h"
 
-#include "widgets/control_styles.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"

@@ -1,7 +1,7 @@
 #include "widgets/general/controls/pill_box_button.h"
 
-#include "widgets/control_styles.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/text/styled_text.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "widgets/general/menu/menu_icon_row.h"
 
-#include "widgets/control_styles.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QGraphicsOpacityEffect>

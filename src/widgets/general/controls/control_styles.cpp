@@ -1,4 +1,4 @@
-#include "widgets/control_styles.h"
+#include "widgets/general/controls/control_styles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/control_style.h"
 #include "widgets/general/controls/button_style.h"
+#include "widgets/general/controls/control_style.h"
 
 // The shapes of the controls' variants, each named once and made on first use; the same in
 // both themes. A new variant of a control gets its style here rather than sizes in its factory.
