@@ -19,6 +19,28 @@ TextStyle labelText(double size, int weight = 400)
     return TextStyle().withSize(size).withWeight(weight);
 }
 
+// A raised button's lift at rest, under the pointer and pressed (none while disabled).
+struct Lift
+{
+    double rest;
+    double hover;
+    double pressed;
+};
+
+// A raised button: the theme's label style, corners of 18.
+ButtonStyle buttonStyle(QMargins padding, QSize minimumSize, Lift lift)
+{
+    ButtonStyle style;
+    style.textRole = TextRole::labelLarge;
+    style.padding = padding;
+    style.radius = 18;
+    style.minimumSize = minimumSize;
+    style.elevation = lift.rest;
+    style.hoverElevation = lift.hover;
+    style.pressedElevation = lift.pressed;
+    return style;
+}
+
 } // namespace
 
 namespace ControlStyles {
@@ -71,30 +93,13 @@ const ControlStyle &dialogCard()
 
 const ButtonStyle &raisedButton()
 {
-    static const ButtonStyle style = [] {
-        ButtonStyle made;
-        made.textRole = TextRole::labelLarge;
-        made.padding = QMargins(16, 0, 16, 0);
-        made.radius = 18;
-        made.minimumSize = QSize(64, 36);
-        return made;
-    }();
+    static const ButtonStyle style = buttonStyle(QMargins(16, 0, 16, 0), QSize(64, 36), {0, 0, 0});
     return style;
 }
 
 const ButtonStyle &tinyRaisedButton()
 {
-    static const ButtonStyle style = [] {
-        ButtonStyle made;
-        made.textRole = TextRole::labelLarge;
-        made.padding = QMargins(12, 3, 12, 3);
-        made.radius = 18;
-        made.minimumSize = QSize(0, 20);
-        made.elevation = 2;
-        made.hoverElevation = 4;
-        made.pressedElevation = 8;
-        return made;
-    }();
+    static const ButtonStyle style = buttonStyle(QMargins(12, 3, 12, 3), QSize(0, 20), {2, 4, 8});
     return style;
 }
 
