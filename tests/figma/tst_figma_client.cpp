@@ -9,6 +9,7 @@
 #include "utils/extensions/json_reader.h"
 #include "utils/figma_config.h"
 
+#include "figma/figma_call_ending.h"
 #include "process_state.h"
 #include "test_await.h"
 #include "test_registry.h"
@@ -45,21 +46,6 @@ public:
         co_return co_await waiting->future();
     }
 };
-
-// What a call ended with: the error's kind and its text, or "ok".
-template <typename T> QString ending(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-        return QStringLiteral("ok");
-    } catch (const FigmaError &error) {
-        return QStringLiteral("FigmaError ") + error.toString();
-    } catch (const ReadError &error) {
-        return QStringLiteral("ReadError ") + error.message();
-    } catch (const JsonReadError &) {
-        return QStringLiteral("JsonReadError");
-    }
-}
 
 const char *const meAnswer = R"({"id": "7", "handle": "Ada", "img_url": null, "email": "a@b.c"})";
 
@@ -171,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         transport->answer = {status ? std::optional<int>(status) : std::nullopt, body};
         const FigmaClient client(QStringLiteral("t"), QStringLiteral("v1"));
-        QCOMPARE(ending(client._getFigma(QStringLiteral("/me"))), expected);
+        QCOMPARE(figmaCallEnding(client._getFigma(QStringLiteral("/me"))), expected);
     }
 
     // Every malformed sequence fails the answer rather than being replaced.
@@ -194,7 +180,7 @@ private Q_SLOTS:
         QFETCH(bool, valid);
         transport->answer.body = "{\"name\": \"" + text + "\"}";
         const FigmaClient client(QStringLiteral("t"), QStringLiteral("v1"));
-        const QString result = ending(client._getFigma(QStringLiteral("/me")));
+        const QString result = figmaCallEnding(client._getFigma(QStringLiteral("/me")));
         QCOMPARE(result, valid ? QStringLiteral("ok")
                                : QStringLiteral("ReadError The answer of status 200 is not "
                                                 "valid UTF-8 text"));
@@ -252,9 +238,10 @@ private Q_SLOTS:
         transport->answer.body = body;
         const FigmaClient client(QStringLiteral("t"), QStringLiteral("v1"));
         const QString result = which == QLatin1String("versions")
-                                   ? ending(client.getFileVersions(QStringLiteral("k")))
-                               : which == QLatin1String("me") ? ending(client.getMe())
-                                                              : ending(client.getFile("k"));
+                                   ? figmaCallEnding(client.getFileVersions(QStringLiteral("k")))
+                               : which == QLatin1String("me")
+                                   ? figmaCallEnding(client.getMe())
+                                   : figmaCallEnding(client.getFile("k"));
         if (expected.isEmpty())
             QVERIFY2(result.startsWith(QLatin1String("ReadError ")), qPrintable(result));
         else

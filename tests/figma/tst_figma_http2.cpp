@@ -11,6 +11,7 @@
 #include "utils/figma_config.h"
 
 #include "fake_service.h"
+#include "figma/figma_call_ending.h"
 #include "process_state.h"
 #include "test_await.h"
 #include "test_registry.h"
@@ -24,21 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const char *const http2Token = "figd_s3cr3t-token";
-
-// What a call ended with: the error's kind and its text, or "ok".
-template <typename T> QString outcomeOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-        return QStringLiteral("ok");
-    } catch (const FigmaError &error) {
-        return QStringLiteral("FigmaError ") + error.toString();
-    } catch (const ReadError &error) {
-        return QStringLiteral("ReadError ") + error.message();
-    } catch (const HttpNoAnswerError &error) {
-        return QStringLiteral("HttpNoAnswerError ") + error.message();
-    }
-}
 
 } // namespace
 
@@ -111,7 +97,7 @@ private Q_SLOTS:
         service->answerPath("/v1/files/K1/versions", reply);
         service->answerPath("/v1/elsewhere", FakeReply::text(R"({"versions": []})"));
 
-        const QString result = outcomeOf(client().getFileVersions(QStringLiteral("K1")));
+        const QString result = figmaCallEnding(client().getFileVersions(QStringLiteral("K1")));
         QCOMPARE(result, expected);
         QCOMPARE(service->requestCount(), 1);
         QVERIFY(!result.contains(QLatin1String(http2Token)));
@@ -165,7 +151,7 @@ private Q_SLOTS:
     {
         service->setTlsProtocols({QSslConfiguration::NextProtocolHttp1_1});
         service->answerPath("/v1/me", FakeReply::text(R"({"id": "1", "handle": "A"})"));
-        const QString result = outcomeOf(client().getMe());
+        const QString result = figmaCallEnding(client().getMe());
         QVERIFY2(result.startsWith(QLatin1String("HttpNoAnswerError ")), qPrintable(result));
         QCOMPARE(service->requestCount(), 0);
     }
@@ -174,7 +160,7 @@ private Q_SLOTS:
     {
         FigmaConfig::setExtraCaCertificates({});
         service->answerPath("/v1/me", FakeReply::text(R"({"id": "1", "handle": "A"})"));
-        const QString result = outcomeOf(client().getMe());
+        const QString result = figmaCallEnding(client().getMe());
         QVERIFY2(result.startsWith(QLatin1String("HttpNoAnswerError ")), qPrintable(result));
         QCOMPARE(service->requestCount(), 0);
     }
@@ -190,7 +176,7 @@ private Q_SLOTS:
     {
         QFETCH(FakeReply, reply);
         service->answerPath("/v1/me", reply);
-        const QString result = outcomeOf(client().getMe());
+        const QString result = figmaCallEnding(client().getMe());
         QVERIFY2(result.startsWith(QLatin1String("HttpNoAnswerError ")), qPrintable(result));
     }
 
@@ -199,7 +185,7 @@ private Q_SLOTS:
         useTransferTimeout(300ms);
         service->answerPath("/v1/me", FakeReply::neverAnswer());
         QCOMPARE(
-            outcomeOf(client().getMe()),
+            figmaCallEnding(client().getMe()),
             QStringLiteral("HttpNoAnswerError The request timed out: no data moved for 0.3 s"));
     }
 

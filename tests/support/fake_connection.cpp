@@ -95,17 +95,6 @@ void FakeConnection::processBuffered()
 void FakeConnection::respond(const HttpRequest &, const FakeReply &reply)
 {
     // One request at a time: the answer is for the one handed out last.
-    respond(reply);
-}
-
-void FakeConnection::respond(const FakeReply &reply)
-{
-    if (reply.delayMs > 0) {
-        FakeReply now = reply;
-        now.delayMs = 0;
-        QTimer::singleShot(reply.delayMs, this, [this, now] { respond(now); });
-        return;
-    }
     if (!m_socket || m_closing)
         return;
     switch (reply.mode) {

@@ -22,7 +22,6 @@ public:
 private:
     void readMore();
     void processBuffered();
-    void respond(const FakeReply &reply);
     void write(const FakeReply &reply);
     // The head and the body in the reply's parts, its gap apart; finishes after the last.
     void writePieces(const QByteArray &head, const QByteArray &body, const FakeReply &reply,

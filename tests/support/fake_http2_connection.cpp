@@ -171,12 +171,6 @@ void FakeHttp2Connection::flush()
 
 void FakeHttp2Connection::respond(const HttpRequest &request, const FakeReply &reply)
 {
-    if (reply.delayMs > 0) {
-        FakeReply now = reply;
-        now.delayMs = 0;
-        QTimer::singleShot(reply.delayMs, this, [this, request, now] { respond(request, now); });
-        return;
-    }
     if (!m_socket || m_closing || !m_streams.contains(request.streamId))
         return;
     switch (reply.mode) {

@@ -15,8 +15,8 @@ public:
 
     int id() const { return m_id; }
 
-    // Answers `request`, which this connection handed out with requestReady(). A delayed
-    // reply is written when its time has come; a held or never-answered one not at all.
+    // Answers `request`, which this connection handed out with requestReady(), at once (the
+    // service waits out a reply's delay); a held or never-answered reply not at all.
     virtual void respond(const HttpRequest &request, const FakeReply &reply) = 0;
 
     // Closes the connection at once (the service is shutting down or a test drops it).

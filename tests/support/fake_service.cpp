@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QSslServer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtCore/qtestsupport_core.h>
 
 namespace {
@@ -281,7 +282,14 @@ void FakeService::handle(FakeServerConnection *connection, HttpRequest request)
     }
     if (reply.mode == FakeReply::Mode::Held)
         m_held.append({QPointer<FakeServerConnection>(connection), request, reply});
-    connection->respond(request, reply);
+    if (reply.delayMs <= 0) {
+        connection->respond(request, reply);
+        return;
+    }
+    FakeReply later = reply;
+    later.delayMs = 0;
+    QTimer::singleShot(reply.delayMs, connection,
+                       [connection, request, later] { connection->respond(request, later); });
 }
 
 FakeReply FakeService::replyFor(const HttpRequest &request)
