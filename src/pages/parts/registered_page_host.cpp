@@ -1,6 +1,7 @@
 #include "pages/parts/registered_page_host.h"
 
 #include "pages/parts/not_found_page.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QVBoxLayout>
 

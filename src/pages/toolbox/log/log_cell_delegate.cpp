@@ -5,7 +5,7 @@
 #include "pages/toolbox/log/log_table_geometry.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/media_query.h"
@@ -48,25 +48,25 @@ void LogCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->save();
     switch (LogTableModel::Tint(index.data(LogTableModel::tintRole).toInt())) {
     case LogTableModel::Tint::mark:
-        painter->fillRect(cell, QColor::fromRgba(CorvaneColors::logMarkTint));
+        painter->fillRect(cell, theme.color(ColorRole::logMarkTint));
         break;
     case LogTableModel::Tint::error:
-        painter->fillRect(cell, QColor::fromRgba(CorvaneColors::logErrorTint));
+        painter->fillRect(cell, theme.color(ColorRole::logErrorTint));
         break;
     case LogTableModel::Tint::none:
         break;
     }
     if (index.row() == m_view->hoveredRow())
-        painter->fillRect(cell, theme.hoverColor);
+        painter->fillRect(cell, theme.color(ColorRole::hoverWash));
     if (index.row() == m_view->focusedRow())
-        painter->fillRect(cell, theme.focusColor);
-    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), theme.dividerColor);
+        painter->fillRect(cell, theme.color(ColorRole::focusWash));
+    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), theme.color(ColorRole::divider));
 
     const int column = index.column();
     const QRect content = cell.adjusted(LogTableGeometry::leadingPadding(column), 0,
                                         -LogTableGeometry::trailingPadding(column), 0);
     const TextStyle &style = theme.textTheme.bodyMedium();
-    const QColor ink = style.color.value_or(theme.colorScheme.onSurface);
+    const QColor ink = style.color.value_or(theme.color(ColorRole::schemeOnSurface));
     const QString text = index.data(Qt::DisplayRole).toString();
     if (column == LogTableModel::sourceColumn && text.isEmpty()) {
         const auto source = LogRowSource(index.data(LogTableModel::sourceRole).toInt());

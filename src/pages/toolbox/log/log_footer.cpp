@@ -1,6 +1,7 @@
 #include "pages/toolbox/log/log_footer.h"
 
 #include "utils/extensions/num_ex.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/text_button.h"
@@ -12,7 +13,7 @@ namespace toolbox::log {
 
 LogFooter::LogFooter(std::function<void()> onMore, QWidget *parent)
     : QWidget(parent), m_text(new StyledText),
-      m_dots(new BouncingDots(QColor::fromRgba(CorvaneColors::logMoreSpinner), dotsSize)),
+      m_dots(new BouncingDots(CorvaneColors::fixed(ColorRole::logMoreSpinner), dotsSize)),
       m_more(TextButton::text(QStringLiteral("More"), std::move(onMore)))
 {
     setObjectName(QStringLiteral("logFooter"));

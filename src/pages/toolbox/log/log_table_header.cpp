@@ -1,6 +1,7 @@
 #include "pages/toolbox/log/log_table_header.h"
 
 #include "pages/toolbox/log/log_table_geometry.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
 
@@ -27,7 +28,7 @@ void LogTableHeader::paintEvent(QPaintEvent *event)
     {
         // The whole row, also beyond the last column, on the page's background.
         QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), CorvaneTheme::of(this).canvasColor);
+        painter.fillRect(viewport()->rect(), CorvaneTheme::of(this).color(ColorRole::canvas));
     }
     QHeaderView::paintEvent(event);
 }
@@ -36,13 +37,13 @@ void LogTableHeader::paintSection(QPainter *painter, const QRect &rect, int logi
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     painter->save();
-    painter->fillRect(rect, theme.canvasColor);
-    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme.dividerColor);
+    painter->fillRect(rect, theme.color(ColorRole::canvas));
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme.color(ColorRole::divider));
     const TextStyle &style = theme.textTheme.titleSmall();
     const QFont font =
         style.font(MediaQuery::of(const_cast<LogTableHeader *>(this), false).textScaleFactor());
     painter->setFont(font);
-    painter->setPen(style.color.value_or(theme.colorScheme.onSurface));
+    painter->setPen(style.color.value_or(theme.color(ColorRole::schemeOnSurface)));
     const QRect content = rect.adjusted(LogTableGeometry::leadingPadding(logicalIndex), 0,
                                         -LogTableGeometry::trailingPadding(logicalIndex), 0);
     const QString text =

@@ -4,6 +4,7 @@
 #include "pages/toolbox/log/log_table_geometry.h"
 #include "pages/toolbox/log/log_table_header.h"
 #include "pages/toolbox/log/log_table_model.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_watcher.h"
@@ -48,8 +49,8 @@ void LogTableView::refresh()
     // The palette of the theme in force, for what Qt draws itself (the ground, scroll bars).
     const ThemeData &theme = CorvaneTheme::of(this);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, theme.canvasColor);
-    palette.setColor(QPalette::Window, theme.canvasColor);
+    palette.setColor(QPalette::Base, theme.color(ColorRole::canvas));
+    palette.setColor(QPalette::Window, theme.color(ColorRole::canvas));
     viewport()->setPalette(palette);
     layOutColumns();
     viewport()->update();
