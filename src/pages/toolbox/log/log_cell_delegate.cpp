@@ -60,7 +60,8 @@ void LogCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(cell, theme.color(ColorRole::hoverWash));
     if (index.row() == m_view->focusedRow())
         painter->fillRect(cell, theme.color(ColorRole::focusWash));
-    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), theme.color(ColorRole::divider));
+    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1),
+                      theme.color(ColorRole::divider));
 
     const int column = index.column();
     const QRect content = cell.adjusted(LogTableGeometry::leadingPadding(column), 0,

@@ -38,7 +38,8 @@ void LogTableHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     const ThemeData &theme = CorvaneTheme::of(this);
     painter->save();
     painter->fillRect(rect, theme.color(ColorRole::canvas));
-    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), theme.color(ColorRole::divider));
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1),
+                      theme.color(ColorRole::divider));
     const TextStyle &style = theme.textTheme.titleSmall();
     const QFont font =
         style.font(MediaQuery::of(const_cast<LogTableHeader *>(this), false).textScaleFactor());
