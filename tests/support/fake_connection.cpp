@@ -148,8 +148,26 @@ void FakeConnection::write(const FakeReply &reply)
     }
     if (cut)
         body.truncate(body.size() / 2);
+    if (reply.trickleMs > 0 && !body.isEmpty()) {
+        m_socket->write(head);
+        trickle(body, reply.trickleMs, keepOpen);
+        return;
+    }
     m_socket->write(head + body);
     finish(keepOpen);
+}
+
+void FakeConnection::trickle(QByteArray rest, int msPerByte, bool keepOpen)
+{
+    QTimer::singleShot(msPerByte, this, [this, rest, msPerByte, keepOpen] {
+        if (!m_socket || m_closing)
+            return;
+        m_socket->write(rest.left(1));
+        if (rest.size() > 1)
+            trickle(rest.mid(1), msPerByte, keepOpen);
+        else
+            finish(keepOpen);
+    });
 }
 
 void FakeConnection::writeError(int status, const QString &message)

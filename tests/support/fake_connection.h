@@ -34,6 +34,7 @@ private:
     void write(const FakeReply &reply);
     void writeError(int status, const QString &message);
     void finish(bool keepOpen);
+    void trickle(QByteArray rest, int msPerByte, bool keepOpen);
 
     QPointer<QTcpSocket> m_socket;
     HttpRequestParser m_parser;

@@ -93,6 +93,13 @@ FakeReply FakeReply::closingConnection() const
     return reply;
 }
 
+FakeReply FakeReply::trickled(int msPerByte) const
+{
+    FakeReply reply = *this;
+    reply.trickleMs = msPerByte;
+    return reply;
+}
+
 QByteArray FakeReply::header(const QByteArray &name) const
 {
     for (const auto &header : headers) {

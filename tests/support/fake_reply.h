@@ -17,6 +17,7 @@
 //   FakeReply::cutBeforeAnswer()                the connection closes without an answer
 //   FakeReply::neverAnswer()                    the request waits for ever (client time-outs)
 //   FakeReply::json(v).held()                   kept back until FakeService::releaseHeld()
+//   FakeReply::text("abc").trickled(50)         the head at once, then one body byte per 50 ms
 struct FakeReply
 {
     enum class Mode {
@@ -35,6 +36,7 @@ struct FakeReply
     Mode mode = Mode::Answer;
     bool chunked = false;    // send the body with chunked transfer coding
     bool closeAfter = false; // "Connection: close" and close after the answer
+    int trickleMs = 0;       // above 0: the body goes out one byte per this many ms
 
     static FakeReply text(const QByteArray &body, int status = 200,
                           const QByteArray &contentType = "text/plain; charset=utf-8");
@@ -55,6 +57,7 @@ struct FakeReply
     FakeReply held() const;
     FakeReply chunkedBody() const;
     FakeReply closingConnection() const;
+    FakeReply trickled(int msPerByte) const;
 
     QByteArray header(const QByteArray &name) const; // first match, case-insensitive
 };
