@@ -209,6 +209,25 @@ private Q_SLOTS:
         QVERIFY(rows("parse_error").empty());
     }
 
+    void undecodableAnswerIsAFailure()
+    {
+        // The status arrives, the body cannot be decoded: never an empty answer taken as whole.
+        const FakeReply packed =
+            FakeReply::text("plain text, not gzip").withHeader("Content-Encoding", "gzip");
+        service->answerCommand("x.packed", packed);
+        service->answerGatewayBatch(packed);
+        service->answerPath("/clientdb/1.js", packed);
+
+        const auto command = finished(transport->send("x.packed"));
+        const auto error = command->errorAs<CorvaneNetworkException>();
+        QVERIFY2(error, qPrintable(command->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
+        QVERIFY(finished(gateway->thrumlet("g.packed"))->error);
+        const auto download = finished(transport->getString("/clientdb/1.js"));
+        QVERIFY2(download->errorAs<CorvaneNetworkException>(),
+                 download->error ? qPrintable(download->errorText()) : "the download succeeded");
+    }
+
     void unreadableLargeAnswerIsLoggedShort()
     {
         // Within the cap but not JSON, and long enough to be read on a worker thread: the
