@@ -4,6 +4,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "framework/off_thread.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
@@ -70,7 +71,7 @@ Json parseLineObject(const QRegularExpressionMatch &m)
 {
     Json record = readJson(m.capturedView(2).toUtf8());
     if (!record.is_object())
-        throw std::invalid_argument("The line's value is not a map");
+        throw AnswerError(QStringLiteral("The line's value is not a map"));
     return record;
 }
 
@@ -276,8 +277,8 @@ QCoro::Task<> ClientDB::download(QString address)
         if (!alive || stopped())
             co_return;
         try {
-            text = co_await Corvane::existing()->transport().getString(address,
-                                                                       timing().receiveTimeout);
+            text =
+                co_await Corvane::require().transport().getString(address, timing().receiveTimeout);
             break;
         } catch (...) {
             if (!alive || stopped())
@@ -356,7 +357,8 @@ ClientDbLines readClientDbLines(const QString &text)
             Json record = parseLineObject(m);
             Project::checkRecord(record);
             if (!record.contains("projectid") || record["projectid"].is_null())
-                throw std::invalid_argument("The project has no \"projectid\"");
+                throw AnswerError(QStringLiteral("The project has no \"projectid\""),
+                                  QStringLiteral("projectid"));
             lines.projects.push_back(std::move(record));
         } catch (const std::exception &error) {
             lines.projectErrors.push_back(lineError(error.what(), "projectid", m));
@@ -370,7 +372,8 @@ ClientDbLines readClientDbLines(const QString &text)
         try {
             line.record = parseLineObject(line.match);
             if (!line.record.contains("personaid") || line.record["personaid"].is_null())
-                throw std::invalid_argument("The person has no \"personaid\"");
+                throw AnswerError(QStringLiteral("The person has no \"personaid\""),
+                                  QStringLiteral("personaid"));
         } catch (const std::exception &error) {
             line.failure = error.what();
         }
@@ -412,7 +415,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     for (ClientDbPersonLine &line : lines.people) {
         try {
             if (!line.failure.empty())
-                throw std::invalid_argument(line.failure);
+                throw AnswerError(QString::fromStdString(line.failure));
             Json &record = line.record;
             record["ts"] = batchTime;
             record["version"] = 1;
