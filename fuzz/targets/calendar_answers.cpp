@@ -5,12 +5,13 @@
 // - one event object ("calendar.event.get"): normalised, checked, loaded, then read back
 //   through the getters the screens use;
 // - a change poll's answer: the change values moved.
-// A bad event is refused with std::invalid_argument; nothing else may escape. A loaded event
+// A bad event is refused with AnswerError; nothing else may escape. A loaded event
 // keeps its spans inside its times, one per date, and makes no more than a year's worth of
 // days, however long it is.
 
 #include "../support/fuzz_target.h"
 
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/answer_reader.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/changes/corvane_changes.h"
@@ -20,8 +21,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-
-#include <stdexcept>
 
 namespace {
 
@@ -91,7 +90,7 @@ CORVANE_FUZZ_TARGET(calendar_answers)
     const qsizetype daysBefore = Day::allDays().size();
     try {
         fuzzReadCalendarEvent(*CalendarEvent::fromSite(answer));
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
     FUZZ_CHECK(Day::allDays().size() - daysBefore <= Day::eagerSpanDates);
 

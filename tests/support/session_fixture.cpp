@@ -108,7 +108,7 @@ Corvane &SessionFixture::start()
     // The update loop's own tick (every 10 s) would run a pass whenever a case happens to last
     // that long, as on a busy machine: the cases run their passes themselves, and those that
     // test the tick give it an interval of their own.
-    client.updateLoop().setInterval(std::chrono::hours(1));
+    UpdateLoop::of(client).setInterval(std::chrono::hours(1));
     await(client.started());
     return client;
 }
