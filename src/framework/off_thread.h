@@ -1,41 +1,44 @@
 #pragma once
 
-#include <QCoroFuture>
-#include <QCoroTask>
+// Heavy work that must not hold up the user-interface thread (reading a large answer into
+// records) runs on a worker of the global thread pool and hands its result back to the waiting
+// coroutine on the thread that awaits it:
+//
+//     const FileResponse file = co_await offThread([answer] { return read(answer); });
+//
+// An exception of the work is thrown again where it is awaited, as its own type. The work gets
+// only what it captures: it must share nothing with the user-interface thread but immutable
+// values (implicitly shared Qt values, shared pointers to const). As with every wait, the
+// awaiting code checks its owner afterwards.
+
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoroFuture>
+#include <QCoroTask>
+
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
-#include <utility>
 
-// Work too heavy for the user-interface thread (reading a large answer) runs on Qt's shared
-// thread pool while the caller waits without blocking the event loop:
-//
-//     const Json value = co_await offUiThread([text] { return parse(text); });
-//     if (!alive)   // the owner may have gone while the work ran
-//         co_return;
-//
-// The work gets copies and answers a value: it touches nothing the UI thread uses (no QObject,
-// no registry, no log or database). What it throws reaches the caller as it was thrown.
-template <typename F> auto offUiThread(F work) -> QCoro::Task<std::invoke_result_t<F &>>
+template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
 {
-    using Result = std::invoke_result_t<F &>;
+    using Result = std::invoke_result_t<Work &>;
+    static_assert(!std::is_void_v<Result>, "offThread hands back a result");
     struct Outcome
     {
         std::optional<Result> value;
-        std::exception_ptr failure;
+        std::exception_ptr error;
     };
-    Outcome outcome = co_await QtConcurrent::run([work = std::move(work)]() mutable {
-        Outcome done;
+    const auto outcome = std::make_shared<Outcome>();
+    co_await QtConcurrent::run([work = std::move(work), outcome]() mutable {
         try {
-            done.value.emplace(work());
+            outcome->value.emplace(work());
         } catch (...) {
-            done.failure = std::current_exception();
+            outcome->error = std::current_exception();
         }
-        return done;
     });
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return std::move(*outcome.value);
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return std::move(*outcome->value);
 }

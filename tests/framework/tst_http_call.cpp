@@ -109,8 +109,8 @@ private Q_SLOTS:
 
     void tricklingServerEndsAtTheDeadline()
     {
-        // A byte every 20 ms keeps Qt's idle time-out from ever firing.
-        service->answerPath("/trickle", FakeReply::text(QByteArray(1000, 'x')).trickled(20));
+        // Ten bytes every 20 ms keep Qt's idle time-out from ever firing.
+        service->answerPath("/trickle", FakeReply::text(QByteArray(1000, 'x')).trickled(100, 20));
         HttpCallOptions options;
         options.transferTimeout = 10s;
         options.deadline = 300ms;
@@ -208,6 +208,14 @@ private Q_SLOTS:
         open.redirects = HttpRedirects::noLessSafe;
         QCOMPARE(await(HttpCall::get(*network, requestTo("/moved-away"), open)).body,
                  QByteArray("elsewhere"));
+
+        // A caller that follows none gets the redirect itself, even within the origin.
+        HttpCallOptions none;
+        none.redirects = HttpRedirects::none;
+        const HttpAnswer redirect = await(HttpCall::get(*network, requestTo("/moved-home"), none));
+        QCOMPARE(redirect.status, 302);
+        QCOMPARE(redirect.header("location"), service->url("/here").toEncoded());
+        QCOMPARE(service->requestsTo("/here").size(), 1);
     }
 
     void onlyTheCookiesTheRequestCarries()

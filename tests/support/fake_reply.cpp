@@ -1,5 +1,7 @@
 #include "fake_reply.h"
 
+#include <algorithm>
+
 FakeReply FakeReply::text(const QByteArray &body, int status, const QByteArray &contentType)
 {
     FakeReply reply;
@@ -93,10 +95,11 @@ FakeReply FakeReply::closingConnection() const
     return reply;
 }
 
-FakeReply FakeReply::trickled(int msPerByte) const
+FakeReply FakeReply::trickled(int pieces, int gapMs) const
 {
     FakeReply reply = *this;
-    reply.trickleMs = msPerByte;
+    reply.pieces = std::max(1, pieces);
+    reply.pieceGapMs = gapMs;
     return reply;
 }
 

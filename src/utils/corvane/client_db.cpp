@@ -387,7 +387,7 @@ ClientDbLines readClientDbLines(const QString &text)
 QCoro::Task<Json> ClientDB::process(QString text, Json info)
 {
     const auto alive = m_lifeline.guard();
-    ClientDbLines lines = co_await offUiThread([text] { return readClientDbLines(text); });
+    ClientDbLines lines = co_await offThread([text] { return readClientDbLines(text); });
     if (!alive || m_disposed)
         throw CorvaneException(QStringLiteral("The client database loader was disposed"));
 

@@ -367,8 +367,7 @@ QCoro::Task<Json> CorvaneTransport::toMapOffThread(QString text, bool logText)
 {
     if (text.size() <= offThreadAnswerChars)
         co_return toMap(text, logText);
-    AnswerReader::Reading reading =
-        co_await offUiThread([text] { return AnswerReader::read(text); });
+    AnswerReader::Reading reading = co_await offThread([text] { return AnswerReader::read(text); });
     if (reading.failure)
         logParseError(text, *reading.failure, logText);
     co_return std::move(reading.answer);

@@ -184,7 +184,7 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
             // A large answer is read on a worker thread; only locals are touched after the wait.
             const auto replies = bytes.size() <= CorvaneTransport::offThreadAnswerChars
                                      ? ThrumletCodec::readAnswer(bytes, count)
-                                     : co_await offUiThread([bytes, count] {
+                                     : co_await offThread([bytes, count] {
                                            return ThrumletCodec::readAnswer(bytes, count);
                                        });
             Json answered = Json::array();

@@ -158,13 +158,13 @@ private Q_SLOTS:
 
     void tricklingServiceEndsAtTheDeadline()
     {
-        // A byte every 20 ms never lets the idle time-out fire; the deadline of each kind does.
+        // A piece every 20 ms never lets the idle time-out fire; the deadline of each kind does.
         CorvaneTransport::Limits limits;
         limits.commandDeadline = 300ms;
         limits.gatewayDeadline = 300ms;
         limits.downloadDeadline = 300ms;
         transport->setLimits(limits);
-        const FakeReply trickle = FakeReply::text(QByteArray(2000, ' ')).trickled(20);
+        const FakeReply trickle = FakeReply::text(QByteArray(2000, ' ')).trickled(100, 20);
         service->answerCommand("x.trickle", trickle);
         service->answerGatewayBatch(trickle);
         service->answerPath("/clientdb/1.js", trickle);
