@@ -21,6 +21,7 @@
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/back_event.h"
 #include "widgets/general/dialog_host.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_icon_row.h"
@@ -394,15 +395,7 @@ void ServicesPage::layOutBody()
 
 bool ServicesPage::isBackEvent(QObject *watched, QEvent *event) const
 {
-    bool backEvent = false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        backEvent = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back ||
-                    (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        backEvent = static_cast<QMouseEvent *>(event)->button() == Qt::BackButton;
-    }
-    if (!backEvent || !isVisible())
+    if (!BackEvent::is(event) || !isVisible())
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
     if (!target)
