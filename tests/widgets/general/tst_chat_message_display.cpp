@@ -116,6 +116,21 @@ private Q_SLOTS:
         }
     }
 
+    // A message received with line breaks shows them: its lines stand one under another.
+    void receivedLinesStayLines()
+    {
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        ChatMessageDisplay oneLine(bubbleTestMessage(QStringLiteral("first second")), false, false);
+        ChatMessageDisplay twoLines(bubbleTestMessage(QStringLiteral("first\nsecond")), false,
+                                    false);
+        QCOMPARE(twoLines.body()->content(),
+                 QStringLiteral("<div style=\"color: #000000\">first<br>second</div>"));
+        QCOMPARE(twoLines.body()->document()->toPlainText(), QString("first\nsecond"));
+        QVERIFY(twoLines.body()->heightForWidth(300) > oneLine.body()->heightForWidth(300));
+    }
+
     void joins_data()
     {
         QTest::addColumn<bool>("above");
