@@ -272,8 +272,11 @@ void DemoService::scriptPictures()
 
 void DemoService::scriptWebPages()
 {
-    m_service.answerPath(QStringLiteral("/images/Avatar_Default.png"),
-                         FakeReply::text(demoDefaultAvatar(80), 200, "image/png"));
+    // The large default picture goes by two names: a person without any picture has the
+    // ".gif" one.
+    for (const char *path : {"/images/Avatar_Default.png", "/images/Avatar_Default.gif"})
+        m_service.answerPath(QLatin1String(path),
+                             FakeReply::text(demoDefaultAvatar(80), 200, "image/png"));
     m_service.answerPath(QStringLiteral("/images/Avatar_Default-18x18.gif"),
                          FakeReply::text(demoDefaultAvatar(18), 200, "image/png"));
     // A browser sent to the service lands on a plain page of the stand-in's.
