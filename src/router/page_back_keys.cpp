@@ -1,8 +1,8 @@
 #include "router/page_back_keys.h"
 
 #include "widgets/controllers/menu_controller.h"
-#include "widgets/general/back_event.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/view/back_event.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -14,10 +14,10 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/title_bar_icon.h"
+#include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QVBoxLayout>
 

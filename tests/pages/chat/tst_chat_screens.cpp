@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/chat_error_page.h"
@@ -14,8 +13,9 @@
 #include "utils/corvane/project.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 #include <QTextDocument>
