@@ -8,6 +8,8 @@
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/persona_avatar.h"
+#include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/user_data.h"
@@ -109,6 +111,13 @@ private Q_SLOTS:
             QTRY_VERIFY2(!known->name().startsWith(QLatin1String("Unknown")),
                          qPrintable(known->name()));
             QVERIFY(person.value("laston", qint64(0)) > 0);
+            // Asked for by id, the person comes with the same picture.
+            const auto team = PersonaAvatar::fromRecord(person).large;
+            QVERIFY(team && team->path().startsWith(QLatin1String("/images/people/")));
+            const auto details =
+                await(PersonaDetailsBatch::instance().schedule(QString::number(id)));
+            QVERIFY(details);
+            QCOMPARE(PersonaAvatar::fromRecord(*details).large, team);
         }
     }
 

@@ -226,6 +226,8 @@ private Q_SLOTS:
         QVERIFY(alert);
         QCOMPARE(alert->message()->text(), noBrowserText(kAskWeb));
         QVERIFY(alert->message()->text().contains(kAskWeb));
+        // The address can be copied by hand.
+        QVERIFY(alert->message()->textInteractionFlags() & Qt::TextSelectableByMouse);
         if (!twoForms) {
             ThemeFixture themes;
             ThemeManager::instance().addWindow(m_window.get());

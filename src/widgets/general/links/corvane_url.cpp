@@ -1,10 +1,12 @@
 #include "widgets/general/links/corvane_url.h"
 
-#include "framework/detached.h"
 #include "utils/corvane/browser.h"
 #include "utils/settings/settings.h"
+#include "widgets/dialogs/alert_dialog.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/dialogs.h"
 #include "widgets/dialogs/marrowby_url_ask_dialog.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -54,6 +56,10 @@ void tellNoBrowser(QWidget *context, const QString &address)
 {
     if (!context || !context->window() || !context->window()->isVisible())
         return;
-    detached(askDialog({QStringLiteral("OK")}, noBrowserText(address), context),
-             QStringLiteral("Telling that no browser opened"));
+    auto *alert =
+        static_cast<AlertDialog *>(makeAskDialog({QStringLiteral("OK")}, noBrowserText(address)));
+    // The address can be copied into a browser by hand.
+    alert->message()->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+    DialogHost::open(context, alert);
 }
