@@ -1,5 +1,7 @@
-// The entry of every test program: runs the registered test it is asked for.
+// The entry of every test program: runs the registered test it is asked for, with the session
+// services registered as the application's start-up registers them.
 #include "test_registry.h"
+#include "utils/corvane/session/session_services.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -22,5 +24,6 @@ extern "C" const char *__asan_default_options()
 
 int main(int argc, char **argv)
 {
+    SessionServices::registerAll();
     return TestRegistry::run(argc, argv);
 }

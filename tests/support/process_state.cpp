@@ -28,9 +28,9 @@
 #include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/dialogs/turn_off_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/links/link_icon.h"
-#include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_clock.h"
@@ -58,7 +58,7 @@ void ProcessState::reset()
     PersonaDialogOpener::setInstance(nullptr);
     FilePicker::setInstance(nullptr);
     ChatMessageDialogOpener::setInstance(nullptr);
-    SettingsMenuRow::setTurnOffDialogOpener({});
+    TurnOffDialogOpener::setInstance(nullptr);
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
