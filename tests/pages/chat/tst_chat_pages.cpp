@@ -62,6 +62,33 @@ template <typename Page> std::unique_ptr<Page> shownPage(std::unique_ptr<Page> p
     return page;
 }
 
+// The page of the channel `uid` of link 55, shown.
+std::unique_ptr<ChatChannelPage> shownChannelPage(const QString &uid)
+{
+    return shownPage(std::make_unique<ChatChannelPage>(QStringLiteral("55"), uid));
+}
+
+// A signed-in client with the channel 901 of `count` messages, whose page is shown.
+struct ChatPageFixture
+{
+    ChatRig rig;
+    std::unique_ptr<ChatChannelPage> page;
+
+    explicit ChatPageFixture(int count)
+    {
+        if (!rig.signedIn)
+            return;
+        chatPagesChannel(rig, 901, count, false);
+        page = shownChannelPage(QStringLiteral("901"));
+    }
+    // Whether the page stands with its input line.
+    bool ready() const
+    {
+        return page && QTest::qWaitFor(
+                           [this] { return page->scaffold() && page->scaffold()->inputLine(); });
+    }
+};
+
 qsizetype uploadRequests(ChatRig &rig)
 {
     qsizetype count = 0;
@@ -99,7 +126,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(std::make_unique<ChatChannelPage>(QStringLiteral("55"), uid));
+        auto page = shownChannelPage(uid);
         QVERIFY(page);
         QTRY_VERIFY(page->errorPage());
         QCOMPARE(page->errorPage()->error(), QString("Chat channel not found"));
@@ -121,8 +148,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 30, showMore);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(listOf(*page));
         ChatMessageList *list = listOf(*page);
@@ -167,8 +193,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 3, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
         ChatInputLine *line = page->scaffold()->inputLine();
@@ -210,13 +235,9 @@ private Q_SLOTS:
     // clear of the strip. Back to one line, all of it shrinks again.
     void inputGrowsInThePage()
     {
-        ChatRig rig;
-        QVERIFY(rig.signedIn);
-        chatPagesChannel(rig, 901, 3, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
-        QVERIFY(page);
-        QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
+        ChatPageFixture f(3);
+        QVERIFY(f.ready());
+        ChatChannelPage *page = f.page.get();
         ChatScaffold *scaffold = page->scaffold();
         ChatInputLine *line = scaffold->inputLine();
         QWidget *strip = scaffold->inputStrip();
@@ -265,13 +286,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, posted);
-        ChatRig rig;
-        QVERIFY(rig.signedIn);
-        chatPagesChannel(rig, 901, 1, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
-        QVERIFY(page);
-        QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
+        ChatPageFixture f(1);
+        QVERIFY(f.ready());
+        ChatChannelPage *page = f.page.get();
+        ChatRig &rig = f.rig;
         ChatInputLine *line = page->scaffold()->inputLine();
         line->input()->setFocus();
         const QStringList lines = typed.split(QLatin1Char('\n'));
@@ -296,8 +314,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 4, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(listOf(*page) && listOf(*page)->rowCount() == 4);
         ChatMessageList *list = listOf(*page);
@@ -344,8 +361,7 @@ private Q_SLOTS:
         picker->holdAnswers = true;
         picker->files = {file.fileName()};
         chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
         // The attach button opens the service menu, its row the file dialog.
@@ -375,13 +391,9 @@ private Q_SLOTS:
     void wayBackClosesTheMenu()
     {
         QFETCH(QString, way);
-        ChatRig rig;
-        QVERIFY(rig.signedIn);
-        chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
-        QVERIFY(page);
-        QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
+        ChatPageFixture f(2);
+        QVERIFY(f.ready());
+        ChatChannelPage *page = f.page.get();
         QWidget *input = page->scaffold()->inputLine()->input();
         const auto goBack = [&] {
             if (way == QLatin1String("mouse back")) {
@@ -410,8 +422,7 @@ private Q_SLOTS:
         QVERIFY(rig.signedIn);
         auto picker = FakeFilePicker::install();
         chatPagesChannel(rig, 902, 2, false, std::nullopt);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("902")));
+        auto page = shownChannelPage(QStringLiteral("902"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold());
         page->controller()->setMenu(ChatPageMenu::service);
@@ -429,8 +440,7 @@ private Q_SLOTS:
         QVERIFY(rig.signedIn);
         auto picker = FakeFilePicker::install();
         chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold());
         await(page->scaffold()->upload());
@@ -444,8 +454,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 1, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold());
         QCOMPARE(page->scaffold()->projectBox()->text(), QString("General Chat"));
