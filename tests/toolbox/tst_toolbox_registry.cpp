@@ -1,17 +1,22 @@
 #include "pages/parts/not_found_page.h"
+#include "pages/placeholder/not_built_page.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
 #include "pages/toolbox/log/example.h"
-#include "pages/toolbox/registry/not_built_page.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "pages/toolbox/tool_page.h"
 #include "pages/toolbox/toolbox_index.h"
 #include "pages/toolbox/toolbox_page.h"
 #include "router/app_pages.h"
+#include "router/app_router.h"
+#include "router/auth_guard.h"
+#include "router/default_service_guard.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/controls/title_bar_icon.h"
@@ -19,6 +24,7 @@
 #include "widgets/view/provider.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -306,12 +312,15 @@ private Q_SLOTS:
             QCOMPARE(text->text(), QStringLiteral("Cannot find page ") + route);
             return;
         }
-        QCOMPARE(shown->content()->objectName(), page);
-        if (auto *notBuilt = qobject_cast<NotBuiltPage *>(shown->content())) {
-            QCOMPARE(notBuilt->frame()->topBar()->title(), title);
+        if (page == QLatin1String("NotBuiltPage")) {
+            auto *notBuilt = qobject_cast<NotBuiltPage *>(shown->content());
+            QVERIFY(notBuilt);
+            QCOMPARE(notBuilt->title(), title);
             auto *text = notBuilt->findChild<StyledText *>(QStringLiteral("notBuilt"));
             QVERIFY(text);
             QCOMPARE(text->text(), QString("Not built yet"));
+        } else {
+            QCOMPARE(shown->content()->objectName(), page);
         }
     }
 
@@ -353,42 +362,57 @@ private Q_SLOTS:
         QTRY_COMPARE(navigator->pops, 2);
     }
 
-    // The page of an unknown route has no title bar: the keyboard and the mouse's back button
-    // leave it, but only while a route lies below.
+    // The page of an unknown tool has no title bar: in the application's window the keyboard
+    // and the mouse's back button leave it, but only while a route lies below.
     void notFoundPageLeaves_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("routeBelow");
-        QTest::addColumn<int>("pops");
+        QTest::addColumn<int>("pagesAfter");
         QTest::newRow("Esc") << "esc" << true << 1;
         QTest::newRow("Alt+Left") << "altLeft" << true << 1;
         QTest::newRow("mouse back button") << "mouseBack" << true << 1;
-        QTest::newRow("Left alone does nothing") << "left" << true << 0;
-        QTest::newRow("nothing below") << "esc" << false << 0;
+        QTest::newRow("Left alone does nothing") << "left" << true << 2;
+        QTest::newRow("nothing below") << "esc" << false << 1;
     }
     void notFoundPageLeaves()
     {
         QFETCH(QString, how);
         QFETCH(bool, routeBelow);
-        QFETCH(int, pops);
-        auto navigator = RecordingNavigator::install();
-        if (routeBelow)
-            navigator->pushed.append(ToolboxRoute());
-        ToolPage page(QStringLiteral("nope"));
-        page.resize(600, 400);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QWidget *inside = page.content();
+        QFETCH(int, pagesAfter);
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        AppRouter router(
+            std::make_shared<AuthGuard>(&Corvane::instance()),
+            std::make_shared<DefaultServiceGuard>(&Settings::instance(), &Services::instance()));
+        router.setPage(QStringLiteral("ServicesRoute"), [](const Route &) { return new QWidget; });
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router.view());
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (routeBelow) {
+            router.replacePath(QStringLiteral("/"));
+            router.pushPath(QStringLiteral("/toolbox/nope"));
+        } else {
+            router.replacePath(QStringLiteral("/toolbox/nope"));
+        }
+        auto *page = qobject_cast<ToolPage *>(router.currentPage());
+        QVERIFY(page);
+        QVERIFY(!page->found());
+        QWidget *inside = page->content();
         if (how == QLatin1String("mouseBack"))
-            QTest::mouseClick(inside, Qt::BackButton);
+            QTest::mousePress(inside, Qt::BackButton);
         else if (how == QLatin1String("altLeft"))
             QTest::keyClick(inside, Qt::Key_Left, Qt::AltModifier);
         else if (how == QLatin1String("left"))
             QTest::keyClick(inside, Qt::Key_Left);
         else
             QTest::keyClick(inside, Qt::Key_Escape);
-        QTest::qWait(10);
-        QCOMPARE(navigator->pops, pops);
+        QCOMPARE(router.stack().size(), pagesAfter);
     }
 };
 

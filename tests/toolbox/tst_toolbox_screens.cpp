@@ -1,7 +1,7 @@
+#include "pages/placeholder/not_built_page.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
-#include "pages/toolbox/registry/not_built_page.h"
 #include "pages/toolbox/tool_page.h"
 #include "pages/toolbox/toolbox_page.h"
 #include "support/process_state.h"

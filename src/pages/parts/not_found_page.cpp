@@ -1,6 +1,5 @@
 #include "pages/parts/not_found_page.h"
 
-#include "pages/parts/back_keys.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/text/styled_text.h"
 
@@ -15,7 +14,6 @@ NotFoundPage::NotFoundPage(const QString &route, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppContainer(m_label));
-    new BackKeys(this, &BackKeys::popRoute);
 }
 
 QString NotFoundPage::text(const QString &route)

@@ -4,7 +4,6 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/section_page.h"
-#include "pages/parts/back_keys.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/services/filter_bar.h"
 #include "pages/services/services_button.h"
@@ -29,9 +28,12 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/back_event.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -162,11 +164,12 @@ ServicesPage::ServicesPage(QWidget *parent)
     connect(&m_overlayAnimation, &QVariantAnimation::finished, this,
             [this] { setOverlayValue(m_overlayAnimation.endValue().toDouble()); });
 
-    new BackKeys(this, [this] { return back(); });
+    qApp->installEventFilter(this);
 }
 
 ServicesPage::~ServicesPage()
 {
+    qApp->removeEventFilter(this);
     // The section's page and the service bar belong to others: out of this page before it goes.
     SectionPage::detach(m_sectionPage);
     if (m_serviceBar) {
@@ -390,6 +393,22 @@ void ServicesPage::layOutBody()
     m_button->raise();
 }
 
+bool ServicesPage::isBackEvent(QObject *watched, QEvent *event) const
+{
+    if (!BackEvent::is(event) || !isVisible())
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target)
+        return false;
+    // Only what happens in this page, or in its window while nothing there has focus; never
+    // while a dialog is open (Esc is the dialog's).
+    if (target != window() && !isAncestorOf(target) && target != this)
+        return false;
+    if (const DialogHost *host = DialogHost::of(this); host && host->topDialog())
+        return false;
+    return true;
+}
+
 bool ServicesPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
@@ -397,6 +416,12 @@ bool ServicesPage::eventFilter(QObject *watched, QEvent *event)
             layOutInner();
         else if (watched == m_body)
             layOutBody();
+        return false;
+    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
+        isBackEvent(watched, event) && back()) {
+        event->accept();
+        return true;
     }
     return false;
 }

@@ -85,6 +85,7 @@ private:
     void showSectionPage();
     void adoptServiceBar();
     void setOverlayValue(double g);
+    bool isBackEvent(QObject *watched, QEvent *event) const;
 
     QPointer<Services> m_services;
     QPointer<Settings> m_settings;
