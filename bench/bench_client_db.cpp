@@ -2,10 +2,12 @@
 // between them) into the shared projects and people, against a bare JSON parse of the same
 // lines' objects in the same run.
 //
-//   BM_BareJsonParse        the objects of the script's lines parsed with nlohmann::json
-//   BM_Process              ClientDB::process without storing the people; the counter
-//                           x_bare_parse is its CPU time over the bare parse's, both measured
-//                           in each iteration
+//   BM_BareJsonParse        the objects of the script's lines parsed into the client's JSON
+//                           (nlohmann's ordered_json, which keeps the order of keys)
+//   BM_PlainJsonParse       the same parsed into nlohmann::json (objects unordered)
+//   BM_Process              ClientDB::process without storing the people; the counters
+//                           x_bare_parse and x_plain_parse are its CPU time over the two
+//                           parses', all measured in each iteration
 //   BM_ProcessWithWrites    the same, each person stored in the local database (through the
 //                           database worker) and the last-online times written; timed until
 //                           the worker has written everything. x_bare_parse is the UI thread's
@@ -138,14 +140,25 @@ void bareParse(const GeneratedScript &script)
         benchmark::DoNotOptimize(Json::parse(object));
 }
 
+void plainParse(const GeneratedScript &script)
+{
+    for (const std::string &object : script.objects)
+        benchmark::DoNotOptimize(nlohmann::json::parse(object));
+}
+
 // Outside the measured time: an empty registry and the bare parse of the same lines, whose
 // thread CPU time (and wall time, when asked) is added to the given sums. Each ratio benchmark
 // times its own reference in the same iteration, so both see the same machine load.
 void pausedBareParse(benchmark::State &state, const GeneratedScript &script, double &parseSeconds,
-                     double *parseWallSeconds = nullptr)
+                     double *parseWallSeconds = nullptr, double *plainSeconds = nullptr)
 {
     state.PauseTiming();
     emptyRegistry();
+    if (plainSeconds) {
+        const double plainStart = threadCpuSeconds();
+        plainParse(script);
+        *plainSeconds += threadCpuSeconds() - plainStart;
+    }
     const double parseStart = threadCpuSeconds();
     const double parseWallStart = wallSeconds();
     bareParse(script);
@@ -164,6 +177,15 @@ void BM_BareJsonParse(benchmark::State &state)
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
+void BM_PlainJsonParse(benchmark::State &state)
+{
+    const GeneratedScript &script = generatedScript();
+    for (auto _ : state)
+        plainParse(script);
+    countItems(state);
+}
+BENCHMARK(BM_PlainJsonParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+
 // "x_bare_parse": the processing's CPU time over the bare parse's, both measured in every
 // iteration.
 void BM_Process(benchmark::State &state)
@@ -173,9 +195,10 @@ void BM_Process(benchmark::State &state)
     ClientDB loader;
     loader.setStorePeople(false);
     double parseSeconds = 0;
+    double plainSeconds = 0;
     double processSeconds = 0;
     for (auto _ : state) {
-        pausedBareParse(state, script, parseSeconds);
+        pausedBareParse(state, script, parseSeconds, nullptr, &plainSeconds);
         const double processStart = threadCpuSeconds();
         const Json info = await(loader.process(script.text, Json::object()));
         processSeconds += threadCpuSeconds() - processStart;
@@ -184,6 +207,7 @@ void BM_Process(benchmark::State &state)
             state.SkipWithError("the script was not read whole");
     }
     state.counters["x_bare_parse"] = processSeconds / parseSeconds;
+    state.counters["x_plain_parse"] = processSeconds / plainSeconds;
     countItems(state);
 }
 BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);

@@ -4,6 +4,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/corvane/card_prefs.h"
+#include "utils/corvane/client_db_person_reader.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
@@ -363,25 +364,42 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     clock.start();
     qint64 deadline = timing().peopleSlice.count();
     int count = 0;
+    // Room for a person on every line, made once rather than grown step by step.
+    const qsizetype lines = text.count(u'\n') + 1;
+    Item::reserve(Persona::typeName(), lines);
+    Persona::reserveLastOnOrder(lines);
+    QByteArray object;
     auto personLines =
         personPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, matchOptions);
     while (personLines.hasNext()) {
         const QRegularExpressionMatch m = personLines.next();
         try {
-            Json record = parseLineObject(m);
-            if (!record.contains("personaid") || record["personaid"].is_null())
-                throw std::invalid_argument("The person has no \"personaid\"");
-            record["ts"] = batchTime;
-            record["version"] = 1;
-            record["cdb"] = true;
-            const auto persona = Persona::shared(record["personaid"], record);
+            object = m.capturedView(2).toUtf8();
+            QSharedPointer<Persona> persona;
+            bool lastOnGiven = false;
+            if (auto person = ClientDbPersonReader::read(
+                    std::string_view(object.constData(), std::size_t(object.size())), batchTime)) {
+                persona = Persona::ofKey(Item::fixId(person->id));
+                persona->loadRecord(person->record);
+                lastOnGiven = person->record.lastOnMsecs.has_value();
+            } else {
+                // The full reading, for a line that is not plain: the same record or error.
+                Json record = parseLineObject(m);
+                if (!record.contains("personaid") || record["personaid"].is_null())
+                    throw std::invalid_argument("The person has no \"personaid\"");
+                record["ts"] = batchTime;
+                record["version"] = 1;
+                record["cdb"] = true;
+                persona = Persona::shared(record["personaid"], record);
+                const auto laston = record.find("laston");
+                lastOnGiven = laston != record.end() && laston->is_number();
+            }
             if (m_storePeople) {
                 detached(persona->saveToDatabase(),
                          QStringLiteral("Saving persona ") + persona->id());
                 // The person's last-online time is kept with the person. Only the instant is
                 // stored: a time in UTC spares the time-zone lookup of a local one.
-                const auto laston = record.find("laston");
-                if (laston != record.end() && laston->is_number())
+                if (lastOnGiven)
                     LastOnQueue::shared().add(persona->id(), QDateTime::fromMSecsSinceEpoch(
                                                                  persona->lastOnMsecs(), Qt::UTC));
             }
