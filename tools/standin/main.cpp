@@ -2,8 +2,11 @@
 // 127.0.0.1 so that the client can be run and walked by hand without the real service.
 //
 //   corvane-standin [--port N] [--address-file FILE]
+//                   [--people N] [--projects N] [--channels N] [--messages N]
 //
-// It prints its address and the demo sign-in, and runs until it is stopped.
+// The four numbers add a large generated team to the demo one (to measure the client with many
+// people, projects and long channels). It prints its address and the demo sign-in, and runs until
+// it is stopped.
 
 #include "demo_service.h"
 #include "fake_service.h"
@@ -33,7 +36,38 @@ int main(int argc, char *argv[])
         QStringLiteral("file"));
     parser.addOption(portOption);
     parser.addOption(addressOption);
+    const QCommandLineOption peopleOption(
+        QStringLiteral("people"), QStringLiteral("Generated people to add to the demo team."),
+        QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption projectsOption(QStringLiteral("projects"),
+                                            QStringLiteral("Generated projects to add."),
+                                            QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption channelsOption(
+        QStringLiteral("channels"),
+        QStringLiteral("Chat channels of the first generated projects."), QStringLiteral("count"),
+        QStringLiteral("0"));
+    const QCommandLineOption messagesOption(QStringLiteral("messages"),
+                                            QStringLiteral("Messages in each generated channel."),
+                                            QStringLiteral("count"), QStringLiteral("0"));
+    for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption})
+        parser.addOption(*option);
     parser.process(app);
+
+    DemoTeam::Crowd crowd;
+    const std::pair<const QCommandLineOption *, int *> counts[] = {
+        {&peopleOption, &crowd.people},
+        {&projectsOption, &crowd.projects},
+        {&channelsOption, &crowd.channels},
+        {&messagesOption, &crowd.messages}};
+    for (const auto &[option, count] : counts) {
+        bool ok = false;
+        *count = parser.value(*option).toInt(&ok);
+        if (!ok || *count < 0 || *count > 1000000) {
+            std::fprintf(stderr, "corvane-standin: not a count: %s\n",
+                         qPrintable(parser.value(*option)));
+            return 2;
+        }
+    }
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
@@ -46,7 +80,7 @@ int main(int argc, char *argv[])
     FakeService service(nullptr, quint16(port));
     if (!service.isListening())
         return 1;
-    DemoService demo(service, DemoTeam::make());
+    DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
 
     const QString address = service.baseUrl().toString();
