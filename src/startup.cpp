@@ -11,6 +11,7 @@
 #include "utils/corvane/background/background.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/notifications.h"
+#include "utils/corvane/session/session_services.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
 #include "utils/settings/settings.h"
@@ -121,7 +122,11 @@ Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void(
     };
     steps.openDatabase = [] { Database::initIsolate(); };
     steps.createVersion = [] { Version::instance(); };
-    steps.createCorvane = [] { return Corvane::instance().started(); };
+    steps.createCorvane = [] {
+        // The client knows no session service itself: they join it before it is made.
+        SessionServices::registerAll();
+        return Corvane::instance().started();
+    };
     steps.createNotifications = [] { return Notifications::instance()->settled(); };
     // Made here so its start time is the process's; desktop builds schedule no background run.
     steps.createBackground = [] { Background::instance(); };

@@ -31,13 +31,13 @@
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
-#include "widgets/general/chat_input_controller.h"
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/controls/pill_box_button.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/menu_icon_row.h"
-#include "widgets/general/pill_box_button.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/text/styled_text.h"
 #include <QTextDocument>
 
 #include <QLineEdit>
@@ -374,11 +374,14 @@ private Q_SLOTS:
         RunningClient client;
         client.start();
         QVERIFY(!f.signIn());
-        Corvane::registerSessionService(
-            {QStringLiteral("failing"), 1000, {}, [](Corvane &) -> QCoro::Task<> {
-                 throw std::runtime_error("cannot close");
-                 co_return;
-             }});
+        CorvaneSessionService failing;
+        failing.name = QStringLiteral("failing");
+        failing.order = 1000;
+        failing.close = [](Corvane &) -> QCoro::Task<> {
+            throw std::runtime_error("cannot close");
+            co_return;
+        };
+        Corvane::registerSessionService(std::move(failing));
         client.router().replacePath(QStringLiteral("/chat"));
         QCOMPARE(client.router().currentPath(), QString("/chat"));
         client.router().pushPath(QStringLiteral("/sign_out"));

@@ -1,6 +1,6 @@
 #include "builtin_icon_list.h"
 
-#include "widgets/general/svg_corvane_icon_text.h"
+#include "widgets/general/pictures/svg_corvane_icon_text.h"
 #include "widgets/svg/figma_svg_data.h"
 #include "widgets/svg/svg_renderer.h"
 

@@ -4,9 +4,11 @@
 #include "database/json_converter.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/people_commands.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/persona_record.h"
@@ -25,8 +27,8 @@ using namespace std::string_view_literals;
 // The member of a record under a key, none when it is missing or null.
 const Json *memberOf(const Json &record, std::string_view key)
 {
-    const auto found = record.find(key);
-    return found == record.end() || found->is_null() ? nullptr : &*found;
+    const Json *member = jsonMember(record, key);
+    return member && !member->is_null() ? member : nullptr;
 }
 
 bool isAbsent(const Json &record, std::string_view key)
@@ -245,7 +247,8 @@ QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)
             continue;
         try {
             if (!entry.is_object() || isAbsent(entry, "personaid"sv))
-                throw std::invalid_argument("Persona entry without \"personaid\"");
+                throw AnswerError(QStringLiteral("Persona entry without \"personaid\""),
+                                  QStringLiteral("personaid"));
             auto persona = shared(entry["personaid"]);
             const int count = persona->changeCount();
             persona->loadData(entry, persona->status() == ItemStatus::pre);
@@ -343,16 +346,9 @@ QCoro::Task<bool> Persona::lookup()
 {
     const auto alive = m_lifeline.guard();
     const QDateTime noted = QDateTime::currentDateTime();
-    Corvane *client = Corvane::existing();
-    if (!client)
-        throw CorvaneException(QStringLiteral("No service client"));
-    Json args = Json::object();
-    args["personaid"] = toStd(id());
-    Json answer = co_await client->send(QStringLiteral("persona.lookup"), std::move(args));
+    Json answer = co_await PeopleCommands::lookup(id());
     if (!alive)
         co_return false;
-    if (!answer.is_object())
-        throw std::invalid_argument("persona.lookup answered no person record");
     answer["ts"] = noted.toMSecsSinceEpoch();
     answer["version"] = 1;
     co_return loadData(answer);

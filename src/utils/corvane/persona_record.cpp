@@ -1,5 +1,7 @@
 #include "utils/corvane/persona_record.h"
 
+#include "utils/corvane/answer_error.h"
+
 #include <QDateTime>
 
 #include <stdexcept>
@@ -14,8 +16,8 @@ using namespace std::string_view_literals;
 // database reads fifty thousand records at once.
 const Json *recordMember(const Json &record, std::string_view key)
 {
-    const auto found = record.find(key);
-    return found == record.end() || found->is_null() ? nullptr : &*found;
+    const Json *member = jsonMember(record, key);
+    return member && !member->is_null() ? member : nullptr;
 }
 
 std::optional<QString> recordText(const Json &record, std::string_view key)
@@ -30,7 +32,7 @@ std::optional<QString> recordText(const Json &record, std::string_view key)
 void checkRecordKinds(const Json &record)
 {
     if (!record.is_object())
-        throw std::invalid_argument("Persona record: not a map");
+        throw AnswerError(QStringLiteral("Persona record: not a map"));
     for (const char *key : PersonaRecord::textKeys) {
         if (const Json *value = recordMember(record, key); value && !value->is_string())
             PersonaRecord::refuse(key);
@@ -63,7 +65,9 @@ qint64 recordTime(const Json &record)
 
 void PersonaRecord::refuse(std::string_view key)
 {
-    throw std::invalid_argument("Persona record: unexpected value of \"" + std::string(key) + "\"");
+    throw AnswerError(QStringLiteral("Persona record: unexpected value of \"%1\"")
+                          .arg(QLatin1String(key.data(), qsizetype(key.size()))),
+                      QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 PersonaRecord PersonaRecord::fromJson(const Json &record)

@@ -30,8 +30,8 @@ struct PersonaRecord
     // "version" is 1: only such records are taken unless forced.
     bool versionOne = false;
 
-    // Throws std::invalid_argument for a record that is not a map or has a value of the wrong
-    // kind ("Persona record: unexpected value of \"w\""), checked in a fixed order of keys.
+    // Throws AnswerError for a record that is not a map or has a value of the wrong kind ("Persona
+    // record: unexpected value of \"w\""), checked in a fixed order of keys.
     static PersonaRecord fromJson(const Json &record);
 
     // The keys whose values must be texts (or null), in the order they are checked.

@@ -1,16 +1,17 @@
-#include "framework/provider.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/settings_menu_row.h"
-#include "widgets/general/settings_system_block.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/toggle_switch.h"
+#include "widgets/general/controls/toggle_switch.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/menu/settings_system_block.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -33,7 +34,9 @@ template <typename W> W *settingsRowsShown(W *widget)
 {
     widget->resize(400, widget->sizeHint().height());
     widget->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(widget);
+    // A window that is never exposed (no height) would hold each test up for five seconds.
+    QTest::qVerify(QTest::qWaitForWindowExposed(widget), "qWaitForWindowExposed(widget)",
+                   "the rows are shown", __FILE__, __LINE__);
     return widget;
 }
 
@@ -155,6 +158,7 @@ private Q_SLOTS:
         QWidget host;
         Provider::provide(&host, &themes.settings());
         auto *block = new SettingsSystemBlock(nullptr, &host);
+        (new QVBoxLayout(&host))->addWidget(block);
         settingsRowsShown(&host);
         QTRY_VERIFY(block->findChild<ToggleSwitch *>());
         auto switchOf = [block](int index) { return block->findChildren<ToggleSwitch *>()[index]; };
