@@ -1,9 +1,9 @@
 #pragma once
 
-#include "figma/src/converters/node_json_converter.h"
-#include "figma/src/converters/record_schema.h"
+#include "figma/src/models/node_json_converter.h"
 #include "figma/src/models/number.h"
 #include "figma/src/models/ordered_map.h"
+#include "figma/src/models/record_schema.h"
 #include "figma/src/models/style_type_key.h"
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
