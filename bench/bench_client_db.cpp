@@ -6,8 +6,10 @@
 //                           (nlohmann's ordered_json, which keeps the order of keys)
 //   BM_PlainJsonParse       the same parsed into nlohmann::json (objects unordered)
 //   BM_Process              ClientDB::process without storing the people; the counters
-//                           x_bare_parse and x_plain_parse are its CPU time over the two
-//                           parses', all measured in each iteration
+//                           x_bare_parse and x_plain_parse are its CPU time (all threads: the
+//                           lines are read on a worker thread) over the two parses', all
+//                           measured in each iteration; x_bare_parse_ui counts the UI thread's
+//                           CPU time alone
 //   BM_ProcessWithWrites    the same, each person stored in the local database (through the
 //                           database worker) and the last-online times written; timed until
 //                           the worker has written everything. x_bare_parse is the UI thread's
@@ -127,6 +129,14 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// CPU time of every thread of the process, for work that is shared with a worker thread.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double wallSeconds()
 {
     timespec t{};
@@ -197,17 +207,21 @@ void BM_Process(benchmark::State &state)
     double parseSeconds = 0;
     double plainSeconds = 0;
     double processSeconds = 0;
+    double uiSeconds = 0;
     for (auto _ : state) {
         pausedBareParse(state, script, parseSeconds, nullptr, &plainSeconds);
-        const double processStart = threadCpuSeconds();
+        const double processStart = processCpuSeconds();
+        const double uiStart = threadCpuSeconds();
         const Json info = await(loader.process(script.text, Json::object()));
-        processSeconds += threadCpuSeconds() - processStart;
+        processSeconds += processCpuSeconds() - processStart;
+        uiSeconds += threadCpuSeconds() - uiStart;
         if (info.value("projectCount", 0) != projectCount ||
             info.value("personaCount", 0) != personCount)
             state.SkipWithError("the script was not read whole");
     }
     state.counters["x_bare_parse"] = processSeconds / parseSeconds;
     state.counters["x_plain_parse"] = processSeconds / plainSeconds;
+    state.counters["x_bare_parse_ui"] = uiSeconds / parseSeconds;
     countItems(state);
 }
 BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
