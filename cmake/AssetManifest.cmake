@@ -2,7 +2,11 @@
 # paths of the given resource files (".qrc"), without the leading "/" ("assets/json/scale.json"),
 # in the order the files list them, each with the list of its variants (only itself).
 #
-#   cmake -DOUTPUT=<json file> "-DQRC_FILES=<a.qrc;b.qrc>" -P cmake/AssetManifest.cmake
+#   cmake -DOUTPUT=<json file> [-DQRC_OUTPUT=<qrc file>] "-DQRC_FILES=<a.qrc;b.qrc>"
+#         -P cmake/AssetManifest.cmake
+#
+# With QRC_OUTPUT it also writes the resource file that compiles the manifest in at
+# ":/AssetManifest.json" (the manifest beside it).
 #
 # Run at build time (src/CMakeLists.txt), so a new asset is in the manifest at the next build.
 
@@ -46,6 +50,11 @@ foreach(qrc IN LISTS QRC_FILES)
     string(APPEND body "\"${key}\":[\"${key}\"]")
   endforeach()
 endforeach()
+
+if(QRC_OUTPUT AND NOT EXISTS "${QRC_OUTPUT}")
+  file(WRITE "${QRC_OUTPUT}"
+    "<RCC>\n  <qresource prefix=\"/\">\n    <file>AssetManifest.json</file>\n  </qresource>\n</RCC>\n")
+endif()
 
 set(json "{${body}}")
 # Rewritten only when it changes, so the resource is compiled again only then.

@@ -11,6 +11,7 @@ static void initResources()
     Q_INIT_RESOURCE(assets);
     Q_INIT_RESOURCE(icons);
     Q_INIT_RESOURCE(asset_manifest);
+    Q_INIT_RESOURCE(prerendered);
 }
 
 namespace AppAssets {

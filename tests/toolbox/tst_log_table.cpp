@@ -2,6 +2,7 @@
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_footer.h"
 #include "pages/toolbox/log/log_notes.h"
+#include "pages/toolbox/log/log_table_geometry.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
 #include "pages/toolbox/log/log_type_filter.h"
@@ -19,6 +20,8 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "test_registry.h"
@@ -413,6 +416,13 @@ private Q_SLOTS:
         QTRY_VERIFY(settledPage(page));
         QVERIFY(Example::filter().off.contains(QStringLiteral("b")));
         QVERIFY(!shownTypes(page).contains(QStringLiteral("b")));
+
+        // Esc closes the drawer and goes no further (the page stays).
+        QVERIFY(page.isDrawerOpen());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(page.drawer(), &esc);
+        QVERIFY(esc.isAccepted());
+        QVERIFY(!page.isDrawerOpen());
     }
 
     void loggingSwitches_data()
@@ -562,6 +572,48 @@ private Q_SLOTS:
             ids << row.id;
         QCOMPARE(ids, result);
         QCOMPARE(model.rowCount(), int(result.size()));
+    }
+
+    // The columns fill the view (at least 620 wide) by their sizes; a time too wide for its
+    // share widens its column and narrows the others rather than making the table scroll.
+    void columnWidths_data()
+    {
+        QTest::addColumn<int>("viewWidth");
+        QTest::addColumn<int>("timeContent");
+        QTest::addColumn<int>("tableWidth");
+        QTest::addColumn<bool>("bySizes");
+        QTest::newRow("wide view") << 1200 << 80 << 1200 << true;
+        QTest::newRow("narrower than 620") << 400 << 0 << 620 << true;
+        QTest::newRow("time wider than its share") << 786 << 100 << 786 << false;
+        QTest::newRow("large text at 620") << 500 << 130 << 620 << false;
+        QTest::newRow("time wider than the table") << 620 << 700 << 784 << false;
+    }
+    void columnWidths()
+    {
+        QFETCH(int, viewWidth);
+        QFETCH(int, timeContent);
+        QFETCH(int, tableWidth);
+        QFETCH(bool, bySizes);
+        using namespace toolbox::log;
+        const QList<int> widths = LogTableGeometry::columnWidths(viewWidth, timeContent);
+        QCOMPARE(widths.size(), int(LogTableModel::columnTotal));
+        int total = 0;
+        QList<int> content;
+        for (int column = 0; column < widths.size(); ++column) {
+            total += widths[column];
+            content << widths[column] - LogTableGeometry::leadingPadding(column) -
+                           LogTableGeometry::trailingPadding(column);
+        }
+        QCOMPARE(total, tableWidth);
+        QVERIFY(content[LogTableModel::timeColumn] >= timeContent);
+        // Source and id are small, type medium, Notes large (1.2 times medium), within rounding.
+        QVERIFY(qAbs(content[LogTableModel::typeColumn] - 2 * content[LogTableModel::idColumn]) <=
+                2);
+        QVERIFY(qAbs(content[LogTableModel::notesColumn] * 5 -
+                     content[LogTableModel::typeColumn] * 6) <= 10);
+        QCOMPARE(qAbs(content[LogTableModel::timeColumn] - content[LogTableModel::valueColumn]) <=
+                     1,
+                 bySizes);
     }
 
 private:

@@ -15,11 +15,11 @@ constexpr int sideMargin = 12;
 constexpr int headerHeight = 56;
 constexpr int rowHeight = 48;
 
-// Each column's width in a view `viewWidth` wide, spacing and margins included (the first and
-// last columns hold the side margins, every column half the spacing on either side). The table
-// grows past the view's width (and past `minWidth`) where a small column would hold less than
-// `smallContent`: the time is written whole, never cut.
-QList<int> columnWidths(int viewWidth, int smallContent = 0);
+// Each column's width in a view `viewWidth` wide (at least `minWidth`), spacing and margins
+// included (the first and last columns hold the side margins, every column half the spacing on
+// either side). The time column is at least `timeContent` wide, so the time is never cut; the
+// other columns then share what is left by their sizes.
+QList<int> columnWidths(int viewWidth, int timeContent = 0);
 // The room a cell keeps free left and right of its content.
 int leadingPadding(int column);
 int trailingPadding(int column);
