@@ -185,6 +185,10 @@ constexpr QRgb chatInputStripDark = 0x4D000000;
 constexpr QRgb chatNoteBackground = 0xE6323232;
 constexpr QRgb chatModeBusy = 0xFFAAAAAA;
 
+// The transient message at the window's bottom: white text on dark grey in both modes.
+constexpr QRgb messageBar = 0xFF323232;
+constexpr QRgb messageBarText = 0xFFFFFFFF;
+
 } // namespace CorvaneColors
 
 namespace CorvaneGeneralColors {

@@ -103,10 +103,17 @@ private Q_SLOTS:
         // The text turns from "0m" to "1m" when the time passes.
         QTRY_VERIFY(ticks.size() >= 1);
         QCOMPARE(persona->shortLastOnline(), QStringLiteral("1m"));
-        // The person's own notifications reach it too.
+        // The person's own notifications reach it too, before the person's listeners.
         const int before = int(ticks.size());
+        QStringList told;
+        QObject listener;
+        connect(&notifier, &PersonaTimeNotifier::changed, &listener,
+                [&told] { told << QStringLiteral("time"); });
+        connect(persona.data(), &Item::changed, &listener,
+                [&told] { told << QStringLiteral("person"); });
         persona->notifyListeners();
         QCOMPARE(ticks.size(), before + 1);
+        QCOMPARE(told, (QStringList{"time", "person"}));
     }
 };
 
