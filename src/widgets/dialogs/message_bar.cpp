@@ -28,7 +28,8 @@ MessageBar::MessageBar(QWidget *window) : QWidget(window)
     window->setProperty(messageBarProperty, QVariant::fromValue(static_cast<QObject *>(this)));
     window->installEventFilter(this);
     m_label = new StyledText(QString(),
-                             TextStyle().withColor(QColor::fromRgba(CorvaneColors::messageBarText))
+                             TextStyle()
+                                 .withColor(QColor::fromRgba(CorvaneColors::messageBarText))
                                  .withSize(messageBarTextSize),
                              this);
     m_label->setWordWrap(true);
@@ -99,8 +100,8 @@ void MessageBar::place()
     const int textHeight = m_label->heightForWidth(textWidth);
     const int height = std::max(textHeight, m_label->sizeHint().height()) +
                        messageBarPadding.top() + messageBarPadding.bottom();
-    setGeometry((window->width() - width) / 2, window->height() - messageBarMargin - height,
-                width, height);
+    setGeometry((window->width() - width) / 2, window->height() - messageBarMargin - height, width,
+                height);
     m_label->setGeometry(rect() - messageBarPadding);
 }
 

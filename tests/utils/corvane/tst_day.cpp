@@ -276,8 +276,8 @@ private Q_SLOTS:
         Json otherProject = dayMeeting(5, 16, 17, me, 100, 10);
         otherProject["projectid"] = 41;
         for (const Json &event :
-             {mine, theirs, declinedMemo, task, allDay, inProject, declinedInProject,
-              otherProject, dayMeeting(6, 9, 10, me, 100, 100)})
+             {mine, theirs, declinedMemo, task, allDay, inProject, declinedInProject, otherProject,
+              dayMeeting(6, 9, 10, me, 100, 100)})
             CalendarRig::load(event);
         Settings::instance().setHideOthers(hideOthers);
         Settings::instance().setHideDeclined(hideDeclined);
