@@ -45,7 +45,8 @@ private Q_SLOTS:
         QFETCH(qint64, ageSeconds);
         QFETCH(QString, shortText);
         QFETCH(QString, longText);
-        const auto persona = Persona::shared(Json(31));
+        // A person of its own per row: a person's time only moves later.
+        const auto persona = Persona::shared(Json(qint64(31'000'000'000) + ageSeconds));
         persona->setLastOn(QDateTime::currentDateTime().addSecs(-ageSeconds));
         QCOMPARE(persona->shortLastOnline(), shortText);
         if (!longText.isEmpty())
