@@ -1,5 +1,6 @@
 #include "support/process_state.h"
 
+#include "figma/src/client/figma_transport.h"
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
@@ -20,6 +21,7 @@
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
 #include "utils/corvane/services/services.h"
+#include "utils/figma_config.h"
 #include "utils/platform/network_image_loader.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/site_icon_finder.h"
@@ -64,6 +66,8 @@ void ProcessState::reset()
     Navigator::setInstance(nullptr);
     Notifications::setInstance(nullptr);
     ServiceConfig::reset();
+    FigmaConfig::reset();
+    figma::FigmaTransport::setInstance(nullptr);
     setLoginNameSource({});
     Registry::clear();
     UpdateLoop::tomorrow().reset();

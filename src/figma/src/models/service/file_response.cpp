@@ -43,6 +43,19 @@ const auto &fileResponseSchema()
 
 } // namespace
 
+std::shared_ptr<const Canvas> FileResponse::canvas(const QString &nodeId) const
+{
+    if (!document || !document->children)
+        return nullptr;
+    for (const NodePtr &child : *document->children) {
+        if (!child || child->id != nodeId)
+            continue;
+        if (auto page = std::dynamic_pointer_cast<const Canvas>(child))
+            return page;
+    }
+    return nullptr;
+}
+
 FileResponse FileResponse::fromJson(const Json &object)
 {
     FileResponse record;
