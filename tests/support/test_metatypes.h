@@ -5,6 +5,7 @@
 
 #include "database/log_row.h"
 #include "utils/extensions/json.h"
+#include "utils/settings/calendar_filter_type.h"
 
 #include <QMetaType>
 
@@ -13,5 +14,6 @@
 
 Q_DECLARE_METATYPE(Json)
 Q_DECLARE_METATYPE(LogRow)
+Q_DECLARE_METATYPE(CalendarFilterType)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::chrono::microseconds)
