@@ -1,0 +1,248 @@
+"""Finding and using the client's controls through the accessibility tree (AT-SPI).
+
+Controls are found by their accessible name and role, never by a position on the screen;
+where a gesture needs a point (a drag), the point comes from the control's own extents. Every
+wait polls with a time-out, and a control that does not appear fails the step with what was
+looked for and the named controls that were on screen instead.
+
+Imported only once the session's DISPLAY and DBUS_SESSION_BUS_ADDRESS are in the environment:
+the bindings find the accessibility bus through them.
+"""
+
+import time
+
+import pyatspi
+
+# The X keysyms the steps press (X11/keysymdef.h).
+KEYSYMS = {
+    "BackSpace": 0xFF08, "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B,
+    "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54,
+    "Shift_L": 0xFFE1, "Control_L": 0xFFE3, "Alt_L": 0xFFE9,
+}
+
+
+class StepFailure(AssertionError):
+    """What a step looked for and did not find (or found wrong)."""
+
+
+def _role(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ""
+
+
+def _name(node):
+    try:
+        return node.name or ""
+    except Exception:
+        return ""
+
+
+def _showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def walk(root, showing_only=True):
+    """Every node under `root` (itself included), depth first; hidden subtrees are skipped."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        if showing_only and node is not root and not _showing(node):
+            continue
+        yield node
+        try:
+            count = node.childCount
+        except Exception:
+            continue
+        for i in reversed(range(count)):
+            try:
+                stack.append(node.getChildAtIndex(i))
+            except Exception:
+                pass
+
+
+def describe(node):
+    return f"{_role(node)} {_name(node)!r}"
+
+
+def extents(node):
+    """(x, y, width, height) of `node` on the screen."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def centre(node):
+    x, y, w, h = extents(node)
+    return x + w // 2, y + h // 2
+
+
+def text_of(node):
+    """What a text-like node shows: its Text interface if it has one, else its name."""
+    try:
+        text = node.queryText()
+        return text.getText(0, -1)
+    except NotImplementedError:
+        return _name(node)
+
+
+class App:
+    """The client's application in the accessibility tree."""
+
+    def __init__(self, name="Corvane", timeout=20, alive=lambda: True):
+        self.name = name
+        self.alive = alive
+        self.root = self._wait(lambda: self._application(), timeout,
+                               lambda: f"no application named {name!r} on the desktop")
+
+    def _application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and _name(app) == self.name:
+                return app
+        return None
+
+    def _wait(self, probe, timeout, failure):
+        deadline = time.monotonic() + timeout
+        while True:
+            if not self.alive():
+                raise StepFailure(f"the client ended while waiting: {failure()}")
+            found = probe()
+            if found:
+                return found
+            if time.monotonic() >= deadline:
+                raise StepFailure(f"{failure()} within {timeout} s")
+            time.sleep(0.1)
+
+    # -- finding ----------------------------------------------------------------------------
+
+    def windows(self):
+        return [self.root.getChildAtIndex(i) for i in range(self.root.childCount)]
+
+    def window_extents(self):
+        """The client's main window on the screen: the largest showing window."""
+        boxes = [extents(w) for w in self.windows() if w is not None and _showing(w)]
+        return max(boxes, key=lambda b: b[2] * b[3]) if boxes else None
+
+    def matches(self, name=None, role=None, within=None, contains=False):
+        roots = [within] if within is not None else self.windows()
+        found = []
+        for root in roots:
+            for node in walk(root):
+                n = _name(node)
+                if name is not None and not (name in n if contains else n == name):
+                    continue
+                if role is not None and _role(node) != role:
+                    continue
+                found.append(node)
+        return found
+
+    def named_on_screen(self, within=None, limit=60):
+        """The named controls on screen, for a failure's message."""
+        roots = [within] if within is not None else self.windows()
+        seen = []
+        for root in roots:
+            for node in walk(root):
+                if _name(node) and _role(node) not in ("frame", "window"):
+                    seen.append(describe(node))
+        more = f" ... and {len(seen) - limit} more" if len(seen) > limit else ""
+        return ", ".join(seen[:limit]) + more
+
+    def find(self, name, role=None, timeout=10, within=None, contains=False, index=0):
+        """The showing control named `name` (of `role`), waiting up to `timeout` seconds."""
+        what = f"{role or 'control'} named {name!r}" if not contains else \
+            f"{role or 'control'} whose name holds {name!r}"
+
+        def probe():
+            found = self.matches(name, role, within, contains)
+            return found[index] if len(found) > index else None
+
+        return self._wait(probe, timeout,
+                          lambda: f"no {what} on screen (seen: {self.named_on_screen(within)})")
+
+    def wait_gone(self, name, role=None, timeout=10, contains=False):
+        self._wait(lambda: not self.matches(name, role, None, contains), timeout,
+                   lambda: f"the {role or 'control'} named {name!r} is still on screen")
+
+    def wait_until(self, probe, timeout, what):
+        return self._wait(probe, timeout, what if callable(what) else (lambda: what))
+
+    def exists(self, name, role=None, contains=False):
+        return bool(self.matches(name, role, None, contains))
+
+    # -- acting -----------------------------------------------------------------------------
+
+    def press(self, name, role="push button", timeout=10, within=None, index=0):
+        """Presses the control through its first action (a button's "press")."""
+        node = self.find(name, role, timeout, within, index=index)
+        do(node)
+        return node
+
+    def focus(self, node):
+        node.queryComponent().grabFocus()
+        self._wait(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 5,
+                   lambda: f"{describe(node)} did not take the keyboard focus")
+
+    def type_into(self, node, text):
+        """Types `text` into a field with the keyboard, as a person would (field focused)."""
+        self.focus(node)
+        type_text(text)
+
+    def set_text(self, node, text):
+        """Replaces a field's text through its editable-text interface."""
+        node.queryEditableText().setTextContents(text)
+
+
+def do(node, action=None):
+    """Runs `node`'s action named `action` (else its first)."""
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        raise StepFailure(f"{describe(node)} has no action to press")
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if not names:
+        raise StepFailure(f"{describe(node)} has no action to press")
+    index = names.index(action) if action in names else 0
+    if action is not None and action not in names:
+        raise StepFailure(f"{describe(node)} has no action {action!r} (has {names})")
+    actions.doAction(index)
+
+
+def key(name):
+    """Presses and releases the key with the X keysym `name` ("Return", "Escape" ...)."""
+    pyatspi.Registry.generateKeyboardEvent(KEYSYMS[name], None, pyatspi.KEY_SYM)
+    time.sleep(0.05)
+
+
+def key_combo(modifier, name):
+    """Holds `modifier` (a keysym name such as "Alt_L") while pressing `name`."""
+    modifier_code = KEYSYMS[modifier]
+    pyatspi.Registry.generateKeyboardEvent(modifier_code, None, pyatspi.KEY_PRESS)
+    pyatspi.Registry.generateKeyboardEvent(KEYSYMS[name], None, pyatspi.KEY_SYM)
+    pyatspi.Registry.generateKeyboardEvent(modifier_code, None, pyatspi.KEY_RELEASE)
+    time.sleep(0.05)
+
+
+def type_text(text):
+    """Types `text` into the focused control, one key at a time."""
+    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+    time.sleep(0.05)
+
+
+def drag(start, end, steps=12, pause=0.015):
+    """Drags with the left mouse button from `start` to `end` (screen points) in steps."""
+    (x0, y0), (x1, y1) = start, end
+    pyatspi.Registry.generateMouseEvent(x0, y0, "abs")
+    pyatspi.Registry.generateMouseEvent(x0, y0, "b1p")
+    for i in range(1, steps + 1):
+        time.sleep(pause)
+        pyatspi.Registry.generateMouseEvent(x0 + (x1 - x0) * i // steps,
+                                            y0 + (y1 - y0) * i // steps, "abs")
+    time.sleep(pause)
+    pyatspi.Registry.generateMouseEvent(x1, y1, "b1r")
