@@ -1,4 +1,5 @@
 #include "corvane_application.h"
+#include "framework/accessible_control.h"
 #include "framework/detached.h"
 #include "framework/frame_callbacks.h"
 #include "main_app.h"
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
     const bool quitAfterFrame =
         parser.isSet(quitOption) || qEnvironmentVariableIsSet("CORVANE_QUIT_AFTER_FIRST_FRAME");
 
+    // Screen readers (and the end-to-end tests) see the controls the client draws itself.
+    installAccessibleControls();
     // The look comes before the first window.
     ThemeManager::instance().installApplicationLook();
     MainWindow window;

@@ -24,14 +24,12 @@ road = Road("main road", budget=110)
 
 @road.step("a wrong password is refused with a message")
 def wrong_password(r):
-    import ui
     login_name, _ = r.login
     app = r.app
     app.set_text(app.find("Email", "text", timeout=20), login_name)
     app.set_text(app.find("Password", "password text"), "not-the-password")
     app.press("Login")
-    app.find("Invalid login or password", contains=True, timeout=10)
-    ui.StepFailure  # noqa: B018
+    app.find("E-mail or password is incorrect", "label")
 
 
 @road.step("the right password signs in to the services page")

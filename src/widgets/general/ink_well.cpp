@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -226,9 +227,7 @@ void InkWell::keyPressEvent(QKeyEvent *event)
         (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
          key == Qt::Key_Select)) {
         event->accept();
-        startSplash(QRectF(rect()).center());
-        endSplash();
-        run(m_onTap ? m_onTap : m_onDoubleTap);
+        activate();
         return;
     }
     WatchingWidget::keyPressEvent(event);
@@ -295,6 +294,47 @@ void InkWell::resetInk()
     m_splash.stop();
     m_fade.stop();
     update();
+}
+
+void InkWell::activate()
+{
+    if (!tappable() || !isEnabled())
+        return;
+    startSplash(QRectF(rect()).center());
+    endSplash();
+    run(m_onTap ? m_onTap : m_onDoubleTap);
+}
+
+void InkWell::activateLongPress()
+{
+    if (isEnabled())
+        run(m_onLongPress);
+}
+
+QString InkWell::accessibleText() const
+{
+    QStringList texts;
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        // A label of a control inside this one names that control, not this one.
+        const QWidget *owner = label->parentWidget();
+        while (owner != this && !qobject_cast<const InkWell *>(owner))
+            owner = owner->parentWidget();
+        if (owner == this)
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+QAccessible::Role InkWell::accessibleRole() const
+{
+    return tappable() ? QAccessible::Button : QAccessible::Pane;
+}
+
+bool InkWell::accessiblePressable() const
+{
+    return tappable() && isEnabled();
 }
 
 void InkWell::run(const Action &action)

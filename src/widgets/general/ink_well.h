@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/accessible_control.h"
 #include "framework/watching_widget.h"
 
 #include <QPainterPath>
@@ -47,7 +48,11 @@ struct InkColors
 //
 // Without any action the surface is inert: no feedback, no focus, the ordinary cursor.
 // Subclasses draw what lies under the ink in `paintSurface`; child views lie over it.
-class InkWell : public WatchingWidget
+//
+// Assistive technology sees it as a button while it is tappable (a plain pane otherwise), named
+// by its accessibleName() or else by `accessibleText()`; "press" runs the tap as a keyboard
+// press does, "show menu" the long press. Subclasses that are switches or choices say so.
+class InkWell : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -74,6 +79,18 @@ public:
 
     // Whether feedback is drawn at all (a surface may want taps without ink).
     void setInkEnabled(bool enabled);
+
+    // A tap as by the keyboard (the tap, or without one the double tap); the long press.
+    void activate();
+    void activateLongPress();
+
+    // The texts of the labels inside it, in order (a pill's text, an icon's caption).
+    QString accessibleText() const override;
+    QAccessible::Role accessibleRole() const override;
+    bool accessiblePressable() const override;
+    void accessiblePress() override { activate(); }
+    bool accessibleHasMenu() const override { return bool(m_onLongPress); }
+    void accessibleShowMenu() override { activateLongPress(); }
 
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
