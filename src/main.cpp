@@ -1,5 +1,5 @@
 #include "corvane_application.h"
-#include "framework/accessible_control.h"
+#include "widgets/view/accessible_control.h"
 #include "framework/detached.h"
 #include "framework/frame_callbacks.h"
 #include "main_app.h"

@@ -3,7 +3,6 @@
 #include "framework/detached.h"
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "pages/chat_service/chat_service_page.h"
 #include "router/app_router.h"
@@ -20,9 +19,10 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_openers.h"
-#include "widgets/general/custom_scroll_behavior.h"
-#include "widgets/general/site.h"
+#include "widgets/general/links/site.h"
+#include "widgets/general/scroll/custom_scroll_behavior.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QLocale>
 #include <QStackedWidget>

@@ -9,7 +9,7 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "utils/service_config.h"
-#include "widgets/general/chat_message_display.h"
+#include "widgets/general/chat/chat_message_display.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "widgets/corvane_theme.h"
 
-#include "framework/provider.h"
 #include "widgets/calendar/calendar_theme.h"
 #include "widgets/corvane_text_styles.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QWidget>
 

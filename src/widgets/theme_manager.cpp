@@ -1,10 +1,10 @@
 #include "widgets/theme_manager.h"
 
-#include "framework/provider.h"
 #include "utils/platform/platform_brightness.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_style.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/provider.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "framework/change_notifier.h"
-#include "framework/provider.h"
 #include "framework/registry.h"
-#include "framework/watching_widget.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 #include <QTest>

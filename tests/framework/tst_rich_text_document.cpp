@@ -1,5 +1,5 @@
-#include "framework/rich_text_document.h"
-#include "framework/rich_text_embeds.h"
+#include "widgets/view/rich_text_document.h"
+#include "widgets/view/rich_text_embeds.h"
 
 #include <QTest>
 #include <QTextCursor>

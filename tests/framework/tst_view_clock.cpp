@@ -1,4 +1,4 @@
-#include "framework/view_clock.h"
+#include "widgets/view/view_clock.h"
 
 #include <QTest>
 

@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "pages/parts/avatars.h"
 #include "pages/parts/channel_header.h"
 #include "pages/parts/channel_title_row.h"
@@ -11,8 +10,9 @@
 #include "utils/corvane/project_filter.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/general/full_avatar.h"
-#include "widgets/general/project_box.h"
+#include "widgets/general/people/full_avatar.h"
+#include "widgets/general/projects/project_box.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 

@@ -1,6 +1,5 @@
 #include "framework/log.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "pages/parts/count_badge.h"
 #include "pages/parts/service_icon.h"
 #include "pages/parts/service_icons.h"
@@ -14,6 +13,7 @@
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 

@@ -21,14 +21,14 @@
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/app_container/app_container_background.h"
 #include "widgets/general/app_container/page_column.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/menu/menu_seperator.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -17,9 +17,9 @@
 #include "utils/platform/network_image_loader.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/project_picker.h"
-#include "widgets/general/avatar.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/general/people/avatar.h"
 #include "widgets/theme_manager.h"
 
 #include <QBuffer>

@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "pages/settings/profile_login_page.h"
 #include "pages/settings/profile_page.h"
 #include "support/process_state.h"
@@ -8,8 +7,9 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/network_picture.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/pictures/network_picture.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,5 +1,4 @@
 #include "framework/log.h"
-#include "framework/provider.h"
 #include "pages/settings/scale_math.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/scale_picture_view.h"
@@ -12,10 +11,11 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/right_menu.h"
-#include "widgets/general/title_bar_icon.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/menu/right_menu.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QLabel>
 #include <QTest>

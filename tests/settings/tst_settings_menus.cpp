@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "pages/settings/dev_tools.h"
 #include "pages/settings/display_menu.h"
 #include "pages/settings/display_page.h"
@@ -14,10 +13,11 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/menu_section_title.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/toggle_switch.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>

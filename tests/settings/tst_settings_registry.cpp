@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "pages/settings/dev_tools.h"
 #include "pages/settings/display_page.h"
 #include "pages/settings/preference_page.h"
@@ -19,9 +18,10 @@
 #include "support/test_await.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/title_bar_icon.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 

@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "framework/route.h"
 #include "pages/settings/dev_tools.h"
 #include "pages/settings/display_page.h"
@@ -20,8 +19,9 @@
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
-#include "widgets/general/network_picture.h"
+#include "widgets/general/pictures/network_picture.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QBuffer>
 #include <QLineEdit>

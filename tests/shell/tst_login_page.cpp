@@ -8,7 +8,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/pill_box_button.h"
+#include "widgets/general/controls/pill_box_button.h"
 
 #include <QAction>
 #include <QLineEdit>

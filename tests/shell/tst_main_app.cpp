@@ -1,7 +1,6 @@
 #include "corvane_application.h"
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "framework/theme_mode.h"
 #include "main_app.h"
@@ -19,9 +18,10 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/chat_message_dialog_opener.h"
-#include "widgets/general/persona_dialog_opener.h"
-#include "widgets/general/settings_menu_row.h"
+#include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -31,13 +31,13 @@
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
-#include "widgets/general/chat_input_controller.h"
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/controls/pill_box_button.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/menu_icon_row.h"
-#include "widgets/general/pill_box_button.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/text/styled_text.h"
 #include <QTextDocument>
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/completer.h"
-#include "widgets/general/file_picker.h"
+#include "widgets/dialogs/file_picker.h"
 
 #include <QCoroFuture>
 #include <QList>

@@ -1,10 +1,8 @@
 #include "support/process_state.h"
 
 #include "framework/frame_callbacks.h"
-#include "framework/media_query.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
-#include "framework/view_clock.h"
 #include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
@@ -28,12 +26,14 @@
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
 #include "widgets/dialogs/chat_message_dialog_opener.h"
+#include "widgets/dialogs/file_picker.h"
+#include "widgets/dialogs/persona_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/file_picker.h"
-#include "widgets/general/link_icon.h"
-#include "widgets/general/persona_dialog_opener.h"
-#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/links/link_icon.h"
+#include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/view_clock.h"
 
 void ProcessState::reset()
 {

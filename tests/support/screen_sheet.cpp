@@ -1,7 +1,7 @@
 #include "screen_sheet.h"
 
 #include "widgets/corvane_theme.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

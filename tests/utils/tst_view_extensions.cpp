@@ -1,10 +1,10 @@
-#include "framework/media_query.h"
-#include "framework/provider.h"
 #include "framework/text_style.h"
 #include "utils/extensions/color_ex.h"
 #include "utils/extensions/max_text_size.h"
-#include "utils/extensions/media_query_ex.h"
 #include "utils/extensions/scroll_controller_ex.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/media_query_ex.h"
+#include "widgets/view/provider.h"
 
 #include <QFontMetricsF>
 #include <QScrollArea>

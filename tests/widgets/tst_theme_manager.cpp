@@ -1,8 +1,8 @@
-#include "framework/watching_widget.h"
 #include "support/theme_fixture.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPainter>
 #include <QSignalSpy>

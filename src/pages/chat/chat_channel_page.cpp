@@ -6,7 +6,7 @@
 #include "pages/chat/chat_scaffold.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_controller.h"
 
 #include <QTextEdit>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "pages/chat/chat_error_page.h"
 #include "pages/chat/chat_scaffold.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "pages/chat/chat_page_bar.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,10 @@
 #include "pages/chat/chat_menus.h"
 
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/general/busy_line.h"
+#include "widgets/general/busy/busy_line.h"
+#include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_icon_row.h"
-#include "widgets/general/positioned.h"
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"

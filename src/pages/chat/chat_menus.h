@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/controllers/chat_page_menu.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

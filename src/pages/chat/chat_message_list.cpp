@@ -4,12 +4,12 @@
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/circular_busy.h"
-#include "widgets/general/drag_axis_lock.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/swipe_row.h"
-#include "widgets/general/variable_container.h"
-#include "widgets/general/variable_container_controller.h"
+#include "widgets/general/busy/circular_busy.h"
+#include "widgets/general/layout/variable_container.h"
+#include "widgets/general/layout/variable_container_controller.h"
+#include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/scroll/swipe_row.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QEvent>
 #include <QScrollArea>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/variable_container.h"
-#include "widgets/general/variable_container_controller.h"
+#include "widgets/general/layout/variable_container.h"
+#include "widgets/general/layout/variable_container_controller.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QHash>
 #include <QPointer>

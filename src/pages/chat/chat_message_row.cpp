@@ -2,8 +2,8 @@
 
 #include "framework/detached.h"
 #include "utils/corvane/chat/chat_message.h"
-#include "widgets/general/chat_message_display.h"
-#include "widgets/general/swipe_row.h"
+#include "widgets/general/chat/chat_message_display.h"
+#include "widgets/general/scroll/swipe_row.h"
 
 #include <QVBoxLayout>
 

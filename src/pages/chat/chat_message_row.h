@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/swipe_row.h"
+#include "widgets/general/scroll/swipe_row.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 #include <QSharedPointer>

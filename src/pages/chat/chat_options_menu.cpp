@@ -1,6 +1,6 @@
 #include "pages/chat/chat_options_menu.h"
 
-#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/menu/settings_menu_row.h"
 
 ChatOptionsMenu::ChatOptionsMenu(QWidget *parent)
     : RightMenu(

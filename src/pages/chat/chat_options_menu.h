@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/right_menu.h"
+#include "widgets/general/menu/right_menu.h"
 
 // The side drawer of a chat page, 200 wide at the trailing edge: for now a "Settings" title,
 // where the channel's options will go.

@@ -2,7 +2,7 @@
 
 #include "framework/navigator.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/pill_box.h"
+#include "widgets/general/controls/pill_box.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
 

@@ -15,15 +15,15 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_controller.h"
 
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/file_picker.h"
-#include "widgets/general/loading_page_spinner.h"
-#include "widgets/general/measure_size.h"
-#include "widgets/general/project_box.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/variable_container_controller.h"
+#include "widgets/dialogs/file_picker.h"
+#include "widgets/general/busy/loading_page_spinner.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/layout/measure_size.h"
+#include "widgets/general/layout/variable_container_controller.h"
+#include "widgets/general/projects/project_box.h"
+#include "widgets/general/text/styled_text.h"
 #include <QTextEdit>
 
 #include <QEvent>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "framework/lifeline.h"
-#include "framework/watching_widget.h"
 #include "pages/chat/chat_message_list.h"
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/general/chat_input_controller.h"
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/loading_page_spinner.h"
-#include "widgets/general/measure_size.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/busy/loading_page_spinner.h"
+#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/layout/measure_size.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QTextEdit>
 

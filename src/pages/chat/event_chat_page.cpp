@@ -12,7 +12,7 @@
 #include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_controller.h"
 
 #include <QTextEdit>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/lifeline.h"
-#include "framework/watching_widget.h"
 #include "pages/chat/chat_error_page.h"
 #include "pages/chat/chat_scaffold.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "utils/corvane/chat/chat_service_mode.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

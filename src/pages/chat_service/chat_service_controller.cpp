@@ -1,7 +1,7 @@
 #include "pages/chat_service/chat_service_controller.h"
 
-#include "framework/provider.h"
 #include "utils/corvane/chat/chat_service_mode_info.h"
+#include "widgets/view/provider.h"
 
 namespace {
 

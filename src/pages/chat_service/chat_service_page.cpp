@@ -1,6 +1,5 @@
 #include "pages/chat_service/chat_service_page.h"
 
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "framework/section_page.h"
 #include "pages/chat/chat_headers.h"
@@ -15,13 +14,15 @@
 #include "utils/extensions/theme_data_ex.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/drag_axis_lock.h"
+#include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
-#include "widgets/general/positioned.h"
-#include "widgets/general/swipe_row.h"
+#include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/scroll/swipe_row.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/svg/svg_string_source.h"
+#include "widgets/view/provider.h"
 
 #include <QPainter>
 #include <QScrollArea>

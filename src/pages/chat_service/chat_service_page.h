@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "pages/chat_service/chat_service_bar.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

@@ -1,10 +1,8 @@
 #include "pages/login/login_page.h"
 
 #include "framework/detached.h"
-#include "framework/input_decoration.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "pages/login/login_error_box.h"
 #include "pages/login/phase_switcher.h"
 #include "pages/login/sign_in_field.h"
@@ -15,10 +13,12 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/bouncing_dots.h"
-#include "widgets/general/pill_box_button.h"
-#include "widgets/general/svg_corvane_icon_text.h"
+#include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/controls/pill_box_button.h"
+#include "widgets/general/pictures/svg_corvane_icon_text.h"
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/input_decoration.h"
+#include "widgets/view/provider.h"
 
 #include <QAction>
 #include <QCoroFuture>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/lifeline.h"
-#include "framework/watching_widget.h"
 #include "pages/login/login_page_state.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "pages/login/sign_in_field.h"
 
-#include "framework/input_decoration.h"
 #include "framework/theme_data.h"
 #include "utils/extensions/theme_data_ex.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/input_decoration.h"
 
 #include <QIcon>
 #include <QLineEdit>

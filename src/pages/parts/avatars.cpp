@@ -1,10 +1,10 @@
 #include "pages/parts/avatars.h"
 
-#include "framework/media_query.h"
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/app_container/app_container_size.h"
-#include "widgets/general/full_avatar.h"
+#include "widgets/general/people/full_avatar.h"
+#include "widgets/view/media_query.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

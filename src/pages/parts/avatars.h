@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/full_avatar.h"
+#include "widgets/general/people/full_avatar.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/route.h"
-#include "framework/watching_widget.h"
 #include "utils/corvane/link_type.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QSharedPointer>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/ink_well.h"
+#include "widgets/general/controls/ink_well.h"
 
 #include <QVariantAnimation>
 

@@ -2,9 +2,7 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
-#include "framework/media_query.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "framework/text_style.h"
 #include "pages/parts/count_badge.h"
 #include "utils/corvane/services/service_base.h"
@@ -13,9 +11,11 @@
 #include "utils/settings/settings.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/corvane_url.h"
+#include "widgets/general/links/corvane_url.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/svg/svg_string_source.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QPainter>
 

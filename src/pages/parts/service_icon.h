@@ -4,7 +4,7 @@
 #include "pages/parts/service_sheet_calc.h"
 #include "utils/corvane/services/service_base.h"
 #include "utils/settings/service_type.h"
-#include "widgets/general/ink_well.h"
+#include "widgets/general/controls/ink_well.h"
 
 #include <QPointer>
 #include <QVariantAnimation>

@@ -1,8 +1,8 @@
 #include "pages/parts/service_icons.h"
 
-#include "framework/provider.h"
 #include "pages/parts/service_icon.h"
 #include "utils/corvane/services/services.h"
+#include "widgets/view/provider.h"
 
 #include <cmath>
 

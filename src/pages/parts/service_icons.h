@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "pages/parts/service_sheet_calc.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "utils/settings/service_type.h"
+#include "widgets/view/watching_widget.h"
 
 class QLabel;
 class SvgPictureView;

@@ -1,7 +1,6 @@
 #include "pages/services/filter_bar.h"
 
 #include "framework/detached.h"
-#include "framework/provider.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/user_data.h"
@@ -12,12 +11,13 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/project_picker.h"
-#include "widgets/general/avatar.h"
-#include "widgets/general/corvane_url.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/project_box.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/links/corvane_url.h"
+#include "widgets/general/people/avatar.h"
+#include "widgets/general/projects/project_box.h"
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/provider.h"
 
 #include <QHBoxLayout>
 

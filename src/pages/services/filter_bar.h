@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/avatar.h"
-#include "widgets/general/project_box.h"
+#include "widgets/general/people/avatar.h"
+#include "widgets/general/projects/project_box.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

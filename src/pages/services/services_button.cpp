@@ -1,6 +1,5 @@
 #include "pages/services/services_button.h"
 
-#include "framework/media_query.h"
 #include "pages/parts/count_badge.h"
 #include "utils/extensions/theme_data_ex.h"
 #include "widgets/corvane_colors.h"
@@ -8,6 +7,7 @@
 #include "widgets/icon_resolver.h"
 #include "widgets/painting/box_shadow.h"
 #include "widgets/svg/icons_small.h"
+#include "widgets/view/media_query.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/settings/service_type.h"
-#include "widgets/general/ink_well.h"
+#include "widgets/general/controls/ink_well.h"
 
 #include <QVariantAnimation>
 

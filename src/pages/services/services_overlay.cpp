@@ -1,10 +1,10 @@
 #include "pages/services/services_overlay.h"
 
-#include "framework/media_query.h"
 #include "pages/parts/avatars.h"
 #include "pages/parts/service_icons.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/app_container/app_container_size.h"
+#include "widgets/view/media_query.h"
 
 #include <QLinearGradient>
 #include <QPainter>

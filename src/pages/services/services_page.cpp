@@ -2,7 +2,6 @@
 
 #include "framework/detached.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "framework/section_page.h"
 #include "pages/placeholder/placeholder_page.h"
@@ -20,15 +19,16 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/menu/menu_seperator.h"
-#include "widgets/general/positioned.h"
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/provider.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

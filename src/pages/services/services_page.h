@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "pages/services/services_overlay.h"
 #include "utils/settings/service_type.h"
 #include "widgets/general/menu/title_bar_info.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 #include <QVariantAnimation>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "widgets/general/menu/title_bar_info.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "pages/services/sign_out_question.h"
 
 #include "framework/navigator.h"
-#include "widgets/general/custom_dialog.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/dialogs/custom_dialog.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QPointer>
 

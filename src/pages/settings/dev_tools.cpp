@@ -1,11 +1,11 @@
 #include "pages/settings/dev_tools.h"
 
-#include "framework/provider.h"
 #include "pages/settings/setting_data.h"
 #include "pages/settings/settings_page_frame.h"
 #include "utils/settings/settings.h"
 #include "widgets/general/menu/menu_section_title.h"
-#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/view/provider.h"
 
 #include <QVBoxLayout>
 

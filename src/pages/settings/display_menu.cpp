@@ -1,8 +1,8 @@
 #include "pages/settings/display_menu.h"
 
-#include "framework/provider.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/view/provider.h"
 
 #include <QVBoxLayout>
 

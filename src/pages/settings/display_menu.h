@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/theme_mode.h"
-#include "framework/watching_widget.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QList>
 #include <QPair>

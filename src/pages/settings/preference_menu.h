@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "utils/settings/corvane_web_view_type.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QList>
 #include <QPair>

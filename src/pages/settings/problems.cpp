@@ -1,10 +1,10 @@
 #include "pages/settings/problems.h"
 
-#include "framework/provider.h"
 #include "pages/settings/setting_data.h"
 #include "pages/settings/settings_page_frame.h"
 #include "utils/settings/settings.h"
 #include "widgets/general/menu/menu_section_title.h"
+#include "widgets/view/provider.h"
 
 #include <QVBoxLayout>
 

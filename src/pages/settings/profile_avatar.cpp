@@ -2,7 +2,7 @@
 
 #include "pages/settings/settings_icons.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/network_picture.h"
+#include "widgets/general/pictures/network_picture.h"
 #include "widgets/svg/svg_picture.h"
 
 #include <QPainter>

@@ -1,8 +1,6 @@
 #include "pages/settings/profile_login_page.h"
 
 #include "framework/detached.h"
-#include "framework/input_decoration.h"
-#include "framework/provider.h"
 #include "pages/login/login_error_box.h"
 #include "pages/login/phase_switcher.h"
 #include "pages/login/sign_in_field.h"
@@ -15,12 +13,14 @@
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/button.h"
-#include "widgets/general/circular_busy.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/svg_corvane_icon_text.h"
+#include "widgets/general/busy/circular_busy.h"
+#include "widgets/general/controls/button.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/pictures/svg_corvane_icon_text.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/input_decoration.h"
+#include "widgets/view/provider.h"
 
 #include <QAction>
 #include <QHBoxLayout>

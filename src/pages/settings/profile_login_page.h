@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/lifeline.h"
-#include "framework/watching_widget.h"
 #include "pages/settings/profile_login_state.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,6 @@
 #include "pages/settings/scale_page.h"
 
 #include "framework/log.h"
-#include "framework/provider.h"
 #include "pages/login/phase_switcher.h"
 #include "pages/settings/scale_math.h"
 #include "pages/settings/scale_picture_view.h"
@@ -16,13 +15,14 @@
 #include "utils/version.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/page_loading.h"
-#include "widgets/general/right_menu.h"
-#include "widgets/general/settings_menu_row.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/title_bar_icon.h"
+#include "widgets/general/busy/page_loading.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/menu/right_menu.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/provider.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "utils/extensions/json.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 #include <QSize>

@@ -3,7 +3,7 @@
 #include "pages/settings/setting_data.h"
 #include "pages/settings/settings_index.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QVBoxLayout>
 

@@ -2,15 +2,15 @@
 
 #include "framework/detached.h"
 #include "framework/navigator.h"
-#include "framework/provider.h"
 #include "pages/settings/setting_data.h"
 #include "pages/settings/settings_index.h"
 #include "pages/settings/settings_page_frame.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/corvane_url.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/separator.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/layout/separator.h"
+#include "widgets/general/links/corvane_url.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

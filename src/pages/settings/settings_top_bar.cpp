@@ -3,8 +3,8 @@
 #include "framework/navigator.h"
 #include "pages/settings/settings_icons.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/title_bar_icon.h"
+#include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "pages/settings/version_example.h"
 
-#include "framework/provider.h"
 #include "pages/settings/setting_data.h"
 #include "pages/settings/settings_page_frame.h"
 #include "utils/version.h"
-#include "widgets/general/button.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/version_dialog.h"
+#include "widgets/dialogs/version_dialog.h"
+#include "widgets/general/controls/button.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/view/provider.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/watching_widget.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 

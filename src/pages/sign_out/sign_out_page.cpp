@@ -6,8 +6,8 @@
 #include "utils/corvane/corvane.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/loading_page_spinner.h"
-#include "widgets/general/svg_corvane_icon_text.h"
+#include "widgets/general/busy/loading_page_spinner.h"
+#include "widgets/general/pictures/svg_corvane_icon_text.h"
 
 #include <QLabel>
 #include <QPointer>

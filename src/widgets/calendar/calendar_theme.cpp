@@ -1,7 +1,7 @@
 #include "widgets/calendar/calendar_theme.h"
 
-#include "framework/provider.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/provider.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "widgets/controllers/menu_controller.h"
 
 #include "framework/log.h"
-#include "framework/provider.h"
 #include "framework/registry.h"
+#include "widgets/view/provider.h"
 
 #include <QScopeGuard>
 #include <QWidget>

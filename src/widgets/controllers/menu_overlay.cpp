@@ -1,7 +1,7 @@
 #include "widgets/controllers/menu_overlay.h"
 
 #include "widgets/controllers/menu_controller.h"
-#include "widgets/general/positioned.h"
+#include "widgets/general/layout/positioned.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>

@@ -1,6 +1,6 @@
 #include "widgets/controllers/rollup_controller.h"
 
-#include "framework/provider.h"
+#include "widgets/view/provider.h"
 
 #include <algorithm>
 

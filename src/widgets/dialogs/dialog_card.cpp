@@ -1,10 +1,10 @@
 #include "widgets/dialogs/dialog_card.h"
 
 #include "widgets/corvane_theme.h"
-#include "widgets/general/dialog_container.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/dialogs/dialog_container.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/dialog_placement.h"
+#include "widgets/dialogs/dialog_placement.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QMargins>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "widgets/dialogs/dialog_field.h"
 
-#include "framework/input_decoration.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/input_decoration.h"
 
 #include <QLineEdit>
 

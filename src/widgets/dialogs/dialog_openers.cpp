@@ -4,9 +4,9 @@
 #include "widgets/dialogs/chat_message.h"
 #include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/persona.h"
+#include "widgets/dialogs/persona_dialog_opener.h"
 #include "widgets/dialogs/turn_off.h"
-#include "widgets/general/persona_dialog_opener.h"
-#include "widgets/general/settings_menu_row.h"
+#include "widgets/general/menu/settings_menu_row.h"
 
 namespace {
 

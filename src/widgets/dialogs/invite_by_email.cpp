@@ -2,17 +2,17 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
-#include "framework/provider.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/custom_dialog.h"
 #include "widgets/dialogs/dialog_field.h"
-#include "widgets/general/button.h"
-#include "widgets/general/custom_dialog.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/button.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

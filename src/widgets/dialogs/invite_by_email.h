@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/lifeline.h"
-#include "framework/watching_widget.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
 #include <QSharedPointer>

@@ -2,9 +2,9 @@
 
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/avatar.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/people/avatar.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_services.h"
 #include "widgets/svg/svg_picture_view.h"
 

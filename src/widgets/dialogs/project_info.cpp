@@ -1,9 +1,9 @@
 #include "widgets/dialogs/project_info.h"
 
-#include "widgets/general/custom_dialog.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/overflow_text.h"
-#include "widgets/general/project_icon.h"
+#include "widgets/dialogs/custom_dialog.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/projects/project_icon.h"
+#include "widgets/general/text/overflow_text.h"
 
 #include <QHBoxLayout>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/watching_widget.h"
 #include "utils/corvane/project.h"
 #include "widgets/dialogs/project_picker_answer.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
 #include <QPointer>

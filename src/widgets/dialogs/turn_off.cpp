@@ -1,18 +1,18 @@
 #include "widgets/dialogs/turn_off.h"
 
-#include "framework/view_clock.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/next_timer.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/custom_dialog.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/dialogs/custom_dialog.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
 #include <QRadioButton>

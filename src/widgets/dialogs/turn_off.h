@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/turn_off_dialog_answer.h"
+#include "widgets/dialogs/turn_off_dialog_answer.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
 #include <QDateTime>

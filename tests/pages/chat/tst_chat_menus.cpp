@@ -5,11 +5,11 @@
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/general/busy_line.h"
+#include "widgets/general/busy/busy_line.h"
+#include "widgets/general/controls/pill_box.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_icon_row.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

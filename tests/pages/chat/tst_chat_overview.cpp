@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "pages/chat/chat_message_row.h"
 #include "pages/chat_service/chat_service_bar.h"
@@ -9,10 +8,11 @@
 #include "utils/corvane/chat_rig.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/general/fading_circle.h"
+#include "widgets/general/busy/fading_circle.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/swipe_row.h"
+#include "widgets/general/scroll/swipe_row.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -11,14 +11,14 @@
 #include "utils/corvane/chat_rig.h"
 #include "utils/corvane/uploads/file_upload.h"
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/general/chat_input_controller.h"
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/drag_axis_lock.h"
-#include "widgets/general/loading_page_spinner.h"
+#include "widgets/general/busy/loading_page_spinner.h"
+#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/controls/pill_box.h"
 #include "widgets/general/menu/menu_icon_row.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/project_box.h"
-#include "widgets/general/swipe_row.h"
+#include "widgets/general/projects/project_box.h"
+#include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/scroll/swipe_row.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/chat_error_page.h"
@@ -12,8 +11,9 @@
 #include "utils/corvane/chat_rig.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/general/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
-#include "widgets/general/positioned.h"
+#include "widgets/general/layout/positioned.h"
+#include "widgets/view/provider.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>

@@ -10,14 +10,14 @@
 #include "widgets/dialogs/chat_message.h"
 #include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/chat_tags_controller.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/dialog_openers.h"
-#include "widgets/general/dialog_host.h"
+#include "widgets/dialogs/modal_layer.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/menu_cancel_save.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
-#include "widgets/general/modal_layer.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,10 +2,10 @@
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "widgets/dialogs/dialog_card.h"
-#include "widgets/general/dialog_container.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/dialogs/dialog_container.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QTest>
 

@@ -1,5 +1,4 @@
 #include "framework/detached.h"
-#include "framework/view_clock.h"
 #include "support/fake_people.h"
 #include "support/fake_service.h"
 #include "support/process_state.h"
@@ -11,13 +10,14 @@
 #include "utils/corvane/persona.h"
 #include "utils/platform/network_image_loader.h"
 #include "widgets/dialogs/chat_message.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/invite_by_email.h"
 #include "widgets/dialogs/persona.h"
 #include "widgets/dialogs/turn_off.h"
-#include "widgets/general/avatar.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/raised_button.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/people/avatar.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/view_clock.h"
 
 #include <QBuffer>
 #include <QLineEdit>

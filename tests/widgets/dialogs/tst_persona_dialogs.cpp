@@ -5,15 +5,15 @@
 #include "support/theme_fixture.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/dialog_openers.h"
 #include "widgets/dialogs/invite_by_email.h"
 #include "widgets/dialogs/persona.h"
-#include "widgets/general/corvane_html.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/chat/corvane_html.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -4,11 +4,11 @@
 #include "support/test_await.h"
 #include "utils/corvane/project.h"
 #include "utils/service_config.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/project_info.h"
 #include "widgets/dialogs/project_picker.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/overflow_text.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/text/overflow_text.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,5 +1,4 @@
 #include "framework/frame_callbacks.h"
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "support/screen_capture.h"
 #include "utils/corvane/corvane.h"
@@ -16,10 +15,11 @@
 #include "widgets/general/app_container/title_bar.h"
 #include "widgets/general/app_container/window_button.h"
 #include "widgets/general/app_container/window_resize_edge.h"
-#include "widgets/general/positioned.h"
-#include "widgets/general/text_scale_toggle.h"
-#include "widgets/general/theme_toggle.h"
+#include "widgets/general/dev/text_scale_toggle.h"
+#include "widgets/general/dev/theme_toggle.h"
+#include "widgets/general/layout/positioned.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>

@@ -3,13 +3,13 @@
 #include "support/session_fixture.h"
 #include "utils/corvane/persona.h"
 #include "utils/platform/network_image_loader.h"
-#include "widgets/general/attendees_avatars.h"
-#include "widgets/general/avatar.h"
-#include "widgets/general/avatar_with_name.h"
-#include "widgets/general/bouncing_dots.h"
-#include "widgets/general/full_avatar.h"
-#include "widgets/general/persona_avatar_view.h"
-#include "widgets/general/persona_name.h"
+#include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/people/attendees_avatars.h"
+#include "widgets/general/people/avatar.h"
+#include "widgets/general/people/avatar_with_name.h"
+#include "widgets/general/people/full_avatar.h"
+#include "widgets/general/people/persona_avatar_view.h"
+#include "widgets/general/people/persona_name.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,5 +1,4 @@
 #include "framework/completer.h"
-#include "framework/provider.h"
 #include "support/fake_service.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
@@ -10,8 +9,9 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/chat_message_display.h"
+#include "widgets/general/chat/chat_message_display.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QBuffer>
 #include <QCoroFuture>

@@ -1,4 +1,3 @@
-#include "framework/rich_text_document.h"
 #include "support/fake_updates.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
@@ -6,14 +5,15 @@
 #include "utils/corvane/project.h"
 #include "utils/corvane/uploads/file_upload.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/chat_input.h"
-#include "widgets/general/chat_input_controller.h"
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/editor_file_upload.h"
-#include "widgets/general/file_block_embed.h"
-#include "widgets/general/file_embed_builder.h"
-#include "widgets/general/line_spinner.h"
-#include "widgets/general/pill_box.h"
+#include "widgets/general/busy/line_spinner.h"
+#include "widgets/general/chat/chat_input.h"
+#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/uploads/editor_file_upload.h"
+#include "widgets/general/uploads/file_block_embed.h"
+#include "widgets/general/uploads/file_embed_builder.h"
+#include "widgets/view/rich_text_document.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,3 @@
-#include "framework/rich_text_document.h"
-#include "framework/rich_text_embeds.h"
 #include "support/fake_updates.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
@@ -9,12 +7,14 @@
 #include "utils/corvane/project.h"
 #include "utils/corvane/uploads/file_upload.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/chat_input.h"
-#include "widgets/general/chat_input_controller.h"
-#include "widgets/general/chat_input_line.h"
-#include "widgets/general/editor_file_upload.h"
-#include "widgets/general/file_embed_builder.h"
+#include "widgets/general/chat/chat_input.h"
+#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/uploads/editor_file_upload.h"
+#include "widgets/general/uploads/file_embed_builder.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/rich_text_document.h"
+#include "widgets/view/rich_text_embeds.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "support/fake_service.h"
 #include "support/process_state.h"
 #include "support/theme_fixture.h"
@@ -7,12 +6,13 @@
 #include "utils/corvane/persona.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/chat_message_display.h"
-#include "widgets/general/chat_message_header.h"
-#include "widgets/general/corvane_html.h"
-#include "widgets/general/ink_well.h"
-#include "widgets/general/line_spinner.h"
+#include "widgets/general/busy/line_spinner.h"
+#include "widgets/general/chat/chat_message_display.h"
+#include "widgets/general/chat/chat_message_header.h"
+#include "widgets/general/chat/corvane_html.h"
+#include "widgets/general/controls/ink_well.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/provider.h"
 
 #include <QLabel>
 #include <QTest>

@@ -3,11 +3,11 @@
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/corvane_url.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/labled_checkbox.h"
-#include "widgets/general/marrowby_url_ask_dialog.h"
-#include "widgets/general/pill_box_button.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/marrowby_url_ask_dialog.h"
+#include "widgets/general/controls/labled_checkbox.h"
+#include "widgets/general/controls/pill_box_button.h"
+#include "widgets/general/links/corvane_url.h"
 
 #include <QCheckBox>
 #include <QTest>

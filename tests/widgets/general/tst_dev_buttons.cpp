@@ -1,15 +1,15 @@
 #include "database/log_row.h"
-#include "framework/provider.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/theme_fixture.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/debug_refresh_info.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/log_row_dialog.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_scale_toggle.h"
-#include "widgets/general/theme_toggle.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/log_row_dialog.h"
+#include "widgets/general/dev/debug_refresh_info.h"
+#include "widgets/general/dev/text_scale_toggle.h"
+#include "widgets/general/dev/theme_toggle.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 

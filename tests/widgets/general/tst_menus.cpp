@@ -1,7 +1,8 @@
-#include "framework/provider.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_cancel_save.h"
 #include "widgets/general/menu/menu_child_row.h"
@@ -10,13 +11,12 @@
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/menu/menu_seperator_vertical.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/right_menu.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/menu/right_menu.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QGraphicsOpacityEffect>
 

@@ -1,4 +1,3 @@
-#include "framework/provider.h"
 #include "framework/registry.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
@@ -6,6 +5,7 @@
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_cancel_save.h"
 #include "widgets/general/menu/menu_child_row.h"
@@ -14,12 +14,12 @@
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/menu/menu_seperator_vertical.h"
-#include "widgets/general/positioned.h"
-#include "widgets/general/right_menu.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/menu/right_menu.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

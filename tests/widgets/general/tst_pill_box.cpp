@@ -1,11 +1,11 @@
-#include "framework/provider.h"
 #include "support/theme_fixture.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/pill_box.h"
-#include "widgets/general/pill_box_button.h"
-#include "widgets/general/pill_box_radio.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/pill_box_button.h"
+#include "widgets/general/controls/pill_box_radio.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,9 +3,9 @@
 #include "support/session_fixture.h"
 #include "utils/corvane/project.h"
 #include "utils/platform/network_image_loader.h"
-#include "widgets/general/overflow_text.h"
-#include "widgets/general/project_box.h"
-#include "widgets/general/project_icon.h"
+#include "widgets/general/projects/project_box.h"
+#include "widgets/general/projects/project_icon.h"
+#include "widgets/general/text/overflow_text.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_data.h"
 

@@ -4,12 +4,12 @@
 #include "support/test_await.h"
 #include "utils/corvane/persona.h"
 #include "utils/platform/site_icon_finder.h"
-#include "widgets/general/corvane_html.h"
-#include "widgets/general/highlight_match_text.h"
-#include "widgets/general/paragraph_text.h"
-#include "widgets/general/persona_dialog_opener.h"
-#include "widgets/general/site.h"
-#include "widgets/general/string_rich_text.h"
+#include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/general/chat/corvane_html.h"
+#include "widgets/general/links/site.h"
+#include "widgets/general/links/string_rich_text.h"
+#include "widgets/general/text/highlight_match_text.h"
+#include "widgets/general/text/paragraph_text.h"
 
 #include <QStandardPaths>
 #include <QTest>

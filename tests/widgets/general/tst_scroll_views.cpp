@@ -1,7 +1,7 @@
 #include "support/theme_fixture.h"
-#include "widgets/general/free_scroll_view.h"
-#include "widgets/general/more_arrow.h"
-#include "widgets/general/more_list_view.h"
+#include "widgets/general/scroll/free_scroll_view.h"
+#include "widgets/general/scroll/more_arrow.h"
+#include "widgets/general/scroll/more_list_view.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

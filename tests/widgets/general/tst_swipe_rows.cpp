@@ -1,7 +1,7 @@
-#include "widgets/general/custom_scroll_behavior.h"
-#include "widgets/general/drag_axis_lock.h"
-#include "widgets/general/fading_circle.h"
-#include "widgets/general/swipe_row.h"
+#include "widgets/general/busy/fading_circle.h"
+#include "widgets/general/scroll/custom_scroll_behavior.h"
+#include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/scroll/swipe_row.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,12 +1,12 @@
-#include "framework/provider.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
 #include "utils/version.h"
+#include "widgets/dialogs/custom_dialog.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/version_dialog.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/custom_dialog.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/version_dialog.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 

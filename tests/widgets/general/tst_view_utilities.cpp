@@ -1,12 +1,12 @@
-#include "framework/media_query.h"
-#include "framework/page_controller.h"
-#include "framework/provider.h"
-#include "framework/watching_widget.h"
-#include "widgets/general/input_decoration_ex.h"
-#include "widgets/general/logo_over_corvane.h"
-#include "widgets/general/page_controller_ex.h"
-#include "widgets/general/std_text_height.h"
-#include "widgets/general/svg_corvane_icon_text.h"
+#include "widgets/dialogs/logo_over_corvane.h"
+#include "widgets/general/pictures/svg_corvane_icon_text.h"
+#include "widgets/general/scroll/page_controller_ex.h"
+#include "widgets/general/text/input_decoration_ex.h"
+#include "widgets/general/text/std_text_height.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/page_controller.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

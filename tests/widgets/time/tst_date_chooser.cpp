@@ -1,5 +1,3 @@
-#include "framework/provider.h"
-#include "framework/view_clock.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
@@ -13,6 +11,8 @@
 #include "widgets/general/chooser/month_chooser.h"
 #include "widgets/general/chooser/year_chooser.h"
 #include "widgets/svg/svg_source.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
 
 #include <QSignalSpy>
 #include <QTest>

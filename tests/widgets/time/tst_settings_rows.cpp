@@ -1,11 +1,11 @@
-#include "framework/provider.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
-#include "widgets/general/settings_menu_row.h"
-#include "widgets/general/settings_system_block.h"
-#include "widgets/general/styled_text.h"
-#include "widgets/general/toggle_switch.h"
+#include "widgets/general/controls/toggle_switch.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/menu/settings_system_block.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>

@@ -1,6 +1,3 @@
-#include "framework/provider.h"
-#include "framework/view_clock.h"
-#include "framework/watching_widget.h"
 #include "support/screen_capture.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
@@ -8,11 +5,11 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/calendar_selector.h"
 #include "widgets/general/chooser/custom_calendar_date_icon.h"
-#include "widgets/general/settings_menu_row.h"
-#include "widgets/general/settings_system_block.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/menu/settings_system_block.h"
 #include "widgets/general/strip/item_list_view.h"
 #include "widgets/general/strip/item_scroll_controller.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/countdown_timer.h"
 #include "widgets/general/time/date_time_pickers.h"
 #include "widgets/general/time/from_time_short.h"
@@ -23,6 +20,9 @@
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

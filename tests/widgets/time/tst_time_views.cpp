@@ -1,7 +1,6 @@
-#include "framework/view_clock.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/countdown_timer.h"
 #include "widgets/general/time/date_time_pickers.h"
 #include "widgets/general/time/from_time_short.h"
@@ -10,6 +9,7 @@
 #include "widgets/general/time/simple_date.h"
 #include "widgets/general/time/simple_date_time.h"
 #include "widgets/general/time/simple_time.h"
+#include "widgets/view/view_clock.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

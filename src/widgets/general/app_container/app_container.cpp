@@ -1,7 +1,6 @@
 #include "widgets/general/app_container/app_container.h"
 
 #include "framework/log.h"
-#include "framework/provider.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/notifications.h"
 #include "utils/extensions/string_colors.h"
@@ -9,15 +8,16 @@
 #include "utils/version.h"
 #include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/menu_overlay.h"
+#include "widgets/dialogs/version_dialog.h"
 #include "widgets/general/app_container/app_container_background.h"
 #include "widgets/general/app_container/app_container_size.h"
 #include "widgets/general/app_container/page_column.h"
 #include "widgets/general/app_container/title_bar.h"
 #include "widgets/general/app_container/window_resize_edge.h"
-#include "widgets/general/shift_right_fixer.h"
-#include "widgets/general/text_scale_toggle.h"
-#include "widgets/general/theme_toggle.h"
-#include "widgets/general/version_dialog.h"
+#include "widgets/general/dev/text_scale_toggle.h"
+#include "widgets/general/dev/theme_toggle.h"
+#include "widgets/general/layout/shift_right_fixer.h"
+#include "widgets/view/provider.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>

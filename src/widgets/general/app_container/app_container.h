@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/media_query.h"
-#include "framework/watching_widget.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/watching_widget.h"
 
 #include <QList>
 

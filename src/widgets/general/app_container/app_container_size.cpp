@@ -1,6 +1,6 @@
 #include "widgets/general/app_container/app_container_size.h"
 
-#include "framework/provider.h"
+#include "widgets/view/provider.h"
 
 AppContainerSize::AppContainerSize(QSizeF size, QObject *parent)
     : SafeChangeNotifier(parent), m_size(size)

@@ -1,8 +1,8 @@
 #include "widgets/general/app_container/title_bar.h"
 
-#include "framework/media_query.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/window_button.h"
+#include "widgets/view/media_query.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/watching_widget.h"
+#include "widgets/view/watching_widget.h"
 
 // One of the window's own minimise, maximise and close buttons on the frame's title bar (the
 // main window has no system frame). Its background and glyph take the window-button colours of

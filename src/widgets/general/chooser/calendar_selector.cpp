@@ -1,8 +1,5 @@
 #include "widgets/general/chooser/calendar_selector.h"
 
-#include "framework/media_query.h"
-#include "framework/provider.h"
-#include "framework/view_clock.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/max_text_size.h"
 #include "utils/extensions/today.h"
@@ -11,8 +8,11 @@
 #include "widgets/general/chooser/day_chooser.h"
 #include "widgets/general/chooser/month_chooser.h"
 #include "widgets/general/chooser/year_chooser.h"
-#include "widgets/general/separator.h"
+#include "widgets/general/layout/separator.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
 
 #include <QVBoxLayout>
 

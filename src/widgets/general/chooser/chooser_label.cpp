@@ -1,7 +1,7 @@
 #include "widgets/general/chooser/chooser_label.h"
 
-#include "framework/media_query.h"
-#include "framework/view_watcher.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/view_watcher.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/page_controller.h"
+#include "widgets/view/page_controller.h"
 
 #include <QElapsedTimer>
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "widgets/general/chooser/date_time_controller.h"
 
-#include "framework/view_clock.h"
+#include "widgets/view/view_clock.h"
 
 DateTimeController::DateTimeController(std::optional<QDateTime> dateTime, QObject *parent)
     : QObject(parent), m_dateTime(dateTime.value_or(ViewClock::now()))

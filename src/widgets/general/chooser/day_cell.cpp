@@ -1,8 +1,8 @@
 #include "widgets/general/chooser/day_cell.h"
 
-#include "framework/media_query.h"
 #include "framework/text_style.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/view/media_query.h"
 
 #include <QPainter>
 

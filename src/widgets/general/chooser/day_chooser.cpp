@@ -1,10 +1,10 @@
 #include "widgets/general/chooser/day_chooser.h"
 
-#include "framework/view_clock.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/general/chooser/date_time_controller.h"
 #include "widgets/general/chooser/month_chooser.h"
+#include "widgets/view/view_clock.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/chooser/chooser_label.h"
-#include "widgets/general/pill_box_radio.h"
+#include "widgets/general/controls/pill_box_radio.h"
 
 #include <cmath>
 

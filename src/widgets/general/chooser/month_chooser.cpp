@@ -1,8 +1,8 @@
 #include "widgets/general/chooser/month_chooser.h"
 
-#include "framework/view_clock.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/general/chooser/date_time_controller.h"
+#include "widgets/view/view_clock.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #include "widgets/general/chooser/period_chooser.h"
 
-#include "framework/view_clock.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/chooser/chooser_label.h"
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/general/chooser/date_time_controller.h"
-#include "widgets/general/pill_box.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
 

@@ -3,7 +3,7 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/decorations.h"
-#include "widgets/general/pill_box.h"
+#include "widgets/general/controls/pill_box.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "widgets/general/menu/menu_cancel_save.h"
 
-#include "widgets/general/button.h"
-#include "widgets/general/raised_button.h"
-#include "widgets/general/text_button.h"
+#include "widgets/general/controls/button.h"
+#include "widgets/general/controls/raised_button.h"
+#include "widgets/general/controls/text_button.h"
 
 #include <QHBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/general/pill_box.h"
-#include "widgets/general/pill_box_state.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/pill_box_state.h"
 
 class StyledText;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/text_container.h"
+#include "widgets/general/text/text_container.h"
 
 // The title of a section of a menu: a `TextContainer::general` (20.4, left-aligned, 6 above
 // and below).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/separator.h"
+#include "widgets/general/layout/separator.h"
 
 // A thin line across a menu, 6 free above and below it.
 class MenuSeperator : public Separator

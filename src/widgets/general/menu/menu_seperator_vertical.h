@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/separator_vertical.h"
+#include "widgets/general/layout/separator_vertical.h"
 
 // A thin upright line between parts of a menu row, 6 free to its left and right.
 class MenuSeperatorVertical : public SeparatorVertical

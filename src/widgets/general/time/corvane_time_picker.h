@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/watching_widget.h"
-#include "widgets/general/dialog_placement.h"
+#include "widgets/dialogs/dialog_placement.h"
+#include "widgets/view/watching_widget.h"
 
 // The frame of the time picker: it shows the picker dialog unchanged, in the theme in force, and
 // follows a switch between light and dark while it is open.

@@ -2,7 +2,7 @@
 
 #include "utils/extensions/duration_ex.h"
 #include "widgets/corvane_colors.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/one_second_builder.h"
 
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "widgets/general/time/date_time_pickers.h"
 
-#include "widgets/general/button.h"
-#include "widgets/general/custom_dialog.h"
-#include "widgets/general/dialog_host.h"
-#include "widgets/general/text_button.h"
+#include "widgets/dialogs/custom_dialog.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/button.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/time/corvane_time_picker.h"
 
-#include "framework/view_watcher.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/view_watcher.h"
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>

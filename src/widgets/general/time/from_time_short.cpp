@@ -1,7 +1,7 @@
 #include "widgets/general/time/from_time_short.h"
 
-#include "framework/view_clock.h"
 #include "utils/extensions/date_time_ex.h"
+#include "widgets/view/view_clock.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 
 #include <QDateTime>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "widgets/general/time/simple_date.h"
 
 #include "framework/detached.h"
-#include "framework/view_clock.h"
 #include "utils/extensions/date_time_ex.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/date_time_pickers.h"
+#include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "framework/detached.h"
 #include "utils/extensions/date_time_ex.h"
-#include "widgets/general/styled_text.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/date_time_pickers.h"
 
 #include <QHBoxLayout>

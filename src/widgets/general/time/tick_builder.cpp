@@ -1,7 +1,7 @@
 #include "widgets/general/time/tick_builder.h"
 
-#include "framework/view_clock.h"
 #include "utils/extensions/next_timer.h"
+#include "widgets/view/view_clock.h"
 
 #include <QVBoxLayout>
 

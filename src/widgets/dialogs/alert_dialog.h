@@ -1,0 +1,34 @@
+#pragma once
+
+#include "widgets/dialogs/dialog_placement.h"
+#include "widgets/view/watching_widget.h"
+
+#include <QList>
+
+class StyledText;
+
+// The standard alert: a message over a row of flat buttons at the end, on the dialog surface
+// with slightly rounded corners. Placed as dialogs usually are (40 from the window's sides,
+// at least 280 wide).
+class AlertDialog : public WatchingWidget, public DialogPlacement
+{
+    Q_OBJECT
+public:
+    static constexpr double radius = 4;
+    static constexpr QMargins contentPadding{24, 20, 24, 24};
+    static constexpr int actionsPadding = 8;
+
+    AlertDialog(const QString &message, const QList<QWidget *> &actions, QWidget *parent = nullptr);
+
+    StyledText *message() const { return m_message; }
+    const QList<QWidget *> &actions() const { return m_actions; }
+
+    QRect placeIn(const QRect &area) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    StyledText *m_message;
+    QList<QWidget *> m_actions;
+};

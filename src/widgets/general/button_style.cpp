@@ -1,8 +1,0 @@
-#include "widgets/general/button_style.h"
-
-#include <algorithm>
-
-double ButtonStyle::maxElevation() const
-{
-    return std::max({elevation, hoverElevation, pressedElevation, disabledElevation});
-}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "widgets/view/view_watcher.h"
+
+#include <QHash>
+#include <QSize>
+
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <optional>
+
+// HTML text from the service (a chat message) shown read-only in a selectable area whose text
+// can be copied with the standard context menu. A link to a person's picture
+// ("avatar:...id=<digits>") opens that person's dialog (`PersonaDialogOpener`); every other
+// link opens through `corvaneUrl`, which opens only http and https addresses and signs in only
+// on the service's own hosts.
+//
+// The HTML is outside input: nothing it names is loaded (no pictures or style sheets from
+// files, shares or other hosts; a picture takes no room), and it runs nothing. Text and links
+// take the theme's body text and the brand blue.
+class CorvaneHtml : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit CorvaneHtml(const QString &content, QWidget *parent = nullptr);
+
+    // "^avatar\:.*id=([0-9]*)": its group is the person's identifier.
+    static const QRegularExpression &rHrefAvatar();
+
+    const QString &content() const { return m_content; }
+    // Shows other HTML (nothing happens for the same).
+    void setContent(const QString &content);
+
+    // Handles a tapped link's address.
+    void openLink(const QString &href);
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+
+    QString m_content;
+    // Heights by width since the text or its font last changed: layouts ask for them often.
+    mutable QHash<int, int> m_heights;
+    mutable std::optional<QSize> m_sizeHint;
+    ViewWatcher m_watcher;
+};

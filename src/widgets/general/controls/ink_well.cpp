@@ -1,0 +1,348 @@
+#include "widgets/general/controls/ink_well.h"
+
+#include "widgets/corvane_theme.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+QPainterPath InkShape::path(const QRectF &box) const
+{
+    QPainterPath path;
+    if (kind == Kind::circle)
+        path.addEllipse(box.center(), radius, radius);
+    else
+        path.addRoundedRect(box, radius, radius);
+    return path;
+}
+
+InkWell::InkWell(QWidget *parent) : WatchingWidget(parent)
+{
+    m_splash.setStartValue(0.0);
+    m_splash.setEndValue(1.0);
+    m_splash.setDuration(splashMs);
+    m_splash.setEasingCurve(QEasingCurve::OutCubic);
+    m_fade.setStartValue(1.0);
+    m_fade.setEndValue(0.0);
+    m_fade.setDuration(fadeMs);
+    connect(&m_splash, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_fade, &QVariantAnimation::finished, this, [this] {
+        m_splash.stop();
+        update();
+    });
+    m_longPressTimer.setSingleShot(true);
+    m_longPressTimer.setInterval(longPressMs);
+    connect(&m_longPressTimer, &QTimer::timeout, this, [this] {
+        if (!m_pressed || !m_onLongPress)
+            return;
+        m_longPressed = true;
+        endSplash();
+        run(m_onLongPress);
+    });
+    m_singleTapTimer.setSingleShot(true);
+    connect(&m_singleTapTimer, &QTimer::timeout, this, [this] { run(m_onTap); });
+    setAttribute(Qt::WA_Hover);
+    updateInteractivity();
+}
+
+void InkWell::setOnTap(Action action)
+{
+    m_onTap = std::move(action);
+    updateInteractivity();
+}
+
+void InkWell::setOnDoubleTap(Action action)
+{
+    m_onDoubleTap = std::move(action);
+    updateInteractivity();
+}
+
+void InkWell::setOnLongPress(Action action)
+{
+    m_onLongPress = std::move(action);
+    updateInteractivity();
+}
+
+void InkWell::setInkShape(InkShape shape)
+{
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    update();
+}
+
+void InkWell::setInkColors(std::optional<InkColors> colors)
+{
+    m_inkColors = std::move(colors);
+    update();
+}
+
+void InkWell::setInkEnabled(bool enabled)
+{
+    if (enabled == m_inkEnabled)
+        return;
+    m_inkEnabled = enabled;
+    update();
+}
+
+bool InkWell::isSplashing() const
+{
+    return m_splash.state() == QAbstractAnimation::Running ||
+           m_fade.state() == QAbstractAnimation::Running || (m_pressed && m_inkEnabled);
+}
+
+void InkWell::updateInteractivity()
+{
+    const bool active = tappable() || m_onLongPress;
+    setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+    if (active)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    if (!active)
+        resetInk();
+    update();
+}
+
+void InkWell::paintSurface(QPainter &) {}
+
+void InkWell::paintInk(QPainter &painter)
+{
+    if (!m_inkEnabled || !(tappable() || m_onLongPress))
+        return;
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const InkColors colors =
+        m_inkColors.value_or(InkColors{theme.hoverColor, theme.highlightColor, theme.splashColor});
+    const QPainterPath shape = m_shape.path(inkBox());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(shape);
+    painter.setPen(Qt::NoPen);
+    if (hasFocus() && m_focusVisible)
+        painter.fillPath(shape, theme.focusColor);
+    if (m_hovered)
+        painter.fillPath(shape, colors.hover);
+    if (m_pressed)
+        painter.fillPath(shape, colors.highlight);
+    const bool splashing = m_splash.state() == QAbstractAnimation::Running ||
+                           m_fade.state() == QAbstractAnimation::Running || m_pressed;
+    if (splashing) {
+        // The ripple grows until it covers the farthest corner of the shape.
+        const QRectF box = shape.boundingRect();
+        double reach = 0;
+        for (const QPointF corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            reach = std::max(reach, std::hypot(corner.x() - m_splashCentre.x(),
+                                               corner.y() - m_splashCentre.y()));
+        const double progress = m_splash.state() == QAbstractAnimation::Running
+                                    ? m_splash.currentValue().toDouble()
+                                    : 1.0;
+        const double opacity =
+            m_fade.state() == QAbstractAnimation::Running ? m_fade.currentValue().toDouble() : 1.0;
+        QColor splash = colors.splash;
+        splash.setAlphaF(float(splash.alphaF() * opacity));
+        painter.setBrush(splash);
+        const double radius = reach * progress;
+        painter.drawEllipse(m_splashCentre, radius, radius);
+    }
+    painter.restore();
+}
+
+void InkWell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintSurface(painter);
+    paintInk(painter);
+}
+
+void InkWell::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !(tappable() || m_onLongPress)) {
+        WatchingWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_pressed = true;
+    m_longPressed = false;
+    if (m_onLongPress)
+        m_longPressTimer.start();
+    startSplash(event->position());
+}
+
+void InkWell::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed) {
+        WatchingWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    // Dragging out of the surface gives the press up, as the platform's buttons do.
+    if (!rect().contains(event->position().toPoint()))
+        release(false);
+}
+
+void InkWell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        WatchingWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    release(rect().contains(event->position().toPoint()));
+}
+
+void InkWell::release(bool inside)
+{
+    m_pressed = false;
+    m_longPressTimer.stop();
+    endSplash();
+    if (!inside || m_longPressed) {
+        m_longPressed = false;
+        return;
+    }
+    if (m_onDoubleTap) {
+        if (m_singleTapTimer.isActive()) {
+            m_singleTapTimer.stop();
+            run(m_onDoubleTap);
+            return;
+        }
+        // A first tap waits to see whether a second one follows.
+        m_singleTapTimer.start(QApplication::doubleClickInterval());
+        return;
+    }
+    run(m_onTap);
+}
+
+void InkWell::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (tappable() && !event->isAutoRepeat() &&
+        (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+         key == Qt::Key_Select)) {
+        event->accept();
+        activate();
+        return;
+    }
+    WatchingWidget::keyPressEvent(event);
+}
+
+void InkWell::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    WatchingWidget::enterEvent(event);
+}
+
+void InkWell::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    WatchingWidget::leaveEvent(event);
+}
+
+void InkWell::hideEvent(QHideEvent *event)
+{
+    // Nothing animates on a hidden surface; a press in progress is given up.
+    m_pressed = false;
+    m_hovered = false;
+    m_longPressTimer.stop();
+    resetInk();
+    WatchingWidget::hideEvent(event);
+}
+
+void InkWell::focusInEvent(QFocusEvent *event)
+{
+    // The focus shows when the keyboard brought it, not when a click or a dialog opening did.
+    m_focusVisible = event->reason() == Qt::TabFocusReason ||
+                     event->reason() == Qt::BacktabFocusReason ||
+                     event->reason() == Qt::ShortcutFocusReason;
+    update();
+    WatchingWidget::focusInEvent(event);
+}
+
+void InkWell::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    WatchingWidget::focusOutEvent(event);
+}
+
+void InkWell::startSplash(QPointF centre)
+{
+    m_fade.stop();
+    m_splashCentre = centre;
+    if (m_inkEnabled && isVisible())
+        m_splash.start();
+    update();
+}
+
+void InkWell::endSplash()
+{
+    if (m_inkEnabled && isVisible())
+        m_fade.start();
+    update();
+}
+
+void InkWell::resetInk()
+{
+    m_splash.stop();
+    m_fade.stop();
+    update();
+}
+
+void InkWell::activate()
+{
+    if (!tappable() || !isEnabled())
+        return;
+    startSplash(QRectF(rect()).center());
+    endSplash();
+    run(m_onTap ? m_onTap : m_onDoubleTap);
+}
+
+void InkWell::activateLongPress()
+{
+    if (isEnabled())
+        run(m_onLongPress);
+}
+
+QString InkWell::accessibleText() const
+{
+    QStringList texts;
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        // A label of a control inside this one names that control, not this one.
+        const QWidget *owner = label->parentWidget();
+        while (owner != this && !qobject_cast<const InkWell *>(owner))
+            owner = owner->parentWidget();
+        if (owner == this)
+            texts << label->text();
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+QAccessible::Role InkWell::accessibleRole() const
+{
+    return tappable() ? QAccessible::Button : QAccessible::Pane;
+}
+
+bool InkWell::accessiblePressable() const
+{
+    return tappable() && isEnabled();
+}
+
+void InkWell::run(const Action &action)
+{
+    if (!action)
+        return;
+    // Copied: the action may replace the surface's actions or destroy the surface, so nothing
+    // of the surface is touched after it.
+    const Action copy = action;
+    copy();
+}

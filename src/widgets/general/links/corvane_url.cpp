@@ -1,0 +1,39 @@
+#include "widgets/general/links/corvane_url.h"
+
+#include "framework/detached.h"
+#include "utils/corvane/browser.h"
+#include "utils/settings/settings.h"
+#include "widgets/dialogs/marrowby_url_ask_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+QCoro::Task<> corvaneUrl(QWidget *context, QString url, CorvaneUrlOptions options)
+{
+    if (options.mobileUrl && *options.mobileUrl == url)
+        options.mobileUrl.reset();
+    if (!options.mobileUrl) {
+        co_await Browser::open(url);
+        co_return;
+    }
+    CorvaneWebViewType choice =
+        options.getSetting ? options.getSetting() : Settings::instance().corvaneWebViewType();
+    if (choice == CorvaneWebViewType::ask) {
+        QPointer<QWidget> view = context;
+        if (!view || !view->isVisible())
+            co_return;
+        const auto answer = co_await MarrowbyUrlAskDialog::ask(view, options.settingSaveString);
+        if (!answer)
+            co_return;
+        choice = answer->type;
+        if (answer->remember) {
+            if (options.setSetting)
+                options.setSetting(choice);
+            else
+                Settings::instance().setCorvaneWebViewType(choice);
+        }
+    }
+    // The opening is started and not waited for.
+    detached(Browser::open(choice == CorvaneWebViewType::mobile ? *options.mobileUrl : url),
+             QStringLiteral("Opening a service page"));
+}

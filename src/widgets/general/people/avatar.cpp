@@ -1,0 +1,121 @@
+#include "widgets/general/people/avatar.h"
+
+#include "utils/corvane/persona.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/pictures/network_picture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include <cmath>
+
+Avatar::Avatar(QSharedPointer<Persona> persona, double size, Options options, QWidget *parent)
+    : InkWell(parent), m_persona(std::move(persona)), m_size(size), m_options(std::move(options)),
+      m_picture(new NetworkPicture(this)),
+      m_dots(new BouncingDots(QColor::fromRgba(CorvaneColors::avatarLoadingDots), size * 0.5, this))
+{
+    const int side = int(std::ceil(size));
+    setFixedSize(side, side);
+    m_dots->setCycleMs(BouncingDots::defaultCycleMs);
+    m_dots->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setInkShape(InkShape::circle(size / 2));
+    if (m_options.onTap)
+        setOnTap(m_options.onTap);
+    connect(m_picture, &NetworkPicture::changed, this, [this] { watcher().markDirty(); });
+    if (m_persona) {
+        watcher().watch(m_persona.data());
+        m_picture->setUrl(m_persona->avatarUri());
+        m_online = m_persona->isOn();
+    }
+    m_dots->setVisible(isLoading());
+}
+
+QColor Avatar::onlineColor(bool online)
+{
+    return QColor::fromRgba(online ? CorvaneColors::avatarOnline : CorvaneColors::avatarOffline);
+}
+
+std::optional<QColor> Avatar::borderColorNow() const
+{
+    if (m_options.borderWidth <= 0)
+        return std::nullopt;
+    return m_options.borderColor.value_or(onlineColor(m_online));
+}
+
+bool Avatar::isLoading() const
+{
+    return m_picture->state() == NetworkPicture::State::loading;
+}
+
+bool Avatar::hasFailed() const
+{
+    return m_picture->state() == NetworkPicture::State::failed;
+}
+
+QRectF Avatar::overlayBox() const
+{
+    const double inset = std::max(0.0, m_options.borderWidth);
+    return QRectF(inset, inset, m_size - 2 * inset, m_size - 2 * inset);
+}
+
+QSize Avatar::sizeHint() const
+{
+    const int side = int(std::ceil(m_size));
+    return QSize(side, side);
+}
+
+void Avatar::refresh()
+{
+    if (m_persona) {
+        m_picture->setUrl(m_persona->avatarUri());
+        m_online = m_persona->isOn();
+    }
+    m_dots->setVisible(isLoading());
+    update();
+}
+
+void Avatar::resizeEvent(QResizeEvent *event)
+{
+    InkWell::resizeEvent(event);
+    const int dots = int(std::ceil(m_size * 0.5));
+    m_dots->setGeometry(int((width() - dots) / 2), int((height() - dots) / 2), dots, dots);
+}
+
+void Avatar::paintSurface(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, m_size, m_size);
+    QPainterPath circle;
+    circle.addEllipse(box);
+    painter.setClipPath(circle);
+
+    if (m_picture->state() == NetworkPicture::State::loaded) {
+        const QSize side(int(std::ceil(m_size)), int(std::ceil(m_size)));
+        painter.drawPixmap(QPointF(0, 0), m_picture->cover(side, devicePixelRatioF()));
+    } else if (isLoading()) {
+        painter.fillPath(circle, QColor::fromRgba(CorvaneColors::avatarLoadingGround));
+    } else if (hasFailed()) {
+        const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        const double side = m_size * 0.6;
+        error.paint(&painter,
+                    QRectF((m_size - side) / 2, (m_size - side) / 2, side, side).toRect());
+    }
+
+    if (m_options.overlayColor) {
+        QPainterPath tint;
+        tint.addEllipse(overlayBox());
+        painter.fillPath(tint, *m_options.overlayColor);
+    }
+
+    if (const auto border = borderColorNow()) {
+        const double w = m_options.borderWidth;
+        QPainterPath ring;
+        ring.addEllipse(box);
+        QPainterPath inner;
+        inner.addEllipse(box.adjusted(w, w, -w, -w));
+        painter.fillPath(ring.subtracted(inner), *border);
+    }
+    painter.setClipping(false);
+}

@@ -1,0 +1,182 @@
+#include "widgets/general/scroll/drag_axis_lock.h"
+
+#include "widgets/general/scroll/custom_scroll_behavior.h"
+#include "widgets/general/scroll/swipe_row.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <cmath>
+
+DragAxisLock::DragAxisLock(QAbstractScrollArea *list) : QObject(list), m_list(list)
+{
+    CustomScrollBehavior::exclude(list);
+    // The pressed view (a bubble's text, a button) receives the pointer, not the list: the
+    // filter sees the events of every view inside the list.
+    qApp->installEventFilter(this);
+}
+
+DragAxisLock::~DragAxisLock()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool DragAxisLock::inList(QObject *watched) const
+{
+    if (!m_list || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *viewport = m_list->viewport();
+    return widget == viewport || viewport->isAncestorOf(widget);
+}
+
+bool DragAxisLock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_cancelling)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // A press the view under the pointer leaves travels up to its parents as the same
+        // event: the view it first reached is the one that holds the pointer.
+        const bool travelling = event == m_pressEvent && mouse->timestamp() == m_pressTime;
+        if (!travelling && inList(watched) && mouse->button() == Qt::LeftButton) {
+            m_pressEvent = event;
+            m_pressTime = mouse->timestamp();
+            press(static_cast<QWidget *>(watched), mouse);
+        }
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (m_pressed && watched == m_target)
+            return move(static_cast<QMouseEvent *>(event));
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (m_pressed && watched == m_target &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            return release(static_cast<QMouseEvent *>(event));
+        return false;
+    default:
+        return false;
+    }
+}
+
+void DragAxisLock::press(QWidget *target, QMouseEvent *event)
+{
+    m_target = target;
+    m_pressed = true;
+    m_axis = Axis::none;
+    m_start = m_last = event->globalPosition();
+    m_startScroll = m_lastScroll = m_list->verticalScrollBar()->value();
+    m_velocity = 0;
+    m_lastMs = qint64(event->timestamp());
+    m_pulled = false;
+    m_row = nullptr;
+    for (QWidget *w = target; w && w != m_list; w = w->parentWidget()) {
+        if (auto *row = qobject_cast<SwipeRow *>(w)) {
+            if (!m_canSwipe || m_canSwipe(row))
+                m_row = row;
+            break;
+        }
+    }
+}
+
+bool DragAxisLock::move(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return false;
+    const QPointF at = event->globalPosition();
+    const QPointF moved = at - m_start;
+    // Event times, not the wall clock: what the platform says the pointer did.
+    const qint64 now = qint64(event->timestamp());
+    if (now > m_lastMs)
+        m_velocity = (at.x() - m_last.x()) * 1000.0 / double(now - m_lastMs);
+    m_last = at;
+    m_lastMs = now;
+    if (m_axis == Axis::none) {
+        if (std::max(std::abs(moved.x()), std::abs(moved.y())) < lockDistance)
+            return false;
+        lock(moved);
+    }
+    if (m_axis == Axis::horizontal) {
+        if (m_row)
+            m_row->dragTo(moved.x());
+        return true;
+    }
+    // Vertical: the content follows the pointer; below the top the rest is a pull.
+    QScrollBar *bar = m_list->verticalScrollBar();
+    const double wanted = m_startScroll - moved.y();
+    bar->setValue(int(std::lround(wanted)));
+    const int value = bar->value();
+    if (value != m_lastScroll) {
+        report(ScrollNotification::dragUpdate(-(value - m_lastScroll)));
+        m_lastScroll = value;
+    }
+    setPull(std::max(0.0, bar->minimum() - wanted));
+    if (m_pull >= pullDistance && !m_pulled) {
+        m_pulled = true;
+        if (m_onPull)
+            m_onPull();
+    }
+    return true;
+}
+
+void DragAxisLock::lock(const QPointF &moved)
+{
+    m_axis = m_row && std::abs(moved.x()) > std::abs(moved.y()) ? Axis::horizontal : Axis::vertical;
+    cancelPress();
+    if (m_axis == Axis::horizontal)
+        m_row->beginDrag();
+    else
+        report(ScrollNotification::start());
+}
+
+void DragAxisLock::cancelPress()
+{
+    // The pressed view hears that the press ended far outside it: no tap, no selection left
+    // hanging.
+    if (!m_target)
+        return;
+    const QPointF outside(-100000, -100000);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    m_cancelling = true;
+    QApplication::sendEvent(m_target, &release);
+    m_cancelling = false;
+}
+
+bool DragAxisLock::release(QMouseEvent *)
+{
+    m_pressed = false;
+    const Axis axis = std::exchange(m_axis, Axis::none);
+    switch (axis) {
+    case Axis::none:
+        return false;
+    case Axis::horizontal:
+        if (m_row)
+            m_row->release(m_velocity);
+        return true;
+    case Axis::vertical:
+        setPull(0);
+        report(ScrollNotification::end());
+        return true;
+    }
+    return false;
+}
+
+void DragAxisLock::setPull(double pull)
+{
+    if (pull == m_pull)
+        return;
+    m_pull = pull;
+    Q_EMIT pullChanged(pull);
+}
+
+void DragAxisLock::report(const ScrollNotification &notification)
+{
+    if (m_onScroll)
+        m_onScroll(notification);
+}

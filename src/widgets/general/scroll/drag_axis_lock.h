@@ -1,0 +1,92 @@
+#pragma once
+
+#include "widgets/controllers/scroll_notification.h"
+#include "widgets/general/scroll/swipe_row.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+#include <functional>
+
+#include <QAbstractScrollArea>
+class QMouseEvent;
+class QWidget;
+class SwipeRow;
+
+// Drag handling of a list whose rows can be swiped sideways: a press anywhere in the list
+// first goes to the view under the pointer as usual (taps and double taps work); once the
+// pointer has moved `lockDistance` the drag locks to one axis for its remainder. Sideways, on
+// a row that can be swiped, the row follows (`SwipeRow`); otherwise the list scrolls with the
+// pointer. The view that got the press is told the press ended elsewhere, so no tap follows a
+// drag. The list's own kinetic drag scrolling is switched off, so the two never fight.
+//
+// A drag that pulls the list down past its top by `pullDistance` runs `onPull` once (the
+// chat pages load older messages so). Every scroll is reported to `onScroll` in the shape
+// the roll-up bars read.
+class DragAxisLock : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int lockDistance = 8;
+    static constexpr int pullDistance = 60;
+
+    enum class Axis { none, horizontal, vertical };
+    Q_ENUM(Axis)
+
+    explicit DragAxisLock(QAbstractScrollArea *list);
+    ~DragAxisLock() override;
+
+    // Rows are found among the ancestors of the pressed view; a row answers whether it takes
+    // swipes now.
+    using CanSwipe = std::function<bool(SwipeRow *row)>;
+    void setCanSwipe(CanSwipe canSwipe) { m_canSwipe = std::move(canSwipe); }
+    void setOnPull(std::function<void()> onPull) { m_onPull = std::move(onPull); }
+    void setOnScroll(std::function<void(const ScrollNotification &)> onScroll)
+    {
+        m_onScroll = std::move(onScroll);
+    }
+
+    // The axis of the drag under way (none before it locked or without a drag).
+    Axis axis() const { return m_axis; }
+    // How far the current drag pulls the list past its top (0 when it does not).
+    double pull() const { return m_pull; }
+
+Q_SIGNALS:
+    // The pull past the top changed (for a progress mark).
+    void pullChanged(double pull);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool inList(QObject *watched) const;
+    void press(QWidget *target, QMouseEvent *event);
+    bool move(QMouseEvent *event);
+    bool release(QMouseEvent *event);
+    void lock(const QPointF &moved);
+    void cancelPress();
+    void setPull(double pull);
+    void report(const ScrollNotification &notification);
+
+    QPointer<QAbstractScrollArea> m_list;
+    CanSwipe m_canSwipe;
+    std::function<void()> m_onPull;
+    std::function<void(const ScrollNotification &)> m_onScroll;
+
+    const QEvent *m_pressEvent = nullptr;
+    quint64 m_pressTime = 0;
+    QPointer<QWidget> m_target;
+    QPointer<SwipeRow> m_row;
+    bool m_pressed = false;
+    bool m_cancelling = false;
+    Axis m_axis = Axis::none;
+    QPointF m_start;
+    QPointF m_last;
+    int m_startScroll = 0;
+    int m_lastScroll = 0;
+    double m_velocity = 0;
+    qint64 m_lastMs = 0;
+    double m_pull = 0;
+    bool m_pulled = false;
+};

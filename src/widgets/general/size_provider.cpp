@@ -1,5 +1,0 @@
-#include "widgets/general/size_provider.h"
-
-SizeProvider::SizeProvider(OnSize onSize, QWidget *child, QWidget *parent)
-    : SizeReporter(std::move(onSize), child, parent)
-{}

@@ -1,8 +1,0 @@
-#include "widgets/general/std_text_height.h"
-
-#include "framework/media_query.h"
-
-double stdTextHeight(QWidget *view)
-{
-    return stdTextHeightUnscaled * MediaQuery::of(view).textScaleFactor();
-}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "framework/text_style.h"
+#include "widgets/view/text_overflow.h"
+#include "widgets/view/watching_widget.h"
+
+#include <QList>
+#include <QTextLayout>
+
+#include <optional>
+
+// Plain text in a `TextStyle` over the theme's body text, with runs of other styles inside it
+// (highlighted matches, say), laid out in the width it is given and cut by `overflow` after
+// `maxLines` lines (or after one when it must not wrap). The text is never read as markup, so
+// text from outside shows exactly as written. Its size follows the text scale in force.
+class OverflowText : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    // A run of the text in a style laid over the text's own.
+    struct Run
+    {
+        int start = 0;
+        int length = 0;
+        TextStyle style;
+    };
+
+    explicit OverflowText(const QString &text = {}, TextStyle style = {},
+                          QWidget *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    const TextStyle &textStyle() const { return m_style; }
+    void setTextStyle(TextStyle style);
+    void setRuns(QList<Run> runs);
+    const QList<Run> &runs() const { return m_runs; }
+
+    // Without soft wrap the text stays on one line.
+    void setSoftWrap(bool wrap);
+    bool softWrap() const { return m_softWrap; }
+    void setMaxLines(std::optional<int> lines);
+    std::optional<int> maxLines() const { return m_maxLines; }
+    void setOverflow(TextOverflow overflow);
+    TextOverflow overflow() const { return m_overflow; }
+
+    // The style as drawn: the theme's body text with this text's style over it.
+    TextStyle resolvedStyle() const;
+    // Whether the text was cut at the last layout.
+    bool isCut() const { return m_cut; }
+    // The lines shown at the last layout.
+    int shownLines() const { return m_shownLines; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_softWrap; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void refresh() override;
+
+private:
+    struct Laid
+    {
+        int height = 0;
+        int lines = 0;
+        bool cut = false;
+    };
+    // Lays `layout` out in `width`; answers its height and whether it was cut.
+    Laid layOut(QTextLayout &layout, double width) const;
+    void prepare(QTextLayout &layout) const;
+    double textScale() const;
+
+    QString m_text;
+    TextStyle m_style;
+    QList<Run> m_runs;
+    bool m_softWrap = true;
+    std::optional<int> m_maxLines;
+    TextOverflow m_overflow = TextOverflow::clip;
+    bool m_cut = false;
+    int m_shownLines = 0;
+};

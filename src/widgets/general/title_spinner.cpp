@@ -1,7 +1,0 @@
-#include "widgets/general/title_spinner.h"
-
-#include "widgets/corvane_colors.h"
-
-TitleSpinner::TitleSpinner(bool busy, QWidget *parent)
-    : BusySwitch(busy, QColor::fromRgba(CorvaneColors::quietSpinner), dotsSize, parent)
-{}
