@@ -10,22 +10,33 @@ import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import time
 import traceback
 
 from session import Session, SessionError, require_tools
+import ui
+from ui import StepFailure
 
 
 class RoadTimeout(Exception):
     pass
 
 
+def mean_brightness(path):
+    """The mean brightness of a picture, 0 (black) to 1 (white)."""
+    answer = subprocess.run(["convert", path, "-colorspace", "Gray", "-format", "%[fx:mean]",
+                             "info:"], capture_output=True, text=True, check=True)
+    return float(answer.stdout.strip())
+
+
 class Road:
     def __init__(self, name, budget):
         self.name = name
         self.budget = budget  # seconds for the whole road, start-up included
-        self.steps = []  # (slug, title, function)
+        self.settle = 0.3  # seconds for fades to end before a screenshot
+        self.steps = []  # (slug, title, function, what it waits for or None)
         # Set while the road runs:
         self.app = None
         self.session = None
@@ -33,10 +44,20 @@ class Road:
         self.screens = None
         self.run_dir = None
 
-    def step(self, title):
-        """Adds the decorated function as the road's next step."""
+    def step(self, title, waits_for=None, sets_look=False):
+        """Adds the decorated function as the road's next step.
+
+        A step that `waits_for` a mend elsewhere is skipped (and says why) unless the road runs
+        with --all; once the mend is in, the marker goes. A step that `sets_look` (theme, text
+        scale) is skipped when the run starts in a look of its own (--theme, --text-scale).
+        """
         def add(function):
-            self.steps.append((function.__name__, title, function))
+            skip = None
+            if waits_for:
+                skip = ("waits", f"waits for {waits_for}")
+            elif sets_look:
+                skip = ("look", "the run started in its look")
+            self.steps.append((function.__name__, title, function, skip))
             return function
         return add
 
@@ -45,6 +66,9 @@ class Road:
     def shot(self, label):
         """Saves the client's window as <screens>/<label>.png (also in the middle of a step)."""
         path = os.path.join(self.screens, f"{label}.png")
+        # The pointer leaves the window (no hover wash in the picture) and fades come to rest.
+        ui.park_pointer()
+        time.sleep(self.settle)
         crop = None
         try:
             crop = self.app.window_extents() if self.app else None
@@ -52,6 +76,18 @@ class Road:
             crop = None
         self.session.screenshot(path, crop)
         return path
+
+    def wait_for_browser(self, timeout=5):
+        """The last address the client asked the browser to open (its query left out)."""
+        def opened():
+            try:
+                with open(self.session.opened_file) as f:
+                    lines = f.read().split()
+            except OSError:
+                return None
+            return lines[-1] if lines else None
+
+        return self.app.wait_until(opened, timeout, "the client asked no browser to open a page")
 
     def restart_client(self, args=()):
         """Ends the client by its id and starts it again in the same profile."""
@@ -75,6 +111,12 @@ class Road:
                             help="keep the run's profile and logs (they are kept on failure)")
         parser.add_argument("--only-to", metavar="STEP",
                             help="stop after the step with this name")
+        parser.add_argument("--all", action="store_true",
+                            help="also run the steps that wait for a mend elsewhere")
+        parser.add_argument("--theme", choices=("light", "dark"),
+                            help="start the client in this theme (to look at every screen in it)")
+        parser.add_argument("--text-scale", type=float, metavar="SCALE",
+                            help="start the client at this text scale (1.5, say)")
         options = parser.parse_args(argv)
         self.client_program = os.path.abspath(options.client)
         return self.run(os.path.abspath(options.standin), os.path.abspath(options.out), options)
@@ -103,17 +145,26 @@ class Road:
         signal.alarm(self.budget)
         started = time.monotonic()
         failed = None
+        skipped = 0
         current = ("start", "start the desktop, the stand-in and the client")
         try:
             self.session.start_desktop()
             # The accessibility bindings find the bus through the session's environment.
             os.environ.update(self.session.env)
+            _seed_preferences(self.session.env["XDG_CONFIG_HOME"], options.theme,
+                              options.text_scale)
             self.session.start_standin(standin)
             self.login = _demo_login(self.session.log_text("standin"))
             self.session.start_client(self.client_program)
             self.app = self._attach()
-            for number, (slug, title, function) in enumerate(self.steps, start=1):
+            look = bool(options.theme or options.text_scale)
+            for number, (slug, title, function, skip) in enumerate(self.steps, start=1):
                 current = (f"{number:02d}_{slug}", title)
+                if skip and ((skip[0] == "waits" and not options.all) or
+                             (skip[0] == "look" and look)):
+                    print(f"skip {current[0]}: {title} ({skip[1]})", flush=True)
+                    skipped += 1
+                    continue
                 step_started = time.monotonic()
                 function(self)
                 self.shot(current[0])
@@ -141,7 +192,8 @@ class Road:
                   file=sys.stderr)
             _print_client_log(self.run_dir)
             return 1
-        print(f"{self.name}: {len(self.steps)} steps passed in {took:.1f} s; "
+        print(f"{self.name}: {len(self.steps) - skipped} steps passed"
+              f"{f', {skipped} waiting' if skipped else ''} in {took:.1f} s; "
               f"screenshots in {self.screens}")
         if not options.keep:
             shutil.rmtree(self.run_dir, ignore_errors=True)
@@ -155,6 +207,22 @@ def _fresh_run_dir(out):
     # A folder per run: two runs at once (two build types sharing an out folder) never meet.
     # Short on purpose: the runtime folder holds sockets, whose paths are capped at 108 bytes.
     return tempfile.mkdtemp(prefix="r", dir=runs)
+
+
+def _seed_preferences(config_home, theme, text_scale):
+    """Preferences the client starts with: the look of the run, when it asks for one."""
+    lines = []
+    if theme:
+        lines.append(f"themeMode={theme}")
+    if text_scale:
+        # The text scale override lives with the developer's floating text button.
+        lines += ["cShowDevFloatingTextButton=true", f"cTextScaleFactor={text_scale}"]
+    if not lines:
+        return
+    folder = os.path.join(config_home, "Corvane", "Corvane")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "preferences.ini"), "w") as f:
+        f.write("[General]\n" + "\n".join(lines) + "\n")
 
 
 def _demo_login(standin_log):

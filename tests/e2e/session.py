@@ -204,7 +204,29 @@ class Session:
         raise SessionError("The stand-in service did not say its address within 10 s")
 
     def start_client(self, program, args=()):
-        return self._start("client", [program, "--service", self.service, *args], self.env)
+        return self._start("client", [program, "--service", self.service, *args],
+                           self.client_env())
+
+    @property
+    def opened_file(self):
+        """Where the stand-in browser notes the addresses the client asked it to open."""
+        return os.path.join(self.run_dir, "browser-opened")
+
+    def client_env(self):
+        """The client's environment: a browser of the run's own before the system's on PATH."""
+        bin_dir = os.path.join(self.run_dir, "bin")
+        browser = os.path.join(bin_dir, "xdg-open")
+        if not os.path.exists(browser):
+            os.makedirs(bin_dir, exist_ok=True)
+            with open(browser, "w") as f:
+                # Opens nothing: notes the address (without its query, which may carry the
+                # session) for the steps to read.
+                f.write("#!/bin/sh\n"
+                        f"printf '%s\\n' \"${{1%%\\?*}}\" >> '{self.opened_file}'\n")
+            os.chmod(browser, 0o755)
+        env = dict(self.env)
+        env["PATH"] = bin_dir + os.pathsep + env["PATH"]
+        return env
 
     def screenshot(self, path, crop=None):
         """The screen (or the part `crop` = (x, y, w, h) of it) as a PNG."""

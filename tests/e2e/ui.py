@@ -5,8 +5,8 @@ where a gesture needs a point (a drag), the point comes from the control's own e
 wait polls with a time-out, and a control that does not appear fails the step with what was
 looked for and the named controls that were on screen instead.
 
-Imported only once the session's DISPLAY and DBUS_SESSION_BUS_ADDRESS are in the environment:
-the bindings find the accessibility bus through them.
+The bindings reach the accessibility bus on first use, through DISPLAY and
+DBUS_SESSION_BUS_ADDRESS: the road puts the private session's values in the environment before.
 """
 
 import time
@@ -46,21 +46,42 @@ def _showing(node):
         return False
 
 
+def _box(node):
+    try:
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except Exception:
+        return None
+    return box.x, box.y, box.width, box.height
+
+
+def _meets(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
 def walk(root, showing_only=True):
-    """Every node under `root` (itself included), depth first; hidden subtrees are skipped."""
+    """Every node under `root` (itself included) that a person could see, depth first and the
+    topmost first (a dialog before the page under it): hidden subtrees and those wholly outside
+    the root's box (the rows of a list scrolled away) are skipped. Each look at a node is a
+    round trip to the client, so what is skipped counts."""
+    window = _box(root) if showing_only else None
     stack = [root]
     while stack:
         node = stack.pop()
         if node is None:
             continue
-        if showing_only and node is not root and not _showing(node):
-            continue
+        if showing_only and node is not root:
+            if not _showing(node):
+                continue
+            box = _box(node)
+            if window and box and not _meets(box, window):
+                continue
         yield node
         try:
             count = node.childCount
         except Exception:
             continue
-        for i in reversed(range(count)):
+        # Later children lie over earlier ones: pushed last-but-first, the last pops first.
+        for i in range(count):
             try:
                 stack.append(node.getChildAtIndex(i))
             except Exception:
@@ -80,6 +101,28 @@ def extents(node):
 def centre(node):
     x, y, w, h = extents(node)
     return x + w // 2, y + h // 2
+
+
+def still_showing(node):
+    """Whether `node` is still on screen (a node whose view has gone is not)."""
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def ancestor(node, role):
+    """The nearest node above `node` of `role`, else None."""
+    node = node.parent
+    while node is not None:
+        if _role(node) == role:
+            return node
+        node = node.parent
+    return None
 
 
 def text_of(node):
@@ -130,7 +173,8 @@ class App:
         boxes = [extents(w) for w in self.windows() if w is not None and _showing(w)]
         return max(boxes, key=lambda b: b[2] * b[3]) if boxes else None
 
-    def matches(self, name=None, role=None, within=None, contains=False):
+    def matches(self, name=None, role=None, within=None, contains=False, limit=None):
+        """The showing nodes of that name (or holding it) and role; at most `limit` of them."""
         roots = [within] if within is not None else self.windows()
         found = []
         for root in roots:
@@ -141,6 +185,8 @@ class App:
                 if role is not None and _role(node) != role:
                     continue
                 found.append(node)
+                if limit is not None and len(found) >= limit:
+                    return found
         return found
 
     def named_on_screen(self, within=None, limit=60):
@@ -160,27 +206,42 @@ class App:
             f"{role or 'control'} whose name holds {name!r}"
 
         def probe():
-            found = self.matches(name, role, within, contains)
+            found = self.matches(name, role, within, contains, limit=index + 1)
             return found[index] if len(found) > index else None
 
         return self._wait(probe, timeout,
                           lambda: f"no {what} on screen (seen: {self.named_on_screen(within)})")
 
+    def find_text(self, part, timeout=10, within=None):
+        """The showing node whose text holds `part` (a message's body, say)."""
+        def probe():
+            for root in ([within] if within is not None else self.windows()):
+                for node in walk(root):
+                    try:
+                        text = node.queryText().getText(0, -1)
+                    except (NotImplementedError, Exception):
+                        continue
+                    if part in text:
+                        return node
+            return None
+
+        return self._wait(probe, timeout, lambda: f"no text holding {part!r} on screen")
+
     def wait_gone(self, name, role=None, timeout=10, contains=False):
-        self._wait(lambda: not self.matches(name, role, None, contains), timeout,
+        self._wait(lambda: not self.matches(name, role, None, contains, limit=1), timeout,
                    lambda: f"the {role or 'control'} named {name!r} is still on screen")
 
     def wait_until(self, probe, timeout, what):
         return self._wait(probe, timeout, what if callable(what) else (lambda: what))
 
     def exists(self, name, role=None, contains=False):
-        return bool(self.matches(name, role, None, contains))
+        return bool(self.matches(name, role, None, contains, limit=1))
 
     # -- acting -----------------------------------------------------------------------------
 
-    def press(self, name, role="push button", timeout=10, within=None, index=0):
+    def press(self, name, role="push button", timeout=10, within=None, index=0, contains=False):
         """Presses the control through its first action (a button's "press")."""
-        node = self.find(name, role, timeout, within, index=index)
+        node = self.find(name, role, timeout, within, contains=contains, index=index)
         do(node)
         return node
 
@@ -233,6 +294,11 @@ def type_text(text):
     """Types `text` into the focused control, one key at a time."""
     pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
     time.sleep(0.05)
+
+
+def park_pointer():
+    """Moves the pointer to the screen's corner, away from any window."""
+    pyatspi.Registry.generateMouseEvent(0, 0, "abs")
 
 
 def drag(start, end, steps=12, pause=0.015):

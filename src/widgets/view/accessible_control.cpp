@@ -1,5 +1,9 @@
 #include "widgets/view/accessible_control.h"
 
+#include "widgets/view/checkable_button_accessible.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QWidget>
 
 ControlAccessible::ControlAccessible(QWidget *widget, AccessibleControl *control)
@@ -23,6 +27,10 @@ QString ControlAccessible::text(QAccessible::Text t) const
         // An icon with a tooltip is known by it.
         return widget()->toolTip();
     }
+    if (t == QAccessible::Description) {
+        if (const QString description = m_control->accessibleDescription(); !description.isEmpty())
+            return description;
+    }
     return QAccessibleWidget::text(t);
 }
 
@@ -33,8 +41,22 @@ QAccessible::State ControlAccessible::state() const
         state.checkable = true;
         state.checked = *checked;
     }
-    if (m_control->accessiblePressable())
+    if (m_control->accessiblePressable()) {
         state.focusable = true;
+    } else {
+        // A button that cannot be pressed now (send before there is text) is shown unavailable.
+        switch (m_control->accessibleRole()) {
+        case QAccessible::Button:
+        case QAccessible::MenuItem:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::Link:
+            state.disabled = true;
+            break;
+        default:
+            break;
+        }
+    }
     return state;
 }
 
@@ -42,9 +64,10 @@ QStringList ControlAccessible::actionNames() const
 {
     QStringList names;
     if (m_control->accessiblePressable()) {
-        const std::optional<bool> checked = m_control->accessibleChecked();
-        names << (checked ? QAccessibleActionInterface::toggleAction()
-                          : QAccessibleActionInterface::pressAction());
+        const QAccessible::Role role = m_control->accessibleRole();
+        names << (role == QAccessible::CheckBox || role == QAccessible::RadioButton
+                      ? QAccessibleActionInterface::toggleAction()
+                      : QAccessibleActionInterface::pressAction());
     }
     if (m_control->accessibleHasMenu())
         names << QAccessibleActionInterface::showMenuAction();
@@ -81,6 +104,10 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
         return nullptr;
     if (auto *control = dynamic_cast<AccessibleControl *>(widget))
         return new ControlAccessible(widget, control);
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+            return new CheckableButtonAccessible(button);
+    }
     return nullptr;
 }
 

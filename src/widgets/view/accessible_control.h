@@ -6,25 +6,28 @@
 
 #include <optional>
 
-// A control the client draws itself (a pill, a switch, a window button) as assistive technology
-// sees it: screen readers name it and press it, and the end-to-end tests find and press it by
-// name. A widget that is also an AccessibleControl gets a `ControlAccessible` (see
-// `installAccessibleControls`); its accessibleName(), when set, wins over `accessibleText`.
+// A control or a text the client draws itself (a pill, a switch, a window button, a painted
+// label) as assistive technology sees it: screen readers name it, read it and press it, and the
+// end-to-end tests find and press it by name. A widget that is also an AccessibleControl gets a
+// `ControlAccessible` (see `installAccessibleControls`); its accessibleName(), when set, wins
+// over `accessibleText`, and its tooltip names it when both are empty.
 class AccessibleControl
 {
 public:
     virtual ~AccessibleControl() = default;
 
-    // The role it plays: a button, a check box (a switch), a radio button, a menu item, a link.
+    // The role it plays: a button, a check box (a switch), a radio button, a link, a label.
     virtual QAccessible::Role accessibleRole() const = 0;
     // The label it shows itself (a pill's text); empty when it shows none.
     virtual QString accessibleText() const { return {}; }
+    // More about it, read after the name (a section's counts); empty: its tooltip, if any.
+    virtual QString accessibleDescription() const { return {}; }
     // Whether a switch or a choice is on; none for a control that is neither.
     virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
 
     // Whether pressing it does anything now, and the press itself (as a tap or a keyboard press).
-    virtual bool accessiblePressable() const = 0;
-    virtual void accessiblePress() = 0;
+    virtual bool accessiblePressable() const { return false; }
+    virtual void accessiblePress() {}
     // A second action: the long press that offers more (none by default).
     virtual bool accessibleHasMenu() const { return false; }
     virtual void accessibleShowMenu() {}
@@ -47,7 +50,8 @@ private:
     AccessibleControl *m_control;
 };
 
-// Lets assistive technology see every AccessibleControl; called once at start-up, before the
+// Lets assistive technology see every AccessibleControl, and check boxes and radio buttons that
+// a screen reader can toggle (`CheckableButtonAccessible`); called once at start-up, before the
 // first window, and by tests that look at the tree.
 void installAccessibleControls();
 

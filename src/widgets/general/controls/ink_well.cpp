@@ -311,25 +311,56 @@ void InkWell::activateLongPress()
         run(m_onLongPress);
 }
 
+namespace {
+
+// The texts shown inside `view`, in the order of its children; the texts inside a control that
+// can be pressed name that control and are left out.
+void collectTexts(const QWidget *view, QStringList &texts)
+{
+    for (const QObject *child : view->children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (!widget || widget->isHidden())
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+            continue;
+        }
+        if (const auto *control = dynamic_cast<const AccessibleControl *>(widget)) {
+            if (control->accessiblePressable())
+                continue;
+            if (control->accessibleRole() == QAccessible::StaticText) {
+                if (const QString text = control->accessibleText(); !text.isEmpty())
+                    texts << text;
+                continue;
+            }
+        }
+        collectTexts(widget, texts);
+    }
+}
+
+} // namespace
+
 QString InkWell::accessibleText() const
 {
     QStringList texts;
-    for (const QLabel *label : findChildren<QLabel *>()) {
-        if (label->isHidden() || label->text().isEmpty())
-            continue;
-        // A label of a control inside this one names that control, not this one.
-        const QWidget *owner = label->parentWidget();
-        while (owner != this && !qobject_cast<const InkWell *>(owner))
-            owner = owner->parentWidget();
-        if (owner == this)
-            texts << label->text();
-    }
+    collectTexts(this, texts);
     return texts.join(QLatin1Char(' '));
 }
 
 QAccessible::Role InkWell::accessibleRole() const
 {
+    if (m_accessibleRole)
+        return *m_accessibleRole;
     return tappable() ? QAccessible::Button : QAccessible::Pane;
+}
+
+void InkWell::setAccessibleChecked(std::optional<bool> checked)
+{
+    if (checked == m_accessibleChecked)
+        return;
+    m_accessibleChecked = checked;
+    notifyAccessibleCheckedChanged(this);
 }
 
 bool InkWell::accessiblePressable() const

@@ -86,7 +86,13 @@ public:
 
     // The texts of the labels inside it, in order (a pill's text, an icon's caption).
     QString accessibleText() const override;
+    // A button while tappable, a plain pane otherwise, unless given a role of its own (a menu
+    // row, or a button that is only now and then tappable and is then shown as unavailable).
     QAccessible::Role accessibleRole() const override;
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    // Whether it is on, for a surface that stands for a switch or a choice (a settings row).
+    std::optional<bool> accessibleChecked() const override { return m_accessibleChecked; }
+    void setAccessibleChecked(std::optional<bool> checked);
     bool accessiblePressable() const override;
     void accessiblePress() override { activate(); }
     bool accessibleHasMenu() const override { return bool(m_onLongPress); }
@@ -135,6 +141,8 @@ private:
     bool m_hovered = false;
     bool m_longPressed = false;
     bool m_focusVisible = false;
+    std::optional<QAccessible::Role> m_accessibleRole;
+    std::optional<bool> m_accessibleChecked;
     QPointF m_splashCentre;
     QVariantAnimation m_splash;
     QVariantAnimation m_fade;

@@ -201,6 +201,7 @@ PillBox *PillBox::menuX()
             closeMenu(*pill);
     });
     *pill = made;
+    made->setAccessibleName(QStringLiteral("Close the menu"));
     return made;
 }
 
