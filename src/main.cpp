@@ -1,5 +1,4 @@
 #include "corvane_application.h"
-#include "widgets/view/accessible_control.h"
 #include "framework/detached.h"
 #include "framework/frame_callbacks.h"
 #include "main_app.h"
@@ -10,6 +9,7 @@
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/accessible_control.h"
 
 #include <QCommandLineParser>
 #include <QVBoxLayout>

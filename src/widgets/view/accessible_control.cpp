@@ -8,8 +8,7 @@
 
 ControlAccessible::ControlAccessible(QWidget *widget, AccessibleControl *control)
     : QAccessibleWidget(widget, control->accessibleRole()), m_control(control)
-{
-}
+{}
 
 QAccessible::Role ControlAccessible::role() const
 {

@@ -5,7 +5,7 @@
 
 CheckableButtonAccessible::CheckableButtonAccessible(QAbstractButton *button)
     : QAccessibleWidget(button, qobject_cast<QRadioButton *>(button) ? QAccessible::RadioButton
-                                                                      : QAccessible::CheckBox)
+                                                                     : QAccessible::CheckBox)
 {
     addControllingSignal(QStringLiteral("toggled(bool)"));
 }
@@ -18,7 +18,7 @@ QAbstractButton *CheckableButtonAccessible::button() const
 QAccessible::Role CheckableButtonAccessible::role() const
 {
     return qobject_cast<QRadioButton *>(button()) ? QAccessible::RadioButton
-                                                   : QAccessible::CheckBox;
+                                                  : QAccessible::CheckBox;
 }
 
 QString CheckableButtonAccessible::text(QAccessible::Text t) const

@@ -112,8 +112,8 @@ ChatMessageDisplay::~ChatMessageDisplay() = default;
 QString ChatMessageDisplay::accessibleText() const
 {
     const QSharedPointer<Persona> author = m_message->persona();
-    const QString from = author ? tr("Message from %1").arg(author->displayName(true))
-                                : tr("Message");
+    const QString from =
+        author ? tr("Message from %1").arg(author->displayName(true)) : tr("Message");
     return m_message->read() ? from : tr("%1, unread").arg(from);
 }
 
