@@ -146,6 +146,7 @@ class Road:
         started = time.monotonic()
         failed = None
         skipped = 0
+        passed = 0
         current = ("start", "start the desktop, the stand-in and the client")
         try:
             self.session.start_desktop()
@@ -167,6 +168,7 @@ class Road:
                     continue
                 step_started = time.monotonic()
                 function(self)
+                passed += 1
                 self.shot(current[0])
                 print(f"ok   {current[0]}: {title} ({time.monotonic() - step_started:.1f} s)",
                       flush=True)
@@ -192,7 +194,7 @@ class Road:
                   file=sys.stderr)
             _print_client_log(self.run_dir)
             return 1
-        print(f"{self.name}: {len(self.steps) - skipped} steps passed"
+        print(f"{self.name}: {passed} steps passed"
               f"{f', {skipped} waiting' if skipped else ''} in {took:.1f} s; "
               f"screenshots in {self.screens}")
         if not options.keep:

@@ -61,6 +61,19 @@ QSize PersonaName::sizeHint() const
     return QSize(busy + text.width(), std::max(busy, text.height()));
 }
 
+bool PersonaName::event(QEvent *event)
+{
+    // The text lies here by hand, not in a layout: when it asks for another size (a new text
+    // scale, say), this view asks its own parent in turn and lays the text out anew.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        QResizeEvent resize(size(), size());
+        resizeEvent(&resize);
+        return true;
+    }
+    return WatchingWidget::event(event);
+}
+
 void PersonaName::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);
