@@ -6,6 +6,7 @@
 #include "pages/login/login_page.h"
 #include "startup.h"
 #include "utils/corvane/corvane.h"
+#include "utils/figma_config.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "widgets/theme_manager.h"
@@ -43,8 +44,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
-    // Developer options: another service than the built-in one (the local stand-in, say), and
-    // the exit the cold-start benchmark measures.
+    // Developer options: another service than the built-in one (the local stand-in, say),
+    // another design service with a certificate to trust for it, and the exit the cold-start
+    // benchmark measures.
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption serviceOption(
@@ -54,7 +56,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption quitOption(
         QStringLiteral("quit-after-first-frame"),
         QStringLiteral("Quit once the first page has been painted (start-up measurement)."));
+    const QCommandLineOption figmaServiceOption(
+        QStringLiteral("figma-service"),
+        QStringLiteral("Address of the design service to use instead of the built-in one."),
+        QStringLiteral("address"));
+    const QCommandLineOption figmaCaOption(
+        QStringLiteral("figma-ca"),
+        QStringLiteral("Certificate (PEM file) to trust as an authority for the design service."),
+        QStringLiteral("file"));
     parser.addOption(serviceOption);
+    parser.addOption(figmaServiceOption);
+    parser.addOption(figmaCaOption);
     parser.addOption(quitOption);
     parser.process(app);
     if (parser.isSet(serviceOption)) {
@@ -68,6 +80,30 @@ int main(int argc, char *argv[])
         ServiceConfig::setBaseUrl(service);
         ServiceConfig::setWebUrl(service);
         ServiceConfig::setDomain(service.host());
+    }
+    if (parser.isSet(figmaServiceOption)) {
+        const QUrl design(parser.value(figmaServiceOption), QUrl::StrictMode);
+        if (!design.isValid() || design.scheme() != QLatin1String("https") ||
+            design.host().isEmpty()) {
+            std::fprintf(stderr, "corvane: not a design service address: %s\n",
+                         qPrintable(parser.value(figmaServiceOption)));
+            return 2;
+        }
+        FigmaConfig::setApiUrl(design);
+        // Its file addresses name the same host.
+        FigmaConfig::setWebHost(
+            design.port() < 0 ? design.host()
+                              : QStringLiteral("%1:%2").arg(design.host()).arg(design.port()));
+    }
+    if (parser.isSet(figmaCaOption)) {
+        const QList<QSslCertificate> authorities =
+            QSslCertificate::fromPath(parser.value(figmaCaOption), QSsl::Pem);
+        if (authorities.isEmpty()) {
+            std::fprintf(stderr, "corvane: no certificate in %s\n",
+                         qPrintable(parser.value(figmaCaOption)));
+            return 2;
+        }
+        FigmaConfig::setExtraCaCertificates(authorities);
     }
     const bool quitAfterFrame =
         parser.isSet(quitOption) || qEnvironmentVariableIsSet("CORVANE_QUIT_AFTER_FIRST_FRAME");

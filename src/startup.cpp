@@ -8,6 +8,7 @@
 #include "utils/corvane/background/background.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/notifications.h"
+#include "utils/corvane/session/session_services.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
 #include "utils/settings/settings.h"
@@ -38,7 +39,11 @@ Startup::Steps Startup::applicationSteps(std::function<void()> showRootView)
         Settings::setSharedDependencies(std::move(preferences));
         return Settings::instance().settled();
     };
-    steps.createCorvane = [] { return Corvane::instance().started(); };
+    steps.createCorvane = [] {
+        // The client knows no session service itself: they join it before it is made.
+        SessionServices::registerAll();
+        return Corvane::instance().started();
+    };
     steps.createNotifications = [] { return Notifications::instance()->settled(); };
     // Made here so its start time is the process's; desktop builds schedule no background run.
     steps.createBackground = [] { Background::instance(); };

@@ -1,10 +1,11 @@
 // The chat parts of server answers: channel descriptions with their message objects, single
 // message objects, and the channel entries of the chat counts. A bad one is refused with
-// std::invalid_argument; nothing else may escape, and what was taken in must read back.
+// AnswerError; nothing else may escape, and what was taken in must read back.
 
 #include "../support/fuzz_target.h"
 
 #include "framework/detached.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/extensions/json_reader.h"
@@ -38,7 +39,7 @@ CORVANE_FUZZ_TARGET(chat_answers)
         fuzzReadChatMessage(*message);
         // What was read is read again the same way.
         message->updateFromSite(answer);
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
 
     try {
@@ -49,12 +50,12 @@ CORVANE_FUZZ_TARGET(chat_answers)
         FUZZ_CHECK(!last || *last <= ChatMessage::tempIdBase);
         channel->baseChannelObj().dump();
         FUZZ_CHECK(ChatChannel::updateChannelsArgs().startsWith(QLatin1Char('[')));
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
 
     try {
         ChatChannel::findFromArray(answer);
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
 
     // Each input starts from empty registries.

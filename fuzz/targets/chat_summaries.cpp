@@ -1,10 +1,11 @@
 // The summaries of the chat in server answers: a discussion's summary ("chat.channel.links")
 // with its file links, and the per-project lists of the chat counts ("trackedCounts" and its
-// kin). A bad summary or list is refused with std::invalid_argument, a bad file link is left
+// kin). A bad summary or list is refused with AnswerError, a bad file link is left
 // out; nothing else may escape.
 
 #include "../support/fuzz_target.h"
 
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_links.h"
 #include "utils/corvane/services/chat_service.h"
 #include "utils/extensions/json_reader.h"
@@ -27,14 +28,14 @@ CORVANE_FUZZ_TARGET(chat_summaries)
             const Json list = answer.value("links", Json::array());
             FUZZ_CHECK(links->links.size() <= qsizetype(list.size()));
         }
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
 
     try {
         const ChatService::ProjectCounts counts = ChatService::stdCounts(answer);
         // "projectid" 0 counts under none, never under 0.
         FUZZ_CHECK(!counts.contains(std::optional<qint64>(0)));
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "../support/fuzz_target.h"
 
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
@@ -40,7 +41,7 @@ void clientDbFuzzLines(const QString &text, const QRegularExpression &pattern, b
                 person->loadData(record, true);
             else
                 clientDbFuzzProject()->fromSite(record);
-        } catch (const std::invalid_argument &) {
+        } catch (const AnswerError &) {
             // A bad record is refused whole.
         }
     }
@@ -61,7 +62,7 @@ CORVANE_FUZZ_TARGET(client_db_script)
             continue;
         try {
             Project::fromSaveString(QStringLiteral("fuzz") + line.mid(colon).toString());
-        } catch (const std::invalid_argument &) {
+        } catch (const AnswerError &) {
         }
     }
     // Whatever the project took in, its line in the file is one line and reads back.
@@ -69,7 +70,7 @@ CORVANE_FUZZ_TARGET(client_db_script)
     FUZZ_CHECK(saved.endsWith(u'\n') && saved.count(u'\n') == 1);
     try {
         Project::fromSaveString(saved.chopped(1));
-    } catch (const std::invalid_argument &error) {
+    } catch (const AnswerError &error) {
         std::fprintf(stderr, "%s\n%s\n", error.what(), qPrintable(saved));
         FUZZ_CHECK(!"a written projects-file line reads back");
     }

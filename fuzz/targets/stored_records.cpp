@@ -5,6 +5,7 @@
 #include "../support/fuzz_stored_form.h"
 #include "../support/fuzz_target.h"
 
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/link_id.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/json_reader.h"
@@ -25,14 +26,14 @@ CORVANE_FUZZ_TARGET(stored_records)
 
     try {
         LinkId::fromMap(record);
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
 
     // One person takes in every record: a bad one is refused whole.
     static const QSharedPointer<Persona> person = Persona::shared(Json("fuzz"));
     try {
         person->loadData(record, true);
-    } catch (const std::invalid_argument &) {
+    } catch (const AnswerError &) {
     }
     person->rawData().dump();
     return 0;

@@ -71,6 +71,19 @@ std::shared_ptr<bool> watchConnection(QNetworkReply *reply, std::chrono::millise
     return fired;
 }
 
+QNetworkRequest::RedirectPolicy redirectPolicy(HttpRedirects redirects)
+{
+    switch (redirects) {
+    case HttpRedirects::sameOrigin:
+        break;
+    case HttpRedirects::noLessSafe:
+        return QNetworkRequest::NoLessSafeRedirectPolicy;
+    case HttpRedirects::none:
+        return QNetworkRequest::ManualRedirectPolicy;
+    }
+    return QNetworkRequest::SameOriginRedirectPolicy;
+}
+
 } // namespace
 
 QByteArray HttpAnswer::header(const QByteArray &name) const
@@ -117,9 +130,7 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         options.redirects == HttpRedirects::sameOrigin
-                             ? QNetworkRequest::SameOriginRedirectPolicy
-                             : QNetworkRequest::NoLessSafeRedirectPolicy);
+                         redirectPolicy(options.redirects));
     request.setTransferTimeout(int(options.transferTimeout.count()));
 
     QPointer<QNetworkReply> reply;

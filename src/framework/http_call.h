@@ -15,7 +15,8 @@
 //   a stored one replace a session cookie set by hand;
 // - redirects followed only to the same origin (scheme, host and port), so a token in the
 //   query or a session cookie never reaches another site; requests that carry neither may
-//   allow Qt's usual rule (no step from https down to http);
+//   allow Qt's usual rule (no step from https down to http), and a client whose service never
+//   redirects may follow none and judge the 3xx answer itself;
 // - the answer read whole and the reply deleted, also when its manager goes away first;
 // - after the wait, the owner checked: when it has gone, `HttpAbandonedError`, and nothing of
 //   the owner is touched;
@@ -57,6 +58,7 @@ struct HttpAnswer
 enum class HttpRedirects {
     sameOrigin, // only to the same scheme, host and port: for anything carrying credentials
     noLessSafe, // any, except from https down to http: for requests that carry nothing secret
+    none,       // none: a redirect is an answer like any other, for the caller to judge
 };
 
 struct HttpCallOptions

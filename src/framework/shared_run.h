@@ -105,12 +105,15 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// One SharedRun per key, for runs in flight only: joins with the same key share a run; a
-// finished run is forgotten.
+// One SharedRun per key: joins with the same key share a run. With `Keep::whileRunning` a
+// finished run is forgotten; with `Keep::result` its result stays for later joins of the key
+// (and of the keys `alsoUnder` added) until `forgetAll`.
 template <typename Key, typename T> class KeyedSharedRun
 {
 public:
-    KeyedSharedRun() = default;
+    using Keep = typename SharedRun<T>::Keep;
+
+    explicit KeyedSharedRun(Keep keep = Keep::whileRunning) : m_keep(keep) {}
     KeyedSharedRun(const KeyedSharedRun &) = delete;
     KeyedSharedRun &operator=(const KeyedSharedRun &) = delete;
 
@@ -122,8 +125,11 @@ public:
         m_state->running.insert(key, done);
         const QFuture<T> future = done->future();
         std::weak_ptr<State> state = m_state;
+        const bool keep = m_keep == Keep::result;
         detached(SharedRunDetail::drive<T>(start(), done,
-                                           [state, done, key] {
+                                           [state, done, key, keep] {
+                                               if (keep)
+                                                   return;
                                                if (const auto alive = state.lock();
                                                    alive && alive->running.value(key) == done)
                                                    alive->running.remove(key);
@@ -132,6 +138,15 @@ public:
         return future;
     }
 
+    // Joins under `also` get from now on what joins under `key` get (nothing when `key` has
+    // no run).
+    void alsoUnder(const Key &key, const Key &also)
+    {
+        if (const auto found = m_state->running.constFind(key); found != m_state->running.cend())
+            m_state->running.insert(also, *found);
+    }
+
+    // True while the key's run is in flight or its kept result is held.
     bool isRunning(const Key &key) const { return m_state->running.contains(key); }
     void forgetAll() { m_state->running.clear(); }
 
@@ -141,5 +156,6 @@ private:
         QHash<Key, std::shared_ptr<Completer<T>>> running;
     };
 
+    Keep m_keep;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };

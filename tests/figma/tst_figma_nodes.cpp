@@ -1,4 +1,3 @@
-#include "figma/src/converters/node_json_converter.h"
 #include "figma/src/models/boolean_operation.h"
 #include "figma/src/models/canvas.h"
 #include "figma/src/models/document.h"
@@ -7,6 +6,7 @@
 #include "figma/src/models/group.h"
 #include "figma/src/models/instance.h"
 #include "figma/src/models/line.h"
+#include "figma/src/models/node_json_converter.h"
 #include "figma/src/models/read_error.h"
 #include "figma/src/models/rectangle.h"
 #include "figma/src/models/regular_polygon.h"

@@ -131,6 +131,14 @@ private Q_SLOTS:
         open.redirects = HttpRedirects::noLessSafe;
         QCOMPARE(await(HttpCall::get(*network, requestTo("/moved-away"), open)).body,
                  QByteArray("elsewhere"));
+
+        // A caller that follows none gets the redirect itself, even within the origin.
+        HttpCallOptions none;
+        none.redirects = HttpRedirects::none;
+        const HttpAnswer redirect = await(HttpCall::get(*network, requestTo("/moved-home"), none));
+        QCOMPARE(redirect.status, 302);
+        QCOMPARE(redirect.header("location"), service->url("/here").toEncoded());
+        QCOMPARE(service->requestsTo("/here").size(), 1);
     }
 
     void onlyTheCookiesTheRequestCarries()

@@ -105,6 +105,29 @@ private Q_SLOTS:
         QCOMPARE(b.result(), 3);
         QVERIFY(!runs.isRunning(QStringLiteral("a")));
     }
+
+    // Kept results answer later joins of the key and of a key added to it, until forgotten.
+    void keyedRunsKeepResults()
+    {
+        KeyedSharedRun<QString, int> runs(KeyedSharedRun<QString, int>::Keep::result);
+        int starts = 0;
+        const auto first =
+            runs.join(QStringLiteral("temp"), [&] { return countedRun(&starts, 1, 10); });
+        runs.alsoUnder(QStringLiteral("temp"), QStringLiteral("server"));
+        QTRY_VERIFY(first.isFinished());
+        const auto later =
+            runs.join(QStringLiteral("temp"), [&] { return countedRun(&starts, 2, 0); });
+        const auto renamed =
+            runs.join(QStringLiteral("server"), [&] { return countedRun(&starts, 3, 0); });
+        QCOMPARE(starts, 1);
+        QCOMPARE(later.result(), 1);
+        QCOMPARE(renamed.result(), 1);
+        runs.forgetAll();
+        const auto fresh =
+            runs.join(QStringLiteral("temp"), [&] { return countedRun(&starts, 4, 0); });
+        QTRY_VERIFY(fresh.isFinished());
+        QCOMPARE(fresh.result(), 4);
+    }
 };
 
 CORVANE_TEST_GUILESS_MAIN(TestSharedRun)

@@ -19,7 +19,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/persona_dialog_opener.h"
-#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/dialogs/turn_off_dialog_opener.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
         // The shared dialogs are in their seams from the start, whatever page shows.
         QVERIFY(PersonaDialogOpener::instance());
         QVERIFY(ChatMessageDialogOpener::instance());
-        QVERIFY(SettingsMenuRow::turnOffDialogOpener());
+        QVERIFY(TurnOffDialogOpener::instance());
     }
 
     // Ready once, after the first painted frame; a second root view changes nothing.

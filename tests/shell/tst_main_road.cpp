@@ -344,11 +344,14 @@ private Q_SLOTS:
         RunningClient client;
         client.start();
         QVERIFY(!f.signIn());
-        Corvane::registerSessionService(
-            {QStringLiteral("failing"), 1000, {}, [](Corvane &) -> QCoro::Task<> {
-                 throw std::runtime_error("cannot close");
-                 co_return;
-             }});
+        CorvaneSessionService failing;
+        failing.name = QStringLiteral("failing");
+        failing.order = 1000;
+        failing.close = [](Corvane &) -> QCoro::Task<> {
+            throw std::runtime_error("cannot close");
+            co_return;
+        };
+        Corvane::registerSessionService(std::move(failing));
         client.router().replacePath(QStringLiteral("/chat"));
         QCOMPARE(client.router().currentPath(), QString("/chat"));
         client.router().pushPath(QStringLiteral("/sign_out"));

@@ -49,7 +49,7 @@ QByteArray reasonPhrase(int status)
 } // namespace
 
 FakeConnection::FakeConnection(QTcpSocket *socket, int id, QObject *parent)
-    : QObject(parent), m_socket(socket), m_id(id)
+    : FakeServerConnection(id, parent), m_socket(socket)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &FakeConnection::readMore);
@@ -92,14 +92,9 @@ void FakeConnection::processBuffered()
     Q_EMIT requestReady(this, request);
 }
 
-void FakeConnection::respond(const FakeReply &reply)
+void FakeConnection::respond(const HttpRequest &, const FakeReply &reply)
 {
-    if (reply.delayMs > 0) {
-        FakeReply now = reply;
-        now.delayMs = 0;
-        QTimer::singleShot(reply.delayMs, this, [this, now] { respond(now); });
-        return;
-    }
+    // One request at a time: the answer is for the one handed out last.
     if (!m_socket || m_closing)
         return;
     switch (reply.mode) {
@@ -148,8 +143,30 @@ void FakeConnection::write(const FakeReply &reply)
     }
     if (cut)
         body.truncate(body.size() / 2);
+    if (reply.pieces > 1 && !body.isEmpty()) {
+        writePieces(head, body, reply, keepOpen);
+        return;
+    }
     m_socket->write(head + body);
     finish(keepOpen);
+}
+
+void FakeConnection::writePieces(const QByteArray &head, const QByteArray &body,
+                                 const FakeReply &reply, bool keepOpen)
+{
+    const qsizetype size = (body.size() + reply.pieces - 1) / reply.pieces;
+    m_socket->write(head + body.left(size));
+    for (int piece = 1; piece < reply.pieces; ++piece) {
+        const bool last = piece == reply.pieces - 1;
+        QTimer::singleShot(piece * reply.pieceGapMs, this,
+                           [this, part = body.mid(piece * size, size), last, keepOpen] {
+                               if (!m_socket || m_closing)
+                                   return;
+                               m_socket->write(part);
+                               if (last)
+                                   finish(keepOpen);
+                           });
+    }
 }
 
 void FakeConnection::writeError(int status, const QString &message)

@@ -1,5 +1,7 @@
 #include "fake_reply.h"
 
+#include <algorithm>
+
 FakeReply FakeReply::text(const QByteArray &body, int status, const QByteArray &contentType)
 {
     FakeReply reply;
@@ -90,6 +92,14 @@ FakeReply FakeReply::closingConnection() const
 {
     FakeReply reply = *this;
     reply.closeAfter = true;
+    return reply;
+}
+
+FakeReply FakeReply::trickled(int pieces, int gapMs) const
+{
+    FakeReply reply = *this;
+    reply.pieces = std::max(1, pieces);
+    reply.pieceGapMs = gapMs;
     return reply;
 }
 

@@ -17,6 +17,7 @@
 //   FakeReply::cutBeforeAnswer()                the connection closes without an answer
 //   FakeReply::neverAnswer()                    the request waits for ever (client time-outs)
 //   FakeReply::json(v).held()                   kept back until FakeService::releaseHeld()
+//   FakeReply::text(big).trickled(5, 100)       the body in 5 parts, 100 ms apart (a slow line)
 struct FakeReply
 {
     enum class Mode {
@@ -35,6 +36,8 @@ struct FakeReply
     Mode mode = Mode::Answer;
     bool chunked = false;    // send the body with chunked transfer coding
     bool closeAfter = false; // "Connection: close" and close after the answer
+    int pieces = 1;          // the body is written in this many parts ...
+    int pieceGapMs = 0;      // ... this far apart
 
     static FakeReply text(const QByteArray &body, int status = 200,
                           const QByteArray &contentType = "text/plain; charset=utf-8");
@@ -55,6 +58,7 @@ struct FakeReply
     FakeReply held() const;
     FakeReply chunkedBody() const;
     FakeReply closingConnection() const;
+    FakeReply trickled(int pieces, int gapMs) const;
 
     QByteArray header(const QByteArray &name) const; // first match, case-insensitive
 };

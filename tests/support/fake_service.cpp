@@ -2,17 +2,48 @@
 
 #include "block_reader.h"
 #include "fake_connection.h"
+#include "fake_http2_connection.h"
+#include "test_certificate.h"
+#include "utils/figma_config.h"
 #include "utils/service_config.h"
 
 #include <QHostAddress>
+#include <QSslServer>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtCore/qtestsupport_core.h>
 
-FakeService::FakeService(QObject *parent, quint16 port)
-    : QObject(parent), m_server(new QTcpServer(this))
+namespace {
+
+QTcpServer *makeServer(FakeService::Protocol protocol, QObject *parent)
+{
+    if (protocol == FakeService::Protocol::http1)
+        return new QTcpServer(parent);
+    auto *server = new QSslServer(parent);
+    try {
+        const TestCertificate &own = TestCertificate::shared();
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setLocalCertificate(own.certificate);
+        ssl.setPrivateKey(own.key);
+        ssl.setPeerVerifyMode(QSslSocket::VerifyNone); // clients show no certificate
+        server->setSslConfiguration(ssl);
+    } catch (const std::exception &error) {
+        qWarning("FakeService: no certificate: %s", error.what());
+    }
+    return server;
+}
+
+} // namespace
+
+FakeService::FakeService(QObject *parent, quint16 port, Protocol protocol)
+    : QObject(parent), m_protocol(protocol), m_server(makeServer(protocol, this)),
+      m_tlsProtocols({QSslConfiguration::ALPNProtocolHTTP2})
 {
     m_clock.start();
-    connect(m_server, &QTcpServer::newConnection, this, &FakeService::accept);
+    setTlsProtocols(m_tlsProtocols);
+    // A TLS connection is pending only once its handshake is done, which newConnection() (sent
+    // as it arrives) does not wait for.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &FakeService::accept);
     if (!m_server->listen(QHostAddress::LocalHost, port))
         qWarning("FakeService: cannot listen on 127.0.0.1: %s",
                  qPrintable(m_server->errorString()));
@@ -22,6 +53,8 @@ FakeService::~FakeService()
 {
     if (m_pointedClient)
         ServiceConfig::reset();
+    if (m_pointedFigmaClient)
+        FigmaConfig::reset();
     m_server->close();
     dropConnections();
 }
@@ -38,7 +71,9 @@ quint16 FakeService::port() const
 
 QUrl FakeService::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    return QUrl((m_protocol == Protocol::http1 ? QStringLiteral("http://127.0.0.1:%1")
+                                               : QStringLiteral("https://127.0.0.1:%1"))
+                    .arg(port()));
 }
 
 QUrl FakeService::url(const QString &pathAndQuery) const
@@ -51,6 +86,32 @@ void FakeService::pointClientHere()
     ServiceConfig::setBaseUrl(baseUrl());
     ServiceConfig::setWebUrl(baseUrl());
     m_pointedClient = true;
+}
+
+void FakeService::pointFigmaClientHere()
+{
+    Q_ASSERT(m_protocol == Protocol::http2);
+    FigmaConfig::setApiUrl(baseUrl());
+    FigmaConfig::setWebHost(QStringLiteral("127.0.0.1:%1").arg(port()));
+    FigmaConfig::setExtraCaCertificates({certificate()});
+    m_pointedFigmaClient = true;
+}
+
+void FakeService::setTlsProtocols(const QList<QByteArray> &protocols)
+{
+    m_tlsProtocols = protocols;
+    if (auto *tls = qobject_cast<QSslServer *>(m_server)) {
+        QSslConfiguration ssl = tls->sslConfiguration();
+        ssl.setAllowedNextProtocols(protocols);
+        tls->setSslConfiguration(ssl);
+    }
+}
+
+QSslCertificate FakeService::certificate() const
+{
+    if (auto *tls = qobject_cast<QSslServer *>(m_server))
+        return tls->sslConfiguration().localCertificate();
+    return QSslCertificate();
 }
 
 void FakeService::answerPath(const QString &path, Responder responder, Repeat repeat)
@@ -98,20 +159,20 @@ void FakeService::clearScripts()
 void FakeService::releaseHeld()
 {
     const auto held = std::exchange(m_held, {});
-    for (const auto &[connection, reply] : held) {
-        if (!connection)
+    for (const HeldReply &waiting : held) {
+        if (!waiting.connection)
             continue;
-        FakeReply now = reply;
+        FakeReply now = waiting.reply;
         now.mode = FakeReply::Mode::Answer;
-        connection->respond(now);
+        waiting.connection->respond(waiting.request, now);
     }
 }
 
 void FakeService::dropConnections()
 {
     // A dropped connection leaves m_connections at once (closed()), so walk a copy.
-    const QList<FakeConnection *> connections = m_connections;
-    for (FakeConnection *connection : connections)
+    const QList<FakeServerConnection *> connections = m_connections;
+    for (FakeServerConnection *connection : connections)
         connection->drop();
 }
 
@@ -173,17 +234,37 @@ bool FakeService::waitFor(const std::function<bool()> &condition, int timeoutMs)
 void FakeService::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        auto *connection = new FakeConnection(socket, m_nextConnectionId++, this);
-        m_connections << connection;
-        connect(connection, &FakeConnection::requestReady, this, &FakeService::handle);
-        connect(connection, &FakeConnection::closed, this, [this](FakeConnection *closed) {
-            m_connections.removeOne(closed);
-            closed->deleteLater();
-        });
+        auto *tls = qobject_cast<QSslSocket *>(socket);
+        if (!tls) {
+            addConnection(new FakeConnection(socket, m_nextConnectionId++, this));
+        } else if (tls->isEncrypted()) {
+            startTls(tls);
+        } else {
+            // The protocol is known once the handshake is done.
+            connect(tls, &QSslSocket::encrypted, this, [this, tls] { startTls(tls); });
+        }
     }
 }
 
-void FakeService::handle(FakeConnection *connection, HttpRequest request)
+void FakeService::startTls(QSslSocket *socket)
+{
+    if (socket->sslConfiguration().nextNegotiatedProtocol() == QSslConfiguration::ALPNProtocolHTTP2)
+        addConnection(new FakeHttp2Connection(socket, m_nextConnectionId++, this));
+    else
+        addConnection(new FakeConnection(socket, m_nextConnectionId++, this));
+}
+
+void FakeService::addConnection(FakeServerConnection *connection)
+{
+    m_connections << connection;
+    connect(connection, &FakeServerConnection::requestReady, this, &FakeService::handle);
+    connect(connection, &FakeServerConnection::closed, this, [this](FakeServerConnection *closed) {
+        m_connections.removeOne(closed);
+        closed->deleteLater();
+    });
+}
+
+void FakeService::handle(FakeServerConnection *connection, HttpRequest request)
 {
     request.index = int(m_requests.size());
     request.connectionId = connection->id();
@@ -200,8 +281,15 @@ void FakeService::handle(FakeConnection *connection, HttpRequest request)
         reply = FakeReply::text(QByteArray("handler failed: ") + error.what(), 500);
     }
     if (reply.mode == FakeReply::Mode::Held)
-        m_held.append({QPointer<FakeConnection>(connection), reply});
-    connection->respond(reply);
+        m_held.append({QPointer<FakeServerConnection>(connection), request, reply});
+    if (reply.delayMs <= 0) {
+        connection->respond(request, reply);
+        return;
+    }
+    FakeReply later = reply;
+    later.delayMs = 0;
+    QTimer::singleShot(reply.delayMs, connection,
+                       [connection, request, later] { connection->respond(request, later); });
 }
 
 FakeReply FakeService::replyFor(const HttpRequest &request)

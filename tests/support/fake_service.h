@@ -9,6 +9,18 @@
 //                                          // (restored by the destructor)
 //     service.baseUrl(), service.url("/changes/7?v=1")
 //
+// The same double speaks HTTP/2 over TLS (libnghttp2), as the design service does:
+//     FakeService design(nullptr, 0, FakeService::Protocol::http2);
+//     design.pointFigmaClientHere();       // FigmaConfig's hosts -> the double, and its
+//                                          // certificate trusted (restored by the destructor)
+//     design.baseUrl()                     // "https://127.0.0.1:<port>"
+// It offers only "h2" in the TLS handshake unless told otherwise (setTlsProtocols); a
+// connection that negotiates anything else is answered over HTTP/1.1 by the same scripts, so
+// a client that falls back would be seen to. The certificate is made for the process
+// (TestCertificate, by the openssl command) and never built in. Recorded HTTP/2 requests carry
+// their pseudo-headers (":method", ":path", ":authority" ...) first among their headers and the
+// stream in `streamId`.
+//
 // Scripting answers. Every `answer...` takes a FakeReply (or GatewayAnswer) or a function
 // of the request that returns one, and `Repeat::Once` answers that are used up in order
 // before the standing (`Repeat::Always`) answer of the same key:
@@ -26,7 +38,8 @@
 //                                        // noise, project and person lines, a broken line,
 //                                        // a person of another type
 // Delivery variants live in FakeReply: delayed(ms), cutMidBody(), cutBeforeAnswer(),
-// neverAnswer(), held() (+ releaseHeld()), chunkedBody(), closingConnection().
+// neverAnswer(), held() (+ releaseHeld()), chunkedBody(), closingConnection(),
+// trickled(pieces, gap).
 // Note: QNetworkAccessManager resends a request once when its connection closes before
 // any byte of the answer, so a cutBeforeAnswer() meant to fail the client is scripted
 // Always (both attempts are cut); a Once cut is followed by the next scripted answer.
@@ -57,7 +70,8 @@
 // unbalanced quotes after escapes (R"(^")" or R"(\"...)") and of '#' between quoted parts.
 //
 // Extending: a new endpoint of the service is a path or prefix script in the tests that
-// need it; a new kind of delivery is a FakeReply mode handled in FakeConnection::respond.
+// need it; a new kind of delivery is a FakeReply mode handled in FakeConnection::respond and
+// FakeHttp2Connection::respond.
 // A family of commands with state of its own gets a helper beside the double:
 //   FakeCalendar (fake_calendar.h): "calendar.events.get2" (gateway), "calendar.event.get",
 //   "calendar.event.set", "calendar.event.new", "calendar.event.delete" and
@@ -88,20 +102,27 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include <concepts>
 #include <deque>
 #include <functional>
 
-class FakeConnection;
+class FakeServerConnection;
+class QSslSocket;
 class QTcpServer;
+class QTcpSocket;
 
 class FakeService : public QObject
 {
     Q_OBJECT
 public:
     enum Repeat { Always, Once };
+    enum class Protocol {
+        http1, // plain HTTP/1.1
+        http2, // HTTP/2 over TLS
+    };
 
     using Handler = std::function<FakeReply(const HttpRequest &)>;
     using GatewayHandler = std::function<GatewayAnswer(const GatewayCommand &)>;
@@ -134,17 +155,28 @@ public:
     static constexpr const char *gatewayPath = "/thrumlet.fcgi";
 
     // Listens on `port` of 127.0.0.1; 0 takes a free one.
-    explicit FakeService(QObject *parent = nullptr, quint16 port = 0);
+    explicit FakeService(QObject *parent = nullptr, quint16 port = 0,
+                         Protocol protocol = Protocol::http1);
     ~FakeService() override;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>", for ServiceConfig::setBaseUrl / setWebUrl.
+    Protocol protocol() const { return m_protocol; }
+    // "http://127.0.0.1:<port>" (for ServiceConfig::setBaseUrl / setWebUrl), or "https://..."
+    // over HTTP/2.
     QUrl baseUrl() const;
     // The base address followed by a path and optional query ("/changes/7?v=1").
     QUrl url(const QString &pathAndQuery) const;
     // Points ServiceConfig's base and web addresses here; the destructor resets them.
     void pointClientHere();
+    // HTTP/2 only: points FigmaConfig's API and web hosts here and trusts the double's
+    // certificate; the destructor resets them.
+    void pointFigmaClientHere();
+    // HTTP/2 only: the application protocols the TLS handshake may agree on, in order of
+    // preference (default "h2" alone). Later connections use them.
+    void setTlsProtocols(const QList<QByteArray> &protocols);
+    // HTTP/2 only: the certificate the double presents.
+    QSslCertificate certificate() const;
 
     // --- scripts -------------------------------------------------------------------------
     void answerPath(const QString &path, Responder responder, Repeat repeat = Always);
@@ -207,21 +239,32 @@ private:
     };
 
     void accept();
-    void handle(FakeConnection *connection, HttpRequest request);
+    void startTls(QSslSocket *socket);
+    void addConnection(FakeServerConnection *connection);
+    void handle(FakeServerConnection *connection, HttpRequest request);
     FakeReply replyFor(const HttpRequest &request);
     FakeReply gatewayReply(const HttpRequest &request);
 
+    Protocol m_protocol;
     QTcpServer *m_server;
+    QList<QByteArray> m_tlsProtocols;
     QElapsedTimer m_clock;
     int m_nextConnectionId = 0;
-    QList<FakeConnection *> m_connections;
+    QList<FakeServerConnection *> m_connections;
     QHash<QString, Script<Handler>> m_paths;
     QHash<QString, Script<Handler>> m_prefixes;
     QHash<QString, Script<Handler>> m_commands;
     QHash<QString, Script<GatewayHandler>> m_gateway;
     Script<Handler> m_gatewayBatch;
     int m_gatewayDelayMs = 0;
-    QList<std::pair<QPointer<FakeConnection>, FakeReply>> m_held;
+    struct HeldReply
+    {
+        QPointer<FakeServerConnection> connection;
+        HttpRequest request;
+        FakeReply reply;
+    };
+    QList<HeldReply> m_held;
     QList<HttpRequest> m_requests;
     bool m_pointedClient = false;
+    bool m_pointedFigmaClient = false;
 };

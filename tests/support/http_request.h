@@ -16,16 +16,21 @@ struct HttpRequest
 
     int index = -1;                            // position among all requests the double received
     int connectionId = -1;                     // same id = same TCP connection (keep-alive)
+    int streamId = 0;                          // the HTTP/2 stream; 0 over HTTP/1.1
     QByteArray method;                         // "GET", "POST" ...
     QByteArray target;                         // request target as sent: path and query
-    QByteArray httpVersion;                    // "HTTP/1.1"
+    QByteArray httpVersion;                    // "HTTP/1.1", "HTTP/2"
     QString path;                              // percent-decoded path, without the query
     QByteArray rawQuery;                       // the text after "?", as sent (not decoded)
     QList<QPair<QString, QString>> queryItems; // decoded ('+' stays '+'), in order
-    Headers headers;                           // as sent, in order
-    QByteArray body;                           // Content-Length or de-chunked body
+    Headers headers;       // as sent, in order (over HTTP/2 the pseudo-headers ":path" ... first)
+    QByteArray body;       // Content-Length or de-chunked body
     qint64 arrivalMs = 0;  // when the request was complete, ms since the double started
     QDateTime arrivalTime; // the same moment on the wall clock
+
+    // Sets `target` and what it holds: `path`, `rawQuery` and `queryItems`. `origin` is a
+    // path with an optional query ("/a%20b?x=1").
+    void setTarget(const QByteArray &origin);
 
     // First header of that name (case-insensitive); a null array when absent.
     QByteArray header(const QByteArray &name) const;

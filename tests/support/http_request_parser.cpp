@@ -9,11 +9,6 @@ namespace {
 constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr qint64 maxBodySize = qint64(1) << 30;
 
-QString decoded(const QByteArray &raw)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
-}
-
 bool isToken(const QByteArray &text)
 {
     if (text.isEmpty())
@@ -47,9 +42,8 @@ bool HttpRequestParser::parseHead(const QByteArray &head)
 
     HttpRequest request;
     request.method = parts[0];
-    request.target = parts[1];
     request.httpVersion = parts[2];
-    QByteArray origin = request.target;
+    QByteArray origin = parts[1];
     if (origin.startsWith("http://") || origin.startsWith("https://")) {
         const QUrl url(QString::fromLatin1(origin));
         origin = url.path(QUrl::FullyEncoded).toLatin1();
@@ -58,18 +52,9 @@ bool HttpRequestParser::parseHead(const QByteArray &head)
     }
     if (!origin.startsWith('/') && origin != "*")
         return fail(QStringLiteral("bad request target: ") + QString::fromLatin1(origin)), false;
-    const qsizetype question = origin.indexOf('?');
-    request.path = decoded(question < 0 ? origin : origin.left(question));
-    if (question >= 0) {
-        request.rawQuery = origin.mid(question + 1);
-        for (const QByteArray &item : request.rawQuery.split('&')) {
-            if (item.isEmpty())
-                continue;
-            const qsizetype eq = item.indexOf('=');
-            request.queryItems.append({decoded(eq < 0 ? item : item.left(eq)),
-                                       eq < 0 ? QString() : decoded(item.mid(eq + 1))});
-        }
-    }
+    request.setTarget(origin);
+    // The target as it was sent, also in absolute form.
+    request.target = parts[1];
 
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QByteArray line = lines[i];

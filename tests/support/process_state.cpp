@@ -1,5 +1,6 @@
 #include "support/process_state.h"
 
+#include "figma/src/client/figma_transport.h"
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
@@ -20,6 +21,7 @@
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/send_file.h"
 #include "utils/corvane/services/services.h"
+#include "utils/figma_config.h"
 #include "utils/platform/network_image_loader.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/site_icon_finder.h"
@@ -28,9 +30,9 @@
 #include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/dialogs/turn_off_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/links/link_icon.h"
-#include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_clock.h"
@@ -58,12 +60,14 @@ void ProcessState::reset()
     PersonaDialogOpener::setInstance(nullptr);
     FilePicker::setInstance(nullptr);
     ChatMessageDialogOpener::setInstance(nullptr);
-    SettingsMenuRow::setTurnOffDialogOpener({});
+    TurnOffDialogOpener::setInstance(nullptr);
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
     Notifications::setInstance(nullptr);
     ServiceConfig::reset();
+    FigmaConfig::reset();
+    figma::FigmaTransport::setInstance(nullptr);
     setLoginNameSource({});
     Registry::clear();
     UpdateLoop::tomorrow().reset();

@@ -162,7 +162,7 @@ private Q_SLOTS:
         auto reads = std::make_shared<int>(0);
         const QDateTime start = QDateTime::currentDateTime();
         const QDateTime base = start.addMSecs(990 - start.time().msec());
-        NextTimer::Clock clock = [reads, base] { return base.addSecs((*reads)++); };
+        Clock clock = [reads, base] { return base.addSecs((*reads)++); };
         QList<QDateTime> ticks;
         std::unique_ptr<NextTimer> timer(NextTimer::onSecond(
             [&ticks](const QDateTime &time) { ticks << time; }, nullptr, clock));

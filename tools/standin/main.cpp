@@ -1,10 +1,14 @@
 // The local stand-in service: the service double of the tests, serving the demo team on
-// 127.0.0.1 so that the client can be run and walked by hand without the real service.
+// 127.0.0.1 so that the client can be run and walked by hand without the real service, and
+// the design service (HTTP/2 on TLS) on a port of its own.
 //
 //   corvane-standin [--port N] [--address-file FILE]
+//                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
 //
-// It prints its address and the demo sign-in, and runs until it is stopped.
+// It prints its addresses, the demo sign-in, the design token and a design file address, and
+// runs until it is stopped.
 
+#include "demo_figma.h"
 #include "demo_service.h"
 #include "fake_service.h"
 
@@ -14,6 +18,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -31,38 +36,74 @@ int main(int argc, char *argv[])
         QStringLiteral("address-file"),
         QStringLiteral("Write the service's address to this file once it listens."),
         QStringLiteral("file"));
+    const QCommandLineOption figmaPortOption(
+        QStringLiteral("figma-port"), QStringLiteral("Port of the design service (0: a free one)."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption figmaAddressOption(
+        QStringLiteral("figma-address-file"),
+        QStringLiteral("Write the design service's address to this file once it listens."),
+        QStringLiteral("file"));
+    const QCommandLineOption figmaCaOption(
+        QStringLiteral("figma-ca-file"),
+        QStringLiteral("Write the design service's certificate (PEM) to this file."),
+        QStringLiteral("file"));
     parser.addOption(portOption);
     parser.addOption(addressOption);
+    parser.addOption(figmaPortOption);
+    parser.addOption(figmaAddressOption);
+    parser.addOption(figmaCaOption);
     parser.process(app);
 
-    bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port > 65535) {
-        std::fprintf(stderr, "corvane-standin: not a port: %s\n",
-                     qPrintable(parser.value(portOption)));
+    const auto portOf = [&parser](const QCommandLineOption &option) -> std::optional<quint16> {
+        bool ok = false;
+        const uint port = parser.value(option).toUInt(&ok);
+        if (!ok || port > 65535) {
+            std::fprintf(stderr, "corvane-standin: not a port: %s\n",
+                         qPrintable(parser.value(option)));
+            return std::nullopt;
+        }
+        return quint16(port);
+    };
+    const std::optional<quint16> port = portOf(portOption);
+    const std::optional<quint16> figmaPort = portOf(figmaPortOption);
+    if (!port || !figmaPort)
         return 2;
-    }
 
-    FakeService service(nullptr, quint16(port));
-    if (!service.isListening())
+    FakeService service(nullptr, *port);
+    FakeService design(nullptr, *figmaPort, FakeService::Protocol::http2);
+    if (!service.isListening() || !design.isListening())
         return 1;
     DemoService demo(service, DemoTeam::make());
     demo.scriptAll();
+    DemoFigma figma(design, service);
+    figma.scriptAll();
 
     const QString address = service.baseUrl().toString();
-    if (parser.isSet(addressOption)) {
-        // Written whole or not at all: whoever waits for the file reads a complete address.
-        QSaveFile file(parser.value(addressOption));
-        if (!file.open(QIODevice::WriteOnly) || file.write(address.toUtf8() + '\n') < 0 ||
-            !file.commit()) {
-            std::fprintf(stderr, "corvane-standin: cannot write %s\n",
-                         qPrintable(parser.value(addressOption)));
-            return 1;
-        }
-    }
+    const QString designAddress = design.baseUrl().toString();
+    // Written whole or not at all: whoever waits for a file reads it complete. The address
+    // files are written last, so that the certificate is there once they are.
+    const auto writeFile = [&parser](const QCommandLineOption &option, const QByteArray &bytes) {
+        if (!parser.isSet(option))
+            return true;
+        QSaveFile file(parser.value(option));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return true;
+        std::fprintf(stderr, "corvane-standin: cannot write %s\n",
+                     qPrintable(parser.value(option)));
+        return false;
+    };
+    if (!writeFile(figmaCaOption, design.certificate().toPem()) ||
+        !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
+        !writeFile(addressOption, address.toUtf8() + '\n'))
+        return 1;
+
     std::printf("Corvane stand-in service on %s\n", qPrintable(address));
     std::printf("Demo sign-in: %s / %s\n", qPrintable(demo.team().loginName),
                 qPrintable(demo.team().password));
+    std::printf("Design service on %s (HTTP/2)\n", qPrintable(designAddress));
+    std::printf("Design token: %s\n", DemoFigma::token);
+    std::printf("Design file: %s\n",
+                figma.pageUrls().constFirst().toString(QUrl::FullyEncoded).toUtf8().constData());
     std::fflush(stdout);
     return app.exec();
 }

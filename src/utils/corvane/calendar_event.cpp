@@ -4,12 +4,14 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/answer_error.h"
+#include "utils/corvane/calendar_commands.h"
+#include "utils/corvane/calendar_invites.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/day.h"
 #include "utils/corvane/item_registry_signals.h"
 #include "utils/corvane/persona.h"
-#include "utils/corvane/services/calendar_service.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
 #include "utils/extensions/string_colors.h"
@@ -28,12 +30,6 @@ bool eventHas(const Json &map, const char *key)
     return found != map.end() && !found->is_null();
 }
 
-Json eventValue(const Json &map, const char *key)
-{
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
 // The actors in the one shape `loadData` reads: a map from person identifier to the entry.
 // Throws std::invalid_argument at the first element it cannot take; `built` then holds the
 // elements before it.
@@ -42,7 +38,8 @@ void buildActorMap(const Json &actors, Json &built)
     if (actors.is_array()) {
         for (Json element : actors) {
             if (!element.is_object() || !eventHas(element, "actorid"))
-                throw std::invalid_argument("an actor that is not a map with an actorid");
+                throw AnswerError(QStringLiteral("an actor that is not a map with an actorid"),
+                                  QStringLiteral("actors"));
             const std::string id = toStd(Item::fixId(element["actorid"]));
             element["actorid"] = id;
             built[id] = std::move(element);
@@ -53,7 +50,8 @@ void buildActorMap(const Json &actors, Json &built)
             built[id] = Json{{"actorid", id}, {"data", it.value()}};
         }
     } else {
-        throw std::invalid_argument("actors that are neither a list nor a map");
+        throw AnswerError(QStringLiteral("actors that are neither a list nor a map"),
+                          QStringLiteral("actors"));
     }
 }
 
@@ -70,7 +68,7 @@ const Json &actorValues(const Json &entry)
 
 qint64 actorEntryNumber(const Json &values, const char *key)
 {
-    const Json value = eventValue(values, key);
+    const Json value = jsonMemberOrNull(values, key);
     return value.is_null() ? 0 : value.get<qint64>();
 }
 
@@ -127,14 +125,14 @@ void CalendarEvent::clearAllEvents()
 {
     Item::clearGroup(QLatin1String(itemType));
     // The invitations are events of the registry just emptied.
-    CalendarService::instance().clearInvites();
+    CalendarInvites::instance().clear();
 }
 
 bool CalendarEvent::fixSiteData(Json &map)
 {
     if (!map.is_object())
-        throw std::invalid_argument("An event that is not a map");
-    if (eventValue(map, "_fixed_") == true)
+        throw AnswerError(QStringLiteral("An event that is not a map"));
+    if (jsonMemberOrNull(map, "_fixed_") == true)
         return false;
 
     for (const char *key : {"setby", "lastmoved", "personaid", "meid"}) {
@@ -148,21 +146,21 @@ bool CalendarEvent::fixSiteData(Json &map)
             buildActorMap(map["actors"], built);
         } catch (const std::exception &) {
             Log::note(QStringLiteral("PROBLEM IN actor data for ") +
-                      CorvaneTransport::plainText(eventValue(map, "id")) + QStringLiteral(": ") +
-                      fromStd(map.dump()));
+                      CorvaneTransport::plainText(jsonMemberOrNull(map, "id")) +
+                      QStringLiteral(": ") + fromStd(map.dump()));
         }
         map["actors"] = std::move(built);
     }
 
-    Json type = eventHas(map, "event_type") ? map["event_type"] : eventValue(map, "type");
+    Json type = eventHas(map, "event_type") ? map["event_type"] : jsonMemberOrNull(map, "type");
     map.erase("type");
     map["event_type"] = type;
 
-    const std::optional<QString> project = Item::fixIdWithNull(eventValue(map, "projectid"));
+    const std::optional<QString> project = Item::fixIdWithNull(jsonMemberOrNull(map, "projectid"));
     map["projectid"] = project ? Json(toStd(*project)) : Json();
 
     for (const char *key : {"allday", "deleted", "haschat", "ispublic"})
-        map[key] = toBoolean(eventValue(map, key));
+        map[key] = toBoolean(jsonMemberOrNull(map, key));
 
     for (const char *key : {"projectname", "summary", "description"}) {
         if (!eventHas(map, key))
@@ -190,32 +188,40 @@ bool CalendarEvent::fixSiteData(Json &map)
 void CalendarEvent::checkData(const Json &map)
 {
     if (!map.is_object())
-        throw std::invalid_argument("An event that is not a map");
-    const Json start = eventValue(map, "starttime");
+        throw AnswerError(QStringLiteral("An event that is not a map"));
+    const Json start = jsonMemberOrNull(map, "starttime");
     if (!start.is_number())
-        throw std::invalid_argument("An event without a numeric starttime");
+        throw AnswerError(QStringLiteral("An event without a numeric starttime"),
+                          QStringLiteral("starttime"));
     if (!eventTimeInRange(start))
-        throw std::invalid_argument("An event whose starttime lies beyond the years 1 to 9999");
-    if (const Json end = eventValue(map, "endtime"); !end.is_null()) {
+        throw AnswerError(
+            QStringLiteral("An event whose starttime lies beyond the years 1 to 9999"),
+            QStringLiteral("starttime"));
+    if (const Json end = jsonMemberOrNull(map, "endtime"); !end.is_null()) {
         if (!end.is_number())
-            throw std::invalid_argument("An event with an endtime that is not a number");
+            throw AnswerError(QStringLiteral("An event with an endtime that is not a number"),
+                              QStringLiteral("endtime"));
         if (!eventTimeInRange(end))
-            throw std::invalid_argument("An event whose endtime lies beyond the years 1 to 9999");
+            throw AnswerError(
+                QStringLiteral("An event whose endtime lies beyond the years 1 to 9999"),
+                QStringLiteral("endtime"));
     }
-    const Json actors = eventValue(map, "actors");
+    const Json actors = jsonMemberOrNull(map, "actors");
     if (actors.is_null())
         return;
     if (!actors.is_object())
-        throw std::invalid_argument("An event whose actors are not a map");
+        throw AnswerError(QStringLiteral("An event whose actors are not a map"),
+                          QStringLiteral("actors"));
     for (const Json &entry : actors) {
         const Json &values = actorValues(entry);
         if (!values.is_object())
-            throw std::invalid_argument("An actor that is not a map");
+            throw AnswerError(QStringLiteral("An actor that is not a map"),
+                              QStringLiteral("actors"));
         for (const char *key : {"state", "involvement"}) {
-            const Json value = eventValue(values, key);
+            const Json value = jsonMemberOrNull(values, key);
             if (!value.is_null() && !value.is_number_integer())
-                throw std::invalid_argument(std::string("An actor whose ") + key +
-                                            " is not an integer");
+                throw AnswerError(QStringLiteral("An actor whose %1 is not an integer").arg(key),
+                                  QString::fromLatin1(key));
         }
     }
 }
@@ -229,7 +235,7 @@ void CalendarEvent::loadData(const Json &map)
     }
     const Json old = std::exchange(m_data, map);
     for (const char *key : {"starttime", "endtime", "allday", "deleted"}) {
-        if (eventValue(old, key) != eventValue(m_data, key)) {
+        if (jsonMemberOrNull(old, key) != jsonMemberOrNull(m_data, key)) {
             redoTimes();
             break;
         }
@@ -246,7 +252,7 @@ void CalendarEvent::redoTimes()
 {
     m_startTime = eventLocalTime(m_data["starttime"]);
     m_endTime = eventHas(m_data, "endtime") ? eventLocalTime(m_data["endtime"]) : *m_startTime;
-    m_allDay = eventValue(m_data, "allday") == true;
+    m_allDay = jsonMemberOrNull(m_data, "allday") == true;
 
     if (m_dayEvents) {
         for (const DayEvent &span : std::as_const(*m_dayEvents))
@@ -264,7 +270,7 @@ void CalendarEvent::readActors()
     m_actorMap.clear();
     m_actorList.clear();
     m_priorityActorCache.reset();
-    const Json actors = eventValue(m_data, "actors");
+    const Json actors = jsonMemberOrNull(m_data, "actors");
     if (!actors.is_object())
         return;
     for (auto it = actors.begin(); it != actors.end(); ++it) {
@@ -299,14 +305,14 @@ void CalendarEvent::registerWithService()
     // Only the registered object: a copy left over from an ended session stays out.
     const auto self = Item::find<CalendarEvent>(QLatin1String(itemType), id());
     if (self.data() == this)
-        CalendarService::instance().register_(self);
+        CalendarInvites::instance().register_(self);
 }
 
 QSharedPointer<CalendarEvent> CalendarEvent::fromSite(Json map)
 {
     fixSiteData(map);
     if (!eventHas(map, "id"))
-        throw std::invalid_argument("An event without id");
+        throw AnswerError(QStringLiteral("An event without id"), QStringLiteral("id"));
     auto event = shared(map["id"]);
     event->loadData(map);
     return event;
@@ -357,18 +363,15 @@ QCoro::Task<bool> CalendarEvent::getFromSite()
 QCoro::Task<bool> CalendarEvent::runGetFromSite()
 {
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    if (!client)
+    if (!Corvane::existing())
         co_return false;
-    const quint64 generation = client->sessionGeneration();
     m_fetching = true;
     notifyListeners();
 
-    Json args = Json::object();
-    args["id"] = "p-" + toStd(id());
+    // None also for an answer of a session that has ended: it is dropped.
     std::optional<Json> data;
     try {
-        data = co_await client->send(QStringLiteral("calendar.event.get"), std::move(args));
+        data = co_await CalendarCommands::getEvent(id());
     } catch (const std::exception &error) {
         Log::note(StringColors::red(QStringLiteral("Getting event failed: ") +
                                     QString::fromUtf8(error.what())));
@@ -376,10 +379,8 @@ QCoro::Task<bool> CalendarEvent::runGetFromSite()
     if (!alive)
         co_return false;
     m_fetching = false;
-    client = Corvane::existing();
     bool loaded = false;
-    // An answer for a session that has ended is dropped.
-    if (data && data->is_object() && client && client->sessionGeneration() == generation)
+    if (data)
         loaded = loadAnswer(*data, QStringLiteral("Getting event ") + id());
     if (alive)
         notifyListeners();
@@ -390,7 +391,7 @@ bool CalendarEvent::loadAnswer(const Json &answer, const QString &summary)
 {
     try {
         if (!answer.is_object())
-            throw std::invalid_argument("The answer is not an event");
+            throw AnswerError(QStringLiteral("The answer is not an event"));
         fromSite(answer);
         return true;
     } catch (const std::exception &error) {

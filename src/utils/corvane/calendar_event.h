@@ -38,7 +38,7 @@ class Persona;
 //
 // An object from the server is checked whole before it replaces an event's data: a bad one
 // (no numeric start, an answer or a role that is not an integer) changes nothing and fails
-// the load with std::invalid_argument.
+// the load with AnswerError.
 //
 // The edit operations (calendar_event_edit.cpp) change the local data at once, send one
 // command and load the server's answer; a failed command puts the earlier data back.
@@ -61,7 +61,7 @@ public:
     // The shared event of the identifier (text or number, prefix removed), made when new.
     static QSharedPointer<CalendarEvent> shared(const Json &id);
     // Normalises a server event object, loads it into the shared event of its "id" and
-    // answers that event. Throws std::invalid_argument for an object that cannot be loaded.
+    // answers that event. Throws AnswerError for an object that cannot be loaded.
     static QSharedPointer<CalendarEvent> fromSite(Json map);
     // Loads the event objects of an update answer, each stamped with the time of arrival
     // (`arrivalMs`, now when not given); removals from the `events` table are collected into
@@ -75,7 +75,7 @@ public:
     // Normalises a server event object in place; false when it was normalised before (it is
     // then left untouched).
     static bool fixSiteData(Json &map);
-    // Makes a normalised object the event's data; throws std::invalid_argument, before
+    // Makes a normalised object the event's data; throws AnswerError, before
     // changing anything, for an object that cannot be loaded.
     void loadData(const Json &map);
     // Fetches the event ("calendar.event.get"); concurrent callers share one fetch. Answers
@@ -197,7 +197,7 @@ private:
     friend class Item;
     explicit CalendarEvent(QString id);
 
-    // Checks a normalised object as `loadData` reads it; throws std::invalid_argument.
+    // Checks a normalised object as `loadData` reads it; throws AnswerError.
     static void checkData(const Json &map);
     // Recomputes the times from the data and moves the spans between the days.
     void redoTimes();

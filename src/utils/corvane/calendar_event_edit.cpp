@@ -6,8 +6,8 @@
 #include "database/database.h"
 #include "database/error_report.h"
 #include "framework/detached.h"
+#include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/corvane.h"
-#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/day.h"
 #include "utils/corvane/notifications.h"
 #include "utils/corvane/persona.h"
@@ -64,19 +64,6 @@ bool sameActorSet(const QList<Actor> &a, const QList<Actor> &b)
             return false;
     }
     return true;
-}
-
-Json eventCommandArgs(const QString &id)
-{
-    Json args = Json::object();
-    args["id"] = "p-" + toStd(id);
-    return args;
-}
-
-bool editSessionStillOn(quint64 generation)
-{
-    const Corvane *client = Corvane::existing();
-    return client && client->sessionGeneration() == generation;
 }
 
 } // namespace
@@ -210,26 +197,20 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
         redoTimes();
 
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    const quint64 generation = client ? client->sessionGeneration() : 0;
     const QString eventId = id();
     addSaving();
     std::optional<Json> answer;
     std::exception_ptr failure;
+    bool sessionEnded = false;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        Json args = eventCommandArgs(eventId);
-        args["changes"] = change;
-        answer = co_await client->send(QStringLiteral("calendar.event.set"), std::move(args));
-        if (!answer->is_object())
-            throw CorvaneException(QStringLiteral("The answer is not an event"));
+        answer = co_await CalendarCommands::setEvent(eventId, change);
+        sessionEnded = !answer;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return std::nullopt;
-    if (!editSessionStillOn(generation)) {
+    if (sessionEnded) {
         removeSaving();
         co_return std::nullopt;
     }
@@ -322,22 +303,12 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
     }
 
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    const quint64 generation = client ? client->sessionGeneration() : 0;
     addSaving();
     QSharedPointer<CalendarEvent> created;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        Json args = Json::object();
-        args["data"] = std::move(map);
-        const Json answer =
-            co_await client->send(QStringLiteral("calendar.event.new"), std::move(args));
-        if (alive && editSessionStillOn(generation)) {
-            if (!answer.is_object())
-                throw CorvaneException(QStringLiteral("The answer is not an event"));
-            created = fromSite(answer);
-        }
+        const std::optional<Json> answer = co_await CalendarCommands::newEvent(std::move(map));
+        if (alive && answer)
+            created = fromSite(*answer);
     } catch (const std::exception &) {
         created.reset();
     }
@@ -358,27 +329,22 @@ QCoro::Task<bool> CalendarEvent::delete_()
     registerWithService();
 
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    const quint64 generation = client ? client->sessionGeneration() : 0;
     const QString eventId = id();
     addSaving();
-    bool deleted = false;
+    std::optional<bool> deleted = false;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        const Json answer = co_await client->send(QStringLiteral("calendar.event.delete"),
-                                                  eventCommandArgs(eventId));
-        deleted = answer == true;
+        deleted = co_await CalendarCommands::deleteEvent(eventId);
     } catch (const std::exception &error) {
         ErrorReport::print(QStringLiteral("Error while deleting event ") + eventId, error);
     }
     if (!alive)
-        co_return deleted;
-    if (!editSessionStillOn(generation)) {
+        co_return deleted.value_or(false);
+    if (!deleted) {
+        // The session ended: nothing of it is put back into the next one.
         removeSaving();
         co_return false;
     }
-    if (deleted) {
+    if (*deleted) {
         detached(confirmDeleted(), QStringLiteral("Removing deleted event ") + eventId);
     } else {
         // Refused or failed: the event is back in its days and among the invitations.
@@ -387,7 +353,7 @@ QCoro::Task<bool> CalendarEvent::delete_()
         registerWithService();
     }
     removeSaving();
-    co_return deleted;
+    co_return *deleted;
 }
 
 QCoro::Task<> CalendarEvent::confirmDeleted()
@@ -410,26 +376,17 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
     notifySpanDays();
 
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    const quint64 generation = client ? client->sessionGeneration() : 0;
     const QString eventId = id();
     std::exception_ptr failure;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        Json args = eventCommandArgs(eventId);
-        args["state"] = ActorStates::value(state);
-        const Json answer =
-            co_await client->send(QStringLiteral("calendar.event.state.set"), std::move(args));
-        if (!alive || !editSessionStillOn(generation))
+        const std::optional<Json> answer = co_await CalendarCommands::setMyState(eventId, state);
+        if (!alive || !answer)
             co_return;
-        if (!answer.is_object())
-            throw CorvaneException(QStringLiteral("The answer is not an event"));
-        fromSite(answer);
+        fromSite(*answer);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !alive || !editSessionStillOn(generation))
+    if (!failure || !alive)
         co_return;
     // The earlier answer shows again wherever the new one was shown.
     if (m_actorMap.value(answered.personaId(), *mine) == answered)

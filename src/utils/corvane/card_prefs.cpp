@@ -5,6 +5,7 @@
 #include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/project_commands.h"
 
 #include <QCryptographicHash>
 
@@ -22,14 +23,6 @@ Kept &kept()
     return k;
 }
 
-const Json *member(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
-}
-
 } // namespace
 
 CardPrefs CardPrefs::init(const Json &list)
@@ -38,7 +31,7 @@ CardPrefs CardPrefs::init(const Json &list)
         throw CorvaneException(QStringLiteral("Invalid Format"));
     CardPrefs result;
     for (const auto &entry : list) {
-        const Json *name = member(entry, "name");
+        const Json *name = jsonMember(entry, "name");
         if (!name || name->is_null()) {
             result.prefs["other"].push_back(entry);
             continue;
@@ -48,9 +41,9 @@ CardPrefs CardPrefs::init(const Json &list)
         result.prefs[key] = entry;
     }
 
-    const Json *chatAll = member(result.prefs, "chat.all");
-    const Json *options = chatAll ? member(*chatAll, "globalchatoptions") : nullptr;
-    const Json *project = options ? member(*options, "defaultProject") : nullptr;
+    const Json *chatAll = jsonMember(result.prefs, "chat.all");
+    const Json *options = chatAll ? jsonMember(*chatAll, "globalchatoptions") : nullptr;
+    const Json *project = options ? jsonMember(*options, "defaultProject") : nullptr;
     bool ok = false;
     if (project && project->is_number_integer()) {
         result.defaultProject = project->get<qint64>();
@@ -61,8 +54,8 @@ CardPrefs CardPrefs::init(const Json &list)
     if (!ok)
         throw CorvaneException(QStringLiteral("Card prefs without a default project"));
 
-    const Json *global = member(result.prefs, "global");
-    const Json *url = global ? member(*global, "url-clientdb") : nullptr;
+    const Json *global = jsonMember(result.prefs, "global");
+    const Json *url = global ? jsonMember(*global, "url-clientdb") : nullptr;
     if (!url || !url->is_string())
         throw CorvaneException(QStringLiteral("Card prefs without the client database path"));
     result.urlClientDB = fromStd(url->get<std::string>());
@@ -82,9 +75,7 @@ QCoro::Task<std::optional<CardPrefs>> CardPrefs::getFromSite()
     try {
         if (!token)
             throw CorvaneException(QStringLiteral("No session"));
-        const Json answer = co_await client->thrumlet(QStringLiteral("vaxel.get-card-prefs"), {},
-                                                      std::chrono::milliseconds(0));
-        const Json list = answer.is_object() ? answer.value("success", Json()) : Json();
+        const Json list = co_await ProjectCommands::cardPrefs();
         CardPrefs prefs = init(list);
         const Json record{{"data", list}, {"token", toStd(tokenDigest(*token))}};
         detached(Database::instance().setData(QLatin1String(storeKey), DataValue(record)),
@@ -108,7 +99,7 @@ QCoro::Task<std::optional<CardPrefs>> CardPrefs::fromDb()
         if (!token)
             co_return std::nullopt;
         const auto record = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
-        const Json *digest = record ? member(*record, "token") : nullptr;
+        const Json *digest = record ? jsonMember(*record, "token") : nullptr;
         if (!digest || *digest != toStd(tokenDigest(*token)))
             co_return std::nullopt;
         co_return init((*record)["data"]);

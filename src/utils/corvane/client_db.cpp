@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
@@ -69,7 +70,7 @@ Json parseLineObject(const QRegularExpressionMatch &m)
 {
     Json record = readJson(m.capturedView(2).toUtf8());
     if (!record.is_object())
-        throw std::invalid_argument("The line's value is not a map");
+        throw AnswerError(QStringLiteral("The line's value is not a map"));
     return record;
 }
 
@@ -275,8 +276,8 @@ QCoro::Task<> ClientDB::download(QString address)
         if (!alive || stopped())
             co_return;
         try {
-            text = co_await Corvane::existing()->transport().getString(address,
-                                                                       timing().receiveTimeout);
+            text =
+                co_await Corvane::require().transport().getString(address, timing().receiveTimeout);
             break;
         } catch (...) {
             if (!alive || stopped())
@@ -338,7 +339,8 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             Json record = parseLineObject(m);
             Project::checkRecord(record);
             if (!record.contains("projectid") || record["projectid"].is_null())
-                throw std::invalid_argument("The project has no \"projectid\"");
+                throw AnswerError(QStringLiteral("The project has no \"projectid\""),
+                                  QStringLiteral("projectid"));
             projects.push_back(std::move(record));
         } catch (const std::exception &error) {
             errors.push_back(lineError(error, "projectid", m));
@@ -370,7 +372,8 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         try {
             Json record = parseLineObject(m);
             if (!record.contains("personaid") || record["personaid"].is_null())
-                throw std::invalid_argument("The person has no \"personaid\"");
+                throw AnswerError(QStringLiteral("The person has no \"personaid\""),
+                                  QStringLiteral("personaid"));
             record["ts"] = batchTime;
             record["version"] = 1;
             record["cdb"] = true;

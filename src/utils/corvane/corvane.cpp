@@ -4,17 +4,13 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/card_prefs.h"
-#include "utils/corvane/changes/update_loop.h"
-#include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
-#include "utils/corvane/projects_file.h"
-#include "utils/corvane/recent_projects.h"
-#include "utils/corvane/services/services.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
@@ -36,27 +32,11 @@ Corvane *&slot()
     return client;
 }
 
+// The registered session services in the order of their `order` (start-up registers the
+// application's, `SessionServices::registerAll`).
 QList<CorvaneSessionService> &registrations()
 {
-    static QList<CorvaneSessionService> list = [] {
-        CorvaneSessionService prefs;
-        prefs.name = QStringLiteral("calendarPrefs");
-        prefs.order = CorvaneSessionService::calendarPrefs;
-        prefs.start = [](Corvane &client, bool) {
-            detached(client.calendarPrefsGet(), QStringLiteral("calendarPrefsGet"));
-        };
-        QList<CorvaneSessionService> services{prefs, ClientDB::sessionService(),
-                                              ProjectsFile::sessionService(),
-                                              RecentProjects::sessionService()};
-        services += UpdateLoop::sessionServices();
-        services += Services::sessionServices();
-        services.append(Persona::onlineSessionService());
-        std::stable_sort(services.begin(), services.end(),
-                         [](const CorvaneSessionService &a, const CorvaneSessionService &b) {
-                             return a.order < b.order;
-                         });
-        return services;
-    }();
+    static QList<CorvaneSessionService> list;
     return list;
 }
 
@@ -82,6 +62,22 @@ bool isOwnHost(const QUrl &url)
     return own.contains(host);
 }
 
+// The answer of a command sent for `session`; none when that session ended meanwhile.
+QCoro::Task<std::optional<Json>> answerInSession(Corvane::SessionGuard session,
+                                                 QCoro::Task<Json> sending)
+{
+    try {
+        Json answer = co_await std::move(sending);
+        if (!session)
+            co_return std::nullopt;
+        co_return answer;
+    } catch (...) {
+        if (!session)
+            co_return std::nullopt;
+        throw;
+    }
+}
+
 } // namespace
 
 Corvane &Corvane::instance(std::optional<qint64> isolate, std::optional<Json> changes)
@@ -104,10 +100,33 @@ void Corvane::destroyInstance()
     delete std::exchange(slot(), nullptr);
 }
 
+Corvane &Corvane::require()
+{
+    Corvane *client = slot();
+    if (!client)
+        throw CorvaneException(QStringLiteral("No service client"));
+    return *client;
+}
+
+QCoro::Task<std::optional<Json>> Corvane::sendInSession(QString command, CorvaneArgs args)
+{
+    Corvane &client = require();
+    const SessionGuard session = client.sessionGuard();
+    co_return co_await answerInSession(session, client.send(std::move(command), std::move(args)));
+}
+
+QCoro::Task<std::optional<Json>> Corvane::thrumletInSession(QString command, CorvaneArgs args,
+                                                            std::chrono::milliseconds delay)
+{
+    Corvane &client = require();
+    const SessionGuard session = client.sessionGuard();
+    co_return co_await answerInSession(session,
+                                       client.thrumlet(std::move(command), std::move(args), delay));
+}
+
 Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
     : m_transport(std::make_unique<CorvaneTransport>(*this)),
-      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)),
-      m_updateLoop(std::make_unique<UpdateLoop>(*this)), m_isolate(isolate)
+      m_thrumlet(std::make_unique<Thrumlet>(*m_transport)), m_isolate(isolate)
 {
     if (changes)
         m_changes = std::move(*changes);
@@ -125,7 +144,7 @@ Corvane::~Corvane()
     // find the lifeline ended and the session over.
     m_lifeline.end();
     ++m_generation;
-    m_updateLoop.reset();
+    m_parts.clear();
     m_thrumlet.reset();
     m_transport.reset();
     if (slot() == this)
@@ -342,13 +361,11 @@ QCoro::Task<> Corvane::startServices(bool login)
 
 QCoro::Task<> Corvane::calendarPrefsGet()
 {
-    const auto alive = m_lifeline.guard();
-    const quint64 generation = m_generation;
     try {
-        const Json prefs = co_await send(QStringLiteral("calendar.prefs.get"));
-        if (!alive || !isCurrent(generation))
+        const std::optional<Json> prefs = co_await CalendarCommands::prefs();
+        if (!prefs)
             co_return;
-        Settings::instance().setCalendarPrefs(prefs);
+        Settings::instance().setCalendarPrefs(*prefs);
     } catch (const std::exception &error) {
         Log::note(StringColors::red(QStringLiteral("Error: Couldn't get calendar.prefs")));
         Log::note(QString::fromUtf8(error.what()));

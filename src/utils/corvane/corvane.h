@@ -29,11 +29,12 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <typeindex>
 
 class CorvaneTransport;
-class UpdateLoop;
 class UserData;
 
 class Corvane : public QObject, public CorvaneSessionState
@@ -49,6 +50,18 @@ public:
     static Corvane *existing();
     // Ends the client (tests start each case with a fresh one).
     static void destroyInstance();
+    // The client, for work that cannot go on without one: throws CorvaneException "No service
+    // client" when there is none.
+    static Corvane &require();
+
+    // A command of the session in force now, through the client of the moment (`require`): its
+    // answer, or none when that session ended while the command was under way (also when it
+    // failed then), so nothing of an ended session reaches the next user's data. The command
+    // fronts of the model (chat, calendar, people, projects, counts) send through these.
+    static QCoro::Task<std::optional<Json>> sendInSession(QString command, CorvaneArgs args = {});
+    static QCoro::Task<std::optional<Json>>
+    thrumletInSession(QString command, CorvaneArgs args = {},
+                      std::chrono::milliseconds delay = Thrumlet::defaultDelay);
 
     ~Corvane() override;
 
@@ -86,9 +99,18 @@ public:
     QCoro::Task<Json> thrumlet(QString command, CorvaneArgs args = {},
                                std::chrono::milliseconds delay = Thrumlet::defaultDelay);
     CorvaneTransport &transport() { return *m_transport; }
-    // The update loop of the signed-in session (utils/corvane/changes/update_loop.h).
-    UpdateLoop &updateLoop() { return *m_updateLoop; }
     Thrumlet &gateway() { return *m_thrumlet; }
+
+    // An object of the session's work that lives as long as this client (the update loop, see
+    // `UpdateLoop::of`): made from the client on first use, ended before the transport. The
+    // client knows no such kind itself.
+    template <typename T> T &part()
+    {
+        std::unique_ptr<QObject> &slot = m_parts[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<T>(*this);
+        return static_cast<T &>(*slot);
+    }
 
     // CorvaneSessionState
     std::optional<QString> token() const override { return m_token; }
@@ -159,7 +181,7 @@ private:
 
     std::unique_ptr<CorvaneTransport> m_transport;
     std::unique_ptr<Thrumlet> m_thrumlet;
-    std::unique_ptr<UpdateLoop> m_updateLoop;
+    std::map<std::type_index, std::unique_ptr<QObject>> m_parts;
     std::optional<qint64> m_isolate;
     Completer<void> m_started;
     std::optional<QString> m_token;

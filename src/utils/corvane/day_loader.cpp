@@ -4,9 +4,9 @@
 #include "framework/completer.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
-#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/day.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/sorted_date_range.h"
@@ -93,15 +93,12 @@ void DayLoader::doLoad()
 QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 serial)
 {
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    const std::optional<quint64> generation =
-        client ? std::optional(client->sessionGeneration()) : std::nullopt;
-    std::optional<Json> answer;
+    std::optional<Json> events;
+    bool failed = false;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        answer = co_await client->thrumlet(QStringLiteral("calendar.events.get2"), args);
+        events = co_await CalendarCommands::eventsOfDays(std::move(args));
     } catch (const std::exception &error) {
+        failed = true;
         Log::note(StringColors::red(QStringLiteral("Loading days failed: ") +
                                     QString::fromUtf8(error.what())));
     }
@@ -110,17 +107,14 @@ QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 
     const bool current = m_inFlight == serial;
     if (current)
         m_inFlight.reset();
-    client = Corvane::existing();
-    const bool sameSession = client && generation == client->sessionGeneration();
-    if (!current || !sameSession) {
+    if (!current || (!failed && !events) || !Corvane::existing()) {
         // A batch of an ended session: its answer reaches no event, its days just finish.
         finish(batch, ItemStatus::error);
         co_return;
     }
-    if (answer && answer->is_object()) {
-        const Json events = answer->value("events", Json());
-        if (events.is_array())
-            CalendarEvent::loadList(events,
+    if (events) {
+        if (events->is_array())
+            CalendarEvent::loadList(*events,
                                     QStringLiteral("Loading days, an event cannot be loaded"));
         finish(batch, ItemStatus::ready);
     } else {

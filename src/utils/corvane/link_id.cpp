@@ -1,5 +1,6 @@
 #include "utils/corvane/link_id.h"
 
+#include "utils/corvane/answer_error.h"
 #include <stdexcept>
 
 namespace {
@@ -11,7 +12,8 @@ std::optional<qint64> integerEntry(const Json &map, const char *key)
     if (found == map.end() || found->is_null())
         return std::nullopt;
     if (!found->is_number_integer())
-        throw std::invalid_argument(std::string("LinkId: \"") + key + "\" is not an integer");
+        throw AnswerError(QStringLiteral("LinkId: \"%1\" is not an integer").arg(key),
+                          QString::fromLatin1(key));
     return found->get<qint64>();
 }
 

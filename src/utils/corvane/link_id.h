@@ -17,7 +17,7 @@ struct LinkId
     LinkId(LinkType channelType, qint64 id) : channelType(channelType), id(id) {}
 
     // Reads "channelType" and "linkId" ("personaId" for people); none when either is missing
-    // or the kind is unknown. Throws std::invalid_argument when one of them is not an integer.
+    // or the kind is unknown. Throws AnswerError when one of them is not an integer.
     static std::optional<LinkId> fromMap(const Json &map);
 
     // The identifier plus the kind's value shifted 24 bits up.

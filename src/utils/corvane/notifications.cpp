@@ -130,7 +130,7 @@ Settings &Notifications::settings() const
 
 QDateTime Notifications::now() const
 {
-    return m_deps.clock ? m_deps.clock() : QDateTime::currentDateTime();
+    return m_deps.clock.now();
 }
 
 QCoro::Task<> Notifications::startListen()

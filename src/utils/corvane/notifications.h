@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/clock.h"
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/extensions/json.h"
@@ -31,7 +32,6 @@ class Notifications : public QObject
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
     using CustomAction = std::function<void(const NotificationAction &)>;
 
     // The id of the toolbox's test notification, whose taps go to its own handler.

@@ -4,9 +4,11 @@
 #include "database/json_converter.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/people_commands.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
@@ -29,8 +31,8 @@ constexpr std::string_view kTextKeys[] = {"nickname"sv, "fullname"sv, "lastname"
 // The member of a record under a key, none when it is missing or null.
 const Json *memberOf(const Json &record, std::string_view key)
 {
-    const auto found = record.find(key);
-    return found == record.end() || found->is_null() ? nullptr : &*found;
+    const Json *member = jsonMember(record, key);
+    return member && !member->is_null() ? member : nullptr;
 }
 
 bool isAbsent(const Json &record, std::string_view key)
@@ -48,7 +50,9 @@ std::optional<QString> textOf(const Json &record, std::string_view key)
 
 [[noreturn]] void refuse(std::string_view key)
 {
-    throw std::invalid_argument("Persona record: unexpected value of \"" + std::string(key) + "\"");
+    throw AnswerError(QStringLiteral("Persona record: unexpected value of \"%1\"")
+                          .arg(QLatin1String(key.data(), qsizetype(key.size()))),
+                      QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 // The record time in milliseconds since the epoch: an integer of milliseconds, a tagged
@@ -70,7 +74,7 @@ qint64 recordTime(const Json &record)
 void checkRecord(const Json &record)
 {
     if (!record.is_object())
-        throw std::invalid_argument("Persona record: not a map");
+        throw AnswerError(QStringLiteral("Persona record: not a map"));
     for (const std::string_view key : kTextKeys) {
         if (const Json *value = memberOf(record, key); value && !value->is_string())
             refuse(key);
@@ -295,7 +299,8 @@ QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)
             continue;
         try {
             if (!entry.is_object() || isAbsent(entry, "personaid"sv))
-                throw std::invalid_argument("Persona entry without \"personaid\"");
+                throw AnswerError(QStringLiteral("Persona entry without \"personaid\""),
+                                  QStringLiteral("personaid"));
             auto persona = shared(entry["personaid"]);
             const int count = persona->changeCount();
             persona->loadData(entry, persona->status() == ItemStatus::pre);
@@ -393,16 +398,9 @@ QCoro::Task<bool> Persona::lookup()
 {
     const auto alive = m_lifeline.guard();
     const QDateTime noted = QDateTime::currentDateTime();
-    Corvane *client = Corvane::existing();
-    if (!client)
-        throw CorvaneException(QStringLiteral("No service client"));
-    Json args = Json::object();
-    args["personaid"] = toStd(id());
-    Json answer = co_await client->send(QStringLiteral("persona.lookup"), std::move(args));
+    Json answer = co_await PeopleCommands::lookup(id());
     if (!alive)
         co_return false;
-    if (!answer.is_object())
-        throw std::invalid_argument("persona.lookup answered no person record");
     answer["ts"] = noted.toMSecsSinceEpoch();
     answer["version"] = 1;
     co_return loadData(answer);

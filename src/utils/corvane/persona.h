@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/change_notifier.h"
+#include "framework/clock.h"
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
 #include "utils/corvane/item_status.h"
@@ -56,7 +57,7 @@ public:
 
     // Takes a person record in; answers whether anything changed. Unless forced, a record of
     // another version, or not newer than the data held, is not taken. Throws
-    // std::invalid_argument for a record with values of the wrong kind, before changing
+    // AnswerError for a record with values of the wrong kind, before changing
     // anything.
     bool loadData(const Json &record, bool force = false);
 
@@ -140,7 +141,6 @@ public:
     static bool lastOnlinePolling();
     // The poll's period, and the clock of the poll's first "from" (tests).
     static void setOnlinePollInterval(std::chrono::milliseconds interval);
-    using Clock = std::function<QDateTime()>;
     static void setOnlineClock(Clock clock);
     static QDateTime onlineNow();
     // The online poll as the client starts it (once the client database has settled) and

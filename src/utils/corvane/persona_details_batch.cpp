@@ -2,9 +2,9 @@
 
 #include "framework/detached.h"
 #include "utils/corvane/corvane.h"
-#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/people_commands.h"
 
 PersonaDetailsBatch &PersonaDetailsBatch::instance()
 {
@@ -62,10 +62,7 @@ QCoro::Task<std::optional<Json>> PersonaDetailsBatch::recordOf(QFuture<Records> 
 
 Json PersonaDetailsBatch::recordFrom(const Json &entry, const QDateTime &batchTime)
 {
-    const auto value = [&entry](const char *key) {
-        const auto found = entry.find(key);
-        return found == entry.end() ? Json() : *found;
-    };
+    const auto value = [&entry](const char *key) { return jsonMemberOrNull(entry, key); };
     // The picture address is made of three parts; a missing one is written as its text form.
     const auto part = [&value](const char *key) {
         const Json v = value(key);
@@ -94,32 +91,19 @@ QCoro::Task<> PersonaDetailsBatch::runBatch(QStringList order,
                                             std::shared_ptr<Completer<Records>> batch,
                                             QDateTime batchTime)
 {
-    Json answer;
+    QList<Json> entries;
     try {
-        Json ids = Json::array();
-        for (const auto &id : order)
-            ids.push_back(toStd(id));
-        Corvane *client = Corvane::existing();
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        Json args = Json::object();
-        args["personaid"] = std::move(ids);
-        answer = co_await client->send(QStringLiteral("persona.details"), std::move(args));
+        entries = co_await PeopleCommands::details(std::move(order));
     } catch (...) {
         // A failed request counts as an empty answer: everyone waiting gets none.
-        answer = Json();
     }
     Records records;
-    if (answer.is_array()) {
-        for (const auto &entry : answer) {
-            if (!entry.is_object())
-                continue;
-            const Json record = recordFrom(entry, batchTime);
-            const QString id = fromStd(record["personaid"].get<std::string>());
-            // A person answered twice keeps the first record.
-            if (!records.contains(id))
-                records.insert(id, record);
-        }
+    for (const Json &entry : std::as_const(entries)) {
+        const Json record = recordFrom(entry, batchTime);
+        const QString id = fromStd(record["personaid"].get<std::string>());
+        // A person answered twice keeps the first record.
+        if (!records.contains(id))
+            records.insert(id, record);
     }
     batch->complete(std::move(records));
 }

@@ -4,9 +4,11 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "framework/lifeline.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_session_service.h"
+#include "utils/corvane/people_commands.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/user_data.h"
@@ -34,7 +36,7 @@ struct LastOnOrder
     QTimer poll;
     milliseconds interval{15000};
     bool polling = false;
-    Persona::Clock clock;
+    Clock clock;
     Lifeline lifeline;
 
     LastOnOrder() { poll.setSingleShot(true); }
@@ -52,24 +54,12 @@ LastOnOrder &lastOnOrder()
     return *order;
 }
 
-// Now in milliseconds since the epoch: no local time is needed to compare instants.
-qint64 onlineNowMsecs()
-{
-    const LastOnOrder &order = lastOnOrder();
-    return order.clock ? order.clock().toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
-}
-
-qint64 ageMs(qint64 lastOnMsecs)
-{
-    return onlineNowMsecs() - lastOnMsecs;
-}
-
 } // namespace
 
 QDateTime Persona::onlineNow()
 {
     const LastOnOrder &order = lastOnOrder();
-    return order.clock ? order.clock() : QDateTime::currentDateTime();
+    return order.clock.now();
 }
 
 void Persona::setOnlineClock(Clock clock)
@@ -200,38 +190,19 @@ QCoro::Task<> Persona::updateLastOnline()
     const auto alive = order.lifeline.guard();
     order.poll.stop();
     try {
-        Corvane *client = Corvane::existing();
-        if (!client)
-            throw std::runtime_error("No service client");
-        const auto session = client->sessionGuard();
-        Json args = Json::object();
-        args["from"] = lastOnLatest().toMSecsSinceEpoch();
-        args["order"] = true;
-        const Json answer = co_await client->thrumlet(QStringLiteral("clientdb.online.get"),
-                                                      std::move(args), milliseconds(0));
+        const std::optional<PeopleCommands::Online> online =
+            co_await PeopleCommands::online(lastOnLatest());
         if (!alive)
             co_return;
-        if (session && answer.is_object()) {
-            const auto timestamp = answer.find("timestamp");
-            if (timestamp != answer.end() && timestamp->is_number()) {
-                setLastOnLatest(QDateTime::fromMSecsSinceEpoch(timestamp->get<qint64>()));
+        if (online) {
+            if (online->timestamp) {
+                setLastOnLatest(QDateTime::fromMSecsSinceEpoch(*online->timestamp));
                 detached(Database::instance().setData(QStringLiteral("laston_ts"),
-                                                      DataValue(*timestamp)),
+                                                      DataValue(Json(*online->timestamp))),
                          QStringLiteral("Keeping the online poll's time"));
             }
-            const auto online = answer.find("online");
-            if (online != answer.end() && online->is_array()) {
-                for (std::size_t i = 0; i + 1 < online->size(); i += 2) {
-                    const Json &id = (*online)[i];
-                    const Json &ms = (*online)[i + 1];
-                    if (!ms.is_number())
-                        throw std::invalid_argument("An online time is not a number");
-                    const QString text =
-                        id.is_string() ? fromStd(id.get<std::string>()) : fromStd(id.dump());
-                    shared(Json(toStd(text)))
-                        ->setLastOn(QDateTime::fromMSecsSinceEpoch(ms.get<qint64>()), true);
-                }
-            }
+            for (const auto &[id, time] : online->people)
+                shared(Json(toStd(id)))->setLastOn(time, true);
             detached(Database::instance().saveLastOn(), QStringLiteral("Saving online times"));
         }
     } catch (const std::exception &error) {

@@ -2,8 +2,10 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/project_commands.h"
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
 #include "utils/extensions/html_text.h"
@@ -57,7 +59,8 @@ QString projectText(const Json &record, const char *key)
 
 [[noreturn]] void refuseProjectValue(const char *key)
 {
-    throw std::invalid_argument(std::string("Project record: unexpected value of \"") + key + "\"");
+    throw AnswerError(QStringLiteral("Project record: unexpected value of \"%1\"").arg(key),
+                      QString::fromLatin1(key));
 }
 
 // Labels are compared entry by entry, whatever their order.
@@ -145,7 +148,8 @@ void Project::setAll(const Json &records)
     for (const Json &record : records) {
         try {
             if (!record.is_object() || !projectHas(record, "projectid"))
-                throw std::invalid_argument("Project record without \"projectid\"");
+                throw AnswerError(QStringLiteral("Project record without \"projectid\""),
+                                  QStringLiteral("projectid"));
             shared(record["projectid"], record);
         } catch (const std::exception &error) {
             // One bad record does not cost the others.
@@ -183,7 +187,7 @@ Project::List Project::own()
 void Project::checkRecord(const Json &record)
 {
     if (!record.is_object())
-        throw std::invalid_argument("Project record: not a map");
+        throw AnswerError(QStringLiteral("Project record: not a map"));
     for (const char *key : kProjectTextKeys) {
         if (projectHas(record, key) && !record[key].is_string())
             refuseProjectValue(key);
@@ -293,28 +297,19 @@ QCoro::Task<> Project::runSiteLoad()
     const auto alive = m_lifeline.guard();
     const QString projectId = id();
     try {
-        Corvane *client = Corvane::existing();
-        if (!client)
+        if (!Corvane::existing())
             co_return;
-        const auto session = client->sessionGuard();
-        Json args = Json::object();
-        args["projectid"] = Json::array({intId()});
-        const Json answer =
-            co_await client->thrumlet(QStringLiteral("project.clientdb.info"), std::move(args));
+        const std::optional<QList<Json>> records = co_await ProjectCommands::info(intId());
         // An answer for a session that ended, or for a project the registry dropped, is void.
-        if (!alive || !session)
+        if (!alive || !records)
             co_return;
-        const Json list = answer.is_object() ? answer.value("success", Json()) : Json();
-        if (list.is_array()) {
-            for (const Json &record : list) {
-                if (!record.is_object() || !projectHas(record, "projectid") ||
-                    Item::fixId(record["projectid"]) != projectId)
-                    continue;
-                if (fromSite(record))
-                    Log::note(StringColors::deepOrange(
-                        QStringLiteral("Project: Loaded project %1 from site").arg(projectId)));
-                co_return;
-            }
+        for (const Json &record : *records) {
+            if (!projectHas(record, "projectid") || Item::fixId(record["projectid"]) != projectId)
+                continue;
+            if (fromSite(record))
+                Log::note(StringColors::deepOrange(
+                    QStringLiteral("Project: Loaded project %1 from site").arg(projectId)));
+            co_return;
         }
         if (!isReady()) {
             Log::note(StringColors::deepOrange(
@@ -445,10 +440,10 @@ Project::Ptr Project::fromSaveString(const QString &line)
 {
     const qsizetype colon = line.indexOf(u':');
     if (colon < 0)
-        throw std::invalid_argument("Projects file line without \":\"");
+        throw AnswerError(QStringLiteral("Projects file line without \":\""));
     const QStringList fields = line.mid(colon + 1).split(u'*');
     if (fields.size() < 7)
-        throw std::invalid_argument("Projects file line with fewer than seven fields");
+        throw AnswerError(QStringLiteral("Projects file line with fewer than seven fields"));
 
     // Everything is read before anything is taken, so a bad line changes nothing.
     const std::optional<QString> name = readOptionalField(fields[0]);
@@ -456,7 +451,8 @@ Project::Ptr Project::fromSaveString(const QString &line)
     if (fields[1] != QLatin1String("null")) {
         const auto number = StringExtension::asInt(fields[1]);
         if (!number)
-            throw std::invalid_argument("Projects file line with an unreadable role");
+            throw AnswerError(QStringLiteral("Projects file line with an unreadable role"),
+                              QStringLiteral("role"));
         role = ProjectRoles::fromNumber(*number);
     }
     const std::optional<QString> iconPath = readOptionalField(fields[2]);
@@ -467,11 +463,13 @@ Project::Ptr Project::fromSaveString(const QString &line)
     try {
         labels = readJson(StringColors::unStarFix(fields[6]).toUtf8());
     } catch (const JsonReadError &error) {
-        throw std::invalid_argument(std::string("Projects file line with unreadable labels: ") +
-                                    error.what());
+        throw AnswerError(QStringLiteral("Projects file line with unreadable labels: ") +
+                              QString::fromUtf8(error.what()),
+                          QStringLiteral("labels"));
     }
     if (!labels.is_object())
-        throw std::invalid_argument("Projects file line whose labels are not a map");
+        throw AnswerError(QStringLiteral("Projects file line whose labels are not a map"),
+                          QStringLiteral("labels"));
 
     // Made without a site load: the line is the project's data.
     const QString key = Item::fixId(line.left(colon));

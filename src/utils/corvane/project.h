@@ -70,10 +70,10 @@ public:
 
     // Takes a project record in ("pname" or an HTML "name", "roleid", "personaArr",
     // "rawKeywords", "icon", "company", "labels"); answers whether anything changed. A change
-    // marks the projects file for saving. Throws std::invalid_argument for a record with a
+    // marks the projects file for saving. Throws AnswerError for a record with a
     // value of the wrong kind, before changing anything.
     bool fromSite(const Json &record);
-    // Throws std::invalid_argument when `fromSite` would refuse the record.
+    // Throws AnswerError when `fromSite` would refuse the record.
     static void checkRecord(const Json &record);
 
     // The project's one request to the server ("project.clientdb.info" through the gateway),
@@ -90,7 +90,7 @@ public:
     // The project's line: "<id>:" and seven fields separated by "*", then a line feed.
     QString saveString() const;
     // Takes a line of the projects file in, into the fields that are still empty; answers the
-    // project. Throws std::invalid_argument for a line that cannot be read.
+    // project. Throws AnswerError for a line that cannot be read.
     static Ptr fromSaveString(const QString &line);
 
     static void setDirty();

@@ -14,7 +14,7 @@ class ProjectMembers
 public:
     // The server's flat list of person identifier and role number, alternating. Anything but a
     // list of more than one element gives no members. Identifiers are normalised with
-    // Item::fixId. Throws std::invalid_argument for a role that is neither null nor a number.
+    // Item::fixId. Throws AnswerError for a role that is neither null nor a number.
     static ProjectMembers fromList(const Json &list);
 
     // The member field of a projects-file line: identifier and role number alternating, joined by

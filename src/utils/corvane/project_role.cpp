@@ -1,5 +1,6 @@
 #include "utils/corvane/project_role.h"
 
+#include "utils/corvane/answer_error.h"
 #include <stdexcept>
 
 const EnumTable<ProjectRole, ProjectRoleInfo> &enumTableOf(ProjectRole)
@@ -45,7 +46,8 @@ ProjectRole fromJson(const Json &value)
         return ProjectRole::unknown;
     if (value.is_number_integer())
         return fromNumber(value.get<qint64>());
-    throw std::invalid_argument("A project role must be a whole number, got " + value.dump());
+    throw AnswerError(QStringLiteral("A project role must be a whole number, got ") +
+                      fromStd(value.dump()));
 }
 
 } // namespace ProjectRoles

@@ -29,7 +29,7 @@ QString label(ProjectRole role);
 // `lead`.
 ProjectRole fromNumber(std::optional<qint64> number);
 // A value from the server: null gives `unknown`, an integer its role by range. Throws
-// std::invalid_argument for anything else.
+// AnswerError for anything else.
 ProjectRole fromJson(const Json &value);
 
 } // namespace ProjectRoles

@@ -229,12 +229,13 @@ QCoro::Task<bool> ProjectsFile::load()
             headerRead = true;
             const QStringList header = line.split(u',');
             if (header.size() < 3)
-                throw std::invalid_argument(
-                    "The projects file's header has fewer than three fields");
+                throw ProjectsFileError(
+                    QStringLiteral("The projects file's header has fewer than three fields"));
             const auto number = StringExtension::asInt(header[1]);
             const auto fileUserId = StringExtension::asInt(header[2]);
             if (!number || !fileUserId)
-                throw std::invalid_argument("The projects file's header does not read as numbers");
+                throw ProjectsFileError(
+                    QStringLiteral("The projects file's header does not read as numbers"));
             if (header[0] != QLatin1String(version)) {
                 Log::note(StringColors::redBold(QStringLiteral("\"%1\" is version %2 and NOT %3!")
                                                     .arg(path, header[0], QLatin1String(version))));
@@ -249,7 +250,7 @@ QCoro::Task<bool> ProjectsFile::load()
             }
         }
         if (!headerRead)
-            throw std::invalid_argument("The projects file is empty");
+            throw ProjectsFileError(QStringLiteral("The projects file is empty"));
         Log::note(StringColors::deepOrange(QStringLiteral("Project: Read \"%1\", %2s, %3 records")
                                                .arg(path, secondsText(clock.elapsed()))
                                                .arg(count)));

@@ -5,6 +5,7 @@
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/project_commands.h"
 
 #include <QCoroFuture>
 
@@ -44,22 +45,16 @@ QCoro::Task<Project::List> RecentProjects::load()
 {
     const quint64 session = m_session;
     try {
-        Corvane *client = Corvane::existing();
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        const auto clientSession = client->sessionGuard();
+        const auto clientSession = Corvane::require().sessionGuard();
         // The history is read while the client database brings the user's projects in.
         std::optional<QFuture<void>> projectsArriving;
         if (ClientDB *loader = ClientDB::held())
             projectsArriving = loader->update();
 
-        Json args = Json::object();
-        args["limit"] = limit;
-        const Json answer =
-            co_await client->thrumlet(QStringLiteral("vaxel.service.history.get"), std::move(args));
-        const Json history = answer.is_object() ? answer.value("success", Json()) : Json();
-        if (!history.is_array())
-            throw CorvaneException(QStringLiteral("The project history is not a list"));
+        const std::optional<Json> read = co_await ProjectCommands::history(limit);
+        if (!read)
+            throw CorvaneException(QStringLiteral("The session ended"));
+        const Json &history = *read;
         if (projectsArriving) {
             try {
                 co_await *projectsArriving;
@@ -145,13 +140,11 @@ void RecentProjects::sendHistory()
     m_historyTimer.stop();
     if (m_send.empty())
         return;
-    Json args = Json::object();
-    args["array"] = std::exchange(m_send, Json::array());
-    Corvane *client = Corvane::existing();
-    if (!client)
+    Json moves = std::exchange(m_send, Json::array());
+    if (!Corvane::existing())
         return;
     // Not tried again: a move lost here is repaired by the next one.
-    detached(client->send(QStringLiteral("vaxel.service.history.set-array"), std::move(args)),
+    detached(ProjectCommands::setHistory(std::move(moves)),
              QStringLiteral("Sending the project history"));
 }
 

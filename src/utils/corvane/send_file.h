@@ -5,19 +5,12 @@
 
 #include <QCoroTask>
 
+#include "utils/corvane/upload_error.h"
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 // The diagnostics upload: a consistent copy of the local database, posted to the service's web
 // host for a developer to look at.
-
-// A failed upload: the copy could not be made or read, or the request got no HTTP answer.
-class UploadError : public std::runtime_error
-{
-public:
-    explicit UploadError(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
 
 // The server's answer; its status is not looked at by the upload itself.
 struct SendFileResponse

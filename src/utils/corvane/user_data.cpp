@@ -5,6 +5,7 @@
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/people_commands.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
@@ -132,18 +133,11 @@ QCoro::Task<std::shared_ptr<UserData>> UserData::fromStorage()
 QCoro::Task<std::shared_ptr<UserData>> UserData::fromSite(QString loginName)
 {
     Corvane &client = Corvane::instance();
-    auto selfTask = client.thrumlet(QStringLiteral("session.self"));
+    auto selfTask = PeopleCommands::self();
     auto prefsTask = CardPrefs::getFromSite();
 
-    const Json self = co_await std::move(selfTask);
-    const Json personaId = self.is_object() ? self.value("personaid", Json()) : Json();
-    if (personaId.is_null() || Item::fixId(personaId).isEmpty())
-        throw CorvaneException(QStringLiteral("session.self answered no person"));
-    std::optional<qint64> userId;
-    if (const Json id = self.value("userid", Json()); id.is_number_integer())
-        userId = id.get<qint64>();
-
-    auto persona = Persona::shared(personaId);
+    const PeopleCommands::Self self = co_await std::move(selfTask);
+    auto persona = Persona::shared(self.personaId);
     co_await persona->lookup();
 
     const auto prefs = co_await std::move(prefsTask);
@@ -157,7 +151,7 @@ QCoro::Task<std::shared_ptr<UserData>> UserData::fromSite(QString loginName)
     auto user = std::make_shared<UserData>();
     user->token = client.token().value_or(QString());
     user->persona = persona;
-    user->userId = userId;
+    user->userId = self.userId;
     user->cname = loginName;
     user->defaultProjectId = prefs->defaultProject;
     co_return user;

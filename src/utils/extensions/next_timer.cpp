@@ -39,7 +39,7 @@ NextTimer::NextTimer(microseconds first, Callback callback, QObject *parent, Clo
 
 NextTimer *NextTimer::onMinute(TickCallback callback, QObject *parent, Clock clock)
 {
-    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+    const QDateTime now = clock.now();
     return new NextTimer(
         DateTimeEx::tillNextMinute(now),
         [callback](NextTimer &, QDateTime time) { return minuteTick(callback, time); }, parent,
@@ -48,7 +48,7 @@ NextTimer *NextTimer::onMinute(TickCallback callback, QObject *parent, Clock clo
 
 NextTimer *NextTimer::onSecond(TickCallback callback, QObject *parent, Clock clock)
 {
-    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+    const QDateTime now = clock.now();
     return new NextTimer(
         DateTimeEx::tillNextSecond(now),
         [callback](NextTimer &, QDateTime time) { return secondTick(callback, time); }, parent,
@@ -57,7 +57,7 @@ NextTimer *NextTimer::onSecond(TickCallback callback, QObject *parent, Clock clo
 
 QDateTime NextTimer::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return m_clock.now();
 }
 
 void NextTimer::cancel()

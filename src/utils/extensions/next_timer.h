@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/clock.h"
 #include "framework/lifeline.h"
 
 #include <QCoroTask>
@@ -26,7 +27,6 @@ public:
     using Callback = std::function<QCoro::Task<Delay>(NextTimer &timer, QDateTime time)>;
     using TickCallback = std::function<void(const QDateTime &time)>;
     // Answers the current local time; tests give one of their own. None: the system clock.
-    using Clock = std::function<QDateTime()>;
 
     NextTimer(std::chrono::microseconds first, Callback callback, QObject *parent = nullptr,
               Clock clock = {});

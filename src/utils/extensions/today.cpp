@@ -50,5 +50,5 @@ QDateTime Today::start() const
 
 QDateTime Today::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return m_clock.now();
 }

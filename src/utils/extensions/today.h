@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/clock.h"
 #include "utils/extensions/date_time_range.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ class Today : public QObject
     Q_OBJECT
 public:
     // Answers the current local time; tests give one that runs ahead of the real clock.
-    using Clock = std::function<QDateTime()>;
 
     explicit Today(QObject *parent = nullptr, Clock clock = {});
 

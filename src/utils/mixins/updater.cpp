@@ -35,19 +35,23 @@ void Updater::cancelScheduled()
         m_timer->stop();
 }
 
-void Updater::updateNow()
+QFuture<void> Updater::updateNow()
 {
     if (m_timer)
         m_timer->stop();
     if (m_running) {
         m_rerun = true;
-        return;
+        return m_done->future();
     }
     m_running = true;
-    detached(_doUpdate(), QStringLiteral("Update"));
+    m_done = std::make_shared<Completer<void>>();
+    // The run may end before `detached` returns, taking `m_done` with it.
+    const QFuture<void> done = m_done->future();
+    detached(_doUpdate(m_done), QStringLiteral("Update"));
+    return done;
 }
 
-QCoro::Task<void> Updater::_doUpdate()
+QCoro::Task<void> Updater::_doUpdate(std::shared_ptr<Completer<void>> done)
 {
     // After a wait, `this` may belong to a destroyed host: the guard says so.
     const auto alive = m_lifeline.guard();
@@ -58,8 +62,12 @@ QCoro::Task<void> Updater::_doUpdate()
         } catch (...) {
             Log::error(std::current_exception());
         }
-        if (!alive)
+        if (!alive) {
+            done->complete();
             co_return;
+        }
     } while (m_rerun);
     m_running = false;
+    m_done.reset();
+    done->complete();
 }

@@ -6,7 +6,7 @@
 #include "widgets/dialogs/persona.h"
 #include "widgets/dialogs/persona_dialog_opener.h"
 #include "widgets/dialogs/turn_off.h"
-#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/dialogs/turn_off_dialog_opener.h"
 
 namespace {
 
@@ -30,11 +30,20 @@ public:
     }
 };
 
+class TurnOffAsker : public TurnOffDialogOpener
+{
+public:
+    QCoro::Task<std::optional<TurnOffDialogAnswer>> ask(QWidget *context) override
+    {
+        return showTurnOffDialog(context);
+    }
+};
+
 } // namespace
 
 void installDialogOpeners()
 {
     PersonaDialogOpener::setInstance(std::make_shared<PersonaCardOpener>());
-    SettingsMenuRow::setTurnOffDialogOpener(&showTurnOffDialog);
+    TurnOffDialogOpener::setInstance(std::make_shared<TurnOffAsker>());
     ChatMessageDialogOpener::setInstance(std::make_shared<ChatMessageExtraOpener>());
 }

@@ -2,8 +2,8 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
-#include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/people_commands.h"
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/custom_dialog.h"
@@ -12,7 +12,6 @@
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/view/provider.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -136,20 +135,13 @@ void InviteByEmailDialog::add()
 QCoro::Task<> InviteByEmailDialog::lookup(QString email)
 {
     const auto alive = m_lifeline.guard();
-    Corvane *client = Provider::of<Corvane>(this, false);
-    if (!client)
-        client = Corvane::existing();
     QSharedPointer<Persona> found;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        Json args = Json::object();
-        args["personaid"] = toStd(email);
-        Json answer = co_await client->send(QStringLiteral("persona.lookup"), std::move(args));
+        Json answer = co_await PeopleCommands::lookup(email);
         // A dialog that has closed (answered, cancelled or dismissed) takes nothing in.
         if (!alive || !DialogHost::isOpen(this))
             co_return;
-        if (!answer.is_object() || !answer.contains("personaid"))
+        if (!answer.contains("personaid"))
             throw CorvaneException(QStringLiteral("persona.lookup answered no person record"));
         answer["ts"] = QDateTime::currentMSecsSinceEpoch();
         found = Persona::shared(answer["personaid"], answer);

@@ -1,4 +1,5 @@
 #include "support/json_print.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
         const auto event = CalendarRig::load(
             FakeCalendar::meeting(12, CalendarRig::at(10, 9), CalendarRig::at(10, 10)));
         const Json before = event->data();
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalendarRig::load(bad));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, CalendarRig::load(bad));
         QCOMPARE(event->data(), before);
         QCOMPARE(event->startTime(), CalendarRig::at(10, 9));
         QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));

@@ -1,4 +1,5 @@
 #include "support/json_print.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat_rig.h"
 #include "utils/corvane/persona.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
         try {
             ChatChannel::fromSiteMap(description);
             QFAIL("no exception");
-        } catch (const std::invalid_argument &e) {
+        } catch (const AnswerError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }
         QVERIFY(ChatChannel::all().isEmpty());
@@ -201,11 +202,10 @@ private Q_SLOTS:
 
     void findFromArrayRefusesBadEntries()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        QVERIFY_THROWS_EXCEPTION(AnswerError,
                                  ChatChannel::findFromArray(Json{2, 1, 3, 0, nullptr, "55"}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 ChatChannel::findFromArray(Json{3, 1, 3, 0, "x", 5}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ChatChannel::findFromArray(Json("x")));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, ChatChannel::findFromArray(Json{3, 1, 3, 0, "x", 5}));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, ChatChannel::findFromArray(Json("x")));
     }
 
     void postAnswered()

@@ -1,4 +1,5 @@
 #include "support/json_print.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/chat_rig.h"
 #include "utils/corvane/persona.h"
@@ -109,12 +110,12 @@ private Q_SLOTS:
         QFETCH(Json, change);
         Json object = chatMessageObject();
         object.update(change);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ChatMessage::fromSite(object, 3));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, ChatMessage::fromSite(object, 3));
 
         const auto message = ChatMessage::fromSite(chatMessageObject(), 3);
         Json update = change;
         update["text"] = change.contains("text") ? change["text"] : Json("Changed");
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, message->updateFromSite(update));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, message->updateFromSite(update));
         QCOMPARE(message->text(), QStringLiteral("Hello"));
         QCOMPARE(message->msgId(), chatMessageId);
     }
@@ -123,7 +124,7 @@ private Q_SLOTS:
     {
         Json object = chatMessageObject();
         object.erase("postDate");
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ChatMessage::fromSite(object, 3));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, ChatMessage::fromSite(object, 3));
         object = chatMessageObject();
         object.erase("msgId");
         const auto message = ChatMessage::fromSite(object, 3);

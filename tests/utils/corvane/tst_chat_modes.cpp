@@ -2,6 +2,7 @@
 #include "support/json_print.h"
 #include "support/process_state.h"
 #include "support/test_metatypes.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_links.h"
 #include "utils/corvane/chat/chat_service_mode.h"
 #include "utils/corvane/chat/chat_service_mode_info.h"
@@ -263,7 +264,7 @@ private Q_SLOTS:
         std::optional<ChatLinks> links;
         try {
             links = ChatLinks::fromSite(12, answer);
-        } catch (const std::invalid_argument &) {
+        } catch (const AnswerError &) {
             QVERIFY(!read);
             return;
         }

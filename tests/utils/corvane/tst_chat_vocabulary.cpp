@@ -1,4 +1,5 @@
 #include "support/json_print.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_tracked.h"
 #include "utils/corvane/chat/from_icon_info.h"
 #include "utils/corvane/chat/hold_type.h"
@@ -50,7 +51,7 @@ private Q_SLOTS:
 
     void holdFromTextThatIsNoNumber()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, HoldTypes::fromValue(Json("warm")));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, HoldTypes::fromValue(Json("warm")));
     }
 
     void holdTable()

@@ -4,6 +4,7 @@
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/uploads/file_upload.h"
@@ -60,7 +61,7 @@ private Q_SLOTS:
             QVERIFY(error.isNull());
             QCOMPARE(info.toJson(), back);
             QCOMPARE(CvFileInfo::fromJson(info.toJson()), info);
-        } catch (const std::invalid_argument &e) {
+        } catch (const AnswerError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), error);
         }
     }

@@ -1,3 +1,4 @@
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/link_id.h"
 #include "utils/corvane/link_type.h"
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
     void fromMapRefusesNonIntegers()
     {
         QFETCH(Json, map);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, LinkId::fromMap(map));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, LinkId::fromMap(map));
     }
 
     void linkIdEqualityAndHash()

@@ -1,6 +1,7 @@
 #include "support/block_reader.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QFETCH(Json, bad);
         const auto persona = Persona::shared(Json(6), record({{"nickname", "Old"}}));
         const int count = persona->changeCount();
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, persona->loadData(bad));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, persona->loadData(bad));
         QCOMPARE(persona->name(), QStringLiteral("Old"));
         QCOMPARE(persona->changeCount(), count);
         QCOMPARE(persona->ts()->toMSecsSinceEpoch(), 1000);

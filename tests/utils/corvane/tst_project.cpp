@@ -1,5 +1,6 @@
 #include "project_rig.h"
 #include "support/json_print.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/string_colors.h"
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(ProjectRoles::value(ProjectRole::unknown), std::optional<int>());
         QCOMPARE(ProjectRoles::value(ProjectRole::doer), std::optional<int>(50));
         QCOMPARE(ProjectRoles::label(ProjectRole::lead), QStringLiteral("Lead"));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ProjectRoles::fromJson(Json("50")));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, ProjectRoles::fromJson(Json("50")));
     }
 
     void oneObjectPerIdentifier()
@@ -174,7 +175,7 @@ private Q_SLOTS:
     void unreadableLines()
     {
         QFETCH(QString, line);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Project::fromSaveString(line));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, Project::fromSaveString(line));
         // Nothing was made of it.
         QVERIFY(!Project::find(QStringLiteral("12")));
     }
@@ -212,7 +213,7 @@ private Q_SLOTS:
     {
         QFETCH(Json, record);
         const auto project = Project::shared(Json(9), Json{{"pname", "Old"}});
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, project->fromSite(record));
+        QVERIFY_THROWS_EXCEPTION(AnswerError, project->fromSite(record));
         QCOMPARE(project->name(), std::optional<QString>(QStringLiteral("Old")));
         QCOMPARE(project->role(), ProjectRole::unknown);
     }

@@ -257,7 +257,7 @@ private Q_SLOTS:
         Corvane &client = fixture.start();
         for (int round = 0; round < 2; ++round) {
             QVERIFY(!fixture.signIn().has_value());
-            QVERIFY(client.updateLoop().isRunning());
+            QVERIFY(UpdateLoop::of(client).isRunning());
             for (ServiceType type : enumTable<ServiceType>().all())
                 QVERIFY(ServiceExtras::service(type)->isActive());
             QTRY_VERIFY(Persona::lastOnlinePolling());
@@ -269,7 +269,7 @@ private Q_SLOTS:
             chat.setRedCount(chat.redCount() - 1);
 
             await(client.logout());
-            QVERIFY(!client.updateLoop().isRunning());
+            QVERIFY(!UpdateLoop::of(client).isRunning());
             QVERIFY(!Persona::lastOnlinePolling());
             for (ServiceType type : enumTable<ServiceType>().all())
                 QVERIFY(!ServiceExtras::service(type)->isActive());

@@ -38,7 +38,7 @@ struct UpdateRig
         client = &fixture.start();
     }
 
-    UpdateLoop &loop() { return client->updateLoop(); }
+    UpdateLoop &loop() { return UpdateLoop::of(*client); }
 
     bool signIn() { return !fixture.signIn().has_value(); }
 

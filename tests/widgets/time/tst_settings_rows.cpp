@@ -1,6 +1,7 @@
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/dialogs/turn_off_dialog_opener.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/general/menu/settings_system_block.h"
@@ -11,29 +12,32 @@
 #include <QGraphicsOpacityEffect>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
 namespace {
 
 // Answers the turn-off dialog as the test chose; counts how often it was asked.
-struct TurnOffDouble
+struct TurnOffDouble : TurnOffDialogOpener
 {
     std::optional<TurnOffDialogAnswer> answer;
     int asked = 0;
-};
 
-QCoro::Task<std::optional<TurnOffDialogAnswer>> answerTurnOff(TurnOffDouble *dialog)
-{
-    ++dialog->asked;
-    co_return dialog->answer;
-}
+    QCoro::Task<std::optional<TurnOffDialogAnswer>> ask(QWidget *) override
+    {
+        ++asked;
+        co_return answer;
+    }
+};
 
 template <typename W> W *settingsRowsShown(W *widget)
 {
     widget->resize(400, widget->sizeHint().height());
     widget->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(widget);
+    // A window that is never exposed (no height) would hold each test up for five seconds.
+    QTest::qVerify(QTest::qWaitForWindowExposed(widget), "qWaitForWindowExposed(widget)",
+                   "the rows are shown", __FILE__, __LINE__);
     return widget;
 }
 
@@ -51,7 +55,7 @@ class TestSettingsRows : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { SettingsMenuRow::setTurnOffDialogOpener({}); }
+    void cleanup() { TurnOffDialogOpener::setInstance(nullptr); }
 
     void checkBoxes()
     {
@@ -149,12 +153,13 @@ private Q_SLOTS:
     void silenceAsksFirst()
     {
         ThemeFixture themes;
-        TurnOffDouble dialog;
-        SettingsMenuRow::setTurnOffDialogOpener(
-            [&dialog](QWidget *) { return answerTurnOff(&dialog); });
+        const auto double_ = std::make_shared<TurnOffDouble>();
+        TurnOffDouble &dialog = *double_;
+        TurnOffDialogOpener::setInstance(double_);
         QWidget host;
         Provider::provide(&host, &themes.settings());
         auto *block = new SettingsSystemBlock(nullptr, &host);
+        (new QVBoxLayout(&host))->addWidget(block);
         settingsRowsShown(&host);
         QTRY_VERIFY(block->findChild<ToggleSwitch *>());
         auto switchOf = [block](int index) { return block->findChildren<ToggleSwitch *>()[index]; };

@@ -1,7 +1,7 @@
 #include "figma/src/models/layout_constraint.h"
 
-#include "figma/src/converters/field_codecs.h"
-#include "figma/src/converters/record_schema.h"
+#include "figma/src/models/field_codecs.h"
+#include "figma/src/models/record_schema.h"
 
 namespace figma {
 

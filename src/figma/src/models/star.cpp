@@ -1,6 +1,6 @@
 #include "figma/src/models/star.h"
 
-#include "figma/src/converters/node_fields.h"
+#include "figma/src/models/node_fields.h"
 
 namespace figma {
 

@@ -6,6 +6,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/corvane/background/background_log_entry.h"
+#include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/changes/corvane_changes.h"
 #include "utils/corvane/corvane.h"
@@ -38,12 +39,6 @@ QDateTime changeTime(const Json &changes, const char *key, const QDateTime &fall
     return QDateTime::fromMSecsSinceEpoch(found->get<qint64>());
 }
 
-Json changeValue(const Json &map, const char *key)
-{
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
 } // namespace
 
 QList<CorvaneSessionService> UpdateLoop::sessionServices()
@@ -52,7 +47,7 @@ QList<CorvaneSessionService> UpdateLoop::sessionServices()
     first.name = QStringLiteral("updatePass");
     first.order = CorvaneSessionService::updatePass;
     first.start = [](Corvane &client, bool) {
-        const QFuture<bool> pass = client.updateLoop().update();
+        const QFuture<bool> pass = UpdateLoop::of(client).update();
         detached(QCoro::Task<bool>([](QFuture<bool> f) -> QCoro::Task<bool> {
                      // A pass cut short by the end of the client finishes without a result.
                      co_await QFuture<void>(f);
@@ -63,12 +58,12 @@ QList<CorvaneSessionService> UpdateLoop::sessionServices()
     CorvaneSessionService loop;
     loop.name = QStringLiteral("updateLoop");
     loop.order = CorvaneSessionService::updateLoop;
-    loop.start = [](Corvane &client, bool) { client.updateLoop().start(); };
+    loop.start = [](Corvane &client, bool) { UpdateLoop::of(client).start(); };
     loop.close = [](Corvane &client) -> QCoro::Task<> {
-        client.updateLoop().stop();
+        UpdateLoop::of(client).stop();
         co_return;
     };
-    loop.reset = [](Corvane &client) { client.updateLoop().stop(); };
+    loop.reset = [](Corvane &client) { UpdateLoop::of(client).stop(); };
     return {first, loop};
 }
 
@@ -83,6 +78,11 @@ UpdateLoop::~UpdateLoop()
     m_lifeline.end();
 }
 
+UpdateLoop &UpdateLoop::of(Corvane &client)
+{
+    return client.part<UpdateLoop>();
+}
+
 void UpdateLoop::setInterval(std::chrono::milliseconds interval)
 {
     m_timer.setInterval(interval);
@@ -95,7 +95,7 @@ void UpdateLoop::setClock(Clock clock)
 
 QDateTime UpdateLoop::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return m_clock.now();
 }
 
 void UpdateLoop::start()
@@ -158,9 +158,9 @@ QCoro::Task<bool> UpdateLoop::pass(std::shared_ptr<Json> stats)
     bool moved = false;
 
     const QDateTime plannerBefore = changeTime(changes, "plannerTs", start);
-    const Json plannerWas = changeValue(changes, "planner");
-    const Json plannerTsWas = changeValue(changes, "plannerTs");
-    const Json planner = changeValue(result, "planner");
+    const Json plannerWas = jsonMemberOrNull(changes, "planner");
+    const Json plannerTsWas = jsonMemberOrNull(changes, "plannerTs");
+    const Json planner = jsonMemberOrNull(result, "planner");
     const bool plannerMoved = planner != plannerWas;
     if (plannerMoved) {
         changes["planner"] = planner;
@@ -168,8 +168,8 @@ QCoro::Task<bool> UpdateLoop::pass(std::shared_ptr<Json> stats)
         moved = true;
     }
 
-    const Json chat = changeValue(result, "chat");
-    if (chat != changeValue(changes, "chat")) {
+    const Json chat = jsonMemberOrNull(result, "chat");
+    if (chat != jsonMemberOrNull(changes, "chat")) {
         changes["chat"] = chat;
         changes["chatTs"] = startMs;
         moved = true;
@@ -177,9 +177,9 @@ QCoro::Task<bool> UpdateLoop::pass(std::shared_ptr<Json> stats)
     }
 
     const QDateTime countBefore = changeTime(changes, "countTs", start);
-    const Json countWas = changeValue(changes, "count");
-    const Json countTsWas = changeValue(changes, "countTs");
-    const Json count = changeValue(result, "count");
+    const Json countWas = jsonMemberOrNull(changes, "count");
+    const Json countTsWas = jsonMemberOrNull(changes, "countTs");
+    const Json count = jsonMemberOrNull(result, "count");
     const bool countMoved = count != countWas;
     if (countMoved) {
         changes["count"] = count;
@@ -260,10 +260,10 @@ QCoro::Task<Json> UpdateLoop::getChanges()
         const Json answer = CorvaneTransport::toMap(body);
         CorvaneChanges::instance().fromSite(answer, requestTime);
         Json result = Json::object();
-        result["id"] = changeValue(answer, "changeid");
-        result["planner"] = changeValue(answer, "plannerchangeid");
-        result["chat"] = changeValue(answer, "chatchangeid");
-        result["count"] = changeValue(answer, "changecount");
+        result["id"] = jsonMemberOrNull(answer, "changeid");
+        result["planner"] = jsonMemberOrNull(answer, "plannerchangeid");
+        result["chat"] = jsonMemberOrNull(answer, "chatchangeid");
+        result["count"] = jsonMemberOrNull(answer, "changecount");
         m_lastPollResult = result;
         co_return result;
     } catch (const std::exception &error) {
@@ -276,19 +276,13 @@ QCoro::Task<Json> UpdateLoop::getChanges()
 QCoro::Task<> UpdateLoop::calendarUpdate(QDateTime since, std::shared_ptr<Json> stats)
 {
     const auto alive = m_lifeline.guard();
-    const auto session = m_client.sessionGuard();
-    Json args = Json::object();
-    args["type"] = "home";
-    args["lastmodified"] = since.toMSecsSinceEpoch();
-    const Json answer =
-        co_await m_client.send(QStringLiteral("calendar.events.get"), std::move(args));
-    if (!alive || !session)
+    const std::optional<CalendarCommands::Changes> changes =
+        co_await CalendarCommands::changedSince(since);
+    if (!alive || !changes)
         co_return; // the events of an ended session reach nobody
-    if (!answer.is_object())
-        co_return;
-    if (const auto personas = answer.find("personas"); personas != answer.end())
-        Persona::fromSiteList(*personas);
-    if (const auto events = answer.find("events"); events != answer.end()) {
+    if (changes->personas)
+        Persona::fromSiteList(*changes->personas);
+    if (const std::optional<Json> &events = changes->events) {
         CalendarEvent::fromSiteList(*events);
         if (stats)
             (*stats)["events"] = events->is_array() ? events->size() : 0;

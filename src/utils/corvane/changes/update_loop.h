@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/clock.h"
 #include "framework/completer.h"
 #include "framework/lifeline.h"
 #include "utils/extensions/json.h"
@@ -34,11 +35,13 @@ class UpdateLoop : public QObject
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
     static constexpr std::chrono::milliseconds defaultInterval{10000};
 
     explicit UpdateLoop(Corvane &client);
     ~UpdateLoop() override;
+
+    // The loop of the client (made on first use, ended with the client).
+    static UpdateLoop &of(Corvane &client);
 
     // The loop's period (tests shorten it) and the clock of its times (tests move it past
     // midnight); the application's are 10 seconds and the local time.

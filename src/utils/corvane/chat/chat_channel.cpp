@@ -1,9 +1,11 @@
 #include "utils/corvane/chat/chat_channel.h"
 
-#include "framework/completer.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/shared_run.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/chat/chat_commands.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/corvane.h"
@@ -35,8 +37,8 @@ struct ChatRegistries
     QHash<qint64, QSharedPointer<ChatChannel>> byChannelId;
     QList<QSharedPointer<ChatChannel>> listening;
     // The result of each post, under the message's id (also under its server id once
-    // answered).
-    QHash<qint64, QFuture<bool>> posting;
+    // answered): a message posted again gets the first post's result.
+    KeyedSharedRun<qint64, bool> posting{KeyedSharedRun<qint64, bool>::Keep::result};
     // The channel loads of the session, one per link.
     QHash<LinkId, std::shared_ptr<ChannelLoad>> loads;
     // Local channel numbers are unique for the whole run.
@@ -59,21 +61,12 @@ ChatRegistries &chatRegistries()
     return *registries;
 }
 
-const Json *chatChannelEntry(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
-}
-
 // An element of a "chat.updatechannels" entry that must be an integer.
 qint64 chatEntryInteger(const Json &entry, size_t index)
 {
     const Json &value = entry.at(index);
     if (!value.is_number_integer())
-        throw std::invalid_argument("Chat entry: element " + std::to_string(index) +
-                                    " is not an integer");
+        throw AnswerError(QStringLiteral("Chat entry: element %1 is not an integer").arg(index));
     return value.get<qint64>();
 }
 
@@ -87,7 +80,9 @@ QString chatChannelWhat(const ChatChannel &channel)
 
 } // namespace
 
-ChatChannel::ChatChannel(const LinkId &linkId, qint64 uid) : m_linkId(linkId), m_uid(uid) {}
+ChatChannel::ChatChannel(const LinkId &linkId, qint64 uid)
+    : Updater(this), m_linkId(linkId), m_uid(uid)
+{}
 
 // --- Registries ---
 
@@ -123,7 +118,7 @@ QSharedPointer<ChatChannel> ChatChannel::findFromLinkId(const LinkId &linkId)
 QSharedPointer<ChatChannel> ChatChannel::findFromArray(const Json &entry)
 {
     if (!entry.is_array())
-        throw std::invalid_argument("Chat entry: not a list");
+        throw AnswerError(QStringLiteral("Chat entry: not a list"));
     if (entry.size() <= 5)
         return nullptr;
     const std::optional<LinkType> type = LinkTypes::fromAnything(entry[0]);
@@ -154,23 +149,25 @@ QSharedPointer<ChatChannel> ChatChannel::fromSiteMap(const Json &map)
 {
     const std::optional<LinkId> linkId = LinkId::fromMap(map);
     if (!linkId)
-        throw std::invalid_argument("map doesn't have linkId or channel type");
+        throw AnswerError(QStringLiteral("map doesn't have linkId or channel type"),
+                          QStringLiteral("linkId"));
     std::optional<qint64> uid;
     const auto readUid = [&uid](const Json *value) {
         if (!value || value->is_null())
             return;
         if (!value->is_number_integer())
-            throw std::invalid_argument("A chat channel whose uid is not an integer");
+            throw AnswerError(QStringLiteral("A chat channel whose uid is not an integer"),
+                              QStringLiteral("uid"));
         uid = value->get<qint64>();
     };
-    readUid(chatChannelEntry(map, "uid"));
+    readUid(jsonMember(map, "uid"));
     if (!uid) {
-        const Json *messages = chatChannelEntry(map, "messages");
+        const Json *messages = jsonMember(map, "messages");
         if (messages && messages->is_array() && !messages->empty())
-            readUid(chatChannelEntry(messages->front(), "uid"));
+            readUid(jsonMember(messages->front(), "uid"));
     }
     if (!uid)
-        throw std::invalid_argument("map doesn't have a uid field");
+        throw AnswerError(QStringLiteral("map doesn't have a uid field"), QStringLiteral("uid"));
     auto channel = shared(*linkId, *uid);
     channel->registerMap(map);
     channel->registerMap(map, "tagsMessages");
@@ -208,28 +205,14 @@ QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::getChannel(LinkId linkId)
 
 QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::runGetChannel(LinkId linkId)
 {
-    Corvane *client = Corvane::existing();
-    if (!client)
-        throw CorvaneException(QStringLiteral("No service client"));
-    const auto session = client->sessionGuard();
-    Json args = Json::object();
-    args["type"] = LinkTypes::value(linkId.channelType);
-    args["id"] = linkId.id;
-    args["count"] = loadCount;
-    const Json data = co_await client->send(QStringLiteral("chat.getChannel"), std::move(args));
-    if (!session)
+    const std::optional<Json> channels = co_await ChatCommands::getChannel(linkId, loadCount);
+    if (!channels)
         throw CorvaneException(QStringLiteral("The session ended"));
-    if (!data.is_object())
-        throw CorvaneException(QStringLiteral("chat.getChannel: the answer has no data"));
     QSharedPointer<ChatChannel> found;
-    if (const Json *list = chatChannelEntry(data, "all"); list && !list->is_null()) {
-        if (!list->is_array())
-            throw CorvaneException(QStringLiteral("chat.getChannel: \"all\" is not a list"));
-        for (const Json &element : *list) {
-            auto channel = fromSiteMap(element);
-            if (!found && channel->linkId() == linkId)
-                found = channel;
-        }
+    for (const Json &element : *channels) {
+        auto channel = fromSiteMap(element);
+        if (!found && channel->linkId() == linkId)
+            found = channel;
     }
     co_return found;
 }
@@ -250,7 +233,7 @@ QCoro::Task<> ChatChannel::removeAll()
     r.byLink.clear();
     r.byChannelId.clear();
     r.listening.clear();
-    r.posting.clear();
+    r.posting.forgetAll();
     co_return;
 }
 
@@ -264,19 +247,22 @@ void ChatChannel::forgetLoads()
 void ChatChannel::registerMap(const Json &map, const char *messagesKey)
 {
     // What would fail is checked before anything changes.
-    const Json *projectId = chatChannelEntry(map, "projectId");
+    const Json *projectId = jsonMember(map, "projectId");
     if (projectId && !projectId->is_null() && !projectId->is_number_integer())
-        throw std::invalid_argument("A chat channel whose projectId is not an integer");
-    const Json *personaId = chatChannelEntry(map, "personaId");
+        throw AnswerError(QStringLiteral("A chat channel whose projectId is not an integer"),
+                          QStringLiteral("projectId"));
+    const Json *personaId = jsonMember(map, "personaId");
     if (personaId && !personaId->is_null() && !personaId->is_number_integer() &&
         !personaId->is_string())
-        throw std::invalid_argument("A chat channel whose personaId is not an identifier");
-    const Json *name = chatChannelEntry(map, "channelName");
+        throw AnswerError(QStringLiteral("A chat channel whose personaId is not an identifier"),
+                          QStringLiteral("personaId"));
+    const Json *name = jsonMember(map, "channelName");
     if (name && !name->is_null() && !name->is_string())
-        throw std::invalid_argument("A chat channel whose channelName is not text");
+        throw AnswerError(QStringLiteral("A chat channel whose channelName is not text"),
+                          QStringLiteral("channelName"));
 
     QSharedPointer<ChatMessage> last;
-    if (const Json *list = chatChannelEntry(map, messagesKey); list && list->is_array()) {
+    if (const Json *list = jsonMember(map, messagesKey); list && list->is_array()) {
         for (const Json &element : *list) {
             try {
                 last = registerMessage(ChatMessage::fromSite(element, m_channelId));
@@ -288,7 +274,7 @@ void ChatChannel::registerMap(const Json &map, const char *messagesKey)
         }
     }
     dropMessagesCache();
-    const Json *showMore = chatChannelEntry(map, "showMore");
+    const Json *showMore = jsonMember(map, "showMore");
     m_showMore = showMore && *showMore == true;
     if (m_showMore && last)
         m_moreId = last->msgId();
@@ -377,62 +363,30 @@ QCoro::Task<> ChatChannel::getMessages()
 {
     const auto alive = m_lifeline.guard();
     try {
-        Corvane *client = Corvane::existing();
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        const auto session = client->sessionGuard();
-        Json args = Json::object();
-        args["channel-obj"] = baseChannelObj();
-        args["msg-count"] = loadCount;
-        args["msg-type"] = "all";
-        const Json data =
-            co_await client->send(QStringLiteral("chat.getMessages"), std::move(args));
-        if (!alive || !session)
+        const std::optional<Json> list =
+            co_await ChatCommands::getMessages(baseChannelObj(), loadCount);
+        if (!alive || !list)
             co_return;
-        const Json *list = chatChannelEntry(data, "messages");
-        if (list && registerAnswerMessages(*list, QStringLiteral("chat.getMessages")) > 0)
+        if (registerAnswerMessages(*list, QStringLiteral("chat.getMessages")) > 0)
             notifyListeners();
     } catch (const std::exception &error) {
         Log::error(QStringLiteral("chat.getMessages: ") + QString::fromUtf8(error.what()));
     }
 }
 
-QFuture<void> ChatChannel::update()
-{
-    if (m_update.hasRun())
-        m_updateAgain = true;
-    return m_update.join([this] { return runUpdate(); });
-}
-
-QCoro::Task<> ChatChannel::runUpdate()
+QCoro::Task<void> ChatChannel::updater()
 {
     const auto alive = m_lifeline.guard();
-    do {
-        m_updateAgain = false;
-        try {
-            Corvane *client = Corvane::existing();
-            if (!client)
-                throw CorvaneException(QStringLiteral("No service client"));
-            const auto session = client->sessionGuard();
-            Json args = Json::object();
-            args["channel-obj"] = baseChannelObj();
-            const auto next = newMessageId();
-            args["last-msg-id"] = next ? Json(*next) : Json();
-            const Json data =
-                co_await client->send(QStringLiteral("chat.updateChannel"), std::move(args));
-            if (!alive)
-                co_return;
-            if (session) {
-                const Json *list = chatChannelEntry(data, "newMessages");
-                if (list && registerAnswerMessages(*list, QStringLiteral("chat.updateChannel")) > 0)
-                    notifyListeners();
-            }
-        } catch (const std::exception &error) {
-            Log::error(QStringLiteral("chat.updateChannel: ") + QString::fromUtf8(error.what()));
-        }
+    try {
+        const std::optional<Json> list =
+            co_await ChatCommands::updateChannel(baseChannelObj(), newMessageId());
         if (!alive)
             co_return;
-    } while (m_updateAgain);
+        if (list && registerAnswerMessages(*list, QStringLiteral("chat.updateChannel")) > 0)
+            notifyListeners();
+    } catch (const std::exception &error) {
+        Log::error(QStringLiteral("chat.updateChannel: ") + QString::fromUtf8(error.what()));
+    }
 }
 
 void ChatChannel::getMore()
@@ -479,25 +433,12 @@ QCoro::Task<bool> ChatChannel::post(QSharedPointer<ChatMessage> message)
     if (!message)
         co_return false;
     ChatRegistries &r = chatRegistries();
-    if (const auto found = r.posting.constFind(message->msgId()); found != r.posting.cend()) {
+    if (r.posting.isRunning(message->msgId()))
         Log::note(StringColors::yellow(QStringLiteral("WARING: double post of message id ") +
                                        QString::number(message->msgId())));
-        const QFuture<bool> first = *found;
-        co_return co_await first;
-    }
     // The post belongs to the registry, not to this caller: it ends even if nobody waits.
-    auto done = std::make_shared<Completer<bool>>();
-    r.posting.insert(message->msgId(), done->future());
-    detached(
-        [](QCoro::Task<bool> posting, std::shared_ptr<Completer<bool>> result) -> QCoro::Task<> {
-            try {
-                result->complete(co_await std::move(posting));
-            } catch (...) {
-                result->fail(std::current_exception());
-            }
-        }(runPost(message), done),
-        QStringLiteral("Posting a chat message"));
-    const QFuture<bool> result = done->future();
+    const QFuture<bool> result =
+        r.posting.join(message->msgId(), [this, message] { return runPost(message); });
     co_return co_await result;
 }
 
@@ -509,40 +450,30 @@ QCoro::Task<bool> ChatChannel::runPost(QSharedPointer<ChatMessage> message)
     dropMessagesCache();
     notifyListeners();
 
-    Json args = Json::object();
-    args["linktype"] = LinkTypes::value(m_linkId.channelType);
-    args["linkid"] = m_linkId.id;
-    args["uid"] = m_uid;
-    args["message"] = toStd(message->text());
-    Json mentions;
-    if (const auto ids = message->mentionIdsList()) {
-        mentions = Json::array();
-        for (qint64 id : *ids)
-            mentions.push_back(id);
-    }
-    args["mention-id"] = std::move(mentions);
-    args["pending-id"] = toStd(TimeUuid::generate());
-    args["from"] = toStd(Version::versionKey());
+    ChatCommands::Post post{m_linkId,
+                            m_uid,
+                            message->text(),
+                            message->mentionIdsList(),
+                            TimeUuid::generate(),
+                            Version::versionKey()};
 
-    Corvane *client = Corvane::existing();
-    const auto session =
-        client ? std::optional(client->sessionGuard()) : std::optional<Corvane::SessionGuard>();
-    std::optional<Json> data;
+    std::optional<Json> newMessage;
+    bool sessionEnded = false;
     try {
-        if (!client)
-            throw CorvaneException(QStringLiteral("No service client"));
-        data = co_await message->addAction(client->send(QStringLiteral("chat.postmsg"), args));
+        const std::optional<Json> answer =
+            co_await message->addAction(ChatCommands::post(std::move(post)));
+        sessionEnded = !answer;
+        newMessage = answer;
     } catch (const std::exception &error) {
         Log::error(QStringLiteral("chat.postmsg: ") + QString::fromUtf8(error.what()));
     }
-    if (!alive || !session || !*session)
+    if (!alive || sessionEnded || !Corvane::existing())
         co_return false;
 
     bool stored = false;
-    if (data) {
+    if (newMessage) {
         try {
-            const Json *newMessage = chatChannelEntry(*data, "newMessage");
-            message->updateFromSite(newMessage ? *newMessage : Json(), m_channelId);
+            message->updateFromSite(*newMessage, m_channelId);
             stored = true;
         } catch (const std::exception &error) {
             Log::error(QStringLiteral("chat.postmsg, the answer cannot be read: ") +
@@ -562,9 +493,7 @@ QCoro::Task<bool> ChatChannel::runPost(QSharedPointer<ChatMessage> message)
     dropMessagesCache();
     message->setError(std::nullopt);
     // A repeated post of the answered message finds the first result under its new id too.
-    ChatRegistries &r = chatRegistries();
-    if (const auto first = r.posting.constFind(tempId); first != r.posting.cend())
-        r.posting.insert(message->msgId(), *first);
+    chatRegistries().posting.alsoUnder(tempId, message->msgId());
     notifyListeners();
     co_return true;
 }

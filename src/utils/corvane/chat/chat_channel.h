@@ -5,6 +5,7 @@
 #include "framework/shared_run.h"
 #include "utils/corvane/link_id.h"
 #include "utils/extensions/json.h"
+#include "utils/mixins/updater.h"
 
 #include <QCoroTask>
 #include <QEnableSharedFromThis>
@@ -39,7 +40,7 @@ class Persona;
 //
 // A message being posted stands at the front of `messages` until the server has answered;
 // one whose post failed stays there with its error text, so screens can show it as failed.
-class ChatChannel : public QObject, public QEnableSharedFromThis<ChatChannel>
+class ChatChannel : public QObject, public QEnableSharedFromThis<ChatChannel>, public Updater
 {
     Q_OBJECT
 public:
@@ -58,7 +59,7 @@ public:
     // The known channel of one entry of the "chat.updatechannels" answer ([0] link type as
     // value or name, [1] uid of task and planner channels, [4] person of person channels,
     // [5] link identifier of the others); null for an entry of five elements or fewer, an
-    // unknown type or a channel not registered. Throws std::invalid_argument for an entry
+    // unknown type or a channel not registered. Throws AnswerError for an entry
     // that is not a list or a value that is not an integer where one is read.
     static QSharedPointer<ChatChannel> findFromArray(const Json &entry);
     // Every registered channel, in the order of registration.
@@ -67,7 +68,7 @@ public:
     static QList<QSharedPointer<ChatChannel>> listenSet();
 
     // The channel of a channel description, with its messages ("messages", then
-    // "tagsMessages") registered. Throws std::invalid_argument "map doesn't have linkId or
+    // "tagsMessages") registered. Throws AnswerError "map doesn't have linkId or
     // channel type" or "map doesn't have a uid field" (also when neither the description nor
     // its first message has one), or for a value of the wrong kind.
     static QSharedPointer<ChatChannel> fromSiteMap(const Json &map);
@@ -106,7 +107,7 @@ public:
 
     // Merges a channel description: its messages under `messagesKey`, "showMore",
     // "projectId" (from the first description that has the key), "channelName", "personaId";
-    // notifies. A bad message element throws std::invalid_argument; the ones before it stay.
+    // notifies. A bad message element throws AnswerError; the ones before it stay.
     void registerMap(const Json &map, const char *messagesKey = "messages");
     // Files a message under its id. A message the channel holds already under that id takes
     // over the new one's values (read flag not within its read window), so everything that
@@ -130,8 +131,7 @@ public:
     // Asks the server for the messages after the newest one ("chat.updateChannel"). One
     // update runs at a time: a request while one runs makes it run once more before its
     // result completes. Failures are logged. Never fails.
-    QFuture<void> update();
-    bool isUpdating() const { return m_update.hasRun(); }
+    QFuture<void> update() { return updateNow(); }
     // Ends the offer of older messages (nothing is sent, nobody is notified).
     void getMore();
 
@@ -169,11 +169,14 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    // One "chat.updateChannel" (`update`).
+    QCoro::Task<void> updater() override;
+
 private:
     ChatChannel(const LinkId &linkId, qint64 uid);
 
     static QCoro::Task<QSharedPointer<ChatChannel>> runGetChannel(LinkId linkId);
-    QCoro::Task<> runUpdate();
     // Registers the message objects of an answer's list; answers how many were registered.
     int registerAnswerMessages(const Json &list, const QString &what);
     void dropMessagesCache() { m_messagesCache.reset(); }
@@ -195,8 +198,6 @@ private:
     std::optional<QString> m_channelName;
     QSharedPointer<CalendarEvent> m_event;
     std::optional<Route> m_route;
-    SharedRun<void> m_update;
-    bool m_updateAgain = false;
     QList<QObject *> m_listeners;
     // Last: ends first, before anything a continuation might still touch.
     Lifeline m_lifeline;

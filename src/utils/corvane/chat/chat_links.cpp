@@ -1,6 +1,6 @@
 #include "utils/corvane/chat/chat_links.h"
 
-#include "utils/corvane/corvane.h"
+#include "utils/corvane/answer_error.h"
 
 #include <stdexcept>
 
@@ -12,34 +12,19 @@ qint64 chatLinksCount(const Json &answer, const char *key)
     if (value.is_null())
         return 0;
     if (!value.is_number_integer())
-        throw std::invalid_argument(std::string("chat links: \"") + key + "\" is not an integer");
+        throw AnswerError(QStringLiteral("chat links: \"%1\" is not an integer").arg(key),
+                          QString::fromLatin1(key));
     return value.get<qint64>();
 }
 
 } // namespace
-
-QCoro::Task<std::optional<ChatLinks>> ChatLinks::readFromSite(LinkId linkId)
-{
-    Corvane *client = Corvane::existing();
-    if (!client)
-        co_return std::nullopt;
-    try {
-        Json args = Json::object();
-        args["type"] = LinkTypes::value(linkId.channelType);
-        args["id"] = linkId.id;
-        const Json data = co_await client->send(QStringLiteral("chat.channel.links"), args);
-        co_return fromSite(linkId.id, data);
-    } catch (const std::exception &) {
-        co_return std::nullopt;
-    }
-}
 
 std::optional<ChatLinks> ChatLinks::fromSite(qint64 id, const Json &answer)
 {
     if (answer.is_null())
         return std::nullopt;
     if (!answer.is_object())
-        throw std::invalid_argument("chat links: the answer is not a map");
+        throw AnswerError(QStringLiteral("chat links: the answer is not a map"));
     chatLinksCount(answer, "hold"); // read for its kind only: the summary keeps no hold count
     ChatLinks links;
     links.id = id;
@@ -52,7 +37,8 @@ std::optional<ChatLinks> ChatLinks::fromSite(qint64 id, const Json &answer)
     links.unreadLinks = chatLinksCount(answer, "unreadLinks");
     const Json list = answer.value("links", Json());
     if (!list.is_null() && !list.is_array())
-        throw std::invalid_argument("chat links: \"links\" is not a list");
+        throw AnswerError(QStringLiteral("chat links: \"links\" is not a list"),
+                          QStringLiteral("links"));
     if (list.is_array()) {
         for (const Json &element : list) {
             if (std::optional<FileLink> link = FileLink::fromSite(element))

@@ -4,7 +4,6 @@
 #include "utils/corvane/link_id.h"
 #include "utils/extensions/json.h"
 
-#include <QCoroTask>
 #include <QList>
 
 #include <optional>
@@ -23,9 +22,7 @@ struct ChatLinks
     QList<FileLink> links;
     qint64 unreadLinks = 0;
 
-    // Asks the server for the summary of a discussion; none when that fails in any way.
-    static QCoro::Task<std::optional<ChatLinks>> readFromSite(LinkId linkId);
-    // The summary of an answer; none for none. Throws std::invalid_argument for a count that is
+    // The summary of an answer; none for none. Throws AnswerError for a count that is
     // not an integer or "links" that is not a list; malformed links are left out.
     static std::optional<ChatLinks> fromSite(qint64 id, const Json &answer);
 };

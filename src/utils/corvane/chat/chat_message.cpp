@@ -1,6 +1,8 @@
 #include "utils/corvane/chat/chat_message.h"
 
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_commands.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
@@ -23,16 +25,10 @@ qint64 &chatTempIdCounter()
     return counter;
 }
 
-ChatMessage::Clock &chatMessageClock()
+Clock &chatMessageClock()
 {
-    static ChatMessage::Clock clock;
+    static Clock clock;
     return clock;
-}
-
-const Json *chatMapEntry(const Json &map, const char *key)
-{
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
 }
 
 // Milliseconds since the epoch as the server writes them (any number, cut to a whole one);
@@ -125,11 +121,12 @@ QSharedPointer<ChatMessage> ChatMessage::create(const QString &text,
 QSharedPointer<ChatMessage> ChatMessage::fromSite(const Json &map, qint64 channelId)
 {
     checkSiteMap(map);
-    const Json *postDate = chatMapEntry(map, "postDate");
+    const Json *postDate = jsonMember(map, "postDate");
     if (!postDate || postDate->is_null())
-        throw std::invalid_argument("A chat message without postDate");
+        throw AnswerError(QStringLiteral("A chat message without postDate"),
+                          QStringLiteral("postDate"));
     auto message = make();
-    const Json *msgId = chatMapEntry(map, "msgId");
+    const Json *msgId = jsonMember(map, "msgId");
     if (!msgId || msgId->is_null())
         message->m_msgId = nextTempId();
     message->updateFromSite(map, channelId);
@@ -158,28 +155,31 @@ QSharedPointer<ChatMessage> ChatMessage::dup() const
 void ChatMessage::checkSiteMap(const Json &map)
 {
     if (!map.is_object())
-        throw std::invalid_argument("A chat message that is not a map");
+        throw AnswerError(QStringLiteral("A chat message that is not a map"));
     for (const char *key : {"msgId", "uid"}) {
-        if (const Json *value = chatMapEntry(map, key);
+        if (const Json *value = jsonMember(map, key);
             value && !value->is_null() && !value->is_number_integer())
-            throw std::invalid_argument(std::string("A chat message whose ") + key +
-                                        " is not an integer");
+            throw AnswerError(QStringLiteral("A chat message whose %1 is not an integer").arg(key),
+                              QString::fromLatin1(key));
     }
-    if (const Json *value = chatMapEntry(map, "postDate"); value && !chatTimeReadable(*value))
-        throw std::invalid_argument("A chat message whose postDate is not a time");
+    if (const Json *value = jsonMember(map, "postDate"); value && !chatTimeReadable(*value))
+        throw AnswerError(QStringLiteral("A chat message whose postDate is not a time"),
+                          QStringLiteral("postDate"));
     for (const char *key : {"system_tags", "people_tags", "private_tags", "public_tags", "text"}) {
-        if (const Json *value = chatMapEntry(map, key);
+        if (const Json *value = jsonMember(map, key);
             value && !value->is_null() && !value->is_string())
-            throw std::invalid_argument(std::string("A chat message whose ") + key +
-                                        " is not text");
+            throw AnswerError(QStringLiteral("A chat message whose %1 is not text").arg(key),
+                              QString::fromLatin1(key));
     }
-    if (const Json *value = chatMapEntry(map, "read");
+    if (const Json *value = jsonMember(map, "read");
         value && !value->is_null() && !value->is_boolean())
-        throw std::invalid_argument("A chat message whose read flag is not a boolean");
-    if (const Json *value = chatMapEntry(map, "poster");
+        throw AnswerError(QStringLiteral("A chat message whose read flag is not a boolean"),
+                          QStringLiteral("read"));
+    if (const Json *value = jsonMember(map, "poster");
         value && !value->is_null() && !value->is_string() && !value->is_number_integer())
-        throw std::invalid_argument("A chat message whose poster is not an identifier");
-    if (const Json *value = chatMapEntry(map, "hold"))
+        throw AnswerError(QStringLiteral("A chat message whose poster is not an identifier"),
+                          QStringLiteral("poster"));
+    if (const Json *value = jsonMember(map, "hold"))
         HoldTypes::fromValue(*value); // throws for a text that is not a number
 }
 
@@ -190,25 +190,25 @@ void ChatMessage::updateFromSite(const Json &map, std::optional<qint64> channelI
     checkSiteMap(map);
     if (channelId)
         m_channelId = *channelId;
-    if (const Json *value = chatMapEntry(map, "msgId"); value && !value->is_null())
+    if (const Json *value = jsonMember(map, "msgId"); value && !value->is_null())
         m_msgId = value->get<qint64>();
-    if (const Json *value = chatMapEntry(map, "poster"); value && !value->is_null())
+    if (const Json *value = jsonMember(map, "poster"); value && !value->is_null())
         m_persona = Persona::shared(*value);
-    if (const Json *value = chatMapEntry(map, "postDate"))
+    if (const Json *value = jsonMember(map, "postDate"))
         m_postDate = QDateTime::fromMSecsSinceEpoch(chatTimeMs(*value));
-    if (const Json *value = chatMapEntry(map, "people_tags"))
+    if (const Json *value = jsonMember(map, "people_tags"))
         setPeopleTagsValue(chatText(*value));
-    if (const Json *value = chatMapEntry(map, "private_tags"))
+    if (const Json *value = jsonMember(map, "private_tags"))
         m_privateTags = chatText(*value);
-    if (const Json *value = chatMapEntry(map, "public_tags"))
+    if (const Json *value = jsonMember(map, "public_tags"))
         m_publicTags = chatText(*value);
-    if (const Json *value = chatMapEntry(map, "system_tags"))
+    if (const Json *value = jsonMember(map, "system_tags"))
         setSystemTagsValue(chatText(*value));
-    if (const Json *value = chatMapEntry(map, "read"); value && !readWindowOpen())
+    if (const Json *value = jsonMember(map, "read"); value && !readWindowOpen())
         m_read = value->is_boolean() && value->get<bool>();
-    if (const Json *value = chatMapEntry(map, "hold"))
+    if (const Json *value = jsonMember(map, "hold"))
         m_hold = HoldTypes::fromValue(*value);
-    if (const Json *value = chatMapEntry(map, "text"))
+    if (const Json *value = jsonMember(map, "text"))
         m_text = chatText(*value);
     notifyListeners();
 }
@@ -302,24 +302,6 @@ void ChatMessage::endAction()
     notifyListeners();
 }
 
-QCoro::Task<Json> ChatMessage::addAction(QCoro::Task<Json> pending)
-{
-    const auto alive = m_lifeline.guard();
-    beginAction();
-    std::exception_ptr failure;
-    Json answer;
-    try {
-        answer = co_await std::move(pending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive)
-        endAction();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return answer;
-}
-
 // --- Derived values ---
 
 std::optional<QList<qint64>> ChatMessage::mentionIdsList() const
@@ -407,17 +389,6 @@ qint64 ChatMessage::serverChannelNumber() const
 
 // --- Changes sent to the server ---
 
-QCoro::Task<Json> ChatMessage::sendCommand(QString command, Json args, bool gateway)
-{
-    beginAction();
-    Corvane *client = Corvane::existing();
-    if (!client)
-        throw CorvaneException(QStringLiteral("No service client"));
-    if (gateway)
-        co_return co_await client->thrumlet(std::move(command), std::move(args));
-    co_return co_await client->send(std::move(command), std::move(args));
-}
-
 QCoro::Task<bool> ChatMessage::setRead(bool read)
 {
     if (m_read == read)
@@ -430,11 +401,8 @@ QCoro::Task<bool> ChatMessage::setRead(bool read)
     }
     m_readHoldUntil = now().addSecs(readHoldWindow.count());
     const auto alive = m_lifeline.guard();
-    Json args = Json::object();
-    args["chatid"] = m_msgId;
-    auto sending = sendCommand(read ? QStringLiteral("chat.clearmessages")
-                                    : QStringLiteral("chat.unclearmessages"),
-                               std::move(args), true);
+    beginAction();
+    auto sending = ChatCommands::setRead(m_msgId, read);
     Q_EMIT ChatSignals::instance().channelTouched(m_channelId);
     bool failed = false;
     try {
@@ -462,13 +430,10 @@ QCoro::Task<HoldType> ChatMessage::setHold(HoldType hold)
         co_return m_hold;
     }
     const auto alive = m_lifeline.guard();
-    Json args = Json::object();
-    args["channel-id"] = serverChannelNumber();
-    args["chatid"] = m_msgId;
-    args["st"] = HoldTypes::st(hold);
     bool failed = false;
     try {
-        co_await sendCommand(QStringLiteral("chat.holdMessage"), std::move(args), false);
+        beginAction();
+        co_await ChatCommands::setHold(serverChannelNumber(), m_msgId, HoldTypes::st(hold));
     } catch (const std::exception &) {
         failed = true;
     }
@@ -500,29 +465,25 @@ QCoro::Task<ChatTracked> ChatMessage::setTracked(bool tracked)
         chatPersonaNumber(old.persona ? old.persona : chatSignedInPersona());
     m_tracked = wanted;
     const auto alive = m_lifeline.guard();
-    Json args = Json::object();
-    args["channel-id"] = serverChannelNumber();
-    args["chatid"] = m_msgId;
-    args["st"] = wanted.state == ChatTracked::byMe;
-    args["persona-id"] = personaNumber ? Json(*personaNumber) : Json();
     const auto session =
         Corvane::existing() ? std::optional(Corvane::existing()->sessionGuard()) : std::nullopt;
-    std::optional<Json> answer;
+    std::optional<Json> msg;
     try {
-        answer = co_await sendCommand(QStringLiteral("chat.trackMessage"), std::move(args), false);
+        beginAction();
+        msg = co_await ChatCommands::setTracked(serverChannelNumber(), m_msgId,
+                                                wanted.state == ChatTracked::byMe, personaNumber);
     } catch (const std::exception &) {
     }
     if (!alive)
         co_return wanted.state;
-    bool failed = !answer;
-    if (answer && session && *session) {
+    bool failed = !msg;
+    if (msg && session && *session) {
         try {
-            const Json *msg = answer->is_object() ? chatMapEntry(*answer, "msg") : nullptr;
-            if (msg && !msg->is_null()) {
+            if (!msg->is_null()) {
                 // Only the question is taken from the server's record: its other fields may
                 // predate a hold or tag change still on its way.
                 checkSiteMap(*msg);
-                if (const Json *tags = chatMapEntry(*msg, "people_tags"))
+                if (const Json *tags = jsonMember(*msg, "people_tags"))
                     updateFromSite(Json{{"people_tags", *tags}});
             }
         } catch (const std::exception &) {
@@ -569,13 +530,10 @@ QCoro::Task<QString> ChatMessage::setTags(QString ChatMessage::*field, QString t
 QCoro::Task<bool> ChatMessage::saveTags()
 {
     const auto alive = m_lifeline.guard();
-    Json args = Json::object();
-    args["chatid"] = m_msgId;
-    args["public-tags"] = toStd(m_publicTags);
-    args["private-tags"] = toStd(m_privateTags);
     bool saved = true;
     try {
-        co_await sendCommand(QStringLiteral("chat.tagMessage"), std::move(args), false);
+        beginAction();
+        co_await ChatCommands::setTags(m_msgId, m_publicTags, m_privateTags);
     } catch (const std::exception &) {
         saved = false;
     }
@@ -654,5 +612,5 @@ void ChatMessage::setClock(Clock clock)
 QDateTime ChatMessage::now()
 {
     const Clock &clock = chatMessageClock();
-    return clock ? clock() : QDateTime::currentDateTime();
+    return clock.now();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/clock.h"
 #include "framework/icon_ref.h"
 #include "framework/lifeline.h"
 #include "utils/corvane/chat/chat_tracked.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -58,8 +60,6 @@ class ChatMessage : public QObject
 {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
-
     // Temporary ids count up from here; server ids stay at or below.
     static constexpr qint64 tempIdBase = 4503599627370496;
     // How long after a read change of the user a server's read flag is ignored.
@@ -72,7 +72,7 @@ public:
     static QSharedPointer<ChatMessage> create(const QString &text,
                                               const ChatMessageOptions &options = {});
     // A message from a server message object; a missing "msgId" gives a temporary id. Throws
-    // std::invalid_argument, before making anything, for an object that is not a map, lacks
+    // AnswerError, before making anything, for an object that is not a map, lacks
     // "postDate" or has a value of the wrong kind (see `updateFromSite`).
     static QSharedPointer<ChatMessage> fromSite(const Json &map, qint64 channelId);
     // A local copy for editing (the message dialog): text, channel, author, date, the four
@@ -83,7 +83,7 @@ public:
     // Merges a server message object: each key present replaces its field ("msgId", "poster",
     // "postDate", the four "..._tags", "read" unless within the read window, "hold", "text";
     // null texts read as empty). `channelId` replaces the channel number when given. Notifies
-    // even when nothing changed. Throws std::invalid_argument, before changing anything, when
+    // even when nothing changed. Throws AnswerError, before changing anything, when
     // "msgId", "uid" or "postDate" is not a number of milliseconds or an integer, a tag or the
     // text is neither text nor null, "read" neither true, false nor null, or "hold" a text
     // that is not a number. None (a null map) merges nothing.
@@ -124,7 +124,23 @@ public:
     bool isSaving() const { return m_actions > 0; }
     // Counts the request as running (notifying) until it ends (notifying again), then answers
     // its answer or rethrows its failure.
-    QCoro::Task<Json> addAction(QCoro::Task<Json> pending);
+    template <typename T> QCoro::Task<T> addAction(QCoro::Task<T> pending)
+    {
+        const auto alive = m_lifeline.guard();
+        beginAction();
+        std::exception_ptr failure;
+        std::optional<T> answer;
+        try {
+            answer = co_await std::move(pending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (alive)
+            endAction();
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return std::move(*answer);
+    }
 
     // --- Derived values ---
 
@@ -183,7 +199,7 @@ private:
     static QSharedPointer<ChatMessage> make();
 
     // Checks a server message object as `updateFromSite` reads it; throws
-    // std::invalid_argument.
+    // AnswerError.
     static void checkSiteMap(const Json &map);
     void setPeopleTagsValue(const QString &tags);
     void setSystemTagsValue(const QString &tags);
@@ -192,9 +208,6 @@ private:
 
     void beginAction();
     void endAction();
-    // Sends one command (through the gateway or as a single command) while counting it as a
-    // running request; the caller ends the action after it has put back what failed.
-    QCoro::Task<Json> sendCommand(QString command, Json args, bool gateway);
     // The channel number the server knows the channel by.
     qint64 serverChannelNumber() const;
     // Stores both tags with "chat.tagMessage"; true when the server took them.

@@ -2,6 +2,7 @@
 
 #include "framework/log.h"
 #include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_commands.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/corvane.h"
@@ -22,11 +23,6 @@ std::optional<qint64> chatModeFilterProject()
     if (!id.is_number_integer())
         return std::nullopt;
     return id.get<qint64>();
-}
-
-Json chatModeProjectArg(std::optional<qint64> project)
-{
-    return project ? Json(*project) : Json();
 }
 
 } // namespace
@@ -136,31 +132,21 @@ QCoro::Task<void> ChatServiceModeInfo::updater()
     // Only three modes have lists of the server; the others finish with what they have.
     std::optional<Json> list;
     if (client) {
-        const auto session = client->sessionGuard();
+        bool sessionEnded = false;
         try {
             if (m_mode == ChatServiceMode::unread || m_mode == ChatServiceMode::hot) {
-                Json args = Json::object();
-                args["id"] = chatModeProjectArg(project);
-                args["msg-mode"] = toStd(ChatServiceModes::messageMode(m_mode));
-                args["type"] = Json();
-                const Json answer =
-                    co_await client->thrumlet(QStringLiteral("chat.getMessagesByProject"), args);
-                if (session && answer.is_object())
-                    list = answer.value("channels", Json());
+                list = co_await ChatCommands::messagesByProject(
+                    project, ChatServiceModes::messageMode(m_mode));
+                sessionEnded = !list;
             } else if (m_mode == ChatServiceMode::yourMentioned) {
-                Json args = Json::object();
-                args["project-id"] = chatModeProjectArg(project);
-                args["tag"] = "chat_mention_recipient";
-                const Json answer =
-                    co_await client->thrumlet(QStringLiteral("chat.getMessagesbyMentioning"), args);
-                if (session && answer.is_object())
-                    list = answer.value("success", Json());
+                list = co_await ChatCommands::messagesByMentioning(project);
+                sessionEnded = !list;
             }
         } catch (const std::exception &error) {
             Log::error(error);
         }
         // An answer of an ended session fills nothing of the next one, which loads afresh.
-        if (!session) {
+        if (sessionEnded) {
             m_chatValue.reset();
             m_projectId.reset();
             m_force = true;

@@ -1,5 +1,6 @@
 #include "utils/corvane/chat/hold_type.h"
 
+#include "utils/corvane/answer_error.h"
 #include <stdexcept>
 
 namespace {
@@ -63,8 +64,8 @@ HoldType fromValue(const Json &value)
         bool ok = false;
         number = fromStd(value.get<std::string>()).trimmed().toLongLong(&ok);
         if (!ok)
-            throw std::invalid_argument("HoldType: \"" + value.get<std::string>() +
-                                        "\" is not a number");
+            throw AnswerError(QStringLiteral("HoldType: \"%1\" is not a number")
+                                  .arg(fromStd(value.get<std::string>())));
     }
     if (number < 0 || number >= valueMap().size())
         return HoldType::cold;

@@ -35,7 +35,7 @@ const QList<HoldType> &valueMap();
 
 // An integer, or a text holding one, from 0 to 3 gives that member; null, any other number
 // or any other kind of value gives `cold`. A text that is not a whole number throws
-// std::invalid_argument (the server sends digits or nothing).
+// AnswerError (the server sends digits or nothing).
 HoldType fromValue(const Json &value);
 
 } // namespace HoldTypes

@@ -1,6 +1,7 @@
 #include "utils/corvane/chat/tracked_chat_links.h"
 
 #include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_commands.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/item.h"
@@ -37,7 +38,7 @@ TrackedChatLinks &TrackedChatLinks::shared(const LinkId &linkId)
     return *tracked;
 }
 
-TrackedChatLinks::TrackedChatLinks(const LinkId &linkId) : m_linkId(linkId)
+TrackedChatLinks::TrackedChatLinks(const LinkId &linkId) : Updater(this), m_linkId(linkId)
 {
     connect(&Item::registrySignals(), &ItemRegistrySignals::clearAllChats, this,
             &TrackedChatLinks::forget);
@@ -70,34 +71,34 @@ QFuture<void> TrackedChatLinks::update(bool force)
 {
     if (force)
         m_chatValue = 0;
-    if (m_run.hasRun())
-        m_again = true;
-    return m_run.join([this] { return readLoop(); });
+    return updateNow();
 }
 
-QCoro::Task<> TrackedChatLinks::readLoop()
+QCoro::Task<void> TrackedChatLinks::updater()
 {
     const Lifeline::Guard alive = m_lifeline.guard();
-    do {
-        m_again = false;
-        Corvane *client = Corvane::existing();
-        if (!client)
-            co_return;
-        const auto session = client->sessionGuard();
-        const qint64 value = client->curChat();
-        if (value == m_chatValue)
-            continue;
-        m_chatValue = value;
-        std::optional<ChatLinks> links = co_await ChatLinks::readFromSite(m_linkId);
-        if (!alive)
-            co_return;
-        if (!session) {
-            m_chatValue = 0; // read again in the next session
-            continue;
-        }
-        m_links = std::move(links);
-        notifyListeners();
-    } while (m_again);
+    Corvane *client = Corvane::existing();
+    if (!client)
+        co_return;
+    const auto session = client->sessionGuard();
+    const qint64 value = client->curChat();
+    if (value == m_chatValue)
+        co_return;
+    m_chatValue = value;
+    std::optional<ChatLinks> links;
+    try {
+        links = co_await ChatCommands::links(m_linkId);
+    } catch (const std::exception &) {
+        // Shown as no summary; the next chat value reads it again.
+    }
+    if (!alive)
+        co_return;
+    if (!session) {
+        m_chatValue = 0; // read again in the next session
+        co_return;
+    }
+    m_links = std::move(links);
+    notifyListeners();
 }
 
 void TrackedChatLinks::dirty()

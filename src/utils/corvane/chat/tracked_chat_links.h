@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/lifeline.h"
-#include "framework/shared_run.h"
 #include "utils/corvane/chat/chat_links.h"
 #include "utils/corvane/link_id.h"
+#include "utils/mixins/updater.h"
 
 #include <QFuture>
 #include <QList>
@@ -16,7 +16,7 @@
 // shows it: while it has listeners it reads the summary again whenever the chat change value
 // moves, and at once when the user changed a read flag in that discussion. One object per
 // `LinkId`, kept for the process.
-class TrackedChatLinks : public QObject
+class TrackedChatLinks : public QObject, public Updater
 {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ public:
     // Reads the summary when the chat change value moved since the last read (`force`: in any
     // case). One read loop runs at a time; a request while it runs makes it look once more.
     QFuture<void> update(bool force = false);
+    using Updater::isUpdating;
     // Marks the summary out of date and, while listened to, reads it again.
     void dirty();
     // The session ended: its summary goes; a screen of the next session reads afresh.
@@ -53,18 +54,19 @@ public:
 Q_SIGNALS:
     void changed();
 
+protected:
+    // One read of the summary (`update`).
+    QCoro::Task<void> updater() override;
+
 private:
     explicit TrackedChatLinks(const LinkId &linkId);
 
-    QCoro::Task<> readLoop();
     void listenerGone(QObject *listener);
     void stopListening();
 
     LinkId m_linkId;
     qint64 m_chatValue = 0;
     std::optional<ChatLinks> m_links;
-    SharedRun<void> m_run;
-    bool m_again = false;
     QList<QObject *> m_listeners;
     QMetaObject::Connection m_chatListener;
     // Last: ends first, before anything a continuation might still touch.

@@ -10,11 +10,10 @@
 
 class CalendarEvent;
 
-// The service of the calendar section. It keeps the open invitations: the meetings that wait
-// for the signed-in user's answer. Events register themselves whenever they load or are
-// answered, so the list follows the events without a request of its own. Its red count is the
-// number of invitations (not part of the sum of the sections' badges). It holds the calendar
-// section's page and loads today's day when the services start.
+// The service of the calendar section. It shows the open invitations (`CalendarInvites`, the
+// meetings that wait for the signed-in user's answer): its red count is their number (not part
+// of the sum of the sections' badges), and it notifies whenever they change. It holds the
+// calendar section's page and loads today's day when the services start.
 class CalendarService : public ServiceBase, public Updater
 {
     Q_OBJECT
@@ -28,13 +27,11 @@ public:
     int redCount() const override;
     int orangeCount() const override { return 0; }
 
-    // Puts the event into the invitations or takes it out, as its `isInvite` says; notifies
-    // and fires the counts notifier only when that changed.
+    // The invitations (`CalendarInvites`): putting an event in or taking it out, the list, and
+    // dropping them all. The service and its counts notifier fire when they change.
     void register_(const QSharedPointer<CalendarEvent> &event);
-    // The invitations: those not over first, then by start.
     const QList<QSharedPointer<CalendarEvent>> &
     list(const QDateTime &now = QDateTime::currentDateTime());
-    // Drops every invitation (the events were forgotten at sign-in or sign-out).
     void clearInvites();
 
     // The calendar section's page is made by the screens' factory of this kind.
@@ -48,7 +45,4 @@ protected:
 
 private:
     CalendarService();
-
-    QList<QSharedPointer<CalendarEvent>> m_invites;
-    std::optional<QList<QSharedPointer<CalendarEvent>>> m_listCache;
 };

@@ -1,8 +1,10 @@
 #include "utils/corvane/services/chat_service.h"
 
 #include "framework/log.h"
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/services/count_commands.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QStringList>
@@ -14,20 +16,15 @@ namespace {
 qint64 chatCountAt(const Json &entry, std::size_t index)
 {
     if (index >= entry.size())
-        throw std::invalid_argument("chat counts: entry of " + std::to_string(entry.size()) +
-                                    " items: " + entry.dump());
+        throw AnswerError(QStringLiteral("chat counts: entry of %1 items: %2")
+                              .arg(entry.size())
+                              .arg(fromStd(entry.dump())));
     const Json &value = entry[index];
     if (!value.is_number_integer())
-        throw std::invalid_argument("chat counts: item " + std::to_string(index) +
-                                    " is not an integer: " + entry.dump());
+        throw AnswerError(QStringLiteral("chat counts: item %1 is not an integer: %2")
+                              .arg(index)
+                              .arg(fromStd(entry.dump())));
     return value.get<qint64>();
-}
-
-const Json &chatCountsList(const Json &answer, const char *key)
-{
-    static const Json none = Json::array();
-    const auto found = answer.find(key);
-    return found != answer.end() && found->is_array() ? *found : none;
 }
 
 } // namespace
@@ -103,43 +100,32 @@ QCoro::Task<void> ChatService::updater()
     for (const QSharedPointer<ChatChannel> &channel : ChatChannel::listenSet())
         channel->update();
 
-    const auto session = client->sessionGuard();
-    Json args = Json::object();
-    args["current-channels"] = toStd(ChatChannel::updateChannelsArgs());
-    Json answer;
+    std::optional<CountCommands::ChatCounts> answer;
     try {
-        answer =
-            co_await client->thrumlet(QStringLiteral("chat.updatechannels"), args, countsDelay);
+        answer = co_await CountCommands::chatCounts(ChatChannel::updateChannelsArgs(), countsDelay);
     } catch (const std::exception &error) {
         // The counts stay; the value is not noted, so the next run asks again.
         Log::error(error);
         co_return;
     }
-    if (!session || !isActive())
+    if (!answer || !isActive())
         co_return;
-    if (!answer.is_object()) {
-        Log::error(QStringLiteral("chat.updatechannels: the answer is not a map"));
-        co_return;
-    }
 
     m_modeCounts.clear();
     qint64 total = 0;
     qint64 quiet = 0;
-    countUnread(answer, total, quiet);
+    countUnread(answer->unread, total, quiet);
     Log::note(StringColors::pink(QStringLiteral("hold")));
-    countHeld(answer);
+    countHeld(answer->hold);
     // The badges first: malformed question lists below must not keep them stale.
     setRedCount(int(total - quiet));
     setOrangeCount(int(quiet));
     notifyListeners();
 
     try {
-        m_modeCounts[ChatServiceMode::yourQuestions] =
-            stdCounts(answer.value("trackedCounts", Json()));
-        m_modeCounts[ChatServiceMode::openQuestions] =
-            stdCounts(answer.value("trackedCountsOthers", Json()));
-        m_modeCounts[ChatServiceMode::yourMentioned] =
-            stdCounts(answer.value("importantCounts", Json()));
+        m_modeCounts[ChatServiceMode::yourQuestions] = stdCounts(answer->trackedCounts);
+        m_modeCounts[ChatServiceMode::openQuestions] = stdCounts(answer->trackedCountsOthers);
+        m_modeCounts[ChatServiceMode::yourMentioned] = stdCounts(answer->importantCounts);
     } catch (const std::exception &error) {
         Log::error(error);
         co_return;
@@ -148,11 +134,11 @@ QCoro::Task<void> ChatService::updater()
     notifyListeners();
 }
 
-void ChatService::countUnread(const Json &answer, qint64 &total, qint64 &quiet)
+void ChatService::countUnread(const Json &entries, qint64 &total, qint64 &quiet)
 {
     ProjectCounts &unread = m_modeCounts[ChatServiceMode::unread];
     ProjectCounts &unreadNoMentions = m_modeCounts[ChatServiceMode::unreadNoMentions];
-    for (const Json &entry : chatCountsList(answer, "unread")) {
+    for (const Json &entry : entries) {
         if (!entry.is_array())
             continue;
         try {
@@ -170,10 +156,10 @@ void ChatService::countUnread(const Json &answer, qint64 &total, qint64 &quiet)
     }
 }
 
-void ChatService::countHeld(const Json &answer)
+void ChatService::countHeld(const Json &entries)
 {
     ProjectCounts &hot = m_modeCounts[ChatServiceMode::hot];
-    for (const Json &entry : chatCountsList(answer, "hold")) {
+    for (const Json &entry : entries) {
         if (!entry.is_array())
             continue;
         try {
@@ -188,7 +174,8 @@ void ChatService::countHeld(const Json &answer)
             }
             const std::optional<LinkType> type = LinkTypes::fromValue(entry[0]);
             if (!type)
-                throw std::invalid_argument("chat counts: unknown link type: " + entry.dump());
+                throw AnswerError(QStringLiteral("chat counts: unknown link type: ") +
+                                  fromStd(entry.dump()));
             const Json &which = *type == LinkType::persona ? entry.at(4) : entry.at(2);
             Log::note(StringColors::red(QStringLiteral("  Not Found: %1 (%2), %3")
                                             .arg(enumName(*type))
@@ -206,14 +193,15 @@ ChatService::ProjectCounts ChatService::stdCounts(const Json &list)
     if (list.is_null())
         return counts;
     if (!list.is_array())
-        throw std::invalid_argument("chat counts: not a list: " + list.dump());
+        throw AnswerError(QStringLiteral("chat counts: not a list: ") + fromStd(list.dump()));
     for (const Json &element : list) {
         if (!element.is_object())
             continue;
         const Json project = element.value("projectid", Json());
         const Json total = element.value("total", Json(0));
         if (!(project.is_null() || project.is_number_integer()) || !total.is_number_integer())
-            throw std::invalid_argument("chat counts: not an integer: " + element.dump());
+            throw AnswerError(QStringLiteral("chat counts: not an integer: ") +
+                              fromStd(element.dump()));
         const qint64 id = project.is_null() ? 0 : project.get<qint64>();
         counts[id == 0 ? std::nullopt : std::optional(id)] += total.get<qint64>();
     }

@@ -49,7 +49,7 @@ public:
     QCoro::Task<> close() override;
 
     // The per-project counts of a list of {"projectid", "total"} (absent: none); "projectid" 0
-    // counts under none. Throws std::invalid_argument for a value of the wrong kind.
+    // counts under none. Throws AnswerError for a value of the wrong kind.
     static ProjectCounts stdCounts(const Json &list);
 
 protected:
@@ -58,8 +58,9 @@ protected:
 private:
     ChatService();
 
-    void countUnread(const Json &answer, qint64 &total, qint64 &quiet);
-    void countHeld(const Json &answer);
+    // Count the entries of unread and of held messages into the mode counts.
+    void countUnread(const Json &entries, qint64 &total, qint64 &quiet);
+    void countHeld(const Json &entries);
 
     std::map<ChatServiceMode, ProjectCounts> m_modeCounts;
     std::optional<qint64> m_chatValue;

@@ -3,8 +3,7 @@
 #include "framework/log.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/project_filter.h"
-
-#include <cmath>
+#include "utils/corvane/services/count_commands.h"
 
 namespace {
 
@@ -65,28 +64,18 @@ QCoro::Task<> DashboardService::close()
 QCoro::Task<void> DashboardService::updater()
 {
     const std::optional<qint64> project = pickedProjectId();
-    Corvane *client = Corvane::existing();
-    if (!client || !isActive())
+    if (!Corvane::existing() || !isActive())
         co_return;
-    const auto session = client->sessionGuard();
-    CorvaneArgs args;
-    if (project)
-        args = Json{{"project-id", *project}};
-    Json answer;
+    std::optional<qint64> count;
     try {
-        answer = co_await client->thrumlet(QStringLiteral("project.invite.count"), std::move(args));
+        count = co_await CountCommands::inviteCount(project);
     } catch (const std::exception &error) {
         Log::error(error);
         co_return;
     }
-    if (!session || !isActive())
+    if (!count || !isActive())
         co_return;
-    const Json success = answer.is_object() ? answer.value("success", Json()) : Json();
-    if (!success.is_number())
-        co_return;
-    getProjectData(project).count = success.is_number_integer()
-                                        ? success.get<qint64>()
-                                        : static_cast<qint64>(std::trunc(success.get<double>()));
+    getProjectData(project).count = *count;
     setNumbers();
 }
 

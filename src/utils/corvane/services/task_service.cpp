@@ -2,8 +2,7 @@
 
 #include "framework/log.h"
 #include "utils/corvane/corvane.h"
-
-#include <stdexcept>
+#include "utils/corvane/services/count_commands.h"
 
 TaskService &TaskService::instance()
 {
@@ -30,34 +29,19 @@ QCoro::Task<> TaskService::close()
 
 QCoro::Task<void> TaskService::updater()
 {
-    Corvane *client = Corvane::existing();
-    if (!client || !isActive())
+    if (!Corvane::existing() || !isActive())
         co_return;
-    const auto session = client->sessionGuard();
     try {
-        const Json answer = co_await client->thrumlet(QStringLiteral("tasks.getNewTasksCount"));
-        if (!session || !isActive())
+        const std::optional<CountCommands::NewTasks> tasks = co_await CountCommands::newTasks();
+        if (!tasks || !isActive() || tasks->empty())
             co_return;
-        const Json list = answer.is_object() ? answer.value("success", Json()) : Json();
-        if (!list.is_array())
-            throw std::runtime_error("tasks.getNewTasksCount: no list of new tasks");
-        // Pairs of a task type and the list of its new tasks.
-        for (std::size_t i = 0; i < list.size(); i += 2) {
-            if (!list[i].is_number_integer())
-                throw std::runtime_error("tasks.getNewTasksCount: a task type is not an integer");
-            QSet<qint64> &tasks = m_tasks[list[i].get<qint64>()];
-            tasks.clear();
-            const Json ids = i + 1 < list.size() ? list[i + 1] : Json::array();
-            if (ids.is_array()) {
-                for (const Json &id : ids)
-                    if (id.is_number_integer())
-                        tasks.insert(id.get<qint64>());
-            }
-            qsizetype total = 0;
-            for (const auto &[type, set] : m_tasks)
-                total += set.size();
-            setRedCount(int(total));
-        }
+        // A type the answer names has just these new tasks; the others keep theirs.
+        for (const auto &[type, ids] : *tasks)
+            m_tasks[type] = ids;
+        qsizetype total = 0;
+        for (const auto &[type, set] : m_tasks)
+            total += set.size();
+        setRedCount(int(total));
     } catch (const std::exception &error) {
         Log::error(error);
     }

@@ -1,5 +1,6 @@
 #include "utils/corvane/uploads/cv_file_info.h"
 
+#include "utils/corvane/answer_error.h"
 #include "utils/corvane/project.h"
 #include "utils/extensions/int_ex.h"
 #include "utils/service_config.h"
@@ -22,8 +23,9 @@ qint64 cvFileRequiredId(const Json &map, const char *key)
     const std::optional<qint64> id =
         IntEx::safeParse(map.is_object() && map.contains(key) ? map[key] : Json());
     if (!id)
-        throw std::invalid_argument(std::string(key) + " invalid, \"" + cvFileEntryText(map, key) +
-                                    "\"");
+        throw AnswerError(QStringLiteral("%1 invalid, \"%2\"")
+                              .arg(QLatin1String(key), fromStd(cvFileEntryText(map, key))),
+                          QString::fromLatin1(key));
     return *id;
 }
 

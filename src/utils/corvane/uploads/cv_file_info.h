@@ -15,7 +15,7 @@ struct CvFileInfo
     std::optional<qint64> projectid;
     std::optional<QString> filename;
 
-    // Throws std::invalid_argument ("fileviewid invalid, \"<value>\"") for a missing or
+    // Throws AnswerError ("fileviewid invalid, \"<value>\"") for a missing or
     // unreadable identifier.
     static CvFileInfo fromJson(const Json &map);
     Json toJson() const;

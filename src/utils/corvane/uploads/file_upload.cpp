@@ -8,6 +8,7 @@
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/upload_error.h"
 #include "utils/extensions/num_ex.h"
 #include "utils/extensions/string_colors.h"
 
@@ -87,15 +88,10 @@ void FileUpload::setState(FileUploadState state)
 
 QFuture<std::optional<CvFileInfo>> FileUpload::start()
 {
-    if (!m_pending) {
-        auto done = std::make_shared<Completer<std::optional<CvFileInfo>>>();
-        m_pending = done->future();
-        detached(run(done), QStringLiteral("File upload"));
-    }
-    return *m_pending;
+    return m_upload.join([this] { return run(); });
 }
 
-QCoro::Task<> FileUpload::run(std::shared_ptr<Completer<std::optional<CvFileInfo>>> done)
+QCoro::Task<std::optional<CvFileInfo>> FileUpload::run()
 {
     const auto alive = m_lifeline.guard();
     try {
@@ -103,21 +99,18 @@ QCoro::Task<> FileUpload::run(std::shared_ptr<Completer<std::optional<CvFileInfo
             throw std::logic_error(
                 QStringLiteral("FileUpload (%1) already started").arg(m_id).toStdString());
         const CvFileInfo info = co_await send();
-        if (!alive) {
-            done->complete(std::nullopt);
-            co_return;
-        }
+        if (!alive)
+            co_return std::nullopt;
         m_value = info;
         setState(FileUploadState::success);
         notify();
-        done->complete(m_value);
-        co_return;
+        co_return std::optional<CvFileInfo>(info);
     } catch (const std::exception &) {
         // The caller learns of the failure through the state and the answer none.
     }
     if (alive)
         fail();
-    done->complete(std::nullopt);
+    co_return std::nullopt;
 }
 
 void FileUpload::fail()
@@ -131,12 +124,9 @@ void FileUpload::fail()
 QCoro::Task<CvFileInfo> FileUpload::send()
 {
     const auto alive = m_lifeline.guard();
-    Corvane *client = Corvane::existing();
-    if (!client)
-        throw std::runtime_error("No service client");
-    CookieClient *http = client->transport().cookieClient();
+    CookieClient *http = Corvane::require().transport().cookieClient();
     if (!http)
-        throw std::runtime_error("No signed-in session");
+        throw CorvaneException(QStringLiteral("No signed-in session"));
 
     // The form is written out by hand, as the diagnostics upload does: the body is read from
     // the file in place and every chunk the network layer takes is reported as progress.
@@ -160,7 +150,7 @@ QCoro::Task<CvFileInfo> FileUpload::send()
     });
     if (!body->open(QIODevice::ReadOnly)) {
         delete body;
-        throw std::runtime_error("The file cannot be read");
+        throw UploadError(QStringLiteral("The file cannot be read"));
     }
     QNetworkRequest request = http->request(QString::fromLatin1(uploadPath));
     request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -176,20 +166,20 @@ QCoro::Task<CvFileInfo> FileUpload::send()
         });
     } catch (const HttpError &error) {
         if (!alive)
-            throw std::runtime_error("The upload has ended");
+            throw UploadError(QStringLiteral("The upload has ended"));
         m_reply = nullptr;
-        throw std::runtime_error(error.message().toStdString());
+        throw UploadError(error.message());
     }
     if (!alive)
-        throw std::runtime_error("The upload has ended");
+        throw UploadError(QStringLiteral("The upload has ended"));
     m_reply = nullptr;
     m_total.reset();
     m_sent = m_file.size;
     const Json answer = CorvaneTransport::toMap(QString::fromUtf8(reply.body));
     const Json result = answer.value("result", Json());
     if (result != Json("success"))
-        throw std::runtime_error(result.is_string() ? result.get<std::string>()
-                                                    : std::string("Unknown Error"));
+        throw UploadError(result.is_string() ? fromStd(result.get<std::string>())
+                                             : QStringLiteral("Unknown Error"));
     co_return CvFileInfo::fromJson(answer.value("value", Json::object()));
 }
 

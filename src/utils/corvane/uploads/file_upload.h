@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/completer.h"
 #include "framework/lifeline.h"
+#include "framework/shared_run.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/uploads/cv_file_info.h"
 #include "utils/corvane/uploads/file_upload_state.h"
@@ -74,7 +74,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> run(std::shared_ptr<Completer<std::optional<CvFileInfo>>> done);
+    QCoro::Task<std::optional<CvFileInfo>> run();
     QCoro::Task<CvFileInfo> send();
     void notify();
     void fail();
@@ -88,7 +88,9 @@ private:
     qint64 m_sent = 0;
     std::optional<qint64> m_total;
     QPointer<QNetworkReply> m_reply;
-    std::optional<QFuture<std::optional<CvFileInfo>>> m_pending;
+    // The one run of the upload, whose answer every later `start` gets too.
+    SharedRun<std::optional<CvFileInfo>> m_upload{
+        SharedRun<std::optional<CvFileInfo>>::Keep::result};
     bool m_ended = false;
     Lifeline m_lifeline; // last: ends before the other members go
 };

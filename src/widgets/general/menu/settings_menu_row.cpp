@@ -29,12 +29,6 @@ QWidget *settingsLabel(const Label &label)
     return std::get<QWidget *>(label);
 }
 
-TurnOffDialogOpener &settingsTurnOffOpener()
-{
-    static TurnOffDialogOpener opener;
-    return opener;
-}
-
 } // namespace
 
 QWidget *title(const QString &text, QWidget *right)
@@ -185,16 +179,6 @@ QWidget *child(QWidget *content)
 QWidget *system(QWidget *context)
 {
     return new SettingsSystemBlock(context);
-}
-
-void setTurnOffDialogOpener(TurnOffDialogOpener opener)
-{
-    settingsTurnOffOpener() = std::move(opener);
-}
-
-const TurnOffDialogOpener &turnOffDialogOpener()
-{
-    return settingsTurnOffOpener();
 }
 
 } // namespace SettingsMenuRow

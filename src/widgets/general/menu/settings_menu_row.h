@@ -1,8 +1,5 @@
 #pragma once
 
-#include "widgets/dialogs/turn_off_dialog_answer.h"
-
-#include <QCoroTask>
 #include <QRadioButton>
 #include <QString>
 #include <QWidget>
@@ -55,14 +52,6 @@ QWidget *child(QWidget *row);
 // them as they change): verbose times, removing old notifications, silencing the alarm (which
 // asks the turn-off dialog first) and full screen.
 QWidget *system(QWidget *context = nullptr);
-
-// The turn-off dialog as the "System" block opens it: its answer, or none when dismissed.
-using TurnOffDialogOpener =
-    std::function<QCoro::Task<std::optional<TurnOffDialogAnswer>>(QWidget *context)>;
-// Puts the dialog in (the chat screens do at start-up); without one, switching the silence on
-// changes nothing.
-void setTurnOffDialogOpener(TurnOffDialogOpener opener);
-const TurnOffDialogOpener &turnOffDialogOpener();
 
 // A row of the 30 indent, a radio button, the 8 gap and the label; selected when `value`
 // equals `groupValue`; choosing it reports `value`.

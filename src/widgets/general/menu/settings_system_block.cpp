@@ -3,6 +3,7 @@
 #include "framework/detached.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/dialogs/turn_off_dialog_opener.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/one_minute_builder.h"
@@ -14,10 +15,11 @@ namespace {
 
 QCoro::Task<void> askToSilenceAlarm(QPointer<Settings> settings, QPointer<QWidget> context)
 {
-    const SettingsMenuRow::TurnOffDialogOpener opener = SettingsMenuRow::turnOffDialogOpener();
+    // Held across the wait: a test may put another opener in meanwhile.
+    const std::shared_ptr<TurnOffDialogOpener> opener = TurnOffDialogOpener::instance();
     if (!opener)
         co_return;
-    const std::optional<TurnOffDialogAnswer> answer = co_await opener(context);
+    const std::optional<TurnOffDialogAnswer> answer = co_await opener->ask(context);
     if (!settings || !answer || !answer->off)
         co_return;
     settings->setSilenceAlarm(true, answer->until);

@@ -1,7 +1,7 @@
 #include "figma/src/models/service/file_response.h"
 
-#include "figma/src/converters/field_codecs.h"
-#include "figma/src/converters/record_schema.h"
+#include "figma/src/models/field_codecs.h"
+#include "figma/src/models/record_schema.h"
 
 namespace figma {
 
@@ -42,6 +42,19 @@ const auto &fileResponseSchema()
 }
 
 } // namespace
+
+std::shared_ptr<const Canvas> FileResponse::canvas(const QString &nodeId) const
+{
+    if (!document || !document->children)
+        return nullptr;
+    for (const NodePtr &child : *document->children) {
+        if (!child || child->id != nodeId)
+            continue;
+        if (auto page = std::dynamic_pointer_cast<const Canvas>(child))
+            return page;
+    }
+    return nullptr;
+}
 
 FileResponse FileResponse::fromJson(const Json &object)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figma/src/models/canvas.h"
 #include "figma/src/models/document.h"
 #include "figma/src/models/ordered_map.h"
 #include "figma/src/models/service/component.h"
@@ -29,6 +30,10 @@ struct FileResponse
     std::optional<OrderedMap<QString, ComponentSet>> componentSets;
     std::optional<qint64> schemaVersion;
     std::optional<OrderedMap<QString, Style>> styles;
+
+    // The page with that node id: the first child of the document that has this id and is a
+    // page. None when there is no document or no such child.
+    std::shared_ptr<const Canvas> canvas(const QString &nodeId) const;
 
     static FileResponse fromJson(const Json &object);
     Json toJson() const;

@@ -1,6 +1,6 @@
-#include "figma/src/converters/record_schema.h"
+#include "figma/src/models/record_schema.h"
 
-#include "figma/src/converters/field_codecs.h"
+#include "figma/src/models/field_codecs.h"
 
 namespace figma::schema {
 

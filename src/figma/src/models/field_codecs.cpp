@@ -1,4 +1,4 @@
-#include "figma/src/converters/field_codecs.h"
+#include "figma/src/models/field_codecs.h"
 
 namespace figma::codec {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "figma/src/converters/node_json_converter.h"
+#include "figma/src/models/node_json_converter.h"
 #include "figma/src/models/number.h"
 #include "figma/src/models/ordered_map.h"
 #include "figma/src/models/style_type_key.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "figma/src/converters/field_codecs.h"
-#include "figma/src/converters/record_schema.h"
+#include "figma/src/models/field_codecs.h"
 #include "figma/src/models/frame.h"
+#include "figma/src/models/record_schema.h"
 #include "figma/src/models/vector.h"
 
 #include <tuple>

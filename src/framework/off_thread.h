@@ -1,0 +1,44 @@
+#pragma once
+
+// Heavy work that must not hold up the user-interface thread (reading a large answer into
+// records) runs on a worker of the global thread pool and hands its result back to the waiting
+// coroutine on the thread that awaits it:
+//
+//     const FileResponse file = co_await offThread([answer] { return read(answer); });
+//
+// An exception of the work is thrown again where it is awaited, as its own type. The work gets
+// only what it captures: it must share nothing with the user-interface thread but immutable
+// values (implicitly shared Qt values, shared pointers to const). As with every wait, the
+// awaiting code checks its owner afterwards.
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    static_assert(!std::is_void_v<Result>, "offThread hands back a result");
+    struct Outcome
+    {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    co_await QtConcurrent::run([work = std::move(work), outcome]() mutable {
+        try {
+            outcome->value.emplace(work());
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    });
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return std::move(*outcome->value);
+}
