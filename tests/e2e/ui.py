@@ -62,30 +62,38 @@ def walk(root, showing_only=True):
     """Every node under `root` (itself included) that a person could see, depth first and the
     topmost first (a dialog before the page under it): hidden subtrees and those wholly outside
     the root's box (the rows of a list scrolled away) are skipped. Each look at a node is a
-    round trip to the client, so what is skipped counts."""
+    round trip to the client, so what is skipped counts: a leaf's box is not asked for here
+    (`on_screen` checks the few that match)."""
     window = _box(root) if showing_only else None
     stack = [root]
     while stack:
         node = stack.pop()
         if node is None:
             continue
-        if showing_only and node is not root:
-            if not _showing(node):
-                continue
-            box = _box(node)
-            if window and box and not _meets(box, window):
-                continue
-        yield node
         try:
             count = node.childCount
         except Exception:
-            continue
+            count = 0
+        if showing_only and node is not root:
+            if not _showing(node):
+                continue
+            if count:
+                box = _box(node)
+                if window and box and not _meets(box, window):
+                    continue
+        yield node
         # Later children lie over earlier ones: pushed last-but-first, the last pops first.
         for i in range(count):
             try:
                 stack.append(node.getChildAtIndex(i))
             except Exception:
                 pass
+
+
+def on_screen(node, window):
+    """Whether `node` lies (partly) in the box `window` (a row scrolled out of a list does not)."""
+    box = _box(node)
+    return window is None or box is None or _meets(box, window)
 
 
 def describe(node):
@@ -178,11 +186,15 @@ class App:
         roots = [within] if within is not None else self.windows()
         found = []
         for root in roots:
+            window = _box(root)
             for node in walk(root):
+                # The role first: the bindings keep it, the name is a round trip.
+                if role is not None and _role(node) != role:
+                    continue
                 n = _name(node)
                 if name is not None and not (name in n if contains else n == name):
                     continue
-                if role is not None and _role(node) != role:
+                if not on_screen(node, window):
                     continue
                 found.append(node)
                 if limit is not None and len(found) >= limit:
@@ -194,8 +206,10 @@ class App:
         roots = [within] if within is not None else self.windows()
         seen = []
         for root in roots:
+            window = _box(root)
             for node in walk(root):
-                if _name(node) and _role(node) not in ("frame", "window"):
+                if _name(node) and _role(node) not in ("frame", "window") and \
+                        on_screen(node, window):
                     seen.append(describe(node))
         more = f" ... and {len(seen) - limit} more" if len(seen) > limit else ""
         return ", ".join(seen[:limit]) + more
@@ -216,12 +230,13 @@ class App:
         """The showing node whose text holds `part` (a message's body, say)."""
         def probe():
             for root in ([within] if within is not None else self.windows()):
+                window = _box(root)
                 for node in walk(root):
                     try:
                         text = node.queryText().getText(0, -1)
                     except (NotImplementedError, Exception):
                         continue
-                    if part in text:
+                    if part in text and on_screen(node, window):
                         return node
             return None
 
