@@ -96,8 +96,7 @@ def chat_mode(r):
     app.wait_gone("Unread", "menu item", contains=True)
 
 
-@road.step("dragging the list rolls the bars up, releasing snaps them",
-           waits_for="the roll-up's snap after a drag")
+@road.step("dragging the list rolls the bars up, releasing snaps them")
 def rollup(r):
     app = r.app
     bar = app.find("Chat mode: Hot", "push button", contains=True)
@@ -145,8 +144,7 @@ def channel(r):
            "Send can be pressed while there is nothing to send")
 
 
-@road.step("a post with markup on two lines shows as typed",
-           waits_for="line breaks kept in posts")
+@road.step("a post with markup on two lines shows as typed")
 def post(r):
     app = r.app
     field = app.find("Message", "text")
@@ -217,8 +215,7 @@ def channel_back(r):
     app.wait_gone("Message", "text")
 
 
-@road.step("an event channel's title opens a page with a way back",
-           waits_for="a framed page with a way back for every route")
+@road.step("an event channel's title opens a page with a way back")
 def event_title(r):
     app = r.app
     app.press("Design review", "push button")

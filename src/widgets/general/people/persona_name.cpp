@@ -63,13 +63,12 @@ QSize PersonaName::sizeHint() const
 
 bool PersonaName::event(QEvent *event)
 {
-    // The text lies here by hand, not in a layout: when it asks for another size (a new text
-    // scale, say), this view asks its own parent in turn and lays the text out anew.
+    // The name is placed by hand: when its text asks for another size (a larger text scale),
+    // the name tells its own parent and places the text anew.
     if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        QResizeEvent resize(size(), size());
-        resizeEvent(&resize);
-        return true;
+        QResizeEvent resized(size(), size());
+        resizeEvent(&resized);
     }
     return WatchingWidget::event(event);
 }
