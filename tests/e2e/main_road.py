@@ -218,7 +218,11 @@ def channel_back(r):
 @road.step("an event channel's title opens a page with a way back")
 def event_title(r):
     app = r.app
-    app.press("Design review", "push button")
+    bar = app.find("Chat mode:", "push button", contains=True)
+    _, bar_top, _, bar_height = ui.extents(bar)
+    wx, _, ww, _ = app.window_extents()
+    title = app.scroll_to("Design review", "push button", (wx + ww // 2, bar_top + bar_height + 200))
+    ui.do(title)
     app.find("Back", "push button")
     r.shot("13a_event_page")
     ui.key("Escape")

@@ -242,6 +242,17 @@ class App:
 
         return self._wait(probe, timeout, lambda: f"no text holding {part!r} on screen")
 
+    def scroll_to(self, name, role, point, turns=12, clicks=5):
+        """The control named `name`, scrolling the list under `point` down until it shows, as a
+        person looks for a row further down."""
+        for _ in range(turns):
+            found = self.matches(name, role, limit=1)
+            if found:
+                return found[0]
+            wheel(point, clicks)
+            time.sleep(0.2)
+        return self.find(name, role, timeout=1)
+
     def wait_gone(self, name, role=None, timeout=10, contains=False):
         self._wait(lambda: not self.matches(name, role, None, contains, limit=1), timeout,
                    lambda: f"the {role or 'control'} named {name!r} is still on screen")
@@ -309,6 +320,15 @@ def type_text(text):
     """Types `text` into the focused control, one key at a time."""
     pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
     time.sleep(0.05)
+
+
+def wheel(point, clicks):
+    """Turns the mouse wheel over `point` (a screen point): down for clicks > 0, up for < 0."""
+    pyatspi.Registry.generateMouseEvent(point[0], point[1], "abs")
+    button = "b5c" if clicks > 0 else "b4c"
+    for _ in range(abs(clicks)):
+        pyatspi.Registry.generateMouseEvent(point[0], point[1], button)
+        time.sleep(0.02)
 
 
 def park_pointer():
