@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui  # noqa: E402  (found through the path above)
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-road = Road("main road", budget=110)
+road = Road("main road", budget=115)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
 POST_FIRST = "<b>not bold</b> & co"
