@@ -63,11 +63,10 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
     layout->addWidget(toggle);
     if (onChanged)
         row->setOnTap([report] { report(true); });
-    // The switch is found by its label's text (assistive tools, the real-window tests).
-    if (const auto *text = std::get_if<QString>(&label)) {
-        row->setAccessibleName(*text);
-        toggle->setAccessibleName(*text);
-    }
+    // The row is the switch for assistive technology: a check box named by its label.
+    row->setAccessibleRole(QAccessible::CheckBox);
+    row->setAccessibleChecked(value);
+    toggle->setAccessibleName(row->accessibleText());
     return row;
 }
 
@@ -80,7 +79,9 @@ QWidget *checkBox(const QString &label, bool value, std::function<void(bool)> on
     box->setEnabled(bool(onChanged));
     layout->addWidget(box);
     layout->addSpacing(controlGap);
-    layout->addWidget(new StyledText(label));
+    auto *text = new StyledText(label);
+    text->setBuddy(box);
+    layout->addWidget(text);
     layout->addStretch(1);
     if (onChanged) {
         QObject::connect(box, &QCheckBox::clicked, box, [box, value, onChanged](bool checked) {
@@ -106,7 +107,9 @@ QWidget *radioRow(const QString &label, bool selected, std::function<void()> onC
     radio->setEnabled(bool(onChosen));
     layout->addWidget(radio);
     layout->addSpacing(controlGap);
-    layout->addWidget(new StyledText(label));
+    auto *text = new StyledText(label);
+    text->setBuddy(radio);
+    layout->addWidget(text);
     layout->addStretch(1);
     if (onChosen) {
         QObject::connect(radio, &QRadioButton::clicked, radio, [radio, onChosen](bool checked) {
