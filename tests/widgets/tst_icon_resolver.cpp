@@ -1,6 +1,6 @@
 #include "builtin_icon_list.h"
 #include "utils/corvane/link_type.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 
 #include <QTest>
 

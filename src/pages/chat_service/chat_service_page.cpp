@@ -17,7 +17,7 @@
 #include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/provider.h"

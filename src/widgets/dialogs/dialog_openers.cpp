@@ -2,11 +2,14 @@
 
 #include "framework/detached.h"
 #include "widgets/dialogs/chat_message.h"
-#include "widgets/dialogs/chat_message_dialog_opener.h"
+#include "widgets/dialogs/dialog_date_time_pickers.h"
+#include "widgets/dialogs/marrowby_url_ask_dialog.h"
+#include "widgets/dialogs/openers/chat_message_dialog_opener.h"
+#include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
+#include "widgets/dialogs/openers/turn_off_dialog_opener.h"
 #include "widgets/dialogs/persona.h"
-#include "widgets/dialogs/persona_dialog_opener.h"
 #include "widgets/dialogs/turn_off.h"
-#include "widgets/dialogs/turn_off_dialog_opener.h"
 
 namespace {
 
@@ -39,6 +42,16 @@ public:
     }
 };
 
+class UrlFormAsker : public MarrowbyUrlAskDialogOpener
+{
+public:
+    QCoro::Task<std::optional<CorvaneUrlAskAnswer>>
+    ask(QWidget *context, std::optional<QString> settingSaveString) override
+    {
+        return MarrowbyUrlAskDialog::ask(context, std::move(settingSaveString));
+    }
+};
+
 } // namespace
 
 void installDialogOpeners()
@@ -46,4 +59,6 @@ void installDialogOpeners()
     PersonaDialogOpener::setInstance(std::make_shared<PersonaCardOpener>());
     TurnOffDialogOpener::setInstance(std::make_shared<TurnOffAsker>());
     ChatMessageDialogOpener::setInstance(std::make_shared<ChatMessageExtraOpener>());
+    MarrowbyUrlAskDialogOpener::setInstance(std::make_shared<UrlFormAsker>());
+    DateTimePickers::setInstance(std::make_shared<DialogDateTimePickers>());
 }

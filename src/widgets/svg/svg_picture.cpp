@@ -1,6 +1,6 @@
 #include "widgets/svg/svg_picture.h"
 
-#include "widgets/svg/shadow_blur.h"
+#include "widgets/painting/shadow_blur.h"
 #include "widgets/svg/svg_renderer.h"
 
 #include <QCryptographicHash>

@@ -9,9 +9,9 @@
 #include "support/screen_capture.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/chat_rig.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 

@@ -3,7 +3,7 @@
 #include "framework/detached.h"
 #include "utils/corvane/browser.h"
 #include "utils/settings/settings.h"
-#include "widgets/dialogs/marrowby_url_ask_dialog.h"
+#include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,9 +20,10 @@ QCoro::Task<> corvaneUrl(QWidget *context, QString url, CorvaneUrlOptions option
         options.getSetting ? options.getSetting() : Settings::instance().corvaneWebViewType();
     if (choice == CorvaneWebViewType::ask) {
         QPointer<QWidget> view = context;
-        if (!view || !view->isVisible())
+        const auto asker = MarrowbyUrlAskDialogOpener::instance();
+        if (!view || !view->isVisible() || !asker)
             co_return;
-        const auto answer = co_await MarrowbyUrlAskDialog::ask(view, options.settingSaveString);
+        const auto answer = co_await asker->ask(view, options.settingSaveString);
         if (!answer)
             co_return;
         choice = answer->type;

@@ -27,6 +27,7 @@ struct CorvaneUrlOptions
 
 // Opens a page of the service's web site in the browser, signed in (`Browser::open`). A page
 // with a full and a text-only form opens in the form the choice names; the choice `ask` asks
-// the user (`MarrowbyUrlAskDialog`) from `context`, and may remember the answer. Nothing opens
-// when `context` is gone before the question, or when the question is closed unanswered.
+// the user (`MarrowbyUrlAskDialog`, through its `MarrowbyUrlAskDialogOpener` seam) from
+// `context`, and may remember the answer. Nothing opens when `context` is gone before the
+// question, when no opener is installed, or when the question is closed unanswered.
 QCoro::Task<> corvaneUrl(QWidget *context, QString url, CorvaneUrlOptions options = {});
