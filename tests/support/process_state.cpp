@@ -30,6 +30,7 @@
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 #include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
+#include "widgets/dialogs/openers/notice_dialog_opener.h"
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/dialogs/openers/turn_off_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
@@ -64,6 +65,7 @@ void ProcessState::reset()
     ChatMessageDialogOpener::setInstance(nullptr);
     TurnOffDialogOpener::setInstance(nullptr);
     MarrowbyUrlAskDialogOpener::setInstance(nullptr);
+    NoticeDialogOpener::setInstance(nullptr);
     DateTimePickers::setInstance(nullptr);
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
