@@ -19,6 +19,10 @@ public:
     virtual void replaceAll(const QList<Route> &routes) = 0;
     // Shows the route on top of the stack. Callers do not wait for the navigation.
     virtual void push(const Route &route) = 0;
+    // Brings back the page of the route when one of the same path is open below (dropping the
+    // pages above it), else pushes the route: a second tap on a link to an open page does not
+    // stack a copy of it. Callers do not wait for the navigation.
+    virtual void navigate(const Route &route) { push(route); }
     // Shows the route in place of the top one. Callers do not wait for the navigation.
     virtual void replace(const Route &route) = 0;
     // The path of the route shown; "" when none is known.

@@ -54,7 +54,7 @@ public:
     void push(const Route &route) override;
     void pushPath(const QString &path);
     // Back to `route` when it is in the stack, else pushes it.
-    void navigate(const Route &route);
+    void navigate(const Route &route) override;
     // Removes the top route unless it is the only one.
     void pop() override;
     bool canPop() const override { return m_stack.size() > 1; }

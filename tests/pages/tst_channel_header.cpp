@@ -115,11 +115,11 @@ private Q_SLOTS:
         QCOMPARE(row->hasTap(), linked);
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 5, row->height() / 2));
         if (linked) {
-            QTRY_COMPARE(navigator->pushed.size(), 1);
-            QCOMPARE(navigator->pushed.first().path, channel.route.path);
+            QTRY_COMPARE(navigator->navigated.size(), 1);
+            QCOMPARE(navigator->navigated.first().path, channel.route.path);
         } else {
             QTest::qWait(50);
-            QVERIFY(navigator->pushed.isEmpty());
+            QVERIFY(navigator->navigated.isEmpty());
         }
     }
 

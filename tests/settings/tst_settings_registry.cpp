@@ -30,7 +30,7 @@
 namespace {
 
 const QStringList registryNames = {
-    "Prolfile", "Preferences", "Display",        "Problems",
+    "Profile", "Preferences", "Display",        "Problems",
     "Scale",    "Dev tools",   "Privacy Policy", "About the Corvane App"};
 
 QStringList registeredNames()
@@ -68,8 +68,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("route");
-        QTest::newRow("one word") << "Prolfile"
-                                  << "prolfile";
+        QTest::newRow("one word") << "Preferences"
+                                  << "preferences";
         QTest::newRow("two words") << "Dev tools"
                                    << "dev_tools";
         QTest::newRow("capitals") << "About the Corvane App"
@@ -186,7 +186,8 @@ private Q_SLOTS:
                                    << "/settings/dev_tools";
         QTest::newRow("version") << "About the Corvane App"
                                  << "/settings/about_the_corvane_app";
-        QTest::newRow("profile") << "Prolfile"
+        // The row reads "Profile" but keeps the route links already use.
+        QTest::newRow("profile") << "Profile"
                                  << "/settings/prolfile";
     }
     void tapsOpenPages()

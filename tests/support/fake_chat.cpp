@@ -95,17 +95,19 @@ FakeChat::FakeChat(FakeService &service)
     });
     service.answerCommand(QStringLiteral("chat.holdMessage"), [this](const HttpRequest &r) {
         const Json args = commandArgs(r);
-        Json *stored = findMessage(fakeChatInteger(args.value("chatid", Json())));
+        Json *stored = findMessageIn(fakeChatInteger(args.value("channel-id", Json())),
+                                     fakeChatInteger(args.value("chatid", Json())));
         if (!stored)
-            return FakeReply::apiFailure("no such message");
+            return FakeReply::apiFailure("no such message in this channel");
         (*stored)["hold"] = args.value("st", Json(0));
         return fakeChatAnswer(true);
     });
     service.answerCommand(QStringLiteral("chat.trackMessage"), [this](const HttpRequest &r) {
         const Json args = commandArgs(r);
-        Json *stored = findMessage(fakeChatInteger(args.value("chatid", Json())));
+        Json *stored = findMessageIn(fakeChatInteger(args.value("channel-id", Json())),
+                                     fakeChatInteger(args.value("chatid", Json())));
         if (!stored)
-            return FakeReply::apiFailure("no such message");
+            return FakeReply::apiFailure("no such message in this channel");
         const bool tracked = args.value("st", Json(false)) == true;
         const QString tags = fromStd(stored->value("people_tags", std::string()));
         const std::optional<qint64> persona =
@@ -249,6 +251,15 @@ const FakeChat::Channel *FakeChat::channelOf(const Json &channelObj) const
             return &channel;
     }
     return nullptr;
+}
+
+Json *FakeChat::findMessageIn(qint64 uid, qint64 msgId)
+{
+    const auto channel = m_channels.find(uid);
+    if (channel == m_channels.end())
+        return nullptr;
+    const auto found = channel->second.messages.find(msgId);
+    return found == channel->second.messages.end() ? nullptr : &found->second;
 }
 
 Json *FakeChat::findMessage(qint64 msgId)

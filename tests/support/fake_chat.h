@@ -27,6 +27,8 @@
 //   "chat.holdMessage"       sets "hold" to "st", answers true
 //   "chat.trackMessage"      adds or removes "chat_mention_tracked,<persona-id>" in the people
 //                            tags, answers {"msg": message}
+//                            (both find "chatid" in the channel whose uid is "channel-id", as
+//                            the server names channels; another number is refused)
 //   "chat.tagMessage"        sets both tag texts, answers {"msg": message}
 //   "chat.clearmessages" and "chat.unclearmessages" (gateway)   set "read", answer true
 //   "chat.getMessagesByProject" (gateway)   {"channels": [the channels of project "id" (all
@@ -83,6 +85,8 @@ private:
 
     const Channel *channelOf(const Json &channelObj) const;
     Json *findMessage(qint64 msgId);
+    // The message of the channel of this uid, as the server names a channel in "channel-id".
+    Json *findMessageIn(qint64 uid, qint64 msgId);
     static Json newestFirst(const Channel &channel, std::optional<qint64> from,
                             std::optional<int> count);
 

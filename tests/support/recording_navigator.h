@@ -14,6 +14,11 @@ public:
         pushed.append(route);
         current = route.path;
     }
+    void navigate(const Route &route) override
+    {
+        navigated.append(route);
+        current = route.path;
+    }
     void replace(const Route &route) override
     {
         replacedTop.append(route);
@@ -28,6 +33,8 @@ public:
     QList<QList<Route>> replaced;
     // Every pushed route, in order.
     QList<Route> pushed;
+    // Every route asked for with `navigate`, in order.
+    QList<Route> navigated;
     // Every route that replaced the top one, in order.
     QList<Route> replacedTop;
     QString current;

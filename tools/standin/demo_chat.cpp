@@ -153,7 +153,7 @@ void DemoChat::scriptChanges(FakeService &service)
 
     service.answerCommand(QStringLiteral("chat.holdMessage"), [this](const HttpRequest &request) {
         const Json args = demoChatArgs(request);
-        Json *message = messageOf(args.value("chatid", Json()));
+        Json *message = messageIn(args.value("channel-id", Json()), args.value("chatid", Json()));
         const qint64 hold = demoChatNumber(args.value("st", Json()));
         if (!message)
             return FakeReply::apiFailure("No such message");
@@ -165,7 +165,7 @@ void DemoChat::scriptChanges(FakeService &service)
     });
     service.answerCommand(QStringLiteral("chat.trackMessage"), [this](const HttpRequest &request) {
         const Json args = demoChatArgs(request);
-        Json *message = messageOf(args.value("chatid", Json()));
+        Json *message = messageIn(args.value("channel-id", Json()), args.value("chatid", Json()));
         if (!message)
             return FakeReply::apiFailure("No such message");
         // A message holds at most one question: the old entry goes, the new one is added.
@@ -467,6 +467,19 @@ Json *DemoChat::messageOf(const Json &chatId)
             if (message["msgId"].get<qint64>() == id)
                 return &message;
         }
+    }
+    return nullptr;
+}
+
+Json *DemoChat::messageIn(const Json &channelId, const Json &chatId)
+{
+    Json *channel = channelOfUid(demoChatNumber(channelId));
+    if (!channel)
+        return nullptr;
+    const qint64 id = demoChatNumber(chatId);
+    for (Json &message : (*channel)["messages"]) {
+        if (message["msgId"].get<qint64>() == id)
+            return &message;
     }
     return nullptr;
 }

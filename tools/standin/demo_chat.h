@@ -29,6 +29,8 @@ struct GatewayAnswer;
 //   "chat.holdMessage"               sets the hold of "chatid" to "st"
 //   "chat.trackMessage"              makes "chatid" a question of "persona-id" ("st" true) or
 //                                    none, answers the message as "msg"
+//                                    (both look "chatid" up in the channel whose uid is
+//                                    "channel-id": the server names channels by uid)
 //   "chat.tagMessage"                sets "public-tags" and "private-tags" of "chatid"
 //   "chat.getMessagesByProject"      (gateway) the channels of project "id" (all without one)
 //                                    with their unread ("msg-mode" "unread") or held ("hold")
@@ -65,6 +67,9 @@ private:
     Json *channelOfLink(const Json &type, const Json &linkId);
     Json *channelOfUid(qint64 uid);
     Json *messageOf(const Json &chatId);
+    // The message "chatId" of the channel whose uid is `channelId` (the server names a
+    // message's channel by its uid), or null.
+    Json *messageIn(const Json &channelId, const Json &chatId);
     // A new empty channel for an object of the team that has none yet.
     Json *newChannelFor(int linkType, qint64 linkId);
     // The channel without its messages, then `messages` under "messages".

@@ -81,6 +81,7 @@ ChatServiceBar::ChatServiceBar(ChatServiceController *controller, QWidget *paren
 ChatServiceBar::~ChatServiceBar()
 {
     disconnect(m_busyListener);
+    disconnect(m_listListener);
 }
 
 void ChatServiceBar::controllerUpdate()
@@ -91,8 +92,11 @@ void ChatServiceBar::controllerUpdate()
     ChatServiceModeInfo *info = &m_controller->info();
     if (info != m_info) {
         disconnect(m_busyListener);
+        disconnect(m_listListener);
         m_info = info;
         m_busyListener = connect(&info->loadingNotifier(), &ChangeNotifier::changed, this,
+                                 [this] { watcher().markDirty(); });
+        m_listListener = connect(info, &ChatServiceModeInfo::changed, this,
                                  [this] { watcher().markDirty(); });
     }
     watcher().markDirty();
@@ -122,14 +126,19 @@ void ChatServiceBar::build()
     row->addSpacing(labelGap);
     row->addWidget(chatBarText(QStringLiteral("(")));
     ChatServiceModeInfo *info = m_info;
-    if (info && (info->loading() || info->firstLoad())) {
+    // The busy mark shows while a load runs, beside the count of the last one: a reload does
+    // not blank the count, and nothing spins before a first load has started.
+    if (info && info->loading()) {
         m_busy =
             new FadingCircle(CorvaneColors::fixed(ColorRole::chatModeBusy), busySize, busyCycleMs);
         row->addWidget(m_busy, 0, Qt::AlignVCenter);
-    } else if (info) {
+    }
+    if (info && !info->firstLoad()) {
         info->getList();
         m_count = chatBarText(QString::number(info->count()));
         m_count->setObjectName(QStringLiteral("modeCount"));
+        if (m_busy)
+            row->addSpacing(labelGap);
         row->addWidget(m_count);
     }
     row->addWidget(chatBarText(QStringLiteral(")")));

@@ -53,6 +53,8 @@ private:
     ChatServiceMode m_mode = ChatServiceMode::unknown;
     QPointer<ChatServiceModeInfo> m_info;
     QMetaObject::Connection m_busyListener;
+    // The info's own notification: its list (and so its count) changed, say after a read.
+    QMetaObject::Connection m_listListener;
     PillBox *m_pill = nullptr;
     QWidget *m_row = nullptr;
     SvgPictureView *m_icon = nullptr;

@@ -55,6 +55,9 @@ QString chatQuickViewText(ChatServiceMode mode)
     if (!fields.showCount)
         return fields.label;
     ChatServiceModeInfo &info = ChatServiceModes::info(mode);
+    // The count of the list as it stands (a read since the last build drops a row).
+    if (!info.firstLoad())
+        info.getList();
     const QString count = info.firstLoad() ? QStringLiteral("*") : QString::number(info.count());
     return fields.label + QStringLiteral(" (") + count + QStringLiteral(")");
 }
@@ -95,6 +98,16 @@ ChatServicePage::ChatServicePage(QWidget *parent)
             self->m_rollup->onNotification(notification);
     });
     watcher().watch(&ChatServiceController::instance());
+    // The quick view shows the counts of modes nobody else listens to: while it is open it is
+    // drawn again whenever one of their lists changes.
+    for (ChatServiceMode mode : ChatServiceModes::activeValues()) {
+        if (!ChatServiceModes::fields(mode).showCount)
+            continue;
+        connect(&ChatServiceModes::info(mode), &ChatServiceModeInfo::changed, this, [this] {
+            if (m_started && m_menu && m_menu->value() == MenuType::chatQuickView)
+                m_menu->forceValue(MenuType::chatQuickView);
+        });
+    }
 }
 
 ChatServicePage::~ChatServicePage()
@@ -269,6 +282,10 @@ QWidget *ChatServicePage::menuProvider(QWidget *, MMenuController &menu, const T
     QPointer<MMenuController> menuController = &menu;
     for (ChatServiceMode mode : ChatServiceModes::activeValues()) {
         const ChatServiceModeFields &fields = ChatServiceModes::fields(mode);
+        // A count of another mode may be as old as its last load: it loads again when the chat
+        // or the filter moved since, and the menu follows when it has.
+        if (fields.showCount)
+            ChatServiceModes::info(mode).update();
         std::function<void(const ChatServiceMode &)> pick;
         PillBoxState state = PillBoxState::disabled;
         if (!fields.disabled) {

@@ -101,7 +101,7 @@ void ChannelHeader::openChannel()
     if (!m_linked)
         return;
     if (const auto navigator = Navigator::instance())
-        navigator->push(m_channel.route);
+        navigator->navigate(m_channel.route);
 }
 
 QWidget *ChannelHeader::makeProjectBox(const QString &unnamedText)

@@ -18,9 +18,13 @@ ProfilePage::ProfilePage(const QString &title, QWidget *parent)
 
 void ProfilePage::init()
 {
-    SettingData::create(QStringLiteral("Prolfile"), {.pageRoute = [](QWidget *) {
-                            return SettingPageRoute{[](QWidget *context) {
-                                return new ProfilePage(QStringLiteral("Profile"), context);
-                            }};
-                        }});
+    // The row reads "Profile"; the route keeps its old spelling, which links may already use.
+    SettingData::create(QStringLiteral("Profile"),
+                        {.pageRoute =
+                             [](QWidget *) {
+                                 return SettingPageRoute{[](QWidget *context) {
+                                     return new ProfilePage(QStringLiteral("Profile"), context);
+                                 }};
+                             },
+                         .route = QStringLiteral("prolfile")});
 }

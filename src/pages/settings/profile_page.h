@@ -5,14 +5,14 @@
 class ProfileLoginPage;
 class SettingsPageFrame;
 
-// The settings page "Prolfile" ("/settings/prolfile"), titled "Profile".
+// The settings page "Profile" ("/settings/prolfile"), titled "Profile".
 class ProfilePage : public QWidget
 {
     Q_OBJECT
 public:
     explicit ProfilePage(const QString &title, QWidget *parent = nullptr);
 
-    // Registers the entry "Prolfile".
+    // Registers the entry "Profile" under the route "prolfile".
     static void init();
 
     SettingsPageFrame *frame() const { return m_frame; }

@@ -66,7 +66,9 @@ QCoro::Task<std::optional<CardPrefs>> CardPrefs::getFromSite()
 {
     Corvane *client = Corvane::existing();
     const std::optional<QString> token = client ? client->token() : std::nullopt;
-    if (token && kept().prefs && kept().token == *token)
+    // Preferences without the client database's address are asked for again: the server may
+    // have filled it in since, and the database loader keeps asking until it has one.
+    if (token && kept().prefs && kept().token == *token && !kept().prefs->urlClientDB.isEmpty())
         // A copy: QCoro moves from a named value handed to co_return, and the kept
         // preferences must stay for the next caller.
         co_return std::optional<CardPrefs>(kept().prefs);
@@ -85,9 +87,12 @@ QCoro::Task<std::optional<CardPrefs>> CardPrefs::getFromSite()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (auto stored = co_await fromDb())
-        co_return stored;
+    // The failure goes to the log also when the stored ones stand in: they may be out of date.
     Log::error(failure);
+    if (auto stored = co_await fromDb()) {
+        Log::note(QStringLiteral("Card prefs: using the stored ones of this session"));
+        co_return stored;
+    }
     co_return std::nullopt;
 }
 

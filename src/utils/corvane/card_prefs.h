@@ -30,8 +30,9 @@ public:
     // a list) when the default project or the client-database path is missing.
     static CardPrefs init(const Json &list);
 
-    // The preferences of the present session: kept, else read from the server, else the stored
-    // record of the same session, else none (logged). Never fails.
+    // The preferences of the present session: kept (unless they lack the client database's
+    // address), else read from the server, else the stored record of the same session, else none;
+    // a failed request is logged either way. Never fails.
     static QCoro::Task<std::optional<CardPrefs>> getFromSite();
     // The stored record when it was read with the present token; otherwise none.
     static QCoro::Task<std::optional<CardPrefs>> fromDb();

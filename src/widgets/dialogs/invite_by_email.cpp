@@ -138,16 +138,9 @@ QCoro::Task<> InviteByEmailDialog::lookup(QString email)
     QSharedPointer<Persona> found;
     try {
         Json answer = co_await PeopleCommands::lookup(email);
-        // A dialog that has closed (answered, cancelled or dismissed) takes nothing in.
-        if (!alive || !DialogHost::isOpen(this))
-            co_return;
-        if (!answer.contains("personaid"))
-            throw CorvaneException(QStringLiteral("persona.lookup answered no person record"));
-        answer["ts"] = QDateTime::currentMSecsSinceEpoch();
-        found = Persona::shared(answer["personaid"], answer);
-        const Json nickname = answer.value("nickname", Json());
-        if (!nickname.is_string() || found->name() != fromStd(nickname.get<std::string>()))
-            found->loadData(answer, true);
+        // The person joins the shared people whatever became of the dialog meanwhile (closed,
+        // or closed by an earlier answer): a later answer still updates them.
+        found = recordPerson(std::move(answer));
     } catch (const std::exception &error) {
         if (!alive)
             co_return;
@@ -157,7 +150,21 @@ QCoro::Task<> InviteByEmailDialog::lookup(QString email)
         validateField();
         co_return;
     }
-    DialogHost::close(this, QVariant::fromValue(found));
+    // A dialog that has closed (answered, cancelled or dismissed) answers nothing more.
+    if (alive && DialogHost::isOpen(this))
+        DialogHost::close(this, QVariant::fromValue(found));
+}
+
+QSharedPointer<Persona> InviteByEmailDialog::recordPerson(Json answer)
+{
+    if (!answer.contains("personaid"))
+        throw CorvaneException(QStringLiteral("persona.lookup answered no person record"));
+    answer["ts"] = QDateTime::currentMSecsSinceEpoch();
+    QSharedPointer<Persona> found = Persona::shared(answer["personaid"], answer);
+    const Json nickname = answer.value("nickname", Json());
+    if (!nickname.is_string() || found->name() != fromStd(nickname.get<std::string>()))
+        found->loadData(answer, true);
+    return found;
 }
 
 void InviteByEmailDialog::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/lifeline.h"
+#include "utils/extensions/json.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
@@ -24,7 +25,8 @@ bool validEmail(const QString &value);
 // person found. Nothing is checked while the user first types; "Add" checks the address, and
 // from then on every change is checked at once ("Enter a valid email address"). A failed
 // lookup shows "Unable to add this email" whatever is typed, until the next "Add". An answer
-// that arrives after the dialog closed is dropped.
+// that arrives after the dialog closed still takes the person into the shared people (a later
+// answer updates them) but answers nothing.
 class InviteByEmailDialog : public WatchingWidget
 {
     Q_OBJECT
@@ -60,6 +62,8 @@ protected:
 private:
     void validateField();
     QCoro::Task<> lookup(QString email);
+    // Takes a lookup's answer into the shared people; throws on an answer without a person.
+    static QSharedPointer<Persona> recordPerson(Json answer);
 
     std::optional<QString> m_errorText;
     std::optional<QString> m_shownError;

@@ -16,6 +16,7 @@
 #include "widgets/view/provider.h"
 
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -170,6 +171,77 @@ private Q_SLOTS:
         QCOMPARE(ChatServiceController::instance().mode(), ChatServiceMode::hot);
         QCOMPARE(host.menu.menuBuilderCount(), 1);
         QTRY_COMPARE(host.rollup.serviceBar(), host.page->serviceBar());
+    }
+
+    // A reload keeps the count of the last list, with the busy mark beside it; with no load
+    // running nothing spins, also while no list has loaded yet. A read shows in the count at
+    // once, without waiting for a new list.
+    void barCountAndBusyMark()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatOverviewMessages(rig);
+        ChatOverviewHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        ChatServiceBar *bar = host.page->serviceBar();
+        QTRY_COMPARE(bar->text(), QString("Unread (3)"));
+        QTRY_VERIFY(!bar->busy());
+
+        rig.service().answerGateway(
+            QStringLiteral("chat.getMessagesByProject"),
+            GatewayAnswer::json(Json{{"channels", Json::array()}}).delayed(400), FakeService::Once);
+        ChatServiceModes::info(ChatServiceMode::unread).forceUpdate();
+        QTRY_VERIFY(bar->busy());
+        QCOMPARE(bar->text(), QString("Unread (3)"));
+        QTRY_VERIFY(!bar->busy());
+        QTRY_COMPARE(bar->text(), QString("Unread (0)"));
+
+        // The session's lists are forgotten: no count, and nothing spins while nothing loads.
+        ChatServiceModes::info(ChatServiceMode::unread).forget();
+        QTRY_COMPARE(bar->text(), QString("Unread ()"));
+        QVERIFY(!bar->busy());
+    }
+
+    void readShowsInTheCountAtOnce()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatOverviewMessages(rig);
+        ChatOverviewHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        ChatServiceBar *bar = host.page->serviceBar();
+        QTRY_COMPARE(bar->text(), QString("Unread (3)"));
+        QTRY_COMPARE(host.page->messageRows().size(), 3);
+        rig.service().clearRequests();
+        const QSharedPointer<ChatMessage> message = host.page->messageRows().first()->message();
+        QVERIFY(await(message->setRead(true)));
+        QTRY_COMPARE(bar->text(), QString("Unread (2)"));
+        QVERIFY(rig.gatewayArgs(QStringLiteral("chat.getMessagesByProject")).isEmpty());
+    }
+
+    // The quick view shows the counts of modes nobody listens to: showing it loads them when
+    // the chat moved since (or never loaded), and it is drawn again with the new count.
+    void quickViewRefreshesTheOtherCounts()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatOverviewMessages(rig);
+        Json held = FakeChat::message(8010, 901, "24", ChatRig::postMs(10), "Held");
+        held["hold"] = 1;
+        rig.chat.addMessage(901, held);
+        ChatOverviewHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_COMPARE(host.page->serviceBar()->text(), QString("Unread (4)"));
+        QVERIFY(ChatServiceModes::info(ChatServiceMode::hot).firstLoad());
+
+        QSignalSpy redrawn(&host.menu, &MMenuController::changed);
+        host.menu.setValue(MenuType::chatQuickView);
+        std::unique_ptr<QWidget> first(host.quickView());
+        QCOMPARE(ChatOverviewHost::rowTexts(first.get()).at(1), QString("Hot (*)"));
+        QTRY_VERIFY(!ChatServiceModes::info(ChatServiceMode::hot).firstLoad());
+        QTRY_VERIFY(redrawn.size() >= 2);
+        std::unique_ptr<QWidget> second(host.quickView());
+        QCOMPARE(ChatOverviewHost::rowTexts(second.get()).at(1), QString("Hot (1)"));
     }
 
     void swipeInTheUnreadMode()

@@ -1,3 +1,4 @@
+#include "framework/log.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
@@ -80,6 +81,35 @@ private Q_SLOTS:
 
     // Kept per token; the stored record stands in for a failing server only for the same
     // token.
+    // Preferences read without the client database's address are not kept as the answer for
+    // the session: the next request asks the server again, and takes the address it now has.
+    void emptyAddressIsAskedAgain()
+    {
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        CardPrefs::forget();
+        Json list = SessionFixture::cardPrefsList();
+        for (Json &entry : list) {
+            if (entry.value("name", Json()) == Json("global"))
+                entry["url-clientdb"] = "";
+        }
+        f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
+                                GatewayAnswer::success(list), FakeService::Once);
+        const int before = cardPrefsRequests(f.service);
+        auto prefs = await(CardPrefs::getFromSite());
+        QVERIFY(prefs);
+        QCOMPARE(prefs->urlClientDB, QString());
+        prefs = await(CardPrefs::getFromSite());
+        QVERIFY(prefs);
+        QCOMPARE(prefs->urlClientDB, QStringLiteral("/clientdb/db-42.js"));
+        QCOMPARE(cardPrefsRequests(f.service), before + 2);
+        // Once it has the address, the session keeps it.
+        await(CardPrefs::getFromSite());
+        QCOMPARE(cardPrefsRequests(f.service), before + 2);
+    }
+
     void perSession()
     {
         SessionFixture f;
@@ -93,14 +123,20 @@ private Q_SLOTS:
         QCOMPARE(prefs->defaultProject, SessionFixture::defaultProject);
         QCOMPARE(cardPrefsRequests(f.service), 1);
 
-        // A new run of the same session: the server fails, the stored record answers.
+        // A new run of the same session: the server fails, the stored record answers, and the
+        // log says why the stored ones stand in.
         CardPrefs::forget();
         f.service.answerGateway(QStringLiteral("vaxel.get-card-prefs"),
                                 GatewayAnswer::error(QStringLiteral("Busy")));
+        QStringList errors;
+        Log::setErrorSink([&errors](const QString &error, const QString &) { errors << error; });
         prefs = await(CardPrefs::getFromSite());
+        Log::setErrorSink({});
         QVERIFY(prefs);
         QCOMPARE(prefs->urlClientDB, QStringLiteral("/clientdb/db-42.js"));
         QCOMPARE(cardPrefsRequests(f.service), 2);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("Busy")), qPrintable(errors.first()));
         prefs = await(CardPrefs::fromDb());
         QVERIFY(prefs);
 

@@ -382,6 +382,58 @@ private Q_SLOTS:
         QVERIFY(message->read());
     }
 
+    // While a hold or tag change is on its way, records of the server (which may predate it)
+    // leave the local value alone; once the change is answered they apply again.
+    void changesOnTheirWayKeepTheLocalValue_data()
+    {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("hold") << "hold"
+                              << "chat.holdMessage"
+                              << "hold";
+        QTest::newRow("public tags") << "public tags"
+                                     << "chat.tagMessage"
+                                     << "public_tags";
+        QTest::newRow("private tags") << "private tags"
+                                      << "chat.tagMessage"
+                                      << "private_tags";
+    }
+    void changesOnTheirWayKeepTheLocalValue()
+    {
+        QFETCH(QString, setter);
+        QFETCH(QString, command);
+        QFETCH(QString, key);
+        rig->chat.addChannel(FakeChat::channel(2, 55, 901));
+        rig->chat.addMessage(901, chatMessageObject());
+        const auto channel = ChatChannel::fromSiteMap(rig->chat.describe(901));
+        const auto message = channel->message(chatMessageId);
+        QVERIFY(message);
+        const QString before = chatFieldOf(*message, setter);
+        rig->service().answerCommand(command, FakeReply::apiSuccess(true).held(),
+                                     FakeService::Once);
+
+        auto running = startTask(chatApplySetter(*message, setter));
+        QTRY_COMPARE(rig->service().heldCount(), 1);
+        const QString after = chatFieldOf(*message, setter);
+        QVERIFY(after != before);
+        // The server's record as it was before the change, merged and brought by the channel.
+        const Json old = chatMessageObject();
+        message->updateFromSite(Json{{toStd(key), old[toStd(key)]}});
+        QCOMPARE(chatFieldOf(*message, setter), after);
+        channel->registerMap(Json{{"messages", Json::array({old})}});
+        QCOMPARE(channel->message(chatMessageId), message);
+        QCOMPARE(chatFieldOf(*message, setter), after);
+        // The read flag of the same record still applies.
+        QVERIFY(!message->read());
+
+        rig->service().releaseHeld();
+        QTRY_VERIFY(running->done);
+        QCOMPARE(chatFieldOf(*message, setter), after);
+        message->updateFromSite(Json{{toStd(key), old[toStd(key)]}});
+        QCOMPARE(chatFieldOf(*message, setter), before);
+    }
+
     // The dialog edits a copy; saving sends what differs, once per kind.
     void saveFromACopy()
     {

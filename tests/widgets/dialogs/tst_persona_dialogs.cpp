@@ -256,8 +256,9 @@ private Q_SLOTS:
         QCOMPARE(rig.outcome->value.value()->id(), QStringLiteral("501"));
     }
 
-    // Closing the dialog while the lookup runs answers nothing, and the late answer is dropped.
-    void closingDuringTheLookupDropsTheAnswer()
+    // Closing the dialog while the lookup runs answers nothing, but the late answer still takes
+    // the person into the shared people.
+    void closingDuringTheLookupStillRecordsThePerson()
     {
         InviteRig rig;
         QVERIFY(rig.open());
@@ -269,25 +270,34 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.outcome->done);
         QVERIFY(!rig.outcome->value.value());
         rig.session.service.releaseHeld();
-        QTest::qWait(100);
-        QVERIFY(!Item::find<Persona>(Persona::typeName(), QStringLiteral("501")));
+        QTRY_VERIFY(Item::find<Persona>(Persona::typeName(), QStringLiteral("501")));
+        QCOMPARE(Item::find<Persona>(Persona::typeName(), QStringLiteral("501"))->nickname(),
+                 QStringLiteral("Bo"));
     }
 
     // A second "Add" while the first lookup runs sends another lookup; the first answer closes
-    // the dialog.
+    // the dialog and the second, arriving after, still updates the person.
     void aSecondAddSendsAnotherLookup()
     {
         InviteRig rig;
         QVERIFY(rig.open());
+        rig.people->add(Json{{"personaid", "501"},
+                             {"nickname", "Bobby"},
+                             {"fullname", "Bobby Lindqvist"},
+                             {"email", "bobby@example.com"}});
         rig.people->setHeld(true);
         rig.type(QStringLiteral("bo@example.com"));
         rig.add();
+        rig.retype(QStringLiteral("bobby@example.com"));
         rig.add();
         QTRY_COMPARE(rig.lookups(), 2);
         QVERIFY(!rig.outcome->done);
         rig.session.service.releaseHeld();
         QTRY_VERIFY(rig.outcome->done);
-        QCOMPARE(rig.outcome->value.value()->nickname(), QStringLiteral("Bo"));
+        const QSharedPointer<Persona> found = rig.outcome->value.value();
+        QVERIFY(found);
+        QCOMPARE(found->id(), QStringLiteral("501"));
+        QTRY_COMPARE(found->nickname(), QStringLiteral("Bobby"));
     }
 
     void cancelAndDismissAnswerNothing_data()

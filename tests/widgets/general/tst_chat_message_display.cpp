@@ -261,8 +261,8 @@ private Q_SLOTS:
 
         // A double click where nothing inside takes it opens the channel's chat.
         QTest::mouseDClick(&bubble, Qt::LeftButton, {}, QPoint(4, 4));
-        QCOMPARE(rig.fixture.navigator->pushed.size(), 1);
-        QCOMPARE(rig.fixture.navigator->pushed.first(), channel->channelRoute());
+        QCOMPARE(rig.fixture.navigator->navigated.size(), 1);
+        QCOMPARE(rig.fixture.navigator->navigated.first(), channel->channelRoute());
 
         // A hold being saved shows the busy dots until the answer.
         QVERIFY(!bubble.busyDots()->busy());

@@ -434,7 +434,7 @@ QCoro::Task<bool> ChatChannel::post(QSharedPointer<ChatMessage> message)
         co_return false;
     ChatRegistries &r = chatRegistries();
     if (r.posting.isRunning(message->msgId()))
-        Log::note(StringColors::yellow(QStringLiteral("WARING: double post of message id ") +
+        Log::note(StringColors::yellow(QStringLiteral("WARNING: double post of message id ") +
                                        QString::number(message->msgId())));
     // The post belongs to the registry, not to this caller: it ends even if nobody waits.
     const QFuture<bool> result =

@@ -198,15 +198,17 @@ void ChatMessage::updateFromSite(const Json &map, std::optional<qint64> channelI
         m_postDate = QDateTime::fromMSecsSinceEpoch(chatTimeMs(*value));
     if (const Json *value = jsonMember(map, "people_tags"))
         setPeopleTagsValue(chatText(*value));
-    if (const Json *value = jsonMember(map, "private_tags"))
+    // A value the user is changing stays as set until the server has taken it: a record read
+    // while the change is on its way may predate it.
+    if (const Json *value = jsonMember(map, "private_tags"); value && m_tagsSaving == 0)
         m_privateTags = chatText(*value);
-    if (const Json *value = jsonMember(map, "public_tags"))
+    if (const Json *value = jsonMember(map, "public_tags"); value && m_tagsSaving == 0)
         m_publicTags = chatText(*value);
     if (const Json *value = jsonMember(map, "system_tags"))
         setSystemTagsValue(chatText(*value));
     if (const Json *value = jsonMember(map, "read"); value && !readWindowOpen())
         m_read = value->is_boolean() && value->get<bool>();
-    if (const Json *value = jsonMember(map, "hold"))
+    if (const Json *value = jsonMember(map, "hold"); value && m_holdSaving == 0)
         m_hold = HoldTypes::fromValue(*value);
     if (const Json *value = jsonMember(map, "text"))
         m_text = chatText(*value);
@@ -229,9 +231,12 @@ bool ChatMessage::takeOver(const ChatMessage &other)
     take(m_persona, other.m_persona);
     take(m_postDate, other.m_postDate);
     take(m_text, other.m_text);
-    take(m_privateTags, other.m_privateTags);
-    take(m_publicTags, other.m_publicTags);
-    take(m_hold, other.m_hold);
+    if (m_tagsSaving == 0) {
+        take(m_privateTags, other.m_privateTags);
+        take(m_publicTags, other.m_publicTags);
+    }
+    if (m_holdSaving == 0)
+        take(m_hold, other.m_hold);
     if (m_peopleTags != other.m_peopleTags) {
         setPeopleTagsValue(other.m_peopleTags);
         changedAny = true;
@@ -381,7 +386,9 @@ QSharedPointer<ChatChannel> ChatMessage::channel() const
 
 qint64 ChatMessage::serverChannelNumber() const
 {
-    // The local number means nothing to the server; the channel's uid is its own number.
+    // "channel-id" of a hold or a question is the channel's uid: the local number means nothing
+    // to the server, which names a message's channel by uid in every message it sends ("uid")
+    // and in the channel objects it reads ("channel-obj").
     if (const auto found = channel())
         return found->uid();
     return m_channelId;
@@ -431,6 +438,7 @@ QCoro::Task<HoldType> ChatMessage::setHold(HoldType hold)
     }
     const auto alive = m_lifeline.guard();
     bool failed = false;
+    ++m_holdSaving;
     try {
         beginAction();
         co_await ChatCommands::setHold(serverChannelNumber(), m_msgId, HoldTypes::st(hold));
@@ -439,6 +447,7 @@ QCoro::Task<HoldType> ChatMessage::setHold(HoldType hold)
     }
     if (!alive)
         co_return hold;
+    --m_holdSaving;
     if (failed && m_hold == hold)
         m_hold = old;
     endAction();
@@ -531,14 +540,17 @@ QCoro::Task<bool> ChatMessage::saveTags()
 {
     const auto alive = m_lifeline.guard();
     bool saved = true;
+    ++m_tagsSaving;
     try {
         beginAction();
         co_await ChatCommands::setTags(m_msgId, m_publicTags, m_privateTags);
     } catch (const std::exception &) {
         saved = false;
     }
-    if (alive)
+    if (alive) {
+        --m_tagsSaving;
         endAction();
+    }
     co_return saved;
 }
 

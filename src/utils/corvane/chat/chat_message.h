@@ -235,6 +235,10 @@ private:
     std::optional<QString> m_error;
     std::optional<QDateTime> m_readHoldUntil;
     int m_actions = 0;
+    // Hold and tag changes on their way to the server: while one runs, records read from the
+    // server keep the local value.
+    int m_holdSaving = 0;
+    int m_tagsSaving = 0;
     mutable std::optional<TrackedState> m_tracked;
     mutable std::optional<QString> m_source;
     // Last: ends first, before anything a continuation might still touch.

@@ -344,5 +344,5 @@ void ChatMessageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
     const QSharedPointer<ChatChannel> channel = m_message->channel();
     const auto navigator = Navigator::instance();
     if (channel && navigator)
-        navigator->push(channel->channelRoute());
+        navigator->navigate(channel->channelRoute());
 }
