@@ -93,6 +93,13 @@ Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void(
         return Settings::instance().settled();
     };
     steps.installErrorHandlers = [] { CorvaneApplication::installErrorHandlers(); };
+    steps.clearCaches = [] {
+        if (!Settings::instance().clearCacheOnStart())
+            return;
+        const bool cleared = FilePath::clearCacheFolder();
+        Log::note(cleared ? QStringLiteral("Cleared the cache at start")
+                          : QStringLiteral("The cache could not be cleared completely"));
+    };
     QPointer<MainWindow> shell(&window);
     steps.showWindow = [shell] {
         if (!shell)
@@ -147,6 +154,8 @@ QCoro::Task<> Startup::run(Steps steps)
     steps.installErrorHandlers();
     co_await folders;
     co_await settings;
+    if (steps.clearCaches)
+        steps.clearCaches();
 
     steps.showWindow();
     co_await steps.firstFrame();

@@ -42,6 +42,8 @@ public:
         // Each answers its readiness.
         std::function<QFuture<void>()> createSettings;
         std::function<void()> installErrorHandlers;
+        // Empties the caches when the preferences ask for it, before anything reads them.
+        std::function<void()> clearCaches;
         std::function<void()> showWindow;
         // Completes after the window's first painted frame.
         std::function<QFuture<void>()> firstFrame;

@@ -87,7 +87,8 @@ inline constexpr Row table[] = {
     // Busy indicators: by default; quietly in bars and lines; over a line of text (the project
     // picker's loading line); a progress ring.
     {ColorRole::spinner, "spinner", {0xFF000000, 0xFFFFFFFF}},
-    both(ColorRole::quietSpinner, "quietSpinner", 0x40000000),
+    // Quiet dots are translucent black on a light ground and translucent white on a dark one.
+    {ColorRole::quietSpinner, "quietSpinner", {0x40000000, 0x66FFFFFF}},
     both(ColorRole::busyLineSpinner, "busyLineSpinner", 0xFF2196F3),
     // Upload progress in the chat input and in editor upload blocks, and progress rings.
     both(ColorRole::progress, "progress", 0xFF0088BB),
@@ -96,11 +97,12 @@ inline constexpr Row table[] = {
     // The shadow under a raised button.
     both(ColorRole::raisedButtonShadow, "raisedButtonShadow", 0x3D000000),
 
-    // Avatar borders: the accent while the person is online, black otherwise; a declined or
+    // Avatar borders: the accent while the person is online, black otherwise (a mid grey on a
+    // dark ground, where black would not show); a declined or
     // unanswered attendee's dark red (the standard red 0xFFF44336 with its HSL lightness lowered
     // by 0.1) and the red tint laid over a declined one's picture.
     both(ColorRole::avatarOnline, "avatarOnline", 0xFFFF9944),
-    both(ColorRole::avatarOffline, "avatarOffline", 0xFF000000),
+    {ColorRole::avatarOffline, "avatarOffline", {0xFF000000, 0xFF757575}},
     both(ColorRole::attendeeDarkRed, "attendeeDarkRed", 0xFFEA1C0D),
     both(ColorRole::attendeeDeclinedTint, "attendeeDeclinedTint", 0x19FF0000),
     // Text on an avatar's name tag, the busy dots over a loading picture and the ground under

@@ -7,6 +7,8 @@
 #include "widgets/view/provider.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QToolTip>
 #include <QWidget>
 
 ThemeManager &ThemeManager::instance()
@@ -19,6 +21,30 @@ void ThemeManager::installApplicationLook()
 {
     QApplication::setStyle(new CorvaneStyle);
     QApplication::setFont(theme().font());
+    QToolTip::setPalette(theme().palette());
+    // Pop-ups are windows of their own, which take the application's (the platform's) palette
+    // rather than their parent's: each is given its theme as it is shown.
+    qApp->installEventFilter(this);
+}
+
+bool ThemeManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        themePopup(static_cast<QWidget *>(watched));
+    return QObject::eventFilter(watched, event);
+}
+
+void ThemeManager::themePopup(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Popup && type != Qt::ToolTip)
+        return;
+    const QWidget *owner = window->parentWidget();
+    const ThemeData &theme = owner ? CorvaneTheme::of(owner) : instance().theme();
+    if (window->palette() != theme.palette())
+        window->setPalette(theme.palette());
 }
 
 void ThemeManager::attach(Settings *settings)
@@ -70,6 +96,7 @@ void ThemeManager::apply()
         return;
     m_theme = &theme;
     Provider::provideRoot<const ThemeData>(&theme);
+    QToolTip::setPalette(theme.palette());
     m_windows.removeAll(nullptr);
     for (const QPointer<QWidget> &window : m_windows)
         showIn(window, theme);

@@ -27,8 +27,14 @@ public:
     static ThemeManager &instance();
 
     // The application's look for every window: the Fusion style with the theme's tooltip
-    // delay, and the body font. Call once, before the first window is shown.
+    // delay, and the body font; pop-ups that Qt makes itself (the context menus of text fields
+    // and rich text, tooltips, combo box lists) are shown in the theme of the view they belong
+    // to. Call once, before the first window is shown.
     void installApplicationLook();
+
+    // Gives a pop-up or tooltip window the palette of the theme in force at its parent (the
+    // theme of the mode when it has none). Windows of other kinds are left alone.
+    static void themePopup(QWidget *window);
 
     // Follows `settings` (its theme group, and the platform brightness it reads); null stops
     // following, which leaves the light theme in force. Applies the mode at once.
@@ -49,6 +55,9 @@ public:
 Q_SIGNALS:
     // The theme in force changed.
     void themeChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ThemeManager() = default;

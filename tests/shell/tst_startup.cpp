@@ -36,6 +36,7 @@ struct TracedStartup
         s.resolveFolders = waited("folders", folders);
         s.createSettings = waited("settings", settings);
         s.installErrorHandlers = step("errorHandlers");
+        s.clearCaches = step("caches");
         s.showWindow = step("window");
         s.firstFrame = waited("frame", frame);
         s.openDatabase = step("database");
@@ -64,32 +65,33 @@ private Q_SLOTS:
         auto run = startTask(Startup::run(s.steps()));
         QCOMPARE(s.trace, (QStringList{"banner", "folders", "settings", "errorHandlers"}));
 
-        // The window waits for the folders and the preferences, in that order.
+        // The window waits for the folders and the preferences, in that order; the caches are
+        // emptied (when asked for) before anything reads them.
         s.settings.complete();
         QTest::qWait(20);
         QCOMPARE(s.trace.size(), 4);
         s.folders.complete();
-        QTRY_COMPARE(s.trace.size(), 6);
-        QCOMPARE(s.trace.mid(4), (QStringList{"window", "frame"}));
+        QTRY_COMPARE(s.trace.size(), 7);
+        QCOMPARE(s.trace.mid(4), (QStringList{"caches", "window", "frame"}));
 
         // Nothing else starts before the window's first frame: not the database, the version
         // check or the client with its stored session.
         QTest::qWait(20);
-        QCOMPARE(s.trace.size(), 6);
+        QCOMPARE(s.trace.size(), 7);
         QVERIFY(!Startup::firstFramePainted());
         s.frame.complete();
-        QTRY_COMPARE(s.trace.size(), 12);
+        QTRY_COMPARE(s.trace.size(), 13);
         QVERIFY(Startup::firstFramePainted());
-        QCOMPARE(s.trace.mid(6), (QStringList{"database", "version", "corvane", "notifications",
+        QCOMPARE(s.trace.mid(7), (QStringList{"database", "version", "corvane", "notifications",
                                               "background", "crashReporter"}));
 
         // The root view waits for the client's start and the notification bookkeeping.
         s.notifications.complete();
         QTest::qWait(20);
-        QCOMPARE(s.trace.size(), 12);
+        QCOMPARE(s.trace.size(), 13);
         s.client.complete();
         QTRY_VERIFY(run->done);
-        QCOMPARE(s.trace.mid(12), (QStringList{"cleanLog", "rootView"}));
+        QCOMPARE(s.trace.mid(13), (QStringList{"cleanLog", "rootView"}));
     }
 
     // Work asked for before the first frame (a connection check as the window becomes active)
@@ -104,7 +106,7 @@ private Q_SLOTS:
         Startup::afterFirstFrame([&done] { done << "second"; });
         s.folders.complete();
         s.settings.complete();
-        QTRY_COMPARE(s.trace.size(), 6);
+        QTRY_COMPARE(s.trace.size(), 7);
         QVERIFY(done.isEmpty());
         s.frame.complete();
         QTRY_COMPARE(done, (QStringList{"early", "second"}));
@@ -125,7 +127,7 @@ private Q_SLOTS:
              {&s.folders, &s.settings, &s.frame, &s.client, &s.notifications})
             ready->complete();
         await(Startup::run(s.steps()));
-        QCOMPARE(s.trace.size(), 14);
+        QCOMPARE(s.trace.size(), 15);
         QCOMPARE(s.trace.last(), QString("rootView"));
     }
 };

@@ -6,11 +6,33 @@
 #include "widgets/corvane_text_styles.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/decorations.h"
+#include "widgets/general/busy/title_spinner.h"
+#include "widgets/theme_manager.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolTip>
 
 #include "test_registry.h"
+
+namespace {
+
+// The tooltip window on screen, if any.
+QPointer<QWidget> findTooltip()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->windowType() == Qt::ToolTip && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class TestCorvaneTheme : public QObject
 {
@@ -70,13 +92,13 @@ private Q_SLOTS:
             {ColorRole::onBrand, 0xFFFFFFFF, 0xFFFFFFFF},
             {ColorRole::whiteSurface, 0xFFFFFFFF, 0xFFFFFFFF},
             {ColorRole::spinner, 0xFF000000, 0xFFFFFFFF},
-            {ColorRole::quietSpinner, 0x40000000, 0x40000000},
+            {ColorRole::quietSpinner, 0x40000000, 0x66FFFFFF},
             {ColorRole::busyLineSpinner, 0xFF2196F3, 0xFF2196F3},
             {ColorRole::progress, 0xFF0088BB, 0xFF0088BB},
             {ColorRole::generalIcon, 0xFF00B0DC, 0xFF00B0DC},
             {ColorRole::raisedButtonShadow, 0x3D000000, 0x3D000000},
             {ColorRole::avatarOnline, 0xFFFF9944, 0xFFFF9944},
-            {ColorRole::avatarOffline, 0xFF000000, 0xFF000000},
+            {ColorRole::avatarOffline, 0xFF000000, 0xFF757575},
             {ColorRole::attendeeDarkRed, 0xFFEA1C0D, 0xFFEA1C0D},
             {ColorRole::attendeeDeclinedTint, 0x19FF0000, 0x19FF0000},
             {ColorRole::avatarTagText, 0xFFFFFFFF, 0xFFFFFFFF},
@@ -306,6 +328,85 @@ private Q_SLOTS:
     {
         CorvaneStyle style;
         QCOMPARE(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay), 2000);
+    }
+
+    // The quiet busy dots are dark on a light ground and light on a dark one, and follow a
+    // change of theme.
+    void quietDotsFollowTheTheme()
+    {
+        QWidget host;
+        CorvaneTheme::showIn(&host, &CorvaneTheme::dark());
+        auto *spinner = new TitleSpinner(true, &host);
+        QCOMPARE(spinner->color(), CorvaneTheme::dark().color(ColorRole::quietSpinner));
+        CorvaneTheme::showIn(&host, &CorvaneTheme::light());
+        QTRY_COMPARE(spinner->color(), CorvaneTheme::light().color(ColorRole::quietSpinner));
+        QVERIFY(spinner->color() != CorvaneTheme::dark().color(ColorRole::quietSpinner));
+    }
+
+    // Pop-ups Qt makes itself are windows of their own, which would keep the platform's light
+    // palette: the context menus of text fields and rich text and the tooltips take the theme
+    // of the view they belong to, which follows the mode, or a fixed theme of a subtree.
+    void popupsFollowTheTheme_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("dark");
+        for (const char *owner : {"line edit", "rich text", "tooltip"}) {
+            QTest::addRow("%s, light", owner) << owner << false;
+            QTest::addRow("%s, dark", owner) << owner << true;
+        }
+    }
+    void popupsFollowTheTheme()
+    {
+        QFETCH(QString, owner);
+        QFETCH(bool, dark);
+        ThemeFixture themes;
+        themes.setDark(dark);
+        ThemeManager::instance().installApplicationLook();
+        QWidget window;
+        ThemeManager::instance().addWindow(&window);
+        QWidget *view = nullptr;
+        QMenu *menu = nullptr;
+        if (owner == QLatin1String("line edit")) {
+            auto *field = new QLineEdit(&window);
+            menu = field->createStandardContextMenu();
+            view = field;
+        } else if (owner == QLatin1String("rich text")) {
+            auto *text = new QTextBrowser(&window);
+            menu = text->createStandardContextMenu();
+            view = text;
+        }
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const ThemeData &theme = CorvaneTheme::forMode(dark);
+        QWidget *popup = menu;
+        if (menu) {
+            menu->popup(view->mapToGlobal(QPoint(10, 10)));
+        } else {
+            QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("Tip"),
+                               &window);
+            QTRY_VERIFY(findTooltip());
+            popup = findTooltip();
+        }
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->palette().color(QPalette::Window), theme.palette().color(QPalette::Window));
+        QCOMPARE(popup->palette().color(QPalette::ToolTipBase),
+                 theme.color(ColorRole::tooltip));
+        // A subtree shown in the other theme gets menus in that theme.
+        if (menu) {
+            menu->hide();
+            const ThemeData &other = CorvaneTheme::forMode(!dark);
+            CorvaneTheme::showIn(view, &other);
+            menu->popup(view->mapToGlobal(QPoint(10, 10)));
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(menu->palette().color(QPalette::Window),
+                     other.palette().color(QPalette::Window));
+            menu->hide();
+            delete menu;
+        } else {
+            QToolTip::hideText();
+        }
     }
 };
 

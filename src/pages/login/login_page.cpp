@@ -15,8 +15,8 @@
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/pictures/svg_corvane_icon_text.h"
+#include "widgets/general/text/floating_label_field.h"
 #include "widgets/svg/svg_picture.h"
-#include "widgets/view/input_decoration.h"
 #include "widgets/view/provider.h"
 
 #include <QAction>
@@ -110,26 +110,22 @@ void LoginPage::buildForm()
     m_errorBox = new LoginErrorBox(fadeMs, m_form);
     form->addWidget(m_errorBox);
 
-    m_emailField = new QLineEdit(m_form);
+    // Outlined fields whose labels stay once text is typed.
+    auto *email = new FloatingLabelField(QStringLiteral("Email"), m_form);
+    m_emailField = email->edit();
     m_emailField->setObjectName(QStringLiteral("Email"));
-    m_emailField->setAccessibleName(QStringLiteral("Email"));
     m_emailField->setText(m_email);
-    form->addWidget(m_emailField);
+    form->addWidget(email);
 
-    m_passwordField = new QLineEdit(m_form);
+    auto *password = new FloatingLabelField(QStringLiteral("Password"), m_form);
+    m_passwordField = password->edit();
     m_passwordField->setObjectName(QStringLiteral("Password"));
-    m_passwordField->setAccessibleName(QStringLiteral("Password"));
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_passwordField->setText(m_password);
     m_eye = m_passwordField->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_eye->setText(QStringLiteral("Show the password"));
     m_eye->setToolTip(m_eye->text());
-    form->addWidget(m_passwordField);
-
-    for (QLineEdit *field : {m_emailField, m_passwordField}) {
-        field->setMinimumHeight(48);
-        field->setTextMargins(8, 0, 4, 0);
-    }
+    form->addWidget(password);
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -171,8 +167,6 @@ void LoginPage::refresh()
     if (!m_frame)
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
-    for (QLineEdit *field : {m_emailField, m_passwordField})
-        decorateSignInField(field, theme);
     m_errorBox->refresh();
     m_statusLabel->setFont(theme.textTheme.titleLarge().font());
     const QColor iconColor = palette().color(QPalette::Text);

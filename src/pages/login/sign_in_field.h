@@ -2,14 +2,6 @@
 
 class QColor;
 class QIcon;
-class QLineEdit;
-class ThemeData;
-
-// Dresses an e-mail or password field of a sign-in form (the sign-in page and the profile
-// page): thin border in the form's colour, brand-blue when focused, the theme's text colours
-// and the field's object name as its hint. Called again on every theme change: a style sheet
-// keeps the palette it was set with.
-void decorateSignInField(QLineEdit *field, const ThemeData &theme);
 
 // The eye at the end of a password field: open while the password shows, crossed out while it
 // is hidden, in the colour of the field's text.

@@ -251,9 +251,10 @@ void ServiceIcon::paintLook(QPainter &painter, const Look &look, const Look *oth
         if (look.active) {
             const double textWidth =
                 std::min(double(width()), metrics.horizontalAdvance(look.label));
+            // In the label's colour: the brand blue would vanish on the overlay's own blue.
             painter.fillRect(
                 QRectF((width() - textWidth) / 2, height() - underline, textWidth, underline),
-                CorvaneTheme::of(this).color(ColorRole::brandBlue));
+                CorvaneTheme::of(this).color(ColorRole::servicesLabel));
         }
     }
     painter.restore();

@@ -16,9 +16,9 @@
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/pictures/svg_corvane_icon_text.h"
+#include "widgets/general/text/floating_label_field.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture.h"
-#include "widgets/view/input_decoration.h"
 #include "widgets/view/provider.h"
 
 #include <QAction>
@@ -161,25 +161,22 @@ void ProfileLoginPage::buildForm()
     form->addWidget(m_errorBox);
     form->addSpacing(16);
 
-    m_emailField = new QLineEdit(m_form);
+    // Outlined fields whose labels stay once text is typed.
+    auto *email = new FloatingLabelField(QStringLiteral("E-mail"), m_form);
+    m_emailField = email->edit();
     m_emailField->setObjectName(QStringLiteral("E-mail"));
-    m_emailField->setAccessibleName(QStringLiteral("E-mail"));
-    form->addWidget(m_emailField);
+    form->addWidget(email);
     form->addSpacing(fieldGap);
 
-    m_passwordField = new QLineEdit(m_form);
+    auto *password = new FloatingLabelField(QStringLiteral("Password"), m_form);
+    m_passwordField = password->edit();
     m_passwordField->setObjectName(QStringLiteral("Password"));
-    m_passwordField->setAccessibleName(QStringLiteral("Password"));
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_eye = m_passwordField->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_eye->setText(QStringLiteral("Show the password"));
     m_eye->setToolTip(m_eye->text());
-    form->addWidget(m_passwordField);
+    form->addWidget(password);
     form->addSpacing(fieldGap);
-    for (QLineEdit *field : {m_emailField, m_passwordField}) {
-        field->setMinimumHeight(48);
-        field->setTextMargins(8, 0, 4, 0);
-    }
 
     m_loginButton = button(QStringLiteral("Login"), [this] {
         detached(login(), QStringLiteral("Signing in from the profile page"));
@@ -217,9 +214,6 @@ void ProfileLoginPage::refresh()
 {
     if (!m_formArea)
         return;
-    const ThemeData &theme = CorvaneTheme::of(this);
-    for (QLineEdit *field : {m_emailField, m_passwordField})
-        decorateSignInField(field, theme);
     m_errorBox->refresh();
     m_eye->setIcon(signInEyeIcon(m_obscured, palette().color(QPalette::Text), devicePixelRatioF()));
 }

@@ -4,6 +4,8 @@
 #include "framework/enum_table.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <memory>
@@ -117,6 +119,24 @@ QString FilePath::support()
 QString FilePath::supportFile(const QString &name)
 {
     return QDir(state().support).filePath(name);
+}
+
+bool FilePath::clearCacheFolder()
+{
+    const QString folder = state().cache;
+    if (folder.isEmpty())
+        return false;
+    QDir dir(folder);
+    bool cleared = true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink()
+                                 ? QDir(entry.filePath()).removeRecursively()
+                                 : QFile::remove(entry.filePath());
+        cleared = cleared && removed;
+    }
+    return cleared;
 }
 
 void FilePath::setFolderQuery(FolderQuery query)

@@ -40,6 +40,10 @@ public:
     // `name` inside the application-support folder (only after `settled()`).
     static QString supportFile(const QString &name);
 
+    // Empties the cache folder (the pictures and pages kept from outside addresses); the
+    // folder itself stays. Only after `settled()`; answers whether everything went.
+    static bool clearCacheFolder();
+
     // Replaces the platform queries (tests) and forgets any earlier resolution, so that the
     // next `settled()` resolves again through `query`. An empty query restores the platform's.
     static void setFolderQuery(FolderQuery query);

@@ -4,6 +4,8 @@
 #include "test_registry.h"
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,33 @@ private Q_SLOTS:
         const QString path = FilePath::supportFile("projects_7.txt");
         QDir::setCurrent(before);
         QCOMPARE(path, folder("support") + "/projects_7.txt");
+    }
+
+    // "Clear cache on startup": the cache folder is emptied, pictures, pages and folders of
+    // them included, and stays; the other folders are left alone.
+    void clearCacheFolderEmptiesOnlyTheCache()
+    {
+        FilePath::setFolderQuery([&](FilePath::Folder f) {
+            const QString name = f == FilePath::Folder::cache ? QStringLiteral("cache-to-clear")
+                                                              : QStringLiteral("kept");
+            QDir().mkpath(folder(name));
+            return folder(name);
+        });
+        QVERIFY(FilePath::settled().isFinished());
+        const auto write = [](const QString &path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+        };
+        QVERIFY(write(folder("cache-to-clear/images/data8/abc.d")));
+        QVERIFY(write(folder("cache-to-clear/page.html")));
+        QVERIFY(write(folder("kept/db.sqlite")));
+        QVERIFY(FilePath::clearCacheFolder());
+        QVERIFY(QDir(folder("cache-to-clear")).exists());
+        QVERIFY(QDir(folder("cache-to-clear"))
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+        QVERIFY(QFile::exists(folder("kept/db.sqlite")));
     }
 
     void aFailedQueryFailsEveryWait()

@@ -240,10 +240,16 @@ private Q_SLOTS:
         AttendeesAvatars view(list, 40, 8, limit);
         view.resize(width, 40);
         view.show();
+        // Only the pictures placed are made (each made picture loads its person's picture).
         int visible = 0;
-        for (auto *avatar : view.avatars())
-            visible += avatar->isVisible() ? 1 : 0;
+        int made = 0;
+        for (auto *avatar : view.avatars()) {
+            made += avatar ? 1 : 0;
+            visible += avatar && avatar->isVisible() ? 1 : 0;
+        }
+        QCOMPARE(made, shown);
         QCOMPARE(visible, shown);
+        QCOMPARE(view.findChildren<Avatar *>().size(), shown);
         // The last actor stands at the right edge, on top.
         QCOMPARE(view.avatars().last()->geometry().right(), width - 1);
         QCOMPARE(view.childAt(width - 2, 20), view.avatars().last());

@@ -11,7 +11,10 @@
 #include "widgets/general/text/highlight_match_text.h"
 #include "widgets/general/text/paragraph_text.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QTest>
 
 #include "test_registry.h"
@@ -253,19 +256,43 @@ private Q_SLOTS:
         QCOMPARE(people->opened, person.isEmpty() ? QStringList() : QStringList{person});
     }
 
-    void htmlLoadsNothingItNames()
+    // Pictures at web addresses load through the shared picture loader (no wider than the
+    // bubble's cap) and lay the text out again; a picture of a file and a style sheet load
+    // nothing. One request per picture, however often the document asks.
+    void htmlLoadsOnlyWebPictures()
     {
+        QImage wide(800, 100, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(wide.save(&buffer, "PNG"));
         FakeService site;
+        site.answerPath(QStringLiteral("/picture.png"), FakeReply::text(png, 200, "image/png"));
         site.answerPathPrefix("/", FakeReply::text("x"));
+        const QUrl picture = site.url("/picture.png");
         CorvaneHtml html(
             QStringLiteral("<p>a<img src=\"%1\"><img src=\"file:///etc/hostname\">"
                            "<link rel=stylesheet href=\"%2\"></p>")
-                .arg(site.url("/tracker.png").toString(), site.url("/style.css").toString()));
-        html.resize(300, 100);
+                .arg(picture.toString(), site.url("/style.css").toString()));
+        html.resize(500, 100);
         html.show();
         QVERIFY(QTest::qWaitForWindowExposed(&html));
-        QTest::qWait(100);
-        QCOMPARE(site.requestCount(), 0);
+        const int before = html.heightForWidth(500);
+        QTRY_COMPARE(html.document()
+                         ->resource(QTextDocument::ImageResource, picture)
+                         .value<QImage>()
+                         .width(),
+                     CorvaneHtml::maxPictureWidth);
+        QTRY_VERIFY(html.heightForWidth(500) > before);
+        QTest::qWait(50);
+        QCOMPARE(site.requestCount(), 1);
+        QCOMPARE(site.requests().first().path, QStringLiteral("/picture.png"));
+        QCOMPARE(html.document()
+                     ->resource(QTextDocument::ImageResource, QUrl("file:///etc/hostname"))
+                     .value<QImage>()
+                     .size(),
+                 QSize(1, 1));
         QVERIFY(html.toPlainText().startsWith(QLatin1Char('a')));
         QVERIFY(html.isReadOnly());
     }

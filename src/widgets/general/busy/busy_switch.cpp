@@ -1,6 +1,9 @@
 #include "widgets/general/busy/busy_switch.h"
 
+#include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
+
+#include <QEvent>
 
 #include <cmath>
 
@@ -37,7 +40,28 @@ QColor BusySwitch::color() const
 
 void BusySwitch::setColor(const QColor &color)
 {
+    m_role.reset();
     m_dots->setColor(color);
+}
+
+void BusySwitch::followRole(ColorRole role)
+{
+    m_role = role;
+    readRole();
+}
+
+void BusySwitch::readRole()
+{
+    if (m_role)
+        m_dots->setColor(CorvaneTheme::of(this).color(*m_role));
+}
+
+void BusySwitch::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new theme reaches the view as a palette change; so does a move under another parent.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        readRole();
 }
 
 double BusySwitch::dotsOpacity() const

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "widgets/color_role.h"
+
 #include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
+
+#include <optional>
 
 class BouncingDots;
 
@@ -26,6 +30,9 @@ public:
     // A new colour while busy changes the dots in place, without a fade.
     QColor color() const;
     void setColor(const QColor &color);
+    // Takes the dots' colour from `role` of the theme in force, again whenever the theme
+    // changes; a later `setColor` ends that.
+    void followRole(ColorRole role);
 
     BouncingDots *dots() const { return m_dots; }
     // How much of the dots shows, 0 to 1 (between the two during a fade).
@@ -37,11 +44,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void applyOpacity(double opacity);
 
+    void readRole();
+
     bool m_busy;
+    std::optional<ColorRole> m_role;
     BouncingDots *m_dots;
     QVariantAnimation m_fade;
 };

@@ -5,7 +5,7 @@
 #include <optional>
 
 // The busy dots that mark work in progress in a line of text: 16 large, in the given colour or
-// translucent black, shown while `busy`.
+// the quiet colour of the theme in force (translucent black, white on dark), shown while `busy`.
 class LineSpinner : public BusySwitch
 {
     Q_OBJECT
@@ -15,6 +15,6 @@ public:
     explicit LineSpinner(bool busy = false, std::optional<QColor> color = std::nullopt,
                          QWidget *parent = nullptr);
 
-    // Back to translucent black with none.
+    // Back to the quiet colour with none.
     void setLineColor(std::optional<QColor> color);
 };

@@ -1,7 +1,8 @@
 #include "widgets/general/busy/title_spinner.h"
 
-#include "widgets/corvane_colors.h"
 
 TitleSpinner::TitleSpinner(bool busy, QWidget *parent)
-    : BusySwitch(busy, CorvaneColors::fixed(ColorRole::quietSpinner), dotsSize, parent)
-{}
+    : BusySwitch(busy, QColor(), dotsSize, parent)
+{
+    followRole(ColorRole::quietSpinner);
+}

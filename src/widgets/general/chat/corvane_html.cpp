@@ -1,6 +1,8 @@
 #include "widgets/general/chat/corvane_html.h"
 
 #include "framework/detached.h"
+#include "utils/platform/network_image_loader.h"
+#include "utils/platform/outside_fetch.h"
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
@@ -33,6 +35,11 @@ CorvaneHtml::CorvaneHtml(const QString &content, QWidget *parent)
             [this](const QUrl &url) { openLink(url.toString()); });
 }
 
+CorvaneHtml::~CorvaneHtml()
+{
+    m_lifeline.end();
+}
+
 const QRegularExpression &CorvaneHtml::rHrefAvatar()
 {
     static const QRegularExpression rx(QStringLiteral("^avatar\\:.*id=([0-9]*)"));
@@ -52,15 +59,54 @@ void CorvaneHtml::openLink(const QString &href)
     detached(corvaneUrl(this, href), QStringLiteral("Opening a link"));
 }
 
-QVariant CorvaneHtml::loadResource(int type, const QUrl &)
+QVariant CorvaneHtml::loadResource(int type, const QUrl &name)
 {
-    // A picture that is not loaded would show a broken-picture mark; an empty one shows nothing.
-    if (type == QTextDocument::ImageResource) {
-        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
-        nothing.fill(Qt::transparent);
-        return nothing;
+    if (type != QTextDocument::ImageResource)
+        return {};
+    // Only pictures of web addresses are fetched, without the session; until one has arrived
+    // (or when it fails) it is an empty picture, which shows nothing rather than the
+    // broken-picture mark.
+    if (OutsideFetch::isFetchable(name)) {
+        if (const auto held = NetworkImageLoader::instance().cachedImage(name))
+            return fitPicture(*held);
+        if (!m_loading.contains(name)) {
+            m_loading.insert(name);
+            detached(loadPicture(name), QStringLiteral("Loading a picture of a message"));
+        }
     }
-    return {};
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    nothing.fill(Qt::transparent);
+    return nothing;
+}
+
+QCoro::Task<> CorvaneHtml::loadPicture(QUrl url)
+{
+    const auto alive = m_lifeline.guard();
+    const std::optional<QImage> image = co_await NetworkImageLoader::instance().loadImage(url);
+    if (!alive)
+        co_return;
+    m_loading.remove(url);
+    if (!image || image->isNull())
+        co_return;
+    document()->addResource(QTextDocument::ImageResource, url, fitPicture(*image));
+    relayout();
+}
+
+QImage CorvaneHtml::fitPicture(const QImage &image)
+{
+    return image.width() > maxPictureWidth
+               ? image.scaledToWidth(maxPictureWidth, Qt::SmoothTransformation)
+               : image;
+}
+
+void CorvaneHtml::relayout()
+{
+    // The document lays its pictures out again only when its text is marked changed.
+    document()->markContentsDirty(0, document()->characterCount());
+    m_heights.clear();
+    m_sizeHint.reset();
+    updateGeometry();
+    viewport()->update();
 }
 
 void CorvaneHtml::setContent(const QString &content)

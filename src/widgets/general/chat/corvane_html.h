@@ -2,7 +2,13 @@
 
 #include "widgets/view/view_watcher.h"
 
+#include "framework/lifeline.h"
+
+#include <QCoroTask>
 #include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QUrl>
 #include <QSize>
 
 #include <QRegularExpression>
@@ -15,14 +21,19 @@
 // link opens through `corvaneUrl`, which opens only http and https addresses and signs in only
 // on the service's own hosts.
 //
-// The HTML is outside input: nothing it names is loaded (no pictures or style sheets from
-// files, shares or other hosts; a picture takes no room), and it runs nothing. Text and links
-// take the theme's body text and the brand blue.
+// The HTML is outside input: it runs nothing and loads no style sheet. Its pictures at http and
+// https addresses load through the shared picture loader (`NetworkImageLoader`, which carries
+// no session and caps size and time), at most `maxPictureWidth` wide; every other picture
+// (files, shares, data) stays blank and takes no room, as does a picture while it loads or when
+// it fails. Text and links take the theme's body text and the brand blue.
 class CorvaneHtml : public QTextBrowser
 {
     Q_OBJECT
 public:
+    static constexpr int maxPictureWidth = 400;
+
     explicit CorvaneHtml(const QString &content, QWidget *parent = nullptr);
+    ~CorvaneHtml() override;
 
     // "^avatar\:.*id=([0-9]*)": its group is the person's identifier.
     static const QRegularExpression &rHrefAvatar();
@@ -44,10 +55,16 @@ protected:
 
 private:
     void refresh();
+    QCoro::Task<> loadPicture(QUrl url);
+    static QImage fitPicture(const QImage &image);
+    void relayout();
 
     QString m_content;
     // Heights by width since the text or its font last changed: layouts ask for them often.
     mutable QHash<int, int> m_heights;
     mutable std::optional<QSize> m_sizeHint;
     ViewWatcher m_watcher;
+    // Pictures on their way.
+    QSet<QUrl> m_loading;
+    Lifeline m_lifeline;
 };

@@ -11,14 +11,8 @@ AttendeesAvatars::AttendeesAvatars(QList<Actor> actors, double avatarSize, doubl
     : WatchingWidget(parent), m_actors(std::move(actors)), m_size(avatarSize), m_step(step),
       m_maxCount(maxCount)
 {
-    // Made first to last, so each picture lies over the one to its left.
-    for (const Actor &actor : m_actors) {
-        const Look look = lookOf(actor.state());
-        auto *avatar = new Avatar(
-            Persona::shared(Json(toStd(actor.personaId()))), avatarSize,
-            Avatar::Options{{}, look.borderWidth, look.borderColor, look.overlayColor}, this);
-        m_avatars.append(avatar);
-    }
+    // A picture is made (and loads) only once the width places it.
+    m_avatars.resize(m_actors.size(), nullptr);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(avatarSize)));
 }
@@ -73,11 +67,25 @@ void AttendeesAvatars::place()
         const int n = count - 1 - i; // pictures placed before this one
         Avatar *avatar = m_avatars[i];
         if (n >= shown) {
-            avatar->hide();
+            if (avatar)
+                avatar->hide();
             continue;
+        }
+        if (!avatar) {
+            const Actor &actor = m_actors[i];
+            const Look look = lookOf(actor.state());
+            avatar = new Avatar(
+                Persona::shared(Json(toStd(actor.personaId()))), m_size,
+                Avatar::Options{{}, look.borderWidth, look.borderColor, look.overlayColor}, this);
+            m_avatars[i] = avatar;
         }
         const double right = width() - n * m_step;
         avatar->move(int(std::lround(right - m_size)), 0);
         avatar->show();
+    }
+    // Each picture lies over the one to its left, whenever it was made.
+    for (Avatar *avatar : std::as_const(m_avatars)) {
+        if (avatar)
+            avatar->raise();
     }
 }

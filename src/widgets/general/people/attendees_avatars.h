@@ -13,7 +13,8 @@ class Avatar;
 // The overlapping pictures of an event's attendees, `avatarSize` tall in the width it is
 // given: the last attendee at the right edge, each earlier one `step` further left and beneath
 // its right neighbour. Pictures are added while fewer than `maxCount` stand and the next one's
-// left edge stays inside the view; the first always stands. Declined and unanswered attendees
+// left edge stays inside the view; the first always stands. A picture is made, and loads, only
+// once the width gives it a place. Declined and unanswered attendees
 // have a 2-wide dark red border, declined ones also a red tint; the others a 1-wide border in
 // the online colour.
 class AttendeesAvatars : public WatchingWidget
@@ -37,7 +38,8 @@ public:
     static int shownCount(int actors, double width, double avatarSize, double step,
                           std::optional<int> maxCount);
 
-    // The pictures, in the order of the actors (hidden ones included).
+    // The pictures, in the order of the actors: null for one never placed, hidden for one
+    // placed before and out of room now.
     const QList<Avatar *> &avatars() const { return m_avatars; }
 
     QSize sizeHint() const override;

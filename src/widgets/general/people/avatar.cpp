@@ -35,15 +35,21 @@ Avatar::Avatar(QSharedPointer<Persona> persona, double size, Options options, QW
 
 QColor Avatar::onlineColor(bool online)
 {
-    return online ? CorvaneColors::fixed(ColorRole::avatarOnline)
-                  : CorvaneColors::fixed(ColorRole::avatarOffline);
+    return CorvaneTheme::light().color(online ? ColorRole::avatarOnline
+                                              : ColorRole::avatarOffline);
+}
+
+QColor Avatar::onlineColor(bool online, const QWidget *view)
+{
+    return CorvaneTheme::of(view).color(online ? ColorRole::avatarOnline
+                                               : ColorRole::avatarOffline);
 }
 
 std::optional<QColor> Avatar::borderColorNow() const
 {
     if (m_options.borderWidth <= 0)
         return std::nullopt;
-    return m_options.borderColor.value_or(onlineColor(m_online));
+    return m_options.borderColor.value_or(onlineColor(m_online, this));
 }
 
 bool Avatar::isLoading() const

@@ -51,7 +51,9 @@ public:
     // The box the overlay tints: the picture inside the border.
     QRectF overlayBox() const;
 
-    // The colour of a border that names none, by the person's online state.
+    // The colour of a border that names none, by the person's online state, in the theme of
+    // `view`; without a view, the light theme's.
+    static QColor onlineColor(bool online, const QWidget *view);
     static QColor onlineColor(bool online);
 
     QSize sizeHint() const override;

@@ -88,7 +88,7 @@ void FullAvatar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tag = Avatar::onlineColor(m_online);
+    QColor tag = Avatar::onlineColor(m_online, this);
     tag.setAlphaF(0.5);
     const QRect name = m_name->geometry().adjusted(-kTagPadX, -kTagPadY, kTagPadX, kTagPadY);
     painter.setPen(Qt::NoPen);
