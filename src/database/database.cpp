@@ -236,7 +236,7 @@ void Database::installLogSink(Database *db)
 QCoro::Task<QString> Database::databasePath()
 {
     co_await FilePath::settled();
-    co_return QDir(FilePath::support()).filePath(QStringLiteral("Corvane/db.sqlite"));
+    co_return QDir(FilePath::support()).filePath(QStringLiteral("db.sqlite"));
 }
 
 std::unique_ptr<Database> Database::constructDb()

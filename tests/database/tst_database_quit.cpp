@@ -50,14 +50,14 @@ private Q_SLOTS:
 
         // The connection was closed, not abandoned: closing moved the write-ahead log into the
         // file and removed it.
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite-wal"))));
-        RawSqlite raw(m_dir.filePath(QStringLiteral("Corvane/db.sqlite")));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("db.sqlite-wal"))));
+        RawSqlite raw(m_dir.filePath(QStringLiteral("db.sqlite")));
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'beforeQuit'")),
                  QStringLiteral("50"));
         QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM log WHERE type = 'afterQuit'")),
                  QStringLiteral("0"));
         // No rollback journal left behind: the connection was closed, not abandoned.
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite-journal"))));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("db.sqlite-journal"))));
     }
 };
 

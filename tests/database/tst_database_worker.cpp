@@ -176,7 +176,7 @@ private Q_SLOTS:
     // locks on the same file, which would hide whether the thread's handle was closed.
     void aThreadsHandleEndsWithTheThread()
     {
-        const QString file = m_dir.filePath(QStringLiteral("Corvane/db.sqlite"));
+        const QString file = m_dir.filePath(QStringLiteral("db.sqlite"));
         bool served = false;
         QThread *task = QThread::create([&] {
             Database::initInIsolate();
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(db.isWorkerConnection());
         const auto id = await(std::move(early));
         QVERIFY(id.has_value());
-        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Corvane/db.sqlite"))));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("db.sqlite"))));
 
         auto rows = await(db.getLogEntries(ofType(QStringLiteral("state"))));
         QCOMPARE(rows.size(), std::size_t(1));

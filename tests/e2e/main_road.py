@@ -87,9 +87,17 @@ def chat_overview(r):
 @road.step("the mode menu changes the chat mode")
 def chat_mode(r):
     app = r.app
+    # Esc closes the open menu.
+    app.press("Chat mode: Unread", contains=True)
+    app.find("Hot", "menu item", contains=True)
+    ui.key("Escape")
+    app.wait_gone("Hot", "menu item", contains=True)
     app.press("Chat mode: Unread", contains=True)
     unread = app.find("Unread", "menu item", contains=True)
     expect(ui.checked(unread), "the mode menu does not show Unread as the current mode")
+    # The other modes show their counts, loaded as the menu opens.
+    app.find("Hot (", "menu item", contains=True)
+    app.wait_gone("Hot (*)", "menu item", timeout=5)
     r.shot("06a_mode_menu")
     app.press("Hot", "menu item", contains=True)
     app.find("Chat mode: Hot", "push button", contains=True)
@@ -205,6 +213,11 @@ def person_dialog(r):
     r.shot("12a_person_dialog_open")
     app.press("Close the dialog")
     app.wait_gone("Corvane member", "label")
+    # Esc closes an open dialog too.
+    ui.do(app.find("Bo", "push button", within=bubble, contains=True))
+    app.find("Corvane member", "label")
+    ui.key("Escape")
+    app.wait_gone("Corvane member", "label")
 
 
 @road.step("the channel's Back returns to the chat overview")
@@ -234,7 +247,7 @@ def settings(r):
     app = r.app
     app.press("Account menu")
     app.press("Settings", "menu item")
-    for entry in ("Display", "Dev tools", "Privacy Policy"):
+    for entry in ("Profile", "Display", "Dev tools", "Privacy Policy"):
         app.find(entry, "push button")
 
 

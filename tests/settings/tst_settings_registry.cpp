@@ -31,7 +31,7 @@ namespace {
 
 const QStringList registryNames = {
     "Profile", "Preferences", "Display",        "Problems",
-    "Scale",    "Dev tools",   "Privacy Policy", "About the Corvane App"};
+    "Scale",   "Dev tools",   "Privacy Policy", "About the Corvane App"};
 
 QStringList registeredNames()
 {

@@ -383,16 +383,14 @@ private Q_SLOTS:
         if (menu) {
             menu->popup(view->mapToGlobal(QPoint(10, 10)));
         } else {
-            QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("Tip"),
-                               &window);
+            QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("Tip"), &window);
             QTRY_VERIFY(findTooltip());
             popup = findTooltip();
         }
         QVERIFY(popup);
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(popup->palette().color(QPalette::Window), theme.palette().color(QPalette::Window));
-        QCOMPARE(popup->palette().color(QPalette::ToolTipBase),
-                 theme.color(ColorRole::tooltip));
+        QCOMPARE(popup->palette().color(QPalette::ToolTipBase), theme.color(ColorRole::tooltip));
         // A subtree shown in the other theme gets menus in that theme.
         if (menu) {
             menu->hide();

@@ -96,8 +96,8 @@ void ChatServiceBar::controllerUpdate()
         m_info = info;
         m_busyListener = connect(&info->loadingNotifier(), &ChangeNotifier::changed, this,
                                  [this] { watcher().markDirty(); });
-        m_listListener = connect(info, &ChatServiceModeInfo::changed, this,
-                                 [this] { watcher().markDirty(); });
+        m_listListener =
+            connect(info, &ChatServiceModeInfo::changed, this, [this] { watcher().markDirty(); });
     }
     watcher().markDirty();
 }

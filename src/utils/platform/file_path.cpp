@@ -3,6 +3,7 @@
 #include "framework/completer.h"
 #include "framework/enum_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ const EnumTable<FilePath::Folder, FolderInfo> &folderTable()
         "Folder",
         {
             {F::temp, "temp", {QStandardPaths::TempLocation, "temporary"}},
-            {F::support, "support", {QStandardPaths::AppDataLocation, "application-support"}},
+            {F::support, "support", {QStandardPaths::GenericDataLocation, "application-support"}},
             {F::docs, "docs", {QStandardPaths::DocumentsLocation, "documents"}},
             {F::cache, "cache", {QStandardPaths::CacheLocation, "cache"}},
         });
@@ -53,10 +54,18 @@ const EnumTable<FilePath::Folder, FolderInfo> &folderTable()
 QString platformFolder(FilePath::Folder folder)
 {
     QString path = QStandardPaths::writableLocation(folderTable().info(folder).location);
-    // The support folder holds files the client writes (projects files, the database folder);
-    // the platform names it but does not create it.
-    if (!path.isEmpty() && folder == FilePath::Folder::support && !QDir().mkpath(path))
+    if (folder != FilePath::Folder::support || path.isEmpty())
+        return path;
+    // The support folder is one level named after the application in the user's data folder
+    // ("~/.local/share/Corvane"), not the platform's organisation and application levels, which
+    // both carry the client's name. It holds the files the client writes (projects files, the
+    // database); the platform names it but does not create it.
+    const QString old = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    path = QDir(path).filePath(QCoreApplication::applicationName());
+    if (!QDir().mkpath(path))
         return {};
+    if (old != path)
+        FilePath::moveOldSupportFiles(old, path);
     return path;
 }
 
@@ -137,6 +146,37 @@ bool FilePath::clearCacheFolder()
         cleared = cleared && removed;
     }
     return cleared;
+}
+
+int FilePath::moveOldSupportFiles(const QString &oldFolder, const QString &newFolder)
+{
+    const QDir from(oldFolder);
+    const QDir to(newFolder);
+    if (oldFolder.isEmpty() || !from.exists())
+        return 0;
+    int moved = 0;
+    const auto move = [&moved](const QString &source, const QString &target) {
+        // What the new folder holds already is newer than a leftover of the old one.
+        if (QFile::exists(source) && !QFile::exists(target) && QFile::rename(source, target))
+            ++moved;
+    };
+    // The database with its journal files, from the old "Corvane" folder inside.
+    const QString database = QStringLiteral("db.sqlite");
+    if (!QFile::exists(to.filePath(database))) {
+        for (const QString suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                     QStringLiteral("-journal")}) {
+            move(from.filePath(QStringLiteral("Corvane/") + database + suffix),
+                 to.filePath(database + suffix));
+        }
+    }
+    const QStringList projects =
+        from.entryList({QStringLiteral("projects_*.txt")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : projects)
+        move(from.filePath(name), to.filePath(name));
+    // The old folders go when nothing else is left in them.
+    QDir().rmdir(from.filePath(QStringLiteral("Corvane")));
+    QDir().rmdir(oldFolder);
+    return moved;
 }
 
 void FilePath::setFolderQuery(FolderQuery query)

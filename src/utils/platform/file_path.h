@@ -40,6 +40,12 @@ public:
     // `name` inside the application-support folder (only after `settled()`).
     static QString supportFile(const QString &name);
 
+    // Moves what an earlier version kept in `oldFolder` (its support folder, with the database
+    // in a "Corvane" folder inside) into `newFolder`: the database and its journal files (unless
+    // the new folder has a database) and the projects files (each unless the new folder has
+    // it); removes the old folders when they are left empty. Answers how many files moved.
+    static int moveOldSupportFiles(const QString &oldFolder, const QString &newFolder);
+
     // Empties the cache folder (the pictures and pages kept from outside addresses); the
     // folder itself stays. Only after `settled()`; answers whether everything went.
     static bool clearCacheFolder();

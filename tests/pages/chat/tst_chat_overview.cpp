@@ -16,8 +16,8 @@
 #include "widgets/view/provider.h"
 
 #include <QScrollArea>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(ChatOverviewHost::rowTexts(early.get()),
                  (QStringList{"Unread (*)", "Hot (*)", "Tagged", "You're mentioned",
                               "You're questions", "Open questions", "Activity"}));
-        QVERIFY(host.page->serviceBar()->busy());
+        QTRY_VERIFY(host.page->serviceBar()->busy());
         QTRY_VERIFY(!ChatServiceModes::info(ChatServiceMode::unread).firstLoad());
 
         // Picking "Hot" asks its list once, keeps it for the next opening and closes the menu.

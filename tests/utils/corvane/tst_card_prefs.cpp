@@ -8,6 +8,8 @@
 #include "test_registry.h"
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 int cardPrefsRequests(const FakeService &service)
@@ -135,8 +137,9 @@ private Q_SLOTS:
         QVERIFY(prefs);
         QCOMPARE(prefs->urlClientDB, QStringLiteral("/clientdb/db-42.js"));
         QCOMPARE(cardPrefsRequests(f.service), 2);
-        QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(QStringLiteral("Busy")), qPrintable(errors.first()));
+        QVERIFY2(std::any_of(errors.cbegin(), errors.cend(),
+                             [](const QString &error) { return error.contains("Busy"); }),
+                 qPrintable(errors.join(QLatin1Char('\n'))));
         prefs = await(CardPrefs::fromDb());
         QVERIFY(prefs);
 

@@ -48,7 +48,7 @@ private Q_SLOTS:
         // The rows are still in the write-ahead log, not yet in the file itself: the copy for
         // the upload has to take them from there.
         const QString fileAlone = m_dir.filePath(QStringLiteral("file-alone.sqlite"));
-        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("Corvane/db.sqlite")), fileAlone));
+        QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("db.sqlite")), fileAlone));
         RawSqlite alone(fileAlone);
         if (alone.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'log'") == "1")
             QVERIFY(alone.value("SELECT COUNT(*) FROM log") != QStringLiteral("400"));

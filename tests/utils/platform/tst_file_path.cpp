@@ -2,6 +2,7 @@
 
 #include "support/test_await.h"
 #include "test_registry.h"
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,58 @@ private Q_SLOTS:
         for (const QString &f : folders)
             QVERIFY2(QDir::isAbsolutePath(f), qPrintable(f));
         QVERIFY(QDir(FilePath::support()).exists());
+        // One level named after the application in the user's data folder.
+        QCOMPARE(FilePath::support(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                     .filePath(QCoreApplication::applicationName()));
+    }
+
+    // The files an earlier version kept under its organisation and application folders (the
+    // database in a folder of its own) move to the one support folder; what the new folder has
+    // already stays, and the old folders go once empty.
+    void oldSupportFilesMove_data()
+    {
+        QTest::addColumn<bool>("newHasDatabase");
+        QTest::newRow("first start") << false;
+        QTest::newRow("new database already there") << true;
+    }
+    void oldSupportFilesMove()
+    {
+        QFETCH(bool, newHasDatabase);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString old = root.filePath("Corvane/Corvane");
+        const QString now = root.filePath("Corvane");
+        const auto write = [](const QString &path, const QByteArray &body) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(body) == body.size();
+        };
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(write(old + "/Corvane/db.sqlite", "old db"));
+        QVERIFY(write(old + "/Corvane/db.sqlite-wal", "old wal"));
+        QVERIFY(write(old + "/projects_7.txt", "old projects"));
+        if (newHasDatabase)
+            QVERIFY(write(now + "/db.sqlite", "new db"));
+
+        const int moved = FilePath::moveOldSupportFiles(old, now);
+        QCOMPARE(read(now + "/projects_7.txt"), QByteArray("old projects"));
+        if (newHasDatabase) {
+            QCOMPARE(moved, 1);
+            QCOMPARE(read(now + "/db.sqlite"), QByteArray("new db"));
+            QVERIFY(!QFile::exists(now + "/db.sqlite-wal"));
+            QVERIFY(QFile::exists(old + "/Corvane/db.sqlite"));
+        } else {
+            QCOMPARE(moved, 3);
+            QCOMPARE(read(now + "/db.sqlite"), QByteArray("old db"));
+            QCOMPARE(read(now + "/db.sqlite-wal"), QByteArray("old wal"));
+            QVERIFY(!QDir(old).exists());
+        }
+        // A second start finds nothing more to move.
+        QCOMPARE(FilePath::moveOldSupportFiles(old, now), 0);
     }
 };
 

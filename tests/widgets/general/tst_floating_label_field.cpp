@@ -35,6 +35,9 @@ private Q_SLOTS:
         window.resize(320, 160);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QTRY_COMPARE(field->labelLift(), 0.0);
 
         // Resting: the hint, at the theme's hint size; the field is named by its label.
         QCOMPARE(field->edit()->accessibleName(), QStringLiteral("Email"));

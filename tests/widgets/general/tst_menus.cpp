@@ -19,6 +19,7 @@
 #include "widgets/view/provider.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLayout>
 
 #include <QTest>
 

@@ -14,8 +14,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QStandardPaths>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 
 #include "test_registry.h"
 
@@ -271,10 +271,9 @@ private Q_SLOTS:
         site.answerPath(QStringLiteral("/picture.png"), FakeReply::text(png, 200, "image/png"));
         site.answerPathPrefix("/", FakeReply::text("x"));
         const QUrl picture = site.url("/picture.png");
-        CorvaneHtml html(
-            QStringLiteral("<p>a<img src=\"%1\"><img src=\"file:///etc/hostname\">"
-                           "<link rel=stylesheet href=\"%2\"></p>")
-                .arg(picture.toString(), site.url("/style.css").toString()));
+        CorvaneHtml html(QStringLiteral("<p>a<img src=\"%1\"><img src=\"file:///etc/hostname\">"
+                                        "<link rel=stylesheet href=\"%2\"></p>")
+                             .arg(picture.toString(), site.url("/style.css").toString()));
         html.resize(500, 100);
         html.show();
         QVERIFY(QTest::qWaitForWindowExposed(&html));

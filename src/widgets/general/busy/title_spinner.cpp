@@ -1,6 +1,5 @@
 #include "widgets/general/busy/title_spinner.h"
 
-
 TitleSpinner::TitleSpinner(bool busy, QWidget *parent)
     : BusySwitch(busy, QColor(), dotsSize, parent)
 {

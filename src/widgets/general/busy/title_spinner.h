@@ -2,7 +2,8 @@
 
 #include "widgets/general/busy/busy_switch.h"
 
-// The busy dots of a title bar: quiet (translucent black, white on dark), 25 large, shown while `busy`.
+// The busy dots of a title bar: quiet (translucent black, white on dark), 25 large, shown while
+// `busy`.
 class TitleSpinner : public BusySwitch
 {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include "widgets/general/chat/corvane_html.h"
 
 #include "framework/detached.h"
+#include "utils/corvane/persona.h"
 #include "utils/platform/network_image_loader.h"
 #include "utils/platform/outside_fetch.h"
-#include "utils/corvane/persona.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/links/corvane_url.h"

@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
-#include <QUrl>
 #include <QSize>
+#include <QUrl>
 
 #include <QRegularExpression>
 #include <QTextBrowser>

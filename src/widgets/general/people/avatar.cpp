@@ -35,8 +35,7 @@ Avatar::Avatar(QSharedPointer<Persona> persona, double size, Options options, QW
 
 QColor Avatar::onlineColor(bool online)
 {
-    return CorvaneTheme::light().color(online ? ColorRole::avatarOnline
-                                              : ColorRole::avatarOffline);
+    return CorvaneTheme::light().color(online ? ColorRole::avatarOnline : ColorRole::avatarOffline);
 }
 
 QColor Avatar::onlineColor(bool online, const QWidget *view)

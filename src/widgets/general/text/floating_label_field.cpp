@@ -51,7 +51,7 @@ double FloatingLabelField::labelFontSize() const
 
 double FloatingLabelField::textScale() const
 {
-    return MediaQuery::of(this, false).textScaleFactor();
+    return MediaQuery::of(const_cast<FloatingLabelField *>(this), false).textScaleFactor();
 }
 
 QFont FloatingLabelField::labelFont(double size) const
@@ -83,7 +83,8 @@ QSize FloatingLabelField::minimumSizeHint() const
 
 bool FloatingLabelField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_edit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         followState(true);
     return QWidget::eventFilter(watched, event);
 }
