@@ -33,6 +33,7 @@
 #include "widgets/dialogs/turn_off_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/links/link_icon.h"
+#include "widgets/general/time/date_time_pickers.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_clock.h"
@@ -61,6 +62,7 @@ void ProcessState::reset()
     FilePicker::setInstance(nullptr);
     ChatMessageDialogOpener::setInstance(nullptr);
     TurnOffDialogOpener::setInstance(nullptr);
+    DateTimePickers::setInstance(nullptr);
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
