@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -48,7 +49,12 @@ public:
     };
 
     EnumTable(const char *typeName, std::initializer_list<Row> rows)
-        : m_typeName(QString::fromUtf8(typeName)), m_rows(rows)
+        : EnumTable(typeName, std::span<const Row>(rows.begin(), rows.size()))
+    {}
+
+    // The rows of an array kept elsewhere, e.g. a `constexpr` table the compiler reads too.
+    EnumTable(const char *typeName, std::span<const Row> rows)
+        : m_typeName(QString::fromUtf8(typeName)), m_rows(rows.begin(), rows.end())
     {
         for (qsizetype i = 0; i < qsizetype(m_rows.size()); ++i) {
             const Row &row = m_rows[size_t(i)];

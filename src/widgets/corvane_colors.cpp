@@ -1,23 +1,13 @@
 #include "widgets/corvane_colors.h"
 
-#include "widgets/theme_manager.h"
-
 #include <algorithm>
 #include <cmath>
 
-namespace CorvaneColors {
-
-QColor spinnerColor()
+const EnumTable<ColorRole, ColorColumns> &enumTableOf(ColorRole)
 {
-    return spinnerColor(ThemeManager::instance().isDarkMode());
+    static const EnumTable<ColorRole, ColorColumns> table("ColorRole", CorvaneColors::table);
+    return table;
 }
-
-QColor spinnerColor(bool dark)
-{
-    return dark ? Qt::white : Qt::black;
-}
-
-} // namespace CorvaneColors
 
 QColor figmaColor(qint64 rgb, double opacity)
 {

@@ -1,198 +1,311 @@
 #pragma once
 
+#include "framework/theme_data.h"
+#include "widgets/color_role.h"
+
 #include <QColor>
 #include <QRgb>
 
-// The colours of the application's look, each named once by its role (32-bit ARGB). Paint code
-// takes its colours from here and from the theme in force (`CorvaneTheme::of`), never writes
-// them.
+#include <iterator>
+
+// The colours of the application's look: one row per role (`ColorRole`, in its order) with its
+// value in the light and in the dark theme. Both themes are built from this table; nothing else
+// writes a colour. A view reads a role from the theme in force (`CorvaneTheme::of`); code that
+// has no view at hand (a factory, a shared decoration) may read a role that is the same in both
+// columns with `fixed`.
 namespace CorvaneColors {
 
-// The brand blue: the standard border, progress bars, links of the service.
-constexpr QRgb brandBlue = 0xFF0088BB;
-// The accent orange: online borders of avatars, tags, tinted icons.
-constexpr QRgb accent = 0xFFFF9944;
-// Highlighted matches and unread counts (drawn bold); not the accent.
-constexpr QRgb highlight = 0xFFFF9800;
-// Disabled elements: the lighter and the stronger grey.
-constexpr QRgb disabled = 0xFFCCCCCC;
-constexpr QRgb disabledStrong = 0xFFAAAAAA;
-// Thin separating lines, the same in both modes.
-constexpr QRgb separator = 0xFFAAAAAA;
+using Row = EnumTable<ColorRole, ColorColumns>::Row;
 
-// Avatar borders: the accent while the person is online, black otherwise; a declined or
-// unanswered attendee's dark red (the standard red 0xFFF44336 with its HSL lightness lowered
-// by 0.1) and the red tint laid over a declined one's picture.
-constexpr QRgb avatarOnline = accent;
-constexpr QRgb avatarOffline = 0xFF000000;
-constexpr QRgb attendeeDarkRed = 0xFFEA1C0D;
-constexpr QRgb attendeeDeclinedTint = 0x19FF0000;
-// Text on an avatar's name tag, the busy dots over a loading picture and the ground under them
-// (white dots need one on a light page).
-constexpr QRgb avatarTagText = 0xFFFFFFFF;
-constexpr QRgb avatarLoadingDots = 0xFFFFFFFF;
-constexpr QRgb avatarLoadingGround = disabled;
-// An empty project pill's prompt ("Pick a project...").
-constexpr QRgb projectBoxEmptyText = 0xFF9E9E9E;
+// A row whose colour does not follow the mode.
+constexpr Row both(ColorRole role, const char *name, QRgb color)
+{
+    return Row{role, name, ColorColumns{color, color}};
+}
 
-// The plain link picture of sites without an icon of their own: black, white in dark mode.
-constexpr QRgb linkIcon = 0xFF000000;
-constexpr QRgb linkIconDark = 0xFFFFFFFF;
+inline constexpr Row table[] = {
+    // The page background and the top bar with its text and icons.
+    {ColorRole::primary, "primary", {0xFFFFFFFF, 0xFFFFFFFF}},
+    {ColorRole::canvas, "canvas", {0xFFFFFFFF, 0xFF222222}},
+    {ColorRole::appBar, "appBar", {0xFFFFFFFF, 0xFF444444}},
+    {ColorRole::appBarText, "appBarText", {0xFF000000, 0xFFFFFFFF}},
+    {ColorRole::divider, "divider", {0xFF9E9E9E, 0xFF616161}},
+    // Disabled text and controls.
+    {ColorRole::disabledText, "disabledText", {0x61000000, 0xFF616161}},
+    {ColorRole::tooltip, "tooltip", {0xE6616161, 0xE6FFFFFF}},
+    {ColorRole::tooltipText, "tooltipText", {0xFFFFFFFF, 0xFF000000}},
+    {ColorRole::button, "button", {0xFF2196F3, 0xFF2196F3}},
+    // The fill of raised buttons (the colour scheme's primary colour in the dark theme).
+    {ColorRole::raisedButton, "raisedButton", {0xFF2196F3, 0xFF2196F3}},
+    // The label of text buttons, and links in Qt's own widgets.
+    {ColorRole::textButton, "textButton", {0xFF2196F3, 0xFF2196F3}},
+    // Tap feedback on tappable surfaces: the wash under the pointer, the wash while pressed,
+    // the ripple that spreads from the press, and the wash of the control with keyboard focus.
+    {ColorRole::hoverWash, "hoverWash", {0x0A000000, 0x0AFFFFFF}},
+    {ColorRole::highlightWash, "highlightWash", {0x66BCBCBC, 0x40CCCCCC}},
+    {ColorRole::splashWash, "splashWash", {0x66C8C8C8, 0x40CCCCCC}},
+    {ColorRole::focusWash, "focusWash", {0x1F000000, 0x1FFFFFFF}},
+    // The surface of dialogs.
+    {ColorRole::dialog, "dialog", {0xFFFFFFFF, 0xFF424242}},
+    // The text cursor, selected text and the selection handles.
+    {ColorRole::cursor, "cursor", {0xFF000000, 0xFFFFFFFF}},
+    {ColorRole::selection, "selection", {0x8003A9F4, 0xFF03A9F4}},
+    {ColorRole::selectionHandle, "selectionHandle", {0xBF2196F3, 0xFF2196F3}},
+    // The colour scheme the controls derive from: filled controls and what is on them.
+    {ColorRole::schemePrimary, "schemePrimary", {0xFF2196F3, 0xFF2196F3}},
+    {ColorRole::schemeOnPrimary, "schemeOnPrimary", {0xFFFFFFFF, 0xFFFFFFFF}},
+    {ColorRole::schemeSecondary, "schemeSecondary", {0xFF2196F3, 0xFF64FFDA}},
+    {ColorRole::schemeOnSecondary, "schemeOnSecondary", {0xFFFFFFFF, 0xFF000000}},
+    {ColorRole::schemeSurface, "schemeSurface", {0xFFFFFFFF, 0xFF424242}},
+    {ColorRole::schemeOnSurface, "schemeOnSurface", {0xFF000000, 0xFFFFFFFF}},
+    {ColorRole::schemeError, "schemeError", {0xFFD32F2F, 0xFFD32F2F}},
+    {ColorRole::schemeOnError, "schemeOnError", {0xFFFFFFFF, 0xFFFFFFFF}},
+    // Text by how strongly it stands out from its ground (`CorvaneTextStyles`): secondary
+    // text and large display type, body text and titles, small labels.
+    {ColorRole::textMedium, "textMedium", {0x8A000000, 0xB3FFFFFF}},
+    {ColorRole::textHigh, "textHigh", {0xDD000000, 0xFFFFFFFF}},
+    {ColorRole::textFull, "textFull", {0xFF000000, 0xFFFFFFFF}},
+    // The outline of an unticked check box or radio button.
+    {ColorRole::checkOutline, "checkOutline", {0x8A000000, 0xB3FFFFFF}},
 
-// The section buttons of the services page, in light and in dark mode.
-constexpr QRgb serviceButton = 0xFFEEEEEE;
-constexpr QRgb serviceButtonDark = 0xFFDDDDDD;
-// The soft shadow under the services button (elevation 2).
-constexpr QRgb serviceButtonShadow = 0x3C000000;
-// The page of a section without a screen of its own; the same light grey in both modes.
-constexpr QRgb placeholderBackground = 0xFFF0F0F0;
-// The error box of the sign-in form: its text and its fill, in light and in dark mode.
-constexpr QRgb signInErrorText = 0xFFFF0000;
-constexpr QRgb signInErrorTextDark = 0xFFFF5555;
-constexpr QRgb signInErrorBox = 0xFFEEEEEE;
-constexpr QRgb signInErrorBoxDark = 0xFF333333;
-// The error line of the profile page's own sign-in form.
-constexpr QRgb profileErrorText = 0xFFFF1744;
-constexpr QRgb profileErrorBox = 0xFFE0E0E0;
-constexpr QRgb profileErrorBoxDark = 0xFF424242;
-// The bar of the display-scale page, which is always light: its numbers and buttons are white.
-constexpr QRgb scaleBar = brandBlue;
-constexpr QRgb scaleBarForeground = 0xFFFFFFFF;
-// The ground behind an open side drawer of a settings page.
-constexpr QRgb drawerScrim = 0x42000000;
-// The outlined border of the sign-in fields; black would vanish on the dark page, so dark mode
-// takes a mid grey.
-constexpr QRgb signInFieldBorder = 0xFF000000;
-constexpr QRgb signInFieldBorderDark = 0xFF9E9E9E;
-// Upload progress in the chat input and in editor upload blocks.
-constexpr QRgb progressColor = brandBlue;
-// The editor's file block: its ground and its name, the same in both modes (the block is
-// light grey on either page); a failed or cancelled upload's ground and name.
-constexpr QRgb fileBlock = 0xFFCCCCCC;
-constexpr QRgb fileBlockText = 0xFF222222;
-constexpr QRgb fileBlockFailed = 0xFFF6C9C6;
-constexpr QRgb fileBlockFailedText = 0xFFB3261E;
-// The box of the chat input and the ground of its attach button, in light and in dark mode.
-constexpr QRgb chatInputBox = 0xFFFFFFFF;
-constexpr QRgb chatInputBoxDark = 0xFF333333;
-// A chat message's bubble when read, in light and in dark mode, and when unread (both modes);
-// its text when read, in light and in dark mode, and when unread.
-constexpr QRgb chatBubble = 0xFFFFFFFF;
-constexpr QRgb chatBubbleDark = 0xFF333333;
-constexpr QRgb chatBubbleUnread = 0xFFFFFFDD;
-constexpr QRgb chatBubbleText = 0xFF000000;
-constexpr QRgb chatBubbleTextDark = 0xFFFFFFFF;
-constexpr QRgb chatBubbleUnreadText = 0xFF000000;
-// The dashed seams between the bubbles of one author's run, and the debug lines under a text.
-constexpr QRgb chatBubbleSeam = 0xFF9E9E9E;
-constexpr QRgb chatBubbleDebugText = 0xFFAAAAAA;
-// The busy dots of a message being saved, in light and in dark mode.
-constexpr QRgb chatBubbleBusy = 0xFF444444;
-constexpr QRgb chatBubbleBusyDark = 0xFFCCCCCC;
-// A message the service refused: the mark and text of its bubble.
-constexpr QRgb chatBubbleFailed = 0xFFD32F2F;
-// The square the editor test draws for its "progress" objects.
-constexpr QRgb progressEmbed = 0xFF4CAF50;
+    // The brand blue: the standard border, progress bars, links of the service.
+    both(ColorRole::brandBlue, "brandBlue", 0xFF0088BB),
+    // The accent orange: tags, tinted icons.
+    both(ColorRole::accent, "accent", 0xFFFF9944),
+    // Highlighted matches and unread counts (drawn bold); not the accent.
+    both(ColorRole::matchHighlight, "matchHighlight", 0xFFFF9800),
+    // Disabled elements: the lighter and the stronger grey.
+    both(ColorRole::disabled, "disabled", 0xFFCCCCCC),
+    both(ColorRole::disabledStrong, "disabledStrong", 0xFFAAAAAA),
+    // Thin separating lines.
+    both(ColorRole::separator, "separator", 0xFFAAAAAA),
+    // White on the brand blue and on the accent (button texts, the tiny text button).
+    both(ColorRole::onBrand, "onBrand", 0xFFFFFFFF),
+    // Plain white surfaces that stay white in dark mode (text pills, the off state of pill
+    // buttons).
+    both(ColorRole::whiteSurface, "whiteSurface", 0xFFFFFFFF),
+    // Busy indicators: by default; quietly in bars and lines; over a line of text (the project
+    // picker's loading line); a progress ring.
+    {ColorRole::spinner, "spinner", {0xFF000000, 0xFFFFFFFF}},
+    both(ColorRole::quietSpinner, "quietSpinner", 0x40000000),
+    both(ColorRole::busyLineSpinner, "busyLineSpinner", 0xFF2196F3),
+    // Upload progress in the chat input and in editor upload blocks, and progress rings.
+    both(ColorRole::progress, "progress", 0xFF0088BB),
+    // The general icon colour; the notification channels' accent.
+    both(ColorRole::generalIcon, "generalIcon", 0xFF00B0DC),
+    // The shadow under a raised button.
+    both(ColorRole::raisedButtonShadow, "raisedButtonShadow", 0x3D000000),
 
-// White on the brand blue and on the accent (button texts, the tiny text button).
-constexpr QRgb onBrand = 0xFFFFFFFF;
-// Plain white surfaces that stay white in dark mode (text pills, the off state of pill buttons).
-constexpr QRgb whiteSurface = 0xFFFFFFFF;
+    // Avatar borders: the accent while the person is online, black otherwise; a declined or
+    // unanswered attendee's dark red (the standard red 0xFFF44336 with its HSL lightness lowered
+    // by 0.1) and the red tint laid over a declined one's picture.
+    both(ColorRole::avatarOnline, "avatarOnline", 0xFFFF9944),
+    both(ColorRole::avatarOffline, "avatarOffline", 0xFF000000),
+    both(ColorRole::attendeeDarkRed, "attendeeDarkRed", 0xFFEA1C0D),
+    both(ColorRole::attendeeDeclinedTint, "attendeeDeclinedTint", 0x19FF0000),
+    // Text on an avatar's name tag, the busy dots over a loading picture and the ground under
+    // them (white dots need one on a light page).
+    both(ColorRole::avatarTagText, "avatarTagText", 0xFFFFFFFF),
+    both(ColorRole::avatarLoadingDots, "avatarLoadingDots", 0xFFFFFFFF),
+    both(ColorRole::avatarLoadingGround, "avatarLoadingGround", 0xFFCCCCCC),
+    // An empty project pill's prompt ("Pick a project...").
+    both(ColorRole::projectBoxEmptyText, "projectBoxEmptyText", 0xFF9E9E9E),
+    // Quiet labels and hints of dialogs ("Last On" of the person card).
+    both(ColorRole::quietLabel, "quietLabel", 0xFFAAAAAA),
+    // The plain link picture of sites without an icon of their own.
+    {ColorRole::linkIcon, "linkIcon", {0xFF000000, 0xFFFFFFFF}},
 
-// Busy dots that sit quietly in bars and lines: black at a quarter.
-constexpr QRgb quietSpinner = 0x40000000;
-// The larger busy dots over a line of text (the project picker's loading line).
-constexpr QRgb busyLineSpinner = 0xFF2196F3;
+    // The section buttons of the services page and the soft shadow under the services button
+    // (elevation 2).
+    {ColorRole::serviceButton, "serviceButton", {0xFFEEEEEE, 0xFFDDDDDD}},
+    both(ColorRole::serviceButtonShadow, "serviceButtonShadow", 0x3C000000),
+    // The page of a section without a screen of its own.
+    both(ColorRole::placeholderBackground, "placeholderBackground", 0xFFF0F0F0),
+    // Count badges: the red of what waits for the user, the orange of what is merely new, the
+    // text on both.
+    both(ColorRole::badgeRed, "badgeRed", 0xFFFF5555),
+    both(ColorRole::badgeOrange, "badgeOrange", 0xFFFF9900),
+    both(ColorRole::badgeText, "badgeText", 0xFFFFFFFF),
+    // The services overlay: its ground, the same blue fully transparent (where its bands fade
+    // out) and the labels of its icons.
+    both(ColorRole::servicesOverlay, "servicesOverlay", 0xFF0088BB),
+    both(ColorRole::servicesOverlayClear, "servicesOverlayClear", 0x000088BB),
+    both(ColorRole::servicesLabel, "servicesLabel", 0xFFFFFFFF),
+    // The outline of the filter bar's project box.
+    {ColorRole::filterProjectBorder, "filterProjectBorder", {0xFFCCCCCC, 0xFF444444}},
+    // The scroll bar of the people grid on the overlay.
+    both(ColorRole::overlayScrollTrack, "overlayScrollTrack", 0x33FFFFFF),
+    both(ColorRole::overlayScrollThumb, "overlayScrollThumb", 0x99FFFFFF),
 
-// The pill of a countdown to a moment.
-constexpr QRgb countdown = 0xFFCC00CC;
+    // The error box of the sign-in form: its text and its fill.
+    {ColorRole::signInErrorText, "signInErrorText", {0xFFFF0000, 0xFFFF5555}},
+    {ColorRole::signInErrorBox, "signInErrorBox", {0xFFEEEEEE, 0xFF333333}},
+    // The error line of the profile page's own sign-in form.
+    both(ColorRole::profileErrorText, "profileErrorText", 0xFFFF1744),
+    {ColorRole::profileErrorBox, "profileErrorBox", {0xFFE0E0E0, 0xFF424242}},
+    // The outlined border of the sign-in fields; black would vanish on the dark page.
+    {ColorRole::signInFieldBorder, "signInFieldBorder", {0xFF000000, 0xFF9E9E9E}},
+    // The bar of the display-scale page, which is always light: its numbers and buttons are
+    // white.
+    both(ColorRole::scaleBar, "scaleBar", 0xFF0088BB),
+    both(ColorRole::scaleBarForeground, "scaleBarForeground", 0xFFFFFFFF),
+    // The ground behind an open side drawer of a settings page.
+    both(ColorRole::drawerScrim, "drawerScrim", 0x42000000),
 
-// The date chooser: the chosen year, month, weekday and day in purple, the current ones in the
-// accent orange, the others in grey; the chosen day's circle in a light and a dark fill.
-constexpr QRgb chooserChosen = 0xFFCC00CC;
-constexpr QRgb chooserCurrent = accent;
-constexpr QRgb chooserOther = 0xFFAAAAAA;
-constexpr QRgb chooserChosenFill = 0xFFF9E5F9;
-constexpr QRgb chooserChosenFillDark = 0xFF5A005A;
-constexpr QRgb chooserChosenTodayFill = 0xFFFFF5ED;
-constexpr QRgb chooserChosenTodayFillDark = 0xFF7C5930;
-// Day numbers of the shown month and of its neighbours, in light and in dark mode.
-constexpr QRgb chooserMonthDay = 0xFF444444;
-constexpr QRgb chooserMonthDayDark = 0xFFCCCCCC;
-constexpr QRgb chooserOtherDay = 0xFFCCCCCC;
-constexpr QRgb chooserOtherDayDark = 0xFF444444;
-// Weekday headers not marked, in light and in dark mode.
-constexpr QRgb chooserWeekday = 0xFF000000;
-constexpr QRgb chooserWeekdayDark = 0xFFAAAAAA;
+    // The ground under the messages of the chat pages and the chat overview, and the title of
+    // a chat page.
+    {ColorRole::chatPageBackground, "chatPageBackground", {0xFFFAFAFA, 0xFF333333}},
+    {ColorRole::chatTitle, "chatTitle", {0xFF000000, 0xFFFFFFFF}},
+    // The surface of a chat channel's title row.
+    {ColorRole::channelTitle, "channelTitle", {0xFFFFFFFF, 0xFF333333}},
+    // The labels of the chat mode bar and its quiet busy mark.
+    both(ColorRole::chatServiceLabel, "chatServiceLabel", 0xFFFFFFFF),
+    both(ColorRole::chatModeBusy, "chatModeBusy", 0xFFAAAAAA),
+    // The short notes on a chat page: their ground and text.
+    both(ColorRole::chatNoteBackground, "chatNoteBackground", 0xE6323232),
+    both(ColorRole::chatNoteText, "chatNoteText", 0xFFFFFFFF),
+    // The box of the chat input and the ground of its attach button; the strip under the input
+    // line (white or black at 30 %).
+    {ColorRole::chatInputBox, "chatInputBox", {0xFFFFFFFF, 0xFF333333}},
+    {ColorRole::chatInputStrip, "chatInputStrip", {0x4DFFFFFF, 0x4D000000}},
+    // A chat message's bubble when read and when unread, its text when read and when unread.
+    {ColorRole::chatBubble, "chatBubble", {0xFFFFFFFF, 0xFF333333}},
+    both(ColorRole::chatBubbleUnread, "chatBubbleUnread", 0xFFFFFFDD),
+    {ColorRole::chatBubbleText, "chatBubbleText", {0xFF000000, 0xFFFFFFFF}},
+    both(ColorRole::chatBubbleUnreadText, "chatBubbleUnreadText", 0xFF000000),
+    // The dashed seams between the bubbles of one author's run, and the debug lines under a
+    // text.
+    both(ColorRole::chatBubbleSeam, "chatBubbleSeam", 0xFF9E9E9E),
+    both(ColorRole::chatBubbleDebugText, "chatBubbleDebugText", 0xFFAAAAAA),
+    // The busy dots of a message being saved.
+    {ColorRole::chatBubbleBusy, "chatBubbleBusy", {0xFF444444, 0xFFCCCCCC}},
+    // A message the service refused: the mark and text of its bubble.
+    both(ColorRole::chatBubbleFailed, "chatBubbleFailed", 0xFFD32F2F),
+    // The editor's file block: its ground and its name (the block is light grey on either
+    // page); a failed or cancelled upload's ground and name.
+    both(ColorRole::fileBlock, "fileBlock", 0xFFCCCCCC),
+    both(ColorRole::fileBlockText, "fileBlockText", 0xFF222222),
+    both(ColorRole::fileBlockFailed, "fileBlockFailed", 0xFFF6C9C6),
+    both(ColorRole::fileBlockFailedText, "fileBlockFailedText", 0xFFB3261E),
+    // The square the editor test draws for its "progress" objects.
+    both(ColorRole::progressEmbed, "progressEmbed", 0xFF4CAF50),
 
-// The wash laid over the window behind a dialog.
-constexpr QRgb dialogBarrier = 0x8A000000;
+    // The pill of a countdown to a moment.
+    both(ColorRole::countdown, "countdown", 0xFFCC00CC),
+    // The date chooser: the chosen year, month, weekday and day in purple, the current ones in
+    // the accent orange, the others in grey; the chosen day's circle, and the chosen day's
+    // when it is today.
+    both(ColorRole::chooserChosen, "chooserChosen", 0xFFCC00CC),
+    both(ColorRole::chooserCurrent, "chooserCurrent", 0xFFFF9944),
+    both(ColorRole::chooserOther, "chooserOther", 0xFFAAAAAA),
+    {ColorRole::chooserChosenFill, "chooserChosenFill", {0xFFF9E5F9, 0xFF5A005A}},
+    {ColorRole::chooserChosenTodayFill, "chooserChosenTodayFill", {0xFFFFF5ED, 0xFF7C5930}},
+    // Day numbers of the shown month and of its neighbours; weekday headers not marked.
+    {ColorRole::chooserMonthDay, "chooserMonthDay", {0xFF444444, 0xFFCCCCCC}},
+    {ColorRole::chooserOtherDay, "chooserOtherDay", {0xFFCCCCCC, 0xFF444444}},
+    {ColorRole::chooserWeekday, "chooserWeekday", {0xFF000000, 0xFFAAAAAA}},
 
-// The floating developer buttons: grey at half strength, white marks.
-constexpr QRgb devButtonBackground = 0x809E9E9E;
-constexpr QRgb devButtonForeground = 0xFFFFFFFF;
-// The text of the refresh-count badge, black on its random light and dark colours alike.
-constexpr QRgb debugBadgeText = 0xFF000000;
+    // The wash laid over the window behind a dialog.
+    both(ColorRole::dialogBarrier, "dialogBarrier", 0x8A000000),
+    // The card of pop-up menus and its shadow.
+    {ColorRole::menuCard, "menuCard", {0xFFFFFFFF, 0xFF333333}},
+    {ColorRole::menuShadow, "menuShadow", {0x80BBBBBB, 0x33000000}},
+    // A menu row that is on (the brand blue at about a tenth), and the text of menu rows.
+    both(ColorRole::menuRowOn, "menuRowOn", 0x190088BB),
+    {ColorRole::menuRowText, "menuRowText", {0xFF777777, 0xFF999999}},
+    // The ground of a side menu: the canvas, translucent over the page.
+    {ColorRole::sideMenu, "sideMenu", {0xEEFFFFFF, 0xEE222222}},
+    // The end time the alarm turn-off dialog offers.
+    both(ColorRole::turnOffUntil, "turnOffUntil", 0xFF2196F3),
+    // The hint of the project picker's search field.
+    both(ColorRole::pickerHint, "pickerHint", 0xFFAAAAAA),
 
-// The default colour of busy indicators: white in dark mode, black in light mode, worked out
-// from the mode at the moment of reading.
-QColor spinnerColor();
-QColor spinnerColor(bool dark);
+    // The floating developer buttons (grey at half strength, white marks) and the text of the
+    // refresh-count badge, black on its random light and dark colours alike.
+    both(ColorRole::devButtonBackground, "devButtonBackground", 0x809E9E9E),
+    both(ColorRole::devButtonForeground, "devButtonForeground", 0xFFFFFFFF),
+    both(ColorRole::debugBadgeText, "debugBadgeText", 0xFF000000),
 
-// The card of pop-up menus, in light and in dark mode.
-constexpr QRgb menuCard = 0xFFFFFFFF;
-constexpr QRgb menuCardDark = 0xFF333333;
-// Quiet labels and hints of dialogs ("Last On" of the person card).
-constexpr QRgb quietLabel = 0xFFAAAAAA;
-// The end time the alarm turn-off dialog offers: the toolkit's standard blue.
-constexpr QRgb turnOffUntil = 0xFF2196F3;
-// A menu row that is on: the brand blue at about a tenth.
-constexpr QRgb menuRowOn = 0x190088BB;
-// The text of menu rows, in light and in dark mode.
-constexpr QRgb menuRowText = 0xFF777777;
-constexpr QRgb menuRowTextDark = 0xFF999999;
-// The translucency of a side menu's ground over the page (of 255).
-constexpr int sideMenuAlpha = 238;
+    // The window's minimise, maximise and close buttons: background and icon in the normal,
+    // pointer-over and pressed states.
+    both(ColorRole::windowButton, "windowButton", 0x00000000),
+    both(ColorRole::windowButtonHover, "windowButtonHover", 0xFF404040),
+    both(ColorRole::windowButtonPressed, "windowButtonPressed", 0xFF202020),
+    {ColorRole::windowButtonIcon, "windowButtonIcon", {0xFF000000, 0xFFFFFFFF}},
+    both(ColorRole::windowButtonIconHover, "windowButtonIconHover", 0xFFFFFFFF),
+    both(ColorRole::windowButtonIconPressed, "windowButtonIconPressed", 0xFFF0F0F0),
 
-// Count badges: the red of what waits for the user, the orange of what is merely new, the text
-// on both.
-constexpr QRgb badgeRed = 0xFFFF5555;
-constexpr QRgb badgeOrange = 0xFFFF9900;
-constexpr QRgb badgeText = 0xFFFFFFFF;
-// The services overlay: its ground (the brand blue) and the labels of its icons.
-constexpr QRgb servicesOverlay = brandBlue;
-constexpr QRgb servicesOverlayClear = 0x000088BB;
-constexpr QRgb servicesLabel = 0xFFFFFFFF;
-// The outline of the filter bar's project box, in light and in dark mode.
-constexpr QRgb filterProjectBorder = 0xFFCCCCCC;
-constexpr QRgb filterProjectBorderDark = 0xFF444444;
-// The surface of a chat channel's title row, in light and in dark mode.
-constexpr QRgb channelTitle = 0xFFFFFFFF;
-constexpr QRgb channelTitleDark = 0xFF333333;
-// The hint of the project picker's search field.
-constexpr QRgb pickerHint = 0xFFAAAAAA;
-// The scroll bar of the people grid on the overlay.
-constexpr QRgb overlayScrollTrack = 0x33FFFFFF;
-constexpr QRgb overlayScrollThumb = 0x99FFFFFF;
+    // Calendar events of every kind: summaries, titles and attendees (black), disabled text
+    // (black at 70 %), an attendee who has not answered or declined (red), the project pill
+    // and the text that stands for a missing project, the corner mark of the memo page, and
+    // the descriptions of meetings with and without the user.
+    both(ColorRole::eventText, "eventText", 0xFF000000),
+    both(ColorRole::eventDisabledText, "eventDisabledText", 0xB3000000),
+    both(ColorRole::eventAttendeeAlert, "eventAttendeeAlert", 0xFFFF0000),
+    both(ColorRole::eventProjectPill, "eventProjectPill", 0x19000000),
+    both(ColorRole::eventNoProject, "eventNoProject", 0x80000000),
+    both(ColorRole::eventThumb, "eventThumb", 0xFFFFAA00),
+    both(ColorRole::eventPendingThumb, "eventPendingThumb", 0x4C8800FF),
+    both(ColorRole::eventMeetingDescription, "eventMeetingDescription", 0xFF888888),
+    both(ColorRole::eventMeetingXDescription, "eventMeetingXDescription", 0xFFAAAAAA),
+    // Each kind of event: the top bar and the panels of its full page, its ground, and the
+    // ground of its chat page (its ground in light mode, black in dark mode).
+    both(ColorRole::memoAppBar, "memoAppBar", 0xFFE6E6B8),
+    both(ColorRole::memoPanel, "memoPanel", 0xFFFFFFCC),
+    both(ColorRole::memoBase, "memoBase", 0xFFFFFFCC),
+    {ColorRole::memoChatPage, "memoChatPage", {0xFFFFFFCC, 0xFF000000}},
+    both(ColorRole::memoXAppBar, "memoXAppBar", 0xFFC5C2A2),
+    both(ColorRole::memoXPanel, "memoXPanel", 0xFFE5E2B2),
+    both(ColorRole::memoXBase, "memoXBase", 0xFFE5E2B2),
+    {ColorRole::memoXChatPage, "memoXChatPage", {0xFFE5E2B2, 0xFF000000}},
+    both(ColorRole::meetingAppBar, "meetingAppBar", 0xFFBDC9EB),
+    both(ColorRole::meetingPanel, "meetingPanel", 0xFFE7EBF8),
+    both(ColorRole::meetingBase, "meetingBase", 0xFFD0E0FF),
+    {ColorRole::meetingChatPage, "meetingChatPage", {0xFFD0E0FF, 0xFF000000}},
+    both(ColorRole::meetingPendingAppBar, "meetingPendingAppBar", 0xFFFFACFF),
+    both(ColorRole::meetingPendingPanel, "meetingPendingPanel", 0xFFFFDEFF),
+    both(ColorRole::meetingPendingBase, "meetingPendingBase", 0xFFFFDDFF),
+    {ColorRole::meetingPendingChatPage, "meetingPendingChatPage", {0xFFFFDDFF, 0xFF000000}},
+    both(ColorRole::meetingXAppBar, "meetingXAppBar", 0xFFD0D0D0),
+    both(ColorRole::meetingXPanel, "meetingXPanel", 0xFFF0F0F0),
+    both(ColorRole::meetingXBase, "meetingXBase", 0xFFEEEEEE),
+    {ColorRole::meetingXChatPage, "meetingXChatPage", {0xFFEEEEEE, 0xFF000000}},
+};
 
-// The chat pages and the chat overview: the ground under the messages, in light and dark
-// mode; the strip under the input line (white or black at 30 %); the short notes on a chat
-// page; the quiet busy mark of the chat mode bar.
-constexpr QRgb chatPageBackground = 0xFFFAFAFA;
-constexpr QRgb chatPageBackgroundDark = 0xFF333333;
-constexpr QRgb chatInputStrip = 0x4DFFFFFF;
-constexpr QRgb chatInputStripDark = 0x4D000000;
-constexpr QRgb chatNoteBackground = 0xE6323232;
-constexpr QRgb chatModeBusy = 0xFFAAAAAA;
+// Every role has its row, at the place of its number, so a role reads its row directly.
+consteval bool inRoleOrder()
+{
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        if (std::size_t(table[i].member) != i)
+            return false;
+    }
+    return std::size(table) == colorRoleCount;
+}
+static_assert(inRoleOrder(), "CorvaneColors::table needs one row per ColorRole, in its order");
+
+constexpr const ColorColumns &columns(ColorRole role)
+{
+    return table[std::size_t(role)].info;
+}
+
+// The role's colour on a light or a dark ground.
+constexpr QRgb column(ColorRole role, Brightness brightness)
+{
+    return brightness == Brightness::dark ? columns(role).dark : columns(role).light;
+}
+
+// The colour of a role that does not follow the mode, for code without a view at hand (a
+// factory, a shared decoration). Reading a role whose columns differ does not compile: such a
+// colour is asked of the theme in force.
+consteval QColor fixed(ColorRole role)
+{
+    const ColorColumns &both = columns(role);
+    if (both.light != both.dark)
+        throw "this role follows the mode: read it from the theme in force";
+    return QColor(qRed(both.light), qGreen(both.light), qBlue(both.light), qAlpha(both.light));
+}
 
 } // namespace CorvaneColors
-
-namespace CorvaneGeneralColors {
-
-// The general icon colour; the notification channels' accent.
-constexpr QRgb icon = 0xFF00B0DC;
-
-} // namespace CorvaneGeneralColors
 
 // The colour that design files write as a 24-bit RGB value and an opacity in percent (0 to
 // 100): the low 24 bits of `rgb` (higher bits are ignored) under the alpha

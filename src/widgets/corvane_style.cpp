@@ -31,13 +31,12 @@ void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     const bool enabled = option->state & State_Enabled;
     const bool on = option->state & State_On;
     const bool partly = option->state & State_NoChange;
-    // Unticked: an outline in the text colour at a little over half; ticked: the theme's
-    // secondary colour with the mark in the colour on it; disabled: the disabled colour.
-    QColor outline = theme.colorScheme.onSurface;
-    outline.setAlphaF(theme.brightness == Brightness::dark ? 0.7f : 0.54f);
-    const QColor fill = enabled ? theme.colorScheme.secondary : theme.disabledColor;
-    if (!enabled)
-        outline = theme.disabledColor;
+    // Unticked: the check outline; ticked: the theme's secondary colour with the mark in the
+    // colour on it; disabled: the disabled colour.
+    const QColor disabled = theme.color(ColorRole::disabledText);
+    const QColor outline = enabled ? theme.color(ColorRole::checkOutline) : disabled;
+    const QColor fill = enabled ? theme.color(ColorRole::schemeSecondary) : disabled;
+
     const double side = std::min(option->rect.width(), option->rect.height()) - 1;
     const QRectF box(option->rect.x() + (option->rect.width() - side) / 2.0,
                      option->rect.y() + (option->rect.height() - side) / 2.0, side, side);
@@ -49,7 +48,7 @@ void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
             painter->setPen(Qt::NoPen);
             painter->setBrush(fill);
             painter->drawRoundedRect(box, 2, 2);
-            QPen mark(theme.colorScheme.onSecondary, std::max(1.5, side / 8));
+            QPen mark(theme.color(ColorRole::schemeOnSecondary), std::max(1.5, side / 8));
             mark.setCapStyle(Qt::SquareCap);
             painter->setPen(mark);
             if (partly) {

@@ -1,6 +1,7 @@
 #include "widgets/corvane_theme.h"
 
 #include "widgets/calendar/calendar_theme.h"
+#include "widgets/corvane_colors.h"
 #include "widgets/corvane_text_styles.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
@@ -11,22 +12,17 @@ namespace {
 
 const QString notoSans = QStringLiteral("Noto Sans");
 
-QColor argb(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 } // namespace
 
 const ThemeData &CorvaneTheme::light()
 {
-    static const ThemeData theme = _initLight();
+    static const ThemeData theme = build(Brightness::light);
     return theme;
 }
 
 const ThemeData &CorvaneTheme::dark()
 {
-    static const ThemeData theme = _initDark();
+    static const ThemeData theme = build(Brightness::dark);
     return theme;
 }
 
@@ -49,6 +45,16 @@ void CorvaneTheme::showIn(QWidget *view, const ThemeData *theme)
     view->setPalette(theme ? theme->palette() : QPalette());
 }
 
+ThemeData CorvaneTheme::withColor(ThemeData base, ColorRole role, const QColor &color)
+{
+    ThemeData theme = std::move(base);
+    QList<QColor> colors = theme.colors();
+    colors[qsizetype(role)] = color;
+    theme.setColors(std::move(colors));
+    theme.setPalette(paletteOf(theme));
+    return theme;
+}
+
 CorvaneTheme::CalendarThemeNotifier &CorvaneTheme::calendarTheme()
 {
     static CalendarThemeNotifier *holder = new CalendarThemeNotifier(&getCalendarTheme());
@@ -57,12 +63,14 @@ CorvaneTheme::CalendarThemeNotifier &CorvaneTheme::calendarTheme()
 
 const CalendarTheme &CorvaneTheme::getCalendarTheme()
 {
-    if (ThemeManager::instance().isDarkMode()) {
-        static const CalendarTheme darkTheme = CalendarTheme::create(true);
-        return darkTheme;
-    }
-    static const CalendarTheme lightTheme = CalendarTheme::create(false);
-    return lightTheme;
+    return calendarThemeOf(forMode(ThemeManager::instance().isDarkMode()));
+}
+
+const CalendarTheme &CorvaneTheme::calendarThemeOf(const ThemeData &theme)
+{
+    static const CalendarTheme lightTheme = CalendarTheme::create(light());
+    static const CalendarTheme darkTheme = CalendarTheme::create(dark());
+    return theme.brightness == Brightness::dark ? darkTheme : lightTheme;
 }
 
 const CalendarTheme &CorvaneTheme::setCalendarTheme()
@@ -72,80 +80,54 @@ const CalendarTheme &CorvaneTheme::setCalendarTheme()
     return theme;
 }
 
-ThemeData CorvaneTheme::_initLight()
+ThemeData CorvaneTheme::build(Brightness brightness)
 {
-    ThemeData base;
-    base.brightness = Brightness::light;
-    base.primaryColor = argb(0xFFFFFFFF);
-    base.canvasColor = argb(0xFFFFFFFF);
-    base.appBarBackground = argb(0xFFFFFFFF);
-    base.appBarForeground = argb(0xFF000000);
-    base.dividerColor = argb(0xFF9E9E9E);
-    base.disabledColor = argb(0x61000000);
-    base.tooltipWaitMs = 2000;
-    base.tooltipBackground = argb(0xE6616161);
-    base.tooltipForeground = argb(0xFFFFFFFF);
-    base.buttonColor = argb(0xFF2196F3);
-    base.raisedButtonBackground = argb(0xFF2196F3);
-    base.textButtonForeground = argb(0xFF2196F3);
-    base.hoverColor = argb(0x0A000000);
-    base.highlightColor = argb(0x66BCBCBC);
-    base.splashColor = argb(0x66C8C8C8);
-    base.focusColor = argb(0x1F000000);
-    base.dialogBackgroundColor = argb(0xFFFFFFFF);
-    base.inputHintFontSize = 17;
-    base.cursorColor = argb(0xFF000000);
-    base.selectionColor = argb(0x8003A9F4);
-    base.selectionHandleColor = argb(0xBF2196F3);
-    base.colorScheme = ColorScheme{Brightness::light, argb(0xFF2196F3), argb(0xFFFFFFFF),
-                                   argb(0xFF2196F3),  argb(0xFFFFFFFF), argb(0xFFFFFFFF),
-                                   argb(0xFF000000),  argb(0xFFD32F2F), argb(0xFFFFFFFF)};
-    base.textTheme = CorvaneTextStyles::textTheme(Brightness::light);
-    // Text on the primary colour, which is white.
-    base.primaryTextTheme = CorvaneTextStyles::textTheme(Brightness::light);
-    return withFontFamily(base);
-}
-
-ThemeData CorvaneTheme::_initDark()
-{
-    ThemeData base;
-    base.brightness = Brightness::dark;
-    base.primaryColor = argb(0xFFFFFFFF);
-    base.canvasColor = argb(0xFF222222);
-    base.appBarBackground = argb(0xFF444444);
-    base.appBarForeground = argb(0xFFFFFFFF);
-    base.dividerColor = argb(0xFF616161);
-    base.disabledColor = argb(0xFF616161);
-    base.tooltipWaitMs = 2000;
-    base.tooltipBackground = argb(0xE6FFFFFF);
-    base.tooltipForeground = argb(0xFF000000);
-    base.buttonColor = argb(0xFF2196F3);
-    // Raised buttons keep the toolkit's own look: the colour scheme's primary colour.
-    base.raisedButtonBackground = std::nullopt;
-    base.textButtonForeground = argb(0xFF2196F3);
-    base.hoverColor = argb(0x0AFFFFFF);
-    base.highlightColor = argb(0x40CCCCCC);
-    base.splashColor = argb(0x40CCCCCC);
-    base.focusColor = argb(0x1FFFFFFF);
-    base.dialogBackgroundColor = argb(0xFF424242);
-    base.inputHintFontSize = 17;
-    base.cursorColor = argb(0xFFFFFFFF);
-    base.selectionColor = argb(0xFF03A9F4);
-    base.selectionHandleColor = argb(0xFF2196F3);
-    base.colorScheme = ColorScheme{Brightness::dark, argb(0xFF2196F3), argb(0xFFFFFFFF),
-                                   argb(0xFF64FFDA), argb(0xFF000000), argb(0xFF424242),
-                                   argb(0xFFFFFFFF), argb(0xFFD32F2F), argb(0xFFFFFFFF)};
-    base.textTheme = CorvaneTextStyles::textTheme(Brightness::dark);
-    // Text on the primary colour, which is white in this theme too.
-    base.primaryTextTheme = CorvaneTextStyles::textTheme(Brightness::light);
-    return withFontFamily(base);
-}
-
-ThemeData CorvaneTheme::withFontFamily(ThemeData base)
-{
-    ThemeData theme = std::move(base);
-    theme.textTheme = theme.textTheme.withFamily(notoSans);
-    theme.primaryTextTheme = theme.primaryTextTheme.withFamily(notoSans);
+    ThemeData theme;
+    theme.brightness = brightness;
+    theme.tooltipWaitMs = 2000;
+    theme.inputHintFontSize = 17;
+    QList<QColor> colors;
+    colors.reserve(qsizetype(colorRoleCount));
+    for (const CorvaneColors::Row &row : CorvaneColors::table)
+        colors.append(QColor::fromRgba(CorvaneColors::column(row.member, brightness)));
+    theme.setColors(std::move(colors));
+    theme.textTheme = CorvaneTextStyles::textTheme(brightness).withFamily(notoSans);
+    // The primary colour is white in both themes: text on it is the light theme's.
+    theme.primaryTextTheme = CorvaneTextStyles::textTheme(Brightness::light).withFamily(notoSans);
+    theme.setPalette(paletteOf(theme));
     TextStyle::setDefaultFamily(*theme.textTheme.bodyMedium().fontFamily);
     return theme;
+}
+
+QPalette CorvaneTheme::paletteOf(const ThemeData &theme)
+{
+    const QColor canvas = theme.color(ColorRole::canvas);
+    const QColor text = theme.textTheme.bodyMedium().colorOr(theme.color(ColorRole::textFull));
+    // Plain controls (combo boxes, scroll bar handles, headers) and entry fields sit a step off
+    // the canvas: lighter on a dark one, darker on a light one.
+    const bool dark = theme.brightness == Brightness::dark;
+    const QColor control = dark ? canvas.lighter(160) : canvas.darker(107);
+    const QColor base = dark ? canvas.lighter(120) : canvas;
+    const QColor alternateBase = dark ? canvas.lighter(140) : canvas.darker(104);
+
+    // Light, midlight, dark, mid and shadow are worked out from the control colour.
+    QPalette palette(control, canvas);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, alternateBase);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, canvas);
+    palette.setColor(QPalette::Highlight, theme.color(ColorRole::selection));
+    palette.setColor(QPalette::HighlightedText, text);
+    palette.setColor(QPalette::Link, theme.color(ColorRole::textButton));
+    palette.setColor(QPalette::LinkVisited, theme.color(ColorRole::textButton));
+    palette.setColor(QPalette::ToolTipBase, theme.color(ColorRole::tooltip));
+    palette.setColor(QPalette::ToolTipText, theme.color(ColorRole::tooltipText));
+    QColor placeholder = text;
+    placeholder.setAlphaF(0.6f);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, theme.color(ColorRole::disabledText));
+    return palette;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/theme_data.h"
 #include "framework/value_notifier.h"
+#include "widgets/color_role.h"
 
 #include <QString>
 
@@ -13,6 +14,9 @@ class QWidget;
 // The application's two themes and the holder of the calendar theme of the current mode.
 // Each theme is built on its first read and kept; switching the mode swaps which one is in
 // force (`ThemeManager`), it never changes a theme.
+//
+// Both are built by one function from the tables: the colours (`CorvaneColors::table`, one
+// column per brightness) and the text styles (`CorvaneTextStyles::table`).
 class CorvaneTheme
 {
 public:
@@ -33,21 +37,30 @@ public:
     // light, say); null lets it follow the mode again.
     static void showIn(QWidget *view, const ThemeData *theme);
 
+    // `base` with `role` in `color`; the palette of Qt's widgets follows.
+    static ThemeData withColor(ThemeData base, ColorRole role, const QColor &color);
+
     // The calendar theme of the current mode, held in a value that notifies its listeners
     // when it is replaced. Made on its first read with `getCalendarTheme()`.
     using CalendarThemeNotifier = ValueNotifier<const CalendarTheme *>;
     static CalendarThemeNotifier &calendarTheme();
 
-    // The light or the dark calendar theme by the current mode (`Settings::isDarkMode`), each
-    // made on first use and kept.
+    // The calendar theme of the current mode (`Settings::isDarkMode`).
     static const CalendarTheme &getCalendarTheme();
+    // The calendar theme in the colours of `theme`'s brightness; one for each brightness, made
+    // on first use and kept.
+    static const CalendarTheme &calendarThemeOf(const ThemeData &theme);
+
     // Makes `calendarTheme()` hold the theme of the current mode (its listeners are notified
     // only when that is another theme than the one it held) and answers it.
     static const CalendarTheme &setCalendarTheme();
 
 private:
-    static ThemeData _initLight();
-    static ThemeData _initDark();
-    // The base theme with every text style in Noto Sans; records the family.
-    static ThemeData withFontFamily(ThemeData base);
+    // The theme of `brightness`: its column of every colour, the text styles on its ground (and
+    // on the primary colour, which is white in both), all in Noto Sans; records the family.
+    static ThemeData build(Brightness brightness);
+    // The palette that Qt's stock widgets (line edits, scroll bars, tooltips) draw with: window
+    // and base in the canvas colour, text in the body text colour, selection, links, tooltips
+    // and disabled text from their roles.
+    static QPalette paletteOf(const ThemeData &theme);
 };

@@ -4,13 +4,7 @@
 
 const BorderSide &cStandardBorder()
 {
-    static const BorderSide border{QColor::fromRgba(CorvaneColors::brandBlue), 3};
-    return border;
-}
-
-const BorderSide &cStandardBorderDark()
-{
-    static const BorderSide border{QColor::fromRgba(CorvaneColors::brandBlue), 3};
+    static const BorderSide border{CorvaneColors::fixed(ColorRole::brandBlue), 3};
     return border;
 }
 
@@ -20,24 +14,9 @@ const BoxDecoration &cStandardBoxDecoration()
     return decoration;
 }
 
-const BoxDecoration &cStandardBoxDecorationDark()
+QList<BoxShadow> cMenuBoxShadow(const ThemeData &theme)
 {
-    static const BoxDecoration decoration{std::nullopt, cStandardBorderDark(), 16, {}};
-    return decoration;
-}
-
-const QList<BoxShadow> &cMenuBoxShadow()
-{
-    static const QList<BoxShadow> shadow{
-        BoxShadow{QColor::fromRgba(0x80BBBBBB), QPointF(0.5, 2), 5, 0}};
-    return shadow;
-}
-
-const QList<BoxShadow> &cMenuBoxShadowDark()
-{
-    static const QList<BoxShadow> shadow{
-        BoxShadow{QColor::fromRgba(0x33000000), QPointF(0.5, 2), 5, 0}};
-    return shadow;
+    return {BoxShadow{theme.color(ColorRole::menuShadow), QPointF(0.5, 2), 5, 0}};
 }
 
 const RoundedRectangleBorder &cDialogShape()

@@ -7,21 +7,20 @@
 
 #include <QList>
 
-// The shared decorations, each made once on first use. Views pick the light or dark one by
-// the mode when they are built.
+class ThemeData;
 
-// The standard border, on all four sides: brand blue, 3 wide; the same in both modes.
+// The shared decorations. Those of one look in both modes are made once on first use; the
+// others are made from the theme they are drawn in.
+
+// The standard border, on all four sides: brand blue, 3 wide.
 const BorderSide &cStandardBorder();
-const BorderSide &cStandardBorderDark();
 
 // The standard border with corners of radius 16; no fill, no shadow.
 const BoxDecoration &cStandardBoxDecoration();
-const BoxDecoration &cStandardBoxDecorationDark();
 
-// The shadow of pop-up menu cards: grey 0xFFBBBBBB at 50 % (light) or black at 20 % (dark),
+// The shadow of pop-up menu cards in `theme`'s menu shadow colour (`ColorRole::menuShadow`):
 // offset (0.5, 2), blur radius 5, no spread.
-const QList<BoxShadow> &cMenuBoxShadow();
-const QList<BoxShadow> &cMenuBoxShadowDark();
+QList<BoxShadow> cMenuBoxShadow(const ThemeData &theme);
 
-// The shape of dialogs: corners of radius 20, no outline; one for both modes.
+// The shape of dialogs: corners of radius 20, no outline.
 const RoundedRectangleBorder &cDialogShape();

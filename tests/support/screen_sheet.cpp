@@ -47,5 +47,5 @@ void ScreenSheet::addCaption(const QString &caption)
 void ScreenSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::canvas));
 }

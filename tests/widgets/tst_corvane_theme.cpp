@@ -16,54 +16,184 @@ class TestCorvaneTheme : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void namedColours_data()
+    // The look as it was when the colours became one table: every role of both themes keeps
+    // the colour it had.
+    void everyRoleKeepsItsColours_data()
     {
-        QTest::addColumn<QColor>("actual");
-        QTest::addColumn<quint32>("expected");
-        const auto row = [](const char *name, const QColor &actual, quint32 expected) {
-            QTest::newRow(name) << actual << expected;
+        QTest::addColumn<int>("role");
+        QTest::addColumn<quint32>("light");
+        QTest::addColumn<quint32>("dark");
+        struct Row
+        {
+            ColorRole role;
+            quint32 light;
+            quint32 dark;
         };
-        const ThemeData &light = CorvaneTheme::light();
-        row("light primary", light.primaryColor, 0xFFFFFFFF);
-        row("light canvas", light.canvasColor, 0xFFFFFFFF);
-        row("light top bar", light.appBarBackground, 0xFFFFFFFF);
-        row("light top bar text", light.appBarForeground, 0xFF000000);
-        row("light divider", light.dividerColor, 0xFF9E9E9E);
-        row("light button", light.buttonColor, 0xFF2196F3);
-        row("light raised button", light.raisedButtonBackground.value_or(QColor()), 0xFF2196F3);
-        row("light text button", light.textButtonForeground, 0xFF2196F3);
-        row("light cursor", light.cursorColor, 0xFF000000);
-        row("light selection", light.selectionColor, 0x8003A9F4);
-        row("light selection handles", light.selectionHandleColor, 0xBF2196F3);
-        const ThemeData &dark = CorvaneTheme::dark();
-        row("dark primary", dark.primaryColor, 0xFFFFFFFF);
-        row("dark canvas", dark.canvasColor, 0xFF222222);
-        row("dark top bar", dark.appBarBackground, 0xFF444444);
-        row("dark top bar text", dark.appBarForeground, 0xFFFFFFFF);
-        row("dark divider", dark.dividerColor, 0xFF616161);
-        row("dark disabled", dark.disabledColor, 0xFF616161);
-        row("dark button", dark.buttonColor, 0xFF2196F3);
-        row("dark text button", dark.textButtonForeground, 0xFF2196F3);
-        row("dark cursor", dark.cursorColor, 0xFFFFFFFF);
-        row("dark selection", dark.selectionColor, 0xFF03A9F4);
-        row("dark selection handles", dark.selectionHandleColor, 0xFF2196F3);
-        row("service button", QColor::fromRgba(CorvaneColors::serviceButton), 0xFFEEEEEE);
-        row("service button dark", QColor::fromRgba(CorvaneColors::serviceButtonDark), 0xFFDDDDDD);
-        row("progress", QColor::fromRgba(CorvaneColors::progressColor), 0xFF0088BB);
-        row("general icon", QColor::fromRgba(CorvaneGeneralColors::icon), 0xFF00B0DC);
-        row("spinner light", CorvaneColors::spinnerColor(false), 0xFF000000);
-        row("spinner dark", CorvaneColors::spinnerColor(true), 0xFFFFFFFF);
-        row("standard border", cStandardBorder().color, 0xFF0088BB);
-        row("standard border dark", cStandardBorderDark().color, 0xFF0088BB);
-        row("menu shadow", cMenuBoxShadow().value(0).color, 0x80BBBBBB);
-        row("menu shadow dark", cMenuBoxShadowDark().value(0).color, 0x33000000);
+        const Row rows[] = {
+            {ColorRole::primary, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::canvas, 0xFFFFFFFF, 0xFF222222},
+            {ColorRole::appBar, 0xFFFFFFFF, 0xFF444444},
+            {ColorRole::appBarText, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::divider, 0xFF9E9E9E, 0xFF616161},
+            {ColorRole::disabledText, 0x61000000, 0xFF616161},
+            {ColorRole::tooltip, 0xE6616161, 0xE6FFFFFF},
+            {ColorRole::tooltipText, 0xFFFFFFFF, 0xFF000000},
+            {ColorRole::button, 0xFF2196F3, 0xFF2196F3},
+            {ColorRole::raisedButton, 0xFF2196F3, 0xFF2196F3},
+            {ColorRole::textButton, 0xFF2196F3, 0xFF2196F3},
+            {ColorRole::hoverWash, 0x0A000000, 0x0AFFFFFF},
+            {ColorRole::highlightWash, 0x66BCBCBC, 0x40CCCCCC},
+            {ColorRole::splashWash, 0x66C8C8C8, 0x40CCCCCC},
+            {ColorRole::focusWash, 0x1F000000, 0x1FFFFFFF},
+            {ColorRole::dialog, 0xFFFFFFFF, 0xFF424242},
+            {ColorRole::cursor, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::selection, 0x8003A9F4, 0xFF03A9F4},
+            {ColorRole::selectionHandle, 0xBF2196F3, 0xFF2196F3},
+            {ColorRole::schemePrimary, 0xFF2196F3, 0xFF2196F3},
+            {ColorRole::schemeOnPrimary, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::schemeSecondary, 0xFF2196F3, 0xFF64FFDA},
+            {ColorRole::schemeOnSecondary, 0xFFFFFFFF, 0xFF000000},
+            {ColorRole::schemeSurface, 0xFFFFFFFF, 0xFF424242},
+            {ColorRole::schemeOnSurface, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::schemeError, 0xFFD32F2F, 0xFFD32F2F},
+            {ColorRole::schemeOnError, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::textMedium, 0x8A000000, 0xB3FFFFFF},
+            {ColorRole::textHigh, 0xDD000000, 0xFFFFFFFF},
+            {ColorRole::textFull, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::checkOutline, 0x8A000000, 0xB3FFFFFF},
+            {ColorRole::brandBlue, 0xFF0088BB, 0xFF0088BB},
+            {ColorRole::accent, 0xFFFF9944, 0xFFFF9944},
+            {ColorRole::matchHighlight, 0xFFFF9800, 0xFFFF9800},
+            {ColorRole::disabled, 0xFFCCCCCC, 0xFFCCCCCC},
+            {ColorRole::disabledStrong, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::separator, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::onBrand, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::whiteSurface, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::spinner, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::quietSpinner, 0x40000000, 0x40000000},
+            {ColorRole::busyLineSpinner, 0xFF2196F3, 0xFF2196F3},
+            {ColorRole::progress, 0xFF0088BB, 0xFF0088BB},
+            {ColorRole::generalIcon, 0xFF00B0DC, 0xFF00B0DC},
+            {ColorRole::raisedButtonShadow, 0x3D000000, 0x3D000000},
+            {ColorRole::avatarOnline, 0xFFFF9944, 0xFFFF9944},
+            {ColorRole::avatarOffline, 0xFF000000, 0xFF000000},
+            {ColorRole::attendeeDarkRed, 0xFFEA1C0D, 0xFFEA1C0D},
+            {ColorRole::attendeeDeclinedTint, 0x19FF0000, 0x19FF0000},
+            {ColorRole::avatarTagText, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::avatarLoadingDots, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::avatarLoadingGround, 0xFFCCCCCC, 0xFFCCCCCC},
+            {ColorRole::projectBoxEmptyText, 0xFF9E9E9E, 0xFF9E9E9E},
+            {ColorRole::quietLabel, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::linkIcon, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::serviceButton, 0xFFEEEEEE, 0xFFDDDDDD},
+            {ColorRole::serviceButtonShadow, 0x3C000000, 0x3C000000},
+            {ColorRole::placeholderBackground, 0xFFF0F0F0, 0xFFF0F0F0},
+            {ColorRole::badgeRed, 0xFFFF5555, 0xFFFF5555},
+            {ColorRole::badgeOrange, 0xFFFF9900, 0xFFFF9900},
+            {ColorRole::badgeText, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::servicesOverlay, 0xFF0088BB, 0xFF0088BB},
+            {ColorRole::servicesOverlayClear, 0x000088BB, 0x000088BB},
+            {ColorRole::servicesLabel, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::filterProjectBorder, 0xFFCCCCCC, 0xFF444444},
+            {ColorRole::overlayScrollTrack, 0x33FFFFFF, 0x33FFFFFF},
+            {ColorRole::overlayScrollThumb, 0x99FFFFFF, 0x99FFFFFF},
+            {ColorRole::signInErrorText, 0xFFFF0000, 0xFFFF5555},
+            {ColorRole::signInErrorBox, 0xFFEEEEEE, 0xFF333333},
+            {ColorRole::profileErrorText, 0xFFFF1744, 0xFFFF1744},
+            {ColorRole::profileErrorBox, 0xFFE0E0E0, 0xFF424242},
+            {ColorRole::signInFieldBorder, 0xFF000000, 0xFF9E9E9E},
+            {ColorRole::scaleBar, 0xFF0088BB, 0xFF0088BB},
+            {ColorRole::scaleBarForeground, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::drawerScrim, 0x42000000, 0x42000000},
+            {ColorRole::chatPageBackground, 0xFFFAFAFA, 0xFF333333},
+            {ColorRole::chatTitle, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::channelTitle, 0xFFFFFFFF, 0xFF333333},
+            {ColorRole::chatServiceLabel, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::chatModeBusy, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::chatNoteBackground, 0xE6323232, 0xE6323232},
+            {ColorRole::chatNoteText, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::chatInputBox, 0xFFFFFFFF, 0xFF333333},
+            {ColorRole::chatInputStrip, 0x4DFFFFFF, 0x4D000000},
+            {ColorRole::chatBubble, 0xFFFFFFFF, 0xFF333333},
+            {ColorRole::chatBubbleUnread, 0xFFFFFFDD, 0xFFFFFFDD},
+            {ColorRole::chatBubbleText, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::chatBubbleUnreadText, 0xFF000000, 0xFF000000},
+            {ColorRole::chatBubbleSeam, 0xFF9E9E9E, 0xFF9E9E9E},
+            {ColorRole::chatBubbleDebugText, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::chatBubbleBusy, 0xFF444444, 0xFFCCCCCC},
+            {ColorRole::chatBubbleFailed, 0xFFD32F2F, 0xFFD32F2F},
+            {ColorRole::fileBlock, 0xFFCCCCCC, 0xFFCCCCCC},
+            {ColorRole::fileBlockText, 0xFF222222, 0xFF222222},
+            {ColorRole::fileBlockFailed, 0xFFF6C9C6, 0xFFF6C9C6},
+            {ColorRole::fileBlockFailedText, 0xFFB3261E, 0xFFB3261E},
+            {ColorRole::progressEmbed, 0xFF4CAF50, 0xFF4CAF50},
+            {ColorRole::countdown, 0xFFCC00CC, 0xFFCC00CC},
+            {ColorRole::chooserChosen, 0xFFCC00CC, 0xFFCC00CC},
+            {ColorRole::chooserCurrent, 0xFFFF9944, 0xFFFF9944},
+            {ColorRole::chooserOther, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::chooserChosenFill, 0xFFF9E5F9, 0xFF5A005A},
+            {ColorRole::chooserChosenTodayFill, 0xFFFFF5ED, 0xFF7C5930},
+            {ColorRole::chooserMonthDay, 0xFF444444, 0xFFCCCCCC},
+            {ColorRole::chooserOtherDay, 0xFFCCCCCC, 0xFF444444},
+            {ColorRole::chooserWeekday, 0xFF000000, 0xFFAAAAAA},
+            {ColorRole::dialogBarrier, 0x8A000000, 0x8A000000},
+            {ColorRole::menuCard, 0xFFFFFFFF, 0xFF333333},
+            {ColorRole::menuShadow, 0x80BBBBBB, 0x33000000},
+            {ColorRole::menuRowOn, 0x190088BB, 0x190088BB},
+            {ColorRole::menuRowText, 0xFF777777, 0xFF999999},
+            {ColorRole::sideMenu, 0xEEFFFFFF, 0xEE222222},
+            {ColorRole::turnOffUntil, 0xFF2196F3, 0xFF2196F3},
+            {ColorRole::pickerHint, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::devButtonBackground, 0x809E9E9E, 0x809E9E9E},
+            {ColorRole::devButtonForeground, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::debugBadgeText, 0xFF000000, 0xFF000000},
+            {ColorRole::windowButton, 0x00000000, 0x00000000},
+            {ColorRole::windowButtonHover, 0xFF404040, 0xFF404040},
+            {ColorRole::windowButtonPressed, 0xFF202020, 0xFF202020},
+            {ColorRole::windowButtonIcon, 0xFF000000, 0xFFFFFFFF},
+            {ColorRole::windowButtonIconHover, 0xFFFFFFFF, 0xFFFFFFFF},
+            {ColorRole::windowButtonIconPressed, 0xFFF0F0F0, 0xFFF0F0F0},
+            {ColorRole::eventText, 0xFF000000, 0xFF000000},
+            {ColorRole::eventDisabledText, 0xB3000000, 0xB3000000},
+            {ColorRole::eventAttendeeAlert, 0xFFFF0000, 0xFFFF0000},
+            {ColorRole::eventProjectPill, 0x19000000, 0x19000000},
+            {ColorRole::eventNoProject, 0x80000000, 0x80000000},
+            {ColorRole::eventThumb, 0xFFFFAA00, 0xFFFFAA00},
+            {ColorRole::eventPendingThumb, 0x4C8800FF, 0x4C8800FF},
+            {ColorRole::eventMeetingDescription, 0xFF888888, 0xFF888888},
+            {ColorRole::eventMeetingXDescription, 0xFFAAAAAA, 0xFFAAAAAA},
+            {ColorRole::memoAppBar, 0xFFE6E6B8, 0xFFE6E6B8},
+            {ColorRole::memoPanel, 0xFFFFFFCC, 0xFFFFFFCC},
+            {ColorRole::memoBase, 0xFFFFFFCC, 0xFFFFFFCC},
+            {ColorRole::memoChatPage, 0xFFFFFFCC, 0xFF000000},
+            {ColorRole::memoXAppBar, 0xFFC5C2A2, 0xFFC5C2A2},
+            {ColorRole::memoXPanel, 0xFFE5E2B2, 0xFFE5E2B2},
+            {ColorRole::memoXBase, 0xFFE5E2B2, 0xFFE5E2B2},
+            {ColorRole::memoXChatPage, 0xFFE5E2B2, 0xFF000000},
+            {ColorRole::meetingAppBar, 0xFFBDC9EB, 0xFFBDC9EB},
+            {ColorRole::meetingPanel, 0xFFE7EBF8, 0xFFE7EBF8},
+            {ColorRole::meetingBase, 0xFFD0E0FF, 0xFFD0E0FF},
+            {ColorRole::meetingChatPage, 0xFFD0E0FF, 0xFF000000},
+            {ColorRole::meetingPendingAppBar, 0xFFFFACFF, 0xFFFFACFF},
+            {ColorRole::meetingPendingPanel, 0xFFFFDEFF, 0xFFFFDEFF},
+            {ColorRole::meetingPendingBase, 0xFFFFDDFF, 0xFFFFDDFF},
+            {ColorRole::meetingPendingChatPage, 0xFFFFDDFF, 0xFF000000},
+            {ColorRole::meetingXAppBar, 0xFFD0D0D0, 0xFFD0D0D0},
+            {ColorRole::meetingXPanel, 0xFFF0F0F0, 0xFFF0F0F0},
+            {ColorRole::meetingXBase, 0xFFEEEEEE, 0xFFEEEEEE},
+            {ColorRole::meetingXChatPage, 0xFFEEEEEE, 0xFF000000},
+        };
+        for (const Row &row : rows)
+            QTest::newRow(qPrintable(enumName(row.role))) << int(row.role) << row.light << row.dark;
     }
 
-    void namedColours()
+    void everyRoleKeepsItsColours()
     {
-        QFETCH(QColor, actual);
-        QFETCH(quint32, expected);
-        QCOMPARE(actual.rgba(), QRgb(expected));
+        QFETCH(int, role);
+        QFETCH(quint32, light);
+        QFETCH(quint32, dark);
+        QCOMPARE(CorvaneTheme::light().color(ColorRole(role)).rgba(), QRgb(light));
+        QCOMPARE(CorvaneTheme::dark().color(ColorRole(role)).rgba(), QRgb(dark));
     }
 
     void themeSettings()
@@ -74,8 +204,9 @@ private Q_SLOTS:
         }
         QVERIFY(!ThemeDataEx::isDark(CorvaneTheme::light()));
         QVERIFY(ThemeDataEx::isDark(CorvaneTheme::dark()));
-        // The dark theme's raised buttons keep the toolkit's look.
-        QVERIFY(!CorvaneTheme::dark().raisedButtonBackground);
+        // The dark theme's raised buttons keep the toolkit's look: the scheme's primary colour.
+        QCOMPARE(CorvaneTheme::dark().color(ColorRole::raisedButton),
+                 CorvaneTheme::dark().color(ColorRole::schemePrimary));
         // Built once: every read answers the same theme.
         QCOMPARE(&CorvaneTheme::light(), &CorvaneTheme::light());
         QCOMPARE(&CorvaneTheme::dark(), &CorvaneTheme::dark());
@@ -83,6 +214,14 @@ private Q_SLOTS:
         // The palette of Qt's own widgets follows the theme.
         QCOMPARE(CorvaneTheme::dark().palette().color(QPalette::Window).rgba(), 0xFF222222u);
         QCOMPARE(CorvaneTheme::light().palette().color(QPalette::Highlight).rgba(), 0x8003A9F4u);
+        // A theme with another colour makes its palette anew: a translucent canvas (the side
+        // drawer's) lets the page show through Qt's own widgets too.
+        const ThemeData drawer = CorvaneTheme::withColor(CorvaneTheme::dark(), ColorRole::canvas,
+                                                         QColor::fromRgba(0xEE222222));
+        QCOMPARE(drawer.color(ColorRole::canvas).rgba(), 0xEE222222u);
+        QCOMPARE(drawer.palette().color(QPalette::Window).rgba(), 0xEE222222u);
+        QCOMPARE(drawer.palette().color(QPalette::Base).alpha(), 0xEE);
+        QCOMPARE(drawer.color(ColorRole::divider), CorvaneTheme::dark().color(ColorRole::divider));
     }
 
     void figmaColorTruncatesTheOpacity_data()
@@ -108,26 +247,26 @@ private Q_SLOTS:
 
     void decorations()
     {
-        // The standard border does not change with the mode.
-        QCOMPARE(cStandardBorder(), cStandardBorderDark());
+        QCOMPARE(cStandardBorder().color.rgba(), 0xFF0088BBu);
         QCOMPARE(cStandardBorder().width, 3.0);
-        for (const BoxDecoration *box :
-             {&cStandardBoxDecoration(), &cStandardBoxDecorationDark()}) {
-            QCOMPARE(box->borderRadius, 16.0);
-            QVERIFY(!box->color);
-            QVERIFY(box->boxShadow.isEmpty());
-            QCOMPARE(box->border, std::optional(cStandardBorder()));
-        }
-        for (const QList<BoxShadow> *shadow : {&cMenuBoxShadow(), &cMenuBoxShadowDark()}) {
-            QCOMPARE(shadow->size(), 1);
-            QCOMPARE(shadow->first().offset, QPointF(0.5, 2));
-            QCOMPARE(shadow->first().blurRadius, 5.0);
-            QCOMPARE(shadow->first().spreadRadius, 0.0);
+        const BoxDecoration &box = cStandardBoxDecoration();
+        QCOMPARE(box.borderRadius, 16.0);
+        QVERIFY(!box.color);
+        QVERIFY(box.boxShadow.isEmpty());
+        QCOMPARE(box.border, std::optional(cStandardBorder()));
+        // The menu shadow is the theme's: grey on the light ground, black on the dark one.
+        for (const ThemeData *theme : {&CorvaneTheme::light(), &CorvaneTheme::dark()}) {
+            const QList<BoxShadow> shadow = cMenuBoxShadow(*theme);
+            QCOMPARE(shadow.size(), 1);
+            QCOMPARE(shadow.first().color, theme->color(ColorRole::menuShadow));
+            QCOMPARE(shadow.first().offset, QPointF(0.5, 2));
+            QCOMPARE(shadow.first().blurRadius, 5.0);
+            QCOMPARE(shadow.first().spreadRadius, 0.0);
         }
         QCOMPARE(cDialogShape().radius, 20.0);
         QVERIFY(!cDialogShape().side);
         // Made once.
-        QCOMPARE(&cMenuBoxShadow(), &cMenuBoxShadow());
+        QCOMPARE(&cStandardBoxDecoration(), &cStandardBoxDecoration());
     }
 
     void textStylesComeFromTheOneTableInNotoSans()
@@ -167,19 +306,6 @@ private Q_SLOTS:
     {
         CorvaneStyle style;
         QCOMPARE(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay), 2000);
-    }
-
-    void spinnerColourFollowsTheModeAtTheMomentOfReading()
-    {
-        ThemeFixture themes;
-        QCOMPARE(CorvaneColors::spinnerColor(), QColor(Qt::black));
-        // The mode follows the system: the platform's brightness is read each time.
-        themes.brightness().setDark(true);
-        QCOMPARE(CorvaneColors::spinnerColor(), QColor(Qt::white));
-        themes.brightness().setDark(false);
-        QCOMPARE(CorvaneColors::spinnerColor(), QColor(Qt::black));
-        themes.setDark(true);
-        QCOMPARE(CorvaneColors::spinnerColor(), QColor(Qt::white));
     }
 };
 

@@ -28,7 +28,7 @@ public:
     {
         if (!cachedCanvas) {
             ++drawn;
-            cachedCanvas = CorvaneTheme::of(this).canvasColor.rgba();
+            cachedCanvas = CorvaneTheme::of(this).color(ColorRole::canvas).rgba();
         }
         return *cachedCanvas;
     }

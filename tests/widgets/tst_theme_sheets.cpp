@@ -47,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
+        painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::canvas));
     }
 };
 
@@ -117,7 +117,8 @@ public:
     }
 };
 
-// One named colour: a swatch with its name and value.
+// One named colour: a swatch with its name and value; a role's colour in the theme it is
+// shown in.
 class SheetSwatch : public WatchingWidget
 {
     Q_OBJECT
@@ -127,11 +128,18 @@ public:
     {
         setFixedSize(200, 44);
     }
+    explicit SheetSwatch(ColorRole role, QWidget *parent = nullptr)
+        : SheetSwatch(enumName(role), QColor(), parent)
+    {
+        m_role = role;
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         const ThemeData &theme = CorvaneTheme::of(this);
+        if (m_role)
+            m_color = theme.color(*m_role);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF swatch(1, 4, 36, 36);
@@ -140,7 +148,7 @@ protected:
         painter.fillRect(QRectF(swatch.topLeft(), swatch.size() / 2), Qt::white);
         painter.fillRect(QRectF(swatch.center(), swatch.size() / 2), Qt::white);
         painter.fillRect(swatch, m_color);
-        painter.setPen(QPen(theme.dividerColor, 0.5));
+        painter.setPen(QPen(theme.color(ColorRole::divider), 0.5));
         painter.drawRect(swatch);
         painter.setFont(theme.textTheme.bodySmall().font());
         painter.setPen(theme.textTheme.bodyMedium().colorOr(Qt::black));
@@ -154,6 +162,7 @@ protected:
 private:
     QString m_name;
     QColor m_color;
+    std::optional<ColorRole> m_role;
 };
 
 // The shared decorations and the five event themes, drawn as the screens will use them.
@@ -170,7 +179,6 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const ThemeData &theme = CorvaneTheme::of(this);
-        const bool dark = theme.brightness == Brightness::dark;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const auto caption = [&](const QRectF &box, const QString &text) {
@@ -182,20 +190,20 @@ protected:
 
         // The standard box, a menu card with its shadow, a dialog shape.
         const QRectF box(8, 8, 150, 90);
-        (dark ? cStandardBoxDecorationDark() : cStandardBoxDecoration()).paint(painter, box);
+        cStandardBoxDecoration().paint(painter, box);
         caption(box, QStringLiteral("cStandardBoxDecoration"));
 
         const QRectF card(190, 8, 150, 90);
         BoxDecoration menu;
-        menu.color = dark ? QColor::fromRgba(0xFF333333) : QColor(Qt::white);
+        menu.color = theme.color(ColorRole::menuCard);
         menu.borderRadius = 8;
-        menu.boxShadow = dark ? cMenuBoxShadowDark() : cMenuBoxShadow();
+        menu.boxShadow = cMenuBoxShadow(theme);
         menu.paint(painter, card);
         caption(card, QStringLiteral("cMenuBoxShadow"));
 
         const QRectF dialog(372, 8, 150, 90);
-        painter.fillPath(cDialogShape().path(dialog), theme.appBarBackground);
-        painter.setPen(QPen(theme.dividerColor, 0.5));
+        painter.fillPath(cDialogShape().path(dialog), theme.color(ColorRole::appBar));
+        painter.setPen(QPen(theme.color(ColorRole::divider), 0.5));
         painter.drawPath(cDialogShape().path(dialog));
         caption(dialog, QStringLiteral("cDialogShape"));
 
@@ -262,30 +270,28 @@ public:
         column->addWidget(new SheetText(QStringLiteral("Colours"), TextRole::headlineMedium));
         const ThemeData &theme = CorvaneTheme::forMode(dark);
         const QList<QPair<QString, QColor>> colours{
-            {QStringLiteral("canvas"), theme.canvasColor},
-            {QStringLiteral("top bar"), theme.appBarBackground},
-            {QStringLiteral("top bar text"), theme.appBarForeground},
-            {QStringLiteral("divider"), theme.dividerColor},
-            {QStringLiteral("disabled"), theme.disabledColor},
-            {QStringLiteral("button"), theme.buttonColor},
-            {QStringLiteral("text button"), theme.textButtonForeground},
-            {QStringLiteral("cursor"), theme.cursorColor},
-            {QStringLiteral("selection"), theme.selectionColor},
-            {QStringLiteral("selection handles"), theme.selectionHandleColor},
-            {QStringLiteral("tooltip"), theme.tooltipBackground},
-            {QStringLiteral("scheme primary"), theme.colorScheme.primary},
-            {QStringLiteral("brandBlue"), QColor::fromRgba(CorvaneColors::brandBlue)},
-            {QStringLiteral("accent"), QColor::fromRgba(CorvaneColors::accent)},
-            {QStringLiteral("highlight"), QColor::fromRgba(CorvaneColors::highlight)},
-            {QStringLiteral("disabled grey"), QColor::fromRgba(CorvaneColors::disabled)},
-            {QStringLiteral("disabledStrong"), QColor::fromRgba(CorvaneColors::disabledStrong)},
-            {QStringLiteral("separator"), QColor::fromRgba(CorvaneColors::separator)},
-            {QStringLiteral("serviceButton"),
-             QColor::fromRgba(dark ? CorvaneColors::serviceButtonDark
-                                   : CorvaneColors::serviceButton)},
-            {QStringLiteral("progressColor"), QColor::fromRgba(CorvaneColors::progressColor)},
-            {QStringLiteral("spinnerColor"), CorvaneColors::spinnerColor(dark)},
-            {QStringLiteral("general icon"), QColor::fromRgba(CorvaneGeneralColors::icon)},
+            {QStringLiteral("canvas"), theme.color(ColorRole::canvas)},
+            {QStringLiteral("top bar"), theme.color(ColorRole::appBar)},
+            {QStringLiteral("top bar text"), theme.color(ColorRole::appBarText)},
+            {QStringLiteral("divider"), theme.color(ColorRole::divider)},
+            {QStringLiteral("disabled"), theme.color(ColorRole::disabledText)},
+            {QStringLiteral("button"), theme.color(ColorRole::button)},
+            {QStringLiteral("text button"), theme.color(ColorRole::textButton)},
+            {QStringLiteral("cursor"), theme.color(ColorRole::cursor)},
+            {QStringLiteral("selection"), theme.color(ColorRole::selection)},
+            {QStringLiteral("selection handles"), theme.color(ColorRole::selectionHandle)},
+            {QStringLiteral("tooltip"), theme.color(ColorRole::tooltip)},
+            {QStringLiteral("scheme primary"), theme.color(ColorRole::schemePrimary)},
+            {QStringLiteral("brandBlue"), CorvaneColors::fixed(ColorRole::brandBlue)},
+            {QStringLiteral("accent"), CorvaneColors::fixed(ColorRole::accent)},
+            {QStringLiteral("highlight"), CorvaneColors::fixed(ColorRole::matchHighlight)},
+            {QStringLiteral("disabled grey"), CorvaneColors::fixed(ColorRole::disabled)},
+            {QStringLiteral("disabledStrong"), CorvaneColors::fixed(ColorRole::disabledStrong)},
+            {QStringLiteral("separator"), CorvaneColors::fixed(ColorRole::separator)},
+            {QStringLiteral("serviceButton"), theme.color(ColorRole::serviceButton)},
+            {QStringLiteral("progressColor"), CorvaneColors::fixed(ColorRole::progress)},
+            {QStringLiteral("spinnerColor"), theme.color(ColorRole::spinner)},
+            {QStringLiteral("general icon"), CorvaneColors::fixed(ColorRole::generalIcon)},
             {QStringLiteral("figmaColor(0, 50)"), figmaColor(0, 50)},
             {QStringLiteral("figmaColor(0x0088BB, 70)"), figmaColor(0x0088BB, 70)},
         };
@@ -298,6 +304,30 @@ public:
         column->addWidget(
             new SheetText(QStringLiteral("Decorations and event themes"), TextRole::titleLarge));
         column->addWidget(new DecorationsStrip);
+    }
+};
+
+// Every colour role of the table, named, in the theme the sheet is shown in.
+class ColourRolesSheet : public SheetPage
+{
+    Q_OBJECT
+public:
+    explicit ColourRolesSheet(QWidget *parent = nullptr) : SheetPage(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
+        column->addWidget(new SheetText(QStringLiteral("Colour roles"), TextRole::headlineMedium));
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(16);
+        // Three wide columns: the longest role names fit.
+        const QList<ColorRole> &roles = enumTable<ColorRole>().all();
+        for (int i = 0; i < roles.size(); ++i) {
+            auto *swatch = new SheetSwatch(roles[i]);
+            swatch->setFixedWidth(280);
+            grid->addWidget(swatch, i / 3, i % 3);
+        }
+
+        column->addLayout(grid);
     }
 };
 
@@ -323,7 +353,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 17, 17);
-        painter.fillPath(path, QColor::fromRgba(CorvaneColors::brandBlue));
+        painter.fillPath(path, CorvaneColors::fixed(ColorRole::brandBlue));
         painter.setFont(chipStyle().font());
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, m_text);
@@ -346,7 +376,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setPen(QPen(CorvaneTheme::of(this).dividerColor, 1, Qt::DotLine));
+        painter.setPen(QPen(CorvaneTheme::of(this).color(ColorRole::divider), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 };
@@ -432,10 +462,10 @@ public:
         column->addWidget(besides);
 
         heading(QStringLiteral("Circle"));
-        column->addWidget(sheetRow({new Circle(QColor::fromRgba(CorvaneColors::accent)),
-                                    new Circle(QColor::fromRgba(CorvaneColors::brandBlue)),
-                                    new Circle(QColor::fromRgba(CorvaneColors::highlight)),
-                                    new Circle(QColor::fromRgba(CorvaneColors::disabled))}));
+        column->addWidget(sheetRow({new Circle(CorvaneColors::fixed(ColorRole::accent)),
+                                    new Circle(CorvaneColors::fixed(ColorRole::brandBlue)),
+                                    new Circle(CorvaneColors::fixed(ColorRole::matchHighlight)),
+                                    new Circle(CorvaneColors::fixed(ColorRole::disabled))}));
 
         heading(QStringLiteral("VariableContainer: padding 12, 4, 12, 20; stdTextHeight line"));
         m_padding = new VariableContainerController(QMargins(12, 4, 12, 20), this);
@@ -511,7 +541,15 @@ private Q_SLOTS:
         QVERIFY(!ScreenCapture::save(dark, QStringLiteral("colours"), true).isEmpty());
     }
 
+    void colourRoles()
+    {
+        ThemeFixture themes;
+        ColourRolesSheet sheet;
+        captureBoth(sheet, QStringLiteral("colour_roles"), themes);
+    }
+
     void layoutHelpers()
+
     {
         ThemeFixture themes;
         LayoutHelpersSheet sheet;

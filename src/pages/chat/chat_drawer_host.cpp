@@ -1,6 +1,6 @@
 #include "pages/chat/chat_drawer_host.h"
 
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -18,7 +18,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor scrim = QColor::fromRgba(CorvaneColors::dialogBarrier);
+        QColor scrim = CorvaneTheme::of(this).color(ColorRole::dialogBarrier);
         scrim.setAlphaF(float(scrim.alphaF() * m_host->openness()));
         painter.fillRect(rect(), scrim);
     }

@@ -46,6 +46,6 @@ QString ChatErrorPage::error() const
 void ChatErrorPage::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
-    m_title->setTextStyle(TextStyle{}.withColor(theme.appBarForeground));
+    m_title->setTextStyle(TextStyle{}.withColor(theme.color(ColorRole::appBarText)));
     update();
 }

@@ -58,8 +58,8 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
     m_lock = new DragAxisLock(m_area);
     m_lock->setCanSwipe([](SwipeRow *row) { return row->state() == SwipeRow::State::idle; });
     m_lock->setOnPull([this] { pulled(); });
-    m_pullMark = new CircularBusy(QColor::fromRgba(CorvaneColors::progressColor),
-                                  chatListPullMarkSize, chatListPullStroke, this);
+    m_pullMark = new CircularBusy(CorvaneColors::fixed(ColorRole::progress), chatListPullMarkSize,
+                                  chatListPullStroke, this);
     m_pullMark->hide();
     connect(m_lock, &DragAxisLock::pullChanged, this, [this](double pull) {
         const bool show = pull > 0 && m_channel && m_channel->showMore();

@@ -52,7 +52,7 @@ void ChatPageBar::setTitle(QWidget *title)
 
 QColor ChatPageBar::barColor() const
 {
-    return m_color.value_or(CorvaneTheme::of(this).appBarBackground);
+    return m_color.value_or(CorvaneTheme::of(this).color(ColorRole::appBar));
 }
 
 void ChatPageBar::refresh()

@@ -10,9 +10,7 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/project.h"
 #include "utils/extensions/color_ex.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/chat/chat_input_controller.h"
@@ -76,7 +74,8 @@ ChatScaffold::ChatScaffold(ChatPageController *controller, ChatInputController *
                                          QMargins(0, 0, 0, initialBottomPadding), this))
 {
     setObjectName(QStringLiteral("ChatScaffold"));
-    m_projectBox = makeTitle(false);
+    m_titleColor = CorvaneTheme::of(this).color(ColorRole::chatTitle);
+    m_projectBox = makeTitle(m_titleColor);
 
     m_page = new QWidget;
     auto *column = new QVBoxLayout(m_page);
@@ -130,10 +129,10 @@ ChatScaffold::~ChatScaffold()
     m_lifeline.end();
 }
 
-ProjectBox *ChatScaffold::makeTitle(bool dark) const
+ProjectBox *ChatScaffold::makeTitle(const QColor &color) const
 {
     ProjectBox::Options title;
-    title.style = TextStyle{}.withColor(dark ? Qt::white : Qt::black).withSize(titleFontSize);
+    title.style = TextStyle{}.withColor(color).withSize(titleFontSize);
     title.height = titleHeight;
     title.fontSize = titleFontSize;
     title.color = Qt::transparent;
@@ -150,9 +149,7 @@ QColor ChatScaffold::pageColor() const
 {
     if (m_options.color)
         return *m_options.color;
-    return QColor::fromRgba(ThemeDataEx::isDark(CorvaneTheme::of(this))
-                                ? CorvaneColors::chatPageBackgroundDark
-                                : CorvaneColors::chatPageBackground);
+    return CorvaneTheme::of(this).color(ColorRole::chatPageBackground);
 }
 
 QColor ChatScaffold::barColor() const
@@ -169,19 +166,19 @@ std::optional<QColor> ChatScaffold::headerColor() const
 
 void ChatScaffold::refresh()
 {
-    const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
+    const ThemeData &theme = CorvaneTheme::of(this);
     static_cast<ChatScaffoldBody *>(m_body)->ground = pageColor();
     static_cast<ChatScaffoldFill *>(m_headerStrip)->fill = headerColor();
-    if (dark != m_titleDark) {
+    if (const QColor title = theme.color(ColorRole::chatTitle); title != m_titleColor) {
         // The title's colour is part of the pill's make.
-        m_titleDark = dark;
-        m_projectBox = makeTitle(dark);
+        m_titleColor = title;
+        m_projectBox = makeTitle(title);
         m_bar->setTitle(m_projectBox);
     }
     buildChannelViews();
     if (m_inputStrip) {
-        static_cast<ChatScaffoldFill *>(m_inputStrip.data())->fill = QColor::fromRgba(
-            dark ? CorvaneColors::chatInputStripDark : CorvaneColors::chatInputStrip);
+        static_cast<ChatScaffoldFill *>(m_inputStrip.data())->fill =
+            theme.color(ColorRole::chatInputStrip);
         m_inputStrip->update();
     }
     layOutBody();
@@ -345,14 +342,17 @@ QCoro::Task<> ChatScaffold::upload()
 void ChatScaffold::showNote(const QString &text)
 {
     delete m_note.data();
-    m_note = new StyledText(text, TextStyle{}.withColor(Qt::white), m_body);
+    const ThemeData &theme = CorvaneTheme::of(this);
+    m_note =
+        new StyledText(text, TextStyle{}.withColor(theme.color(ColorRole::chatNoteText)), m_body);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setAlignment(Qt::AlignCenter);
     m_note->setWordWrap(true);
     m_note->setMargin(10);
     m_note->setAutoFillBackground(true);
     QPalette palette = m_note->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(CorvaneColors::chatNoteBackground));
+    palette.setColor(QPalette::Window, theme.color(ColorRole::chatNoteBackground));
+
     m_note->setPalette(palette);
     m_note->show();
     layOutBody();

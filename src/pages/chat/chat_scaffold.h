@@ -103,7 +103,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ProjectBox *makeTitle(bool dark) const;
+    ProjectBox *makeTitle(const QColor &color) const;
     void layOutBody();
     void showNote(const QString &text);
     void buildChannelViews();
@@ -116,7 +116,8 @@ private:
     QWidget *m_page = nullptr;
     ChatPageBar *m_bar = nullptr;
     ProjectBox *m_projectBox = nullptr;
-    bool m_titleDark = false;
+    QColor m_titleColor;
+
     QWidget *m_body = nullptr;
     QWidget *m_headerStrip = nullptr;
     QWidget *m_header = nullptr;

@@ -8,7 +8,6 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/project.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "widgets/calendar/calendar_theme.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/corvane_theme.h"
@@ -73,23 +72,24 @@ void EventChatPage::refresh()
         layout()->addWidget(m_errorPage);
         return;
     }
-    const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
+    const QColor ground =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event).chatPageColor();
     const std::optional<QString> project = m_event->projectId();
     const QString theme = m_event->themeName();
-    if (m_scaffold && m_builtDark == dark && m_builtProject == project && m_builtTheme == theme)
+    if (m_scaffold && m_builtGround == ground && m_builtProject == project && m_builtTheme == theme)
         return;
-    // The frame's colours and project are the event's, its colours chosen by mode: it is made
-    // again when they change (the event loads, the mode switches). The channel, the written
-    // text and the uploads stay in the controllers.
+    // The frame's colours and project are the event's, its colours those of the theme in
+    // force: it is made again when they change (the event loads, the mode switches). The
+    // channel, the written text and the uploads stay in the controllers.
     delete m_scaffold.data();
-    m_builtDark = dark;
+    m_builtGround = ground;
     m_builtProject = project;
     m_builtTheme = theme;
     ChatScaffold::Options options;
     if (project)
         options.project = Project::shared(Json(project->toStdString()));
-    options.color = dark ? QColor(Qt::black)
-                         : CorvaneTheme::getCalendarTheme().eventTheme(*m_event).baseColor();
+    options.color = ground;
+
     options.header = ChatHeaders::eventLine(m_event);
     m_scaffold = new ChatScaffold(m_controller, m_input, options, this);
     layout()->addWidget(m_scaffold);

@@ -55,7 +55,8 @@ private:
     std::optional<QString> m_eventError;
     QPointer<ChatScaffold> m_scaffold;
     QPointer<ChatErrorPage> m_errorPage;
-    std::optional<bool> m_builtDark;
+    QColor m_builtGround;
+
     std::optional<QString> m_builtProject;
     QString m_builtTheme;
     Lifeline m_lifeline;

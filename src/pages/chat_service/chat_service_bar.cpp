@@ -27,10 +27,10 @@ QWidget *chatBarIconBox(SvgPictureView *picture)
 
 StyledText *chatBarText(const QString &text)
 {
-    auto *label = new StyledText(
-        text,
-        TextStyle{}.withColor(Qt::white).withSize(ChatServiceBar::labelFontSize).withWeight(400));
-    return label;
+    return new StyledText(text, TextStyle{}
+                                    .withColor(CorvaneColors::fixed(ColorRole::chatServiceLabel))
+                                    .withSize(ChatServiceBar::labelFontSize)
+                                    .withWeight(400));
 }
 
 } // namespace
@@ -52,7 +52,7 @@ ChatServiceBar::ChatServiceBar(ChatServiceController *controller, QWidget *paren
     row->setSpacing(0);
 
     PillBox::Options options;
-    options.backgroundColor = QColor::fromRgba(CorvaneColors::brandBlue);
+    options.backgroundColor = CorvaneColors::fixed(ColorRole::brandBlue);
     options.radius = 40;
     options.padding = QMargins(12, 6, 12, 6);
     options.shrink = true;
@@ -124,7 +124,7 @@ void ChatServiceBar::build()
     ChatServiceModeInfo *info = m_info;
     if (info && (info->loading() || info->firstLoad())) {
         m_busy =
-            new FadingCircle(QColor::fromRgba(CorvaneColors::chatModeBusy), busySize, busyCycleMs);
+            new FadingCircle(CorvaneColors::fixed(ColorRole::chatModeBusy), busySize, busyCycleMs);
         row->addWidget(m_busy, 0, Qt::AlignVCenter);
     } else if (info) {
         info->getList();

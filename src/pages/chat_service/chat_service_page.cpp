@@ -11,8 +11,6 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/services/basic_service.h"
-#include "utils/extensions/theme_data_ex.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
@@ -267,7 +265,5 @@ QWidget *ChatServicePage::menuProvider(QWidget *, MMenuController &menu, const T
 void ChatServicePage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(ThemeDataEx::isDark(CorvaneTheme::of(this))
-                                                  ? CorvaneColors::chatPageBackgroundDark
-                                                  : CorvaneColors::chatPageBackground));
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::chatPageBackground));
 }

@@ -1,7 +1,5 @@
 #include "pages/login/login_error_box.h"
 
-#include "utils/extensions/theme_data_ex.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -11,8 +9,7 @@
 
 LoginErrorBox::Colors LoginErrorBox::signInColors()
 {
-    return {CorvaneColors::signInErrorText, CorvaneColors::signInErrorTextDark,
-            CorvaneColors::signInErrorBox, CorvaneColors::signInErrorBoxDark};
+    return {ColorRole::signInErrorText, ColorRole::signInErrorBox};
 }
 
 LoginErrorBox::LoginErrorBox(int fadeMs, QWidget *parent)
@@ -73,11 +70,9 @@ bool LoginErrorBox::isAnimating() const
 void LoginErrorBox::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
-    const bool dark = ThemeDataEx::isDark(theme);
     setFont(theme.textTheme.bodyMedium().withSize(fontSize).font());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText,
-                     QColor::fromRgba(dark ? m_colors.textDark : m_colors.text));
+    palette.setColor(QPalette::WindowText, theme.color(m_colors.text));
     setPalette(palette);
     update();
 }
@@ -87,10 +82,9 @@ void LoginErrorBox::paintEvent(QPaintEvent *event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(box, QColor::fromRgba(dark ? m_colors.boxDark : m_colors.box));
+        painter.fillPath(box, CorvaneTheme::of(this).color(m_colors.box));
     }
     QLabel::paintEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/color_role.h"
+
 #include <QLabel>
 
 class QGraphicsOpacityEffect;
@@ -17,13 +19,11 @@ public:
     static constexpr int paddingY = 8;
     static constexpr double radius = 10;
 
-    // The text and box colours in a light and a dark theme.
+    // The roles of the text and the box colours.
     struct Colors
     {
-        QRgb text;
-        QRgb textDark;
-        QRgb box;
-        QRgb boxDark;
+        ColorRole text;
+        ColorRole box;
     };
     // The sign-in page's colours.
     static Colors signInColors();

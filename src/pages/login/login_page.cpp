@@ -8,7 +8,6 @@
 #include "pages/login/sign_in_field.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -147,7 +146,7 @@ void LoginPage::buildForm()
     processing->setContentsMargins(0, 0, 0, 0);
     processing->setSpacing(16);
     auto *busy =
-        new BouncingDots(QColor::fromRgba(CorvaneColors::brandBlue), busySize, m_processing);
+        new BouncingDots(CorvaneColors::fixed(ColorRole::brandBlue), busySize, m_processing);
     busy->setObjectName(QStringLiteral("busy"));
     processing->addWidget(busy, 0, Qt::AlignHCenter);
     m_statusLabel = new QLabel(m_processing);

@@ -15,9 +15,9 @@ namespace {
 
 QString avatarsScrollBarStyle()
 {
-    auto rgba = [](QRgb colour) {
-        const QColor c = QColor::fromRgba(colour);
+    auto rgba = [](const QColor &c) {
         return QStringLiteral("rgba(%1,%2,%3,%4)")
+
             .arg(c.red())
             .arg(c.green())
             .arg(c.blue())
@@ -33,9 +33,9 @@ QString avatarsScrollBarStyle()
                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
                " background: none; }")
         .arg(Avatars::scrollBarWidth)
-        .arg(rgba(CorvaneColors::overlayScrollTrack))
+        .arg(rgba(CorvaneColors::fixed(ColorRole::overlayScrollTrack)))
         .arg(Avatars::scrollBarWidth / 2)
-        .arg(rgba(CorvaneColors::overlayScrollThumb));
+        .arg(rgba(CorvaneColors::fixed(ColorRole::overlayScrollThumb)));
 }
 
 } // namespace

@@ -132,7 +132,7 @@ QWidget *ChannelHeader::titleText(const QString &text)
     m_titleText = text;
     TextStyle style = TextStyle().withSize(titleFontSize);
     if (m_linked)
-        style = style.withColor(QColor::fromRgba(CorvaneColors::brandBlue));
+        style = style.withColor(CorvaneColors::fixed(ColorRole::brandBlue));
     auto *label = new OverflowText(text, style);
     label->setSoftWrap(false);
     label->setOverflow(TextOverflow::fade);
@@ -187,7 +187,7 @@ QWidget *ChannelHeader::makePersona()
         new StyledText(QStringLiteral("Private chat with"),
                        m_linked ? TextStyle()
                                       .withSize(titleFontSize)
-                                      .withColor(QColor::fromRgba(CorvaneColors::brandBlue))
+                                      .withColor(CorvaneColors::fixed(ColorRole::brandBlue))
                                 : TextStyle().withSize(titleFontSize));
     m_titleText = with->text();
     row->addWidget(with, 0, Qt::AlignVCenter);
@@ -199,7 +199,7 @@ QWidget *ChannelHeader::makePersona()
         options.possessive = false;
         options.style = TextStyle().withSize(titleFontSize);
         if (m_linked)
-            options.style = options.style.withColor(QColor::fromRgba(CorvaneColors::brandBlue));
+            options.style = options.style.withColor(CorvaneColors::fixed(ColorRole::brandBlue));
         auto *person =
             new AvatarWithName(Persona::shared(Json(toStd(*m_channel.otherPersonaId))), options);
         // The person has no tap of its own here: the row's tap goes through.

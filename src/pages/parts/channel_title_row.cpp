@@ -1,7 +1,5 @@
 #include "pages/parts/channel_title_row.h"
 
-#include "utils/extensions/theme_data_ex.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 
 #include <QPainter>
@@ -24,9 +22,8 @@ ChannelTitleRow::ChannelTitleRow(QWidget *content, Action onTap, QWidget *parent
 
 void ChannelTitleRow::refresh()
 {
-    const QColor target = QColor::fromRgba(ThemeDataEx::isDark(CorvaneTheme::of(this))
-                                               ? CorvaneColors::channelTitleDark
-                                               : CorvaneColors::channelTitle);
+    const QColor target = CorvaneTheme::of(this).color(ColorRole::channelTitle);
+
     if (!m_colour.isValid() || !isVisible()) {
         m_colour = target;
         update();

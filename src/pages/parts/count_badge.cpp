@@ -50,7 +50,7 @@ void CountBadge::paint(QPainter &painter, const QString &text, const QColor &col
     const double r = std::min(radius, pill.height() / 2);
     painter.drawRoundedRect(box, r, r);
     painter.setFont(countBadgeFont(textScale));
-    painter.setPen(QColor::fromRgba(CorvaneColors::badgeText));
+    painter.setPen(CorvaneColors::fixed(ColorRole::badgeText));
     painter.drawText(box.marginsRemoved(padding), Qt::AlignCenter, text);
     painter.restore();
 }

@@ -10,7 +10,7 @@
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/links/corvane_url.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/svg/svg_string_source.h"
@@ -204,12 +204,13 @@ void ServiceIcon::paintLook(QPainter &painter, const Look &look, const Look *oth
     const bool sameRed = other && other->red == red;
     const bool sameOrange = other && other->orange == look.orange && sameRed;
     if (!red.isEmpty()) {
-        CountBadge::paint(painter, red, QColor::fromRgba(CorvaneColors::badgeRed),
+        CountBadge::paint(painter, red, CorvaneTheme::of(this).color(ColorRole::badgeRed),
                           QPointF(right, box.top()), scale, itemOpacity(sameRed));
         right -= CountBadge::size(red, scale).width() + CountBadge::gap;
     }
     if (!look.orange.isEmpty())
-        CountBadge::paint(painter, look.orange, QColor::fromRgba(CorvaneColors::badgeOrange),
+        CountBadge::paint(painter, look.orange,
+                          CorvaneTheme::of(this).color(ColorRole::badgeOrange),
                           QPointF(right, box.top()), scale, itemOpacity(sameOrange));
 
     // The label at the bottom: the current section's bold over its underline.
@@ -223,7 +224,7 @@ void ServiceIcon::paintLook(QPainter &painter, const Look &look, const Look *oth
         const QFontMetricsF metrics(font);
         const double below = look.active ? underline : offSpace;
         const QRectF textBox(0, height() - below - metrics.height(), width(), metrics.height());
-        QColor colour = QColor::fromRgba(CorvaneColors::servicesLabel);
+        QColor colour = CorvaneTheme::of(this).color(ColorRole::servicesLabel);
         if (!look.active)
             colour.setAlphaF(offLabelOpacity);
         painter.setOpacity(a);
@@ -236,7 +237,7 @@ void ServiceIcon::paintLook(QPainter &painter, const Look &look, const Look *oth
                 std::min(double(width()), metrics.horizontalAdvance(look.label));
             painter.fillRect(
                 QRectF((width() - textWidth) / 2, height() - underline, textWidth, underline),
-                QColor::fromRgba(CorvaneColors::brandBlue));
+                CorvaneTheme::of(this).color(ColorRole::brandBlue));
         }
     }
     painter.restore();

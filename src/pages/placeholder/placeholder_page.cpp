@@ -1,7 +1,6 @@
 #include "pages/placeholder/placeholder_page.h"
 
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
@@ -47,5 +46,5 @@ void PlaceholderPage::refresh()
 void PlaceholderPage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(CorvaneColors::placeholderBackground));
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::placeholderBackground));
 }

@@ -4,11 +4,9 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/user_data.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "utils/service_config.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/project_picker.h"
 #include "widgets/general/controls/pill_box.h"
@@ -110,12 +108,10 @@ void FilterBar::refresh()
     if (!user || !user->persona)
         return;
 
-    const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
     ProjectBox::Options options;
     options.color = Qt::transparent;
-    options.border = BorderSide{QColor::fromRgba(dark ? CorvaneColors::filterProjectBorderDark
-                                                      : CorvaneColors::filterProjectBorder),
-                                1};
+    options.border = BorderSide{CorvaneTheme::of(this).color(ColorRole::filterProjectBorder), 1};
+
     options.height = contentHeight;
     options.minWidth = projectBoxMinWidth;
     options.fontSize = projectFontSize;

@@ -1,8 +1,6 @@
 #include "pages/services/services_button.h"
 
 #include "pages/parts/count_badge.h"
-#include "utils/extensions/theme_data_ex.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/icon_resolver.h"
 #include "widgets/painting/box_shadow.h"
@@ -98,7 +96,7 @@ void ServicesButton::paintEvent(QPaintEvent *event)
     const QPointF corner(inset + picture + badgeReach, inset + picture + badgeReach);
     const double t =
         m_fade.state() == QAbstractAnimation::Running ? m_fade.currentValue().toDouble() : 1.0;
-    const QColor red = QColor::fromRgba(CorvaneColors::badgeRed);
+    const QColor red = CorvaneTheme::of(this).color(ColorRole::badgeRed);
     auto paintBadge = [&](const QString &text, double opacity) {
         const QSizeF size = CountBadge::size(text, scale);
         CountBadge::paint(painter, text, red, QPointF(corner.x(), corner.y() - size.height()),
@@ -116,13 +114,12 @@ void ServicesButton::paintSurface(QPainter &painter)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF disc = discRect();
     // Elevation 2: a soft shadow a little below the disc.
-    const BoxShadow shadow{QColor::fromRgba(CorvaneColors::serviceButtonShadow), QPointF(0, 1.5), 3,
-                           0};
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const BoxShadow shadow{theme.color(ColorRole::serviceButtonShadow), QPointF(0, 1.5), 3, 0};
     shadow.paint(painter, disc, box / 2.0);
-    const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(
-        QColor::fromRgba(dark ? CorvaneColors::serviceButtonDark : CorvaneColors::serviceButton));
+    painter.setBrush(theme.color(ColorRole::serviceButton));
+
     painter.drawEllipse(disc);
 
     const double inset = (box - picture) / 2.0;

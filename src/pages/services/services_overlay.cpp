@@ -2,7 +2,7 @@
 
 #include "pages/parts/avatars.h"
 #include "pages/parts/service_icons.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container_size.h"
 #include "widgets/view/media_query.h"
 
@@ -25,8 +25,8 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient gradient(0, 0, 0, height());
-        const QColor solid = QColor::fromRgba(CorvaneColors::servicesOverlay);
-        const QColor clear = QColor::fromRgba(CorvaneColors::servicesOverlayClear);
+        const QColor solid = CorvaneTheme::of(this).color(ColorRole::servicesOverlay);
+        const QColor clear = CorvaneTheme::of(this).color(ColorRole::servicesOverlayClear);
         gradient.setColorAt(0, m_top ? solid : clear);
         gradient.setColorAt(1, m_top ? clear : solid);
         painter.fillRect(rect(), gradient);
@@ -86,5 +86,5 @@ void ServicesOverlay::place()
 void ServicesOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(CorvaneColors::servicesOverlay));
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::servicesOverlay));
 }

@@ -9,7 +9,6 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/user_data.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -155,11 +154,9 @@ void ProfileLoginPage::buildForm()
     auto *form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
-    m_errorBox =
-        new LoginErrorBox(fadeMs,
-                          {CorvaneColors::profileErrorText, CorvaneColors::profileErrorText,
-                           CorvaneColors::profileErrorBox, CorvaneColors::profileErrorBoxDark},
-                          m_form);
+    m_errorBox = new LoginErrorBox(
+        fadeMs, {ColorRole::profileErrorText, ColorRole::profileErrorBox}, m_form);
+
     m_errorBox->setObjectName(QStringLiteral("error"));
     form->addWidget(m_errorBox);
     form->addSpacing(16);
@@ -195,8 +192,8 @@ void ProfileLoginPage::buildForm()
     auto *busy = new QVBoxLayout(m_busy);
     busy->setContentsMargins(0, 0, 0, 0);
     busy->setSpacing(16);
-    busy->addWidget(new CircularBusy(QColor::fromRgba(CorvaneColors::progressColor), busySide, 4),
-                    0, Qt::AlignHCenter);
+    busy->addWidget(new CircularBusy(CorvaneColors::fixed(ColorRole::progress), busySide, 4), 0,
+                    Qt::AlignHCenter);
     m_busyText = new StyledText(busyText());
     m_busyText->setRole(TextRole::titleLarge);
     m_busyText->setAlignment(Qt::AlignCenter);

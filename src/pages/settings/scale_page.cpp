@@ -107,11 +107,11 @@ ScalePage::ScalePage(QWidget *parent) : WatchingWidget(parent)
     m_strip = new StyledText;
     m_strip->setObjectName(QStringLiteral("scaleStrip"));
     TextStyle white;
-    white.color = QColor::fromRgba(CorvaneColors::scaleBarForeground);
+    white.color = CorvaneColors::fixed(ColorRole::scaleBarForeground);
     m_strip->setTextStyle(white);
     m_strip->setRole(TextRole::bodySmall);
     stripRow->addWidget(m_strip, 1);
-    const QColor fore = QColor::fromRgba(CorvaneColors::scaleBarForeground);
+    const QColor fore = CorvaneColors::fixed(ColorRole::scaleBarForeground);
     m_lockIcon = SettingsIcons::view(SettingsIcon::unlocked, fore, stripIconSide);
     m_lock = scaleStripButton(m_lockIcon, QStringLiteral("Lock the picture"),
                               [this] { toggleLocked(); });
@@ -138,7 +138,7 @@ ScalePage::ScalePage(QWidget *parent) : WatchingWidget(parent)
     options.onTap = [this] { closeSideMenu(); };
     m_frame = new SettingsPageFrame(QStringLiteral("Scale"), m_phases, nullptr, options);
     SettingsTopBar *bar = m_frame->topBar();
-    bar->setColors(QColor::fromRgba(CorvaneColors::scaleBar), fore);
+    bar->setColors(CorvaneColors::fixed(ColorRole::scaleBar), fore);
     bar->setBottom(strip);
     m_menuButton = new TitleBarIcon(
         SettingsIcons::view(SettingsIcon::moreVertical, fore), [this] { openSideMenu(); }, 48);
@@ -411,7 +411,7 @@ void ScalePage::rebuild()
     m_strip->setText(stripText());
     SettingsIcons::recolor(m_lockIcon,
                            shared().locked ? SettingsIcon::locked : SettingsIcon::unlocked,
-                           QColor::fromRgba(CorvaneColors::scaleBarForeground));
+                           CorvaneColors::fixed(ColorRole::scaleBarForeground));
     m_lock->setToolTip(shared().locked ? QStringLiteral("Unlock the picture")
                                        : QStringLiteral("Lock the picture"));
     m_view->setLocked(shared().locked);

@@ -1,6 +1,6 @@
 #include "pages/settings/settings_drawer_layer.h"
 
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,7 +37,7 @@ void SettingsDrawerLayer::place()
 void SettingsDrawerLayer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(CorvaneColors::drawerScrim));
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::drawerScrim));
 }
 
 void SettingsDrawerLayer::mousePressEvent(QMouseEvent *event)

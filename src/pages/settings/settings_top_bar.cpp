@@ -13,7 +13,10 @@
 
 SettingsTopBar::SettingsTopBar(const QString &title, QWidget *parent)
     : WatchingWidget(parent), m_column(new QVBoxLayout(this)), m_row(new QHBoxLayout),
-      m_backIcon(SettingsIcons::view(SettingsIcon::back, Qt::black)), m_title(new StyledText(title))
+      m_backIcon(SettingsIcons::view(SettingsIcon::back,
+                                     CorvaneTheme::of(this).color(ColorRole::appBarText))),
+      m_title(new StyledText(title))
+
 {
     setObjectName(QStringLiteral("settingsTopBar"));
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +68,7 @@ void SettingsTopBar::setColors(QColor background, QColor foreground)
 
 QColor SettingsTopBar::foreground() const
 {
-    return m_foreground.value_or(CorvaneTheme::of(this).appBarForeground);
+    return m_foreground.value_or(CorvaneTheme::of(this).color(ColorRole::appBarText));
 }
 
 void SettingsTopBar::goBack()
@@ -100,7 +103,7 @@ void SettingsTopBar::paintEvent(QPaintEvent *)
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     QPainter painter(this);
-    painter.fillRect(rect(), m_background.value_or(theme.appBarBackground));
+    painter.fillRect(rect(), m_background.value_or(theme.color(ColorRole::appBar)));
     // A hairline parts the bar from the page below it.
-    painter.fillRect(QRect(0, height() - 1, width(), 1), theme.dividerColor);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), theme.color(ColorRole::divider));
 }

@@ -4,10 +4,10 @@
 
 namespace ThemeDataEx {
 
-// The theme's colour scheme is of the dark brightness.
+// The theme is of the dark brightness.
 inline bool isDark(const ThemeData &theme)
 {
-    return theme.colorScheme.brightness == Brightness::dark;
+    return theme.brightness == Brightness::dark;
 }
 
 } // namespace ThemeDataEx

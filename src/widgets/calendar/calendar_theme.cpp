@@ -3,22 +3,6 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/view/provider.h"
 
-namespace {
-
-QColor calendarArgb(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
-TextStyle descriptionIn(QRgb color)
-{
-    TextStyle style;
-    style.color = calendarArgb(color);
-    return style;
-}
-
-} // namespace
-
 const QStringList &CalendarTheme::themeNames()
 {
     static const QStringList names{QStringLiteral("memo"), QStringLiteral("memoX"),
@@ -40,38 +24,38 @@ const EventTheme &CalendarTheme::eventTheme(const QString &name) const
     return *found;
 }
 
-CalendarTheme CalendarTheme::create(bool dark)
+CalendarTheme CalendarTheme::create(const ThemeData &theme)
 {
+    using enum ColorRole;
+    const auto event = [&theme](EventTheme::Roles roles, std::optional<ThemeMode> cardMode) {
+        return EventTheme(theme, roles, cardMode);
+    };
     QMap<QString, EventTheme> themes;
     themes.insert(QStringLiteral("memo"),
-                  EventTheme(calendarArgb(0xFFE6E6B8), calendarArgb(0xFFFFFFCC),
-                             calendarArgb(0xFFFFFFCC), calendarArgb(0xFFFFAA00),
-                             calendarArgb(0xFFFFAA00), std::nullopt, ThemeMode::light));
+                  event({memoAppBar, memoPanel, memoBase, memoChatPage}, ThemeMode::light));
     themes.insert(QStringLiteral("memoX"),
-                  EventTheme(calendarArgb(0xFFC5C2A2), calendarArgb(0xFFE5E2B2),
-                             calendarArgb(0xFFE5E2B2), calendarArgb(0xFFFFAA00),
-                             calendarArgb(0xFFFFAA00), std::nullopt, ThemeMode::light));
+                  event({memoXAppBar, memoXPanel, memoXBase, memoXChatPage}, ThemeMode::light));
     themes.insert(QStringLiteral("meeting"),
-                  EventTheme(calendarArgb(0xFFBDC9EB), calendarArgb(0xFFE7EBF8),
-                             calendarArgb(0xFFD0E0FF), std::nullopt, calendarArgb(0xFFFFAA00),
-                             descriptionIn(0xFF888888), ThemeMode::light));
+                  event({meetingAppBar, meetingPanel, meetingBase, meetingChatPage, std::nullopt,
+                         std::nullopt, eventMeetingDescription},
+                        ThemeMode::light));
     themes.insert(QStringLiteral("meeting_pending"),
-                  EventTheme(calendarArgb(0xFFFFACFF), calendarArgb(0xFFFFDEFF),
-                             calendarArgb(0xFFFFDDFF), calendarArgb(0x4C8800FF),
-                             calendarArgb(0x4C8800FF), descriptionIn(0xFF888888),
-                             ThemeMode::light));
+                  event({meetingPendingAppBar, meetingPendingPanel, meetingPendingBase,
+                         meetingPendingChatPage, eventPendingThumb, eventPendingThumb,
+                         eventMeetingDescription},
+                        ThemeMode::light));
     themes.insert(QStringLiteral("meetingX"),
-                  EventTheme(calendarArgb(0xFFD0D0D0), calendarArgb(0xFFF0F0F0),
-                             calendarArgb(0xFFEEEEEE), std::nullopt, calendarArgb(0xFFFFAA00),
-                             descriptionIn(0xFFAAAAAA)));
+                  event({meetingXAppBar, meetingXPanel, meetingXBase, meetingXChatPage,
+                         std::nullopt, std::nullopt, eventMeetingXDescription},
+                        std::nullopt));
 
     WindowButtonColors buttons;
-    buttons.normal = Qt::transparent;
-    buttons.mouseOver = calendarArgb(0xFF404040);
-    buttons.mouseDown = calendarArgb(0xFF202020);
-    buttons.iconNormal = dark ? calendarArgb(0xFFFFFFFF) : calendarArgb(0xFF000000);
-    buttons.iconMouseOver = calendarArgb(0xFFFFFFFF);
-    buttons.iconMouseDown = calendarArgb(0xFFF0F0F0);
+    buttons.normal = theme.color(windowButton);
+    buttons.mouseOver = theme.color(windowButtonHover);
+    buttons.mouseDown = theme.color(windowButtonPressed);
+    buttons.iconNormal = theme.color(windowButtonIcon);
+    buttons.iconMouseOver = theme.color(windowButtonIconHover);
+    buttons.iconMouseDown = theme.color(windowButtonIconPressed);
     return CalendarTheme(std::move(themes), buttons);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QWidget;
+class ThemeData;
 
 // The colours of calendar events and of the window buttons, one per mode. The event themes
 // are chosen by the kind of event and the signed-in user's part in it; the two calendar themes
@@ -29,8 +30,8 @@ public:
     // The event theme of `name`; the "meetingX" theme for a name that is none of the five.
     const EventTheme &eventTheme(const QString &name) const;
 
-    // The calendar theme of dark or light mode.
-    static CalendarTheme create(bool dark);
+    // The calendar theme in the colours of `theme` (the light or the dark one).
+    static CalendarTheme create(const ThemeData &theme);
 
     // The theme name of an event: "memo"/"memoX" for a memo with or without an actor for the
     // signed-in user (`me`); for a meeting "meetingX" without one, "meeting_pending" while the

@@ -5,45 +5,45 @@
 
 namespace {
 
-TextStyle eventTextStyle(QRgb color)
+TextStyle eventTextStyle(const QColor &color)
 {
     TextStyle style;
-    style.color = QColor::fromRgba(color);
+    style.color = color;
     return style;
 }
 
-constexpr QRgb eventBlack = 0xFF000000;
-constexpr QRgb eventRed = 0xFFFF0000;
-
 } // namespace
 
-EventTheme::EventTheme(QColor fullAppBarColor, QColor fullPanelColor, QColor baseColor,
-                       std::optional<QColor> thumbColor, std::optional<QColor> thumbBorderColor,
-                       std::optional<TextStyle> descriptionStyle,
+EventTheme::EventTheme(const ThemeData &theme, const Roles &roles,
                        std::optional<ThemeMode> cardThemeMode)
-    : m_baseColor(baseColor), m_leftSide(CalendarColors::leftSide(baseColor)),
-      m_summaryStyle(eventTextStyle(eventBlack)), m_disabledStyle(eventTextStyle(0xB3000000)),
-      m_descriptionStyle(descriptionStyle.value_or(eventTextStyle(eventBlack))),
-      m_titleStyle(eventTextStyle(eventBlack).withWeight(700)),
-      m_thumbColor(thumbColor.value_or(QColor::fromRgba(defaultThumbColor))),
-      m_thumbBorderColor(thumbBorderColor.value_or(QColor::fromRgba(defaultThumbColor))),
-      m_projectPillbox(QColor::fromRgba(0x19000000)), m_fullAppBarColor(fullAppBarColor),
-      m_fullPanelColor(fullPanelColor),
-      m_fullTitleStyle(eventTextStyle(eventBlack).withWeight(700)),
+    : m_baseColor(theme.color(roles.base)), m_chatPageColor(theme.color(roles.chatPage)),
+      m_leftSide(CalendarColors::leftSide(m_baseColor)),
+      m_summaryStyle(eventTextStyle(theme.color(ColorRole::eventText))),
+      m_disabledStyle(eventTextStyle(theme.color(ColorRole::eventDisabledText))),
+      m_descriptionStyle(
+          eventTextStyle(theme.color(roles.description.value_or(ColorRole::eventText)))),
+      m_titleStyle(m_summaryStyle.withWeight(700)),
+      m_thumbColor(theme.color(roles.thumb.value_or(ColorRole::eventThumb))),
+      m_thumbBorderColor(theme.color(roles.thumbBorder.value_or(ColorRole::eventThumb))),
+      m_projectPillbox(theme.color(ColorRole::eventProjectPill)),
+      m_fullAppBarColor(theme.color(roles.fullAppBar)),
+      m_fullPanelColor(theme.color(roles.fullPanel)), m_fullTitleStyle(m_titleStyle),
       m_cardThemeMode(cardThemeMode.value_or(ThemeMode::system)),
-      m_noProjectStyle(eventTextStyle(0x80000000)),
-      m_noProjectStyleUnderline(eventTextStyle(0x80000000).withUnderline()),
-      m_stateStyles{
-          {ActorState::unknown, eventTextStyle(eventRed)},
-          {ActorState::declined, eventTextStyle(eventRed).withLineThrough()},
-          {ActorState::unknownMoved, eventTextStyle(eventRed)},
-          {ActorState::email, eventTextStyle(eventBlack)},
-          {ActorState::timeChange, eventTextStyle(eventBlack)},
-          {ActorState::iffy, eventTextStyle(eventBlack)},
-          {ActorState::attending, eventTextStyle(eventBlack)},
-          {ActorState::error, eventTextStyle(eventRed)},
-      }
-{}
+      m_noProjectStyle(eventTextStyle(theme.color(ColorRole::eventNoProject))),
+      m_noProjectStyleUnderline(m_noProjectStyle.withUnderline())
+{
+    const TextStyle alert = eventTextStyle(theme.color(ColorRole::eventAttendeeAlert));
+    m_stateStyles = {
+        {ActorState::unknown, alert},
+        {ActorState::declined, alert.withLineThrough()},
+        {ActorState::unknownMoved, alert},
+        {ActorState::email, m_summaryStyle},
+        {ActorState::timeChange, m_summaryStyle},
+        {ActorState::iffy, m_summaryStyle},
+        {ActorState::attending, m_summaryStyle},
+        {ActorState::error, alert},
+    };
+}
 
 TextStyle EventTheme::stateStyle(ActorState state) const
 {

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+enum class ColorRole : int;
 class ThemeData;
 
 // The colours and text styles of one kind of calendar event: the pages of a meeting or a memo,
@@ -16,17 +17,28 @@ class ThemeData;
 class EventTheme
 {
 public:
-    // The default of the thumb colours.
-    static constexpr QRgb defaultThumbColor = 0xFFFFAA00;
+    // The colour roles of one kind of event; the corner mark and the description take the
+    // roles every kind shares unless given.
+    struct Roles
+    {
+        ColorRole fullAppBar;
+        ColorRole fullPanel;
+        ColorRole base;
+        ColorRole chatPage;
+        std::optional<ColorRole> thumb;
+        std::optional<ColorRole> thumbBorder;
+        std::optional<ColorRole> description;
+    };
 
-    EventTheme(QColor fullAppBarColor, QColor fullPanelColor, QColor baseColor,
-               std::optional<QColor> thumbColor = std::nullopt,
-               std::optional<QColor> thumbBorderColor = std::nullopt,
-               std::optional<TextStyle> descriptionStyle = std::nullopt,
+    // The event theme of `roles` in the colours of `theme`; a meeting page shows itself in
+    // `cardThemeMode` (the mode in force when none).
+    EventTheme(const ThemeData &theme, const Roles &roles,
                std::optional<ThemeMode> cardThemeMode = std::nullopt);
 
-    // The background of the event's chat page in light mode.
+    // The background of the event.
     const QColor &baseColor() const { return m_baseColor; }
+    // The background of the event's chat page: its own in light mode, black in dark mode.
+    const QColor &chatPageColor() const { return m_chatPageColor; }
     // `baseColor` at alpha 0xE6.
     const QColor &leftSide() const { return m_leftSide; }
     // Summaries and attendee lists: black text.
@@ -64,6 +76,7 @@ public:
 
 private:
     QColor m_baseColor;
+    QColor m_chatPageColor;
     QColor m_leftSide;
     TextStyle m_summaryStyle;
     TextStyle m_disabledStyle;

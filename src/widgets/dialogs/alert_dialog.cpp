@@ -70,6 +70,6 @@ void AlertDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(CorvaneTheme::of(this).dialogBackgroundColor);
+    painter.setBrush(CorvaneTheme::of(this).color(ColorRole::dialog));
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }

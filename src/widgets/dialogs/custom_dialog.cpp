@@ -66,6 +66,6 @@ void CustomDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(CorvaneTheme::of(this).dialogBackgroundColor);
+    painter.setBrush(CorvaneTheme::of(this).color(ColorRole::dialog));
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }

@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_container.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"
@@ -18,8 +19,9 @@
 DialogCard::DialogCard(QWidget *child, Options options, QWidget *parent)
     : WatchingWidget(parent), m_child(child)
 {
+    const ControlStyle &style = ControlStyles::dialogCard();
     const bool header = options.icon || options.title || options.showClose;
-    const QMargins boxPadding(padding, padding, padding, padding);
+    const QMargins &boxPadding = style.padding;
     if (!header) {
         m_container = new DialogContainer(child, boxPadding, options.width);
     } else {
@@ -34,12 +36,12 @@ DialogCard::DialogCard(QWidget *child, Options options, QWidget *parent)
             // least: a scrolling content then scrolls); the header and the gap keep theirs.
             auto *content = new QWidget;
             auto *contentLayout = new QVBoxLayout(content);
-            contentLayout->setContentsMargins(padding, 0, padding, 0);
+            contentLayout->setContentsMargins(boxPadding.left(), 0, boxPadding.right(), 0);
             contentLayout->setSpacing(0);
             contentLayout->addWidget(child);
             layout->addWidget(content, 1);
         }
-        layout->addSpacing(padding);
+        layout->addSpacing(boxPadding.bottom());
         m_container = new DialogContainer(column, boxPadding, options.width);
     }
     auto *outer = new QVBoxLayout(this);
@@ -63,9 +65,9 @@ QWidget *DialogCard::makeHeader(const Options &options)
         layout->addSpacing(headerGap);
     }
     if (options.title) {
-        TextStyle style;
-        style.fontSize = titleFontSize;
-        m_title = new StyledText(*options.title, style);
+        const ControlStyle &style = ControlStyles::dialogCard();
+        m_title = new StyledText(*options.title, style.text);
+        m_title->setRole(style.textRole);
         m_title->setWordWrap(true);
         layout->addWidget(m_title, 1, Qt::AlignVCenter);
     } else {
@@ -95,6 +97,7 @@ void DialogCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(CorvaneTheme::of(this).dialogBackgroundColor);
+    painter.setBrush(CorvaneTheme::of(this).color(ColorRole::dialog));
+    const double radius = ControlStyles::dialogCard().radius;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }

@@ -12,10 +12,11 @@ class DialogContainer;
 class PillBox;
 class StyledText;
 
-// The card of the person and chat message dialogs: the dialog surface (corners of 20) 12 away
-// from the window's edges, holding the standard content box. With an icon, a title or a close
-// pill the box starts with a header row (the icon in a 30 square, the title at 20.4 taking the
-// rest, the close pill at the end) above the content; without any of them it holds only the
+// The card of the person and chat message dialogs: the dialog surface 12 away from the
+// window's edges, holding the standard content box, shaped by `ControlStyles::dialogCard` (its
+// corners, the room around the content, the title's text). With an icon, a title or a close
+// pill the box starts with a header row (the icon in a 30 square, the title taking the rest,
+// the close pill at the end) above the content; without any of them it holds only the
 // content. Shown through `DialogHost::open` / `showDialog`; the close pill dismisses it.
 class DialogCard : public WatchingWidget, public DialogPlacement
 {
@@ -31,13 +32,10 @@ public:
         std::optional<int> width;
     };
 
-    static constexpr double radius = 20;
     static constexpr int windowGap = 12;
-    static constexpr int padding = 12;
     static constexpr int iconBox = 30;
     static constexpr int closeSize = 40;
     static constexpr int headerGap = 6;
-    static constexpr double titleFontSize = 20.4;
 
     DialogCard(QWidget *child, Options options, QWidget *parent = nullptr);
     explicit DialogCard(QWidget *child, QWidget *parent = nullptr)

@@ -25,8 +25,5 @@ void DialogContainer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = CorvaneTheme::of(this).brightness == Brightness::dark;
-    const BoxDecoration &decoration =
-        dark ? cStandardBoxDecorationDark() : cStandardBoxDecoration();
-    decoration.paint(painter, QRectF(rect()));
+    cStandardBoxDecoration().paint(painter, QRectF(rect()));
 }

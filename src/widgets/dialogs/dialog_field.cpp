@@ -1,6 +1,5 @@
 #include "widgets/dialogs/dialog_field.h"
 
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/view/input_decoration.h"
 
@@ -9,14 +8,13 @@
 void decorateDialogField(QLineEdit *field, bool error, const QString &hint)
 {
     const ThemeData &theme = CorvaneTheme::of(field);
-    const bool dark = theme.brightness == Brightness::dark;
-    const QColor quiet = QColor::fromRgba(dark ? CorvaneColors::signInFieldBorderDark
-                                               : CorvaneColors::signInFieldBorder);
+    const QColor errorColor = theme.color(ColorRole::schemeError);
     InputDecoration decoration;
     decoration.hintText = hint;
-    decoration.border = InputDecoration::Border{error ? theme.colorScheme.error : quiet, 1, 4};
-    decoration.focusedBorder = InputDecoration::Border{
-        error ? theme.colorScheme.error : QColor::fromRgba(CorvaneColors::brandBlue), 2, 4};
+    decoration.border = InputDecoration::Border{
+        error ? errorColor : theme.color(ColorRole::signInFieldBorder), 1, 4};
+    decoration.focusedBorder =
+        InputDecoration::Border{error ? errorColor : theme.color(ColorRole::brandBlue), 2, 4};
     decoration.fillColor = theme.palette().color(QPalette::Base);
     decoration.textColor = theme.palette().color(QPalette::Text);
     decoration.applyTo(field);

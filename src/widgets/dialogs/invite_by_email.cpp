@@ -164,7 +164,7 @@ void InviteByEmailDialog::refresh()
 {
     decorateDialogField(m_field, m_shownError.has_value(), QStringLiteral("Email address"));
     TextStyle small = m_error->textStyle();
-    small.color = CorvaneTheme::of(this).colorScheme.error;
+    small.color = CorvaneTheme::of(this).color(ColorRole::schemeError);
     m_error->setTextStyle(small);
     m_error->setText(m_shownError.value_or(QString()));
     m_error->setVisible(m_shownError.has_value());

@@ -1,6 +1,6 @@
 #include "widgets/dialogs/modal_layer.h"
 
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_placement.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ void ModalLayer::takeFocus()
 void ModalLayer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(CorvaneColors::dialogBarrier));
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::dialogBarrier));
 }
 
 void ModalLayer::resizeEvent(QResizeEvent *event)

@@ -56,7 +56,7 @@ QWidget *personaCardTable(const QSharedPointer<Persona> &persona)
     grid->addWidget(names, 0, 2);
 
     grid->addWidget(personaCardText(QStringLiteral("Last On"), PersonaDialog::smallFontSize,
-                                    Qt::AlignRight, QColor::fromRgba(CorvaneColors::quietLabel)),
+                                    Qt::AlignRight, CorvaneColors::fixed(ColorRole::quietLabel)),
                     1, 0);
     grid->addWidget(
         personaCardText(persona->lastOnLine(), PersonaDialog::smallFontSize, Qt::AlignLeft), 1, 2);

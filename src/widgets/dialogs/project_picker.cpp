@@ -4,7 +4,6 @@
 #include "framework/lifeline.h"
 #include "utils/corvane/project_match_info.h"
 #include "utils/extensions/string_extension.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "utils/service_config.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -134,7 +133,8 @@ void ProjectPicker::refresh()
         QPalette palette = m_search->palette();
         palette.setColor(QPalette::Text, theme.palette().color(QPalette::WindowText));
         palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(CorvaneColors::pickerHint));
+        palette.setColor(QPalette::PlaceholderText,
+                         CorvaneTheme::of(this).color(ColorRole::pickerHint));
         m_search->setPalette(palette);
     }
 }
@@ -174,10 +174,10 @@ void ProjectPicker::buildTop()
         m_currentRow = projectRow;
         row->addWidget(projectRow, 1);
 
-        const bool dark = ThemeDataEx::isDark(CorvaneTheme::of(this));
         auto *clear = new TitleBarIcon(
-            pickerPicture(dark ? SvgData::clear().svg() : SvgData::clear().darkSvg(), 24),
+            pickerPicture(SvgData::clear().onGround(CorvaneTheme::of(this)), 24),
             [this] { clearCurrent(); }, 36);
+
         m_clearCurrent = clear;
         row->addWidget(clear);
         row->addSpacing(8);
@@ -200,7 +200,7 @@ void ProjectPicker::buildTop()
         m_search->setText(m_searchText);
         auto *hint = new StyledText(
             QStringLiteral("Pick a project..."),
-            TextStyle().withSize(fontSize).withColor(QColor::fromRgba(CorvaneColors::pickerHint)));
+            TextStyle().withSize(fontSize).withColor(CorvaneColors::fixed(ColorRole::pickerHint)));
         {
             TextStyle italic = hint->textStyle();
             italic.italic = true;

@@ -95,7 +95,7 @@ TurnOffDialog::TurnOffDialog(QWidget *parent) : WatchingWidget(parent)
     m_for->setObjectName(QStringLiteral("for"));
     lines->addWidget(m_for);
     TextStyle untilStyle;
-    untilStyle.color = QColor::fromRgba(CorvaneColors::turnOffUntil);
+    untilStyle.color = CorvaneColors::fixed(ColorRole::turnOffUntil);
     untilStyle.italic = true;
     m_until = new StyledText(QString(), untilStyle);
     m_until->setObjectName(QStringLiteral("until"));

@@ -23,7 +23,7 @@ SvgPicture SvgStringSource::colored() const
 {
     return SvgPicture(m_data.toUtf8())
         .withFilter(std::make_shared<const SvgColorFilter>(
-            SvgColorFilter::sourceIn(QColor::fromRgba(CorvaneColors::accent))));
+            SvgColorFilter::sourceIn(CorvaneColors::fixed(ColorRole::accent))));
 }
 
 const SvgPicture &SvgStringSource::darkSvg() const
@@ -31,6 +31,11 @@ const SvgPicture &SvgStringSource::darkSvg() const
     if (!m_darkSvg)
         m_darkSvg = SvgPicture(modifyData(whiteToBlack()).toUtf8());
     return *m_darkSvg;
+}
+
+const SvgPicture &SvgStringSource::onGround(const ThemeData &theme) const
+{
+    return theme.brightness == Brightness::dark ? svg() : darkSvg();
 }
 
 QString SvgStringSource::modifyData(const ReplaceMultiData &rules) const

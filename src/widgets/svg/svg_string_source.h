@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+class ThemeData;
+
 // An icon whose picture is SVG text held in memory.
 class SvgStringSource : public SvgSource
 {
@@ -18,12 +20,15 @@ public:
     // The picture of `data`, made on the first read and answered again on every later one.
     const SvgPicture &svg() const override;
     SvgPicture svgSized(double width, double height) const override;
-    // A new picture tinted with the accent orange of the theme (`CorvaneColors::accent`;
-    // source-in: the colour over the drawn coverage).
+    // A new picture tinted with the accent orange of the theme (`ColorRole::accent`; source-in:
+    // the colour over the drawn coverage).
     SvgPicture colored() const;
     // The picture of the text with "white" turned "black", for white icons on light ground;
     // made on the first read, then kept.
     const SvgPicture &darkSvg() const;
+    // The picture as drawn on the ground of `theme`: the white icon on a dark ground, `darkSvg`
+    // on a light one.
+    const SvgPicture &onGround(const ThemeData &theme) const;
 
     // The text rewritten by `rules`, kept per rule set (by identity) after the first call.
     QString modifyData(const ReplaceMultiData &rules) const;

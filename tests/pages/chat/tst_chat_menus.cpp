@@ -4,6 +4,7 @@
 #include "pages/chat/chat_page_bar.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
+#include "widgets/color_role.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/general/busy/busy_line.h"
 #include "widgets/general/controls/pill_box.h"
@@ -189,7 +190,7 @@ private Q_SLOTS:
         drawer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&drawer));
         QCOMPARE(drawer.width(), 200);
-        QCOMPARE(drawer.theme().canvasColor.alpha(), 238);
+        QCOMPARE(drawer.theme().color(ColorRole::canvas).alpha(), 238);
         QCOMPARE(drawer.views().size(), 1);
         QVERIFY(drawer.findChild<QLabel *>());
         QCOMPARE(drawer.findChild<QLabel *>()->text(), QString("Settings"));

@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(QString, name);
-        const CalendarTheme theme = CalendarTheme::create(dark);
+        const CalendarTheme theme = CalendarTheme::create(CorvaneTheme::forMode(dark));
         QCOMPARE(theme.eventThemes().keys(), [] {
             QStringList names = CalendarTheme::themeNames();
             names.sort();
@@ -94,6 +94,8 @@ private Q_SLOTS:
         QTEST(quint32(event.thumbBorderColor().rgba()), "thumbBorder");
         QTEST(quint32(event.descriptionStyle().color->rgba()), "description");
         QTEST(int(event.cardThemeMode()), "cardMode");
+        // The event's chat page lies on its ground in light mode, on black in dark mode.
+        QCOMPARE(event.chatPageColor().rgba(), dark ? 0xFF000000u : event.baseColor().rgba());
 
         // The fields every event theme shares.
         QCOMPARE(event.summaryStyle().color->rgba(), 0xFF000000u);
@@ -123,7 +125,8 @@ private Q_SLOTS:
     void windowButtons()
     {
         for (const bool dark : {false, true}) {
-            const WindowButtonColors buttons = CalendarTheme::create(dark).windowButtonColors();
+            const WindowButtonColors buttons =
+                CalendarTheme::create(CorvaneTheme::forMode(dark)).windowButtonColors();
             QCOMPARE(buttons.normal.alpha(), 0);
             QCOMPARE(buttons.iconNormal.rgba(), dark ? 0xFFFFFFFFu : 0xFF000000u);
             QCOMPARE(buttons.mouseOver.rgba(), 0xFF404040u);
@@ -163,7 +166,7 @@ private Q_SLOTS:
         if (state)
             event.actor = myActor(ActorState(*state));
         QCOMPARE(CalendarTheme::eventThemeName(event), expected);
-        const CalendarTheme theme = CalendarTheme::create(false);
+        const CalendarTheme theme = CalendarTheme::create(CorvaneTheme::light());
         QCOMPARE(&theme.eventTheme(event), &theme.eventTheme(expected));
     }
 

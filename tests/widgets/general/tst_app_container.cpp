@@ -439,7 +439,7 @@ private Q_SLOTS:
         // At rest: the title bar's ground shows through, the glyph in the mode's colour.
         QImage picture = rig.frame->titleBar()->grab().toImage();
         const QPoint inBar = minimize->mapTo(rig.frame->titleBar(), corner);
-        QCOMPARE(picture.pixelColor(inBar), CorvaneTheme::of(minimize).canvasColor);
+        QCOMPARE(picture.pixelColor(inBar), CorvaneTheme::of(minimize).color(ColorRole::canvas));
         QCOMPARE(glyphColor(minimize->grab().toImage()).rgb(), colors.iconNormal.rgb());
 
         // Under the pointer, and pressed.

@@ -10,6 +10,7 @@
 #include "widgets/general/busy/title_spinner.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/button_box.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/label_item.h"
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/text/styled_text.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
         QTest::keyClick(pressed.get(), Qt::Key_Space);
         QCOMPARE(presses, withAction ? 2 : 0);
         // A disabled button is greyed: its label is no longer in the colour on the button.
-        const QColor onPrimary = CorvaneTheme::light().colorScheme.onPrimary;
+        const QColor onPrimary = CorvaneTheme::light().color(ColorRole::schemeOnPrimary);
         QCOMPARE(labelColorOf(pressed->label()) == onPrimary, withAction);
     }
 
@@ -91,13 +92,14 @@ private Q_SLOTS:
     {
         std::unique_ptr<RaisedButton> first(button(QStringLiteral("A"), [] {}));
         std::unique_ptr<RaisedButton> second(buttonIcon(QStringLiteral("B"), [] {}));
-        QCOMPARE(&sharedButtonStyle(), &sharedButtonStyle());
+        QCOMPARE(&ControlStyles::raisedButton(), &ControlStyles::raisedButton());
         QCOMPARE(first->buttonStyle(), second->buttonStyle());
-        QCOMPARE(sharedButtonStyle().maxElevation(), 0.0);
-        QCOMPARE(sharedButtonStyle().radius, 18.0);
-        QCOMPARE(tinyButtonStyle().padding, QMargins(12, 3, 12, 3));
-        QCOMPARE(tinyButtonStyle().minimumSize, QSize(0, 20));
-        QVERIFY(tinyButtonStyle().elevation > 0);
+        QCOMPARE(ControlStyles::raisedButton().maxElevation(), 0.0);
+        QCOMPARE(ControlStyles::raisedButton().radius, 18.0);
+        QCOMPARE(ControlStyles::tinyRaisedButton().padding, QMargins(12, 3, 12, 3));
+        QCOMPARE(ControlStyles::tinyRaisedButton().minimumSize, QSize(0, 20));
+        QVERIFY(ControlStyles::tinyRaisedButton().elevation > 0);
+
         // The icon button is wider by the plus and its gap, less the 4 it takes of the padding.
         // (Texts long enough that the least width does not count.)
         std::unique_ptr<RaisedButton> plain(button(QStringLiteral("Add attendee"), [] {}));
@@ -131,7 +133,7 @@ private Q_SLOTS:
             ButtonBox::text(QStringLiteral("Join"), [&taps] { ++taps; }));
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-        QCOMPARE(box->color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        QCOMPARE(box->color(), CorvaneColors::fixed(ColorRole::brandBlue));
         // Over the label and in a corner of the padding alike.
         QTest::mouseClick(box.get(), Qt::LeftButton, {}, box->rect().center());
         QTest::mouseClick(box.get(), Qt::LeftButton, {}, QPoint(3, 3));
@@ -163,7 +165,7 @@ private Q_SLOTS:
         item.show();
         QVERIFY(QTest::qWaitForWindowExposed(&item));
         const ThemeData &theme = CorvaneTheme::forMode(dark);
-        QTRY_COMPARE(labelColorOf(item.label()), theme.disabledColor);
+        QTRY_COMPARE(labelColorOf(item.label()), theme.color(ColorRole::disabledText));
         control->setEnabled(true);
         QTRY_COMPARE(labelColorOf(item.label()), *theme.textTheme.bodyMedium().color);
         // The label comes after the control, with the gap after it.
@@ -210,9 +212,9 @@ private Q_SLOTS:
         QVERIFY(spinner->dots()->isAnimating());
 
         // A new colour while busy changes the dots in place.
-        spinner->setColor(QColor::fromRgba(CorvaneColors::brandBlue));
+        spinner->setColor(CorvaneColors::fixed(ColorRole::brandBlue));
         QVERIFY(!spinner->isFading());
-        QCOMPARE(spinner->color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        QCOMPARE(spinner->color(), CorvaneColors::fixed(ColorRole::brandBlue));
     }
 
     void notBusyAtFirstShowsNothing()
@@ -227,8 +229,8 @@ private Q_SLOTS:
     {
         LineSpinner plain(true);
         QCOMPARE(plain.color(), QColor::fromRgba(0x40000000));
-        LineSpinner blue(true, QColor::fromRgba(CorvaneColors::brandBlue));
-        QCOMPARE(blue.color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        LineSpinner blue(true, CorvaneColors::fixed(ColorRole::brandBlue));
+        QCOMPARE(blue.color(), CorvaneColors::fixed(ColorRole::brandBlue));
         blue.setLineColor(std::nullopt);
         QCOMPARE(blue.color(), QColor::fromRgba(0x40000000));
     }
@@ -246,10 +248,10 @@ private Q_SLOTS:
         QCOMPARE(spinner.dots()->geometry().left(), LoadingPageSpinner::leftInset);
         themes.setDark(true);
         QTRY_COMPARE(spinner.dots()->color(), QColor(Qt::white));
-        LoadingPageSpinner given(QColor::fromRgba(CorvaneColors::brandBlue), 30);
+        LoadingPageSpinner given(CorvaneColors::fixed(ColorRole::brandBlue), 30);
         given.show();
         QVERIFY(QTest::qWaitForWindowExposed(&given));
-        QCOMPARE(given.dots()->color(), QColor::fromRgba(CorvaneColors::brandBlue));
+        QCOMPARE(given.dots()->color(), CorvaneColors::fixed(ColorRole::brandBlue));
         QCOMPARE(given.dots()->dotsSize(), 30.0);
     }
 

@@ -369,8 +369,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("opacity");
         QTest::addColumn<bool>("failed");
         QTest::newRow("init") << int(FileUploadState::init) << 0.0 << QRgb(0) << 0.5 << false;
-        QTest::newRow("uploading") << int(FileUploadState::uploading) << 0.5
-                                   << QRgb(CorvaneColors::progressColor) << 0.5 << false;
+        QTest::newRow("uploading")
+            << int(FileUploadState::uploading) << 0.5
+            << CorvaneColors::fixed(ColorRole::progress).rgba() << 0.5 << false;
         QTest::newRow("processing")
             << int(FileUploadState::processing) << 1.0 << QRgb(0) << 0.5 << false;
         QTest::newRow("success") << int(FileUploadState::success) << 1.0 << QRgb(0) << 1.0 << false;
@@ -401,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(look.opacity, opacity);
         QCOMPARE(look.failed, failed);
 
-        EditorFileUpload view(&upload, {QColor::fromRgba(CorvaneColors::fileBlock), 20, 20});
+        EditorFileUpload view(&upload, {CorvaneColors::fixed(ColorRole::fileBlock), 20, 20});
         QCOMPARE(view.measuredWidth(), 0.0);
         QCOMPARE(view.target(), look);
         QCOMPARE(view.toolTip().isEmpty(), state == FileUploadState::success);
@@ -442,12 +443,12 @@ private Q_SLOTS:
         const auto groundAt = [&] {
             return input.viewport()->grab().toImage().pixelColor(inside).rgba();
         };
-        QCOMPARE(groundAt(), QRgb(CorvaneColors::fileBlock));
+        QCOMPARE(groundAt(), CorvaneColors::fixed(ColorRole::fileBlock).rgba());
         upload.setState(FileUploadState::uploading);
         upload.onProgress(200, 400);
-        QTRY_COMPARE(groundAt(), QRgb(CorvaneColors::progressColor));
+        QTRY_COMPARE(groundAt(), CorvaneColors::fixed(ColorRole::progress).rgba());
         upload.setState(FileUploadState::error);
-        QTRY_COMPARE(groundAt(), QRgb(CorvaneColors::fileBlockFailed));
+        QTRY_COMPARE(groundAt(), CorvaneColors::fixed(ColorRole::fileBlockFailed).rgba());
     }
 };
 

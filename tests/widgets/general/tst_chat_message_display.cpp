@@ -6,6 +6,7 @@
 #include "utils/corvane/persona.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/chat/chat_message_header.h"
@@ -82,8 +83,9 @@ private Q_SLOTS:
         QFETCH(double, a);
         QFETCH(QRgb, bubble);
         QFETCH(QRgb, text);
-        QCOMPARE(ChatMessageDisplay::bubbleColor(dark, a).rgba(), bubble);
-        QCOMPARE(ChatMessageDisplay::textColor(dark, a).rgba(), text);
+        const ThemeData &theme = CorvaneTheme::forMode(dark);
+        QCOMPARE(ChatMessageDisplay::bubbleColor(theme, a).rgba(), bubble);
+        QCOMPARE(ChatMessageDisplay::textColor(theme, a).rgba(), text);
     }
 
     void colorsOfBubbles()
@@ -97,9 +99,9 @@ private Q_SLOTS:
             ChatMessageDisplay shown(unread, false, false);
             ChatMessageDisplay behind(unread, false, false, true);
             QCOMPARE(shown.readValue(), 1.0); // the first build shows the target at once
-            QCOMPARE(shown.currentBubbleColor().rgba(), QRgb(CorvaneColors::chatBubbleUnread));
-            QCOMPARE(behind.currentBubbleColor().rgba(),
-                     QRgb(dark ? CorvaneColors::chatBubbleDark : CorvaneColors::chatBubble));
+            const ThemeData &theme = CorvaneTheme::forMode(dark);
+            QCOMPARE(shown.currentBubbleColor(), theme.color(ColorRole::chatBubbleUnread));
+            QCOMPARE(behind.currentBubbleColor(), theme.color(ColorRole::chatBubble));
             QCOMPARE(shown.body()->content(),
                      QStringLiteral("<div style=\"color: #000000\"><b>Hi</b></div>"));
             QCOMPARE(behind.body()->content(),
@@ -110,9 +112,7 @@ private Q_SLOTS:
             options.read = true;
             auto read = bubbleTestMessage(QStringLiteral("x"), options);
             ChatMessageDisplay readBubble(read, false, false);
-            QCOMPARE(
-                readBubble.currentTextColor().rgba(),
-                QRgb(dark ? CorvaneColors::chatBubbleTextDark : CorvaneColors::chatBubbleText));
+            QCOMPARE(readBubble.currentTextColor(), theme.color(ColorRole::chatBubbleText));
         }
     }
 
@@ -175,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(ChatMessageDisplay::seamWidth(middle.readValue()), 1.0);
         const QImage picture = bubbleTestPicture(middle);
         const int left = 12;
-        const QRgb seam = CorvaneColors::chatBubbleSeam;
-        const QRgb ground = CorvaneColors::chatBubbleUnread;
+        const QRgb seam = CorvaneColors::fixed(ColorRole::chatBubbleSeam).rgba();
+        const QRgb ground = CorvaneColors::fixed(ColorRole::chatBubbleUnread).rgba();
         const int bottom = picture.height() - 1;
         QCOMPARE(picture.pixel(left + 9, bottom), seam);
         QCOMPARE(picture.pixel(left + 10, bottom), seam);

@@ -81,7 +81,7 @@ ScreenSheet *buttonsSheet()
                   {ButtonBox::text(QStringLiteral("Join meeting"), [] {}),
                    new ButtonBox(
                        new StyledText(QStringLiteral("Custom child")), [] {},
-                       QColor::fromRgba(CorvaneColors::accent))});
+                       CorvaneColors::fixed(ColorRole::accent))});
     auto *offBox = new QCheckBox;
     offBox->setEnabled(false);
     auto *radio = new QRadioButton;
@@ -95,9 +95,9 @@ ScreenSheet *buttonsSheet()
     sheet->addRow(QStringLiteral("LoadingPageSpinner 48 · given colour 32 · TitleSpinner · "
                                  "LineSpinner · LineSpinner blue"),
                   {new LoadingPageSpinner,
-                   new LoadingPageSpinner(QColor::fromRgba(CorvaneColors::brandBlue), 32),
+                   new LoadingPageSpinner(CorvaneColors::fixed(ColorRole::brandBlue), 32),
                    new TitleSpinner(true), new LineSpinner(true),
-                   new LineSpinner(true, QColor::fromRgba(CorvaneColors::brandBlue))});
+                   new LineSpinner(true, CorvaneColors::fixed(ColorRole::brandBlue))});
     sheet->addRow(QStringLiteral("BusyLine"),
                   {new BusyLine(QStringLiteral("Loading all the projects"))});
     sheet->addRow(QStringLiteral("TitleBarIcon 40 · TitleBarIcon 36"),
@@ -161,8 +161,8 @@ ScreenSheet *pillsSheet()
 {
     auto *sheet = new ScreenSheet(QStringLiteral("Pill buttons"));
     PillBox::Options bordered;
-    bordered.backgroundColor = QColor::fromRgba(CorvaneColors::whiteSurface);
-    bordered.border = BorderSide{QColor::fromRgba(CorvaneColors::brandBlue), 1};
+    bordered.backgroundColor = CorvaneColors::fixed(ColorRole::whiteSurface);
+    bordered.border = BorderSide{CorvaneColors::fixed(ColorRole::brandBlue), 1};
     bordered.padding = QMargins(12, 6, 12, 6);
     bordered.radius = 40;
     bordered.shrink = true;
@@ -170,12 +170,12 @@ ScreenSheet *pillsSheet()
                                  "tinyTextButton · a still pill with a border"),
                   {PillBox::icon(sheetIcon(IconsWidgets::search(), 28), 40),
                    PillBox::icon(sheetIcon(IconsWidgets::moreVertical(), 28), 40,
-                                 QColor::fromRgba(CorvaneColors::accent), [] {}),
+                                 CorvaneColors::fixed(ColorRole::accent), [] {}),
                    PillBox::text(QStringLiteral("Today"), std::nullopt, [] {}),
                    PillBox::tinyTextButton([] {}, nullptr, QStringLiteral("Join")),
                    new PillBox(new StyledText(QStringLiteral("Bordered"),
                                               TextStyle().withColor(
-                                                  QColor::fromRgba(CorvaneColors::brandBlue))),
+                                                  CorvaneColors::fixed(ColorRole::brandBlue))),
                                bordered)});
     sheet->addRow(QStringLiteral("PillBox.addIcon · PillBox.menuX · PillBox.cancel"),
                   {PillBox::addIcon(
@@ -229,9 +229,9 @@ ScreenSheet *devButtonsSheet(Settings &settings)
     auto *scale = new TextScaleToggle;
     buttons.append(scale);
     sheet->addRow(QStringLiteral("ThemeToggle light · dark · system · TextScaleToggle"), buttons);
-    auto *resting = new DebugRefreshInfo(0, QColor::fromRgba(CorvaneColors::whiteSurface));
+    auto *resting = new DebugRefreshInfo(0, CorvaneColors::fixed(ColorRole::whiteSurface));
     resting->build(0);
-    auto *flashed = new DebugRefreshInfo(0, QColor::fromRgba(CorvaneColors::whiteSurface));
+    auto *flashed = new DebugRefreshInfo(0, CorvaneColors::fixed(ColorRole::whiteSurface));
     flashed->setSeed(3);
     for (int number = 1; number <= 4; ++number)
         flashed->build(number);

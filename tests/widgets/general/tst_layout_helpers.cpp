@@ -195,7 +195,8 @@ private Q_SLOTS:
         // the width between the margins.
         const QColor middle = drawn.pixelColor(50, 8);
         QVERIFY(middle != ground);
-        QCOMPARE(middle.red(), (qRed(CorvaneColors::separator) + ground.red() + 1) / 2);
+        QCOMPARE(middle.red(),
+                 (CorvaneColors::fixed(ColorRole::separator).red() + ground.red() + 1) / 2);
         QCOMPARE(drawn.pixelColor(2, 8), ground);
         QCOMPARE(drawn.pixelColor(50, 12), ground);
 
@@ -254,12 +255,12 @@ private Q_SLOTS:
 
     void circle()
     {
-        Circle dot(QColor::fromRgba(CorvaneColors::accent));
+        Circle dot(CorvaneColors::fixed(ColorRole::accent));
         QCOMPARE(dot.size(), QSize(18, 18));
         const QImage drawn = dot.grab().toImage();
-        QCOMPARE(drawn.pixelColor(9, 9).rgba(), CorvaneColors::accent);
+        QCOMPARE(drawn.pixelColor(9, 9).rgba(), CorvaneColors::fixed(ColorRole::accent).rgba());
         // Round: the corners show the ground.
-        QVERIFY(drawn.pixelColor(0, 0).rgba() != CorvaneColors::accent);
+        QVERIFY(drawn.pixelColor(0, 0).rgba() != CorvaneColors::fixed(ColorRole::accent).rgba());
     }
 
     void sizeReportsFollowLayoutChanges()

@@ -87,8 +87,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QRgb>("fill");
-        QTest::newRow("light") << false << CorvaneColors::menuCard;
-        QTest::newRow("dark") << true << CorvaneColors::menuCardDark;
+        QTest::newRow("light") << false << CorvaneTheme::light().color(ColorRole::menuCard).rgba();
+        QTest::newRow("dark") << true << CorvaneTheme::dark().color(ColorRole::menuCard).rgba();
     }
 
     void theCardIsWhiteOrDarkGrey()
@@ -103,7 +103,8 @@ private Q_SLOTS:
         const QRect card = menu.cardRect();
         QCOMPARE(picture.pixel(card.center()), fill);
         // The standard border runs round the card, the same blue in both modes.
-        QCOMPARE(picture.pixel(card.left() + 1, card.center().y()), CorvaneColors::brandBlue);
+        QCOMPARE(picture.pixel(card.left() + 1, card.center().y()),
+                 CorvaneColors::fixed(ColorRole::brandBlue).rgba());
     }
 
     void theDrawerShowsItsViewsInATranslucentTheme()
@@ -116,7 +117,7 @@ private Q_SLOTS:
         auto *drawer = new RightMenu(
             [&](QWidget *context, const ThemeData &theme) {
                 ++builds;
-                canvases.append(theme.canvasColor);
+                canvases.append(theme.color(ColorRole::canvas));
                 Q_UNUSED(context);
                 return QList<QWidget *>{new MenuSectionTitle(QStringLiteral("Calendar")),
                                         new MenuContentBox({120, 30})};
@@ -127,8 +128,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCOMPARE(builds, 1);
         QCOMPARE(drawer->width(), 320);
-        QCOMPARE(canvases.last().alpha(), CorvaneColors::sideMenuAlpha);
-        QCOMPARE(canvases.last().rgb(), CorvaneTheme::light().canvasColor.rgb());
+        QCOMPARE(canvases.last().alpha(), 238);
+        QCOMPARE(canvases.last().rgb(), CorvaneTheme::light().color(ColorRole::canvas).rgb());
         QCOMPARE(&CorvaneTheme::of(drawer->views().first()), &drawer->theme());
         // Left-aligned below 8 of padding, 12 from the left.
         QWidget *title = drawer->views().first();
@@ -138,8 +139,8 @@ private Q_SLOTS:
         ThemeManager::instance().addWindow(&page);
         themes.setDark(true);
         QTRY_COMPARE(builds, 2);
-        QCOMPARE(canvases.last().rgb(), CorvaneTheme::dark().canvasColor.rgb());
-        QCOMPARE(canvases.last().alpha(), CorvaneColors::sideMenuAlpha);
+        QCOMPARE(canvases.last().rgb(), CorvaneTheme::dark().color(ColorRole::canvas).rgb());
+        QCOMPARE(canvases.last().alpha(), 238);
     }
 
     void cancelAndOkCallTheirActions()
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QTest::addColumn<QRgb>("fill");
         QTest::addColumn<double>("opacity");
 
-        const QRgb on = CorvaneColors::menuRowOn;
+        const QRgb on = CorvaneColors::fixed(ColorRole::menuRowOn).rgba();
         const QRgb none = 0;
         QTest::newRow("icon row off") << "icon" << int(PillBoxState::off) << true << none << 1.0;
         QTest::newRow("icon row on") << "icon" << int(PillBoxState::on) << true << on << 1.0;
@@ -250,7 +251,8 @@ private Q_SLOTS:
         QCOMPARE(row->picture()->parentWidget()->mapTo(row, QPoint(0, 0)).x(), 12);
         QCOMPARE(row->label()->mapTo(row, QPoint(0, 0)).x(), 12 + 24 + 12);
         QCOMPARE(row->label()->resolvedStyle().fontSize, std::optional(17.0));
-        QCOMPARE(row->label()->resolvedStyle().color->rgba(), CorvaneColors::menuRowText);
+        QCOMPARE(*row->label()->resolvedStyle().color,
+                 CorvaneTheme::light().color(ColorRole::menuRowText));
 
         WindowPointer::click(row, {150, row->height() / 2});
         if (kind == QLatin1String("icon"))
@@ -265,9 +267,11 @@ private Q_SLOTS:
         MenuIconRow row(nullptr, QStringLiteral("Help"), {}, PillBoxState::off);
         ThemeManager::instance().addWindow(&row);
         row.ensurePolished();
-        QCOMPARE(row.label()->resolvedStyle().color->rgba(), CorvaneColors::menuRowText);
+        QCOMPARE(*row.label()->resolvedStyle().color,
+                 CorvaneTheme::light().color(ColorRole::menuRowText));
         themes.setDark(true);
-        QTRY_COMPARE(row.label()->resolvedStyle().color->rgba(), CorvaneColors::menuRowTextDark);
+        QTRY_COMPARE(*row.label()->resolvedStyle().color,
+                     CorvaneTheme::dark().color(ColorRole::menuRowText));
     }
 
     void aChildRowGivesItsViewTheRestOfTheWidth()

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("text"));
         QVERIFY(both->tappable());
-        QCOMPARE(both->backgroundColor(), QColor::fromRgba(CorvaneColors::brandBlue));
+        QCOMPARE(both->backgroundColor(), CorvaneColors::fixed(ColorRole::brandBlue));
         std::unique_ptr<PillBox> view(
             PillBox::tinyTextButton([] {}, new StyledText(QStringLiteral("view"))));
         QCOMPARE(qobject_cast<StyledText *>(view->child())->text(), QStringLiteral("view"));

@@ -48,7 +48,7 @@ void AppContainerBackground::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const QPixmap &picture = tile(m_dark);
     if (picture.isNull())
-        painter.fillRect(event->rect(), CorvaneTheme::of(this).canvasColor);
+        painter.fillRect(event->rect(), CorvaneTheme::of(this).color(ColorRole::canvas));
     else
         painter.drawTiledPixmap(rect(), picture);
 }

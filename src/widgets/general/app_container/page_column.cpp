@@ -36,7 +36,7 @@ void PageColumn::layOut()
 void PageColumn::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::canvas));
 }
 
 void PageColumn::resizeEvent(QResizeEvent *event)

@@ -135,5 +135,5 @@ void TitleBar::refresh()
 void TitleBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CorvaneTheme::of(this).canvasColor);
+    painter.fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::canvas));
 }

@@ -8,7 +8,7 @@
 
 BusyLine::BusyLine(const QString &text, QWidget *parent)
     : QWidget(parent),
-      m_dots(new BouncingDots(QColor::fromRgba(CorvaneColors::busyLineSpinner), dotsSize)),
+      m_dots(new BouncingDots(CorvaneColors::fixed(ColorRole::busyLineSpinner), dotsSize)),
       m_label(new StyledText(text))
 {
     m_dots->setFixedSize(dotsBox);

@@ -6,7 +6,7 @@ namespace {
 
 QColor lineSpinnerColor(const std::optional<QColor> &color)
 {
-    return color.value_or(QColor::fromRgba(CorvaneColors::quietSpinner));
+    return color.value_or(CorvaneColors::fixed(ColorRole::quietSpinner));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "widgets/general/busy/loading_page_spinner.h"
 
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 
@@ -8,7 +7,8 @@
 
 LoadingPageSpinner::LoadingPageSpinner(std::optional<QColor> color, double size, QWidget *parent)
     : WatchingWidget(parent), m_color(std::move(color)),
-      m_dots(new BouncingDots(m_color.value_or(CorvaneColors::spinnerColor(false)), size))
+      m_dots(new BouncingDots(m_color.value_or(CorvaneTheme::of(this).color(ColorRole::spinner)),
+                              size))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(leftInset, 0, 0, 0);
@@ -18,6 +18,5 @@ LoadingPageSpinner::LoadingPageSpinner(std::optional<QColor> color, double size,
 
 void LoadingPageSpinner::refresh()
 {
-    const bool dark = CorvaneTheme::of(this).brightness == Brightness::dark;
-    m_dots->setColor(m_color.value_or(CorvaneColors::spinnerColor(dark)));
+    m_dots->setColor(m_color.value_or(CorvaneTheme::of(this).color(ColorRole::spinner)));
 }

@@ -3,5 +3,5 @@
 #include "widgets/corvane_colors.h"
 
 TitleSpinner::TitleSpinner(bool busy, QWidget *parent)
-    : BusySwitch(busy, QColor::fromRgba(CorvaneColors::quietSpinner), dotsSize, parent)
+    : BusySwitch(busy, CorvaneColors::fixed(ColorRole::quietSpinner), dotsSize, parent)
 {}

@@ -1,7 +1,6 @@
 #include "widgets/general/chat/chat_input_line.h"
 
 #include "utils/extensions/color_ex.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/line_spinner.h"
@@ -35,8 +34,7 @@ ChatInputLine::ChatInputLine(ChatInputController *controller, Action onService, 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_input = new ChatInput(m_controller, chatInputMinLineHeight, maxEditorHeight, this);
     m_attach = PillBox::icon(
-        new SvgPictureView(IconsLarge::create().svg()), buttonSize,
-        QColor::fromRgba(CorvaneColors::chatInputBox),
+        new SvgPictureView(IconsLarge::create().svg()), buttonSize, groundColor(),
         [this] {
             if (m_onService)
                 m_onService();
@@ -45,7 +43,7 @@ ChatInputLine::ChatInputLine(ChatInputController *controller, Action onService, 
     m_attach->setParent(this);
     m_attach->setToolTip(QStringLiteral("Attach a file"));
     m_send = PillBox::icon(new SvgPictureView(IconsLarge::send().svg()), buttonSize,
-                           QColor::fromRgba(CorvaneColors::whiteSurface), {}, QMargins());
+                           CorvaneColors::fixed(ColorRole::whiteSurface), {}, QMargins());
     m_send->setParent(this);
     m_send->setToolTip(QStringLiteral("Send"));
     m_sendFade = new QGraphicsOpacityEffect(m_send);
@@ -67,7 +65,7 @@ ChatInputLine::ChatInputLine(ChatInputController *controller, Action onService, 
         const double mark = value.toDouble();
         m_spinner->setVisible(mark > 0);
         m_spinner->setColor(ColorEx::lerp(QColor(Qt::transparent),
-                                          QColor::fromRgba(CorvaneColors::progressColor), mark));
+                                          CorvaneColors::fixed(ColorRole::progress), mark));
     });
 
     connect(m_input, &ChatInput::wantedHeightChanged, this, [this] {
@@ -112,9 +110,7 @@ double ChatInputLine::busyMark() const
 
 QColor ChatInputLine::groundColor() const
 {
-    return QColor::fromRgba(ThemeDataEx::isDark(CorvaneTheme::of(this))
-                                ? CorvaneColors::chatInputBoxDark
-                                : CorvaneColors::chatInputBox);
+    return CorvaneTheme::of(this).color(ColorRole::chatInputBox);
 }
 
 namespace {
@@ -213,6 +209,6 @@ void ChatInputLine::paintEvent(QPaintEvent *)
     const QRectF line = box.adjusted(half, half, -half, -half);
     const double radius = std::min(boxRadius, std::min(box.width(), box.height()) / 2);
     painter.setBrush(groundColor());
-    painter.setPen(QPen(QColor::fromRgba(CorvaneColors::brandBlue), borderWidth));
+    painter.setPen(QPen(CorvaneTheme::of(this).color(ColorRole::brandBlue), borderWidth));
     painter.drawRoundedRect(line, radius - half, radius - half);
 }

@@ -5,7 +5,6 @@
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/extensions/color_ex.h"
-#include "utils/extensions/theme_data_ex.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -83,12 +82,12 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
     m_body = new CorvaneHtml(QString(), this);
     m_column->addWidget(m_body);
     m_failure = new StyledText(
-        QString(), TextStyle().withColor(QColor::fromRgba(CorvaneColors::chatBubbleFailed)), this);
+        QString(), TextStyle().withColor(CorvaneColors::fixed(ColorRole::chatBubbleFailed)), this);
     m_failure->setWordWrap(true);
     m_failure->hide();
     m_column->addWidget(m_failure);
     m_debug = new StyledText(
-        QString(), TextStyle().withColor(QColor::fromRgba(CorvaneColors::chatBubbleDebugText)),
+        QString(), TextStyle().withColor(CorvaneColors::fixed(ColorRole::chatBubbleDebugText)),
         this);
     m_debug->setWordWrap(true);
     m_debug->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -132,29 +131,22 @@ double ChatMessageDisplay::readTarget(bool read, bool pending)
     return pending ? 0.75 : 1;
 }
 
-QColor ChatMessageDisplay::bubbleColor(bool dark, double a)
+QColor ChatMessageDisplay::bubbleColor(const ThemeData &theme, double a)
 {
-    return ColorEx::lerp(
-        QColor::fromRgba(dark ? CorvaneColors::chatBubbleDark : CorvaneColors::chatBubble),
-        QColor::fromRgba(CorvaneColors::chatBubbleUnread), a);
+    return ColorEx::lerp(theme.color(ColorRole::chatBubble),
+                         theme.color(ColorRole::chatBubbleUnread), a);
 }
 
-QColor ChatMessageDisplay::textColor(bool dark, double a)
+QColor ChatMessageDisplay::textColor(const ThemeData &theme, double a)
 {
-    return ColorEx::lerp(
-        QColor::fromRgba(dark ? CorvaneColors::chatBubbleTextDark : CorvaneColors::chatBubbleText),
-        QColor::fromRgba(CorvaneColors::chatBubbleUnreadText), a);
+    return ColorEx::lerp(theme.color(ColorRole::chatBubbleText),
+                         theme.color(ColorRole::chatBubbleUnreadText), a);
 }
 
 QString ChatMessageDisplay::htmlOf(const QString &text, const QColor &color)
 {
     return QStringLiteral("<div style=\"color: ") + ColorEx::cssRGB(color) + QStringLiteral("\">") +
            text + QStringLiteral("</div>");
-}
-
-bool ChatMessageDisplay::isDark() const
-{
-    return ThemeDataEx::isDark(CorvaneTheme::of(this));
 }
 
 double ChatMessageDisplay::readValue() const
@@ -170,12 +162,12 @@ double ChatMessageDisplay::shownA() const
 
 QColor ChatMessageDisplay::currentBubbleColor() const
 {
-    return bubbleColor(isDark(), shownA());
+    return bubbleColor(CorvaneTheme::of(this), shownA());
 }
 
 QColor ChatMessageDisplay::currentTextColor() const
 {
-    return textColor(isDark(), shownA());
+    return textColor(CorvaneTheme::of(this), shownA());
 }
 
 void ChatMessageDisplay::refresh()
@@ -217,8 +209,8 @@ void ChatMessageDisplay::refresh()
         m_failure->setText(*message.error());
 
     m_busy->setBusy(message.isSaving());
-    m_busy->setColor(QColor::fromRgba(isDark() ? CorvaneColors::chatBubbleBusyDark
-                                               : CorvaneColors::chatBubbleBusy));
+    m_busy->setColor(CorvaneTheme::of(this).color(ColorRole::chatBubbleBusy));
+
     m_shownCss.clear(); // the text may have changed: write the HTML anew
     applyColors();
     placeOverlays();
@@ -305,7 +297,7 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *)
 
     if (m_joins.seams != Seams::none) {
         const double width = seamWidth(readValue());
-        QPen pen(QColor::fromRgba(CorvaneColors::chatBubbleSeam), width);
+        QPen pen(CorvaneTheme::of(this).color(ColorRole::chatBubbleSeam), width);
         pen.setCapStyle(Qt::FlatCap);
         // Dash and gap lengths are counted in pen widths.
         pen.setDashPattern({seamDash / width, seamDash / width});
@@ -325,7 +317,7 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *)
     if (m_message->failed()) {
         // A post the service refused must not pass for a sent message.
         const double line = 1.5;
-        painter.setPen(QPen(QColor::fromRgba(CorvaneColors::chatBubbleFailed), line));
+        painter.setPen(QPen(CorvaneTheme::of(this).color(ColorRole::chatBubbleFailed), line));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(chatBubblePath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2),
                                         m_joins.topRounded, m_joins.bottomRounded,

@@ -16,6 +16,7 @@ class LineSpinner;
 class QLabel;
 class QVBoxLayout;
 class Settings;
+class ThemeData;
 
 // The bubble of one chat message: the header (author, time, marks, "more"), the text as HTML,
 // and the debug lines when asked for. Its colours tell whether the message is read: an unread
@@ -67,8 +68,8 @@ public:
     // Where the read animation heads: 0 read, 1 unread; 0.25 and 0.75 while a request runs.
     static double readTarget(bool read, bool pending);
     // The bubble and text colours at read animation value `a` (0 read, 1 unread).
-    static QColor bubbleColor(bool dark, double a);
-    static QColor textColor(bool dark, double a);
+    static QColor bubbleColor(const ThemeData &theme, double a);
+    static QColor textColor(const ThemeData &theme, double a);
     static double seamWidth(double v) { return 0.5 + 0.5 * v; }
     // The message text in a div of the text colour.
     static QString htmlOf(const QString &text, const QColor &color);
@@ -106,7 +107,7 @@ private:
     QCoro::Task<> runRead(bool wanted);
     void applyColors();
     void placeOverlays();
-    bool isDark() const;
+
     double shownA() const;
 
     QSharedPointer<ChatMessage> m_message;

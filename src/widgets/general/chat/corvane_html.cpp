@@ -2,7 +2,6 @@
 
 #include "framework/detached.h"
 #include "utils/corvane/persona.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/persona_dialog_opener.h"
 #include "widgets/general/links/corvane_url.h"
@@ -80,8 +79,8 @@ void CorvaneHtml::refresh()
     const ThemeData &theme = CorvaneTheme::of(this);
     const TextStyle body = theme.textTheme.bodyMedium();
     const QFont font = body.font(MediaQuery::of(this).textScaleFactor());
-    const QString sheet =
-        QStringLiteral("a { color: %1; }").arg(QColor::fromRgba(CorvaneColors::brandBlue).name());
+    const QString sheet = QStringLiteral("a { color: %1; }")
+                              .arg(CorvaneTheme::of(this).color(ColorRole::brandBlue).name());
     if (font == document()->defaultFont() && sheet == document()->defaultStyleSheet() &&
         !document()->isEmpty())
         return;

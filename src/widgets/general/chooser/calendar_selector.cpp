@@ -4,6 +4,7 @@
 #include "utils/extensions/max_text_size.h"
 #include "utils/extensions/today.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/date_time_controller.h"
 #include "widgets/general/chooser/day_chooser.h"
 #include "widgets/general/chooser/month_chooser.h"
@@ -79,7 +80,6 @@ void CalendarSelector::refresh()
               : DateTimeEx::build(ViewClock::now().date().year(), ViewClock::now().date().month(),
                                   ViewClock::now().date().day());
     const int weekStart = settings ? settings->weekStart() : 1;
-    const bool dark = ThemeManager::instance().isDarkMode();
 
     const double yearW = maxTextSize(QStringLiteral("year"), {QStringLiteral("99999")},
                                      calendarSelectorStyle(17), scale)
@@ -123,6 +123,7 @@ void CalendarSelector::refresh()
     }
     m_years->setToday(todayStart);
     m_months->setToday(todayStart);
-    m_days->setSurroundings(todayStart.date(), weekStart, dark);
+    m_days->setSurroundings(todayStart.date(), weekStart, &CorvaneTheme::of(this));
+
     setFixedSize(width, width + 106);
 }

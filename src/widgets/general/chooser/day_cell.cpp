@@ -1,7 +1,7 @@
 #include "widgets/general/chooser/day_cell.h"
 
 #include "framework/text_style.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
 
 #include <QPainter>
@@ -22,16 +22,15 @@ void DayCell::setLook(const Look &look)
 
 void DayCell::paintEvent(QPaintEvent *)
 {
-    using namespace CorvaneColors;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = m_look.dark;
+    const ThemeData &theme = m_look.theme ? *m_look.theme : CorvaneTheme::of(this);
     QColor text;
     if (m_look.chosen) {
-        const QColor fill = QColor::fromRgba(
-            m_look.today ? (dark ? chooserChosenTodayFillDark : chooserChosenTodayFill)
-                         : (dark ? chooserChosenFillDark : chooserChosenFill));
-        const QColor border = QColor::fromRgba(m_look.today ? chooserCurrent : chooserChosen);
+        const QColor fill = theme.color(m_look.today ? ColorRole::chooserChosenTodayFill
+                                                     : ColorRole::chooserChosenFill);
+        const QColor border =
+            theme.color(m_look.today ? ColorRole::chooserCurrent : ColorRole::chooserChosen);
         // The decoration's corner radius is the cell size: a circle inside the border.
         const double side = std::min(width(), height()) - borderWidth;
         const QRectF circle(QPointF((width() - side) / 2, (height() - side) / 2),
@@ -41,11 +40,11 @@ void DayCell::paintEvent(QPaintEvent *)
         painter.drawEllipse(circle);
         text = border;
     } else if (m_look.today) {
-        text = QColor::fromRgba(chooserCurrent);
+        text = theme.color(ColorRole::chooserCurrent);
     } else if (m_look.inMonth) {
-        text = QColor::fromRgba(dark ? chooserMonthDayDark : chooserMonthDay);
+        text = theme.color(ColorRole::chooserMonthDay);
     } else {
-        text = QColor::fromRgba(dark ? chooserOtherDayDark : chooserOtherDay);
+        text = theme.color(ColorRole::chooserOtherDay);
     }
     TextStyle style;
     style.fontSize = fontSize;

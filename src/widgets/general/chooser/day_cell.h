@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QWidget>
 
+class ThemeData;
+
 // One day of the chooser's month grid: its day of the month right-aligned in a box of the
 // widest day number, centred in the cell; the chosen day in a purple circle (orange when it is
 // also today), today in orange, days of the neighbouring months faint.
@@ -18,7 +20,8 @@ public:
         bool chosen = false;
         bool today = false;
         bool inMonth = true;
-        bool dark = false;
+        // The theme the cell is drawn in; none: the one in force at the cell.
+        const ThemeData *theme = nullptr;
 
         friend bool operator==(const Look &, const Look &) = default;
     };

@@ -43,19 +43,20 @@ DayGrid::State DayChooser::state() const
     state.chosen = m_controller ? m_controller->dateTime().date() : QDate();
     state.today = m_today;
     state.weekStart = m_weekStart;
-    state.dark = m_dark;
+    state.theme = m_theme;
     return state;
 }
 
-void DayChooser::setSurroundings(const QDate &today, int weekStart, bool dark)
+void DayChooser::setSurroundings(const QDate &today, int weekStart, const ThemeData *theme)
 {
     weekStart = weekStart >= 1 && weekStart <= 7 ? weekStart : 1;
-    if (today == m_today && weekStart == m_weekStart && dark == m_dark)
+    if (today == m_today && weekStart == m_weekStart && theme == m_theme)
         return;
     const bool rebuild = weekStart != m_weekStart;
     m_today = today;
     m_weekStart = weekStart;
-    m_dark = dark;
+    m_theme = theme;
+
     if (rebuild) {
         // Other columns: the pages are made anew.
         m_pager->rebuild();

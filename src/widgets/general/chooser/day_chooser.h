@@ -26,8 +26,8 @@ public:
     int shown() const { return m_shown; }
     DayGrid *grid(int month) const;
 
-    // What the grid draws against: today, the week start and the mode.
-    void setSurroundings(const QDate &today, int weekStart, bool dark);
+    // What the grid draws against: today, the week start and the theme in force.
+    void setSurroundings(const QDate &today, int weekStart, const ThemeData *theme);
 
     // The day a tap on the weekday header at `position` chooses for `chosen`: that day of its
     // week, moved a week back into its month when it falls outside, at local midnight.
@@ -45,6 +45,7 @@ private:
     int m_shown;
     QDate m_today;
     int m_weekStart = 1;
-    bool m_dark = false;
+    const ThemeData *m_theme = nullptr;
+
     ChooserPager *m_pager;
 };

@@ -1,7 +1,8 @@
 #include "widgets/general/chooser/day_grid.h"
 
 #include "utils/extensions/date_time_ex.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
+
 #include "widgets/general/chooser/chooser_label.h"
 #include "widgets/general/controls/pill_box_radio.h"
 
@@ -9,12 +10,12 @@
 
 namespace {
 
-TextStyle dayGridHeaderStyle(QRgb color)
+TextStyle dayGridHeaderStyle(const QColor &color)
 {
     TextStyle style;
     style.fontSize = DayGrid::headerFontSize;
     style.fontWeight = 700;
-    style.color = QColor::fromRgba(color);
+    style.color = color;
     return style;
 }
 
@@ -34,8 +35,9 @@ DayGrid::DayGrid(int month, double cell, double dayTextWidth, const State &state
     };
     for (int j = 0; j < 7; ++j) {
         const int weekday = weekdayAt(j, m_weekStart);
-        auto *label = new ChooserLabel(names.value(weekday % 7),
-                                       dayGridHeaderStyle(CorvaneColors::chooserWeekday));
+        // Coloured by `setState` below.
+        auto *label = new ChooserLabel(names.value(weekday % 7), dayGridHeaderStyle(QColor()));
+
         m_headers.append(label);
         auto *pill = new PillBoxValue<int>(
             label, j,
@@ -80,21 +82,22 @@ void DayGrid::setState(const State &state)
 {
     const bool currentMonth = state.today.isValid() &&
                               DateTimeEx::intMonth(QDateTime(state.today, QTime(0, 0))) == m_month;
+    const ThemeData &theme = state.theme ? *state.theme : CorvaneTheme::of(this);
     for (int j = 0; j < m_headers.size(); ++j) {
         const int weekday = weekdayAt(j, m_weekStart);
-        QRgb color = state.dark ? CorvaneColors::chooserWeekdayDark : CorvaneColors::chooserWeekday;
+        ColorRole color = ColorRole::chooserWeekday;
         if (currentMonth && weekday == state.today.dayOfWeek())
-            color = CorvaneColors::chooserCurrent;
+            color = ColorRole::chooserCurrent;
         else if (weekday == state.chosen.dayOfWeek())
-            color = CorvaneColors::chooserChosen;
-        m_headers[j]->setTextStyle(dayGridHeaderStyle(color), false);
+            color = ColorRole::chooserChosen;
+        m_headers[j]->setTextStyle(dayGridHeaderStyle(theme.color(color)), false);
     }
     for (DayCell *cell : m_cells) {
         DayCell::Look look;
         look.chosen = cell->date() == state.chosen;
         look.today = cell->date() == state.today;
         look.inMonth = DateTimeEx::intMonth(QDateTime(cell->date(), QTime(0, 0))) == m_month;
-        look.dark = state.dark;
+        look.theme = state.theme;
         cell->setLook(look);
     }
 }

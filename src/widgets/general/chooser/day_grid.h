@@ -24,7 +24,8 @@ public:
         QDate chosen;
         QDate today;
         int weekStart = 1; // 1 Monday … 7 Sunday
-        bool dark = false;
+        // The theme the grid is drawn in; none: the one in force at the grid.
+        const ThemeData *theme = nullptr;
     };
 
     DayGrid(int month, double cell, double dayTextWidth, const State &state,

@@ -40,9 +40,10 @@ TextStyle PeriodChooser::itemStyle(bool chosen, bool current)
     TextStyle style;
     style.fontSize = fontSize;
     style.fontWeight = chosen ? 700 : 400;
-    style.color = QColor::fromRgba(current  ? CorvaneColors::chooserCurrent
-                                   : chosen ? CorvaneColors::chooserChosen
-                                            : CorvaneColors::chooserOther);
+    style.color = current  ? CorvaneColors::fixed(ColorRole::chooserCurrent)
+                  : chosen ? CorvaneColors::fixed(ColorRole::chooserChosen)
+                           : CorvaneColors::fixed(ColorRole::chooserOther);
+
     return style;
 }
 

@@ -6,14 +6,8 @@
 #include <functional>
 
 // The client's raised buttons. Each shows `text` and calls `onPressed` when pressed; without
-// `onPressed` the button is shown disabled.
-
-// The shared button style: flat in every state, corners of radius 18. One object, made on
-// first use and used by every `button` and `buttonIcon`.
-const ButtonStyle &sharedButtonStyle();
-// The style of `tinyButton`: the usual lift, 12 by 3 around the text, at least 20 high,
-// corners of radius 18.
-const ButtonStyle &tinyButtonStyle();
+// `onPressed` the button is shown disabled. `button` and `buttonIcon` are of the style
+// `ControlStyles::raisedButton`, `tinyButton` of `ControlStyles::tinyRaisedButton`.
 
 RaisedButton *button(const QString &text, std::function<void()> onPressed = {},
                      QWidget *parent = nullptr);

@@ -22,11 +22,11 @@ ButtonBox::ButtonBox(QWidget *child, Action onTap, QColor color, QMargins inset,
 ButtonBox *ButtonBox::text(const QString &text, Action onTap, QWidget *parent)
 {
     TextStyle style;
-    style.color = QColor::fromRgba(CorvaneColors::onBrand);
+    style.color = CorvaneColors::fixed(ColorRole::onBrand);
     style.fontSize = textSize;
     style.fontWeight = 400;
     auto *label = new StyledText(text, style);
-    return new ButtonBox(label, std::move(onTap), QColor::fromRgba(CorvaneColors::brandBlue),
+    return new ButtonBox(label, std::move(onTap), CorvaneColors::fixed(ColorRole::brandBlue),
                          defaultInset, parent);
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr double textSize = 17;
 
     ButtonBox(QWidget *child, Action onTap = {},
-              QColor color = QColor::fromRgba(CorvaneColors::brandBlue),
+              QColor color = CorvaneColors::fixed(ColorRole::brandBlue),
               QMargins inset = defaultInset, QWidget *parent = nullptr);
 
     // The common kind: the text in white at 17 on the brand blue.

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QMargins>
+#include "widgets/general/controls/control_style.h"
+
 #include <QSize>
 
-// How a raised button is shaped: its lift in each state (0 draws no shadow), the room around
-// its content, its least size and the radius of its corners. Colours come from the theme.
-struct ButtonStyle
+// How a raised button is shaped: a control style (label, room around it, corners) with its lift
+// in each state (0 draws no shadow) and its least size. Colours come from the theme. The
+// variants are `ControlStyles::raisedButton` and `tinyRaisedButton`.
+struct ButtonStyle : ControlStyle
 {
     double elevation = 0;
     double hoverElevation = 0;
     double pressedElevation = 0;
     double disabledElevation = 0;
-    QMargins padding;
     QSize minimumSize;
-    double radius = 0;
 
     double maxElevation() const;
 

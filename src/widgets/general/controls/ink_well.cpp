@@ -117,15 +117,16 @@ void InkWell::paintInk(QPainter &painter)
     if (!m_inkEnabled || !(tappable() || m_onLongPress))
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
-    const InkColors colors =
-        m_inkColors.value_or(InkColors{theme.hoverColor, theme.highlightColor, theme.splashColor});
+    const InkColors colors = m_inkColors.value_or(InkColors{theme.color(ColorRole::hoverWash),
+                                                            theme.color(ColorRole::highlightWash),
+                                                            theme.color(ColorRole::splashWash)});
     const QPainterPath shape = m_shape.path(inkBox());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
     painter.setPen(Qt::NoPen);
     if (hasFocus() && m_focusVisible)
-        painter.fillPath(shape, theme.focusColor);
+        painter.fillPath(shape, theme.color(ColorRole::focusWash));
     if (m_hovered)
         painter.fillPath(shape, colors.hover);
     if (m_pressed)

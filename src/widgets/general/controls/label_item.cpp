@@ -31,7 +31,7 @@ void LabelItem::refresh()
         qobject_cast<QAbstractButton *>(m_control.data()) && !m_control->isEnabled();
     TextStyle style;
     if (disabledChoice)
-        style.color = CorvaneTheme::of(this).disabledColor;
+        style.color = CorvaneTheme::of(this).color(ColorRole::disabledText);
     m_label->setTextStyle(style);
 }
 

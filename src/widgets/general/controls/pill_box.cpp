@@ -2,6 +2,7 @@
 
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_widgets.h"
@@ -15,13 +16,22 @@
 
 namespace {
 
-StyledText *pillBoxLabel(const QString &text, double size, int weight, QRgb color)
+// The label of a pill in its variant's text style and `color`.
+StyledText *pillBoxLabel(const QString &text, const ControlStyle &style, const QColor &color)
 {
-    TextStyle style;
-    style.fontSize = size;
-    style.fontWeight = weight;
-    style.color = QColor::fromRgba(color);
-    return new StyledText(text, style);
+    auto *label = new StyledText(text, style.text.withColor(color));
+    label->setRole(style.textRole);
+    return label;
+}
+
+// The options of a shrinking pill of `style`.
+PillBox::Options pillBoxOptions(const ControlStyle &style)
+{
+    PillBox::Options options;
+    options.padding = style.padding;
+    options.radius = style.radius;
+    options.shrink = true;
+    return options;
 }
 
 } // namespace
@@ -125,64 +135,59 @@ void PillBox::paintSurface(QPainter &painter)
 PillBox *PillBox::icon(QWidget *view, int size, std::optional<QColor> backgroundColor, Action onTap,
                        std::optional<QMargins> padding)
 {
-    Options options;
+    Options options = pillBoxOptions(ControlStyles::iconPill());
     options.backgroundColor = backgroundColor.value_or(Qt::transparent);
     options.onTap = std::move(onTap);
     options.width = size;
     options.height = size;
-    options.padding = padding.value_or(QMargins(6, 6, 6, 6));
-    options.radius = 40;
-    options.shrink = true;
+    if (padding)
+        options.padding = *padding;
     return new PillBox(view, options);
 }
 
 PillBox *PillBox::text(const QString &text, std::optional<int> height, Action onTap)
 {
-    Options options;
-    options.backgroundColor = QColor::fromRgba(CorvaneColors::whiteSurface);
+    const ControlStyle &style = ControlStyles::textPill();
+    Options options = pillBoxOptions(style);
+    options.backgroundColor = CorvaneColors::fixed(ColorRole::whiteSurface);
     options.onTap = std::move(onTap);
     options.height = height;
-    options.padding = QMargins(12, 6, 12, 6);
-    options.radius = 40;
-    options.shrink = true;
-    return new PillBox(pillBoxLabel(text, 17, 700, CorvaneColors::brandBlue), options);
+    return new PillBox(pillBoxLabel(text, style, CorvaneColors::fixed(ColorRole::brandBlue)),
+                       options);
 }
 
 PillBox *PillBox::tinyTextButton(Action onTap, QWidget *child, std::optional<QString> text)
 {
     if (!child && !text)
         throw std::invalid_argument("PillBox.tinyTextButton needs a text or a child view");
+    const ControlStyle &style = ControlStyles::tinyPill();
     QWidget *content = child;
     if (text) {
         // The text wins over a view given beside it.
         delete child;
-        content = pillBoxLabel(*text, 13.6, 400, CorvaneColors::onBrand);
+        content = pillBoxLabel(*text, style, CorvaneColors::fixed(ColorRole::onBrand));
     }
-    Options options;
-    options.backgroundColor = QColor::fromRgba(CorvaneColors::brandBlue);
+    Options options = pillBoxOptions(style);
+    options.backgroundColor = CorvaneColors::fixed(ColorRole::brandBlue);
     options.onTap = std::move(onTap);
-    options.padding = QMargins(12, 4, 12, 4);
-    options.radius = 40;
-    options.shrink = true;
     return new PillBox(content, options);
 }
 
 PillBox *PillBox::addIcon(QWidget *picture, Action onTap, const QString &text)
 {
+    const ControlStyle &style = ControlStyles::pictureLabelPill();
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
+    layout->setSpacing(addIconGap);
     if (picture) {
-        picture->setFixedSize(42, 42);
+        picture->setFixedSize(addIconPicture, addIconPicture);
         layout->addWidget(picture, 0, Qt::AlignHCenter);
     }
-    layout->addWidget(pillBoxLabel(text, 13.6, 400, CorvaneColors::brandBlue), 0, Qt::AlignHCenter);
-    Options options;
+    layout->addWidget(pillBoxLabel(text, style, CorvaneColors::fixed(ColorRole::brandBlue)), 0,
+                      Qt::AlignHCenter);
+    Options options = pillBoxOptions(style);
     options.onTap = std::move(onTap);
-    options.padding = QMargins(6, 6, 6, 6);
-    options.radius = 16;
-    options.shrink = true;
     return new PillBox(column, options);
 }
 

@@ -35,21 +35,24 @@ public:
     };
 
     static constexpr int surfaceAnimationMs = 200;
+    // The picture of `addIcon` and the gap under it.
+    static constexpr int addIconPicture = 42;
+    static constexpr int addIconGap = 3;
 
     PillBox(QWidget *child, Options options, QWidget *parent = nullptr);
 
-    // An icon button: the view in a `size` square, 6 around it unless given, transparent unless
-    // given, round; tappable when given a tap action.
+    // An icon button (`ControlStyles::iconPill`): the view in a `size` square, the style's room
+    // around it unless given, transparent unless given; tappable when given a tap action.
     static PillBox *icon(QWidget *view, int size, std::optional<QColor> backgroundColor = {},
                          Action onTap = {}, std::optional<QMargins> padding = {});
-    // A text pill: the text at 17 bold in the brand blue on white, 12 by 6 around it.
+    // A text pill (`ControlStyles::textPill`): the text in the brand blue on white.
     static PillBox *text(const QString &text, std::optional<int> height = {}, Action onTap = {});
-    // A small blue button: the text (else the view) at 13.6 in white on the brand blue, 12 by
-    // 4 around it. Needs one of the two (throws std::invalid_argument without).
+    // A small blue button (`ControlStyles::tinyPill`): the text (else the view) in white on the
+    // brand blue. Needs one of the two (throws std::invalid_argument without).
     static PillBox *tinyTextButton(Action onTap, QWidget *child = nullptr,
                                    std::optional<QString> text = {});
-    // A picture over its label: the picture in a 42 square, 3 below it the text at 13.6 in the
-    // brand blue, 6 around both; corners of 16.
+    // A picture over its label (`ControlStyles::pictureLabelPill`): the picture in a 42 square,
+    // 3 below it the text in the brand blue.
     static PillBox *addIcon(QWidget *picture, Action onTap, const QString &text);
     // The close pill of pop-up menus: closes the menu that is open.
     static PillBox *menuX();

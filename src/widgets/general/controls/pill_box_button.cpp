@@ -1,6 +1,7 @@
 #include "widgets/general/controls/pill_box_button.h"
 
 #include "widgets/corvane_colors.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/text/styled_text.h"
 
 namespace {
@@ -10,19 +11,15 @@ PillBox::Options pillBoxButtonOptions(PillBoxState state, PillBox::Action onTap,
     PillBox::Options options;
     options.backgroundColor = PillBoxButton::fillFor(state);
     options.onTap = std::move(onTap);
-    options.padding = QMargins(12, 6, 12, 6);
-    options.radius = 6;
+    options.padding = ControlStyles::pillButton().padding;
+    options.radius = ControlStyles::pillButton().radius;
     options.shrink = shrink;
     return options;
 }
 
 TextStyle pillBoxButtonStyle(PillBoxState state)
 {
-    TextStyle style;
-    style.fontSize = 17;
-    style.fontWeight = 700;
-    style.color = PillBoxButton::textFor(state);
-    return style;
+    return ControlStyles::pillButton().text.withColor(PillBoxButton::textFor(state));
 }
 
 } // namespace
@@ -47,11 +44,11 @@ QColor PillBoxButton::fillFor(PillBoxState state)
 {
     switch (state) {
     case PillBoxState::off:
-        return QColor::fromRgba(CorvaneColors::whiteSurface);
+        return CorvaneColors::fixed(ColorRole::whiteSurface);
     case PillBoxState::on:
-        return QColor::fromRgba(CorvaneColors::brandBlue);
+        return CorvaneColors::fixed(ColorRole::brandBlue);
     case PillBoxState::disabled:
-        return QColor::fromRgba(CorvaneColors::disabled);
+        return CorvaneColors::fixed(ColorRole::disabled);
     }
     return {};
 }
@@ -60,11 +57,11 @@ QColor PillBoxButton::textFor(PillBoxState state)
 {
     switch (state) {
     case PillBoxState::off:
-        return QColor::fromRgba(CorvaneColors::brandBlue);
+        return CorvaneColors::fixed(ColorRole::brandBlue);
     case PillBoxState::on:
-        return QColor::fromRgba(CorvaneColors::onBrand);
+        return CorvaneColors::fixed(ColorRole::onBrand);
     case PillBoxState::disabled:
-        return QColor::fromRgba(CorvaneColors::disabledStrong);
+        return CorvaneColors::fixed(ColorRole::disabledStrong);
     }
     return {};
 }

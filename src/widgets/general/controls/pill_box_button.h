@@ -6,8 +6,9 @@
 class StyledText;
 
 // A text button in three looks: off (blue on white), on (white on blue) and disabled (grey on
-// light grey). Corners of 6, 12 by 6 around the text at 17 bold. It reacts to taps exactly
-// when it has a tap action, whatever its state.
+// light grey), shaped by `ControlStyles::pillButton`. It reacts to taps exactly when it has a
+// tap action, whatever its state.
+
 class PillBoxButton : public PillBox
 {
     Q_OBJECT

@@ -47,12 +47,12 @@ void PillBoxRadioBase::setState(PillBoxState state)
 QColor PillBoxRadioBase::fillFor(PillBoxState state)
 {
     return state == PillBoxState::off ? QColor(Qt::transparent)
-                                      : QColor::fromRgba(CorvaneColors::accent);
+                                      : CorvaneColors::fixed(ColorRole::accent);
 }
 
 BorderSide PillBoxRadioBase::borderFor(PillBoxState state)
 {
-    return BorderSide{state == PillBoxState::off ? QColor::fromRgba(CorvaneColors::disabled)
+    return BorderSide{state == PillBoxState::off ? CorvaneColors::fixed(ColorRole::disabled)
                                                  : QColor(Qt::transparent),
                       1};
 }
@@ -61,11 +61,11 @@ QColor PillBoxRadioBase::textFor(PillBoxState state)
 {
     switch (state) {
     case PillBoxState::off:
-        return QColor::fromRgba(CorvaneColors::disabledStrong);
+        return CorvaneColors::fixed(ColorRole::disabledStrong);
     case PillBoxState::on:
-        return QColor::fromRgba(CorvaneColors::onBrand);
+        return CorvaneColors::fixed(ColorRole::onBrand);
     case PillBoxState::disabled:
-        return QColor::fromRgba(CorvaneColors::disabled);
+        return CorvaneColors::fixed(ColorRole::disabled);
     }
     return {};
 }

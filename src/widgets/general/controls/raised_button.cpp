@@ -30,7 +30,7 @@ RaisedButton::RaisedButton(const QString &text, Action onPressed, const ButtonSt
     : InkWell(parent), m_style(style), m_leadingPlus(leadingPlus), m_label(new StyledText(text))
 {
     m_label->setParent(this);
-    m_label->setRole(TextRole::labelLarge);
+    m_label->setRole(style.textRole);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The label is placed by hand: a new font (the text scale) changes the button's size.
     m_label->installEventFilter(this);
@@ -92,9 +92,8 @@ QSize RaisedButton::sizeHint() const
 
 void RaisedButton::refresh()
 {
-    TextStyle style;
-    style.color = foreground();
-    m_label->setTextStyle(style);
+    m_label->setTextStyle(m_style.text.withColor(foreground()));
+
     updateGeometry();
     placeLabel();
     // The ripple and washes in the label's colour, as on any filled button.
@@ -108,16 +107,16 @@ QColor RaisedButton::fill() const
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     if (!isEnabled())
-        return raisedButtonWithAlpha(theme.colorScheme.onSurface, 0.12);
-    return theme.raisedButtonBackground.value_or(theme.colorScheme.primary);
+        return raisedButtonWithAlpha(theme.color(ColorRole::schemeOnSurface), 0.12);
+    return theme.color(ColorRole::raisedButton);
 }
 
 QColor RaisedButton::foreground() const
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     if (!isEnabled())
-        return raisedButtonWithAlpha(theme.colorScheme.onSurface, 0.38);
-    return theme.colorScheme.onPrimary;
+        return raisedButtonWithAlpha(theme.color(ColorRole::schemeOnSurface), 0.38);
+    return theme.color(ColorRole::schemeOnPrimary);
 }
 
 void RaisedButton::paintSurface(QPainter &painter)

@@ -37,7 +37,8 @@ void TextButton::refresh()
     if (m_textLabel) {
         TextStyle style;
         const ThemeData &theme = CorvaneTheme::of(this);
-        style.color = isEnabled() ? theme.textButtonForeground : theme.disabledColor;
+        style.color =
+            isEnabled() ? theme.color(ColorRole::textButton) : theme.color(ColorRole::disabledText);
         m_textLabel->setTextStyle(style);
     }
     InkWell::refresh();

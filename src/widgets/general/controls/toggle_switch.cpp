@@ -61,9 +61,9 @@ void ToggleSwitch::paintSurface(QPainter &painter)
                          : (m_value ? 1.0 : 0.0);
     const QRectF track((width() - trackSize.width()) / 2.0, (height() - trackSize.height()) / 2.0,
                        trackSize.width(), trackSize.height());
-    QColor onTrack = theme.colorScheme.primary;
+    QColor onTrack = theme.color(ColorRole::schemePrimary);
     onTrack.setAlphaF(0.5);
-    QColor offTrack = theme.disabledColor;
+    QColor offTrack = theme.color(ColorRole::disabledText);
     const QColor trackColor = t >= 0.5 ? onTrack : offTrack;
     painter.setPen(Qt::NoPen);
     painter.setBrush(trackColor);
@@ -71,13 +71,14 @@ void ToggleSwitch::paintSurface(QPainter &painter)
 
     const double travel = track.width() - track.height();
     const QPointF centre(track.left() + track.height() / 2 + t * travel, track.center().y());
-    const QColor thumb = t >= 0.5 ? theme.colorScheme.primary : theme.colorScheme.surface;
+    const QColor thumb =
+        t >= 0.5 ? theme.color(ColorRole::schemePrimary) : theme.color(ColorRole::schemeSurface);
     // A soft ring under the thumb lifts it off the track.
-    QColor shade = theme.dividerColor;
+    QColor shade = theme.color(ColorRole::divider);
     shade.setAlphaF(0.35);
     painter.setBrush(shade);
     painter.drawEllipse(centre + QPointF(0, 1), thumbDiameter / 2, thumbDiameter / 2);
     painter.setBrush(thumb);
-    painter.setPen(QPen(theme.dividerColor, t >= 0.5 ? 0 : 0.5));
+    painter.setPen(QPen(theme.color(ColorRole::divider), t >= 0.5 ? 0 : 0.5));
     painter.drawEllipse(centre, thumbDiameter / 2, thumbDiameter / 2);
 }

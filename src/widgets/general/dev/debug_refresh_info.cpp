@@ -1,7 +1,7 @@
 #include "widgets/general/dev/debug_refresh_info.h"
 
 #include "framework/text_style.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QPainter>
 
@@ -88,6 +88,6 @@ void DebugRefreshInfo::paintEvent(QPaintEvent *)
     TextStyle style;
     style.fontSize = textSize;
     painter.setFont(style.font());
-    painter.setPen(QColor::fromRgba(CorvaneColors::debugBadgeText));
+    painter.setPen(CorvaneTheme::of(this).color(ColorRole::debugBadgeText));
     painter.drawText(box.adjusted(sidePadding, 0, -sidePadding, 0), Qt::AlignCenter, text());
 }

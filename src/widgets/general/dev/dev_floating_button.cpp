@@ -1,7 +1,7 @@
 #include "widgets/general/dev/dev_floating_button.h"
 
 #include "framework/navigator.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QPainter>
 
@@ -28,7 +28,7 @@ void DevFloatingButton::paintSurface(QPainter &painter)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(CorvaneColors::devButtonBackground));
+    painter.setBrush(CorvaneTheme::of(this).color(ColorRole::devButtonBackground));
     painter.drawEllipse(QRectF(rect()));
     painter.restore();
 }

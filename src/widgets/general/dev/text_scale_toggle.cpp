@@ -2,7 +2,7 @@
 
 #include "framework/text_style.h"
 #include "utils/settings/settings.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/view/provider.h"
 
 #include <QPainter>
@@ -62,7 +62,7 @@ void TextScaleToggle::paintSurface(QPainter &painter)
     painter.save();
     // Never scaled: the button must stay readable whatever the override.
     painter.setFont(style.font(1.0));
-    painter.setPen(QColor::fromRgba(CorvaneColors::devButtonForeground));
+    painter.setPen(CorvaneTheme::of(this).color(ColorRole::devButtonForeground));
     painter.drawText(rect(), Qt::AlignCenter, m_label);
     painter.restore();
 }

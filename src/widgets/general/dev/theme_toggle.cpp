@@ -1,7 +1,7 @@
 #include "widgets/general/dev/theme_toggle.h"
 
 #include "utils/settings/settings.h"
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/view/provider.h"
 
 #include <QPainter>
@@ -47,7 +47,7 @@ void ThemeToggle::paintSurface(QPainter &painter)
     DevFloatingButton::paintSurface(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor white = QColor::fromRgba(CorvaneColors::devButtonForeground);
+    const QColor white = CorvaneTheme::of(this).color(ColorRole::devButtonForeground);
     const QPointF c = QRectF(rect()).center();
     painter.setPen(Qt::NoPen);
     painter.setBrush(white);

@@ -1,6 +1,6 @@
 #include "widgets/general/layout/separator.h"
 
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QPainter>
 
@@ -23,5 +23,5 @@ void Separator::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF line(m_margin.left(), m_margin.top(), width() - m_margin.left() - m_margin.right(),
                       thickness);
-    painter.fillRect(line, QColor::fromRgba(CorvaneColors::separator));
+    painter.fillRect(line, CorvaneTheme::of(this).color(ColorRole::separator));
 }

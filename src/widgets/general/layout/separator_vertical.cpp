@@ -1,6 +1,6 @@
 #include "widgets/general/layout/separator_vertical.h"
 
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QPainter>
 
@@ -21,5 +21,5 @@ void SeparatorVertical::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(sideMargin, 0, thickness, height()),
-                     QColor::fromRgba(CorvaneColors::separator));
+                     CorvaneTheme::of(this).color(ColorRole::separator));
 }

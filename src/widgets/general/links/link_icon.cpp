@@ -3,7 +3,6 @@
 #include "framework/detached.h"
 #include "framework/shared_run.h"
 #include "utils/platform/site_icon_finder.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/pictures/network_picture.h"
 #include "widgets/svg/svg_data.h"
@@ -105,9 +104,8 @@ void LinkIcon::paintEvent(QPaintEvent *)
         link.paint(painter, box);
         return;
     }
-    const bool dark = CorvaneTheme::of(this).brightness == Brightness::dark;
-    const QColor ink =
-        QColor::fromRgba(dark ? CorvaneColors::linkIconDark : CorvaneColors::linkIcon);
+    const QColor ink = CorvaneTheme::of(this).color(ColorRole::linkIcon);
+
     link.withFilter(std::make_shared<SvgColorFilter>(SvgColorFilter::sourceIn(ink)))
         .paint(painter, box);
 }

@@ -58,10 +58,10 @@ LinkInfo::LinkInfo(const QUrl &uri) : m_uri(uri)
     }
 }
 
-std::optional<SvgPicture> LinkInfo::pictureFor(bool dark) const
+std::optional<SvgPicture> LinkInfo::pictureFor(const ThemeData &theme) const
 {
-    if (m_section && !dark)
-        return m_section->darkSvg();
+    if (m_section)
+        return m_section->onGround(theme);
     return m_picture;
 }
 
@@ -73,9 +73,8 @@ QWidget *LinkInfo::createIcon(QWidget *parent) const
         return new SvgPictureView(*m_picture, parent);
     // Follows the theme: the section pictures differ on light and dark ground.
     auto *view = new SvgPictureView(*m_picture, parent);
-    auto *watcher = new ViewWatcher(view, [view, info = *this] {
-        view->setPicture(*info.pictureFor(CorvaneTheme::of(view).brightness == Brightness::dark));
-    });
+    auto *watcher = new ViewWatcher(
+        view, [view, info = *this] { view->setPicture(*info.pictureFor(CorvaneTheme::of(view))); });
     Q_UNUSED(watcher);
     return view;
 }

@@ -9,6 +9,7 @@
 
 class QWidget;
 class SvgStringSource;
+class ThemeData;
 
 // The picture and word that stand for an address:
 // - an address on the service's own site shows the picture and word of the section it names
@@ -37,9 +38,9 @@ public:
     // The word, empty when there is none.
     const QString &text() const { return m_text; }
 
-    // The built-in picture as drawn on a dark or a light ground: the service's section pictures
+    // The built-in picture as drawn on the ground of `theme`: the service's section pictures
     // are drawn in white, which turns black on a light ground.
-    std::optional<SvgPicture> pictureFor(bool dark) const;
+    std::optional<SvgPicture> pictureFor(const ThemeData &theme) const;
 
     // A view of the picture for `parent`: the built-in picture (in the theme in force), else a
     // `LinkIcon`.

@@ -192,7 +192,8 @@ void StringRichText::updateIconResource(int index)
     } else {
         const LinkInfo info(link.url);
         QPainter painter(&image);
-        info.pictureFor(CorvaneTheme::of(this).brightness == Brightness::dark)
+        info.pictureFor(CorvaneTheme::of(this))
+
             ->paint(painter, QRectF(0, 0, kRichLinkIconSize, kRichLinkIconSize));
     }
     m_document->addResource(QTextDocument::ImageResource, richIconName(index), image);

@@ -1,6 +1,5 @@
 #include "widgets/general/menu/menu.h"
 
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/decorations.h"
 #include "widgets/general/controls/pill_box.h"
@@ -48,12 +47,13 @@ void Menu::refresh()
 
 void Menu::paintEvent(QPaintEvent *)
 {
-    const bool dark = CorvaneTheme::of(this).brightness == Brightness::dark;
+    const ThemeData &theme = CorvaneTheme::of(this);
     BoxDecoration card;
-    card.color = QColor::fromRgba(dark ? CorvaneColors::menuCardDark : CorvaneColors::menuCard);
-    card.border = dark ? cStandardBorderDark() : cStandardBorder();
+    card.color = theme.color(ColorRole::menuCard);
+    card.border = cStandardBorder();
     card.borderRadius = cornerRadius;
-    card.boxShadow = dark ? cMenuBoxShadowDark() : cMenuBoxShadow();
+    card.boxShadow = cMenuBoxShadow(theme);
+
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     card.paint(painter, QRectF(cardRect()));

@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QGraphicsOpacityEffect>
@@ -30,10 +31,10 @@ PillBox::Options MenuIconRow::rowPill(Action onTap, PillBoxState state)
 {
     Options options;
     options.backgroundColor =
-        state == PillBoxState::on ? QColor::fromRgba(CorvaneColors::menuRowOn) : Qt::transparent;
+        state == PillBoxState::on ? CorvaneColors::fixed(ColorRole::menuRowOn) : Qt::transparent;
     options.onTap = std::move(onTap);
-    options.padding = QMargins(12, 6, 12, 6);
-    options.radius = 6;
+    options.padding = ControlStyles::menuRow().padding;
+    options.radius = ControlStyles::menuRow().radius;
     options.shrink = false;
     return options;
 }
@@ -52,7 +53,7 @@ MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, Pi
 
 MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, PillBoxState state,
                          double fadedOpacity, QWidget *parent)
-    : PillBox(pictureRow(picture, new StyledText(text, TextStyle().withSize(fontSize))),
+    : PillBox(pictureRow(picture, new StyledText(text, ControlStyles::menuRow().text)),
               rowPill(std::move(onTap), state), parent),
       m_picture(picture), m_label(child()->findChild<StyledText *>()), m_state(state),
       m_opacity(state == PillBoxState::disabled ? fadedOpacity : 1.0)
@@ -68,7 +69,6 @@ MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, Pi
 void MenuIconRow::refresh()
 {
     PillBox::refresh();
-    const bool dark = CorvaneTheme::of(this).brightness == Brightness::dark;
-    m_label->setTextStyle(TextStyle().withSize(fontSize).withColor(
-        QColor::fromRgba(dark ? CorvaneColors::menuRowTextDark : CorvaneColors::menuRowText)));
+    m_label->setTextStyle(ControlStyles::menuRow().text.withColor(
+        CorvaneTheme::of(this).color(ColorRole::menuRowText)));
 }

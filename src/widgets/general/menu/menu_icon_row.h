@@ -5,9 +5,9 @@
 
 class StyledText;
 
-// A row of a menu: a picture in a 24 by 24 box, 12 of gap and a text at 17 in the menu rows'
-// grey, in a pill of corner radius 6 with 12 left and right and 6 above and below that takes
-// the width the menu offers. A row that is `on` lies on the brand blue at about a tenth. It is
+// A row of a menu: a picture in a 24 by 24 box, 12 of gap and a text in the menu rows' grey, in
+// a pill shaped by the menu row style (`ControlStyles::menuRow`) that takes the width the menu
+// offers. A row that is `on` lies on the brand blue at about a tenth. It is
 // tappable exactly when it has a tap action, whatever its state; a `disabled` row only looks
 // faded.
 class MenuIconRow : public PillBox
@@ -16,7 +16,6 @@ class MenuIconRow : public PillBox
 public:
     static constexpr int pictureSize = 24;
     static constexpr int pictureGap = 12;
-    static constexpr double fontSize = 17;
     static constexpr double disabledOpacity = 0.6;
 
     MenuIconRow(QWidget *picture, const QString &text, Action onTap, PillBoxState state,
@@ -30,7 +29,8 @@ public:
 
     // The inside of the menu rows: `picture` in its box, the gap, then `rest` filling the width.
     static QWidget *pictureRow(QWidget *picture, QWidget *rest);
-    // The pill of the menu rows: radius 6, 12 by 6 around, the blue wash when `on`.
+    // The pill of the menu rows in the menu row style, the blue wash when `on`.
+
     static Options rowPill(Action onTap, PillBoxState state);
     // Lets the content of a row's pill run its whole width.
     static void fillWidth(PillBox &row);

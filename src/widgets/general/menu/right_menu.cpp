@@ -1,6 +1,5 @@
 #include "widgets/general/menu/right_menu.h"
 
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/theme_manager.h"
 
@@ -38,9 +37,7 @@ RightMenu::RightMenu(Builder builder, double width, QWidget *parent)
 
 ThemeData RightMenu::drawerTheme(const ThemeData &base)
 {
-    ThemeData theme = base;
-    theme.canvasColor.setAlpha(CorvaneColors::sideMenuAlpha);
-    return theme;
+    return CorvaneTheme::withColor(base, ColorRole::canvas, base.color(ColorRole::sideMenu));
 }
 
 QSize RightMenu::sizeHint() const
@@ -81,7 +78,7 @@ void RightMenu::rebuild()
 void RightMenu::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_theme.canvasColor);
+    painter.fillRect(rect(), m_theme.color(ColorRole::canvas));
     // A hairline parts the drawer from the page it lies on.
-    painter.fillRect(QRectF(0, 0, 0.5, height()), m_theme.dividerColor);
+    painter.fillRect(QRectF(0, 0, 0.5, height()), m_theme.color(ColorRole::divider));
 }

@@ -30,9 +30,9 @@ AttendeesAvatars::Look AttendeesAvatars::lookOf(ActorState state)
         return {};
     Look look;
     look.borderWidth = 2;
-    look.borderColor = QColor::fromRgba(CorvaneColors::attendeeDarkRed);
+    look.borderColor = CorvaneColors::fixed(ColorRole::attendeeDarkRed);
     if (declined)
-        look.overlayColor = QColor::fromRgba(CorvaneColors::attendeeDeclinedTint);
+        look.overlayColor = CorvaneColors::fixed(ColorRole::attendeeDeclinedTint);
     return look;
 }
 

@@ -2,6 +2,7 @@
 
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/pictures/network_picture.h"
 
@@ -14,7 +15,7 @@
 Avatar::Avatar(QSharedPointer<Persona> persona, double size, Options options, QWidget *parent)
     : InkWell(parent), m_persona(std::move(persona)), m_size(size), m_options(std::move(options)),
       m_picture(new NetworkPicture(this)),
-      m_dots(new BouncingDots(QColor::fromRgba(CorvaneColors::avatarLoadingDots), size * 0.5, this))
+      m_dots(new BouncingDots(CorvaneColors::fixed(ColorRole::avatarLoadingDots), size * 0.5, this))
 {
     const int side = int(std::ceil(size));
     setFixedSize(side, side);
@@ -34,7 +35,8 @@ Avatar::Avatar(QSharedPointer<Persona> persona, double size, Options options, QW
 
 QColor Avatar::onlineColor(bool online)
 {
-    return QColor::fromRgba(online ? CorvaneColors::avatarOnline : CorvaneColors::avatarOffline);
+    return online ? CorvaneColors::fixed(ColorRole::avatarOnline)
+                  : CorvaneColors::fixed(ColorRole::avatarOffline);
 }
 
 std::optional<QColor> Avatar::borderColorNow() const
@@ -95,7 +97,7 @@ void Avatar::paintSurface(QPainter &painter)
         const QSize side(int(std::ceil(m_size)), int(std::ceil(m_size)));
         painter.drawPixmap(QPointF(0, 0), m_picture->cover(side, devicePixelRatioF()));
     } else if (isLoading()) {
-        painter.fillPath(circle, QColor::fromRgba(CorvaneColors::avatarLoadingGround));
+        painter.fillPath(circle, CorvaneTheme::of(this).color(ColorRole::avatarLoadingGround));
     } else if (hasFailed()) {
         const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
         const double side = m_size * 0.6;

@@ -25,7 +25,7 @@ FullAvatar::FullAvatar(QSharedPointer<Persona> persona, double size, QWidget *pa
                            Avatar::Options{{}, borderWidth, std::nullopt, std::nullopt}, this)),
       m_name(new OverflowText(
           QString(),
-          TextStyle{}.withSize(fontSize).withColor(QColor::fromRgba(CorvaneColors::avatarTagText)),
+          TextStyle{}.withSize(fontSize).withColor(CorvaneColors::fixed(ColorRole::avatarTagText)),
           this)),
       m_lastOnline(new OverflowText(QString(), TextStyle{}.withSize(fontSize), this))
 {

@@ -50,7 +50,7 @@ void ProjectBox::create()
     if (!m_project) {
         m_label->setText(m_options.emptyText.value_or(QStringLiteral("Pick a project...")));
         TextStyle empty = TextStyle{}
-                              .withColor(QColor::fromRgba(CorvaneColors::projectBoxEmptyText))
+                              .withColor(CorvaneColors::fixed(ColorRole::projectBoxEmptyText))
                               .withSize(m_options.fontSize);
         empty.italic = true;
         m_label->setTextStyle(empty);

@@ -14,7 +14,7 @@ void MoreArrow::paintSurface(QPainter &painter)
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     // The chevron in the colour of icons on the page: the body text's.
-    const QColor color = theme.textTheme.bodyMedium().colorOr(theme.appBarForeground);
+    const QColor color = theme.textTheme.bodyMedium().colorOr(theme.color(ColorRole::appBarText));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(color, 2);

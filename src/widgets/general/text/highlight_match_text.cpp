@@ -14,7 +14,7 @@ HighlightMatchText::HighlightMatchText(const QString &text, TextStyle style,
 
 TextStyle HighlightMatchText::matchStyle()
 {
-    return TextStyle{}.withColor(QColor::fromRgba(CorvaneColors::highlight)).withWeight(700);
+    return TextStyle{}.withColor(CorvaneColors::fixed(ColorRole::matchHighlight)).withWeight(700);
 }
 
 QList<OverflowText::Run> HighlightMatchText::highlights(const QString &text,

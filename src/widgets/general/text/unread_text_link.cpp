@@ -30,7 +30,7 @@ QList<UnreadTextLink::Run> UnreadTextLink::runs(const QString &label, std::optio
     QList<Run> runs{{label + QStringLiteral(" ("), style}};
     if (unread && *unread > 0) {
         TextStyle highlight;
-        highlight.color = QColor::fromRgba(CorvaneColors::highlight);
+        highlight.color = CorvaneColors::fixed(ColorRole::matchHighlight);
         highlight.fontWeight = 700;
         runs.append({NumEx::i(double(*unread)), unreadStyle.value_or(style.merge(highlight))});
         runs.append({QStringLiteral("/"), style});

@@ -2,6 +2,7 @@
 
 #include "utils/extensions/duration_ex.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/one_second_builder.h"
 
@@ -60,7 +61,7 @@ QWidget *CountdownTimer::build(QWidget *context, const QDateTime &now)
     }
     layout->addWidget(iconBox);
     TextStyle style;
-    style.color = QColor::fromRgba(CorvaneColors::onBrand);
+    style.color = CorvaneColors::fixed(ColorRole::onBrand);
     style.fontSize = fontSize;
     layout->addWidget(new StyledText(textAt(now), style, row));
     return row;
@@ -74,5 +75,5 @@ void CountdownTimer::paintEvent(QPaintEvent *)
     const QRectF box = rect();
     const double r = std::min(radius, box.height() / 2);
     pill.addRoundedRect(box, r, r);
-    painter.fillPath(pill, QColor::fromRgba(CorvaneColors::countdown));
+    painter.fillPath(pill, CorvaneTheme::of(this).color(ColorRole::countdown));
 }

@@ -45,15 +45,15 @@ void themeDatePickerCalendar(QCalendarWidget *calendar)
 {
     const ThemeData &theme = CorvaneTheme::forMode(ThemeManager::instance().isDarkMode());
     QTextCharFormat weekend;
-    weekend.setForeground(theme.colorScheme.onSurface);
+    weekend.setForeground(theme.color(ColorRole::schemeOnSurface));
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
     if (auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"))) {
         QPalette palette = bar->palette();
-        palette.setColor(QPalette::Highlight, theme.dialogBackgroundColor);
-        palette.setColor(QPalette::HighlightedText, theme.colorScheme.onSurface);
-        palette.setColor(QPalette::ButtonText, theme.colorScheme.onSurface);
-        palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
+        palette.setColor(QPalette::Highlight, theme.color(ColorRole::dialog));
+        palette.setColor(QPalette::HighlightedText, theme.color(ColorRole::schemeOnSurface));
+        palette.setColor(QPalette::ButtonText, theme.color(ColorRole::schemeOnSurface));
+        palette.setColor(QPalette::WindowText, theme.color(ColorRole::schemeOnSurface));
         bar->setPalette(palette);
     }
     const std::pair<const char *, Qt::ArrowType> arrows[] = {

@@ -90,7 +90,7 @@ EditorFileUpload::Look EditorFileUpload::lookOf(const FileUpload *upload)
         break;
     case FileUploadState::uploading:
         look.ratio = upload->ratio();
-        look.barColor = QColor::fromRgba(CorvaneColors::progressColor);
+        look.barColor = CorvaneColors::fixed(ColorRole::progress);
         break;
     case FileUploadState::processing:
         look.ratio = 1;
@@ -218,7 +218,7 @@ void EditorFileUpload::paintUnknown(QPainter &painter)
     const TextStyle style = theme.textTheme.bodyMedium();
     painter.setFont(
         style.font(MediaQuery::of(const_cast<EditorFileUpload *>(this)).textScaleFactor()));
-    painter.setPen(style.colorOr(theme.colorScheme.onSurface));
+    painter.setPen(style.colorOr(theme.color(ColorRole::schemeOnSurface)));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Unknown File"));
 }
 
@@ -229,7 +229,7 @@ void EditorFileUpload::paintBlock(QPainter &painter)
     const double r = h / 2;
     const QRectF block(0, (height() - h) / 2, width(), h);
     const QPainterPath capsule = editorUploadCapsule(block, r, r);
-    painter.fillPath(capsule, look.failed ? QColor::fromRgba(CorvaneColors::fileBlockFailed)
+    painter.fillPath(capsule, look.failed ? CorvaneTheme::of(this).color(ColorRole::fileBlockFailed)
                                           : m_options.color);
 
     const double bar = barWidth(m_measured, look.ratio);
@@ -254,8 +254,9 @@ void EditorFileUpload::paintBlock(QPainter &painter)
                          h);
     const QFont font = nameFont();
     painter.setFont(font);
-    const QColor ink = QColor::fromRgba(look.failed ? CorvaneColors::fileBlockFailedText
-                                                    : CorvaneColors::fileBlockText);
+    const QColor ink = CorvaneTheme::of(this).color(look.failed ? ColorRole::fileBlockFailedText
+                                                                : ColorRole::fileBlockText);
+
     const QString name = m_upload->file().name;
     const double needed = QFontMetricsF(font).horizontalAdvance(name);
     if (needed > nameBox.width() && nameBox.width() > 0) {
@@ -281,7 +282,7 @@ void EditorFileUpload::paintBlock(QPainter &painter)
         const QPointF origin(-iconInset + BusySwitch::leftInset, block.top() + (h - size) / 2);
         const double diameter = BouncingDots::dotDiameter(size);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(CorvaneColors::progressColor));
+        painter.setBrush(CorvaneTheme::of(this).color(ColorRole::progress));
         for (int i = 0; i < 3; ++i) {
             const QPointF centre = origin + BouncingDots::dotCentre(i, phase, size);
             painter.drawEllipse(centre, diameter / 2, diameter / 2);

@@ -11,7 +11,7 @@ namespace {
 EditorFileUpload::Options fileEmbedOptions()
 {
     EditorFileUpload::Options options;
-    options.color = QColor::fromRgba(CorvaneColors::fileBlock);
+    options.color = CorvaneColors::fixed(ColorRole::fileBlock);
     options.minWidth = FileEmbedBuilder::blockMinWidth;
     options.height = FileEmbedBuilder::blockHeight;
     return options;

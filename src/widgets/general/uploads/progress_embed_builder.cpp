@@ -1,6 +1,6 @@
 #include "widgets/general/uploads/progress_embed_builder.h"
 
-#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -19,7 +19,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter(this).fillRect(rect(), QColor::fromRgba(CorvaneColors::progressEmbed));
+        QPainter(this).fillRect(rect(), CorvaneTheme::of(this).color(ColorRole::progressEmbed));
     }
 };
 
