@@ -4,6 +4,7 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/duration_ex.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/custom_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
@@ -253,7 +254,8 @@ void DurationDialog::cancel()
 
 void DurationDialog::refresh()
 {
-    m_clock->setPicture(StandardIcons::clock(CorvaneTheme::of(this).colorScheme.onSurface));
+    m_clock->setPicture(
+        StandardIcons::clock(CorvaneTheme::of(this).color(ColorRole::schemeOnSurface)));
     WatchingWidget::refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "utils/platform/url_opener.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
@@ -75,6 +76,11 @@ QWidget *SiteUrlDialog::addressRow(const QString &url, const QString &name, bool
     return row;
 }
 
+QSize SiteUrlDialog::sizeHint() const
+{
+    return QSize(maxContentWidth, WatchingWidget::sizeHint().height());
+}
+
 void SiteUrlDialog::copy(const QString &url)
 {
     QGuiApplication::clipboard()->setText(url);
@@ -87,7 +93,7 @@ void SiteUrlDialog::go(const QString &url)
 
 void SiteUrlDialog::refresh()
 {
-    const QColor link = CorvaneTheme::of(this).textButtonForeground;
+    const QColor link = CorvaneTheme::of(this).color(ColorRole::textButton);
     for (TextButton *address : {m_webAddress, m_mobileAddress}) {
         auto *text = static_cast<OverflowText *>(address->child());
         text->setTextStyle(TextStyle().withColor(link));

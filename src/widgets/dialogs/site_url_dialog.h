@@ -29,6 +29,9 @@ public:
     RaisedButton *webGo() const { return m_webGo; }
     RaisedButton *mobileGo() const { return m_mobileGo; }
 
+    // As wide as it may be: the addresses give way only when the window is narrower.
+    QSize sizeHint() const override;
+
     // Puts `url` on the clipboard and says so.
     void copy(const QString &url);
     // Opens `url` in the browser; an address the platform cannot open is only logged.

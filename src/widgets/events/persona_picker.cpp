@@ -4,6 +4,7 @@
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/persona.h"
 #include "widgets/calendar/calendar_theme.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/custom_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
@@ -209,7 +210,7 @@ void PersonaPicker::cancel()
 void PersonaPicker::refresh()
 {
     const QColor icon = CorvaneTheme::of(this).textTheme.bodyMedium().colorOr(
-        CorvaneTheme::of(this).colorScheme.onSurface);
+        CorvaneTheme::of(this).color(ColorRole::schemeOnSurface));
     const QList<QAction *> actions = m_filterField->actions();
     if (!actions.isEmpty())
         actions.first()->setIcon(

@@ -1,18 +1,10 @@
 #include "widgets/events/select_section.h"
 
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr QRgb sectionFill = 0xFFFFFFFF;
-constexpr QRgb sectionHoverFill = 0xAAFFFFFF;
-constexpr QRgb sectionOutline = 0x33FFFFFF;
-constexpr QRgb sectionSelectedOutline = 0x33000000;
-
-} // namespace
 
 SelectSection::SelectSection(QWidget *child, Action onTap, bool selected, QWidget *parent)
     : InkWell(parent), m_child(child), m_onTap(std::move(onTap)), m_selected(selected)
@@ -63,7 +55,8 @@ void SelectSection::refresh()
 {
     // The highlight is the section's own fill; the other washes of tap feedback stay.
     const ThemeData &theme = CorvaneTheme::of(this);
-    setInkColors(InkColors{Qt::transparent, theme.highlightColor, theme.splashColor});
+    setInkColors(InkColors{Qt::transparent, theme.color(ColorRole::highlightWash),
+                           theme.color(ColorRole::splashWash)});
     InkWell::refresh();
 }
 
@@ -74,12 +67,14 @@ bool SelectSection::isHighlighted() const
 
 QColor SelectSection::fillColor() const
 {
-    return QColor::fromRgba(isHighlighted() ? sectionHoverFill : sectionFill);
+    return CorvaneTheme::of(this).color(isHighlighted() ? ColorRole::sectionHover
+                                                        : ColorRole::sectionSurface);
 }
 
 QColor SelectSection::outlineColor() const
 {
-    return QColor::fromRgba(m_selected ? sectionSelectedOutline : sectionOutline);
+    return CorvaneTheme::of(this).color(m_selected ? ColorRole::sectionSelectedOutline
+                                                   : ColorRole::sectionOutline);
 }
 
 void SelectSection::clearHover()

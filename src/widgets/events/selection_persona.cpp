@@ -1,6 +1,7 @@
 #include "widgets/events/selection_persona.h"
 
 #include "utils/corvane/persona.h"
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/people/persona_avatar_view.h"
 #include "widgets/general/text/overflow_text.h"
@@ -90,6 +91,6 @@ void SelectionPersona::paintSurface(QPainter &painter)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(CorvaneTheme::of(this).selectionColor);
+    painter.setBrush(CorvaneTheme::of(this).color(ColorRole::personaSelected));
     painter.drawRoundedRect(inkBox(), radius, radius);
 }

@@ -1,5 +1,6 @@
 #include "widgets/general/controls/drop_down.h"
 
+#include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/view/media_query.h"
@@ -134,15 +135,15 @@ void DropDown::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor text = isEnabled()
                             ? CorvaneTheme::of(this).textTheme.bodyMedium().merge(m_style).colorOr(
-                                  theme.colorScheme.onSurface)
-                            : theme.disabledColor;
+                                  theme.color(ColorRole::schemeOnSurface))
+                            : theme.color(ColorRole::disabledText);
     const QRect box = rect();
     const QRect arrow(box.right() - arrowSize + 1, box.center().y() - arrowSize / 2, arrowSize,
                       arrowSize);
     if (hasFocus()) {
-        painter.fillRect(box, theme.focusColor);
+        painter.fillRect(box, theme.color(ColorRole::focusWash));
     } else if (underMouse() && isEnabled()) {
-        painter.fillRect(box, theme.hoverColor);
+        painter.fillRect(box, theme.color(ColorRole::hoverWash));
     }
     if (currentIndex() >= 0) {
         painter.setPen(text);
@@ -153,7 +154,7 @@ void DropDown::paintEvent(QPaintEvent *)
     }
     StandardIcons::arrowDropDown(text).paint(painter, arrow);
     painter.fillRect(QRect(box.left(), box.bottom() - underline + 1, box.width(), underline),
-                     theme.dividerColor);
+                     theme.color(ColorRole::divider));
 }
 
 void DropDown::changeEvent(QEvent *event)
