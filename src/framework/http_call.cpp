@@ -1,12 +1,12 @@
 #include "framework/http_call.h"
 
-#include <QElapsedTimer>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 #include <utility>
@@ -44,31 +44,106 @@ QString secondsText(std::chrono::milliseconds time)
     return QString::number(double(time.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
 }
 
-// Qt has no connect time-out: a timer that any sign of a standing connection (TLS done, body
-// bytes leaving, the request written, an answer arriving) disarms. Answers whether it fired.
-std::shared_ptr<bool> watchConnection(QNetworkReply *reply, std::chrono::milliseconds timeout)
+QString bytesText(qint64 bytes)
 {
-    auto fired = std::make_shared<bool>(false);
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, fired] {
-        if (reply->isRunning()) {
-            *fired = true;
+    constexpr qint64 kb = 1024;
+    if (bytes >= kb * kb && bytes % (kb * kb) == 0)
+        return QString::number(bytes / (kb * kb)) + QStringLiteral(" MB");
+    if (bytes >= kb && bytes % kb == 0)
+        return QString::number(bytes / kb) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" bytes");
+}
+
+// What of the call's own limits cut the request off, if any.
+enum class CutOff { none, connectTimeout, deadline, tooLarge };
+
+// The limits Qt has no setting for: a connect time-out (disarmed by any sign of a standing
+// connection: TLS done, body bytes leaving, the request written, an answer arriving), the
+// overall deadline and the cap on the answer's size (as announced, and as it arrives).
+// Answers which of them cut the request off.
+std::shared_ptr<CutOff> watchLimits(QNetworkReply *reply, const HttpCallOptions &options)
+{
+    auto cut = std::make_shared<CutOff>(CutOff::none);
+    const auto cutOff = [reply, cut](CutOff why) {
+        if (*cut == CutOff::none && reply->isRunning()) {
+            *cut = why;
             reply->abort();
         }
-    });
-    const auto disarm = [timer] { timer->stop(); };
-    QObject::connect(reply, &QNetworkReply::encrypted, timer, disarm);
-    QObject::connect(reply, &QNetworkReply::requestSent, timer, disarm);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, disarm);
-    QObject::connect(reply, &QNetworkReply::readyRead, timer, disarm);
-    QObject::connect(reply, &QNetworkReply::finished, timer, disarm);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, [timer](qint64 sent, qint64) {
-        if (sent > 0)
-            timer->stop();
-    });
-    timer->start(timeout);
-    return fired;
+    };
+    const auto startTimer = [reply](std::chrono::milliseconds timeout, auto fired) {
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, fired);
+        timer->start(timeout);
+        return timer;
+    };
+    if (options.connectTimeout) {
+        auto *timer =
+            startTimer(*options.connectTimeout, [cutOff] { cutOff(CutOff::connectTimeout); });
+        const auto disarm = [timer] { timer->stop(); };
+        QObject::connect(reply, &QNetworkReply::encrypted, timer, disarm);
+        QObject::connect(reply, &QNetworkReply::requestSent, timer, disarm);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, timer, disarm);
+        QObject::connect(reply, &QNetworkReply::readyRead, timer, disarm);
+        QObject::connect(reply, &QNetworkReply::finished, timer, disarm);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, timer,
+                         [timer](qint64 sent, qint64) {
+                             if (sent > 0)
+                                 timer->stop();
+                         });
+    }
+    if (options.deadline > std::chrono::milliseconds::zero())
+        startTimer(options.deadline, [cutOff] { cutOff(CutOff::deadline); });
+    if (const qint64 cap = options.maxAnswerBytes; cap > 0) {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, cutOff] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > cap)
+                cutOff(CutOff::tooLarge);
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [cap, cutOff](qint64 received, qint64) {
+                             if (received > cap)
+                                 cutOff(CutOff::tooLarge);
+                         });
+    }
+    return cut;
+}
+
+// The error Qt gives a reply for its HTTP status alone (qnetworkreplyhttpimpl.cpp): any other
+// error of a reply with a status is the network layer's own (a body it could not decode, say)
+// and leaves the answer incomplete.
+QNetworkReply::NetworkError errorOfStatus(int status)
+{
+    if (status < 400)
+        return QNetworkReply::NoError;
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError
+                            : QNetworkReply::UnknownContentError;
+    }
 }
 
 QNetworkRequest::RedirectPolicy redirectPolicy(HttpRedirects redirects)
@@ -102,6 +177,12 @@ HttpError::HttpError(const QString &message)
 HttpNoAnswerError::HttpNoAnswerError(Reason reason, const QString &message)
     : HttpError(message), m_reason(reason)
 {}
+
+std::chrono::milliseconds HttpCallOptions::uploadDeadline(qint64 bytes)
+{
+    // 256 kbit/s is 32 bytes per millisecond.
+    return std::chrono::milliseconds(60000 + std::max<qint64>(bytes, 0) / 32);
+}
 
 QCoro::Task<HttpAnswer> HttpCall::get(QNetworkAccessManager &network, QNetworkRequest request,
                                       HttpCallOptions options)
@@ -142,8 +223,7 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
         reply = network.post(request, bytes);
     if (device)
         device->setParent(reply);
-    const auto connectTimedOut =
-        options.connectTimeout ? watchConnection(reply, *options.connectTimeout) : nullptr;
+    const std::shared_ptr<CutOff> cut = watchLimits(reply, options);
     if (options.onSent)
         options.onSent(reply);
 
@@ -158,21 +238,39 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
     if ((options.owner && !*options.owner) || !reply)
         throw HttpAbandonedError(QStringLiteral("The request was abandoned: its client is gone"));
 
+    const auto tooLarge = [&] {
+        return HttpNoAnswerError(HttpNoAnswerError::Reason::tooLarge,
+                                 QStringLiteral("The answer was larger than %1; it was not read")
+                                     .arg(bytesText(options.maxAnswerBytes)));
+    };
+    switch (*cut) {
+    case CutOff::none:
+        break;
+    case CutOff::connectTimeout:
+        throw HttpNoAnswerError(HttpNoAnswerError::Reason::timedOut,
+                                QStringLiteral("The request timed out: no connection within %1")
+                                    .arg(secondsText(*options.connectTimeout)));
+    case CutOff::deadline:
+        throw HttpNoAnswerError(HttpNoAnswerError::Reason::timedOut,
+                                QStringLiteral("The request timed out: it did not end within %1")
+                                    .arg(secondsText(options.deadline)));
+    case CutOff::tooLarge:
+        throw tooLarge();
+    }
+
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int error = reply->error();
-    // Network-layer errors are numbered below 200; anything else that left no status (a reply
-    // that is not HTTP) is no answer either. A body cut short is a network error too.
-    if ((error > 0 && error < 200) || !status.isValid()) {
-        if (error == QNetworkReply::OperationCanceledError) {
-            // Only the time-outs cancel a request whose owner lives.
-            const bool connect = connectTimedOut && *connectTimedOut;
-            throw HttpNoAnswerError(
-                HttpNoAnswerError::Reason::timedOut,
-                connect ? QStringLiteral("The request timed out: no connection within %1")
-                              .arg(secondsText(*options.connectTimeout))
-                        : QStringLiteral("The request timed out: no data moved for %1")
-                              .arg(secondsText(options.transferTimeout)));
-        }
+    const QNetworkReply::NetworkError error = reply->error();
+    // Only a reply with a status whose error, if any, is the one its status gives is a whole
+    // answer. The rest is none: no status at all (not HTTP), a network-layer error (a body cut
+    // short, a time-out), or an error of decoding the body after the status arrived.
+    if (!status.isValid() ||
+        (error != QNetworkReply::NoError && error != errorOfStatus(status.toInt()))) {
+        if (error == QNetworkReply::OperationCanceledError)
+            // Only Qt's transfer time-out cancels a request whose owner lives and that none of
+            // the limits above cut off.
+            throw HttpNoAnswerError(HttpNoAnswerError::Reason::timedOut,
+                                    QStringLiteral("The request timed out: no data moved for %1")
+                                        .arg(secondsText(options.transferTimeout)));
         if (error == QNetworkReply::InsecureRedirectError)
             throw HttpNoAnswerError(
                 HttpNoAnswerError::Reason::redirectRefused,
@@ -185,6 +283,9 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
     HttpAnswer answer;
     answer.status = status.toInt();
     answer.body = reply->readAll();
+    // A cached answer arrives without progress reports: its size is checked here.
+    if (options.maxAnswerBytes > 0 && answer.body.size() > options.maxAnswerBytes)
+        throw tooLarge();
     answer.headers = reply->rawHeaderPairs();
     co_return answer;
 }

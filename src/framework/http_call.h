@@ -10,6 +10,10 @@
 // What every call gets:
 // - a transfer time-out (Qt's own per request: no byte moving for that long ends it), 30 s
 //   unless the caller names another; optionally a connect time-out as well;
+// - an overall deadline: however the bytes trickle in, the whole request (sending, waiting,
+//   reading the answer) ends within it (two minutes unless the caller sizes it to its job);
+// - a cap on the answer's size (8 MB unless given): an answer that announces or reaches more is
+//   cut off and fails, it is never handed on truncated;
 // - exactly the cookies the caller put on the request: the manager's cookie store is neither
 //   read nor filled, so a cookie a server sets never rides along on a later request, nor does
 //   a stored one replace a session cookie set by hand;
@@ -20,10 +24,10 @@
 // - the answer read whole and the reply deleted, also when its manager goes away first;
 // - after the wait, the owner checked: when it has gone, `HttpAbandonedError`, and nothing of
 //   the owner is touched;
-// - an answer of any HTTP status is an answer (the caller judges the status); no HTTP answer
-//   at all (refused, cut short, TLS failure, time-out, a refused redirect) is
-//   `HttpNoAnswerError`, whose text never holds the query of an address (queries carry tokens
-//   and arguments).
+// - an answer of any HTTP status is an answer (the caller judges the status); no complete HTTP
+//   answer (refused, cut short, TLS failure, time-out, a refused redirect, a body the network
+//   layer could not decode, one over the cap) is `HttpNoAnswerError`, whose text never holds
+//   the query of an address (queries carry tokens and arguments).
 
 #include "framework/lifeline.h"
 
@@ -64,9 +68,15 @@ enum class HttpRedirects {
 struct HttpCallOptions
 {
     static constexpr std::chrono::milliseconds defaultTransferTimeout{30000};
+    static constexpr std::chrono::milliseconds defaultDeadline{120000};
+    static constexpr qint64 defaultMaxAnswerBytes = 8 * 1024 * 1024;
 
     // No byte moving in either direction for this long ends the request. Zero: no time-out.
     std::chrono::milliseconds transferTimeout = defaultTransferTimeout;
+    // The whole request ends within this, however slowly its bytes move. Zero: no deadline.
+    std::chrono::milliseconds deadline = defaultDeadline;
+    // An answer body (as decoded) larger than this fails the call. Zero: no cap.
+    qint64 maxAnswerBytes = defaultMaxAnswerBytes;
     // No sign of a connection (TLS done, the request written, an answer begun) within this long
     // ends the request. Qt has no such time-out of its own.
     std::optional<std::chrono::milliseconds> connectTimeout;
@@ -77,6 +87,10 @@ struct HttpCallOptions
     // cancelled upload); an aborted request fails like a timed-out one. The reply is gone once
     // the call has ended: keep it in a QPointer.
     std::function<void(QNetworkReply *)> onSent;
+
+    // A deadline for sending `bytes`: a minute to spare plus the time the bytes take at a slow
+    // line's pace (256 kbit/s), so a large upload is not cut off while it moves.
+    static std::chrono::milliseconds uploadDeadline(qint64 bytes);
 };
 
 // Every failure of a call.
@@ -95,9 +109,11 @@ class HttpNoAnswerError : public HttpError
 {
 public:
     enum class Reason {
-        network,         // refused, cut short, TLS, host not found ... (Qt's text, no queries)
-        timedOut,        // a time-out of the call ended it
+        network,         // refused, cut short, TLS, host not found, a body that could not
+                         // be decoded ... (Qt's text, no queries)
+        timedOut,        // a time-out or the deadline of the call ended it
         redirectRefused, // the answer sent the request to another origin
+        tooLarge,        // the answer was larger than the call's cap
     };
 
     HttpNoAnswerError(Reason reason, const QString &message);

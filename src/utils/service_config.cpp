@@ -43,6 +43,17 @@ void ServiceConfig::setDomain(const QString &domain)
     config().domain = domain;
 }
 
+bool ServiceConfig::isServiceHost(const QString &host)
+{
+    const QString name = host.toLower();
+    if (name.isEmpty())
+        return false;
+    const QString domain = config().domain.toLower();
+    return name == config().baseUrl.host().toLower() || name == config().webUrl.host().toLower() ||
+           (!domain.isEmpty() && (name == domain || name == QStringLiteral("www.") + domain ||
+                                  name == QStringLiteral("api.") + domain));
+}
+
 QString ServiceConfig::host()
 {
     return config().host.isEmpty() ? config().baseUrl.host() : config().host;

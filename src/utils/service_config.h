@@ -21,6 +21,10 @@ public:
     static QString domain();
     static void setDomain(const QString &domain);
 
+    // Whether `host` is one of the service's own: the base and web hosts, the domain and its
+    // "www." and "api." hosts (any case). A host that merely holds the service's name is not.
+    static bool isServiceHost(const QString &host);
+
     // Host name of the base address, which names the session cookie. It follows the base address
     // unless set on its own (tests run on 127.0.0.1 yet want the real cookie name).
     static QString host();

@@ -1,7 +1,7 @@
 // The one HTTP request path against the service double: any status is an answer, no answer is
-// its own failure (time-outs, cut connections, refused redirects) with no query in its text,
-// exactly the cookies the request carries, and a call whose owner or manager went away ends
-// without touching either.
+// its own failure (time-outs, the deadline, cut connections, refused redirects, a body that
+// could not be decoded, one over the cap) with no query in its text, exactly the cookies the
+// request carries, and a call whose owner or manager went away ends without touching either.
 
 #include "framework/http_call.h"
 #include "support/fake_service.h"
@@ -105,6 +105,83 @@ private Q_SLOTS:
         QCOMPARE(error->reason(), HttpNoAnswerError::Reason::timedOut);
         QCOMPARE(error->message(),
                  QStringLiteral("The request timed out: no data moved for 0.2 s"));
+    }
+
+    void tricklingServerEndsAtTheDeadline()
+    {
+        // Ten bytes every 20 ms keep Qt's idle time-out from ever firing.
+        service->answerPath("/trickle", FakeReply::text(QByteArray(1000, 'x')).trickled(100, 20));
+        HttpCallOptions options;
+        options.transferTimeout = 10s;
+        options.deadline = 300ms;
+        const auto outcome = finished(HttpCall::get(*network, requestTo("/trickle"), options));
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::timedOut);
+        QCOMPARE(error->message(),
+                 QStringLiteral("The request timed out: it did not end within 0.3 s"));
+    }
+
+    void answerOverTheCapFails_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("refused");
+        const QByteArray big(3000, 'x');
+        QTest::newRow("announced larger") << FakeReply::text(big) << true;
+        // No length given: the answer is cut off as it grows past the cap.
+        QTest::newRow("arrives larger") << FakeReply::text(big).chunkedBody() << true;
+        QTest::newRow("larger once decoded")
+            << FakeReply::text(qCompress(big).mid(4)).withHeader("Content-Encoding", "deflate")
+            << true;
+        QTest::newRow("exactly the cap") << FakeReply::text(QByteArray(2048, 'x')) << false;
+    }
+
+    void answerOverTheCapFails()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, refused);
+        service->answerPath("/big", reply);
+        HttpCallOptions options;
+        options.maxAnswerBytes = 2048;
+        const auto outcome = finished(HttpCall::get(*network, requestTo("/big"), options));
+        if (!refused) {
+            QVERIFY2(!outcome->error, qPrintable(outcome->errorText()));
+            QCOMPARE(outcome->value->body.size(), 2048);
+            return;
+        }
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::tooLarge);
+        QCOMPARE(error->message(),
+                 QStringLiteral("The answer was larger than 2 KB; it was not read"));
+    }
+
+    void undecodableBodyIsNoAnswer_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::newRow("not gzip")
+            << FakeReply::text("plain text, not gzip").withHeader("Content-Encoding", "gzip");
+        // 12 MB of zeros squeezed to a few KB: the network layer refuses to inflate it.
+        QTest::newRow("inflates too far")
+            << FakeReply::text(qCompress(QByteArray(12 * 1024 * 1024, '\0'), 9).mid(4))
+                   .withHeader("Content-Encoding", "deflate");
+        QTest::newRow("not gzip, status 404")
+            << FakeReply::text("plain text, not gzip", 404).withHeader("Content-Encoding", "gzip");
+    }
+
+    void undecodableBodyIsNoAnswer()
+    {
+        // The status arrived, the body did not: that is no answer, never an empty one.
+        QFETCH(FakeReply, reply);
+        service->answerPath("/packed", reply);
+        HttpCallOptions options;
+        options.maxAnswerBytes = 0;
+        const auto outcome =
+            finished(HttpCall::get(*network, requestTo("/packed?token=s3cr3t"), options));
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, outcome->error ? qPrintable(outcome->errorText()) : "the call succeeded");
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
+        QVERIFY2(!error->message().contains("s3cr3t"), qPrintable(error->message()));
     }
 
     void redirectsStayWithinTheOrigin()

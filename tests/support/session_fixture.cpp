@@ -2,6 +2,7 @@
 
 #include "support/process_state.h"
 
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/user_data.h"
@@ -104,6 +105,10 @@ void SessionFixture::scriptSignIn()
 Corvane &SessionFixture::start()
 {
     Corvane &client = Corvane::instance();
+    // The update loop's own tick (every 10 s) would run a pass whenever a case happens to last
+    // that long, as on a busy machine: the cases run their passes themselves, and those that
+    // test the tick give it an interval of their own.
+    UpdateLoop::of(client).setInterval(std::chrono::hours(1));
     await(client.started());
     return client;
 }

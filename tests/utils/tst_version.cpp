@@ -179,7 +179,9 @@ private Q_SLOTS:
         QFETCH(FakeReply, reply);
         QFETCH(VersionCheckStatus, status);
         m_service->answerPath("/app/files/versions.json", reply);
-        auto version = makeVersion(300);
+        // Only the silent server waits for the time-out: a short one for the others would let a
+        // busy machine turn their answer into a time-out as well.
+        auto version = makeVersion(reply.mode == FakeReply::Mode::NeverAnswer ? 300 : 30000);
         QCOMPARE(version->status(), VersionCheckStatus::checking);
         QSignalSpy changed(version.get(), &Version::changed);
         QVERIFY(finishes(version->check()));

@@ -54,7 +54,7 @@ DemoTeam DemoTeam::make(const QDateTime &now)
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const qint64 minute = 60 * 1000;
 
-    // Ann signs in; type 1 marks the users, 2 an agent.
+    // Ann signs in; type 1 marks the users. Every author of the demo chat is one of them.
     team.people = {
         demoPerson(17, "Ann", "Ann Smith", "Smith", 1, nowMs + 10 * minute),
         demoPerson(21, "Bo", "Bo Lindqvist", "Lindqvist", 1, nowMs + 10 * minute),
@@ -68,7 +68,6 @@ DemoTeam DemoTeam::make(const QDateTime &now)
         demoPerson(28, "Jonas", "Jonas Weber", "Weber", 1, nowMs - 6 * 60 * minute),
         demoPerson(29, "Priya", "Priya Rao", "Rao", 1, nowMs - 90 * minute),
         demoPerson(31, "Tom", "Tom Hale", "Hale", 1, nowMs - 9 * 24 * 60 * minute),
-        demoPerson(30, "Build bot", "Build bot", "", 2, 0),
     };
 
     // Role 50 is a member's, 75 a lead's.

@@ -2,11 +2,13 @@
 // 127.0.0.1 so that the client can be run and walked by hand without the real service, and
 // the design service (HTTP/2 on TLS) on a port of its own.
 //
-//   corvane-standin [--port N] [--address-file FILE]
+//   corvane-standin [--port N] [--port-file FILE] [--address-file FILE]
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
 //
 // It prints its addresses, the demo sign-in, the design token and a design file address, and
-// runs until it is stopped.
+// runs until it is stopped. With a port file it listens on the port it used the last time, when
+// that is free: the addresses the client keeps of the demo team's pictures carry the port, and
+// stay good across restarts.
 
 #include "demo_figma.h"
 #include "demo_service.h"
@@ -18,6 +20,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char *argv[])
@@ -36,6 +39,11 @@ int main(int argc, char *argv[])
         QStringLiteral("address-file"),
         QStringLiteral("Write the service's address to this file once it listens."),
         QStringLiteral("file"));
+    const QCommandLineOption portFileOption(
+        QStringLiteral("port-file"),
+        QStringLiteral("Listen on the port this file names when it is free, and keep the port "
+                       "used in it."),
+        QStringLiteral("file"));
     const QCommandLineOption figmaPortOption(
         QStringLiteral("figma-port"), QStringLiteral("Port of the design service (0: a free one)."),
         QStringLiteral("port"), QStringLiteral("0"));
@@ -48,6 +56,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Write the design service's certificate (PEM) to this file."),
         QStringLiteral("file"));
     parser.addOption(portOption);
+    parser.addOption(portFileOption);
     parser.addOption(addressOption);
     parser.addOption(figmaPortOption);
     parser.addOption(figmaAddressOption);
@@ -69,7 +78,26 @@ int main(int argc, char *argv[])
     if (!port || !figmaPort)
         return 2;
 
-    FakeService service(nullptr, *port);
+    // The port of the last run, when it is free.
+    std::unique_ptr<FakeService> listening;
+    const QString portFile = parser.value(portFileOption);
+    if (*port == 0 && !portFile.isEmpty()) {
+        QFile kept(portFile);
+        const uint keptPort = kept.open(QIODevice::ReadOnly)
+                                  ? QString::fromLatin1(kept.readAll()).trimmed().toUInt()
+                                  : 0;
+        if (keptPort > 0 && keptPort <= 65535) {
+            listening = std::make_unique<FakeService>(nullptr, quint16(keptPort));
+            if (!listening->isListening()) {
+                std::fprintf(stderr, "corvane-standin: port %u is taken, using another\n",
+                             keptPort);
+                listening.reset();
+            }
+        }
+    }
+    if (!listening)
+        listening = std::make_unique<FakeService>(nullptr, *port);
+    FakeService &service = *listening;
     FakeService design(nullptr, *figmaPort, FakeService::Protocol::http2);
     if (!service.isListening() || !design.isListening())
         return 1;
@@ -92,7 +120,8 @@ int main(int argc, char *argv[])
                      qPrintable(parser.value(option)));
         return false;
     };
-    if (!writeFile(figmaCaOption, design.certificate().toPem()) ||
+    if (!writeFile(portFileOption, QByteArray::number(service.port()) + '\n') ||
+        !writeFile(figmaCaOption, design.certificate().toPem()) ||
         !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
         !writeFile(addressOption, address.toUtf8() + '\n'))
         return 1;

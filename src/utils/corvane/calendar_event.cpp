@@ -258,6 +258,15 @@ void CalendarEvent::redoTimes()
         for (const DayEvent &span : std::as_const(*m_dayEvents))
             Day::shared(span.startTime)->removeDayEvent(span);
     }
+    Day::withdrawLongEvent(id());
+    if (DayEvent::dateCount(*m_startTime, *m_endTime) > Day::eagerSpanDates) {
+        // Years of dates (an event from 1970 to 9999 has millions): the spans go only to the
+        // days that exist or are made later, never one day per date.
+        m_dayEvents.reset();
+        if (!isDeleted())
+            Day::placeLongEvent(id(), *m_startTime, *m_endTime, m_allDay);
+        return;
+    }
     m_dayEvents = DayEvent::createList(id(), *m_startTime, *m_endTime, m_allDay);
     if (isDeleted())
         return;

@@ -92,6 +92,8 @@ public:
     QDateTime startTime() const;
     QDateTime endTime() const;
     bool allDay() const { return m_allDay; }
+    // The spans, one per date; none for an event over more than Day::eagerSpanDates dates,
+    // whose spans the days place themselves.
     const std::optional<QList<DayEvent>> &dayEvents() const { return m_dayEvents; }
     bool fetching() const { return m_fetching; }
     int savingCount() const { return m_savingCount; }

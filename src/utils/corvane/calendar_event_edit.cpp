@@ -89,6 +89,7 @@ void CalendarEvent::removeSaving()
 
 void CalendarEvent::notifySpanDays()
 {
+    Day::notifyLongEventDays(id());
     if (!m_dayEvents)
         return;
     for (const DayEvent &span : std::as_const(*m_dayEvents))

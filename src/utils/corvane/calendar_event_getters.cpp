@@ -200,6 +200,12 @@ DayEvent CalendarEvent::firstDay() const
 {
     if (m_dayEvents && !m_dayEvents->isEmpty())
         return m_dayEvents->first();
+    // A long event keeps no list of its spans.
+    if (m_startTime && m_endTime) {
+        if (const auto span =
+                DayEvent::spanOn(id(), *m_startTime, *m_endTime, m_allDay, *m_startTime))
+            return *span;
+    }
     return DayEvent{id(), startTime(), endTime(), m_allDay};
 }
 

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/off_thread.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
@@ -45,10 +46,10 @@ milliseconds longerRetry(milliseconds delay)
 }
 
 // The error entry of a script line that could not be read.
-Json lineError(const std::exception &error, const char *keyName, const QRegularExpressionMatch &m)
+Json lineError(const std::string &error, const char *keyName, const QRegularExpressionMatch &m)
 {
     Json entry = Json::object();
-    entry["error"] = error.what();
+    entry["error"] = error;
     entry[keyName] = toStd(m.captured(1));
     entry["start"] = m.capturedStart(0);
     entry["json"] = toStd(m.captured(2));
@@ -322,17 +323,34 @@ QCoro::Task<> ClientDB::download(QString address)
     }
 }
 
-QCoro::Task<Json> ClientDB::process(QString text, Json info)
+namespace {
+
+// A person line as read: its record, or why it could not be read.
+struct ClientDbPersonLine
 {
-    const auto alive = m_lifeline.guard();
-    Json errors = Json::array();
+    Json record;
+    std::string failure;
+    QRegularExpressionMatch match;
+};
+
+// What the script's lines hold, read without touching any shared object.
+struct ClientDbLines
+{
+    Json projects = Json::array();
+    Json projectErrors = Json::array();
+    std::vector<ClientDbPersonLine> people;
+};
+
+// Reads the project and person lines of a script: pure work, so a script of megabytes is read
+// on a worker thread.
+ClientDbLines readClientDbLines(const QString &text)
+{
+    ClientDbLines lines;
     const QRegularExpression::MatchOptions matchOptions =
         isSoundUtf16(text) ? QRegularExpression::DontCheckSubjectStringMatchOption
                            : QRegularExpression::NoMatchOption;
-
-    Json projects = Json::array();
-    auto projectLines =
-        projectPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, matchOptions);
+    auto projectLines = ClientDB::projectPattern().globalMatch(
+        text, 0, QRegularExpression::NormalMatch, matchOptions);
     while (projectLines.hasNext()) {
         const QRegularExpressionMatch m = projectLines.next();
         try {
@@ -341,11 +359,40 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             if (!record.contains("projectid") || record["projectid"].is_null())
                 throw AnswerError(QStringLiteral("The project has no \"projectid\""),
                                   QStringLiteral("projectid"));
-            projects.push_back(std::move(record));
+            lines.projects.push_back(std::move(record));
         } catch (const std::exception &error) {
-            errors.push_back(lineError(error, "projectid", m));
+            lines.projectErrors.push_back(lineError(error.what(), "projectid", m));
         }
     }
+    auto personLines = ClientDB::personPattern().globalMatch(
+        text, 0, QRegularExpression::NormalMatch, matchOptions);
+    while (personLines.hasNext()) {
+        ClientDbPersonLine line;
+        line.match = personLines.next();
+        try {
+            line.record = parseLineObject(line.match);
+            if (!line.record.contains("personaid") || line.record["personaid"].is_null())
+                throw AnswerError(QStringLiteral("The person has no \"personaid\""),
+                                  QStringLiteral("personaid"));
+        } catch (const std::exception &error) {
+            line.failure = error.what();
+        }
+        lines.people.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace
+
+QCoro::Task<Json> ClientDB::process(QString text, Json info)
+{
+    const auto alive = m_lifeline.guard();
+    ClientDbLines lines = co_await offThread([text] { return readClientDbLines(text); });
+    if (!alive || m_disposed)
+        throw CorvaneException(QStringLiteral("The client database loader was disposed"));
+
+    Json errors = std::move(lines.projectErrors);
+    Json projects = std::move(lines.projects);
     info["projectCount"] = projects.size();
     // The projects read the HTML names themselves; read twice, a name that means "&lt;" would
     // become "<".
@@ -365,15 +412,11 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     clock.start();
     qint64 deadline = timing().peopleSlice.count();
     int count = 0;
-    auto personLines =
-        personPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, matchOptions);
-    while (personLines.hasNext()) {
-        const QRegularExpressionMatch m = personLines.next();
+    for (ClientDbPersonLine &line : lines.people) {
         try {
-            Json record = parseLineObject(m);
-            if (!record.contains("personaid") || record["personaid"].is_null())
-                throw AnswerError(QStringLiteral("The person has no \"personaid\""),
-                                  QStringLiteral("personaid"));
+            if (!line.failure.empty())
+                throw AnswerError(QString::fromStdString(line.failure));
+            Json &record = line.record;
             record["ts"] = batchTime;
             record["version"] = 1;
             record["cdb"] = true;
@@ -390,7 +433,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             }
             ++count;
         } catch (const std::exception &error) {
-            errors.push_back(lineError(error, "personaid", m));
+            errors.push_back(lineError(error.what(), "personaid", line.match));
         }
         if (clock.elapsed() > deadline) {
             co_await QCoro::sleepFor(timing().peoplePause);

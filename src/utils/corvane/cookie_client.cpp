@@ -35,11 +35,13 @@ QNetworkRequest CookieClient::request(const QString &path) const
     return request;
 }
 
-HttpCallOptions CookieClient::options() const
+HttpCallOptions CookieClient::options(qint64 bodyBytes) const
 {
     HttpCallOptions options;
     options.connectTimeout = m_connectTimeout;
     options.transferTimeout = m_receiveTimeout;
+    options.deadline = HttpCallOptions::uploadDeadline(bodyBytes);
+    options.maxAnswerBytes = maxAnswerBytes;
     options.redirects = HttpRedirects::sameOrigin;
     options.owner = m_lifeline.guard();
     return options;
@@ -47,18 +49,19 @@ HttpCallOptions CookieClient::options() const
 
 QCoro::Task<HttpAnswer> CookieClient::get(QNetworkRequest request)
 {
-    return counted(HttpCall::get(m_manager, std::move(request), options()));
+    return counted(HttpCall::get(m_manager, std::move(request), options(0)));
 }
 
 QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QByteArray body)
 {
-    return counted(HttpCall::post(m_manager, std::move(request), std::move(body), options()));
+    HttpCallOptions callOptions = options(body.size());
+    return counted(HttpCall::post(m_manager, std::move(request), std::move(body), callOptions));
 }
 
 QCoro::Task<HttpAnswer> CookieClient::post(QNetworkRequest request, QIODevice *body,
                                            std::function<void(QNetworkReply *)> onSent)
 {
-    HttpCallOptions callOptions = options();
+    HttpCallOptions callOptions = options(body->size());
     callOptions.onSent = std::move(onSent);
     return counted(HttpCall::post(m_manager, std::move(request), body, std::move(callOptions)));
 }

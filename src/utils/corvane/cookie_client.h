@@ -22,14 +22,17 @@ class QIODevice;
 // Requests go to the base address followed by a path, with the fixed "user-agent" and
 // "Cookie: <cookie name>=token=<token>" headers, through HttpCall: a connect time-out (no sign
 // of a connection within it ends the request), a receive time-out (no data moving for that
-// long ends it), redirects only within the same origin, and exactly the cookie set here (no
-// cookie a server sets is kept or sent back).
+// long ends it), a deadline sized to the body it sends (HttpCallOptions::uploadDeadline),
+// answers of at most `maxAnswerBytes`, redirects only within the same origin, and exactly the
+// cookie set here (no cookie a server sets is kept or sent back).
 class CookieClient : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds defaultConnectTimeout{3000};
     static constexpr std::chrono::milliseconds defaultReceiveTimeout{60000};
+    // The service answers an upload with a short JSON record.
+    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
 
     CookieClient(QUrl baseUrl, std::optional<QString> token, QObject *parent = nullptr);
     ~CookieClient() override;
@@ -58,7 +61,7 @@ public:
     void retire();
 
 private:
-    HttpCallOptions options() const;
+    HttpCallOptions options(qint64 bodyBytes) const;
     QCoro::Task<HttpAnswer> counted(QCoro::Task<HttpAnswer> call);
 
     QUrl m_baseUrl;

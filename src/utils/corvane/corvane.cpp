@@ -46,20 +46,13 @@ QList<CorvaneSessionService> sessionServices()
     return registrations();
 }
 
-// The service's own hosts: the base and web hosts and the domain with its www and api hosts.
+// The service's own hosts (ServiceConfig::isServiceHost), over http or https.
 bool isOwnHost(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;
-    const QString host = url.host().toLower();
-    if (host.isEmpty())
-        return false;
-    const QString domain = ServiceConfig::domain().toLower();
-    const QStringList own{ServiceConfig::baseUrl().host().toLower(),
-                          ServiceConfig::webUrl().host().toLower(), domain,
-                          QStringLiteral("www.") + domain, QStringLiteral("api.") + domain};
-    return own.contains(host);
+    return ServiceConfig::isServiceHost(url.host());
 }
 
 // The answer of a command sent for `session`; none when that session ended meanwhile.

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/off_thread.h"
 #include "utils/corvane/answer_reader.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane_exception.h"
@@ -129,7 +130,8 @@ QCoro::Task<QString> CorvaneTransport::getString(QString path,
     QNetworkRequest request(QUrl(baseAddress() + path));
     if (const auto token = m_session.token())
         request.setRawHeader("Cookie", CookieClient::cookieHeader(*token));
-    const HttpAnswer answer = co_await httpGet(std::move(request), transferTimeout);
+    const HttpAnswer answer =
+        co_await httpGet(std::move(request), RequestKind::download, transferTimeout);
     if (answer.status < 200 || answer.status >= 300)
         throw CorvaneException(QStringLiteral("Downloading \"%1\" returned with status %2")
                                    .arg(stripQueries(path))
@@ -137,10 +139,25 @@ QCoro::Task<QString> CorvaneTransport::getString(QString path,
     co_return QString::fromUtf8(answer.body);
 }
 
-HttpCallOptions CorvaneTransport::callOptions(std::optional<milliseconds> transferTimeout) const
+HttpCallOptions CorvaneTransport::callOptions(RequestKind kind,
+                                              std::optional<milliseconds> transferTimeout) const
 {
     HttpCallOptions options;
     options.transferTimeout = transferTimeout.value_or(m_transferTimeout);
+    switch (kind) {
+    case RequestKind::command:
+        options.deadline = m_limits.commandDeadline;
+        options.maxAnswerBytes = m_limits.commandMaxBytes;
+        break;
+    case RequestKind::gateway:
+        options.deadline = m_limits.gatewayDeadline;
+        options.maxAnswerBytes = m_limits.gatewayMaxBytes;
+        break;
+    case RequestKind::download:
+        options.deadline = m_limits.downloadDeadline;
+        options.maxAnswerBytes = m_limits.downloadMaxBytes;
+        break;
+    }
     // Commands carry the token in their query, the gateway in its body, downloads the cookie.
     options.redirects = HttpRedirects::sameOrigin;
     options.owner = m_lifeline.guard();
@@ -163,17 +180,18 @@ QCoro::Task<HttpAnswer> asCommandFailures(QCoro::Task<HttpAnswer> call)
 
 } // namespace
 
-QCoro::Task<HttpAnswer> CorvaneTransport::httpGet(QNetworkRequest request,
+QCoro::Task<HttpAnswer> CorvaneTransport::httpGet(QNetworkRequest request, RequestKind kind,
                                                   std::optional<milliseconds> transferTimeout)
 {
     return asCommandFailures(
-        HttpCall::get(m_network, std::move(request), callOptions(transferTimeout)));
+        HttpCall::get(m_network, std::move(request), callOptions(kind, transferTimeout)));
 }
 
-QCoro::Task<HttpAnswer> CorvaneTransport::httpPost(QNetworkRequest request, QByteArray body)
+QCoro::Task<HttpAnswer> CorvaneTransport::httpPost(QNetworkRequest request, QByteArray body,
+                                                   RequestKind kind)
 {
     return asCommandFailures(
-        HttpCall::post(m_network, std::move(request), std::move(body), callOptions({})));
+        HttpCall::post(m_network, std::move(request), std::move(body), callOptions(kind, {})));
 }
 
 // One single command on its way: what `send` worked out before the request went out.
@@ -264,7 +282,8 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
 QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const HttpAnswer &reply)
 {
     const QString body = QString::fromUtf8(reply.body);
-    const QString shownBody = call.isLogin ? QString() : body;
+    // What a log row or a failure text shows of the answer.
+    const QString shownBody = call.isLogin ? QString() : loggedExcerpt(body);
 
     Json logMap = Json::object();
     if (call.logging) {
@@ -279,7 +298,7 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
             return;
         Json error = nullptr;
         if (failed)
-            error = Json{{"body", toStd(shownBody)}};
+            error = Json{{"body", toStd(shownBody)}, {"length", body.size()}};
         writeLogRow(QStringLiteral("corvane_send"), logMap, error, call.startTime, body.size());
     };
 
@@ -290,7 +309,10 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
                                    .arg(command, QString::number(reply.status), call.shownArgs));
     }
 
-    Json answer = toMap(body, !call.isLogin);
+    const auto alive = m_lifeline.guard();
+    Json answer = co_await toMapOffThread(body, !call.isLogin);
+    if (!alive)
+        throw CorvaneException(QStringLiteral("Orphened session call"));
     const Json &returncode = answer.contains("returncode") ? answer["returncode"] : Json(nullptr);
     if (returncode == "success") {
         if (call.logResults && !call.isLogin)
@@ -341,6 +363,27 @@ Json CorvaneTransport::toMap(const QString &text, bool logText)
     return std::move(reading.answer);
 }
 
+QCoro::Task<Json> CorvaneTransport::toMapOffThread(QString text, bool logText)
+{
+    if (text.size() <= offThreadAnswerChars)
+        co_return toMap(text, logText);
+    AnswerReader::Reading reading = co_await offThread([text] { return AnswerReader::read(text); });
+    if (reading.failure)
+        logParseError(text, *reading.failure, logText);
+    co_return std::move(reading.answer);
+}
+
+QString CorvaneTransport::loggedExcerpt(const QString &text)
+{
+    if (text.size() <= loggedAnswerChars)
+        return text;
+    qsizetype end = loggedAnswerChars;
+    // Not between the two halves of a surrogate pair.
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
 void CorvaneTransport::logParseError(const QString &text, const std::string &failure, bool logText)
 {
     std::string err = failure;
@@ -348,7 +391,10 @@ void CorvaneTransport::logParseError(const QString &text, const std::string &fai
     // stays out of the row when the answer must.
     if (!logText)
         err = err.substr(0, err.find("; last read"));
-    writeLogRow(QStringLiteral("parse_error"), Json{{"str", logText ? toStd(text) : std::string()}},
+    // An answer may be megabytes: the row keeps its start and how long it was.
+    writeLogRow(QStringLiteral("parse_error"),
+                Json{{"str", logText ? toStd(loggedExcerpt(text)) : std::string()},
+                     {"length", text.size()}},
                 Json{{"err", err}});
 }
 

@@ -14,7 +14,9 @@
 // `send` goes in three steps: the address (with the call counter and, apart from what is shown
 // or logged, the token), the request with the command's hold, and the reading of the answer.
 // Every request of the service client (commands, gateway batches, downloads) goes out through
-// `httpGet`/`httpPost`, one HttpCall path with the transport's time-out and owner check.
+// `httpGet`/`httpPost`, one HttpCall path with the transport's time-out, the deadline and
+// answer cap of its kind (`Limits`) and the owner check. Answers too large to read in one
+// turn of the event loop are read on a worker thread.
 //
 // The service client (`Corvane`) owns one transport and hands it its session through
 // `CorvaneSessionState`; its `send` is this `send`. Failures are `CorvaneException`s (see
@@ -48,6 +50,32 @@ class CorvaneTransport : public QObject
 {
     Q_OBJECT
 public:
+    // What a request is for, which sizes its deadline and the cap on its answer.
+    enum class RequestKind {
+        command,  // a single command or the change poll
+        gateway,  // a gateway batch: several commands' answers in one
+        download, // a file with the session cookie (the client-database script)
+    };
+
+    // The bound of every request of a kind: it ends within the deadline, and an answer larger
+    // than the cap fails it. Tests shrink them.
+    struct Limits
+    {
+        std::chrono::milliseconds commandDeadline{60000};
+        qint64 commandMaxBytes = 8 * 1024 * 1024;
+        std::chrono::milliseconds gatewayDeadline{90000};
+        qint64 gatewayMaxBytes = 16 * 1024 * 1024;
+        // The client-database script of a team of 10,000 projects and 50,000 people is about
+        // 16 MB: four times that, and ten minutes to fetch it on a slow line.
+        std::chrono::milliseconds downloadDeadline{600000};
+        qint64 downloadMaxBytes = 64 * 1024 * 1024;
+    };
+
+    // Answers longer than this many characters are read on a worker thread.
+    static constexpr qsizetype offThreadAnswerChars = 256 * 1024;
+    // A log row keeps at most this many characters of an answer, and its length.
+    static constexpr qsizetype loggedAnswerChars = 4096;
+
     // `session` must outlive the transport.
     explicit CorvaneTransport(CorvaneSessionState &session, QObject *parent = nullptr);
     ~CorvaneTransport() override;
@@ -81,17 +109,22 @@ public:
                                    std::optional<std::chrono::milliseconds> transferTimeout = {});
 
     // One request through the plain client of single commands, the gateway and the change poll
-    // (HttpCall): the transfer time-out below unless one is given, redirects only within the
-    // same origin, exactly the cookies the request carries. A request without an HTTP answer
-    // fails with CorvaneNetworkException; one whose transport went away meanwhile with
-    // "Orphened session call". An answer of any status is an answer.
+    // (HttpCall): the transfer time-out below unless one is given, the deadline and answer cap
+    // of its kind, redirects only within the same origin, exactly the cookies the request
+    // carries. A request without a complete HTTP answer fails with CorvaneNetworkException; one
+    // whose transport went away meanwhile with "Orphened session call". An answer of any status
+    // is an answer.
     QCoro::Task<HttpAnswer> httpGet(QNetworkRequest request,
+                                    RequestKind kind = RequestKind::command,
                                     std::optional<std::chrono::milliseconds> transferTimeout = {});
-    QCoro::Task<HttpAnswer> httpPost(QNetworkRequest request, QByteArray body);
+    QCoro::Task<HttpAnswer> httpPost(QNetworkRequest request, QByteArray body,
+                                     RequestKind kind = RequestKind::gateway);
 
     // No byte moving for this long ends a request (30 s; tests shorten it).
     std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    const Limits &limits() const { return m_limits; }
+    void setLimits(const Limits &limits) { m_limits = limits; }
 
     // The preferences that switch call logging and the gateway's one-at-a-time mode: the shared
     // `Settings` unless another was set (tests).
@@ -113,9 +146,13 @@ public:
     static Json toMap(const QString &text);
     // As `toMap`; with `logText` false the "parse_error" row leaves the text out.
     static Json toMap(const QString &text, bool logText);
-    // The "parse_error" row of an unreadable answer: the text (left out with `logText` false)
-    // and the reader's message.
+    // As `toMap`, reading a long text on a worker thread.
+    static QCoro::Task<Json> toMapOffThread(QString text, bool logText = true);
+    // The "parse_error" row of an unreadable answer: the start of the text (left out with
+    // `logText` false), its length and the reader's message.
     static void logParseError(const QString &text, const std::string &failure, bool logText = true);
+    // What a log row keeps of an answer: its first `loggedAnswerChars` characters.
+    static QString loggedExcerpt(const QString &text);
 
     // Links to the service's "www." and "api." hosts rewritten to the base address.
     static QUrl uri(const QString &text);
@@ -141,7 +178,8 @@ private:
     CommandCall commandAddress(const QString &command, const QString &argText);
     QCoro::Task<> holdRest(const CommandCall &call);
     QCoro::Task<Json> answerOf(const CommandCall &call, const HttpAnswer &reply);
-    HttpCallOptions callOptions(std::optional<std::chrono::milliseconds> transferTimeout) const;
+    HttpCallOptions callOptions(RequestKind kind,
+                                std::optional<std::chrono::milliseconds> transferTimeout) const;
 
     CorvaneSessionState &m_session;
     Settings *m_settings = nullptr; // not owned
@@ -150,6 +188,7 @@ private:
     QMap<QString, CorvaneCommandInfo> m_commandInfos;
     HoldWait m_holdWait;
     std::chrono::milliseconds m_transferTimeout = HttpCallOptions::defaultTransferTimeout;
+    Limits m_limits;
     qint64 m_startMillis = 0;
     qint64 m_callCounter = 0;
     // Ended when the transport goes away, so that suspended calls end instead of touching it.

@@ -10,9 +10,18 @@
 
 namespace {
 
+// An event whose spans are placed only on the days that exist.
+struct LongEvent
+{
+    QDateTime start;
+    QDateTime end;
+    bool allDay = false;
+};
+
 struct DayRegistry
 {
     QMap<QDate, QSharedPointer<Day>> days;
+    QHash<QString, LongEvent> longEvents;
     QSharedPointer<Day> curToday;
     bool hooksInstalled = false;
 };
@@ -52,6 +61,12 @@ QSharedPointer<Day> Day::shared(const QDateTime &time, bool load)
     if (!day) {
         day = Item::create<Day>(date);
         registry.days.insert(date.date(), day);
+        for (auto it = registry.longEvents.cbegin(); it != registry.longEvents.cend(); ++it) {
+            const LongEvent &event = it.value();
+            if (const auto span =
+                    DayEvent::spanOn(it.key(), event.start, event.end, event.allDay, date))
+                day->addDayEvent(*span);
+        }
     }
     if (load)
         day->load();
@@ -102,8 +117,63 @@ void Day::clearAllDays()
     DayLoader::instance().reset();
     DayRegistry &registry = dayRegistry();
     registry.days.clear();
+    registry.longEvents.clear();
     registry.curToday.reset();
     registry.curToday = shared(QDateTime::currentDateTime());
+}
+
+namespace {
+
+// The existing days from the date of `start` to the one of `end`, in order.
+QList<QSharedPointer<Day>> existingDaysBetween(const QDateTime &start, const QDateTime &end)
+{
+    const auto &days = dayRegistry().days;
+    QList<QSharedPointer<Day>> found;
+    for (auto it = days.lowerBound(start.date()); it != days.cend() && it.key() <= end.date(); ++it)
+        found.append(it.value());
+    return found;
+}
+
+} // namespace
+
+void Day::placeLongEvent(const QString &eventId, const QDateTime &start, const QDateTime &end,
+                         bool allDay)
+{
+    withdrawLongEvent(eventId);
+    dayRegistry().longEvents.insert(eventId, LongEvent{start, end, allDay});
+    for (const auto &day : existingDaysBetween(start, end)) {
+        if (const auto span = DayEvent::spanOn(eventId, start, end, allDay, day->date()))
+            day->addDayEvent(*span);
+    }
+}
+
+void Day::withdrawLongEvent(const QString &eventId)
+{
+    DayRegistry &registry = dayRegistry();
+    const auto found = registry.longEvents.constFind(eventId);
+    if (found == registry.longEvents.cend())
+        return;
+    const LongEvent event = *found;
+    registry.longEvents.erase(found);
+    for (const auto &day : existingDaysBetween(event.start, event.end)) {
+        const auto held = day->dayEventMap().constFind(eventId);
+        if (held == day->dayEventMap().cend())
+            continue;
+        // A copy: removing the span takes it out of the map it is read from.
+        const DayEvent span = *held;
+        day->removeDayEvent(span);
+    }
+}
+
+void Day::notifyLongEventDays(const QString &eventId)
+{
+    const auto found = dayRegistry().longEvents.constFind(eventId);
+    if (found == dayRegistry().longEvents.cend())
+        return;
+    for (const auto &day : existingDaysBetween(found->start, found->end)) {
+        if (day->dayEventMap().contains(eventId))
+            day->notifyListeners();
+    }
 }
 
 QFuture<void> Day::load()

@@ -46,8 +46,22 @@ public:
     static void notifyAllDays();
     // Every existing day notifies: the date moved on at midnight.
     static void updateAll();
-    // Forgets every day and every queued or running load (sign-in and sign-out).
+    // Forgets every day, every long event and every queued or running load (sign-in and
+    // sign-out).
     static void clearAllDays();
+
+    // An event over more dates than this (one that runs for years) does not make a day for
+    // each of its dates: its span enters only the days that exist, and each day made later
+    // takes its span when it is made. So an event's size never decides how many days exist.
+    static constexpr qint64 eagerSpanDates = 366;
+    // Places a long event's spans (replacing those it had): on every existing day it touches,
+    // and on every day made later within its times.
+    static void placeLongEvent(const QString &eventId, const QDateTime &start, const QDateTime &end,
+                               bool allDay);
+    // Takes a long event's spans out of the days and forgets it; nothing for another event.
+    static void withdrawLongEvent(const QString &eventId);
+    // Notifies every existing day that holds a span of the long event.
+    static void notifyLongEventDays(const QString &eventId);
 
     // Asks for the day's events. A loading or loaded day answers its load at once; a day whose
     // load failed is asked for again. The result completes in both outcomes, never failing:

@@ -59,6 +59,28 @@ QList<DayEvent> DayEvent::createList(const QString &eventId, const QDateTime &st
     return spans;
 }
 
+std::optional<DayEvent> DayEvent::spanOn(const QString &eventId, const QDateTime &start,
+                                         const QDateTime &end, bool allDay, const QDateTime &date)
+{
+    const QDateTime midnight = Day::dateOf(date);
+    const QDateTime nextMidnight = DateTimeEx::nextDay(midnight);
+    const QDateTime spanStart = start > midnight ? start : midnight;
+    const QDateTime spanEnd = end < nextMidnight ? end : nextMidnight;
+    if (spanStart >= spanEnd)
+        return std::nullopt;
+    const bool wholeDate = spanStart == midnight && spanEnd == nextMidnight;
+    return DayEvent{eventId, spanStart, spanEnd, allDay || wholeDate};
+}
+
+qint64 DayEvent::dateCount(const QDateTime &start, const QDateTime &end)
+{
+    if (!(start < end))
+        return 0;
+    const qint64 days = start.date().daysTo(end.date());
+    // An end at a midnight touches nothing of its date.
+    return end == Day::dateOf(end) ? days : days + 1;
+}
+
 QList<DayEvent> &DayEvent::sort(QList<DayEvent> &spans)
 {
     std::stable_sort(spans.begin(), spans.end(), [](const DayEvent &a, const DayEvent &b) {

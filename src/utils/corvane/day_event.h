@@ -36,6 +36,13 @@ struct DayEvent
     // has none.
     static QList<DayEvent> createList(const QString &eventId, const QDateTime &start,
                                       const QDateTime &end, bool allDay);
+    // The one span of that list that falls on the local date of `date`; none when the event
+    // does not touch that date.
+    static std::optional<DayEvent> spanOn(const QString &eventId, const QDateTime &start,
+                                          const QDateTime &end, bool allDay, const QDateTime &date);
+    // How many spans `createList` makes: the local dates from `start` up to `end` (a date
+    // that `end` only reaches at its midnight not counted).
+    static qint64 dateCount(const QDateTime &start, const QDateTime &end);
     // Earlier start first, then earlier end; stable for equal spans.
     static QList<DayEvent> &sort(QList<DayEvent> &spans);
 

@@ -16,6 +16,8 @@ namespace {
 
 // A server that stops answering ends the upload instead of leaving it waiting for ever.
 constexpr std::chrono::milliseconds uploadTransferTimeout{60000};
+// The web host answers with a short record.
+constexpr qint64 uploadAnswerBytes = 1024 * 1024;
 
 LoginNameSource &loginNameSource()
 {
@@ -79,8 +81,10 @@ QCoro::Task<SendFileResponse> sendDatabase(UploadProgress onProgress)
 
     HttpCallOptions options;
     options.transferTimeout = uploadTransferTimeout;
-    // The upload carries no token or cookie: Qt's usual redirect rule will do.
-    options.redirects = HttpRedirects::noLessSafe;
+    options.deadline = HttpCallOptions::uploadDeadline(body->size());
+    options.maxAnswerBytes = uploadAnswerBytes;
+    // The body is the user's whole database: a redirect may not carry it to another site.
+    options.redirects = HttpRedirects::sameOrigin;
     // A client of its own for this one request, gone with the answer.
     QNetworkAccessManager manager;
     HttpAnswer answer;

@@ -3,6 +3,7 @@
 #include "framework/completer.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/off_thread.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
 #include "utils/corvane/corvane_transport.h"
@@ -173,10 +174,19 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
         if (status != 200) {
             failAll(batch, QStringLiteral("statucCode returned %1").arg(status));
             if (logging)
-                CorvaneTransport::writeLogRow(QStringLiteral("corvane_send"), logMap,
-                                              Json{{"body", toStd(text)}}, startTime, text.size());
+                CorvaneTransport::writeLogRow(
+                    QStringLiteral("corvane_send"), logMap,
+                    Json{{"body", toStd(CorvaneTransport::loggedExcerpt(text))},
+                         {"length", text.size()}},
+                    startTime, text.size());
         } else {
-            const auto replies = ThrumletCodec::readAnswer(bytes, qsizetype(batch.size()));
+            const qsizetype count = qsizetype(batch.size());
+            // A large answer is read on a worker thread; only locals are touched after the wait.
+            const auto replies = bytes.size() <= CorvaneTransport::offThreadAnswerChars
+                                     ? ThrumletCodec::readAnswer(bytes, count)
+                                     : co_await offThread([bytes, count] {
+                                           return ThrumletCodec::readAnswer(bytes, count);
+                                       });
             Json answered = Json::array();
             Json failed = Json::array();
             std::vector<bool> done(batch.size(), false);

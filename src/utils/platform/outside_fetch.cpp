@@ -1,12 +1,12 @@
 #include "utils/platform/outside_fetch.h"
 
-#include <QCoroNetworkReply>
+#include "framework/http_call.h"
+
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 
 #include <memory>
 
@@ -53,58 +53,36 @@ QCoro::Task<OutsideFetch::Result> OutsideFetch::get(QUrl url, Limits limits)
         co_return result;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(limits.timeout.count()));
     request.setMaximumRedirectsAllowed(limits.maxRedirects);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setRawHeader("User-Agent", "CorvaneDesktop/1.0");
 
-    QPointer<QNetworkReply> reply = m_network.get(request);
-    // Shared with the reply's handlers, which may outlive this frame.
-    const auto tooLarge = std::make_shared<bool>(false);
-    QNetworkReply *raw = reply.data();
-    connect(raw, &QNetworkReply::downloadProgress, raw,
-            [tooLarge, raw, limits](qint64 received, qint64 total) {
-                if (received > limits.maxBytes || total > limits.maxBytes) {
-                    *tooLarge = true;
-                    raw->abort();
-                }
-            });
-    connect(raw, &QNetworkReply::metaDataChanged, raw, [tooLarge, raw, limits] {
-        const auto length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.maxBytes) {
-            *tooLarge = true;
-            raw->abort();
-        }
-    });
-    co_await qCoro(reply.data()).waitForFinished();
-    if (!reply) {
+    HttpCallOptions options;
+    options.transferTimeout = limits.timeout;
+    options.deadline = limits.deadline;
+    options.maxAnswerBytes = limits.maxBytes;
+    // Nothing secret rides along: any redirect but one from https down to http is followed.
+    options.redirects = HttpRedirects::noLessSafe;
+    options.owner = m_lifeline.guard();
+    // Where the answer came from after redirects; the reply is gone once the call has ended.
+    auto finalUrl = std::make_shared<QUrl>(url);
+    options.onSent = [finalUrl](QNetworkReply *reply) {
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [finalUrl, reply] { *finalUrl = reply->url(); });
+    };
+    try {
+        HttpAnswer answer = co_await HttpCall::get(m_network, std::move(request), options);
+        result.answered = true;
+        result.status = answer.status;
+        result.contentType = QString::fromLatin1(answer.header("Content-Type"));
+        result.body = std::move(answer.body);
+    } catch (const HttpAbandonedError &) {
         result.error = QStringLiteral("request gone");
-        co_return result;
+    } catch (const HttpError &error) {
+        // HttpCall's texts hold no query of an address.
+        result.error = error.message();
     }
-    reply->deleteLater();
-    result.finalUrl = reply->url();
-    if (*tooLarge) {
-        result.error = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBytes);
-        co_return result;
-    }
-    const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        // Only the address, without its query, goes into texts that may be shown or logged.
-        result.error =
-            reply->errorString().replace(url.toString(), url.toString(QUrl::RemoveQuery));
-        co_return result;
-    }
-    result.answered = true;
-    result.status = status.toInt();
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    result.body = reply->readAll();
-    if (result.body.size() > limits.maxBytes) {
-        result = Result{};
-        result.finalUrl = reply->url();
-        result.error = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBytes);
-    }
+    result.finalUrl = *finalUrl;
     co_return result;
 }

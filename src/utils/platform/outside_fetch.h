@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lifeline.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -14,8 +16,9 @@ class QNetworkReply;
 // Reads pictures and pages from addresses that outside input names (avatars, project
 // pictures, the icons web sites publish for themselves). Such a request never carries the
 // session: it sends no cookie and keeps none, answers no credential challenge, goes to http
-// and https addresses only and follows no redirect to a less safe one. Every request has a
-// cap on its size and its time, so a huge or silent server cannot hold the client.
+// and https addresses only and follows no redirect to a less safe one. Every request goes
+// through `HttpCall` with a cap on its size, an idle time-out and an overall deadline, so a
+// huge, silent or trickling server cannot hold the client.
 //
 // With a cache folder, answers are kept on disk under the server's caching rules and read
 // from there first.
@@ -26,7 +29,10 @@ public:
     struct Limits
     {
         qint64 maxBytes = 4 * 1024 * 1024;
+        // No byte moving for this long ends the request.
         std::chrono::milliseconds timeout{15'000};
+        // The whole request, redirects included, ends within this.
+        std::chrono::milliseconds deadline{30'000};
         int maxRedirects = 5;
     };
 
@@ -58,4 +64,5 @@ public:
 
 private:
     QNetworkAccessManager m_network;
+    Lifeline m_lifeline;
 };

@@ -31,10 +31,9 @@ DialogHost::DialogHost(QWidget *window) : QWidget(window)
 DialogHost::~DialogHost()
 {
     // The layers go after this part of the host, with the window; they must not call back.
-    for (const auto &layer : m_layers) {
-        if (layer)
-            layer->disconnect(this);
-    }
+    // Closing layers are no longer listed but still children.
+    for (auto *layer : findChildren<ModalLayer *>(Qt::FindDirectChildrenOnly))
+        layer->disconnect(this);
 }
 
 DialogHost *DialogHost::of(const QWidget *view)
@@ -61,7 +60,7 @@ QFuture<QVariant> DialogHost::open(QWidget *context, QWidget *dialog, Options op
     auto *layer = new ModalLayer(dialog, options.dismissible, host);
     layer->setGeometry(host->rect());
     host->m_layers.append(layer);
-    connect(layer, &QObject::destroyed, host, &DialogHost::layerClosed);
+    // Not `destroyed`: by then the layer is a bare QWidget and cannot be asked anything.
     connect(layer, &ModalLayer::closing, host, &DialogHost::layerClosed);
     host->fitWindow();
     host->show();
@@ -130,9 +129,11 @@ void DialogHost::fitWindow()
     }
 }
 
-void DialogHost::layerClosed()
+void DialogHost::layerClosed(ModalLayer *closed)
 {
-    m_layers.removeIf([](const QPointer<ModalLayer> &layer) { return layer.isNull(); });
+    // A closing layer is hidden and goes away later: only the open ones stay listed.
+    m_layers.removeIf(
+        [closed](const QPointer<ModalLayer> &layer) { return layer.isNull() || layer == closed; });
     // Hidden as soon as the last dialog starts closing, so the page takes input again at once.
     if (dialogs().isEmpty())
         hide();

@@ -60,7 +60,7 @@ protected:
 private:
     explicit DialogHost(QWidget *window);
     void fitWindow();
-    void layerClosed();
+    void layerClosed(ModalLayer *layer);
 
     QList<QPointer<ModalLayer>> m_layers;
 };

@@ -22,9 +22,12 @@ ModalLayer::ModalLayer(QWidget *dialog, bool dismissible, QWidget *host)
 
 ModalLayer::~ModalLayer()
 {
+    if (m_answer.isCompleted())
+        return;
     // A layer that goes without an answer (its window closed) answers as dismissed, so that
-    // nobody waits for ever.
+    // nobody waits for ever, and tells its host now, while it can still be read.
     m_answer.complete(QVariant());
+    Q_EMIT closing(this);
 }
 
 void ModalLayer::close(const QVariant &value)
@@ -35,7 +38,7 @@ void ModalLayer::close(const QVariant &value)
     if (m_focusBefore && m_focusBefore->isVisible())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
     deleteLater();
-    Q_EMIT closing();
+    Q_EMIT closing(this);
     // Last: whoever awaits the answer resumes from the event loop, never inside this call.
     m_answer.complete(value);
 }

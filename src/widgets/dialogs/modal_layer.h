@@ -32,8 +32,10 @@ public:
     void takeFocus();
 
 Q_SIGNALS:
-    // `close` was called; the layer is hidden and goes away later.
-    void closing();
+    // `close` was called (the layer is hidden and goes away later), or the layer is being
+    // destroyed without it. Sent while the layer is still whole, so a receiver may read it;
+    // `destroyed` comes too late for that (~QWidget sends it after this class is gone).
+    void closing(ModalLayer *layer);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

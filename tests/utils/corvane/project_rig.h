@@ -31,7 +31,8 @@ inline void fastTiming()
     t.cardPrefsRetry = std::chrono::milliseconds(20);
     t.downloadRetry = std::chrono::milliseconds(20);
     t.longestRetry = std::chrono::milliseconds(200);
-    t.receiveTimeout = std::chrono::milliseconds(500);
+    // The receive time-out stays as it is: a short one would let a busy machine end a download
+    // that is merely slow to be read. The test of the time-out shortens it for itself.
 }
 
 // The answers of a sign-in, the script at the card preferences' address, the history and the

@@ -430,6 +430,48 @@ private Q_SLOTS:
         QVERIFY(!event->isNew());
     }
 
+    void anEventOverYearsMakesNoDayPerDate()
+    {
+        // From 1970 to 9999 one span per date would be about 2.9 million days.
+        const auto before = CalendarRig::at(10);
+        QVERIFY(Day::shared(before)); // a day that exists before the event loads
+        const qsizetype days = Day::allDays().size();
+        Json object = FakeCalendar::meeting(12, DateTimeEx::build(1970, 1, 1, 9),
+                                            DateTimeEx::build(9999, 12, 31, 10));
+        const auto event = CalendarRig::load(object);
+        QCOMPARE(Day::allDays().size(), days);
+        QVERIFY(!event->dayEvents());
+        QCOMPARE(event->firstDay().startTime, DateTimeEx::build(1970, 1, 1, 9));
+
+        // The days that exist and those made later hold their span, all-day in between.
+        QVERIFY(CalendarRig::dayHolds(before, event->id()));
+        const QDateTime later = DateTimeEx::build(5000, 6, 1);
+        QVERIFY(CalendarRig::dayHolds(later, event->id()));
+        QVERIFY(Day::shared(later)->dayEventMap().value(event->id()).allday);
+        const QDateTime lastDay = DateTimeEx::build(9999, 12, 31);
+        QCOMPARE(Day::shared(lastDay)->dayEventMap().value(event->id()),
+                 (DayEvent{event->id(), lastDay, DateTimeEx::build(9999, 12, 31, 10), false}));
+        QVERIFY(!CalendarRig::dayHolds(DateTimeEx::build(1969, 12, 31), event->id()));
+
+        // Moved into one day, it leaves all the others.
+        object["starttime"] = CalendarRig::at(11, 9).toMSecsSinceEpoch();
+        object["endtime"] = CalendarRig::at(11, 10).toMSecsSinceEpoch();
+        CalendarRig::load(object);
+        QVERIFY(!CalendarRig::dayHolds(before, event->id()));
+        QVERIFY(!CalendarRig::dayHolds(later, event->id()));
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
+        QCOMPARE(event->dayEvents()->size(), 1);
+
+        // Back to years and then deleted: in no day, also none made afterwards.
+        object["endtime"] = DateTimeEx::build(9999, 12, 31, 10).toMSecsSinceEpoch();
+        CalendarRig::load(object);
+        QVERIFY(CalendarRig::dayHolds(later, event->id()));
+        object["deleted"] = true;
+        CalendarRig::load(object);
+        QVERIFY(!CalendarRig::dayHolds(later, event->id()));
+        QVERIFY(!CalendarRig::dayHolds(DateTimeEx::build(6000, 1, 1), event->id()));
+    }
+
     void publicOnlyWithAProject_data()
     {
         QTest::addColumn<Json>("projectid");

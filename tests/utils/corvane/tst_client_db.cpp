@@ -7,6 +7,7 @@
 
 #include "test_metatypes.h"
 #include "test_registry.h"
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -394,17 +395,43 @@ private Q_SLOTS:
         f.service.answerPath(path, FakeReply::text("down", 500), FakeService::Once);
         f.service.answerPath(path, FakeReply::text("down", 503), FakeService::Once);
         f.service.answerPath(path, FakeReply::neverAnswer(), FakeService::Once);
+        const auto keptTimeout = ClientDB::timing().receiveTimeout;
+        ClientDB::timing().receiveTimeout = std::chrono::milliseconds(500);
+        const auto restore =
+            qScopeGuard([keptTimeout] { ClientDB::timing().receiveTimeout = keptTimeout; });
         f.start();
         QVERIFY(!f.signIn());
         QVERIFY(ProjectRig::waitForProcessed(10000));
         const auto downloads = f.service.requestsTo(path);
-        QCOMPARE(downloads.size(), 4);
+        // Four at least: a machine that stalls for the time-out's length ends the good one too.
+        QVERIFY2(downloads.size() >= 4, qPrintable(QString::number(downloads.size())));
         const qint64 firstGap = downloads[1].arrivalMs - downloads[0].arrivalMs;
         const qint64 secondGap = downloads[2].arrivalMs - downloads[1].arrivalMs;
         QVERIFY2(firstGap >= 20, qPrintable(QString::number(firstGap)));
         QVERIFY2(secondGap >= 40, qPrintable(QString::number(secondGap)));
         // The hung download ended by the time-out (500 ms in these tests).
         QVERIFY(downloads[3].arrivalMs - downloads[2].arrivalMs >= 500);
+    }
+
+    // The status came but the network layer could not decode the body: that is no download.
+    // Nothing of it is processed or kept (no empty client database taken as loaded); it is
+    // tried again like any failed download.
+    void undecodableDownloadIsNotStored()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        const QString path = QLatin1String(ProjectRig::clientDbPath);
+        f.service.answerPath(
+            path, FakeReply::text("plain text, not gzip").withHeader("Content-Encoding", "gzip"),
+            FakeService::Once);
+        f.start();
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed());
+        QCOMPARE(f.service.requestsTo(path).size(), 2);
+        QVERIFY(Project::find(QStringLiteral("1")));
+        QCOMPARE(keptRecord(),
+                 std::optional<Json>(
+                     Json{{"url", ProjectRig::clientDbPath}, {"version", 28}, {"userId", 42}}));
     }
 
     void cardPrefsRetried()

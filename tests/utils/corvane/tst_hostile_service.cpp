@@ -1,7 +1,9 @@
 // The service client driven by a hostile or broken service: answers nested far too deep,
-// a service that accepts the connection and never answers, redirects to another site, cookies
-// the service sets, and error details that are not valid UTF-8. Each ends in a clean failure
-// (or the documented answer) without a crash, a hang or a leaked credential.
+// a service that accepts the connection and never answers or sends a byte at a time, answers
+// larger than their kind may be, bodies the network layer cannot decode, redirects to another
+// site, cookies the service sets, and error details that are not valid UTF-8. Each ends in a
+// clean failure (or the documented answer) without a crash, a hang, a log row of megabytes or
+// a leaked credential.
 
 #include "utils/corvane/gateway_rig.h"
 
@@ -152,6 +154,112 @@ private Q_SLOTS:
 
         const auto download = finished(transport->getString("/clientdb/1.js"));
         QVERIFY2(download->errorAs<CorvaneNetworkException>(), qPrintable(download->errorText()));
+    }
+
+    void tricklingServiceEndsAtTheDeadline()
+    {
+        // A piece every 20 ms never lets the idle time-out fire; the deadline of each kind does.
+        CorvaneTransport::Limits limits;
+        limits.commandDeadline = 300ms;
+        limits.gatewayDeadline = 300ms;
+        limits.downloadDeadline = 300ms;
+        transport->setLimits(limits);
+        const FakeReply trickle = FakeReply::text(QByteArray(2000, ' ')).trickled(100, 20);
+        service->answerCommand("x.trickle", trickle);
+        service->answerGatewayBatch(trickle);
+        service->answerPath("/clientdb/1.js", trickle);
+
+        const auto command = finished(transport->send("x.trickle"));
+        const auto commandError = command->errorAs<CorvaneNetworkException>();
+        QVERIFY2(commandError, qPrintable(command->errorText()));
+        QCOMPARE(commandError->reason(), HttpNoAnswerError::Reason::timedOut);
+        QCOMPARE(commandError->message(),
+                 QStringLiteral("The request timed out: it did not end within 0.3 s"));
+
+        const auto batched = finished(gateway->thrumlet("g.trickle"));
+        QVERIFY2(batched->errorText().contains("it did not end within 0.3 s"),
+                 qPrintable(batched->errorText()));
+        const auto download = finished(transport->getString("/clientdb/1.js"));
+        QVERIFY2(download->errorText().contains("it did not end within 0.3 s"),
+                 qPrintable(download->errorText()));
+    }
+
+    void answerOverItsCapIsRefused()
+    {
+        CorvaneTransport::Limits limits;
+        limits.commandMaxBytes = 64 * 1024;
+        limits.gatewayMaxBytes = 64 * 1024;
+        limits.downloadMaxBytes = 64 * 1024;
+        transport->setLimits(limits);
+        const FakeReply huge = FakeReply::text(QByteArray(65 * 1024, 'x')).chunkedBody();
+        service->answerCommand("x.huge", huge);
+        service->answerGatewayBatch(huge);
+        service->answerPath("/clientdb/1.js", huge);
+
+        const auto command = finished(transport->send("x.huge"));
+        const auto error = command->errorAs<CorvaneNetworkException>();
+        QVERIFY2(error, qPrintable(command->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::tooLarge);
+        QVERIFY2(finished(gateway->thrumlet("g.huge"))->errorText().contains("larger than 64 KB"),
+                 "the gateway took the answer");
+        const auto download = finished(transport->getString("/clientdb/1.js"));
+        QVERIFY2(download->errorAs<CorvaneNetworkException>(), qPrintable(download->errorText()));
+        // Nothing of a refused answer reaches the log.
+        QTest::qWait(50);
+        QVERIFY(rows("parse_error").empty());
+    }
+
+    void undecodableAnswerIsAFailure()
+    {
+        // The status arrives, the body cannot be decoded: never an empty answer taken as whole.
+        const FakeReply packed =
+            FakeReply::text("plain text, not gzip").withHeader("Content-Encoding", "gzip");
+        service->answerCommand("x.packed", packed);
+        service->answerGatewayBatch(packed);
+        service->answerPath("/clientdb/1.js", packed);
+
+        const auto command = finished(transport->send("x.packed"));
+        const auto error = command->errorAs<CorvaneNetworkException>();
+        QVERIFY2(error, qPrintable(command->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
+        QVERIFY(finished(gateway->thrumlet("g.packed"))->error);
+        const auto download = finished(transport->getString("/clientdb/1.js"));
+        QVERIFY2(download->errorAs<CorvaneNetworkException>(),
+                 download->error ? qPrintable(download->errorText()) : "the download succeeded");
+    }
+
+    void unreadableLargeAnswerIsLoggedShort()
+    {
+        // Within the cap but not JSON, and long enough to be read on a worker thread: the
+        // rows keep its start and its length, not the megabyte.
+        QByteArray body = "<html>" + QByteArray(1024 * 1024, 'x') + "</html>";
+        service->answerCommand("x.page", FakeReply::text(body));
+        const auto outcome = finished(transport->send("x.page"));
+        QVERIFY2(outcome->errorAs<CorvaneParseException>(), qPrintable(outcome->errorText()));
+
+        QTRY_COMPARE(rows("parse_error").size(), size_t(1));
+        const Json parsed = rows("parse_error")[0].data;
+        QCOMPARE(parsed["length"], Json(body.size()));
+        QCOMPARE(parsed["str"].get<std::string>().size(),
+                 size_t(CorvaneTransport::loggedAnswerChars));
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
+        const Json sent = Json::parse(rows("corvane_send")[0].error->toStdString());
+        QCOMPARE(sent["length"], Json(body.size()));
+        QCOMPARE(sent["body"].get<std::string>().size(),
+                 size_t(CorvaneTransport::loggedAnswerChars));
+    }
+
+    void largeAnswerIsReadWhole()
+    {
+        // Read on a worker thread, it arrives as a small one does.
+        Json items = Json::array();
+        for (int i = 0; i < 20000; ++i)
+            items.push_back(Json{{"id", i}, {"name", "item " + std::to_string(i)}});
+        service->answerCommand("x.many", FakeReply::apiSuccess(items));
+        service->answerGateway("g.many", GatewayAnswer::success(items));
+        QCOMPARE(await(transport->send("x.many")), items);
+        // The gateway reads a value that is not an object as {"success": value}, at any size.
+        QCOMPARE(await(gateway->thrumlet("g.many")), Json({{"success", items}}));
     }
 
     void redirectToAnotherHostIsNotFollowed()

@@ -62,10 +62,21 @@ private Q_SLOTS:
         FakeUpdates updates(fixture.service);
         const qint64 t1 = QDateTime::currentMSecsSinceEpoch() - 60'000;
         const qint64 t2 = t1 + 1000;
-        updates.online = Json{{"timestamp", t2 + 5}, {"online", Json::array({7, t1, "9", t2})}};
         fixture.scriptSignIn();
         fixture.start();
         QVERIFY(!fixture.signIn().has_value());
+        // The session polls once by itself when it starts; that poll is answered with nobody,
+        // so the people move only with the poll below, however the two fall in time.
+        QVERIFY(fixture.service.waitFor([&] {
+            for (const auto &batch : fixture.service.gatewayBatches()) {
+                for (const auto &command : batch.commands) {
+                    if (command.name == QLatin1String("clientdb.online.get"))
+                        return true;
+                }
+            }
+            return false;
+        }));
+        updates.online = Json{{"timestamp", t2 + 5}, {"online", Json::array({7, t1, "9", t2})}};
         QSignalSpy moved(&Persona::lastOnNotifier(), &ChangeNotifier::changed);
         await(Persona::updateLastOnline());
         QCOMPARE(moved.count(), 2);

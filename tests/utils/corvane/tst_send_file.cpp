@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "support/closed_port.h"
 #include "support/fake_service.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
@@ -117,14 +118,35 @@ private Q_SLOTS:
         QCOMPARE(parts[0].text(), QStringLiteral("ann@example.com"));
     }
 
+    void aRedirectToAnotherSiteIsNotFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        // These two ask for the same body to be sent again, to the new address.
+        QTest::newRow("307") << 307;
+        QTest::newRow("308") << 308;
+    }
+
+    void aRedirectToAnotherSiteIsNotFollowed()
+    {
+        QFETCH(int, status);
+        FakeService service;
+        FakeService elsewhere;
+        service.pointClientHere();
+        elsewhere.answerPath("/collect", FakeReply::text("taken"));
+        service.answerPath("/app/api/upload-debug-file",
+                           FakeReply::text("", status)
+                               .withHeader("Location", elsewhere.url("/collect").toEncoded()));
+        const QString failure = await(failureOf(sendDatabase({})));
+        QVERIFY2(failure.startsWith(QStringLiteral("The database upload failed")),
+                 qPrintable(failure));
+        QCOMPARE(elsewhere.requestCount(), 0);
+    }
+
     void anUnreachableServerFails()
     {
-        QUrl deadUrl;
-        {
-            FakeService service;
-            deadUrl = service.baseUrl();
-        }
-        ServiceConfig::setWebUrl(deadUrl);
+        const ClosedPort closed;
+        QVERIFY(!closed.url().isEmpty());
+        ServiceConfig::setWebUrl(closed.url());
         const QString failure = await(failureOf(sendDatabase({})));
         ServiceConfig::reset();
         QVERIFY2(failure.startsWith(QStringLiteral("The database upload failed")),

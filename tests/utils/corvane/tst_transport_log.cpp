@@ -106,7 +106,7 @@ private Q_SLOTS:
         send("x.bad");
         send("x.fail");
         QTRY_COMPARE(rows("parse_error").size(), size_t(1));
-        QCOMPARE(rows("parse_error")[0].data, Json({{"str", "<html>broken"}}));
+        QCOMPARE(rows("parse_error")[0].data, Json({{"str", "<html>broken"}, {"length", 12}}));
         QVERIFY(rows("parse_error")[0].error);
         QVERIFY(rows("corvane_send").empty());
     }
@@ -147,7 +147,8 @@ private Q_SLOTS:
 
         QCOMPARE(found[1].data["statusCode"].get<int>(), 500);
         QVERIFY(!found[1].data.contains("body"));
-        QCOMPARE(Json::parse(found[1].error->toStdString()), Json({{"body", "down"}}));
+        QCOMPARE(Json::parse(found[1].error->toStdString()),
+                 Json({{"body", "down"}, {"length", 4}}));
 
         QVERIFY(!allRowsText().contains("s3cr3t"));
     }
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
         const LogRow row = rows("corvane_send")[0];
         QCOMPARE(row.data["statusCode"].get<int>(), 503);
-        QCOMPARE(Json::parse(row.error->toStdString()), Json({{"body", "oops"}}));
+        QCOMPARE(Json::parse(row.error->toStdString()), Json({{"body", "oops"}, {"length", 4}}));
         QCOMPARE(row.value, std::optional<qint64>(4));
     }
 

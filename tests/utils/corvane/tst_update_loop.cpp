@@ -248,6 +248,8 @@ private Q_SLOTS:
         UpdateLoop &loop = rig.loop();
         loop.stop();
         loop.setClock([&clock] { return clock; });
+        // The midnight a tick under the real clock noted would already lie behind this evening.
+        UpdateLoop::tomorrow().reset();
         const auto day = Day::shared(DateTimeEx::build(2031, 3, 12));
         QSignalSpy redrawn(day.data(), &Item::changed);
         loop.setInterval(std::chrono::milliseconds(20));

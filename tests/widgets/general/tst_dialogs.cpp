@@ -297,6 +297,28 @@ private Q_SLOTS:
         QCOMPARE(*outcome->value, std::optional<QString>());
     }
 
+    void aLayerDestroyedWithoutClosingLeavesTheHostAtOnce()
+    {
+        // The host hears of it while the layer is whole (under the sanitizers, reading a layer
+        // from its `destroyed` signal is a call on a destroyed object).
+        ThemeFixture themes;
+        auto window = dialogTestWindow(QSize(400, 300));
+        QVERIFY(window);
+        auto *lower = new CustomDialog(new DialogTestBox(QSize(100, 50)));
+        auto *upper = new CustomDialog(new DialogTestBox(QSize(100, 50)));
+        const QFuture<QVariant> lowerAnswer = DialogHost::open(window.get(), lower);
+        const QFuture<QVariant> upperAnswer = DialogHost::open(window.get(), upper);
+        DialogHost *host = DialogHost::of(window.get());
+        delete upper->parentWidget();
+        QCOMPARE(host->dialogs(), QList<QWidget *>{lower});
+        QVERIFY(host->isVisible());
+        QCOMPARE(await(upperAnswer), QVariant());
+        delete lower->parentWidget();
+        QVERIFY(host->dialogs().isEmpty());
+        QVERIFY(!host->isVisible());
+        QCOMPARE(await(lowerAnswer), QVariant());
+    }
+
     void theHostFollowsTheWindowSize()
     {
         ThemeFixture themes;

@@ -1,3 +1,4 @@
+#include "support/closed_port.h"
 #include "support/fake_service.h"
 #include "support/process_state.h"
 #include "support/recording_url_opener.h"
@@ -127,6 +128,16 @@ private Q_SLOTS:
         QTest::newRow("service site without a section") << "https://corvane.example.com/about"
                                                         << "service mark"
                                                         << "marrowby";
+        // Only the service's own hosts are its site.
+        QTest::newRow("a host that merely holds the name") << "https://corvane.evil.example/x"
+                                                           << "site icon"
+                                                           << "";
+        QTest::newRow("the name inside a longer host") << "https://mycorvane.example.com/#chat"
+                                                       << "site icon"
+                                                       << "";
+        QTest::newRow("the name in front of a known site") << "https://corvane.zoom.us/j/1"
+                                                           << "zoom"
+                                                           << "conference";
         QTest::newRow("map search") << "https://maps.google.com/?q=Room%201"
                                     << "google map"
                                     << "map";
@@ -341,13 +352,10 @@ private Q_SLOTS:
 
     void finderFailsForASiteThatAnswersNothing()
     {
-        QUrl dead;
-        {
-            FakeService site;
-            dead = site.baseUrl();
-        }
+        const ClosedPort closed;
+        QVERIFY(!closed.url().isEmpty());
         WebSiteIconFinder finder;
-        QVERIFY_THROWS_EXCEPTION(std::exception, await(finder.find(dead)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(finder.find(closed.url())));
     }
 
     void picturesAreCappedInSize()

@@ -26,6 +26,8 @@ QCoro::Task<FigmaTransport::Answer> FigmaHttp2Transport::send(QUrl address, Head
 
     HttpCallOptions options;
     options.transferTimeout = m_transferTimeout;
+    options.deadline = deadline;
+    options.maxAnswerBytes = maxAnswerBytes;
     options.redirects = HttpRedirects::none;
 
     // The manager lives on this call's frame: its connection is closed with it.

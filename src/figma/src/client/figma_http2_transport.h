@@ -14,11 +14,15 @@ namespace figma {
 // they are asked for; a 3xx reaches the client as a status). The peer's certificate is always
 // verified, against the system's authorities and `FigmaConfig`'s extra ones.
 //
-// The transfer time-out ends a server that falls silent; a large file that keeps arriving is
-// never cut, however long it takes.
+// The transfer time-out ends a server that falls silent. A design file may be hundreds of
+// megabytes that take minutes to arrive: its request is bounded by a deadline and a cap sized
+// to that (`deadline`, `maxAnswerBytes`), far above any other request's.
 class FigmaHttp2Transport : public FigmaTransport
 {
 public:
+    static constexpr std::chrono::milliseconds deadline{15 * 60 * 1000};
+    static constexpr qint64 maxAnswerBytes = 256LL * 1024 * 1024;
+
     explicit FigmaHttp2Transport(
         std::chrono::milliseconds transferTimeout = HttpCallOptions::defaultTransferTimeout);
 

@@ -1,5 +1,6 @@
 #include "widgets/general/links/site.h"
 
+#include "utils/service_config.h"
 #include "widgets/svg/conference_icons.h"
 #include "widgets/svg/map_icons.h"
 
@@ -12,7 +13,15 @@ struct SiteTable
     QHash<QString, QList<Site::Ptr>> db;
     QStringList words;
     std::optional<QRegularExpression> quickCheck;
+    // The quick check without the service's words, for hosts that are not the service's.
+    std::optional<QRegularExpression> siteCheck;
 };
+
+QRegularExpression wordCheck(const QStringList &words)
+{
+    return QRegularExpression(QStringLiteral("(?:^|.)(") + words.join(QLatin1Char('|')) +
+                              QStringLiteral(")(.|$)"));
+}
 
 SiteTable &siteTable()
 {
@@ -42,6 +51,7 @@ Site::Ptr Site::add(const QString &check, const QString &word, const SvgStringSo
     if (!table.db.contains(word) && !table.words.contains(word)) {
         table.words.append(word);
         table.quickCheck.reset();
+        table.siteCheck.reset();
     }
     table.db[word].append(site);
     return site;
@@ -98,8 +108,7 @@ const QRegularExpression &Site::quickCheck()
     if (!table.quickCheck) {
         QStringList all = serviceWords();
         all += table.words;
-        table.quickCheck.emplace(QStringLiteral("(?:^|.)(") + all.join(QLatin1Char('|')) +
-                                 QStringLiteral(")(.|$)"));
+        table.quickCheck.emplace(wordCheck(all));
     }
     return *table.quickCheck;
 }
@@ -107,7 +116,18 @@ const QRegularExpression &Site::quickCheck()
 QString Site::wordOf(const QString &host)
 {
     const auto match = quickCheck().match(host);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
+    if (!match.hasMatch())
+        return {};
+    const QString word = match.captured(1).toLower();
+    if (!serviceWords().contains(word) || ServiceConfig::isServiceHost(host))
+        return word;
+    auto &table = siteTable();
+    if (table.words.isEmpty())
+        return {};
+    if (!table.siteCheck)
+        table.siteCheck.emplace(wordCheck(table.words));
+    const auto site = table.siteCheck->match(host);
+    return site.hasMatch() ? site.captured(1).toLower() : QString();
 }
 
 bool Site::matches(const QString &address) const

@@ -42,7 +42,9 @@ public:
     static const QRegularExpression &quickCheck();
 
     // The site word of a host: the first group of the first match of `quickCheck`, in lower
-    // case; empty when none.
+    // case; empty when none. The service's words count only on the service's own hosts
+    // (`ServiceConfig::isServiceHost`): any other host that merely holds the name is looked at
+    // for the site words alone, so it never gets the service's picture and word.
     static QString wordOf(const QString &host);
 
     const QString &word() const { return m_word; }
