@@ -50,6 +50,11 @@ Json DemoTeam::personByAddress(const QString &address) const
 
 DemoTeam DemoTeam::make(const QDateTime &now)
 {
+    return make(now, Crowd());
+}
+
+DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
+{
     DemoTeam team;
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const qint64 minute = 60 * 1000;
@@ -134,5 +139,6 @@ DemoTeam DemoTeam::make(const QDateTime &now)
     }
 
     team.makeChat(nowMs);
+    team.addCrowd(crowd, nowMs);
     return team;
 }

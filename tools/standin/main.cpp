@@ -4,11 +4,13 @@
 //
 //   corvane-standin [--port N] [--port-file FILE] [--address-file FILE]
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
+//                   [--people N] [--projects N] [--channels N] [--messages N]
 //
-// It prints its addresses, the demo sign-in, the design token and a design file address, and
-// runs until it is stopped. With a port file it listens on the port it used the last time, when
-// that is free: the addresses the client keeps of the demo team's pictures carry the port, and
-// stay good across restarts.
+// The last four numbers add a large generated team to the demo one (to measure the client with
+// many people, projects and long channels). It prints its addresses, the demo sign-in, the design
+// token and a design file address, and runs until it is stopped. With a port file it listens on
+// the port it used the last time, when that is free: the addresses the client keeps of the demo
+// team's pictures carry the port, and stay good across restarts.
 
 #include "demo_figma.h"
 #include "demo_service.h"
@@ -61,7 +63,38 @@ int main(int argc, char *argv[])
     parser.addOption(figmaPortOption);
     parser.addOption(figmaAddressOption);
     parser.addOption(figmaCaOption);
+    const QCommandLineOption peopleOption(
+        QStringLiteral("people"), QStringLiteral("Generated people to add to the demo team."),
+        QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption projectsOption(QStringLiteral("projects"),
+                                            QStringLiteral("Generated projects to add."),
+                                            QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption channelsOption(
+        QStringLiteral("channels"),
+        QStringLiteral("Chat channels of the first generated projects."), QStringLiteral("count"),
+        QStringLiteral("0"));
+    const QCommandLineOption messagesOption(QStringLiteral("messages"),
+                                            QStringLiteral("Messages in each generated channel."),
+                                            QStringLiteral("count"), QStringLiteral("0"));
+    for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption})
+        parser.addOption(*option);
     parser.process(app);
+
+    DemoTeam::Crowd crowd;
+    const std::pair<const QCommandLineOption *, int *> counts[] = {
+        {&peopleOption, &crowd.people},
+        {&projectsOption, &crowd.projects},
+        {&channelsOption, &crowd.channels},
+        {&messagesOption, &crowd.messages}};
+    for (const auto &[option, count] : counts) {
+        bool ok = false;
+        *count = parser.value(*option).toInt(&ok);
+        if (!ok || *count < 0 || *count > 1000000) {
+            std::fprintf(stderr, "corvane-standin: not a count: %s\n",
+                         qPrintable(parser.value(*option)));
+            return 2;
+        }
+    }
 
     const auto portOf = [&parser](const QCommandLineOption &option) -> std::optional<quint16> {
         bool ok = false;
@@ -101,7 +134,7 @@ int main(int argc, char *argv[])
     FakeService design(nullptr, *figmaPort, FakeService::Protocol::http2);
     if (!service.isListening() || !design.isListening())
         return 1;
-    DemoService demo(service, DemoTeam::make());
+    DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
     DemoFigma figma(design, service);
     figma.scriptAll();

@@ -16,6 +16,20 @@
 
 namespace {
 
+// The arguments of the last online poll sent; the session's other services send through the
+// gateway too, so the last batch may be another's.
+Json lastOnlineArgs(const SessionFixture &fixture)
+{
+    const QList<GatewayBatch> batches = fixture.service.gatewayBatches();
+    for (auto batch = batches.crbegin(); batch != batches.crend(); ++batch) {
+        for (const auto &command : batch->commands) {
+            if (command.name == QLatin1String("clientdb.online.get"))
+                return command.argsObject();
+        }
+    }
+    return Json::object();
+}
+
 QStringList lastOnIdsOf(const QList<QSharedPointer<Persona>> &people)
 {
     QStringList ids;
@@ -86,8 +100,8 @@ private Q_SLOTS:
         QTRY_COMPARE(await(Database::instance().getData<Json>(QStringLiteral("laston_ts"), true))
                          .value_or(Json()),
                      Json(t2 + 5));
-        const auto sent = fixture.service.gatewayBatches().last().commands.first().argsObject();
-        QCOMPARE(sent["order"], Json(true));
+        const auto sent = lastOnlineArgs(fixture);
+        QCOMPARE(sent.value("order", Json()), Json(true));
 
         // The avatar grid: everybody but the user, or the members of the filtered project.
         QVERIFY(!lastOnIdsOf(Persona::getLastOnList()).contains(SessionFixture::personaId));
@@ -105,7 +119,7 @@ private Q_SLOTS:
         await(Persona::updateLastOnline());
         QCOMPARE(Persona::shared(Json(9))->lastOn().toMSecsSinceEpoch(), t2);
         // Each poll hands the server the latest time known.
-        QCOMPARE(fixture.service.gatewayBatches().last().commands.first().argsObject()["from"],
+        QCOMPARE(lastOnlineArgs(fixture)["from"],
                  Json(Persona::lastOnLatest().toMSecsSinceEpoch()));
 
         // Signing out stops the poll and empties the order.
