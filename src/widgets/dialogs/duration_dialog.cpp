@@ -12,6 +12,7 @@
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/controls/toggle_switch.h"
+#include "widgets/general/menu/menu_cancel_save.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/simple_date.h"
 #include "widgets/general/time/simple_time.h"
@@ -152,17 +153,8 @@ DurationDialog::DurationDialog(QSharedPointer<CalendarEvent> event, Durations du
     column->addLayout(table);
 
     column->addSpacing(buttonGap);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(buttonGap);
-    buttons->addStretch(1);
-    auto *cancelButton = TextButton::text(QStringLiteral("Cancel"), [this] { cancel(); });
-    cancelButton->setAccessibleName(QStringLiteral("Cancel"));
-    buttons->addWidget(cancelButton);
-    auto *okButton = button(QStringLiteral("OK"), [this] { ok(); });
-    okButton->setAccessibleName(QStringLiteral("OK"));
-    buttons->addWidget(okButton);
-    column->addLayout(buttons);
+    column->addWidget(new MenuCancelSave([this] { cancel(); }, [this] { ok(); },
+                                         MenuCancelSave::Spacing{buttonGap, QMargins()}));
     sync();
 }
 

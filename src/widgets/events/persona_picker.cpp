@@ -13,6 +13,8 @@
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
+#include "widgets/general/menu/menu_cancel_save.h"
+#include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
 
@@ -59,17 +61,8 @@ PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, Q
     column->addWidget(m_grid, 1);
 
     column->addSpacing(buttonsGap);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(buttonsGap);
-    buttons->addStretch(1);
-    auto *cancelButton = TextButton::text(QStringLiteral("Cancel"), [this] { cancel(); });
-    cancelButton->setAccessibleName(QStringLiteral("Cancel"));
-    buttons->addWidget(cancelButton);
-    auto *okButton = button(QStringLiteral("OK"), [this] { ok(); });
-    okButton->setAccessibleName(QStringLiteral("OK"));
-    buttons->addWidget(okButton);
-    column->addLayout(buttons);
+    column->addWidget(new MenuCancelSave([this] { cancel(); }, [this] { ok(); },
+                                         MenuCancelSave::Spacing{buttonsGap, QMargins()}));
 
     syncProjectRow();
     syncList();
@@ -274,11 +267,22 @@ void PersonaPicker::syncProjectRow()
 
 QWidget *PersonaPicker::makeProjectPill()
 {
+    // Lit unless all people are shown while a project is set (then "All" is the lit one).
     const bool highlighted = !(!m_shownProject && m_project);
+    const EventTheme &memo = CalendarTheme::of(this).eventTheme(QStringLiteral("memo"));
     const QString name =
         m_project ? m_project->name().value_or(QStringLiteral("unknown")) : QStringLiteral("All");
-    PillBox *pill = PillBox::text(name, std::nullopt, [this] { tapProjectPill(); });
-    Q_UNUSED(highlighted);
+    auto *label = new OverflowText(name, m_project ? memo.summaryStyle() : memo.noProjectStyle());
+    label->setSoftWrap(false);
+    label->setOverflow(TextOverflow::fade);
+    PillBox::Options options;
+    options.backgroundColor = highlighted ? memo.projectPillbox() : QColor(Qt::transparent);
+    options.padding = QMargins(m_project ? projectPillIndent : allPillPadding.left(),
+                               allPillPadding.top(), allPillPadding.right(),
+                               allPillPadding.bottom());
+    options.radius = allPillRadius;
+    options.onTap = [this] { tapProjectPill(); };
+    auto *pill = new PillBox(label, options);
     pill->setAccessibleName(QStringLiteral("Project ") + name);
     return pill;
 }
