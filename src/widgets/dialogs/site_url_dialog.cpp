@@ -7,6 +7,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/message_bar.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/text/overflow_text.h"
@@ -84,6 +85,7 @@ QSize SiteUrlDialog::sizeHint() const
 void SiteUrlDialog::copy(const QString &url)
 {
     QGuiApplication::clipboard()->setText(url);
+    MessageBar::show(this, QStringLiteral("Url Copied"), copiedTime);
 }
 
 void SiteUrlDialog::go(const QString &url)

@@ -99,9 +99,7 @@ QCoro::Task<> EditAttendees::addMore()
 {
     Log::note(StringColors::greenBold(QStringLiteral("Add - pressed")));
     const auto alive = m_lifeline.guard();
-    const std::optional<QString> projectId = m_event->projectId();
-    const Project::Ptr project = projectId ? Project::find(*projectId) : nullptr;
-    const auto answer = co_await showPersonaPicker(*m_actors, this, project);
+    const auto answer = co_await showPersonaPicker(*m_actors, this, m_event->project());
     if (!alive || !answer)
         co_return;
     // The picker's list replaces the edited one as a whole.

@@ -8,6 +8,7 @@
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/duration_dialog.h"
+#include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/site_url_dialog.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/text_button.h"
@@ -32,10 +33,11 @@ QCoro::Task<> deleteLeftEvent(QSharedPointer<CalendarEvent> event, QPointer<QWid
                               bool memo)
 {
     const bool deleted = co_await event->delete_();
-    if (!deleted && window) {
-        // A refused or failed deletion puts the event back; the page is gone already.
-        Q_UNUSED(memo);
-    }
+    // A refused or failed deletion puts the event back; the page is gone already, so the
+    // window says so.
+    if (!deleted && window)
+        MessageBar::show(window, memo ? QStringLiteral("Could not delete the memo")
+                                      : QStringLiteral("Could not delete the event"));
 }
 
 // A row that shows what it would do but cannot now.

@@ -277,9 +277,9 @@ QWidget *PersonaPicker::makeProjectPill()
     label->setOverflow(TextOverflow::fade);
     PillBox::Options options;
     options.backgroundColor = highlighted ? memo.projectPillbox() : QColor(Qt::transparent);
-    options.padding = QMargins(m_project ? projectPillIndent : allPillPadding.left(),
-                               allPillPadding.top(), allPillPadding.right(),
-                               allPillPadding.bottom());
+    options.padding =
+        QMargins(m_project ? projectPillIndent : allPillPadding.left(), allPillPadding.top(),
+                 allPillPadding.right(), allPillPadding.bottom());
     options.radius = allPillRadius;
     options.onTap = [this] { tapProjectPill(); };
     auto *pill = new PillBox(label, options);

@@ -3,6 +3,7 @@
 #include "support/recording_url_opener.h"
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/site_url_dialog.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/controls/text_button.h"
@@ -83,6 +84,11 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), w.web);
         QTest::mouseClick(w.links->mobileAddress(), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), w.mobile);
+        // Each copy says so: the second message waits for the first.
+        MessageBar *bar = MessageBar::of(&w.window);
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), QStringLiteral("Url Copied"));
+        QCOMPARE(bar->waiting(), qsizetype(1));
         QTest::mouseClick(w.links->webGo(), Qt::LeftButton);
         QTRY_COMPARE(opener->opened.size(), qsizetype(1));
         QCOMPARE(opener->opened.first().toString(), w.web);

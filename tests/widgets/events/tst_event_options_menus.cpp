@@ -6,6 +6,7 @@
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/duration_dialog.h"
+#include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/site_url_dialog.h"
 #include "widgets/events/meeting_options_menu.h"
 #include "widgets/events/memo_options_menu.h"
@@ -205,9 +206,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<int>("pops");
         QTest::addColumn<int>("sent");
-        QTest::newRow("no") << false << false << 0 << 0;
-        QTest::newRow("yes") << false << true << 1 << 1;
-        QTest::newRow("yes to a new event") << true << true << 1 << 0;
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no") << false << false << 0 << 0 << false;
+        QTest::newRow("yes") << false << true << 1 << 1 << false;
+        QTest::newRow("yes to a new event") << true << true << 1 << 0 << false;
+        QTest::newRow("yes, refused by the server") << false << true << 1 << 1 << true;
     }
     void deleting()
     {
@@ -215,6 +218,7 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         QFETCH(int, pops);
         QFETCH(int, sent);
+        QFETCH(bool, refused);
         QSharedPointer<CalendarEvent> event;
         if (isNew) {
             CalendarEventCreateOptions options;
@@ -223,7 +227,9 @@ private Q_SLOTS:
                                           options);
         } else {
             const Json object = menuEvent(false, true, false);
-            rig->calendar.add(object);
+            // The server refuses to delete an event it does not hold.
+            if (!refused)
+                rig->calendar.add(object);
             event = CalendarRig::load(object);
         }
         MenuHost host(event, false);
@@ -242,7 +248,15 @@ private Q_SLOTS:
             QTRY_VERIFY(event->isDeleted());
         QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.delete")).size(),
                      qsizetype(sent));
-        QCOMPARE(event->isDeleted(), yes);
+        // A refused deletion puts the event back and the window says so.
+        QTRY_COMPARE(event->isDeleted(), yes && !refused);
+        if (refused) {
+            QTRY_VERIFY(MessageBar::of(&host.window));
+            QTRY_COMPARE(MessageBar::of(&host.window)->text(),
+                         QStringLiteral("Could not delete the event"));
+        } else {
+            QVERIFY(!MessageBar::of(&host.window));
+        }
     }
 
     void permalink()

@@ -8,8 +8,7 @@
 
 MenuCancelSave::MenuCancelSave(Action onCancel, Action onOk, QWidget *parent)
     : MenuCancelSave(std::move(onCancel), std::move(onOk), Spacing(), parent)
-{
-}
+{}
 
 MenuCancelSave::MenuCancelSave(Action onCancel, Action onOk, Spacing spacing, QWidget *parent)
     : QWidget(parent), m_cancel(TextButton::text(tr("Cancel"), std::move(onCancel))),
