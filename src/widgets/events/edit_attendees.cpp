@@ -10,7 +10,7 @@
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/invite_by_email.h"
-#include "widgets/events/attendees.h"
+#include "widgets/events/meeting_attendees.h"
 #include "widgets/events/persona_picker.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/drop_down.h"
@@ -48,7 +48,7 @@ EditAttendees::EditAttendees(ActorList actors, EventTheme theme, OnChanged onCha
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(Attendees::sectionTitle());
+    column->addWidget(MeetingAttendees::sectionTitle());
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 4);
     buttons->setSpacing(cellGap);
@@ -143,7 +143,7 @@ void EditAttendees::rebuildTable()
     const QColor cross = CorvaneTheme::of(this).color(ColorRole::attendeeRemoveCross);
     for (int row = 0; row < m_actors->size(); ++row) {
         const Actor &actor = m_actors->at(row);
-        m_grid->addWidget(Attendees::avatarName(actor, m_theme), row, 0,
+        m_grid->addWidget(MeetingAttendees::avatarName(actor, m_theme), row, 0,
                           Qt::AlignLeft | Qt::AlignVCenter);
 
         auto *chooser = new DropDown([this, row](const QVariant &value) {

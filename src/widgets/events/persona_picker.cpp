@@ -4,6 +4,7 @@
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/persona.h"
 #include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar/cards/project_box_old.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/custom_dialog.h"
@@ -270,20 +271,10 @@ QWidget *PersonaPicker::makeProjectPill()
     // Lit unless all people are shown while a project is set (then "All" is the lit one).
     const bool highlighted = !(!m_shownProject && m_project);
     const EventTheme &memo = CalendarTheme::of(this).eventTheme(QStringLiteral("memo"));
-    const QString name =
-        m_project ? m_project->name().value_or(QStringLiteral("unknown")) : QStringLiteral("All");
-    auto *label = new OverflowText(name, m_project ? memo.summaryStyle() : memo.noProjectStyle());
-    label->setSoftWrap(false);
-    label->setOverflow(TextOverflow::fade);
-    PillBox::Options options;
-    options.backgroundColor = highlighted ? memo.projectPillbox() : QColor(Qt::transparent);
-    options.padding =
-        QMargins(m_project ? projectPillIndent : allPillPadding.left(), allPillPadding.top(),
-                 allPillPadding.right(), allPillPadding.bottom());
-    options.radius = allPillRadius;
-    options.onTap = [this] { tapProjectPill(); };
-    auto *pill = new PillBox(label, options);
-    pill->setAccessibleName(QStringLiteral("Project ") + name);
+    auto *pill = new ProjectBoxOld(
+        m_project, memo, highlighted, [this] { tapProjectPill(); }, QStringLiteral("All"));
+    pill->setAccessibleName(QStringLiteral("Project ") +
+                            ProjectBoxOld::textFor(m_project.data(), QStringLiteral("All")));
     return pill;
 }
 

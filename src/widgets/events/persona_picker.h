@@ -37,8 +37,6 @@ public:
     static constexpr int allPillMargin = 8;
     static constexpr QMargins allPillPadding{16, 5, 16, 5};
     static constexpr double allPillRadius = 40;
-    // The project pill stands further in while it names a project.
-    static constexpr int projectPillIndent = 25;
 
     PersonaPicker(Project::Ptr project, const QList<Actor> &actors, QWidget *parent = nullptr);
 

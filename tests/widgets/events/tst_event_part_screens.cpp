@@ -11,9 +11,9 @@
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/duration_dialog.h"
 #include "widgets/dialogs/site_url_dialog.h"
-#include "widgets/events/attendees.h"
 #include "widgets/events/edit_attendees.h"
 #include "widgets/events/event_options_menu.h"
+#include "widgets/events/meeting_attendees.h"
 #include "widgets/events/meeting_options_menu.h"
 #include "widgets/events/memo_options_menu.h"
 #include "widgets/events/persona_grid.h"
@@ -292,7 +292,7 @@ private Q_SLOTS:
                 CorvaneTheme::getCalendarTheme().eventTheme(QStringLiteral("meeting"));
             ScreenSheet sheet(QStringLiteral("Attendees"));
             auto *shown = new SelectSection(
-                new Attendees(actors, theme), [] {}, false);
+                new MeetingAttendees(actors, theme), [] {}, false);
             auto *edited =
                 new SelectSection(new EditAttendees(EditAttendees::ActorList::create(actors), theme,
                                                     {}, QStringLiteral("17"), meeting),

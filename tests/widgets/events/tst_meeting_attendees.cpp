@@ -7,8 +7,8 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/invite_by_email.h"
-#include "widgets/events/attendees.h"
 #include "widgets/events/edit_attendees.h"
+#include "widgets/events/meeting_attendees.h"
 #include "widgets/events/persona_picker.h"
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/general/text/styled_text.h"
@@ -75,7 +75,7 @@ struct EditorRig
 } // namespace
 
 // The attendees of a meeting page, shown and edited.
-class TestAttendees : public QObject
+class TestMeetingAttendees : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -87,7 +87,7 @@ private Q_SLOTS:
         attendeePerson(531, QStringLiteral("Ann"));
         attendeePerson(532, QStringLiteral("Bo"));
         attendeePerson(533, QStringLiteral("Cy"));
-        Attendees view(
+        MeetingAttendees view(
             {Actor(QStringLiteral("531"), ActorState::attending, ActorInvolvement::required),
              Actor(QStringLiteral("532"), ActorState::iffy, ActorInvolvement::required),
              Actor(QStringLiteral("533"), ActorState::unknown, ActorInvolvement::optional)},
@@ -195,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANE_TEST_MAIN(TestAttendees)
-#include "tst_attendees.moc"
+CORVANE_TEST_MAIN(TestMeetingAttendees)
+#include "tst_meeting_attendees.moc"

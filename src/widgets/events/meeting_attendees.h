@@ -11,13 +11,13 @@ class StyledText;
 // The Attendees section of a meeting page while it is not edited: its title, then the actors in
 // the order given (the event's sorted attendees: larger involvement first), each as its picture
 // and name, under a heading of its involvement wherever the involvement changes.
-class Attendees : public WatchingWidget
+class MeetingAttendees : public WatchingWidget
 {
     Q_OBJECT
 public:
     static constexpr int indent = 16;
 
-    Attendees(QList<Actor> actors, EventTheme theme, QWidget *parent = nullptr);
+    MeetingAttendees(QList<Actor> actors, EventTheme theme, QWidget *parent = nullptr);
 
     const QList<Actor> &actors() const { return m_actors; }
     // The involvement headings shown, in order.

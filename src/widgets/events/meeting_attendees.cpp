@@ -1,14 +1,14 @@
-#include "widgets/events/attendees.h"
+#include "widgets/events/meeting_attendees.h"
 
 #include "utils/corvane/actor_involvement.h"
+#include "widgets/calendar/cards/actor_avatar_name.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/people/avatar_with_name.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QVBoxLayout>
 
-Attendees::Attendees(QList<Actor> actors, EventTheme theme, QWidget *parent)
+MeetingAttendees::MeetingAttendees(QList<Actor> actors, EventTheme theme, QWidget *parent)
     : WatchingWidget(parent), m_actors(std::move(actors)), m_theme(std::move(theme))
 {
     setObjectName(QStringLiteral("Attendees"));
@@ -36,7 +36,7 @@ Attendees::Attendees(QList<Actor> actors, EventTheme theme, QWidget *parent)
     column->addLayout(rows);
 }
 
-StyledText *Attendees::sectionTitle()
+StyledText *MeetingAttendees::sectionTitle()
 {
     auto *title = new StyledText(QStringLiteral("Attendees"));
     title->setObjectName(QStringLiteral("sectionTitle"));
@@ -45,18 +45,14 @@ StyledText *Attendees::sectionTitle()
     return title;
 }
 
-QWidget *Attendees::avatarName(const Actor &actor, const EventTheme &theme)
+QWidget *MeetingAttendees::avatarName(const Actor &actor, const EventTheme &theme)
 {
-    AvatarWithName::Options options;
-    options.style = theme.stateStyle(actor.state());
-    options.avatarSize = 24;
-    options.gap = 10;
-    auto *row = new AvatarWithName(actor.persona(), options);
+    auto *row = new ActorAvatarName(actor, theme);
     row->setObjectName(QStringLiteral("attendee"));
     return row;
 }
 
-void Attendees::refresh()
+void MeetingAttendees::refresh()
 {
     // The headings stand in the events' text colour, which is the same in both modes: the
     // section is a white card.
