@@ -210,9 +210,9 @@ private Q_SLOTS:
         allDayLine["id"] = "p-706";
         auto *allDayChat =
             new CalendarEventChatLine(CalendarEvent::fromSite(allDayLine), &controller);
-        allDayChat->setFixedWidth(600);
-        menus.addBlock(QStringLiteral("Event chat line: timed · all day"),
-                       cardColumn({line, allDayChat}));
+        allDayChat->setFixedSize(600, allDayChat->sizeHint().height());
+        menus.addRow(QStringLiteral("Event chat line: timed"), {line});
+        menus.addRow(QStringLiteral("Event chat line: all day"), {allDayChat});
 
         // The cards grow and shrink with the filter: each sheet takes the height of its width
         // as it is shown.
