@@ -2,7 +2,7 @@
 
 #include "framework/lifeline.h"
 #include "utils/corvane/actor.h"
-#include "widgets/calendar/event_theme.h"
+#include "widgets/event_theme.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>

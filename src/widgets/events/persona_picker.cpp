@@ -3,7 +3,7 @@
 #include "framework/detached.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/persona.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/calendar/cards/project_box_old.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"

@@ -6,7 +6,7 @@
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_rig.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/duration_dialog.h"

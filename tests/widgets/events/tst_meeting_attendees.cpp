@@ -3,7 +3,7 @@
 #include "support/test_await.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/invite_by_email.h"
