@@ -10,10 +10,10 @@
 #include "widgets/dialogs/duration_dialog.h"
 #include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/site_url_dialog.h"
+#include "widgets/events/version_line.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/settings_menu_row.h"
-#include "widgets/general/menu/version_line.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 

@@ -62,12 +62,10 @@ void RightMenu::refresh()
     const QWidget *above = parentWidget();
     const ThemeData theme =
         drawerTheme(above ? CorvaneTheme::of(above) : ThemeManager::instance().theme());
-    // Its own palette change comes back here: nothing to do unless the theme moved or the
-    // owner asked for new views.
-    if (m_built && theme == m_theme && !m_rebuildWanted)
+    // Its own palette change comes back here: nothing to do unless the theme moved.
+    if (m_built && theme == m_theme)
         return;
     m_built = true;
-    m_rebuildWanted = false;
     m_theme = theme;
     CorvaneTheme::showIn(this, &m_theme);
 
@@ -79,12 +77,6 @@ void RightMenu::refresh()
     for (QWidget *view : std::as_const(m_views))
         m_columnLayout->addWidget(view);
     update();
-}
-
-void RightMenu::rebuild()
-{
-    m_rebuildWanted = true;
-    watcher().markDirty();
 }
 
 void RightMenu::paintEvent(QPaintEvent *)

@@ -13,9 +13,8 @@ class QVBoxLayout;
 // The drawer of side menus at the right edge of the services page: `width` wide, in a theme
 // that equals the one in force but for its page background, which lets the page show through a
 // little (alpha 238 of 255). Its views come from `builder`, asked with the drawer and that theme
-// at every build (when the theme changes, or when its owner asks for one); they stand left-aligned
-// in a column that scrolls vertically, padded 12 left, 8 top, 12 right and 50 bottom, below the
-// window's top inset.
+// at every build (when the theme changes); they stand left-aligned in a column that scrolls
+// vertically, padded 12 left, 8 top, 12 right and 50 bottom, below the window's top inset.
 class RightMenu : public WatchingWidget
 {
     Q_OBJECT
@@ -40,9 +39,6 @@ public:
 
     QSize sizeHint() const override;
 
-    // Asks the builder again on the next turn of the event loop (the drawer's model changed).
-    void rebuild();
-
 protected:
     void refresh() override;
     void paintEvent(QPaintEvent *event) override;
@@ -56,5 +52,4 @@ private:
     QVBoxLayout *m_columnLayout;
     QList<QWidget *> m_views;
     bool m_built = false;
-    bool m_rebuildWanted = false;
 };

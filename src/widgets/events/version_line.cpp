@@ -1,4 +1,4 @@
-#include "widgets/general/menu/version_line.h"
+#include "widgets/events/version_line.h"
 
 #include "framework/detached.h"
 #include "utils/version.h"
