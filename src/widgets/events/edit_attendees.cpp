@@ -48,7 +48,7 @@ EditAttendees::EditAttendees(ActorList actors, EventTheme theme, OnChanged onCha
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(MeetingAttendees::sectionTitle());
+    column->addWidget(MeetingAttendees::sectionTitle(m_theme));
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 4);
     buttons->setSpacing(cellGap);
@@ -150,6 +150,7 @@ void EditAttendees::rebuildTable()
             chooseInvolvement(row, ActorInvolvement(value.toInt()));
         });
         chooser->setItemHeight(itemHeight);
+        chooser->setTextStyle(m_theme.summaryStyle());
         QList<DropDown::Item> items;
         std::optional<int> selected;
         for (const ActorInvolvement involvement : involvements()) {

@@ -16,7 +16,7 @@ MeetingAttendees::MeetingAttendees(QList<Actor> actors, EventTheme theme, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(sectionTitle());
+    column->addWidget(sectionTitle(m_theme));
     auto *rows = new QVBoxLayout;
     rows->setContentsMargins(indent, 0, 0, 0);
     rows->setSpacing(0);
@@ -36,11 +36,13 @@ MeetingAttendees::MeetingAttendees(QList<Actor> actors, EventTheme theme, QWidge
     column->addLayout(rows);
 }
 
-StyledText *MeetingAttendees::sectionTitle()
+StyledText *MeetingAttendees::sectionTitle(const EventTheme &theme)
 {
     auto *title = new StyledText(QStringLiteral("Attendees"));
     title->setObjectName(QStringLiteral("sectionTitle"));
     title->setRole(TextRole::titleMedium);
+    // Black bold in both modes: the section is a white card.
+    title->setTextStyle(theme.titleStyle());
     title->setAccessibleName(QStringLiteral("Attendees"));
     return title;
 }

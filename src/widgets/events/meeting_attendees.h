@@ -24,7 +24,7 @@ public:
     QList<StyledText *> headings() const { return m_headings; }
 
     // The title of an attendees section, shown and edited.
-    static StyledText *sectionTitle();
+    static StyledText *sectionTitle(const EventTheme &theme);
     // An actor's picture and name, in the style the page's theme gives the actor's answer.
     static QWidget *avatarName(const Actor &actor, const EventTheme &theme);
 
