@@ -1,5 +1,7 @@
 #include "widgets/view/input_decoration.h"
 
+#include "widgets/view/input_hint.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -37,7 +39,8 @@ QString inputStyleSheet(const InputDecoration &decoration, const char *type)
 
 void InputDecoration::applyTo(QLineEdit *input) const
 {
-    input->setPlaceholderText(hintText);
+    // The hint at the theme's hint size, which Qt's own placeholder cannot take.
+    InputHint::install(input, hintText);
     input->setFrame(border || enabledBorder || focusedBorder || disabledBorder);
     input->setStyleSheet(inputStyleSheet(*this, "QLineEdit"));
 }

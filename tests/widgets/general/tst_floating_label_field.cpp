@@ -1,6 +1,8 @@
 #include "support/theme_fixture.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/dialog_field.h"
 #include "widgets/general/text/floating_label_field.h"
+#include "widgets/view/input_hint.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -9,7 +11,8 @@
 #include "test_registry.h"
 
 // The outlined field of the sign-in forms: its label is the hint while the field is empty and
-// unfocused, and stays on the border once text is typed, also after the focus has left.
+// unfocused, and stays on the border once text is typed, also after the focus has left. The
+// other fields' hints share its size.
 class TestFloatingLabelField : public QObject
 {
     Q_OBJECT
@@ -66,6 +69,33 @@ private Q_SLOTS:
         field->edit()->clear();
         QTRY_COMPARE(field->labelLift(), 0.0);
         QCOMPARE(field->labelFontSize(), 17.0);
+    }
+
+    // The plain fields of dialogs draw their hint at the theme's hint size too, and only while
+    // they are empty; Qt's own placeholder (in the field's font) is not used.
+    void dialogFieldsHintAtTheHintSize()
+    {
+        ThemeFixture themes;
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        decorateDialogField(field, false, QStringLiteral("Email address"));
+        window.resize(300, 60);
+        field->resize(280, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        InputHint *hint = InputHint::of(field);
+        QVERIFY(hint);
+        QVERIFY(field->placeholderText().isEmpty());
+        QCOMPARE(hint->text(), QStringLiteral("Email address"));
+        QCOMPARE(hint->fontSize(), 17.0);
+        QVERIFY(hint->isVisible());
+        // Decorated again (each check of the form): the same hint stays.
+        decorateDialogField(field, true, QStringLiteral("Email address"));
+        QCOMPARE(InputHint::of(field), hint);
+        QTest::keyClicks(field, QStringLiteral("bo"));
+        QVERIFY(!hint->isVisible());
+        field->clear();
+        QVERIFY(hint->isVisible());
     }
 
     // A change of theme reaches the text colour, which the edit keeps in its style sheet.
