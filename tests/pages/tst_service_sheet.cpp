@@ -13,6 +13,7 @@
 #include "utils/corvane/services/services.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/view/provider.h"
 
 #include <QTest>
@@ -179,6 +180,29 @@ private Q_SLOTS:
         service->setOrangeCount(0);
         service->setRedCount(0);
         QTRY_COMPARE(icon.redText(), QString());
+    }
+
+    // The current section's underline stands out on the overlay's blue: it is drawn in the
+    // label's colour, not in the brand blue of the ground.
+    void currentSectionUnderlineShowsOnTheOverlay()
+    {
+        ServiceIcon icon(ServiceSheetCalc::compute(QSizeF(788, 600), 1, sheetLabels80),
+                         ServiceIconState::active, ServiceType::wikis);
+        icon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        const QColor label = CorvaneTheme::of(&icon).color(ColorRole::servicesLabel);
+        QVERIFY(label != CorvaneTheme::of(&icon).color(ColorRole::servicesOverlay));
+        const QColor ground = CorvaneTheme::of(&icon).color(ColorRole::servicesOverlay);
+        // The middle of the row just above the bottom edge, drawn on the overlay's ground.
+        const auto underline = [&icon, ground] {
+            QImage image(icon.size(), QImage::Format_ARGB32);
+            image.fill(ground);
+            icon.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image.pixelColor(image.width() / 2, image.height() - 2).rgb();
+        };
+        // As light as the label (white, smoothed at the line's edge), not the ground's blue.
+        QTRY_VERIFY2(qGray(underline()) > 200, qPrintable(QColor(underline()).name()));
+        QVERIFY(qGray(label.rgb()) > 200);
     }
 
     void tapOpensTheSectionInTheClient()

@@ -16,6 +16,7 @@ void decorateDialogField(QLineEdit *field, bool error, const QString &hint)
     decoration.focusedBorder =
         InputDecoration::Border{error ? errorColor : theme.color(ColorRole::brandBlue), 2, 4};
     decoration.fillColor = theme.palette().color(QPalette::Base);
-    decoration.textColor = theme.palette().color(QPalette::Text);
+    // The text cursor is drawn in the text's colour: both take the theme's cursor colour.
+    decoration.textColor = theme.color(ColorRole::cursor);
     decoration.applyTo(field);
 }
