@@ -3,6 +3,7 @@
 #include "widgets/general/scroll/page_controller_ex.h"
 #include "widgets/general/text/input_decoration_ex.h"
 #include "widgets/general/text/std_text_height.h"
+#include "widgets/view/input_hint.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
@@ -116,7 +117,10 @@ private Q_SLOTS:
 
         QLineEdit line;
         decoration.applyTo(&line);
-        QCOMPARE(line.placeholderText(), QStringLiteral("Your memo here"));
+        // A line edit's hint is drawn over it at the theme's hint size, not as Qt's placeholder.
+        QVERIFY(line.placeholderText().isEmpty());
+        QVERIFY(InputHint::of(&line));
+        QCOMPARE(InputHint::of(&line)->text(), QStringLiteral("Your memo here"));
         QVERIFY(!line.hasFrame());
         QPlainTextEdit memo;
         decoration.applyTo(&memo);
