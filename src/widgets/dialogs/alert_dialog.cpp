@@ -15,10 +15,11 @@ AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(contentPadding);
-    body->addWidget(m_message);
-    column->addLayout(body);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(contentPadding);
+    m_body->setSpacing(titleGap);
+    m_body->addWidget(m_message);
+    column->addLayout(m_body);
     if (!actions.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(actionsPadding, actionsPadding, actionsPadding, actionsPadding);
@@ -28,6 +29,18 @@ AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions
             row->addWidget(action);
         column->addLayout(row);
     }
+}
+
+void AlertDialog::setTitle(const QString &title)
+{
+    if (!m_title) {
+        m_title = new StyledText;
+        m_title->setRole(TextRole::titleLarge);
+        m_title->setWordWrap(true);
+        m_body->insertWidget(0, m_title);
+        m_message->setRole(TextRole::bodyLarge);
+    }
+    m_title->setText(title);
 }
 
 QRect AlertDialog::placeIn(const QRect &area) const
