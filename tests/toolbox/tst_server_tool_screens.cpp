@@ -1,5 +1,6 @@
 #include "database/data_value.h"
 #include "database/database.h"
+#include "framework/completer.h"
 #include "pages/login/phase_switcher.h"
 #include "pages/toolbox/cookies/example_page.h"
 #include "pages/toolbox/database_viewer/database_viewer.h"
@@ -13,6 +14,7 @@
 #include "pages/toolbox/upload/example_page.h"
 #include "pages/toolbox/upload_database/example_page.h"
 #include "support/accessible_tree.h"
+#include "support/fake_file_picker.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
 #include "support/recording_navigator.h"
@@ -24,12 +26,15 @@
 #include "utils/app_assets.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/send_file.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/raised_button.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "test_registry.h"
@@ -119,6 +124,10 @@ private Q_SLOTS:
         {
             toolbox::session::ExamplePage page;
             capture(page, "tool_session" + suffix, dark);
+            // Nobody is signed in: the logout fails and the status stays.
+            page.killSession();
+            QTRY_VERIFY(!page.killButton()->isEnabled());
+            capture(page, "tool_session_sending" + suffix, dark);
         }
         {
             toolbox::login_test::LoginPage page(1ms);
@@ -131,8 +140,46 @@ private Q_SLOTS:
             capture(page, "tool_upload_database" + suffix, dark);
         }
         {
+            // An upload a third of the way, which never ends.
+            auto never = std::make_shared<Completer<SendFileResponse>>();
+            toolbox::upload_database::ExamplePage page(
+                [never](UploadProgress progress) -> QCoro::Task<SendFileResponse> {
+                    progress(300, 900);
+                    co_return co_await never->future();
+                });
+            startTask(page.upload());
+            capture(page, "tool_upload_database_uploading" + suffix, dark);
+            // Ends while the page (which holds the sender) stands.
+            never->complete(SendFileResponse{200, {}});
+            QTRY_COMPARE(page.state(), toolbox::upload_database::PageState::finished);
+        }
+        {
+            toolbox::upload_database::ExamplePage page(
+                [](UploadProgress) -> QCoro::Task<SendFileResponse> {
+                    co_return {200, {}};
+                });
+            await(page.upload());
+            capture(page, "tool_upload_database_finished" + suffix, dark);
+        }
+        {
             toolbox::upload::ExamplePage page;
             capture(page, "tool_upload_test" + suffix, dark);
+
+            QTemporaryDir dir;
+            const QString file = dir.filePath("meeting-notes.txt");
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(64 * 1024, 'x'));
+            out.close();
+            auto picker = FakeFilePicker::install();
+            picker->files = {file};
+            picker->holdAnswers = true;
+            f.service.answerPath("/uploader.cgi", FakeReply::neverAnswer());
+            startTask(page.pickAndUpload());
+            capture(page, "tool_upload_test_picking" + suffix, dark);
+            picker->release();
+            QTRY_COMPARE(page.uploads().size(), 1);
+            capture(page, "tool_upload_test_uploading" + suffix, dark);
         }
         {
             toolbox::info::Example page;

@@ -37,6 +37,8 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 16, 24, 16);
         layout->addWidget(new BusyLine(QStringLiteral("Upload file...")));
+        // A white box: its line reads as on a light page whatever the mode.
+        CorvaneTheme::showIn(this, &CorvaneTheme::light());
     }
 
 protected:
@@ -44,9 +46,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(CorvaneTheme::of(this).color(ColorRole::whiteSurface));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        const ThemeData &theme = CorvaneTheme::of(this);
+        painter.setPen(QPen(theme.color(ColorRole::separator), 1));
+        painter.setBrush(theme.color(ColorRole::whiteSurface));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
 

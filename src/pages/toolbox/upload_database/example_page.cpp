@@ -11,6 +11,7 @@
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/styled_text.h"
 
+#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -31,12 +32,17 @@ StyledText *centredText(const QString &text, TextStyle style = {})
     return label;
 }
 
+// `content` in the middle of the page, as wide as it may be (its texts wrap at that width).
 QWidget *centred(QWidget *content)
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->addStretch(1);
-    layout->addWidget(content, 0, Qt::AlignHCenter);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(content, 100);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addStretch(1);
     return box;
 }
