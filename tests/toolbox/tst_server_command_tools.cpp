@@ -79,8 +79,6 @@ private Q_SLOTS:
         f.start();
         QCOMPARE(f.signIn(), std::nullopt);
         f.service.clearRequests();
-        // The answers wait until the page has shown its count.
-        f.service.setGatewayDelay(200);
 
         toolbox::thrumlet::ExamplePage page;
         page.show();
@@ -93,7 +91,10 @@ private Q_SLOTS:
         QVERIFY(page.sendButton()->isVisible());
 
         page.send();
-        QTRY_COMPARE(page.activeText()->text(), QStringLiteral("Active: 3"));
+        // No answer can come before the event loop runs again.
+        QCOMPARE(page.activeCount(), 3);
+        page.watcher().flush();
+        QCOMPARE(page.activeText()->text(), QStringLiteral("Active: 3"));
         QCOMPARE(page.entriesText()->text(), QStringLiteral("Entries: 0"));
         QVERIFY(page.sendButton()->isHidden());
         QVERIFY(page.activeText()->isVisible());

@@ -79,7 +79,9 @@ private Q_SLOTS:
         QTRY_VERIFY(page.killButton()->isEnabled());
         QVERIFY(!page.statusText()->isVisible());
         QTest::mouseClick(page.killButton(), Qt::LeftButton);
-        QTRY_COMPARE(page.statusText()->text(), QStringLiteral("Sending logout command"));
+        // The answer cannot come before the event loop runs again.
+        page.watcher().flush();
+        QCOMPARE(page.statusText()->text(), QStringLiteral("Sending logout command"));
         QVERIFY(page.statusText()->isVisible());
         QVERIFY(!page.killButton()->isEnabled());
         QVERIFY(!page.killAndExitButton()->isEnabled());
