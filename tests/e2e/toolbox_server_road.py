@@ -7,12 +7,13 @@ Run by CTest as e2e_toolbox_server_road (see README "Tests"); alone:
         --standin build/tools/standin/corvane-standin --out build/e2e-toolbox-server
 
 Signs in to the stand-in, shows the toolbox through the developer settings and uses each tool
-once against the stand-in; the session tool ends the sign-in last, and the client's next
-command meets the ended session and returns to the sign-in page.
+once against the stand-in; the session tool ends the sign-in last, and the chat's first
+command meets the ended session and the client returns to the sign-in page.
 """
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -35,6 +36,15 @@ def back(app):
 
 
 def open_tool(app, name):
+    """Opens a tool from the toolbox list, scrolling the list down, then up, to its row."""
+    x, y, width, height = app.window_extents()
+    point = (x + width // 2, y + height // 2)
+    for clicks in (5, -5):
+        for _ in range(12):
+            if app.matches(name, "push button", limit=1):
+                break
+            ui.wheel(point, clicks)
+            time.sleep(0.2)
     app.press(name)
     app.find("Back", "push button")
 
@@ -54,16 +64,15 @@ def show_toolbox(r):
     app.press("Account menu")
     app.press("Settings", "menu item")
     app.press("Dev tools")
-    switch = app.find("Show toolbox", contains=True)
-    if not ui.checked(switch):
-        ui.do(switch)
-        app.wait_until(lambda: ui.checked(switch), 5, "Show toolbox did not switch on")
+    if not ui.checked(app.find("Show toolbox", "check box")):
+        ui.do(app.find("Show toolbox", "check box"))
+        app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
+                       "Show toolbox did not switch on")
     back(app)
     back(app)
     app.press("Account menu")
     app.press("Toolbox", "menu item")
-    for tool in ("Thrumlet", "Internal Debug", "Cookies", "Session", "Info",
-                 "Key Values Display", "Upload Database", "Upload Test", "Login Test"):
+    for tool in ("Upload Test", "Thrumlet", "Internal Debug"):
         app.find(tool, "push button")
     expect(not app.exists("Database Viewer"), "the list offers the hidden database viewer")
 
@@ -93,8 +102,12 @@ def internal_debug(r):
     app.find("Type: Thrumlet", "label")
     app.press("Process")
     app.find("passed, cmds = 3", "label")
-    app.find("error: 2", "label")
     r.shot("04a_processed")
+    x, y, width, height = app.window_extents()
+    middle = (x + width // 2, y + height // 2)
+    app.scroll_to("error: 2", "label", middle)
+    r.shot("04b_error_line")
+    ui.wheel(middle, -40)
     app.press("Done")
     app.find("Choose file to select", "label")
     app.press("persona_details.json")
@@ -106,15 +119,13 @@ def internal_debug(r):
 @road.step("the command delays list the commands sent so far")
 def command_delays(r):
     app = r.app
-    app.scroll_to("Delay specific Corvane Commands", "push button",
-                  ui.centre(app.find("Thrumlet", "push button")))
     open_tool(app, "Delay specific Corvane Commands")
     app.find("Default", "label")
-    five = app.find("5s", "push button")
+    five = app.find("5s", "radio button")
     ui.do(five)
     app.wait_until(lambda: ui.checked(five), 5, "5s did not turn on for Default")
     r.shot("05a_default_held")
-    off = app.find("Off", "push button")
+    off = app.find("Off", "radio button")
     ui.do(off)
     app.wait_until(lambda: ui.checked(off), 5, "Off did not turn on again")
     back(app)
@@ -141,7 +152,6 @@ def data_viewers(r):
 @road.step("the database upload asks first and uploads on yes")
 def upload_database(r):
     app = r.app
-    app.scroll_to("Upload Database", "push button", ui.centre(app.find("Info", "push button")))
     open_tool(app, "Upload Database")
     app.press("UPLOAD")
     app.find("Upload db.sqlite", "label")
@@ -166,7 +176,7 @@ def upload_test(r):
     app.set_text(name_field, path)
     app.press("Open")
     app.wait_gone("File name:", "text")
-    app.find_text(UPLOAD_NAME, timeout=10)
+    app.find(UPLOAD_NAME, timeout=10)
     r.shot("08a_uploaded")
     back(app)
 
@@ -174,7 +184,6 @@ def upload_test(r):
 @road.step("the login test shows its form after the dots")
 def login_test(r):
     app = r.app
-    app.scroll_to("Login Test", "push button", ui.centre(app.find("Info", "push button")))
     open_tool(app, "Login Test")
     app.set_text(app.find("Username", "text", timeout=5), "developer")
     app.set_text(app.find("Password", "password text"), "not-kept")
@@ -186,7 +195,6 @@ def login_test(r):
 @road.step("killing the session ends the sign-in at the next command")
 def kill_session(r):
     app = r.app
-    app.scroll_to("Session", "push button", ui.centre(app.find("Info", "push button")))
     open_tool(app, "Session")
     app.press("Kill session")
     kill = app.find("Kill session", "push button")
@@ -194,9 +202,13 @@ def kill_session(r):
                    "Kill session did not come back after the logout")
     r.shot("10a_killed")
     back(app)
-    # The client still counts as signed in; its next command (the update loop's, at the
-    # latest) meets the ended session and it returns to the sign-in page.
-    app.find("Email", "text", timeout=30)
+    back(app)
+    # The client still counts as signed in: its pages open. The chat's first command meets
+    # the ended session, and the client returns to the sign-in page.
+    app.press("Services")
+    app.press("Forum")
+    app.find("Email", "text", timeout=20)
+    app.find("Login", "push button")
 
 
 if __name__ == "__main__":

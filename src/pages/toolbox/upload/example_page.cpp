@@ -237,9 +237,12 @@ void ExamplePage::refresh()
         auto *row = new QWidget;
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, uploadInset, 0, uploadInset);
-        rowLayout->addWidget(new EditorFileUpload(
+        auto *view = new EditorFileUpload(
             upload, EditorFileUpload::Options{CorvaneColors::fixed(ColorRole::fileBlock),
-                                              uploadSize, std::nullopt}));
+                                              uploadSize, std::nullopt});
+        // The block is painted: screen readers hear the file's name (its tooltip, the state).
+        view->setAccessibleName(upload->file().name);
+        rowLayout->addWidget(view);
         m_uploadRows->addWidget(row);
     }
     m_uploadsShown = true;
