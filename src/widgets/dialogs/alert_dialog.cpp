@@ -7,19 +7,48 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions, QWidget *parent)
-    : WatchingWidget(parent), m_message(new StyledText(message)), m_actions(actions)
+StyledText *AlertDialog::messageText(const QString &message)
 {
-    m_message->setRole(TextRole::titleMedium);
-    m_message->setWordWrap(true);
+    auto *text = new StyledText(message);
+    text->setRole(TextRole::titleMedium);
+    text->setWordWrap(true);
+    return text;
+}
+
+AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions, QWidget *parent)
+    : AlertDialog(std::nullopt, messageText(message), actions, parent)
+{
+    m_message = static_cast<StyledText *>(m_content);
+}
+
+AlertDialog::AlertDialog(const QString &title, const QString &message,
+                         const QList<QWidget *> &actions, QWidget *parent)
+    : AlertDialog(std::optional<QString>(title), messageText(message), actions, parent)
+{
+    m_message = static_cast<StyledText *>(m_content);
+}
+
+AlertDialog::AlertDialog(const std::optional<QString> &title, QWidget *content,
+                         const QList<QWidget *> &actions, QWidget *parent)
+    : WatchingWidget(parent), m_content(content), m_actions(actions)
+{
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(contentPadding);
-    m_body->setSpacing(titleGap);
-    m_body->addWidget(m_message);
-    column->addLayout(m_body);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(contentPadding);
+    body->setSpacing(titleGap);
+    if (title) {
+        m_title = new StyledText(*title);
+        m_title->setObjectName(QStringLiteral("title"));
+        m_title->setRole(TextRole::titleLarge);
+        m_title->setWordWrap(true);
+        m_title->setAccessibleName(*title);
+        body->addWidget(m_title);
+        setAccessibleName(*title);
+    }
+    body->addWidget(m_content);
+    column->addLayout(body);
     if (!actions.isEmpty()) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(actionsPadding, actionsPadding, actionsPadding, actionsPadding);
@@ -29,18 +58,6 @@ AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions
             row->addWidget(action);
         column->addLayout(row);
     }
-}
-
-void AlertDialog::setTitle(const QString &title)
-{
-    if (!m_title) {
-        m_title = new StyledText;
-        m_title->setRole(TextRole::titleLarge);
-        m_title->setWordWrap(true);
-        m_body->insertWidget(0, m_title);
-        m_message->setRole(TextRole::bodyLarge);
-    }
-    m_title->setText(title);
 }
 
 QRect AlertDialog::placeIn(const QRect &area) const
