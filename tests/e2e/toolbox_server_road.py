@@ -7,8 +7,8 @@ Run by CTest as e2e_toolbox_server_road (see README "Tests"); alone:
         --standin build/tools/standin/corvane-standin --out build/e2e-toolbox-server
 
 Signs in to the stand-in, shows the toolbox through the developer settings and uses each tool
-once against the stand-in; the session tool ends the sign-in last, and the chat's first
-command meets the ended session and the client returns to the sign-in page.
+once against the stand-in; the session tool ends the sign-in last, after which the client's
+commands meet the ended session.
 """
 
 import os
@@ -192,7 +192,7 @@ def login_test(r):
     back(app)
 
 
-@road.step("killing the session ends the sign-in at the next command")
+@road.step("killing the session leaves the client signed in until its next command")
 def kill_session(r):
     app = r.app
     open_tool(app, "Session")
@@ -203,8 +203,17 @@ def kill_session(r):
     r.shot("10a_killed")
     back(app)
     back(app)
-    # The client still counts as signed in: its pages open. The chat's first command meets
-    # the ended session, and the client returns to the sign-in page.
+    # The client still counts as signed in: its pages open.
+    app.find("Account menu", "push button")
+
+
+# The gateway's commands meet the ended session ("Requires-login" in the client's console), but
+# only a single command's refusal ends the client's sign-in; on an idle client the commands that
+# follow go through the gateway.
+@road.step("the client's next commands return it to the sign-in page",
+           waits_for="the gateway ending the sign-in on Requires-login")
+def next_command_signs_out(r):
+    app = r.app
     app.press("Services")
     app.press("Forum")
     app.find("Email", "text", timeout=20)

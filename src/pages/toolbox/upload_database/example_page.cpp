@@ -6,12 +6,13 @@
 #include "pages/toolbox/upload_database/upload_progress_bar.h"
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
-#include "widgets/dialogs/dialogs.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/raised_button.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -45,6 +46,23 @@ QWidget *centred(QWidget *content)
     layout->addLayout(row);
     layout->addStretch(1);
     return box;
+}
+
+// "Upload db.sqlite": "no" and "yes", each closing the dialog with its text.
+QWidget *confirmation()
+{
+    QList<QWidget *> buttons;
+    for (const QString &answer : {QStringLiteral("no"), QStringLiteral("yes")}) {
+        auto closeWith = std::make_shared<QPointer<QWidget>>();
+        TextButton *button = TextButton::text(answer, [closeWith, answer] {
+            if (*closeWith)
+                DialogHost::close(*closeWith, answer);
+        });
+        *closeWith = button;
+        buttons.append(button);
+    }
+    return new AlertDialog(QLatin1String(ExamplePage::dialogTitle),
+                           QLatin1String(ExamplePage::dialogText), buttons);
 }
 
 } // namespace
@@ -113,10 +131,7 @@ QCoro::Task<> ExamplePage::askAndUpload()
         co_return;
     const auto alive = m_lifeline.guard();
     m_asking = true;
-    QWidget *dialog =
-        makeAskDialog({QStringLiteral("no"), QStringLiteral("yes")}, QLatin1String(dialogText));
-    static_cast<AlertDialog *>(dialog)->setTitle(QLatin1String(dialogTitle));
-    const std::optional<QString> answer = co_await showDialog<QString>(this, dialog);
+    const std::optional<QString> answer = co_await showDialog<QString>(this, confirmation());
     if (!alive)
         co_return;
     m_asking = false;
