@@ -128,8 +128,10 @@ QVariant DatabaseTableModel::data(const QModelIndex &index, int role) const
     if (!rows || at >= rows->size() || index.column() >= int((*rows)[at].values().size()))
         return {};
     QString text = cellText((*rows)[at].at(index.column()));
-    // A cell shows one line; the detail shows the whole value.
-    if (role == Qt::DisplayRole && text.size() > 200)
+    if (role == Qt::ToolTipRole)
+        return text;
+    // A cell shows one line; the tooltip and the detail show the whole value.
+    if (text.size() > 200)
         text = text.left(200) + QChar(0x2026);
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }

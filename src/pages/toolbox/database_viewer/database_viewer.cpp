@@ -5,6 +5,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "pages/toolbox/database_viewer/database_table_model.h"
 #include "pages/toolbox/registry/toolbox_data.h"
+#include "utils/extensions/num_ex.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 
@@ -235,7 +236,8 @@ void DatabaseViewer::updateStatus()
         return;
     }
     const int rows = m_model->rowCount();
-    m_status->setText(rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows));
+    m_status->setText(rows == 1 ? QStringLiteral("1 row")
+                                : QStringLiteral("%1 rows").arg(NumEx::i(double(rows))));
 }
 
 } // namespace toolbox::database_viewer
