@@ -49,6 +49,14 @@ def open_tool(app, name):
     app.find("Back", "push button")
 
 
+def default_choice(app, label):
+    """The hold chip `label` of the "Default" item."""
+    for chip in app.matches(label, "radio button"):
+        if chip.description == "Default":
+            return chip
+    raise StepFailure(f"no {label!r} choice of Default on screen")
+
+
 @road.step("signing in leads to the services page")
 def sign_in(r):
     app = r.app
@@ -121,13 +129,16 @@ def command_delays(r):
     app = r.app
     open_tool(app, "Delay specific Corvane Commands")
     app.find("Default", "label")
-    five = app.find("5s", "radio button")
+    # Every command's item has the same choices; each says whose it is.
+    five = default_choice(app, "5s")
+    expect(not ui.checked(five), "Default starts with a hold")
     ui.do(five)
-    app.wait_until(lambda: ui.checked(five), 5, "5s did not turn on for Default")
+    app.wait_until(lambda: ui.checked(default_choice(app, "5s")), 5,
+                   "5s did not turn on for Default")
     r.shot("05a_default_held")
-    off = app.find("Off", "radio button")
-    ui.do(off)
-    app.wait_until(lambda: ui.checked(off), 5, "Off did not turn on again")
+    ui.do(default_choice(app, "Off"))
+    app.wait_until(lambda: ui.checked(default_choice(app, "Off")), 5,
+                   "Off did not turn on again")
     back(app)
 
 
