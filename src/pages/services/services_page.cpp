@@ -349,6 +349,11 @@ void ServicesPage::showSectionPage()
 
 bool ServicesPage::back()
 {
+    // An open pop-up menu or side drawer goes first, as a click beside it would close it.
+    if (m_menu && m_menu->value() != MenuType::none) {
+        m_menu->setValue(MenuType::none);
+        return true;
+    }
     if (!m_services || !m_services->showServices())
         return false;
     m_services->setShowServices(false);
