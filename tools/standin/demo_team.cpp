@@ -21,7 +21,7 @@ Json demoActors(const QList<qint64> &people)
     // The others attend as required; the guest invited by e-mail has the e-mail state.
     for (qint64 id : people)
         actors.push_back(Json{{"actorid", "p-" + std::to_string(id)},
-                              {"state", id == 26 ? 20 : 100},
+                              {"state", id == 40 ? 20 : 100},
                               {"involvement", id == 17 ? 100 : 75}});
     return actors;
 }
@@ -67,9 +67,15 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         demoPerson(22, "Carla", "Carla Diaz", "Diaz", 1, nowMs - 25 * minute),
         demoPerson(23, "Dev", "Dev Patel", "Patel", 1, nowMs - 3 * 60 * minute),
         demoPerson(24, "Erin", "Erin Okafor", "Okafor", 1, nowMs - 4 * 24 * 60 * minute),
-        demoPerson(25, "Fay", "Fay Moreau", "Moreau", 1, nowMs - 50 * minute),
+        // Enough people for two columns in the person picker; the two Sams share a nickname.
+        demoPerson(25, "Sam", "Sam Berg", "Berg", 1, nowMs - 50 * minute),
+        demoPerson(26, "Sam", "Sam Cole", "Cole", 1, nowMs - 2 * 24 * 60 * minute),
+        demoPerson(27, "Mia", "Mia Novak", "Novak", 1, nowMs + 10 * minute),
+        demoPerson(28, "Jonas", "Jonas Weber", "Weber", 1, nowMs - 6 * 60 * minute),
+        demoPerson(29, "Priya", "Priya Rao", "Rao", 1, nowMs - 90 * minute),
+        demoPerson(31, "Tom", "Tom Hale", "Hale", 1, nowMs - 9 * 24 * 60 * minute),
         // A guest invited by e-mail (type 8): the meetings shared with her show it.
-        demoPerson(26, "pat@harbour-partners.example", "pat@harbour-partners.example", "", 8, 0),
+        demoPerson(40, "pat@harbour-partners.example", "pat@harbour-partners.example", "", 8, 0),
     };
 
     // Role 50 is a member's, 75 a lead's.
@@ -77,7 +83,8 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         Json{{"projectid", 1},
              {"pname", "Harbour Bridge Renovation"},
              {"roleid", 75},
-             {"personaArr", Json::array({17, 75, 21, 50, 22, 50, 23, 25})},
+             {"personaArr",
+              Json::array({17, 75, 21, 50, 22, 50, 23, 25, 25, 50, 26, 50, 27, 50, 28, 50})},
              {"rawKeywords", "bridge steel survey"},
              {"company", "Northgate Works"},
              {"labels", {{"region", "Harbour"}, {"phase", "Design"}}}},
@@ -90,7 +97,7 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         Json{{"projectid", 3},
              {"pname", "Quarterly Planning"},
              {"roleid", 50},
-             {"personaArr", Json::array({17, 50, 21, 75, 23, 50, 24, 50})},
+             {"personaArr", Json::array({17, 50, 21, 75, 23, 50, 24, 50, 29, 50, 31, 50})},
              {"company", "Corvane Demo"}},
     };
     team.history = Json::array({1, "calendar", 2, "chat", 3, "calendar"});
@@ -169,7 +176,7 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         {at(1, 9), 15, "Daily stand-up", {17, 21, 22, 23}},
         {at(1, 13), 60, "Quarterly planning kick-off", {21, 17, 23, 24}, "meeting", 25, 75, 3},
         {at(1, 14), 21 * 60, "Bridge load test", {17, 21, 23}, "meeting", 100, 100, 1, true},
-        {at(1, 16), 45, "Walk-through with Harbour Partners", {17, 21, 26}},
+        {at(1, 16), 45, "Walk-through with Harbour Partners", {17, 21, 40}},
         {at(2, 10), 60, "Launch rehearsal", {22, 17, 24}, "meeting", 100, 50},
         {at(3, 9), 15, "Daily stand-up", {17, 21, 22, 23}},
         {at(3, 11), 60, "Supplier tender review", {23, 17}, "meeting", 25, 75, 1},
