@@ -69,8 +69,9 @@ def calendar_today(r):
     app = r.app
     app.find(_day_name(), "push button", timeout=15)
     app.find("Add to Calendar", "push button")
-    app.find_text("Design review", timeout=15)
-    app.find_text("Steel supplier call")
+    # Each card is a button named by what it shows.
+    app.find("Harbour open day", "push button", contains=True, timeout=15)
+    app.find("Daily stand-up", "push button", contains=True)
 
 
 @road.step("a swipe shows the next day, the strip brings today back")
@@ -80,11 +81,12 @@ def calendar_swipe(r):
     y = wy + wh * 3 // 4
     ui.drag((wx + ww * 3 // 4, y), (wx + ww // 5, y), steps=12)
     app.find(_day_name(1), "push button")
-    app.find_text("Quarterly planning kick-off")
+    app.wait_gone("Harbour open day", "push button", contains=True)
+    app.find("Daily stand-up", "push button", contains=True)
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(_day_name(), "push button")
-    app.find_text("Design review")
+    app.find("Harbour open day", "push button", contains=True)
 
 
 @road.step("the calendar's menus: month, type and filter, add, options")
@@ -96,11 +98,13 @@ def calendar_menus(r):
     ui.key("Escape")
     app.wait_gone("Close the menu", "push button", contains=True)
     app.press("Calendar type and filter")
-    app.press("Next", "menu item", contains=True)
-    app.wait_gone("Lunch and learn: welding", "label", contains=True)
+    app.press("Next meeting", "menu item")
+    app.wait_until(lambda: app.find("Calendar type and filter").description == "Next", 5,
+                   "the type pill saying Next")
     r.shot("03c_next_filter")
-    app.press("All", "menu item", contains=True)
+    app.press("Show all", "menu item")
     ui.key("Escape")
+    app.wait_gone("Next meeting", "menu item")
     app.press("Add to Calendar")
     for name in ("Memo", "Event", "Cancel"):
         app.find(name, "push button")
@@ -108,7 +112,7 @@ def calendar_menus(r):
     app.press("Cancel")
     app.wait_gone("Memo", "push button")
     app.press("Calendar options")
-    app.find_text("Show on calendar")
+    app.find("All on", "push button", contains=True)
     r.shot("03e_options")
     ui.key("Escape")
 

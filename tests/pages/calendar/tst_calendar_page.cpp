@@ -26,9 +26,11 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -422,6 +424,42 @@ private Q_SLOTS:
             QCOMPARE(view->objectName(), first.addDays(i).toString(Qt::ISODate));
             QCOMPARE(CalendarPage::dayController().dateTime().date(), first.addDays(i));
         }
+    }
+
+    // A sideways drag on a day's cards turns the page; an upward one scrolls the list.
+    void dragsTheList()
+    {
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        for (int i = 0; i < 6; ++i)
+            rig.calendar.add(FakeCalendar::meeting(60 + i, CalendarRig::at(10, 9 + i),
+                                                   CalendarRig::at(10, 10 + i)));
+        CalendarHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        const int today = pageToday();
+        DayView *view = host.page->dayView(today);
+        QTRY_COMPARE(view->cards().size(), 6);
+        QWindow *window = host.window.windowHandle();
+        QWidget *viewport = view->list()->viewport();
+        const QPoint start = viewport->mapTo(&host.window, QPoint(viewport->width() * 3 / 4, 60));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(window, start - QPoint(step * viewport->width() / 30, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {},
+                            start - QPoint(20 * viewport->width() / 30, 0));
+        QTRY_COMPARE(host.page->pageController().position(), std::optional<double>(today + 1));
+        QTRY_COMPARE(host.shown(), today + 1);
+        // And back, past the page that was dragged from.
+        DayView *next = host.page->dayView(today + 1);
+        QVERIFY(next);
+        const QPoint back = next->list()->viewport()->mapTo(&host.window, QPoint(40, 60));
+        QTest::mousePress(window, Qt::LeftButton, {}, back);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(window, back + QPoint(step * viewport->width() / 30, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {},
+                            back + QPoint(20 * viewport->width() / 30, 0));
+        QTRY_COMPARE(host.shown(), today);
     }
 
     // Dragging past half a page moves to the next day; the day outlives the page.

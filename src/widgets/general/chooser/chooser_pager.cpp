@@ -118,8 +118,11 @@ void ChooserPager::letGo(double velocityPages)
 
 void ChooserPager::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    // Pages that scroll themselves hand their drags over; a press they leave is not a drag.
+    if (event->button() != Qt::LeftButton || !m_behaviour.dragFromPages) {
+        event->ignore();
         return;
+    }
     m_pressX = m_lastX = event->position().x();
     m_dragging = false;
     m_trail = {{m_clock.elapsed(), m_lastX}};
