@@ -181,7 +181,6 @@ int main(int argc, char **argv)
                     static_cast<long long>(view->cards().size()), bar->maximum() + bar->pageStep());
     }
     report("scrolling a day of cards", figuresOf(scrolling));
-    delete page->appBar();
     delete page;
     return 0;
 }

@@ -118,8 +118,8 @@ CalendarPage::CalendarPage(QWidget *parent) : WatchingWidget(parent)
 CalendarPage::~CalendarPage()
 {
     end();
-    delete m_appBar;
-    delete m_addButton;
+    delete m_appBar.data();
+    delete m_addButton.data();
 }
 
 PageController &CalendarPage::pageController() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/calendar/calendar_app_bar.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/controllers/title_bar_info.h"
 #include "widgets/view/watching_widget.h"
@@ -8,7 +9,6 @@
 
 #include <optional>
 
-class CalendarAppBar;
 class ChooserPager;
 class DayController;
 class DayView;
@@ -85,8 +85,9 @@ private:
 
     ChooserPager *m_pager;
     ItemScrollController *m_dayBar;
-    CalendarAppBar *m_appBar;
-    QWidget *m_addButton;
+    // Lent to the bars above the page, which may go first.
+    QPointer<CalendarAppBar> m_appBar;
+    QPointer<QWidget> m_addButton;
     RollupController::Buttons m_buttons;
     QPointer<RollupController> m_rollup;
     QPointer<MMenuController> m_menu;
