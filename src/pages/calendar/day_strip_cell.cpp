@@ -22,6 +22,10 @@ DayStripCell::DayStripCell(int day, int today, QWidget *parent)
     m_number = new StyledText(date.toString(QStringLiteral("dd")),
                               TextStyle{}.withSize(fontSize).withWeight(700), this);
     m_number->setAlignment(Qt::AlignCenter);
+    // The cell's box is fixed (56 × 80, the ring 44): its texts keep their size with larger text
+    // so the weekday and the number never run into each other.
+    m_weekday->setScaled(false);
+    m_number->setScaled(false);
     // Read as the date it stands for, in words.
     setAccessibleName(DateTimeEx::format(date, QStringLiteral("EEEE, MMMM d")));
 }
