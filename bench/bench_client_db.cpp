@@ -2,10 +2,14 @@
 // between them) into the shared projects and people, against a bare JSON parse of the same
 // lines' objects in the same run.
 //
-//   BM_BareJsonParse        the objects of the script's lines parsed with nlohmann::json
-//   BM_Process              ClientDB::process without storing the people; the counter
-//                           x_bare_parse is its CPU time over the bare parse's, both measured
-//                           in each iteration
+//   BM_BareJsonParse        the objects of the script's lines parsed into the client's JSON
+//                           (nlohmann's ordered_json, which keeps the order of keys)
+//   BM_PlainJsonParse       the same parsed into nlohmann::json (objects unordered)
+//   BM_Process              ClientDB::process without storing the people; the counters
+//                           x_bare_parse and x_plain_parse are its CPU time (all threads: the
+//                           lines are read on a worker thread) over the two parses', all
+//                           measured in each iteration; x_bare_parse_ui counts the UI thread's
+//                           CPU time alone
 //   BM_ProcessWithWrites    the same, each person stored in the local database (through the
 //                           database worker) and the last-online times written; timed until
 //                           the worker has written everything. x_bare_parse is the UI thread's
@@ -125,6 +129,14 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// CPU time of every thread of the process, for work that is shared with a worker thread.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double wallSeconds()
 {
     timespec t{};
@@ -138,14 +150,25 @@ void bareParse(const GeneratedScript &script)
         benchmark::DoNotOptimize(Json::parse(object));
 }
 
+void plainParse(const GeneratedScript &script)
+{
+    for (const std::string &object : script.objects)
+        benchmark::DoNotOptimize(nlohmann::json::parse(object));
+}
+
 // Outside the measured time: an empty registry and the bare parse of the same lines, whose
 // thread CPU time (and wall time, when asked) is added to the given sums. Each ratio benchmark
 // times its own reference in the same iteration, so both see the same machine load.
 void pausedBareParse(benchmark::State &state, const GeneratedScript &script, double &parseSeconds,
-                     double *parseWallSeconds = nullptr)
+                     double *parseWallSeconds = nullptr, double *plainSeconds = nullptr)
 {
     state.PauseTiming();
     emptyRegistry();
+    if (plainSeconds) {
+        const double plainStart = threadCpuSeconds();
+        plainParse(script);
+        *plainSeconds += threadCpuSeconds() - plainStart;
+    }
     const double parseStart = threadCpuSeconds();
     const double parseWallStart = wallSeconds();
     bareParse(script);
@@ -164,6 +187,15 @@ void BM_BareJsonParse(benchmark::State &state)
 }
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
+void BM_PlainJsonParse(benchmark::State &state)
+{
+    const GeneratedScript &script = generatedScript();
+    for (auto _ : state)
+        plainParse(script);
+    countItems(state);
+}
+BENCHMARK(BM_PlainJsonParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+
 // "x_bare_parse": the processing's CPU time over the bare parse's, both measured in every
 // iteration.
 void BM_Process(benchmark::State &state)
@@ -173,17 +205,23 @@ void BM_Process(benchmark::State &state)
     ClientDB loader;
     loader.setStorePeople(false);
     double parseSeconds = 0;
+    double plainSeconds = 0;
     double processSeconds = 0;
+    double uiSeconds = 0;
     for (auto _ : state) {
-        pausedBareParse(state, script, parseSeconds);
-        const double processStart = threadCpuSeconds();
+        pausedBareParse(state, script, parseSeconds, nullptr, &plainSeconds);
+        const double processStart = processCpuSeconds();
+        const double uiStart = threadCpuSeconds();
         const Json info = await(loader.process(script.text, Json::object()));
-        processSeconds += threadCpuSeconds() - processStart;
+        processSeconds += processCpuSeconds() - processStart;
+        uiSeconds += threadCpuSeconds() - uiStart;
         if (info.value("projectCount", 0) != projectCount ||
             info.value("personaCount", 0) != personCount)
             state.SkipWithError("the script was not read whole");
     }
     state.counters["x_bare_parse"] = processSeconds / parseSeconds;
+    state.counters["x_plain_parse"] = processSeconds / plainSeconds;
+    state.counters["x_bare_parse_ui"] = uiSeconds / parseSeconds;
     countItems(state);
 }
 BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);

@@ -112,15 +112,15 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.resize(800, 600);
 
-    auto steps = Startup::applicationSteps([&window, quitAfterFrame] {
+    auto steps = Startup::applicationSteps(window, [&window, quitAfterFrame] {
         auto *root = new MainApp(Settings::instance(), Corvane::instance(), &window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(root);
+        // The window is on screen already.
+        root->show();
         if (quitAfterFrame)
             quitAfterSignInFrame(&window);
-        // The window shell reports the window ready: size, place, title, show.
-        window.showReady();
     });
     detached(Startup::run(std::move(steps)), QStringLiteral("Start-up"));
     return app.exec();

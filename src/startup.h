@@ -3,47 +3,70 @@
 #include <QCoroTask>
 #include <QFuture>
 
+#include <chrono>
 #include <functional>
 
-// The client's start: the application-wide services come up in a fixed order, start-up waits
-// for the ones the first page needs, and then shows the root view.
+class MainWindow;
+
+// The client's start: the window comes first, empty in the theme of the preferences, and only
+// after its first painted frame do the services come up that the first page does not need in
+// order to be drawn (the local database, the version check, the service client with its stored
+// session, the notification bookkeeping). A start thus looks like an empty window at once.
 //
 //  1. the start banner
 //  2. the user's folders begin resolving (not waited for yet)
-//  3. the local database opens on its worker (the handle exists at once)
-//  4. the version check, then the preferences
+//  3. the preferences
+//  4. the handlers of uncaught errors
 //  5. wait for the folders, then for the preferences
-//  6. the service client (its start restores a stored session), the notification bookkeeping,
+//  6. the window, shown empty in the theme the preferences name
+//  7. wait for the window's first painted frame
+//  8. the local database opens on its worker (the handle exists at once)
+//  9. the version check
+// 10. the service client (its start restores a stored session), the notification bookkeeping,
 //     the background-run record, the crash reporter (none on desktop builds)
-//  7. wait for the preferences, the client's start and the notification bookkeeping, in order
-//  8. the log clean-up, not waited for
-//  9. the handlers of uncaught errors
-// 10. the root view
+// 11. wait for the preferences, the client's start and the notification bookkeeping, in order
+// 12. the log clean-up, not waited for
+// 13. the root view
 //
 // Each step is a function of `Steps`, so the order can be traced with stand-ins.
 class Startup
 {
 public:
+    // How long start-up waits for a window the platform does not draw.
+    static constexpr std::chrono::milliseconds firstFrameLimit{1000};
+
     struct Steps
     {
         std::function<void()> banner;
         std::function<QFuture<void>()> resolveFolders;
-        std::function<void()> openDatabase;
-        std::function<void()> createVersion;
         // Each answers its readiness.
         std::function<QFuture<void>()> createSettings;
+        std::function<void()> installErrorHandlers;
+        std::function<void()> showWindow;
+        // Completes after the window's first painted frame.
+        std::function<QFuture<void>()> firstFrame;
+        std::function<void()> openDatabase;
+        std::function<void()> createVersion;
         std::function<QFuture<void>()> createCorvane;
         std::function<QFuture<void>()> createNotifications;
         std::function<void()> createBackground;
         std::function<void()> crashReporter;
         std::function<void()> cleanLog;
-        std::function<void()> installErrorHandlers;
         std::function<void()> showRootView;
     };
 
-    // The application's own steps; `showRootView` is the caller's.
-    static Steps applicationSteps(std::function<void()> showRootView);
+    // The application's own steps for `window`; `showRootView` (the caller's) puts the root view
+    // into the window, which is shown by then.
+    static Steps applicationSteps(MainWindow &window, std::function<void()> showRootView);
 
     // Runs the steps in their order; completes once the root view is shown.
     static QCoro::Task<> run(Steps steps);
+
+    // Runs `work` once the first frame has been painted: at once when it has, else right after
+    // it, in the order asked. For what the platform may ask early (a connection check when the
+    // window becomes active) but the first frame must not wait for.
+    static void afterFirstFrame(std::function<void()> work);
+    // Whether the first frame has been painted (set by `run`; tests set it back).
+    static bool firstFramePainted();
+    static void resetFirstFrame();
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Cold start of the client to its painted sign-in screen, against an empty frameless Qt window
-that paints once, both built and run here. Each program runs several times as a whole process
+"""Cold start of the client to its painted sign-in screen, against two floors built and run here:
+an empty frameless 800 x 600 Qt window that paints once, and the same window in the client's
+look (Fusion style, the client's font, one line of text drawn). Each program runs several times as a whole process
 in a home folder that one unmeasured first start has set up (preferences and local database in
 place, no stored session, so every start ends on the sign-in screen); the medians of the wall
 time and of the peak memory (maximum resident set) are compared. With --first-start every run
@@ -33,15 +34,28 @@ def build(build_dir):
                     "--", "-j3"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
-def build_empty_window(out_dir):
+def build_empty_window(out_dir, styled=False):
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"],
                            check=True, capture_output=True, text=True).stdout.split()
     compiler = os.environ.get("CXX") or shutil.which("clang++") or "c++"
-    program = os.path.join(out_dir, "empty_window")
-    subprocess.run([compiler, "-std=c++17", "-O2", "-fPIC",
-                    os.path.join(ROOT, "bench", "cold_start", "empty_window.cpp"),
+    program = os.path.join(out_dir, "styled_window" if styled else "empty_window")
+    subprocess.run([compiler, "-std=c++17", "-O2", "-fPIC"] +
+                   (["-DCORVANE_FLOOR_STYLED"] if styled else []) +
+                   [os.path.join(ROOT, "bench", "cold_start", "empty_window.cpp"),
                     "-o", program] + flags, check=True)
     return program
+
+
+def shared_libraries(command, env):
+    """The number of shared libraries one run loads (the dynamic loader's own count)."""
+    env = dict(env, LD_DEBUG="files")
+    result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, errors="replace")
+    names = set()
+    for line in result.stderr.splitlines():
+        if "file=" in line and ("needed by" in line or "dynamically loaded by" in line):
+            names.add(line.split("file=", 1)[1].split()[0])
+    return len(names)
 
 
 def run_once(command, env):
@@ -57,16 +71,21 @@ def run_once(command, env):
     return elapsed, usage.ru_maxrss
 
 
-def measure(name, command, runs, env_for_run):
-    times, peaks = [], []
+def measure_interleaved(programs, runs):
+    """Medians of time and peak memory of each (name, command, env_for_run), run in turn."""
+    samples = [([], []) for _ in programs]
     for index in range(runs):
-        elapsed, peak = run_once(command, env_for_run(index))
-        times.append(elapsed)
-        peaks.append(peak)
-    result = (statistics.median(times), statistics.median(peaks))
-    print(f"{name:13} median {result[0] * 1000:7.1f} ms  {result[1] / 1024:6.1f} MiB"
-          f"   (runs: {', '.join(f'{t * 1000:.0f}' for t in times)} ms)")
-    return result
+        for (name, command, env_for_run), (times, peaks) in zip(programs, samples):
+            elapsed, peak = run_once(command, env_for_run(index))
+            times.append(elapsed)
+            peaks.append(peak)
+    results = []
+    for (name, _, _), (times, peaks) in zip(programs, samples):
+        result = (statistics.median(times), statistics.median(peaks))
+        print(f"{name:13} median {result[0] * 1000:7.1f} ms  {result[1] / 1024:6.1f} MiB"
+              f"   (runs: {', '.join(f'{t * 1000:.0f}' for t in times)} ms)")
+        results.append(result)
+    return results
 
 
 def main():
@@ -85,6 +104,7 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="corvane-cold-start-") as work:
         empty_window = build_empty_window(work)
+        styled_window = build_empty_window(work, styled=True)
         address_file = os.path.join(work, "address")
         service = subprocess.Popen([standin, "--address-file", address_file],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -110,21 +130,33 @@ def main():
 
             # One unmeasured run of each warms the file cache for both alike (and sets the
             # client's home folder up).
+            client_command = [client, "--service", address, "--quit-after-first-frame"]
             run_once([empty_window], base_env)
-            run_once([client, "--service", address, "--quit-after-first-frame"],
-                     fresh_home("warm"))
-            window = measure("empty window", [empty_window], args.runs, lambda i: base_env)
-            corvane = measure("client", [client, "--service", address,
-                                         "--quit-after-first-frame"], args.runs, fresh_home)
+            run_once([styled_window], base_env)
+            run_once(client_command, fresh_home("warm"))
+            # Interleaved, so that a change of the machine's load falls on all three alike.
+            window, styled, corvane = measure_interleaved(
+                [("empty window", [empty_window], lambda i: base_env),
+                 ("styled window", [styled_window], lambda i: base_env),
+                 ("client", client_command, fresh_home)], args.runs)
+            libraries = [shared_libraries(command, env) for command, env in
+                         (([empty_window], base_env), ([styled_window], base_env),
+                          (client_command, fresh_home("warm")))]
         finally:
             service.terminate()
             service.wait()
 
-    time_ratio = corvane[0] / window[0]
-    memory_ratio = corvane[1] / window[1]
-    print(f"ratio         time {time_ratio:.2f}x  peak memory {memory_ratio:.2f}x"
-          f"   (target: at most 1.5x each)")
-    return 0 if time_ratio <= 1.5 and memory_ratio <= 1.5 else 1
+    print(f"shared libraries loaded: empty window {libraries[0]}, styled window {libraries[1]},"
+          f" client {libraries[2]}")
+    print(f"load average at the end: {os.getloadavg()[0]:.1f} ({os.cpu_count()} cores)")
+    within = True
+    for name, floor in (("empty window", window), ("styled window", styled)):
+        time_ratio = corvane[0] / floor[0]
+        memory_ratio = corvane[1] / floor[1]
+        within = within and time_ratio <= 1.5 and memory_ratio <= 1.5
+        print(f"client / {name:13} time {time_ratio:.2f}x  peak memory {memory_ratio:.2f}x"
+              f"   (target: at most 1.5x each)")
+    return 0 if within else 1
 
 
 if __name__ == "__main__":

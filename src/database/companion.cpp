@@ -14,7 +14,7 @@ QString Companion::toString() const
 {
     QStringList parts;
     for (const Entry &e : entries())
-        parts.append(e.field + QStringLiteral(": ") + e.text);
+        parts.append(e.field + QStringLiteral(": ") + e.text());
     return className() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 

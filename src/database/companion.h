@@ -20,7 +20,15 @@ public:
         QString field;                 // the companion's field name
         QString column;                // the SQL column ("rowid" for the row number)
         std::optional<SqlValue> value; // none when absent
-        QString text;                  // the value as `toString` writes it
+        // The value as `toString` writes it, worked out only when asked: every row written
+        // lists its entries, and only a printed row needs the texts (a date in ISO form).
+        QString (*describeValue)(const void *column) = nullptr;
+        const void *source = nullptr; // the companion's column, while it lives
+
+        QString text() const
+        {
+            return describeValue ? describeValue(source) : QStringLiteral("absent");
+        }
     };
 
     virtual ~Companion() = default;
@@ -42,16 +50,20 @@ protected:
     template <typename T>
     static Entry entry(const char *field, const char *column, const ColumnValue<T> &v)
     {
-        Entry e{QString::fromLatin1(field), QString::fromLatin1(column), std::nullopt,
-                QStringLiteral("absent")};
+        Entry e{QString::fromLatin1(field), QString::fromLatin1(column), std::nullopt};
         if (v.present()) {
             e.value = encode(v.value());
-            e.text = describe(v.value());
+            e.describeValue = &describeColumn<T>;
+            e.source = &v;
         }
         return e;
     }
 
 private:
+    template <typename T> static QString describeColumn(const void *column)
+    {
+        return describe(static_cast<const ColumnValue<T> *>(column)->value());
+    }
     static SqlValue encode(qint64 v) { return v; }
     static SqlValue encode(const QString &v) { return v; }
     static SqlValue encode(bool v) { return SqlValues::boolean(v); }

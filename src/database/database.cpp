@@ -351,25 +351,33 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
 {
     requireIntegrity(row);
     const auto columns = row.toColumns();
-    const TableInfo excluded = row.table().createAlias(QStringLiteral("excluded"));
-    QStringList keys;
-    for (const QString &k : row.table().primaryKey())
-        keys.append(QLatin1Char('"') + k + QLatin1Char('"'));
-    QStringList sets;
-    for (const auto &c : columns) {
-        if (c.first == QLatin1String("rowid"))
-            continue;
-        sets.append(QStringLiteral("\"%1\" = %2.\"%1\"").arg(c.first, excluded.aliasedName()));
+    // One statement per table and set of columns, made once: the client database writes tens
+    // of thousands of people the same way.
+    QString sqlKey = row.table().aliasedName();
+    for (const auto &c : columns)
+        sqlKey += QChar(0x1f) + c.first;
+    QString &sql = m_upsertSql[sqlKey];
+    if (sql.isEmpty()) {
+        const TableInfo excluded = row.table().createAlias(QStringLiteral("excluded"));
+        QStringList keys;
+        for (const QString &k : row.table().primaryKey())
+            keys.append(QLatin1Char('"') + k + QLatin1Char('"'));
+        QStringList sets;
+        for (const auto &c : columns) {
+            if (c.first == QLatin1String("rowid"))
+                continue;
+            sets.append(QStringLiteral("\"%1\" = %2.\"%1\"").arg(c.first, excluded.aliasedName()));
+        }
+        // RETURNING gives the row number for the update path too, which the last inserted row
+        // number would not.
+        sql = insertSql(row, columns) +
+              QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING rowid")
+                  .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     }
-    // RETURNING gives the row number for the update path too, which the last inserted row
-    // number would not.
-    const QString sql = insertSql(row, columns) +
-                        QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING rowid")
-                            .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     const QString table = row.table().actualTableName();
     const auto alive = m_lifeline.guard();
     auto pending = run(
-        [sql, params = paramsOf(columns)](SqliteConnection &c) {
+        [sql = QString(sql), params = paramsOf(columns)](SqliteConnection &c) {
             const auto rows = c.select(sql, params);
             return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
         },

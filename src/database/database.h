@@ -215,6 +215,8 @@ private:
     QHash<QString, CacheEntry> m_dataCache;
     quint64 m_cacheSerial = 0;
     QStringList m_pendingRemovals;
+    // The upsert statements made so far, by table and columns.
+    QHash<QString, QString> m_upsertSql;
     bool m_removalHeld = false;
     Lifeline m_lifeline; // ended first in the destructor
 };

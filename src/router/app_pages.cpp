@@ -3,6 +3,7 @@
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/event_chat_page.h"
 #include "pages/login/login_page.h"
+#include "pages/placeholder/not_built_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/services/services_page.h"
 #include "pages/settings/setting_page.h"
@@ -24,7 +25,18 @@ template <typename Args> QString routeArg(const Route &route, std::optional<QStr
     return {};
 }
 
+// A screen the client does not have yet: its framed page with the title and a way back.
+AppPages::PageBuilder notBuilt(const QString &title)
+{
+    return [title](const Route &) -> QWidget * { return new NotBuiltPage(title); };
+}
+
 } // namespace
+
+QWidget *AppPages::notBuiltPage(const Route &route)
+{
+    return new NotBuiltPage(route.name);
+}
 
 QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
 {
@@ -62,5 +74,13 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
         {QStringLiteral("Reports"), appPage<ReportsPage>()},
         {QStringLiteral("Wikis"), appPage<WikiPage>()},
         {QStringLiteral("Forms"), appPage<FormsPage>()},
+        // Screens still to come; each shows its title and leads back.
+        {QStringLiteral("EventPage"), notBuilt(QStringLiteral("Event"))},
+        {QStringLiteral("InvitesPages"), notBuilt(QStringLiteral("Invites"))},
+        {QStringLiteral("ToolboxRoute"), notBuilt(QStringLiteral("Toolbox"))},
+        {QStringLiteral("ToolboxPageRoute"),
+         [](const Route &route) -> QWidget * {
+             return new NotBuiltPage(route.params.value(QStringLiteral("page")));
+         }},
     };
 }

@@ -17,4 +17,8 @@ using PageBuilder = std::function<QWidget *(const Route &route)>;
 
 QHash<QString, PageBuilder> pageMap();
 
+// The page of a route the map has no page for: framed, titled with the route's name, with a
+// way back.
+QWidget *notBuiltPage(const Route &route);
+
 } // namespace AppPages

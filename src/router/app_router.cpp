@@ -2,21 +2,9 @@
 
 #include "framework/log.h"
 #include "router/app_pages.h"
+#include "router/page_back_keys.h"
 #include "router/route_guard.h"
 #include "utils/extensions/string_colors.h"
-
-#include <QLabel>
-
-namespace {
-
-// Shown for a route whose screen the client does not have yet.
-QWidget *routerEmptyPage(const Route &route)
-{
-    Log::note(StringColors::yellow(QStringLiteral("No page for the route ") + route.name));
-    return new QWidget;
-}
-
-} // namespace
 
 AppRouter::AppRouter(std::shared_ptr<RouteGuard> authGuard,
                      std::shared_ptr<RouteGuard> defaultServiceGuard, QObject *parent)
@@ -72,6 +60,15 @@ QStackedWidget *AppRouter::view(QWidget *parent)
     if (!m_view) {
         m_view = new QStackedWidget(parent);
         m_view->setObjectName(QStringLiteral("routerView"));
+        // Esc, Alt+Left and the mouse's back button lead back from every page.
+        const QPointer<AppRouter> self(this);
+        new PageBackKeys(
+            m_view, [self] { return self && self->canPop(); },
+            [self] {
+                if (self)
+                    self->pop();
+            },
+            m_view);
         for (const Entry &entry : std::as_const(m_stack)) {
             if (entry.page)
                 m_view->addWidget(entry.page);
@@ -273,8 +270,10 @@ void AppRouter::enter(const RouteMatch &match)
     route.path = shownPath(match);
     const PageBuilder builder = m_pages.value(match.route.name);
     QWidget *page = builder ? builder(route) : nullptr;
-    if (!page)
-        page = routerEmptyPage(route);
+    if (!page) {
+        Log::note(StringColors::yellow(QStringLiteral("No page for the route ") + route.name));
+        page = AppPages::notBuiltPage(route);
+    }
     page->setObjectName(route.name);
     m_stack.append(Entry{route, page});
     if (m_view)

@@ -9,6 +9,7 @@ static void initResources()
 {
     Q_INIT_RESOURCE(assets);
     Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(prerendered);
 }
 
 namespace AppAssets {

@@ -18,6 +18,9 @@
 #include "figma/figma_fixtures.h"
 #include "json_print.h"
 #include "test_metatypes.h"
+#include "utils/extensions/json_pull.h"
+#include "utils/extensions/json_reader.h"
+
 #include "test_registry.h"
 #include <QTest>
 
@@ -59,15 +62,31 @@ NodePtr readNodeText(const char *text)
     return NodeJsonConverter::fromJson(Json::parse(text));
 }
 
-// The error of reading `object` through the converter, or "read".
+// The node read straight from the text of `object`, as a design file is read.
+NodePtr pullNode(const Json &object)
+{
+    const std::string text = object.dump();
+    JsonPull json(text);
+    NodePtr node = NodeJsonConverter::fromPull(json);
+    json.finish();
+    return node;
+}
+
+// The error of reading `object` through the converter, or "read"; reading its text must fail
+// the same way.
 QString nodeReadFailure(const Json &object)
 {
-    try {
-        NodeJsonConverter::fromJson(object);
-        return QStringLiteral("read");
-    } catch (const ReadError &error) {
-        return error.message();
-    }
+    const auto failure = [](const auto &read) {
+        try {
+            read();
+            return QStringLiteral("read");
+        } catch (const ReadError &error) {
+            return error.message();
+        }
+    };
+    const QString parsed = failure([&object] { NodeJsonConverter::fromJson(object); });
+    const QString pulled = failure([&object] { pullNode(object); });
+    return parsed == pulled ? parsed : parsed + QStringLiteral(" / from text: ") + pulled;
 }
 
 Json frameFixture(const std::string &id)
@@ -196,6 +215,14 @@ private Q_SLOTS:
         QVERIFY(node->equals(*again));
         QVERIFY(*again == *node);
         QCOMPARE(again->hash(), node->hash());
+
+        // Read straight from its text, the node is the same.
+        if (kind != "Node") {
+            const NodePtr pulled = pullNode(input);
+            QCOMPARE(nodeKindOf(pulled), kind);
+            QCOMPARE(NodeJsonConverter::toJson(pulled).dump(2), written.dump(2));
+            QVERIFY(pulled->equals(*node));
+        }
     }
 
     // Members read as the kinds keep them.
@@ -308,6 +335,7 @@ private Q_SLOTS:
         const std::string key = member.toStdString();
         QVERIFY(output.contains(key));
         QCOMPARE(output[key].dump(), written.dump());
+        QCOMPARE(NodeJsonConverter::toJson(pullNode(input)).dump(), output.dump());
     }
 
     // Members a kind does not read are neither looked at nor written back.
@@ -341,6 +369,39 @@ private Q_SLOTS:
         const Json output = NodeJsonConverter::toJson(NodeJsonConverter::fromJson(input));
         for (const QString &key : absent)
             QVERIFY2(!output.contains(key.toStdString()), qPrintable(key));
+        QCOMPARE(NodeJsonConverter::toJson(pullNode(input)).dump(), output.dump());
+    }
+
+    // Read from text, a node's "type" is found wherever it stands; a repeated member counts by
+    // its last value, as in a parsed object.
+    void readFromTextInAnyOrder_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("type after the children")
+            << QByteArray(R"({"id": "1", "children": [{"type": "SLICE", "id": "2"}],
+                             "name": "F", "type": "FRAME"})");
+        QTest::newRow("type first")
+            << QByteArray(R"({"type": "GROUP", "id": "1", "locked": true})");
+        QTest::newRow("repeated members")
+            << QByteArray(R"({"id": "1", "type": "RECTANGLE", "opacity": 0.5, "opacity": null,
+                             "name": "a", "name": "b", "visible": false, "visible": null})");
+        QTest::newRow("members of no kind skipped")
+            << QByteArray(R"({"id": "1", "type": "TEXT", "extra": {"deep": [[{"x": 1}]]},
+                             "characters": "Hi é"})");
+    }
+
+    void readFromTextInAnyOrder()
+    {
+        QFETCH(QByteArray, text);
+        const Json parsed = readJson(text);
+        const NodePtr expected = NodeJsonConverter::fromJson(parsed);
+        JsonPull json(std::string_view(text.constData(), std::size_t(text.size())));
+        const NodePtr pulled = NodeJsonConverter::fromPull(json);
+        json.finish();
+        QCOMPARE(nodeKindOf(pulled), nodeKindOf(expected));
+        QCOMPARE(NodeJsonConverter::toJson(pulled).dump(2),
+                 NodeJsonConverter::toJson(expected).dump(2));
+        QVERIFY(pulled->equals(*expected));
     }
 
     void instanceEndsWithItsComponent()

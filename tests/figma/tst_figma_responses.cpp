@@ -3,6 +3,7 @@
 #include "figma/src/models/read_error.h"
 #include "figma/src/models/service/file_response.h"
 #include "figma/src/models/service/versions_response.h"
+#include "utils/extensions/json_pull.h"
 #include "utils/extensions/json_reader.h"
 
 #include "figma/figma_fixtures.h"
@@ -20,9 +21,40 @@ struct ResponseProbe
     std::function<Json(const Json &)> roundTrip;
 };
 
+// The message of the ReadError `read` throws, or none.
+template <typename Read> std::optional<QString> readFailure(Read &&read)
+{
+    try {
+        read();
+    } catch (const ReadError &error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+// Reads the record from the parsed answer and straight from its text: both read the same
+// record, or fail with the same message (then the parsed reading's error is thrown).
 template <typename R> ResponseProbe responseProbe()
 {
-    return {[](const Json &object) { return R::fromJson(object).toJson(); }};
+    return {[](const Json &object) {
+        Json pulled;
+        const auto pulledFailure = readFailure([&object, &pulled] {
+            const std::string text = object.dump();
+            JsonPull json(text);
+            pulled = R::fromPull(json).toJson();
+            json.finish();
+        });
+        Json parsed;
+        const auto parsedFailure =
+            readFailure([&object, &parsed] { parsed = R::fromJson(object).toJson(); });
+        if (parsedFailure != pulledFailure || parsed.dump() != pulled.dump())
+            throw ReadError(
+                ReadError::Kind::format,
+                QStringLiteral("read from text: %1 / parsed: %2")
+                    .arg(pulledFailure.value_or(QString::fromStdString(pulled.dump())),
+                         parsedFailure.value_or(QString::fromStdString(parsed.dump()))));
+        return R::fromJson(object).toJson();
+    }};
 }
 
 const ResponseProbe &serviceRecord(const QString &name)
@@ -340,6 +372,41 @@ private Q_SLOTS:
         QCOMPARE(node->id, QStringLiteral("2:0"));
 
         QVERIFY_THROWS_EXCEPTION(JsonReadError, readJson(nestedFileAnswer(levels + 1)));
+
+        // Read straight from the text, the same file; one level deeper is refused too.
+        QVERIFY(FileResponse::fromText(deepest) == file);
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 FileResponse::fromText(nestedFileAnswer(levels + 1)));
+    }
+
+    // A design file read straight from its text is the file read from the parsed text; text that
+    // is not JSON fails as JSON, a member of the wrong kind as a record.
+    void fileFromText()
+    {
+        const std::string text = R"({"name": "File", "lastModified": "2024-01-31T23:59:59Z",
+            "document": {"id": "0:0", "type": "CANVAS", "children": [
+                {"id": "0:1", "type": "component_set", "name": "Set", "fills": [
+                    {"type": "SOLID", "color": {"r": 1, "g": 0.5, "b": 0, "a": 1}}]},
+                {"children": [], "id": "0:2", "type": "CANVAS"}]},
+            "components": {"1:2": {"name": "Button"}, "1:3": {"name": "Old"},
+                           "1:3": {"name": "New"}},
+            "styles": {"S:1": {"key": "k", "name": "Primary", "style_type": "FILL"}},
+            "schemaVersion": 0, "unknown": [1, {"a": null}]})";
+        const FileResponse expected = FileResponse::fromJson(readJson(text));
+        const FileResponse file = FileResponse::fromText(text);
+        QVERIFY(file == expected);
+        QCOMPARE(file.toJson().dump(2), expected.toJson().dump(2));
+        QCOMPARE(file.components->size(), 2);
+        QCOMPARE(file.components->find("1:3")->name, QStringLiteral("New"));
+
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, FileResponse::fromText(R"({"name": "F",})"));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, FileResponse::fromText(R"({"name": "F"} x)"));
+        try {
+            FileResponse::fromText(R"({"name": 5})");
+            QFAIL("read");
+        } catch (const ReadError &error) {
+            QCOMPARE(error.message(), QString("\"name\" holds an integer where text is expected"));
+        }
     }
 };
 

@@ -107,10 +107,11 @@ private Q_SLOTS:
         settleProfile(page);
         QCOMPARE(page.phase(), ProfileLoginState::signedIn);
         QCOMPARE(page.nickname()->text(), QString("Ann"));
-        // A person without a picture shows the default one.
+        // A person without a picture shows the service's default one.
         auto *avatar = qobject_cast<ProfileAvatar *>(page.avatar());
         QVERIFY(avatar);
-        QCOMPARE(avatar->picture()->url(), PersonaAvatar::defaultAvatarUri());
+        QCOMPARE(avatar->picture()->url(), QUrl(f.service.baseUrl().toString() +
+                                                QStringLiteral("/images/Avatar_Default.gif")));
         QVERIFY(!page.emailField());
         await(page.logOut());
         QVERIFY(!client.isSignedIn());

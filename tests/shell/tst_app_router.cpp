@@ -1,5 +1,9 @@
+#include "framework/registry.h"
 #include "framework/route.h"
 #include "pages/login/login_page.h"
+#include "pages/placeholder/not_built_page.h"
+#include "pages/settings/settings_page_frame.h"
+#include "pages/settings/settings_top_bar.h"
 #include "router/app_router.h"
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
@@ -9,9 +13,17 @@
 #include "utils/corvane/services/services.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/app_container/app_container.h"
+#include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/text/styled_text.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
@@ -236,6 +248,136 @@ private Q_SLOTS:
                  QString("ChatChannelRouteArgs{type: 2, id: 7, uid: 91, key: k1}"));
         QCOMPARE(built[1].args, built[2].args);
         QCOMPARE(built[1].path, QString("/event/5001"));
+    }
+
+    // A route whose screen is missing still gets a page in the page frame with its title and
+    // a way back, never a bare view.
+    void everyRouteHasAPage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("unmapped");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("event") << "/event/12" << QString() << "Event";
+        QTest::newRow("invites") << "/invites" << QString() << "Invites";
+        QTest::newRow("toolbox") << "/toolbox" << QString() << "Toolbox";
+        QTest::newRow("tool") << "/toolbox/log_table" << QString() << "log_table";
+        QTest::newRow("no page in the map") << "/settings"
+                                            << "SettingsRoute"
+                                            << "SettingsRoute";
+    }
+    void everyRouteHasAPage()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, unmapped);
+        QFETCH(QString, title);
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        std::shared_ptr<AppRouter> router = makeAppRouter();
+        Navigator::setInstance(router);
+        router->setPage(QStringLiteral("ServicesRoute"), [](const Route &) { return new QWidget; });
+        if (!unmapped.isEmpty())
+            router->setPage(unmapped, {});
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router->view());
+        router->replacePath(QStringLiteral("/"));
+        router->pushPath(path);
+        auto *page = qobject_cast<NotBuiltPage *>(router->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->title(), title);
+        QVERIFY(page->findChild<AppContainer *>());
+        window.resize(640, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TitleBarIcon *back = page->frame()->topBar()->backButton();
+        QTRY_VERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(router->stack().size(), 1);
+        QCOMPARE(router->currentPath(), QString("/calendar"));
+    }
+
+    // Esc, Alt+Left, the Back key and the mouse's back button pop a page that lies over
+    // another; at the bottom of the stack, over a dialog and while a key repeats they do not,
+    // and an open menu closes before any page goes.
+    void backKeys_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("pagesAfter");
+        for (const char *way : {"esc", "alt+left", "back key", "mouse back"})
+            QTest::newRow(way) << way << "page" << 1;
+        QTest::newRow("plain left") << "left"
+                                    << "page" << 2;
+        QTest::newRow("shift+esc") << "shift+esc"
+                                   << "page" << 2;
+        QTest::newRow("repeated esc") << "repeated esc"
+                                      << "page" << 2;
+        QTest::newRow("bottom of the stack") << "esc"
+                                             << "root" << 1;
+        QTest::newRow("dialog open") << "esc"
+                                     << "dialog" << 2;
+        QTest::newRow("menu open") << "alt+left"
+                                   << "menu" << 2;
+    }
+    void backKeys()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, state);
+        QFETCH(int, pagesAfter);
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        MMenuController menu;
+        Registry::put<MMenuController>(&menu);
+        auto router = makeAppRouter();
+        router->setPage(QStringLiteral("ServicesRoute"), [](const Route &) { return new QWidget; });
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router->view());
+        window.resize(640, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        router->replacePath(QStringLiteral("/"));
+        if (state != QLatin1String("root"))
+            router->pushPath(QStringLiteral("/toolbox"));
+        QFuture<QVariant> dialog;
+        if (state == QLatin1String("dialog")) {
+            auto *card = new QWidget;
+            card->setFixedSize(200, 100);
+            dialog = DialogHost::open(router->currentPage(), card);
+            QTRY_VERIFY(DialogHost::of(&window)->topDialog());
+        }
+        if (state == QLatin1String("menu"))
+            menu.setValue(MenuType::avatar);
+        QWidget *target = router->currentPage()->findChild<StyledText *>();
+        if (!target)
+            target = router->currentPage();
+        if (way == QLatin1String("mouse back")) {
+            QTest::mousePress(target, Qt::BackButton);
+        } else {
+            Qt::Key key = Qt::Key_Escape;
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+            if (way == QLatin1String("alt+left") || way == QLatin1String("left"))
+                key = Qt::Key_Left;
+            if (way == QLatin1String("alt+left"))
+                modifiers = Qt::AltModifier;
+            if (way == QLatin1String("shift+esc"))
+                modifiers = Qt::ShiftModifier;
+            if (way == QLatin1String("back key"))
+                key = Qt::Key_Back;
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(),
+                            way == QLatin1String("repeated esc"));
+            QApplication::sendEvent(target, &press);
+        }
+        QCOMPARE(router->stack().size(), pagesAfter);
+        if (state == QLatin1String("menu"))
+            QCOMPARE(menu.value(), MenuType::none);
+        // Nothing more happens later either.
+        QTest::qWait(20);
+        QCOMPARE(router->stack().size(), pagesAfter);
     }
 
     void stackOperations()

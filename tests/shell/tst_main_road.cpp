@@ -49,22 +49,47 @@
 
 namespace {
 
+// Counts the painted frames of the window it watches.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // The whole client in its window, started as the application starts it.
 struct RunningClient
 {
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
     QPointer<MainApp> root;
 
-    void start()
+    // With `framesAtDatabase`: the number of frames the window had painted when the database
+    // was opened.
+    void start(int *framesAtDatabase = nullptr)
     {
         window->resize(800, 600);
-        auto steps = Startup::applicationSteps([this] {
+        auto steps = Startup::applicationSteps(*window, [this] {
             root = new MainApp(Settings::instance(), Corvane::instance(), window.get());
             auto *layout = new QVBoxLayout(window.get());
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(root);
-            window->showReady();
+            root->show();
         });
+        if (framesAtDatabase) {
+            auto *frames = new PaintCounter(window.get());
+            steps.openDatabase = [open = steps.openDatabase, frames, framesAtDatabase] {
+                *framesAtDatabase = frames->count;
+                open();
+            };
+        }
         await(Startup::run(std::move(steps)));
     }
     AppRouter &router() { return root->router(); }
@@ -134,7 +159,10 @@ private Q_SLOTS:
         SessionFixture f;
         scriptMainRoadService(f);
         auto client = std::make_unique<RunningClient>();
-        client->start();
+        // The window is on screen, painted, before the database opens.
+        int framesAtDatabase = 0;
+        client->start(&framesAtDatabase);
+        QVERIFY(framesAtDatabase > 0);
 
         // The sign-in page, its form after one turn.
         QCOMPARE(client->router().currentPath(), QString("/login"));
@@ -177,7 +205,9 @@ private Q_SLOTS:
         Corvane::destroyInstance();
         Services::resetInstance();
         client = std::make_unique<RunningClient>();
-        client->start();
+        framesAtDatabase = 0;
+        client->start(&framesAtDatabase);
+        QVERIFY(framesAtDatabase > 0);
         QVERIFY(Corvane::instance().isSignedIn());
         QCOMPARE(client->router().currentPath(), QString("/calendar"));
 

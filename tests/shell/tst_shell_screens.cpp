@@ -1,4 +1,5 @@
 #include "pages/login/login_page.h"
+#include "pages/placeholder/not_built_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/sign_out/sign_out_page.h"
 #include "support/process_state.h"
@@ -28,7 +29,8 @@ void settleLoginPage(LoginPage &page)
 } // namespace
 
 // Pictures of the shell's screens for a person to look at, light and dark: the sign-in form,
-// its error, signing in, signing out and a placeholder page.
+// its error, signing in, signing out, a placeholder page and the page of a route whose screen
+// is still to come.
 class TestShellScreens : public QObject
 {
     Q_OBJECT
@@ -93,6 +95,14 @@ private Q_SLOTS:
             page.show();
             QVERIFY(!ScreenCapture::save(page, QStringLiteral("placeholder_dashboard"), dark)
                          .isEmpty());
+        }
+        {
+            // A route whose screen is still to come.
+            NotBuiltPage page(QStringLiteral("Toolbox"));
+            ThemeManager::instance().addWindow(&page);
+            page.resize(shellScreenSize);
+            page.show();
+            QVERIFY(!ScreenCapture::save(page, QStringLiteral("not_built"), dark).isEmpty());
         }
     }
 };

@@ -8,6 +8,8 @@
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/persona_avatar.h"
+#include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/user_data.h"
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSet>
 #include <QTest>
 
 #include "test_registry.h"
@@ -79,6 +82,43 @@ private Q_SLOTS:
         std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(picture)));
         QTRY_VERIFY(reply->isFinished());
         QVERIFY(!QImage::fromData(reply->readAll()).isNull());
+    }
+
+    // Every author of the demo chat is a user of the demo team: the client knows each by name
+    // from its client database, with a last-online time.
+    void everyAuthorIsAPersonOfTheTeam()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        ClientDB *loader = ClientDB::held();
+        QVERIFY(loader);
+        await(loader->finishedLoading());
+        QTRY_VERIFY(loader->loadedAddress().has_value());
+        QSet<qint64> authors;
+        for (const Json &channel : demo.team().channels) {
+            for (const Json &message : channel["messages"])
+                authors.insert(message["poster"].get<qint64>());
+        }
+        QVERIFY(authors.size() >= 5);
+        for (const qint64 id : std::as_const(authors)) {
+            const Json person = demo.team().personById(id);
+            QVERIFY2(!person.is_null(), qPrintable(QString::number(id)));
+            QCOMPARE(person.value("type", 0), 1);
+            const auto known = Persona::shared(Json(id));
+            QTRY_VERIFY2(!known->name().startsWith(QLatin1String("Unknown")),
+                         qPrintable(known->name()));
+            QVERIFY(person.value("laston", qint64(0)) > 0);
+            // Asked for by id, the person comes with the same picture.
+            const auto team = PersonaAvatar::fromRecord(person).large;
+            QVERIFY(team && team->path().startsWith(QLatin1String("/images/people/")));
+            const auto details =
+                await(PersonaDetailsBatch::instance().schedule(QString::number(id)));
+            QVERIFY(details);
+            QCOMPARE(PersonaAvatar::fromRecord(*details).large, team);
+        }
     }
 
     // The demo chat is living state: the counts follow reads and posts, and the change poll's

@@ -16,12 +16,15 @@ class RecordingUrlOpener : public UrlOpener
 {
 public:
     QList<QUrl> opened;
+    // False: no browser takes what it is asked to open (none is installed); it is still
+    // recorded.
+    bool takes = true;
 
     bool canOpen(const QUrl &url) override { return url.isValid(); }
     QCoro::Task<bool> open(QUrl url) override
     {
         opened.append(url);
-        co_return true;
+        co_return takes;
     }
 
     static std::shared_ptr<RecordingUrlOpener> install()

@@ -70,6 +70,33 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << "";
     }
+    // Chat texts keep their lines: line breaks between words become "<br>", those inside a
+    // tag stay.
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("one line") << "plain"
+                                  << "plain";
+        QTest::newRow("two lines") << "first\nsecond"
+                                   << "first<br>second";
+        QTest::newRow("empty line between") << "a\n\nb"
+                                            << "a<br><br>b";
+        QTest::newRow("windows and old mac") << "a\r\nb\rc"
+                                             << "a<br>b<br>c";
+        QTest::newRow("escaped markup") << "&lt;b&gt;x&lt;/b&gt;\ny"
+                                        << "&lt;b&gt;x&lt;/b&gt;<br>y";
+        QTest::newRow("inside a tag") << "<a\nhref=\"x\">go</a>\nnext"
+                                      << "<a\nhref=\"x\">go</a><br>next";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void lineBreaks()
+    {
+        QFETCH(QString, text);
+        QTEST(HtmlText::withLineBreaks(text), "html");
+    }
+
     void plainText()
     {
         QFETCH(QString, html);

@@ -1,10 +1,13 @@
 #include "builtin_icon_list.h"
 
+#include "widgets/general/pictures/svg_corvane_icon_text.h"
 #include "widgets/svg/figma_svg_data.h"
 #include "widgets/svg/svg_renderer.h"
 
 #include "test_registry.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -423,6 +426,47 @@ private Q_SLOTS:
         QVERIFY(!anyPixelDrawn(image));
         QVERIFY(broken.sizeHint().isEmpty());
         QVERIFY(SvgPicture().toImage(QSizeF(10, 10), 1.0).isNull());
+    }
+
+    // The sign-in logo comes from the pictures drawn at build time, at the sizes the screens
+    // use; they are what the renderer draws, so the logo looks the same either way.
+    void logoDrawnAtBuildTime_data()
+    {
+        QTest::addColumn<double>("devicePixelRatio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("1.25x") << 1.25;
+        QTest::newRow("1.5x") << 1.5;
+        QTest::newRow("2x") << 2.0;
+    }
+
+    void logoDrawnAtBuildTime()
+    {
+        QFETCH(double, devicePixelRatio);
+        const SvgPicture &logo = SVGCorvaneIconText::logo();
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(logo.svg(), QCryptographicHash::Sha1).toHex());
+        QVERIFY(QFile::exists(QStringLiteral(":/prerendered/") + digest + QStringLiteral(".size")));
+        QCOMPARE(logo.intrinsicSize(), SvgRenderer::intrinsicSize(logo.svg()).value());
+
+        const QImage drawn = logo.toImage(logo.intrinsicSize(), devicePixelRatio);
+        QVERIFY(QFile::exists(QStringLiteral(":/prerendered/%1-%2x%3.png")
+                                  .arg(digest)
+                                  .arg(drawn.width())
+                                  .arg(drawn.height())));
+        const QImage rendered = SvgRenderer::render(logo.svg(), drawn.size());
+        QCOMPARE(drawn.format(), rendered.format());
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(rendered.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                for (const int shift : {0, 8, 16, 24})
+                    worst = std::max(
+                        worst, std::abs(int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff)));
+            }
+        }
+        // The file keeps colours without their coverage; putting it back may round by one.
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
     }
 
     // Not a check: a sheet of every built-in icon for a person to look at.

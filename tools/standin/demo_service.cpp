@@ -58,6 +58,23 @@ qint64 demoIdOf(const Json &value)
     return 0;
 }
 
+// A person as "persona.details" describes one: the nickname, the last-online time and the
+// picture in the service's parts (the small picture's address; the large one's folder, name and
+// extension), which name the same pictures as the person's record.
+Json demoDetailsOf(const Json &person)
+{
+    const std::string id = std::to_string(person.value("personaid", qint64(0)));
+    return Json{{"personaid", person["personaid"]},
+                {"nickname", person.value("nickname", std::string())},
+                {"imageurl", "/images/people/" + id + "-18x18.png"},
+                {"image-httppath", "/images/people/"},
+                {"image-checksum", id + "-80x80"},
+                {"image-ext", ".png"},
+                {"image-width", 80},
+                {"image-height", 80},
+                {"laston", person.value("laston", qint64(0))}};
+}
+
 // The service's default avatar: a grey head and shoulders on a light ground, as a PNG.
 QByteArray demoDefaultAvatar(int side)
 {
@@ -149,7 +166,7 @@ void DemoService::scriptPeople()
         for (const Json &id : ids.is_array() ? ids : Json::array({ids})) {
             const Json person = m_team.personById(demoIdOf(id));
             if (!person.is_null())
-                found.push_back(person);
+                found.push_back(demoDetailsOf(person));
         }
         return FakeReply::apiSuccess(found);
     });
@@ -272,8 +289,11 @@ void DemoService::scriptPictures()
 
 void DemoService::scriptWebPages()
 {
-    m_service.answerPath(QStringLiteral("/images/Avatar_Default.png"),
-                         FakeReply::text(demoDefaultAvatar(80), 200, "image/png"));
+    // The large default picture goes by two names: a person without any picture has the
+    // ".gif" one.
+    for (const char *path : {"/images/Avatar_Default.png", "/images/Avatar_Default.gif"})
+        m_service.answerPath(QLatin1String(path),
+                             FakeReply::text(demoDefaultAvatar(80), 200, "image/png"));
     m_service.answerPath(QStringLiteral("/images/Avatar_Default-18x18.gif"),
                          FakeReply::text(demoDefaultAvatar(18), 200, "image/png"));
     // A browser sent to the service lands on a plain page of the stand-in's.

@@ -50,18 +50,22 @@ Json DemoTeam::personByAddress(const QString &address) const
 
 DemoTeam DemoTeam::make(const QDateTime &now)
 {
+    return make(now, Crowd());
+}
+
+DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
+{
     DemoTeam team;
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const qint64 minute = 60 * 1000;
 
-    // Ann signs in; type 1 marks the users, 2 an agent.
+    // Ann signs in; type 1 marks the users. Every author of the demo chat is one of them.
     team.people = {
         demoPerson(17, "Ann", "Ann Smith", "Smith", 1, nowMs + 10 * minute),
         demoPerson(21, "Bo", "Bo Lindqvist", "Lindqvist", 1, nowMs + 10 * minute),
         demoPerson(22, "Carla", "Carla Diaz", "Diaz", 1, nowMs - 25 * minute),
         demoPerson(23, "Dev", "Dev Patel", "Patel", 1, nowMs - 3 * 60 * minute),
         demoPerson(24, "Erin", "Erin Okafor", "Okafor", 1, nowMs - 4 * 24 * 60 * minute),
-        demoPerson(30, "Build bot", "Build bot", "", 2, 0),
     };
 
     // Role 50 is a member's, 75 a lead's.
@@ -127,5 +131,6 @@ DemoTeam DemoTeam::make(const QDateTime &now)
     }
 
     team.makeChat(nowMs);
+    team.addCrowd(crowd, nowMs);
     return team;
 }

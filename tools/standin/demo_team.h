@@ -51,10 +51,24 @@ struct DemoTeam
     // other.
     Json personByAddress(const QString &address) const;
 
-    // The team as of `now` (the events fall on the days around it).
+    // More of everything, to measure the client with a large team: generated people (users
+    // named "User <n>", seen over the last weeks), projects (each with some of the people and the
+    // signed-in user), project channels (of the first projects) and messages per channel.
+    struct Crowd
+    {
+        int people = 0;
+        int projects = 0;
+        int channels = 0;
+        int messages = 0;
+    };
+
+    // The team as of `now` (the events fall on the days around it), with `crowd` added.
     static DemoTeam make(const QDateTime &now = QDateTime::currentDateTime());
+    static DemoTeam make(const QDateTime &now, const Crowd &crowd);
 
 private:
+    // The generated people, projects and channels (demo_team_crowd.cpp), after the chat.
+    void addCrowd(const Crowd &crowd, qint64 nowMs);
     // The chat channels and their conversations (demo_team_chat.cpp), after the events.
     void makeChat(qint64 nowMs);
 };

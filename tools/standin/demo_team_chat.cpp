@@ -131,7 +131,7 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
     const char *windows = "windows";
     const char *sms = "sms";
     const char *linux = "linux";
-    const qint64 ann = annId, bo = 21, carla = 22, dev = 23, erin = 24, bot = 30;
+    const qint64 ann = annId, bo = 21, carla = 22, dev = 23, erin = 24;
 
     QList<DemoChannelPlan> plans;
     plans.append(DemoChannelPlan{
@@ -158,7 +158,7 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
             {carla, "The east pier looks worse than we thought. Corrosion on two bearings."},
             {ann, "How much does that change the schedule?", 0, "", "", ann, windows},
             {carla, "Maybe a week if we can get the bearings in time."},
-            {bot, "Nightly model check finished: 3 warnings, 0 errors."},
+            {dev, "Nightly model check: 3 warnings, 0 errors."},
             {erin, "Council asked whether the footpath can stay open during works."},
             {bo, "Half of it, with a barrier. I'll sketch it."},
             {bo,
@@ -169,7 +169,7 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
             {dev, "Permit application for the night closures is drafted.", 2, "permits"},
             {ann, "I'll review it this afternoon.", 0, "", "follow-up", 0, windows},
             {carla, "Reminder: the design review moved to 16:00 today."},
-            {bot, "Nightly model check finished: 1 warning, 0 errors."},
+            {dev, "Nightly model check: 1 warning, 0 errors."},
             {bo, "Crane company wants a deposit before they hold the slot.", 1, "budget"},
             {ann, "How big a deposit?", 0, "", "", 0, windows},
             {bo, "Ten percent of the hire."},
@@ -180,7 +180,7 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
             {bo, "Excellent, one less thing."},
             {dev, "Who signs the delivery note on site?", 0, "", "", dev},
             {carla, "The site manager, or me if he is out."},
-            {bot, "Nightly model check finished: 0 warnings, 0 errors."},
+            {dev, "Nightly model check: 0 warnings, 0 errors, all clear."},
             {bo,
              "Photos of the west pier for comparison: "
              "<a href=\"https://files.demo.corvane.test/harbour/west-pier.jpg\">"

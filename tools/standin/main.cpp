@@ -2,11 +2,15 @@
 // 127.0.0.1 so that the client can be run and walked by hand without the real service, and
 // the design service (HTTP/2 on TLS) on a port of its own.
 //
-//   corvane-standin [--port N] [--address-file FILE]
+//   corvane-standin [--port N] [--port-file FILE] [--address-file FILE]
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
+//                   [--people N] [--projects N] [--channels N] [--messages N]
 //
-// It prints its addresses, the demo sign-in, the design token and a design file address, and
-// runs until it is stopped.
+// The last four numbers add a large generated team to the demo one (to measure the client with
+// many people, projects and long channels). It prints its addresses, the demo sign-in, the design
+// token and a design file address, and runs until it is stopped. With a port file it listens on
+// the port it used the last time, when that is free: the addresses the client keeps of the demo
+// team's pictures carry the port, and stay good across restarts.
 
 #include "demo_figma.h"
 #include "demo_service.h"
@@ -18,6 +22,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char *argv[])
@@ -36,6 +41,11 @@ int main(int argc, char *argv[])
         QStringLiteral("address-file"),
         QStringLiteral("Write the service's address to this file once it listens."),
         QStringLiteral("file"));
+    const QCommandLineOption portFileOption(
+        QStringLiteral("port-file"),
+        QStringLiteral("Listen on the port this file names when it is free, and keep the port "
+                       "used in it."),
+        QStringLiteral("file"));
     const QCommandLineOption figmaPortOption(
         QStringLiteral("figma-port"), QStringLiteral("Port of the design service (0: a free one)."),
         QStringLiteral("port"), QStringLiteral("0"));
@@ -48,11 +58,43 @@ int main(int argc, char *argv[])
         QStringLiteral("Write the design service's certificate (PEM) to this file."),
         QStringLiteral("file"));
     parser.addOption(portOption);
+    parser.addOption(portFileOption);
     parser.addOption(addressOption);
     parser.addOption(figmaPortOption);
     parser.addOption(figmaAddressOption);
     parser.addOption(figmaCaOption);
+    const QCommandLineOption peopleOption(
+        QStringLiteral("people"), QStringLiteral("Generated people to add to the demo team."),
+        QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption projectsOption(QStringLiteral("projects"),
+                                            QStringLiteral("Generated projects to add."),
+                                            QStringLiteral("count"), QStringLiteral("0"));
+    const QCommandLineOption channelsOption(
+        QStringLiteral("channels"),
+        QStringLiteral("Chat channels of the first generated projects."), QStringLiteral("count"),
+        QStringLiteral("0"));
+    const QCommandLineOption messagesOption(QStringLiteral("messages"),
+                                            QStringLiteral("Messages in each generated channel."),
+                                            QStringLiteral("count"), QStringLiteral("0"));
+    for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption})
+        parser.addOption(*option);
     parser.process(app);
+
+    DemoTeam::Crowd crowd;
+    const std::pair<const QCommandLineOption *, int *> counts[] = {
+        {&peopleOption, &crowd.people},
+        {&projectsOption, &crowd.projects},
+        {&channelsOption, &crowd.channels},
+        {&messagesOption, &crowd.messages}};
+    for (const auto &[option, count] : counts) {
+        bool ok = false;
+        *count = parser.value(*option).toInt(&ok);
+        if (!ok || *count < 0 || *count > 1000000) {
+            std::fprintf(stderr, "corvane-standin: not a count: %s\n",
+                         qPrintable(parser.value(*option)));
+            return 2;
+        }
+    }
 
     const auto portOf = [&parser](const QCommandLineOption &option) -> std::optional<quint16> {
         bool ok = false;
@@ -69,11 +111,30 @@ int main(int argc, char *argv[])
     if (!port || !figmaPort)
         return 2;
 
-    FakeService service(nullptr, *port);
+    // The port of the last run, when it is free.
+    std::unique_ptr<FakeService> listening;
+    const QString portFile = parser.value(portFileOption);
+    if (*port == 0 && !portFile.isEmpty()) {
+        QFile kept(portFile);
+        const uint keptPort = kept.open(QIODevice::ReadOnly)
+                                  ? QString::fromLatin1(kept.readAll()).trimmed().toUInt()
+                                  : 0;
+        if (keptPort > 0 && keptPort <= 65535) {
+            listening = std::make_unique<FakeService>(nullptr, quint16(keptPort));
+            if (!listening->isListening()) {
+                std::fprintf(stderr, "corvane-standin: port %u is taken, using another\n",
+                             keptPort);
+                listening.reset();
+            }
+        }
+    }
+    if (!listening)
+        listening = std::make_unique<FakeService>(nullptr, *port);
+    FakeService &service = *listening;
     FakeService design(nullptr, *figmaPort, FakeService::Protocol::http2);
     if (!service.isListening() || !design.isListening())
         return 1;
-    DemoService demo(service, DemoTeam::make());
+    DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
     DemoFigma figma(design, service);
     figma.scriptAll();
@@ -92,7 +153,8 @@ int main(int argc, char *argv[])
                      qPrintable(parser.value(option)));
         return false;
     };
-    if (!writeFile(figmaCaOption, design.certificate().toPem()) ||
+    if (!writeFile(portFileOption, QByteArray::number(service.port()) + '\n') ||
+        !writeFile(figmaCaOption, design.certificate().toPem()) ||
         !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
         !writeFile(addressOption, address.toUtf8() + '\n'))
         return 1;

@@ -7,11 +7,11 @@
 #include "widgets/general/busy/circular_busy.h"
 #include "widgets/general/layout/variable_container.h"
 #include "widgets/general/layout/variable_container_controller.h"
+#include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
 #include "widgets/general/text/styled_text.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -41,11 +41,9 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_area->setWidget(m_column);
-    // The column is exactly as tall as its rows at the list's width (see `fitColumn`), so few
-    // rows stand at the top and many scroll to the newest without room left below it.
-    m_area->setWidgetResizable(false);
-    m_column->installEventFilter(this);
-    m_area->viewport()->installEventFilter(this);
+    // The column is exactly as tall as its rows at the list's width, so few rows stand at the
+    // top and many scroll to the newest without room left below it.
+    ColumnFit::install(m_area);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The page's background shows through.
@@ -77,23 +75,6 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
             [this, bar](int value) { m_stickToNewest = value >= bar->maximum(); });
     if (m_channel)
         watcher().watch(m_channel.data());
-}
-
-bool ChatMessageList::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_column && event->type() == QEvent::LayoutRequest) ||
-        (watched == m_area->viewport() && event->type() == QEvent::Resize))
-        fitColumn();
-    return WatchingWidget::eventFilter(watched, event);
-}
-
-void ChatMessageList::fitColumn()
-{
-    const int w = m_area->viewport()->width();
-    const int h = m_rows->hasHeightForWidth() ? m_rows->totalHeightForWidth(w)
-                                              : m_rows->totalSizeHint().height();
-    if (m_column->size() != QSize(w, h))
-        m_column->resize(w, h);
 }
 
 void ChatMessageList::pulled()

@@ -50,11 +50,9 @@ public:
 
 protected:
     void refresh() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scrollRangeChanged(int min, int max);
-    void fitColumn();
     void pulled();
 
     QSharedPointer<ChatChannel> m_channel;

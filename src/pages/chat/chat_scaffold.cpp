@@ -15,6 +15,7 @@
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/chat/chat_input_controller.h"
 
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/general/busy/loading_page_spinner.h"
 #include "widgets/general/chat/chat_input_line.h"
@@ -22,8 +23,10 @@
 #include "widgets/general/layout/variable_container_controller.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/back_event.h"
 #include <QTextEdit>
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPainter>
@@ -107,6 +110,8 @@ ChatScaffold::ChatScaffold(ChatPageController *controller, ChatInputController *
         m_body);
     m_drawer = new ChatDrawerHost(m_body, new ChatOptionsMenu);
     m_body->installEventFilter(this);
+    // Esc and the other ways back close an open menu before they leave the page.
+    qApp->installEventFilter(this);
 
     AppContainer::Options frame;
     frame.onTap = [self] {
@@ -126,6 +131,7 @@ ChatScaffold::ChatScaffold(ChatPageController *controller, ChatInputController *
 
 ChatScaffold::~ChatScaffold()
 {
+    qApp->removeEventFilter(this);
     m_lifeline.end();
 }
 
@@ -241,11 +247,29 @@ void ChatScaffold::buildChannelViews()
 
 bool ChatScaffold::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_body && event->type() == QEvent::Resize)
-        layOutBody();
-    if (watched == m_inputLine && event->type() == QEvent::LayoutRequest)
+    if (BackEvent::is(event) && closesMenu(watched)) {
+        event->accept();
+        return true;
+    }
+    // The body lays its parts out by hand. A part whose preferred size changed (the input
+    // line grows with each line typed) asks its parent for a new layout: the body hears it
+    // as a layout request and places the parts anew.
+    if (watched == m_body &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         layOutBody();
     return WatchingWidget::eventFilter(watched, event);
+}
+
+bool ChatScaffold::closesMenu(QObject *watched)
+{
+    if (!m_controller || m_controller->menu() == ChatPageMenu::none || !isVisible() ||
+        !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != window())
+        return false;
+    // Esc in a dialog is the dialog's.
+    if (const DialogHost *host = DialogHost::of(this); host && host->topDialog())
+        return false;
+    m_controller->setMenu(ChatPageMenu::none);
+    return true;
 }
 
 void ChatScaffold::layOutBody()

@@ -105,6 +105,8 @@ protected:
 private:
     ProjectBox *makeTitle(const QColor &color) const;
     void layOutBody();
+    // Closes the open menu for a way back that reaches `watched` in this page's window.
+    bool closesMenu(QObject *watched);
     void showNote(const QString &text);
     void buildChannelViews();
 

@@ -15,6 +15,7 @@
 #include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
+#include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
 #include "widgets/icon_resolver.h"
@@ -37,6 +38,15 @@ bool chatOverviewSameAuthor(const ChatModeRow &a, const ChatModeRow &b)
     const auto one = a.message->persona();
     const auto two = b.message->persona();
     return one && two && one == two;
+}
+
+// Whether two lists show the same rows: the same channels and messages in the same order.
+bool chatOverviewSameRows(const QList<ChatModeRow> &a, const QList<ChatModeRow> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ChatModeRow &one, const ChatModeRow &two) {
+                          return one.channel == two.channel && one.message == two.message;
+                      });
 }
 
 QString chatQuickViewText(ChatServiceMode mode)
@@ -67,7 +77,8 @@ ChatServicePage::ChatServicePage(QWidget *parent)
     m_rowsLayout->setSpacing(0);
     m_area->setObjectName(QStringLiteral("listview"));
     m_area->setWidget(m_column);
-    m_area->setWidgetResizable(true);
+    // The list ends at its last row.
+    ColumnFit::install(m_area);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->viewport()->setAutoFillBackground(false);
@@ -188,12 +199,19 @@ void ChatServicePage::buildRows()
     ChatServiceController &controller = ChatServiceController::instance();
     const ChatServiceMode mode = controller.mode();
     const std::optional<QList<ChatModeRow>> rows = controller.info().getList();
+    const QList<ChatModeRow> list = rows.value_or(QList<ChatModeRow>());
+    // The page refreshes for many reasons (the bars roll with every step of a drag); rows that
+    // still show the same messages stay, so a row under the pointer is never pulled away in
+    // the middle of a drag. Each row follows its own message.
+    if (m_builtMode == mode && chatOverviewSameRows(m_builtRows, list) && !anyRowGone())
+        return;
+    m_builtMode = mode;
+    m_builtRows = list;
 
     while (QLayoutItem *item = m_rowsLayout->takeAt(0))
         delete item;
     qDeleteAll(m_rowViews);
     m_rowViews.clear();
-    const QList<ChatModeRow> list = rows.value_or(QList<ChatModeRow>());
     for (qsizetype i = 0; i < list.size(); ++i) {
         const ChatModeRow &row = list[i];
         if (row.isHeader()) {
@@ -214,7 +232,19 @@ void ChatServicePage::buildRows()
         m_rowViews << view;
         m_rowsLayout->addWidget(view);
     }
-    m_rowsLayout->addStretch(1);
+}
+
+bool ChatServicePage::anyRowGone() const
+{
+    // A row swiped away (or gone) is built anew, also when its message is listed again after
+    // the service refused the change.
+    for (ChatMessageRow *row : messageRows()) {
+        const SwipeRow *swipe = row->swipeRow();
+        if (swipe &&
+            (swipe->state() == SwipeRow::State::swiped || swipe->state() == SwipeRow::State::gone))
+            return true;
+    }
+    return false;
 }
 
 QList<ChatMessageRow *> ChatServicePage::messageRows() const

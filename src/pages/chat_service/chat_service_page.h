@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/chat_service/chat_service_bar.h"
+#include "utils/corvane/chat/chat_mode_row.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/view/watching_widget.h"
@@ -56,6 +57,7 @@ private:
     void start();
     void end();
     void buildRows();
+    bool anyRowGone() const;
     void projectFilterChanged();
 
     QPointer<MMenuController> m_menu;
@@ -66,6 +68,9 @@ private:
     QVBoxLayout *m_rowsLayout;
     DragAxisLock *m_lock;
     QList<QWidget *> m_rowViews;
+    // What the rows were built from.
+    ChatServiceMode m_builtMode = ChatServiceMode::unknown;
+    QList<ChatModeRow> m_builtRows;
     QMetaObject::Connection m_filterListener;
     bool m_started = false;
     bool m_firstBuild = false;

@@ -2,12 +2,15 @@
 
 #include "framework/theme_data.h"
 #include "widgets/color_role.h"
-
-#include "widgets/svg/svg_picture.h"
 #include "widgets/view/input_decoration.h"
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
 
 void decorateSignInField(QLineEdit *field, const ThemeData &theme)
 {
@@ -22,14 +25,30 @@ void decorateSignInField(QLineEdit *field, const ThemeData &theme)
 
 QIcon signInEyeIcon(bool crossed, const QColor &color, double devicePixelRatio)
 {
-    QString svg = QStringLiteral(
-        "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>"
-        "<path fill='%1' d='M12 5C7 5 2.7 8.1 1 12.5 2.7 16.9 7 20 12 20s9.3-3.1 11-7.5C21.3 8.1 "
-        "17 5 12 5zm0 12.5a5 5 0 1 1 0-10 5 5 0 0 1 0 10zm0-8a3 3 0 1 0 0 6 3 3 0 0 0 0-6z'/>");
-    if (crossed)
-        svg += QStringLiteral("<path stroke='%1' stroke-width='2' stroke-linecap='round' "
-                              "d='M3.5 3.5l17 17'/>");
-    svg += QStringLiteral("</svg>");
-    const SvgPicture picture(svg.arg(color.name(QColor::HexRgb)).toUtf8());
-    return QIcon(picture.pixmap(QSizeF(24, 24), devicePixelRatio));
+    // Drawn with the painter rather than as an SVG picture: the sign-in screen is the first
+    // screen of a start, and an SVG would load the picture library before it can show.
+    constexpr double side = 24;
+    QPixmap pixmap(
+        QSize(int(std::ceil(side * devicePixelRatio)), int(std::ceil(side * devicePixelRatio))));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The eye: its outline around a ring and the pupil, on a 24 x 24 grid.
+    QPainterPath eye;
+    eye.moveTo(12, 5);
+    eye.cubicTo(7, 5, 2.7, 8.1, 1, 12.5);
+    eye.cubicTo(2.7, 16.9, 7, 20, 12, 20);
+    eye.cubicTo(17, 20, 21.3, 16.9, 23, 12.5);
+    eye.cubicTo(21.3, 8.1, 17, 5, 12, 5);
+    eye.closeSubpath();
+    eye.addEllipse(QPointF(12, 12.5), 5, 5);
+    eye.addEllipse(QPointF(12, 12.5), 3, 3);
+    painter.fillPath(eye, color);
+    if (crossed) {
+        painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+    }
+    painter.end();
+    return QIcon(pixmap);
 }

@@ -28,6 +28,7 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/back_event.h"
 #include "widgets/view/provider.h"
 
 #include <QApplication>
@@ -394,15 +395,7 @@ void ServicesPage::layOutBody()
 
 bool ServicesPage::isBackEvent(QObject *watched, QEvent *event) const
 {
-    bool backEvent = false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        backEvent = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back ||
-                    (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        backEvent = static_cast<QMouseEvent *>(event)->button() == Qt::BackButton;
-    }
-    if (!backEvent || !isVisible())
+    if (!BackEvent::is(event) || !isVisible())
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
     if (!target)

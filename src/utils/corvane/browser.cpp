@@ -5,13 +5,16 @@
 
 #include <QUrl>
 
-QCoro::Task<> Browser::open(QString address)
+QCoro::Task<Browser::Result> Browser::open(QString address)
 {
     const QString scheme = QUrl(address).scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        co_return;
+        co_return Result::notWeb;
     const QUrl url(Corvane::instance().redirectUrl(address));
     const auto opener = UrlOpener::instance();
-    if (url.isValid() && opener->canOpen(url))
-        co_await opener->open(url);
+    if (!url.isValid())
+        co_return Result::notWeb;
+    if (!opener->canOpen(url))
+        co_return Result::noBrowser;
+    co_return co_await opener->open(url) ? Result::opened : Result::noBrowser;
 }

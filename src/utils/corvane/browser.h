@@ -8,6 +8,13 @@
 class Browser
 {
 public:
-    // Does nothing for other schemes or when the platform cannot open the address.
-    static QCoro::Task<> open(QString address);
+    enum class Result {
+        opened,
+        // Not a web address: nothing was asked.
+        notWeb,
+        // No browser took the address (none installed, say); the caller tells the user.
+        noBrowser,
+    };
+
+    static QCoro::Task<Result> open(QString address);
 };

@@ -7,6 +7,7 @@
 #include "framework/owned_sleep.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/card_prefs.h"
+#include "utils/corvane/client_db_person_reader.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
@@ -325,9 +326,11 @@ QCoro::Task<> ClientDB::download(QString address)
 
 namespace {
 
-// A person line as read: its record, or why it could not be read.
+// A person line as read: straight into its record when the line is plain, else its parsed
+// object, or why it could not be read.
 struct ClientDbPersonLine
 {
+    std::optional<ClientDbPersonReader::Person> person;
     Json record;
     std::string failure;
     QRegularExpressionMatch match;
@@ -343,7 +346,7 @@ struct ClientDbLines
 
 // Reads the project and person lines of a script: pure work, so a script of megabytes is read
 // on a worker thread.
-ClientDbLines readClientDbLines(const QString &text)
+ClientDbLines readClientDbLines(const QString &text, qint64 batchTime)
 {
     ClientDbLines lines;
     const QRegularExpression::MatchOptions matchOptions =
@@ -364,11 +367,20 @@ ClientDbLines readClientDbLines(const QString &text)
             lines.projectErrors.push_back(lineError(error.what(), "projectid", m));
         }
     }
+    // Room for a person on every line, made once rather than grown step by step.
+    lines.people.reserve(std::size_t(text.count(u'\n') + 1));
+    QByteArray object;
     auto personLines = ClientDB::personPattern().globalMatch(
         text, 0, QRegularExpression::NormalMatch, matchOptions);
     while (personLines.hasNext()) {
-        ClientDbPersonLine line;
+        ClientDbPersonLine &line = lines.people.emplace_back();
         line.match = personLines.next();
+        object = line.match.capturedView(2).toUtf8();
+        line.person = ClientDbPersonReader::read(
+            std::string_view(object.constData(), std::size_t(object.size())), batchTime);
+        if (line.person)
+            continue;
+        // The full reading, for a line that is not plain: the same record or error.
         try {
             line.record = parseLineObject(line.match);
             if (!line.record.contains("personaid") || line.record["personaid"].is_null())
@@ -377,7 +389,6 @@ ClientDbLines readClientDbLines(const QString &text)
         } catch (const std::exception &error) {
             line.failure = error.what();
         }
-        lines.people.push_back(std::move(line));
     }
     return lines;
 }
@@ -387,7 +398,9 @@ ClientDbLines readClientDbLines(const QString &text)
 QCoro::Task<Json> ClientDB::process(QString text, Json info)
 {
     const auto alive = m_lifeline.guard();
-    ClientDbLines lines = co_await offThread([text] { return readClientDbLines(text); });
+    const qint64 batchTime = QDateTime::currentMSecsSinceEpoch();
+    ClientDbLines lines =
+        co_await offThread([text, batchTime] { return readClientDbLines(text, batchTime); });
     if (!alive || m_disposed)
         throw CorvaneException(QStringLiteral("The client database loader was disposed"));
 
@@ -407,27 +420,37 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     clientDbNote(
         QStringLiteral("  ClientDB: Found %1 projects").arg(info["projectCount"].get<qint64>()));
 
-    const qint64 batchTime = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer clock;
     clock.start();
     qint64 deadline = timing().peopleSlice.count();
     int count = 0;
+    Item::reserve(Persona::typeName(), qsizetype(lines.people.size()));
+    Persona::reserveLastOnOrder(qsizetype(lines.people.size()));
     for (ClientDbPersonLine &line : lines.people) {
         try {
-            if (!line.failure.empty())
-                throw AnswerError(QString::fromStdString(line.failure));
-            Json &record = line.record;
-            record["ts"] = batchTime;
-            record["version"] = 1;
-            record["cdb"] = true;
-            const auto persona = Persona::shared(record["personaid"], record);
+            QSharedPointer<Persona> persona;
+            bool lastOnGiven = false;
+            if (line.person) {
+                persona = Persona::ofKey(Item::fixId(line.person->id));
+                persona->loadRecord(line.person->record);
+                lastOnGiven = line.person->record.lastOnMsecs.has_value();
+            } else {
+                if (!line.failure.empty())
+                    throw AnswerError(QString::fromStdString(line.failure));
+                Json &record = line.record;
+                record["ts"] = batchTime;
+                record["version"] = 1;
+                record["cdb"] = true;
+                persona = Persona::shared(record["personaid"], record);
+                const auto laston = record.find("laston");
+                lastOnGiven = laston != record.end() && laston->is_number();
+            }
             if (m_storePeople) {
                 detached(persona->saveToDatabase(),
                          QStringLiteral("Saving persona ") + persona->id());
                 // The person's last-online time is kept with the person. Only the instant is
                 // stored: a time in UTC spares the time-zone lookup of a local one.
-                const auto laston = record.find("laston");
-                if (laston != record.end() && laston->is_number())
+                if (lastOnGiven)
                     LastOnQueue::shared().add(persona->id(), QDateTime::fromMSecsSinceEpoch(
                                                                  persona->lastOnMsecs(), Qt::UTC));
             }

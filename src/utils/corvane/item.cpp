@@ -70,6 +70,14 @@ void Item::setTs(const std::optional<QDateTime> &ts)
     m_tsMsecs = ts ? std::optional(ts->toMSecsSinceEpoch()) : std::nullopt;
 }
 
+void Item::reserve(const QString &type, qsizetype count)
+{
+    auto &r = registries();
+    r.all.reserve(r.all.size() + count);
+    auto &group = r.groups[type];
+    group.reserve(group.size() + count);
+}
+
 void Item::clear()
 {
     auto &r = registries();

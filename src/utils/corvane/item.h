@@ -87,6 +87,9 @@ public:
     static const QHash<QString, Registry> &groups();
     static Registry group(const QString &type);
 
+    // Makes room for this many more objects of a type (a batch about to be read).
+    static void reserve(const QString &type, qsizetype count);
+
     // Empties the registry and every group (the groups stay), then asks the days and the
     // calendar events to drop theirs (`registrySignals()`).
     static void clear();

@@ -11,6 +11,7 @@
 #include "utils/corvane/people_commands.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/persona_record.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Keys are string views: a lookup by C string measures the key and compares it with every
-// member, and the client database reads fifty thousand records at once.
-constexpr std::string_view kTextKeys[] = {"nickname"sv, "fullname"sv, "lastname"sv, "avatar"sv,
-                                          "url"sv,      "surl"sv,     "ext"sv};
-
 // The member of a record under a key, none when it is missing or null.
 const Json *memberOf(const Json &record, std::string_view key)
 {
@@ -38,55 +34,6 @@ const Json *memberOf(const Json &record, std::string_view key)
 bool isAbsent(const Json &record, std::string_view key)
 {
     return !memberOf(record, key);
-}
-
-std::optional<QString> textOf(const Json &record, std::string_view key)
-{
-    const Json *value = memberOf(record, key);
-    if (!value)
-        return std::nullopt;
-    return fromStd(value->get_ref<const std::string &>());
-}
-
-[[noreturn]] void refuse(std::string_view key)
-{
-    throw AnswerError(QStringLiteral("Persona record: unexpected value of \"%1\"")
-                          .arg(QLatin1String(key.data(), qsizetype(key.size()))),
-                      QString::fromUtf8(key.data(), qsizetype(key.size())));
-}
-
-// The record time in milliseconds since the epoch: an integer of milliseconds, a tagged
-// date-time, or now when missing.
-qint64 recordTime(const Json &record)
-{
-    const Json *ts = memberOf(record, "ts"sv);
-    if (!ts)
-        return QDateTime::currentMSecsSinceEpoch();
-    if (ts->is_number_integer())
-        return ts->get<qint64>();
-    if (ts->is_object() && ts->value("_c_", Json()) == "DateTime" && ts->contains("v") &&
-        (*ts)["v"].is_number_integer())
-        return (*ts)["v"].get<qint64>();
-    refuse("ts"sv);
-}
-
-// Everything loadData reads must be of its kind before anything is applied.
-void checkRecord(const Json &record)
-{
-    if (!record.is_object())
-        throw AnswerError(QStringLiteral("Persona record: not a map"));
-    for (const std::string_view key : kTextKeys) {
-        if (const Json *value = memberOf(record, key); value && !value->is_string())
-            refuse(key);
-    }
-    if (const Json *cdb = memberOf(record, "cdb"sv); cdb && !cdb->is_boolean())
-        refuse("cdb"sv);
-    for (const std::string_view key : {"w"sv, "h"sv}) {
-        if (const Json *value = memberOf(record, key); value && !value->is_number())
-            refuse(key);
-    }
-    if (const Json *type = memberOf(record, "type"sv); type && !type->is_number_integer())
-        refuse("type"sv);
 }
 
 template <typename T> bool assign(T &field, T value)
@@ -199,35 +146,32 @@ QCoro::Task<bool> Persona::runLoad()
 
 bool Persona::loadData(const Json &record, bool force)
 {
-    checkRecord(record);
-    const qint64 time = recordTime(record);
+    return loadRecord(PersonaRecord::fromJson(record), force);
+}
+
+bool Persona::loadRecord(const PersonaRecord &record, bool force)
+{
     if (!force) {
-        if (const Json *version = memberOf(record, "version"sv); !version || *version != 1)
+        if (!record.versionOne)
             return false;
-        if (tsMsecs() && time <= *tsMsecs())
+        if (tsMsecs() && record.time <= *tsMsecs())
             return false;
     }
-    setTsMsecs(time);
+    setTsMsecs(record.time);
 
     bool changed = false;
-    const Json *cdb = memberOf(record, "cdb"sv);
-    changed |= assign(m_cdb, cdb && cdb->get<bool>());
-    changed |= assign(m_fullname, textOf(record, "fullname"sv));
-    changed |= assign(m_lastname, textOf(record, "lastname"sv));
-    changed |= assign(m_nickname, textOf(record, "nickname"sv));
+    changed |= assign(m_cdb, record.cdb);
+    changed |= assign(m_fullname, record.fullname);
+    changed |= assign(m_lastname, record.lastname);
+    changed |= assign(m_nickname, record.nickname);
+    changed |= assign(m_w, record.w);
+    changed |= assign(m_h, record.h);
+    if (record.lastOnMsecs)
+        changed |= setLastOnMsecs(*record.lastOnMsecs);
 
-    const Json *w = memberOf(record, "w"sv);
-    changed |= assign(m_w, w ? *w : Json());
-    const Json *h = memberOf(record, "h"sv);
-    changed |= assign(m_h, h ? *h : Json());
+    changed |= takeAvatarSource(record.avatar, !changed);
 
-    if (const Json *laston = memberOf(record, "laston"sv); laston && laston->is_number())
-        changed |= setLastOnMsecs(static_cast<qint64>(laston->get<double>()));
-
-    changed |= takeAvatarSource(PersonaAvatar::Source::fromRecord(record), !changed);
-
-    const Json *typeCode = memberOf(record, "type"sv);
-    PersonaType type = PersonaTypes::fromValue(typeCode ? typeCode->get<qint64>() : 0);
+    PersonaType type = PersonaTypes::fromValue(record.typeCode);
     if (type == PersonaType::unknown && largeAvatar() &&
         largeAvatar()->toString().contains(QLatin1String("/Avatar-Email")))
         type = PersonaType::email;
@@ -274,6 +218,10 @@ Json Persona::rawData() const
     const auto address = [](const std::optional<QUrl> &url) {
         return url ? Json(toStd(orNull(url))) : Json();
     };
+    // Worked out for the write and not kept: most people stored are never shown.
+    const PersonaAvatar pictures = m_avatar         ? *m_avatar
+                                   : m_avatarSource ? PersonaAvatar::fromSource(*m_avatarSource)
+                                                    : PersonaAvatar();
     Json data = Json::object();
     data["version"] = 1;
     data["ts"] = QDateTime::currentMSecsSinceEpoch();
@@ -281,8 +229,8 @@ Json Persona::rawData() const
     data["nickname"] = text(m_nickname);
     data["fullname"] = text(m_fullname);
     data["lastname"] = text(m_lastname);
-    data["surl"] = address(smallAvatar());
-    data["url"] = address(largeAvatar());
+    data["surl"] = address(pictures.small);
+    data["url"] = address(pictures.large);
     data["type"] = PersonaTypes::value(m_personaType.value_or(PersonaType::unknown));
     data["w"] = m_w;
     data["h"] = m_h;

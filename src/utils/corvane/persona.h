@@ -23,6 +23,7 @@
 #include <optional>
 
 class PersonaTimeNotifier;
+struct PersonaRecord;
 
 // A person known to the service: a user, an agent, an invitee or an e-mail contact. There is
 // one shared object per identifier (`Persona::shared`); views listen to it. Its data comes from
@@ -60,6 +61,8 @@ public:
     // AnswerError for a record with values of the wrong kind, before changing
     // anything.
     bool loadData(const Json &record, bool force = false);
+    // The same with a record read and checked already.
+    bool loadRecord(const PersonaRecord &record, bool force = false);
 
     // The stored form: version, the time of writing, the names, the two avatar addresses, the
     // type code and the picture size.
@@ -116,17 +119,18 @@ public:
     // time moved.
     bool setLastOn(const QDateTime &time, bool save = false);
     bool setLastOnMsecs(qint64 msecs, bool save = false);
-    // The sort key of the last-online order: the time as zero-padded milliseconds, a blank and
-    // the identifier.
-    const QString &lastOnKey() const;
 
     // Every person, the one seen most recently first (equal times: greater identifier text
     // first). Kept for the process; emptied at sign-out.
     static QList<QSharedPointer<Persona>> lastOnList();
+    // Makes room in the last-online order for this many people (a client database about to be
+    // read).
+    static void reserveLastOnOrder(qsizetype people);
     // Fires whenever a person's last-online time moves.
     static ChangeNotifier &lastOnNotifier();
     // The latest last-online time known (a day ago at first); only ever moves later.
     static QDateTime lastOnLatest();
+    static qint64 lastOnLatestMsecs();
     static void setLastOnLatest(const QDateTime &time);
     // The people of the avatar grid: the last-online order without the signed-in user, or the
     // members of the filtered project. Throws std::logic_error while nobody is signed in.
@@ -209,7 +213,6 @@ private:
     bool m_online = false;
     QTimer *m_offlineCheck = nullptr;
     PersonaTimeNotifier *m_timeNotifier = nullptr;
-    mutable QString m_lastOnKey;
     // The last load and its answer, kept until a forced load starts anew.
     SharedRun<bool> m_load{SharedRun<bool>::Keep::result};
     Lifeline m_lifeline; // last: ends before the other members go

@@ -62,12 +62,16 @@ const QRegularExpression &rxAroundName(QRegularExpression &kept, QString &keptNa
 }
 
 // Names taken as they come, so their dots match any character, as the server's own links do.
+// A service reached on a port of its own (a local one, say) names its pictures with the port:
+// the addresses the client stored of them are read back to their paths as well.
 const QRegularExpression &rxBase()
 {
     static QRegularExpression kept;
     static QString keptName;
-    return rxAroundName(kept, keptName, withoutWww(ServiceConfig::domain()),
-                        QStringLiteral("^(http[s]?:\\/\\/(?:www\\.)?"),
+    const int port = ServiceConfig::baseUrl().port();
+    const QString name = withoutWww(ServiceConfig::domain()) +
+                         (port >= 0 ? QStringLiteral(":") + QString::number(port) : QString());
+    return rxAroundName(kept, keptName, name, QStringLiteral("^(http[s]?:\\/\\/(?:www\\.)?"),
                         QStringLiteral(")?([^.]*)(\\.(?:[^.]*))?$"));
 }
 

@@ -26,13 +26,31 @@ namespace {
 
 using namespace std::chrono;
 
+// A place in the last-online order: the instant, then the identifier as text. No text key is
+// made or kept per person: the client database brings tens of thousands of people at once.
+struct OrderKey
+{
+    qint64 msecs;
+    QString id; // shares the person's own identifier
+};
+
+// Greatest first: the person seen most recently leads, equal times by the greater identifier.
+struct Later
+{
+    bool operator()(const OrderKey &a, const OrderKey &b) const
+    {
+        return a.msecs != b.msecs ? a.msecs > b.msecs : a.id > b.id;
+    }
+};
+
 struct LastOnOrder
 {
-    // By sort key, greatest first: the person seen most recently leads.
-    std::map<QString, QSharedPointer<Persona>, std::greater<>> byKey;
-    QHash<QString, QString> keyOfId;
+    std::map<OrderKey, QSharedPointer<Persona>, Later> byKey;
+    // Where each identifier stands, for the person made again after a sign-in.
+    QHash<QString, qint64> msecsOfId;
     ChangeNotifier notifier;
-    std::optional<QDateTime> latest;
+    // In milliseconds since the epoch: comparing instants needs no local time.
+    std::optional<qint64> latestMsecs;
     QTimer poll;
     milliseconds interval{15000};
     bool polling = false;
@@ -54,6 +72,14 @@ LastOnOrder &lastOnOrder()
     return *order;
 }
 
+// Now in milliseconds since the epoch: no local time is needed to compare instants.
+qint64 onlineNowMsecs()
+{
+    const LastOnOrder &order = lastOnOrder();
+    return order.clock ? order.clock.now().toMSecsSinceEpoch()
+                       : QDateTime::currentMSecsSinceEpoch();
+}
+
 } // namespace
 
 QDateTime Persona::onlineNow()
@@ -72,31 +98,25 @@ void Persona::setOnlinePollInterval(std::chrono::milliseconds interval)
     lastOnOrder().interval = interval;
 }
 
-const QString &Persona::lastOnKey() const
-{
-    // The instant as zero-padded milliseconds: it sorts as the times do, and costs no time-zone
-    // lookup for each of the thousands of people the client database brings.
-    if (m_lastOnKey.isEmpty())
-        m_lastOnKey = QString::number(m_lastOnMsecs).rightJustified(15, QLatin1Char('0')) +
-                      QLatin1Char(' ') + id();
-    return m_lastOnKey;
-}
-
 void Persona::joinLastOnOrder(const QSharedPointer<Persona> &persona)
 {
     LastOnOrder &order = lastOnOrder();
-    const auto known = order.keyOfId.constFind(persona->id());
-    if (known != order.keyOfId.cend()) {
+    const auto known = order.msecsOfId.constFind(persona->id());
+    if (known != order.msecsOfId.cend()) {
         // The person of an earlier session: the new object takes its place and its time.
-        const auto entry = order.byKey.find(*known);
+        const auto entry = order.byKey.find(OrderKey{*known, persona->id()});
         if (entry != order.byKey.end()) {
             persona->m_lastOnMsecs = entry->second->m_lastOnMsecs;
             order.byKey.erase(entry);
         }
     }
-    persona->m_lastOnKey.clear();
-    order.keyOfId.insert(persona->id(), persona->lastOnKey());
-    order.byKey.emplace(persona->lastOnKey(), persona);
+    order.msecsOfId.insert(persona->id(), persona->m_lastOnMsecs);
+    order.byKey.emplace(OrderKey{persona->m_lastOnMsecs, persona->id()}, persona);
+}
+
+void Persona::reserveLastOnOrder(qsizetype people)
+{
+    lastOnOrder().msecsOfId.reserve(people);
 }
 
 QList<QSharedPointer<Persona>> Persona::lastOnList()
@@ -114,16 +134,22 @@ ChangeNotifier &Persona::lastOnNotifier()
 
 QDateTime Persona::lastOnLatest()
 {
+    return QDateTime::fromMSecsSinceEpoch(lastOnLatestMsecs());
+}
+
+qint64 Persona::lastOnLatestMsecs()
+{
     LastOnOrder &order = lastOnOrder();
-    if (!order.latest)
-        order.latest = onlineNow().addSecs(-86400);
-    return *order.latest;
+    if (!order.latestMsecs)
+        order.latestMsecs = onlineNowMsecs() - 86400 * 1000;
+    return *order.latestMsecs;
 }
 
 void Persona::setLastOnLatest(const QDateTime &time)
 {
-    if (time.toMSecsSinceEpoch() > lastOnLatest().toMSecsSinceEpoch())
-        lastOnOrder().latest = time;
+    const qint64 msecs = time.toMSecsSinceEpoch();
+    if (msecs > lastOnLatestMsecs())
+        lastOnOrder().latestMsecs = msecs;
 }
 
 bool Persona::setLastOn(const QDateTime &time, bool save)
@@ -134,24 +160,20 @@ bool Persona::setLastOn(const QDateTime &time, bool save)
 bool Persona::setLastOnMsecs(qint64 msecs, bool save)
 {
     LastOnOrder &order = lastOnOrder();
-    if (!order.latest || msecs > order.latest->toMSecsSinceEpoch())
-        setLastOnLatest(QDateTime::fromMSecsSinceEpoch(msecs));
+    if (!order.latestMsecs || msecs > *order.latestMsecs)
+        order.latestMsecs = msecs;
     // An equal time changes nothing (a repeated answer); any other moves the person.
     if (msecs == m_lastOnMsecs)
         return false;
-    const auto entry = order.byKey.find(lastOnKey());
-    const bool ordered = entry != order.byKey.end() && entry->second.data() == this;
-    QSharedPointer<Persona> self;
-    if (ordered) {
-        self = entry->second;
-        order.byKey.erase(entry);
+    const auto entry = order.byKey.find(OrderKey{m_lastOnMsecs, id()});
+    if (entry != order.byKey.end() && entry->second.data() == this) {
+        // Moved in place: the map's node is reused, no allocation per move.
+        auto node = order.byKey.extract(entry);
+        node.key().msecs = msecs;
+        order.byKey.insert(std::move(node));
+        order.msecsOfId.insert(id(), msecs);
     }
     m_lastOnMsecs = msecs;
-    m_lastOnKey.clear();
-    if (ordered) {
-        order.keyOfId.insert(id(), lastOnKey());
-        order.byKey.emplace(lastOnKey(), self);
-    }
     order.notifier.notifyListeners();
     if (save)
         LastOnQueue::shared().add(id(), QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
@@ -233,7 +255,7 @@ void Persona::stopLastOnline()
     order.polling = false;
     order.poll.stop();
     order.byKey.clear();
-    order.keyOfId.clear();
+    order.msecsOfId.clear();
 }
 
 bool Persona::lastOnlinePolling()

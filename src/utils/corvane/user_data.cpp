@@ -86,6 +86,12 @@ QCoro::Task<std::shared_ptr<UserData>> UserData::fromStorage()
     PreferenceStore *prefs = co_await preferenceStore();
     if (!prefs)
         co_return {};
+    // Without a stored user there is no session to restore, and the secure store (a keyring
+    // reached over D-Bus) is not asked; a token an earlier version left in the preferences
+    // still moves.
+    const auto legacy = prefs->getString(QLatin1String(UserData::tokenKey));
+    if (!prefs->getString(QLatin1String(userDataKey)) && (!legacy || legacy->isEmpty()))
+        co_return {};
     const auto token = co_await storedToken(*prefs);
     if (!token)
         co_return {};

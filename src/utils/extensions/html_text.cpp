@@ -196,3 +196,26 @@ QString toPlainText(const QString &html)
 }
 
 } // namespace HtmlText
+
+QString HtmlText::withLineBreaks(const QString &html)
+{
+    QString out;
+    out.reserve(html.size());
+    bool inTag = false;
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (inTag) {
+            inTag = c != u'>';
+        } else if (c == u'<') {
+            inTag = true;
+        } else if (c == u'\r' || c == u'\n') {
+            // "\r\n" is one line break.
+            if (c == u'\r' && i + 1 < html.size() && html.at(i + 1) == u'\n')
+                ++i;
+            out += QLatin1String("<br>");
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}

@@ -22,4 +22,8 @@ std::optional<QString> decodeReference(const QString &reference);
 // space read as one blank, as a browser shows it.
 QString toPlainText(const QString &html);
 
+// A chat text as HTML that keeps its lines: each line break ("\n", "\r\n" or "\r") outside a
+// tag becomes "<br>", where a browser would read it as a blank. Line breaks inside a tag stay.
+QString withLineBreaks(const QString &html);
+
 } // namespace HtmlText

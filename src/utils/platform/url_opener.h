@@ -17,6 +17,10 @@ public:
     // Opens it; answers whether the platform took it.
     virtual QCoro::Task<bool> open(QUrl url) = 0;
 
+    // Hands `url` to the desktop (the user's browser); answers whether it took it. Nothing of
+    // the address's query or user part reaches the console.
+    static bool openQuietly(const QUrl &url);
+
     // The installed opener (see framework/seam.h for the rule of installing); an empty
     // pointer restores the desktop's opener.
     static std::shared_ptr<UrlOpener> instance();

@@ -1,13 +1,41 @@
 #include "widgets/svg/svg_picture.h"
 
+#include "utils/app_assets.h"
 #include "widgets/svg/shadow_blur.h"
 #include "widgets/svg/svg_renderer.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QPainter>
 #include <QPixmapCache>
 
 #include <cmath>
+
+namespace {
+
+// Where a picture drawn at build time lies (tools/svg_prerender): "<digest>.size" holds the size
+// it states, "<digest>-<w>x<h>.png" its pixels at that size.
+QString prerenderedPath(const QByteArray &digest, const QString &suffix)
+{
+    AppAssets::ensureLoaded();
+    return QStringLiteral(":/prerendered/") + QString::fromLatin1(digest) + suffix;
+}
+
+std::optional<QSizeF> prerenderedSize(const QByteArray &digest)
+{
+    QFile file(prerenderedPath(digest, QStringLiteral(".size")));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> parts = file.readAll().simplified().split(' ');
+    bool widthOk = false;
+    bool heightOk = false;
+    const QSizeF size(parts.value(0).toDouble(&widthOk), parts.value(1).toDouble(&heightOk));
+    if (!widthOk || !heightOk || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
 
 struct SvgPicture::Data
 {
@@ -46,8 +74,10 @@ QSizeF SvgPicture::intrinsicSize() const
 {
     if (!m_data)
         return {};
-    if (!m_data->intrinsic)
-        m_data->intrinsic = SvgRenderer::intrinsicSize(m_data->svg);
+    if (!m_data->intrinsic) {
+        const auto prerendered = prerenderedSize(m_data->digest);
+        m_data->intrinsic = prerendered ? prerendered : SvgRenderer::intrinsicSize(m_data->svg);
+    }
     return m_data->intrinsic->value_or(QSizeF());
 }
 
@@ -70,7 +100,15 @@ QImage SvgPicture::toImage(const QSizeF &logicalSize, double devicePixelRatio) c
                        static_cast<int>(std::ceil(logicalSize.height() * devicePixelRatio)));
     if (!m_data || pixels.isEmpty())
         return {};
-    QImage image = SvgRenderer::render(m_data->svg, pixels);
+    QImage image;
+    if (!m_filter && !m_shadow) {
+        const QString drawn = prerenderedPath(
+            m_data->digest, QStringLiteral("-%1x%2.png").arg(pixels.width()).arg(pixels.height()));
+        if (QFile::exists(drawn))
+            image = QImage(drawn).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (image.size() != pixels)
+        image = SvgRenderer::render(m_data->svg, pixels);
     if (m_filter)
         m_filter->apply(image);
     if (m_shadow) {

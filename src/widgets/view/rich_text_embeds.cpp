@@ -67,7 +67,10 @@ std::pair<QString, QString> RichTextEmbeds::kindAndData(const QString &json)
     if (error.error != QJsonParseError::NoError || !parsed.isObject() ||
         parsed.object().size() != 1)
         return {};
-    const auto entry = parsed.object().begin();
+    // The object is held while its member is read: an iterator into the temporary that
+    // object() answers would point into storage freed at the end of the statement.
+    const QJsonObject object = parsed.object();
+    const auto entry = object.constBegin();
     const QJsonValue value = entry.value();
     QString data;
     if (value.isString())

@@ -10,12 +10,16 @@
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/general/busy/fading_circle.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
+#include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "test_registry.h"
 
@@ -61,6 +65,19 @@ void chatOverviewMessages(ChatRig &rig)
         Json message = FakeChat::message(8000 + i, 901, posters[i], ChatRig::postMs(i),
                                          QStringLiteral("Overview %1").arg(i));
         message["read"] = i == 0;
+        rig.chat.addMessage(901, message);
+    }
+}
+
+// `count` unread messages in the channel of project 55, from two authors in turns.
+void chatOverviewManyMessages(ChatRig &rig, int count)
+{
+    rig.chat.addChannel(FakeChat::channel(2, 55, 901, 55));
+    for (int i = 0; i < count; ++i) {
+        Json message =
+            FakeChat::message(8100 + i, 901, i % 2 ? "23" : "24", ChatRig::postMs(i % 60),
+                              QStringLiteral("Overview line %1").arg(i));
+        message["read"] = false;
         rig.chat.addMessage(901, message);
     }
 }
@@ -186,7 +203,103 @@ private Q_SLOTS:
         QTRY_COMPARE(host.page->serviceBar()->text(), QString("Unread (2)"));
     }
 
+    // A drag of the list rolls the bars up with the list's movement, the list following the
+    // pointer all the way; the release snaps the bars closed after an upward drag and open
+    // after a downward one. The row under the pointer stays the same view throughout.
+    void dragRollsTheBarsUpAndReleaseSnaps()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatOverviewManyMessages(rig, 30);
+        ChatOverviewHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_COMPARE(host.page->messageRows().size(), 30);
+        QTRY_COMPARE(host.rollup.serviceBar(), host.page->serviceBar());
+        const double barsHeight = host.rollup.height();
+        QVERIFY(barsHeight > 0 && barsHeight < 95);
+        QScrollBar *scroll = host.page->list()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 200);
+        scroll->setValue(100);
+        QWindow *window = host.window.windowHandle();
+
+        // The pointer goes down in the middle of the list, on a message.
+        QWidget *viewport = host.page->list()->viewport();
+        const QPoint start = viewport->mapTo(&host.window, viewport->rect().center());
+        QPointer<ChatMessageRow> pressed = overviewRowAt(viewport, viewport->rect().center());
+        QVERIFY(pressed);
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 19; ++step)
+            QTest::mouseMove(window, start - QPoint(0, 5 * step));
+        QCOMPARE(scroll->value(), 195);
+        QVERIFY(host.rollup.dragging());
+        QCOMPARE(host.rollup.offset(), barsHeight);
+        QVERIFY(pressed);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 95));
+        QVERIFY(!host.rollup.dragging());
+        QCOMPARE(host.rollup.offset(), barsHeight);
+
+        // Half way down and let go: open again.
+        const QPoint again = start;
+        pressed = overviewRowAt(viewport, viewport->rect().center());
+        QVERIFY(pressed);
+        QTest::mousePress(window, Qt::LeftButton, {}, again);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(window, again + QPoint(0, 4 * step));
+        QCOMPARE(scroll->value(), 195 - 24);
+        QCOMPARE(host.rollup.offset(), std::max(0.0, barsHeight - 24));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, again + QPoint(0, 24));
+        QCOMPARE(host.rollup.offset(), 0.0);
+        QVERIFY(pressed);
+    }
+
+    // The list ends at its last row: scrolled to the end, the last row's bottom is the
+    // viewport's bottom; a short list stands at the top and does not scroll.
+    void listEndsAtTheLastRow_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("long") << 30;
+        QTest::newRow("short") << 2;
+    }
+    void listEndsAtTheLastRow()
+    {
+        QFETCH(int, count);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatOverviewManyMessages(rig, count);
+        ChatOverviewHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_COMPARE(host.page->messageRows().size(), count);
+        QScrollArea *list = host.page->list();
+        QWidget *last = host.page->rows().last();
+        const auto lastBottom = [&] {
+            return last->mapTo(list->viewport(), QPoint(0, last->height())).y();
+        };
+        QTRY_VERIFY(last->isVisible() && last->height() > 20);
+        QTRY_VERIFY(list->widget()->height() == last->geometry().bottom() + 1);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        if (count > 10) {
+            QVERIFY(list->verticalScrollBar()->maximum() > 0);
+            QCOMPARE(lastBottom(), list->viewport()->height());
+        } else {
+            QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+            QVERIFY(lastBottom() < list->viewport()->height());
+        }
+        // Narrower, the rows grow taller and the end stays at the last row.
+        host.window.resize(380, 700);
+        QTRY_VERIFY(list->widget()->height() == last->geometry().bottom() + 1);
+        QTRY_COMPARE(list->widget()->width(), list->viewport()->width());
+    }
+
 private:
+    static ChatMessageRow *overviewRowAt(QWidget *viewport, QPoint at)
+    {
+        for (QWidget *view = viewport->childAt(at); view; view = view->parentWidget()) {
+            if (auto *row = qobject_cast<ChatMessageRow *>(view))
+                return row;
+        }
+        return nullptr;
+    }
+
     static void swipeOverviewRow(ChatMessageRow *row)
     {
         QWidget *front = row->swipeRow()->front();

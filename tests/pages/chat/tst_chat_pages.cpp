@@ -12,14 +12,19 @@
 #include "utils/corvane/uploads/file_upload.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/general/busy/loading_page_spinner.h"
+#include "widgets/general/chat/chat_input.h"
 #include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/chat/corvane_html.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -56,6 +61,33 @@ template <typename Page> std::unique_ptr<Page> shownPage(std::unique_ptr<Page> p
         return nullptr;
     return page;
 }
+
+// The page of the channel `uid` of link 55, shown.
+std::unique_ptr<ChatChannelPage> shownChannelPage(const QString &uid)
+{
+    return shownPage(std::make_unique<ChatChannelPage>(QStringLiteral("55"), uid));
+}
+
+// A signed-in client with the channel 901 of `count` messages, whose page is shown.
+struct ChatPageFixture
+{
+    ChatRig rig;
+    std::unique_ptr<ChatChannelPage> page;
+
+    explicit ChatPageFixture(int count)
+    {
+        if (!rig.signedIn)
+            return;
+        chatPagesChannel(rig, 901, count, false);
+        page = shownChannelPage(QStringLiteral("901"));
+    }
+    // Whether the page stands with its input line.
+    bool ready() const
+    {
+        return page && QTest::qWaitFor(
+                           [this] { return page->scaffold() && page->scaffold()->inputLine(); });
+    }
+};
 
 qsizetype uploadRequests(ChatRig &rig)
 {
@@ -94,7 +126,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(std::make_unique<ChatChannelPage>(QStringLiteral("55"), uid));
+        auto page = shownChannelPage(uid);
         QVERIFY(page);
         QTRY_VERIFY(page->errorPage());
         QCOMPARE(page->errorPage()->error(), QString("Chat channel not found"));
@@ -116,8 +148,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 30, showMore);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(listOf(*page));
         ChatMessageList *list = listOf(*page);
@@ -162,8 +193,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 3, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
         ChatInputLine *line = page->scaffold()->inputLine();
@@ -200,13 +230,91 @@ private Q_SLOTS:
         QCOMPARE(listOf(*page)->messageRow(1)->message(), first);
     }
 
+    // Each line typed grows the input inside the page: the strip that carries it is placed
+    // anew at the bottom, the box and its first line stay whole, and the newest message keeps
+    // clear of the strip. Back to one line, all of it shrinks again.
+    void inputGrowsInThePage()
+    {
+        ChatPageFixture f(3);
+        QVERIFY(f.ready());
+        ChatChannelPage *page = f.page.get();
+        ChatScaffold *scaffold = page->scaffold();
+        ChatInputLine *line = scaffold->inputLine();
+        QWidget *strip = scaffold->inputStrip();
+        QWidget *measure = strip->parentWidget();
+        QWidget *body = measure->parentWidget();
+        QTextDocument *document = page->chatInputController()->document();
+        const auto placedWhole = [&] {
+            const int stripHeight = strip->sizeHint().height();
+            return line->height() == line->sizeHint().height() && line->boxRect().top() >= 0 &&
+                   line->input()->y() >= 0 &&
+                   line->input()->height() == line->input()->wantedHeight() &&
+                   measure->height() == stripHeight &&
+                   measure->geometry().bottom() == body->height() - 1 &&
+                   scaffold->bottomPadding()->padding().bottom() == stripHeight;
+        };
+        QTRY_VERIFY(placedWhole());
+        const int oneLine = line->height();
+        int previous = oneLine;
+        QString text = QStringLiteral("line 1");
+        for (int lines = 2; lines <= 4; ++lines) {
+            text += QStringLiteral("\nline %1").arg(lines);
+            document->setPlainText(text);
+            QTRY_VERIFY(line->height() > previous);
+            QTRY_VERIFY(placedWhole());
+            previous = line->height();
+        }
+        document->setPlainText(QStringLiteral("line 1"));
+        QTRY_COMPARE(line->height(), oneLine);
+        QTRY_VERIFY(placedWhole());
+    }
+
+    // What is typed on several lines is posted with its line breaks and shown on as many
+    // lines; typed markup is text.
+    void postedLinesStayLines_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("posted");
+        QTest::newRow("two lines") << "first\nsecond"
+                                   << "first\nsecond";
+        QTest::newRow("empty line between") << "a\n\nb"
+                                            << "a\n\nb";
+        QTest::newRow("markup on two lines") << "<b>bold</b>\nplain"
+                                             << "&lt;b&gt;bold&lt;/b&gt;\nplain";
+    }
+    void postedLinesStayLines()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, posted);
+        ChatPageFixture f(1);
+        QVERIFY(f.ready());
+        ChatChannelPage *page = f.page.get();
+        ChatRig &rig = f.rig;
+        ChatInputLine *line = page->scaffold()->inputLine();
+        line->input()->setFocus();
+        const QStringList lines = typed.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(line->input(), Qt::Key_Return);
+            QTest::keyClicks(line->input(), lines[i]);
+        }
+        QTRY_VERIFY(line->isSendEnabled());
+        QTest::mouseClick(line->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 1);
+        QCOMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).first().value("message", Json()),
+                 Json(toStd(posted)));
+        QTRY_VERIFY(!listOf(*page)->messageRow(0)->message()->isLocal());
+        auto *body = listOf(*page)->messageRow(0)->findChild<CorvaneHtml *>();
+        QVERIFY(body);
+        QTRY_COMPARE(body->document()->toPlainText(), typed);
+    }
+
     void swipeMarksRead()
     {
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 4, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(listOf(*page) && listOf(*page)->rowCount() == 4);
         ChatMessageList *list = listOf(*page);
@@ -253,8 +361,7 @@ private Q_SLOTS:
         picker->holdAnswers = true;
         picker->files = {file.fileName()};
         chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold() && page->scaffold()->inputLine());
         // The attach button opens the service menu, its row the file dialog.
@@ -272,14 +379,50 @@ private Q_SLOTS:
         QTRY_COMPARE(uploadRequests(rig), 1);
     }
 
+    // Esc, Alt+Left and the mouse's back button close the open menu first; with no menu
+    // open they are left to go back.
+    void wayBackClosesTheMenu_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("esc") << "esc";
+        QTest::newRow("alt+left") << "alt+left";
+        QTest::newRow("mouse back") << "mouse back";
+    }
+    void wayBackClosesTheMenu()
+    {
+        QFETCH(QString, way);
+        ChatPageFixture f(2);
+        QVERIFY(f.ready());
+        ChatChannelPage *page = f.page.get();
+        QWidget *input = page->scaffold()->inputLine()->input();
+        const auto goBack = [&] {
+            if (way == QLatin1String("mouse back")) {
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
+                                  input->mapToGlobal(QPointF(5, 5)), Qt::BackButton, Qt::BackButton,
+                                  Qt::NoModifier);
+                return QApplication::sendEvent(input, &press) && press.isAccepted();
+            }
+            QKeyEvent press(QEvent::KeyPress,
+                            way == QLatin1String("esc") ? Qt::Key_Escape : Qt::Key_Left,
+                            way == QLatin1String("esc") ? Qt::NoModifier : Qt::AltModifier);
+            QApplication::sendEvent(input, &press);
+            return press.isAccepted();
+        };
+        page->controller()->setMenu(ChatPageMenu::service);
+        QVERIFY(goBack());
+        QCOMPARE(page->controller()->menu(), ChatPageMenu::none);
+        // Nothing open: the page leaves it alone.
+        goBack();
+        QCOMPARE(page->controller()->menu(), ChatPageMenu::none);
+    }
+
     void uploadOutsideAProject()
     {
         ChatRig rig;
         QVERIFY(rig.signedIn);
         auto picker = FakeFilePicker::install();
         chatPagesChannel(rig, 902, 2, false, std::nullopt);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("902")));
+        auto page = shownChannelPage(QStringLiteral("902"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold());
         page->controller()->setMenu(ChatPageMenu::service);
@@ -297,8 +440,7 @@ private Q_SLOTS:
         QVERIFY(rig.signedIn);
         auto picker = FakeFilePicker::install();
         chatPagesChannel(rig, 901, 2, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold());
         await(page->scaffold()->upload());
@@ -312,8 +454,7 @@ private Q_SLOTS:
         ChatRig rig;
         QVERIFY(rig.signedIn);
         chatPagesChannel(rig, 901, 1, false);
-        auto page = shownPage(
-            std::make_unique<ChatChannelPage>(QStringLiteral("55"), QStringLiteral("901")));
+        auto page = shownChannelPage(QStringLiteral("901"));
         QVERIFY(page);
         QTRY_VERIFY(page->scaffold());
         QCOMPARE(page->scaffold()->projectBox()->text(), QString("General Chat"));

@@ -7,8 +7,10 @@
 #include "pages/chat_service/chat_service_page.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
+#include "support/screen_people.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/chat_rig.h"
+#include "utils/corvane/project.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/general/chat/chat_input_controller.h"
@@ -25,8 +27,11 @@
 // bubbles and input, and the error page, in the light and the dark theme.
 namespace {
 
+// The conversation of the pictures, between people with names and faces.
 void chatScreensMessages(ChatRig &rig)
 {
+    ScreenPeople::add(rig.service());
+    Project::shared(Json(55), Json{{"pname", "Harbour Bridge Renovation"}});
     rig.chat.addChannel(FakeChat::channel(2, 55, 901, 55));
     const QList<std::pair<QString, QString>> lines{
         {"23", "Morning all, the harbour survey starts at nine."},
@@ -70,6 +75,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page.scaffold()->messageList()->rowCount(), 6);
         page.chatInputController()->document()->setPlainText(
             QStringLiteral("Thanks, I will look at them"));
+        QTRY_VERIFY(ScreenPeople::facesArrived({17, 23, 24}));
         for (const bool dark : {false, true}) {
             themes.setDark(dark);
             QTest::qWait(50);
@@ -105,6 +111,7 @@ private Q_SLOTS:
         barSlot->addWidget(rollup.serviceBar());
         QTRY_COMPARE(page->messageRows().size(), 3);
         QTRY_VERIFY(!page->serviceBar()->busy());
+        QTRY_VERIFY(ScreenPeople::facesArrived({17, 23, 24}));
         for (const bool dark : {false, true}) {
             themes.setDark(dark);
             QTest::qWait(50);

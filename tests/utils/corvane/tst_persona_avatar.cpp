@@ -88,6 +88,43 @@ private Q_SLOTS:
         QVERIFY(!avatar.large);
     }
 
+    // A service on a port of its own: the picture addresses the client works out carry the
+    // port, and read back from a stored record they name the same pictures. A picture on
+    // another port of the host is another site's: the default picture.
+    void storedAddressesOnAPort_data()
+    {
+        QTest::addColumn<Json>("record");
+        QTest::addColumn<QString>("large");
+        const QString base = QStringLiteral("http://127.0.0.1:4711");
+        QTest::newRow("path from the service")
+            << Json{{"avatar", "/images/people/17.png"}} << base + "/images/people/17-80x80.png";
+        QTest::newRow("stored address")
+            << Json{{"url", toStd(base + "/images/people/17-80x80.png")},
+                    {"surl", toStd(base + "/images/people/17-18x18.png")}}
+            << base + "/images/people/17-80x80.png";
+        QTest::newRow("stored small address only")
+            << Json{{"surl", toStd(base + "/images/people/17-18x18.png")}}
+            << base + "/images/people/17-80x80.png";
+        QTest::newRow("another port")
+            << Json{{"url", "http://127.0.0.1:9999/images/people/17-80x80.png"}}
+            << base + "/images/Avatar_Default.png";
+    }
+    void storedAddressesOnAPort()
+    {
+        QFETCH(Json, record);
+        QFETCH(QString, large);
+        ServiceConfig::setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:4711")));
+        ServiceConfig::setWebUrl(QUrl(QStringLiteral("http://127.0.0.1:4711")));
+        ServiceConfig::setDomain(QStringLiteral("127.0.0.1"));
+        const auto avatar = PersonaAvatar::fromRecord(record);
+        QVERIFY(avatar.large && avatar.small);
+        QCOMPARE(avatar.large->toString(), large);
+        // What is stored of them reads back to the same pictures.
+        const auto again = PersonaAvatar::fromRecord(Json{
+            {"url", toStd(avatar.large->toString())}, {"surl", toStd(avatar.small->toString())}});
+        QCOMPARE(again, avatar);
+    }
+
     void defaults()
     {
         QCOMPARE(PersonaAvatar::defaultAvatarUri().toString(),

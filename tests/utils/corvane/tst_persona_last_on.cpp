@@ -16,26 +16,26 @@
 
 namespace {
 
+// The arguments of the last online poll sent; the session's other services send through the
+// gateway too, so the last batch may be another's.
+Json lastOnlineArgs(const SessionFixture &fixture)
+{
+    const QList<GatewayBatch> batches = fixture.service.gatewayBatches();
+    for (auto batch = batches.crbegin(); batch != batches.crend(); ++batch) {
+        for (const auto &command : batch->commands) {
+            if (command.name == QLatin1String("clientdb.online.get"))
+                return command.argsObject();
+        }
+    }
+    return Json::object();
+}
+
 QStringList lastOnIdsOf(const QList<QSharedPointer<Persona>> &people)
 {
     QStringList ids;
     for (const auto &persona : people)
         ids.append(persona->id());
     return ids;
-}
-
-// The arguments of every presence poll the service was sent, in order. Other batches (day
-// loads, people's details) go out beside them at any time, so the last batch need not be one.
-QList<Json> onlinePolls(const FakeService &service)
-{
-    QList<Json> polls;
-    for (const auto &batch : service.gatewayBatches()) {
-        for (const auto &command : batch.commands) {
-            if (command.name == QLatin1String("clientdb.online.get"))
-                polls.append(command.argsObject());
-        }
-    }
-    return polls;
 }
 
 } // namespace
@@ -81,7 +81,15 @@ private Q_SLOTS:
         QVERIFY(!fixture.signIn().has_value());
         // The session polls once by itself when it starts; that poll is answered with nobody,
         // so the people move only with the poll below, however the two fall in time.
-        QVERIFY(fixture.service.waitFor([&] { return !onlinePolls(fixture.service).isEmpty(); }));
+        QVERIFY(fixture.service.waitFor([&] {
+            for (const auto &batch : fixture.service.gatewayBatches()) {
+                for (const auto &command : batch.commands) {
+                    if (command.name == QLatin1String("clientdb.online.get"))
+                        return true;
+                }
+            }
+            return false;
+        }));
         updates.online = Json{{"timestamp", t2 + 5}, {"online", Json::array({7, t1, "9", t2})}};
         QSignalSpy moved(&Persona::lastOnNotifier(), &ChangeNotifier::changed);
         await(Persona::updateLastOnline());
@@ -92,7 +100,8 @@ private Q_SLOTS:
         QTRY_COMPARE(await(Database::instance().getData<Json>(QStringLiteral("laston_ts"), true))
                          .value_or(Json()),
                      Json(t2 + 5));
-        QCOMPARE(onlinePolls(fixture.service).last().value("order", Json()), Json(true));
+        const auto sent = lastOnlineArgs(fixture);
+        QCOMPARE(sent.value("order", Json()), Json(true));
 
         // The avatar grid: everybody but the user, or the members of the filtered project.
         QVERIFY(!lastOnIdsOf(Persona::getLastOnList()).contains(SessionFixture::personaId));
@@ -110,7 +119,7 @@ private Q_SLOTS:
         await(Persona::updateLastOnline());
         QCOMPARE(Persona::shared(Json(9))->lastOn().toMSecsSinceEpoch(), t2);
         // Each poll hands the server the latest time known.
-        QCOMPARE(onlinePolls(fixture.service).last().value("from", Json()),
+        QCOMPARE(lastOnlineArgs(fixture)["from"],
                  Json(Persona::lastOnLatest().toMSecsSinceEpoch()));
 
         // Signing out stops the poll and empties the order.

@@ -12,7 +12,9 @@
 #include "widgets/general/chat/chat_message_header.h"
 #include "widgets/general/chat/corvane_html.h"
 #include "widgets/general/controls/ink_well.h"
+#include "widgets/general/people/avatar_with_name.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QLabel>
@@ -114,6 +116,41 @@ private Q_SLOTS:
             ChatMessageDisplay readBubble(read, false, false);
             QCOMPARE(readBubble.currentTextColor(), theme.color(ColorRole::chatBubbleText));
         }
+    }
+
+    // A message received with line breaks shows them: its lines stand one under another.
+    void receivedLinesStayLines()
+    {
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        ChatMessageDisplay oneLine(bubbleTestMessage(QStringLiteral("first second")), false, false);
+        ChatMessageDisplay twoLines(bubbleTestMessage(QStringLiteral("first\nsecond")), false,
+                                    false);
+        QCOMPARE(twoLines.body()->content(),
+                 QStringLiteral("<div style=\"color: #000000\">first<br>second</div>"));
+        QCOMPARE(twoLines.body()->document()->toPlainText(), QString("first\nsecond"));
+        QVERIFY(twoLines.body()->heightForWidth(300) > oneLine.body()->heightForWidth(300));
+    }
+
+    // At a larger text scale the author's name grows, and the header gives it the room: the
+    // name is never cut.
+    void authorNameFollowsTheTextScale()
+    {
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        ChatMessageDisplay bubble(bubbleTestMessage(QStringLiteral("Hello")), false, false);
+        bubble.resize(420, bubble.heightForWidth(420));
+        bubble.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bubble));
+        AvatarWithName *author = bubble.header()->author();
+        QVERIFY(author);
+        QTRY_COMPARE(author->width(), author->sizeHint().width());
+        const int before = author->width();
+        MediaQuery::root().setTextScaleFactor(1.5);
+        QTRY_VERIFY(author->sizeHint().width() > before);
+        QTRY_COMPARE(author->width(), author->sizeHint().width());
     }
 
     void joins_data()

@@ -1,13 +1,18 @@
 #include "support/process_state.h"
 #include "support/recording_url_opener.h"
+#include "support/screen_capture.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/theme_fixture.h"
 #include "utils/settings/settings.h"
+#include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/marrowby_url_ask_dialog.h"
 #include "widgets/general/controls/labled_checkbox.h"
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/links/corvane_url.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/theme_manager.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -183,6 +188,59 @@ private Q_SLOTS:
         // The next call opens without asking.
         await(corvaneUrl(m_window.get(), kAskWeb, options));
         QTRY_COMPARE(m_opener->opened, QList<QUrl>({QUrl(kAskWeb), QUrl(kAskWeb)}));
+    }
+
+    // When no browser takes the page, the user is told in the window, with the page's
+    // address (never the signed-in hand-over's); a page that does open says nothing.
+    void noBrowserIsTold_data()
+    {
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<bool>("twoForms");
+        QTest::newRow("no browser, one form") << false << false;
+        QTest::newRow("no browser, web chosen") << false << true;
+        QTest::newRow("a browser") << true << false;
+    }
+    void noBrowserIsTold()
+    {
+        QFETCH(bool, browser);
+        QFETCH(bool, twoForms);
+        m_opener->takes = browser;
+        AskChoice choice;
+        choice.value = CorvaneWebViewType::web;
+        CorvaneUrlOptions options = choice.options(std::nullopt);
+        if (!twoForms)
+            options.mobileUrl.reset();
+        await(corvaneUrl(m_window.get(), kAskWeb, options));
+        QCOMPARE(m_opener->opened, QList<QUrl>{QUrl(kAskWeb)});
+        DialogHost *host = DialogHost::of(m_window.get());
+        if (browser) {
+            QTest::qWait(20);
+            QVERIFY(!host || !host->topDialog());
+            return;
+        }
+        QTRY_VERIFY(host = DialogHost::of(m_window.get()));
+        QTRY_VERIFY(host->topDialog());
+        auto *alert = host->topDialog()->findChild<AlertDialog *>();
+        if (!alert)
+            alert = qobject_cast<AlertDialog *>(host->topDialog());
+        QVERIFY(alert);
+        QCOMPARE(alert->message()->text(), noBrowserText(kAskWeb));
+        QVERIFY(alert->message()->text().contains(kAskWeb));
+        // The address can be copied by hand.
+        QVERIFY(alert->message()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        if (!twoForms) {
+            ThemeFixture themes;
+            ThemeManager::instance().addWindow(m_window.get());
+            for (const bool dark : {false, true}) {
+                themes.setDark(dark);
+                QTest::qWait(50);
+                QVERIFY(!ScreenCapture::save(*m_window, QStringLiteral("no_browser_dialog"), dark)
+                             .isEmpty());
+            }
+        }
+        // "OK" closes it.
+        QTest::keyClick(host->topDialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!host->topDialog());
     }
 
 private:

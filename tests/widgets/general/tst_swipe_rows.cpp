@@ -214,6 +214,32 @@ private Q_SLOTS:
         QCOMPARE(pulls, 1);
     }
 
+    // The list is built anew under the pointer in the middle of a drag: the pressed view goes
+    // and with it the pointer's hold, so the next events reach whatever view lies under the
+    // pointer. The drag still follows the pointer and ends with the release.
+    void pressedViewGoesMidDrag()
+    {
+        SwipeTestList list;
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        QList<ScrollNotification::Kind> kinds;
+        list.lock->setOnScroll([&](const ScrollNotification &n) { kinds << n.kind; });
+        SwipeTestPointer pointer(list.fronts[3], QPoint(100, 40));
+        pointer.moveBy(QPoint(0, -20));
+        QCOMPARE(list.lock->axis(), DragAxisLock::Axis::vertical);
+        QCOMPARE(list.area.verticalScrollBar()->value(), 20);
+        delete list.rows[3];
+        QWidget *under = list.fronts[2];
+        const auto at = [&](int dy) { return under->mapFromGlobal(pointer.start + QPoint(0, dy)); };
+        QTest::mouseMove(under, at(-40));
+        QTest::mouseMove(under, at(-60));
+        QCOMPARE(list.area.verticalScrollBar()->value(), 60);
+        QTest::mouseRelease(under, Qt::LeftButton, {}, at(-60));
+        QCOMPARE(list.lock->axis(), DragAxisLock::Axis::none);
+        QCOMPARE(kinds.last(), ScrollNotification::Kind::end);
+        QCOMPARE(kinds.count(ScrollNotification::Kind::end), 1);
+        QCOMPARE(list.fronts[2]->clicks, 0);
+    }
+
     void kineticScrollingStaysOff()
     {
         CustomScrollBehavior::install();

@@ -4,6 +4,7 @@
 #include "figma/src/models/read_error.h"
 #include "figma/src/models/service/versions_response.h"
 #include "framework/off_thread.h"
+#include "utils/extensions/json_pull.h"
 #include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_extension.h"
 #include "utils/figma_config.h"
@@ -27,6 +28,18 @@ fetch(QUrl address, FigmaTransport::Headers headers, Read read)
         [response, read] { return read(FigmaClient::readAnswer(response)); });
 }
 
+// Answers the service sends before it has read them, so `readAnswer` and `readFileAnswer` tell
+// apart alike: text that is not UTF-8, then a status of failure.
+void checkAnswer(const FigmaClient::Response &response)
+{
+    if (!response.body.isValidUtf8())
+        throw ReadError(
+            ReadError::Kind::format,
+            QStringLiteral("The answer of status %1 is not valid UTF-8 text").arg(response.status));
+    if (response.status < 200 || response.status > 299)
+        throw FigmaError(response.status, QString::fromUtf8(response.body));
+}
+
 QString filePath(const QString &key)
 {
     // The key is one path segment whatever it holds: a "/" or "?" in it stays inside it.
@@ -46,7 +59,12 @@ QCoro::Task<User> FigmaClient::getMe() const
 
 QCoro::Task<FileResponse> FigmaClient::getFile(QString key) const
 {
-    return fetch(addressOf(filePath(key)), _authHeaders(), &FileResponse::fromJson);
+    const QUrl address = addressOf(filePath(key));
+    const FigmaTransport::Headers headers = _authHeaders();
+    return [](QUrl address, FigmaTransport::Headers headers) -> QCoro::Task<FileResponse> {
+        const Response response = co_await _send(std::move(address), std::move(headers));
+        co_return co_await offThread([response] { return readFileAnswer(response); });
+    }(address, headers);
 }
 
 QCoro::Task<QList<Version>> FigmaClient::getFileVersions(QString key) const
@@ -96,16 +114,28 @@ QUrl FigmaClient::addressOf(const QString &path) const
 
 Json FigmaClient::readAnswer(const Response &response)
 {
-    if (!response.body.isValidUtf8())
-        throw ReadError(
-            ReadError::Kind::format,
-            QStringLiteral("The answer of status %1 is not valid UTF-8 text").arg(response.status));
-    if (response.status < 200 || response.status > 299)
-        throw FigmaError(response.status, QString::fromUtf8(response.body));
+    checkAnswer(response);
     Json object = readJson(response.body);
     if (!object.is_object())
         throw ReadError(ReadError::Kind::type, QStringLiteral("The answer is not a JSON object"));
     return object;
+}
+
+FileResponse FigmaClient::readFileAnswer(const Response &response)
+{
+    checkAnswer(response);
+    JsonPull json(std::string_view(response.body.constData(), std::size_t(response.body.size())));
+    // What does not start as an object fails as every answer does.
+    bool object = false;
+    try {
+        object = json.peek() == JsonPull::Kind::object;
+    } catch (const JsonReadError &) {
+    }
+    if (!object)
+        readAnswer(response);
+    FileResponse file = FileResponse::fromPull(json);
+    json.finish();
+    return file;
 }
 
 } // namespace figma

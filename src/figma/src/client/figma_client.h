@@ -64,6 +64,9 @@ public:
     // status outside 200 to 299 throws FigmaError with the body as its message; a success must
     // be a JSON object.
     static Json readAnswer(const Response &response);
+    // A design file's answer, checked as `readAnswer` checks one and read straight from its
+    // text into the file (a design file runs to tens of megabytes).
+    static FileResponse readFileAnswer(const Response &response);
 
 private:
     QString m_token;

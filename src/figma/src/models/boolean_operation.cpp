@@ -26,6 +26,11 @@ std::shared_ptr<const BooleanOperation> BooleanOperation::fromJson(const Json &o
     return fields::readNode<BooleanOperation>(object, booleanOperationSchema());
 }
 
+std::shared_ptr<const BooleanOperation> BooleanOperation::fromPull(JsonPull &json)
+{
+    return fields::readNode<BooleanOperation>(json, booleanOperationSchema());
+}
+
 Json BooleanOperation::toJson() const
 {
     return booleanOperationSchema().write(*this);

@@ -28,6 +28,7 @@ public:
     std::optional<Operation> operation;
 
     static std::shared_ptr<const BooleanOperation> fromJson(const Json &object);
+    static std::shared_ptr<const BooleanOperation> fromPull(JsonPull &json);
     Json toJson() const override;
 };
 

@@ -29,6 +29,11 @@ std::shared_ptr<const Canvas> Canvas::fromJson(const Json &object)
     return fields::readNode<Canvas>(object, canvasSchema());
 }
 
+std::shared_ptr<const Canvas> Canvas::fromPull(JsonPull &json)
+{
+    return fields::readNode<Canvas>(json, canvasSchema());
+}
+
 Json Canvas::toJson() const
 {
     return canvasSchema().write(*this);

@@ -18,6 +18,7 @@ public:
     std::optional<QList<ExportSetting>> exportSettings;
 
     static std::shared_ptr<const Canvas> fromJson(const Json &object);
+    static std::shared_ptr<const Canvas> fromPull(JsonPull &json);
     Json toJson() const override;
     // Compares every field, children included, as a document does.
     bool equals(const Node &other) const override;

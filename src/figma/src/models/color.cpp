@@ -27,6 +27,13 @@ Color Color::fromJson(const Json &object)
     return record;
 }
 
+Color Color::fromPull(JsonPull &json)
+{
+    Color record;
+    colorSchema().read(json, record);
+    return record;
+}
+
 Json Color::toJson() const
 {
     return colorSchema().write(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@ struct Color
     std::optional<double> a;
 
     static Color fromJson(const Json &object);
+    static Color fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Color &other) const;
 };

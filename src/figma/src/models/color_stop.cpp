@@ -25,6 +25,13 @@ ColorStop ColorStop::fromJson(const Json &object)
     return record;
 }
 
+ColorStop ColorStop::fromPull(JsonPull &json)
+{
+    ColorStop record;
+    colorStopSchema().read(json, record);
+    return record;
+}
+
 Json ColorStop::toJson() const
 {
     return colorStopSchema().write(*this);

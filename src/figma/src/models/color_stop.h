@@ -2,6 +2,7 @@
 
 #include "figma/src/models/color.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct ColorStop
     std::optional<Color> color;
 
     static ColorStop fromJson(const Json &object);
+    static ColorStop fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const ColorStop &other) const;
 };

@@ -26,6 +26,13 @@ Constraint Constraint::fromJson(const Json &object)
     return record;
 }
 
+Constraint Constraint::fromPull(JsonPull &json)
+{
+    Constraint record;
+    constraintSchema().read(json, record);
+    return record;
+}
+
 Json Constraint::toJson() const
 {
     return constraintSchema().write(*this);

@@ -3,6 +3,7 @@
 #include "figma/src/models/number.h"
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -31,6 +32,7 @@ struct Constraint
     std::optional<Number> value;
 
     static Constraint fromJson(const Json &object);
+    static Constraint fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Constraint &other) const;
 };

@@ -22,6 +22,11 @@ std::shared_ptr<const Document> Document::fromJson(const Json &object)
     return fields::readNode<Document>(object, documentSchema());
 }
 
+std::shared_ptr<const Document> Document::fromPull(JsonPull &json)
+{
+    return fields::readNode<Document>(json, documentSchema());
+}
+
 Json Document::toJson() const
 {
     return documentSchema().write(*this);

@@ -13,6 +13,7 @@ public:
     std::optional<QList<NodePtr>> children;
 
     static std::shared_ptr<const Document> fromJson(const Json &object);
+    static std::shared_ptr<const Document> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

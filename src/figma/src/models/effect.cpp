@@ -32,6 +32,13 @@ Effect Effect::fromJson(const Json &object)
     return record;
 }
 
+Effect Effect::fromPull(JsonPull &json)
+{
+    Effect record;
+    effectSchema().read(json, record);
+    return record;
+}
+
 Json Effect::toJson() const
 {
     return effectSchema().write(*this);

@@ -6,6 +6,7 @@
 #include "figma/src/models/vector2d.h"
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -41,6 +42,7 @@ struct Effect
     std::optional<bool> showShadowBehindNode;
 
     static Effect fromJson(const Json &object);
+    static Effect fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Effect &other) const;
 };

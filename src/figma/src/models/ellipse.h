@@ -9,6 +9,7 @@ class Ellipse : public Vector
 {
 public:
     static std::shared_ptr<const Ellipse> fromJson(const Json &object);
+    static std::shared_ptr<const Ellipse> fromPull(JsonPull &json);
 };
 
 } // namespace figma

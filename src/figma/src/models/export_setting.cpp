@@ -28,6 +28,13 @@ ExportSetting ExportSetting::fromJson(const Json &object)
     return record;
 }
 
+ExportSetting ExportSetting::fromPull(JsonPull &json)
+{
+    ExportSetting record;
+    exportSettingSchema().read(json, record);
+    return record;
+}
+
 Json ExportSetting::toJson() const
 {
     return exportSettingSchema().write(*this);

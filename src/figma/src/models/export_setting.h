@@ -3,6 +3,7 @@
 #include "figma/src/models/constraint.h"
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -33,6 +34,7 @@ struct ExportSetting
     std::optional<Constraint> constraint;
 
     static ExportSetting fromJson(const Json &object);
+    static ExportSetting fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const ExportSetting &other) const;
 };

@@ -83,6 +83,24 @@ Json DateTime::write(const QDateTime &value)
     return value.toString(Qt::ISODateWithMs).toStdString();
 }
 
+void throwWrongKindAt(JsonPull &json, const char *key, const char *expected)
+{
+    throwWrongKind(key, json.readValue(), expected);
+}
+
+OrderedMap<StyleTypeKey, QString> StyleMap::pull(JsonPull &json, const char *key)
+{
+    if (json.peek() != JsonPull::Kind::object)
+        throwWrongKindAt(json, key, "an object");
+    OrderedMap<StyleTypeKey, QString> map;
+    json.beginObject();
+    for (std::string_view name; json.nextMember(name);) {
+        const StyleTypeKey styleKey = decodeWireName<StyleTypeKey>(std::string(name));
+        map.insertOrAssign(styleKey, Text::pull(json, key));
+    }
+    return map;
+}
+
 OrderedMap<StyleTypeKey, QString> StyleMap::read(const Json &value, const char *key)
 {
     if (!value.is_object())

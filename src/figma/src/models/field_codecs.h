@@ -3,9 +3,11 @@
 #include "figma/src/models/node_json_converter.h"
 #include "figma/src/models/number.h"
 #include "figma/src/models/ordered_map.h"
+#include "figma/src/models/record_schema.h"
 #include "figma/src/models/style_type_key.h"
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,6 +27,10 @@ namespace figma::codec {
 // "null", "an integer", "text" ...
 QString jsonKindName(const Json &value);
 
+// The failure for a value of the wrong kind read from text: the value is read whole for the
+// message, which names its kind as `throwWrongKind` does.
+[[noreturn]] void throwWrongKindAt(JsonPull &json, const char *key, const char *expected);
+
 // Equality of raw JSON that keeps kinds apart (1 differs from 1.0, unlike Json's own ==);
 // objects compare by member, in any order.
 bool sameJson(const Json &a, const Json &b);
@@ -38,6 +44,13 @@ struct Text
             throwWrongKind(key, value, "text");
         return QString::fromStdString(value.get_ref<const std::string &>());
     }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::string)
+            throwWrongKindAt(json, key, "text");
+        const std::string_view text = json.readString();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
     static Json write(const Value &value) { return value.toStdString(); }
     static bool same(const Value &a, const Value &b) { return a == b; }
 };
@@ -50,6 +63,12 @@ struct Boolean
         if (!value.is_boolean())
             throwWrongKind(key, value, "true or false");
         return value.get<bool>();
+    }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::boolean)
+            throwWrongKindAt(json, key, "true or false");
+        return json.readBool();
     }
     static Json write(Value value) { return value; }
     static bool same(Value a, Value b) { return a == b; }
@@ -65,6 +84,12 @@ struct AnyNumber
             throwWrongKind(key, value, "a number");
         return Number::fromJson(value);
     }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::number)
+            throwWrongKindAt(json, key, "a number");
+        return Number::fromJson(json.readNumber());
+    }
     static Json write(const Value &value) { return value.toJson(); }
     static bool same(const Value &a, const Value &b) { return a == b; }
 };
@@ -78,6 +103,12 @@ struct Real
         if (!value.is_number())
             throwWrongKind(key, value, "a number");
         return value.get<double>();
+    }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::number)
+            throwWrongKindAt(json, key, "a number");
+        return json.readNumber().get<double>();
     }
     static Json write(Value value) { return value; }
     static bool same(Value a, Value b) { return a == b; }
@@ -94,6 +125,12 @@ struct Integer
              value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max())))
             return value.get<qint64>();
         throwWrongKind(key, value, "an integer");
+    }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::number)
+            throwWrongKindAt(json, key, "an integer");
+        return read(json.readNumber(), key);
     }
     static Json write(Value value) { return value; }
     static bool same(Value a, Value b) { return a == b; }
@@ -116,6 +153,7 @@ struct Raw
 {
     using Value = Json;
     static Value read(const Json &value, const char *) { return value; }
+    static Value pull(JsonPull &json, const char *) { return json.readValue(); }
     static Json write(const Value &value) { return value; }
     static bool same(const Value &a, const Value &b) { return sameJson(a, b); }
 };
@@ -125,6 +163,16 @@ template <typename E> struct Enum
 {
     using Value = E;
     static Value read(const Json &value, const char *) { return *decodeWire<E>(value); }
+    static Value pull(JsonPull &json, const char *)
+    {
+        if (json.peek() == JsonPull::Kind::string) {
+            const std::string_view text = json.readString();
+            if (const auto member = fromWire<E>(text))
+                return *member;
+            throw notOneOfError(Json(std::string(text)), wireStrings<E>());
+        }
+        throw notOneOfError(json.readValue(), wireStrings<E>());
+    }
     static Json write(Value value) { return encodeWire<E>(value); }
     static bool same(Value a, Value b) { return a == b; }
 };
@@ -138,6 +186,12 @@ template <typename R> struct Record
         if (!value.is_object())
             throwWrongKind(key, value, "an object");
         return R::fromJson(value);
+    }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::object)
+            throwWrongKindAt(json, key, "an object");
+        return R::fromPull(json);
     }
     static Json write(const Value &value) { return value.toJson(); }
     static bool same(const Value &a, const Value &b) { return a == b; }
@@ -155,6 +209,16 @@ template <typename Element> struct List
         list.reserve(qsizetype(value.size()));
         for (const Json &element : value)
             list.append(Element::read(element, key));
+        return list;
+    }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::array)
+            throwWrongKindAt(json, key, "an array");
+        Value list;
+        json.beginArray();
+        while (json.nextElement())
+            list.append(schema::pullValue<Element>(json, key));
         return list;
     }
     static Json write(const Value &list)
@@ -186,6 +250,20 @@ template <typename Element> struct Map
             map.append(QString::fromStdString(name), Element::read(member, key));
         return map;
     }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::object)
+            throwWrongKindAt(json, key, "an object");
+        Value map;
+        json.beginObject();
+        for (std::string_view name; json.nextMember(name);) {
+            // Taken before the value, whose texts reuse the reader's buffer; a repeated name
+            // keeps its first place and its last value, as a parsed object has it.
+            QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+            map.insertOrAssign(std::move(text), schema::pullValue<Element>(json, key));
+        }
+        return map;
+    }
     static Json write(const Value &map)
     {
         Json object = Json::object();
@@ -206,6 +284,7 @@ struct StyleMap
 {
     using Value = OrderedMap<StyleTypeKey, QString>;
     static Value read(const Json &value, const char *key);
+    static Value pull(JsonPull &json, const char *key);
     static Json write(const Value &map);
     static bool same(const Value &a, const Value &b) { return a == b; }
 };
@@ -221,6 +300,17 @@ struct NodeElement
         if (!value.is_object())
             throwWrongKind(key, value, "a node object");
         return NodeJsonConverter::fromJson(value);
+    }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        const JsonPull::Kind kind = json.peek();
+        if (kind == JsonPull::Kind::null) {
+            json.readNull();
+            return nullptr;
+        }
+        if (kind != JsonPull::Kind::object)
+            throwWrongKindAt(json, key, "a node object");
+        return NodeJsonConverter::fromPull(json);
     }
     static Json write(const Value &node) { return NodeJsonConverter::toJson(node); }
     static bool same(const Value &a, const Value &b)

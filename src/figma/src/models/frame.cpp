@@ -20,6 +20,11 @@ std::shared_ptr<const Frame> Frame::fromJson(const Json &object)
     return fields::readNode<Frame>(object, frameSchema());
 }
 
+std::shared_ptr<const Frame> Frame::fromPull(JsonPull &json)
+{
+    return fields::readNode<Frame>(json, frameSchema());
+}
+
 Json Frame::toJson() const
 {
     return frameSchema().write(*this);

@@ -75,6 +75,7 @@ public:
     std::optional<OrderedMap<StyleTypeKey, QString>> styles;
 
     static std::shared_ptr<const Frame> fromJson(const Json &object);
+    static std::shared_ptr<const Frame> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

@@ -20,6 +20,11 @@ std::shared_ptr<const Group> Group::fromJson(const Json &object)
     return fields::readNode<Group>(object, groupSchema());
 }
 
+std::shared_ptr<const Group> Group::fromPull(JsonPull &json)
+{
+    return fields::readNode<Group>(json, groupSchema());
+}
+
 Json Group::toJson() const
 {
     return groupSchema().write(*this);

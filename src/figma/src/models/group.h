@@ -10,6 +10,7 @@ class Group : public Frame
 {
 public:
     static std::shared_ptr<const Group> fromJson(const Json &object);
+    static std::shared_ptr<const Group> fromPull(JsonPull &json);
     Json toJson() const override;
 };
 

@@ -23,6 +23,11 @@ std::shared_ptr<const Instance> Instance::fromJson(const Json &object)
     return fields::readNode<Instance>(object, instanceSchema());
 }
 
+std::shared_ptr<const Instance> Instance::fromPull(JsonPull &json)
+{
+    return fields::readNode<Instance>(json, instanceSchema());
+}
+
 Json Instance::toJson() const
 {
     return instanceSchema().write(*this);

@@ -12,6 +12,7 @@ public:
     std::optional<QString> componentId;
 
     static std::shared_ptr<const Instance> fromJson(const Json &object);
+    static std::shared_ptr<const Instance> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

@@ -27,6 +27,13 @@ LayoutConstraint LayoutConstraint::fromJson(const Json &object)
     return record;
 }
 
+LayoutConstraint LayoutConstraint::fromPull(JsonPull &json)
+{
+    LayoutConstraint record;
+    layoutConstraintSchema().read(json, record);
+    return record;
+}
+
 Json LayoutConstraint::toJson() const
 {
     return layoutConstraintSchema().write(*this);

@@ -2,6 +2,7 @@
 
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -48,6 +49,7 @@ struct LayoutConstraint
     std::optional<HorizontalConstraint> horizontal;
 
     static LayoutConstraint fromJson(const Json &object);
+    static LayoutConstraint fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const LayoutConstraint &other) const;
 };

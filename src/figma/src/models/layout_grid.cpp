@@ -32,6 +32,13 @@ LayoutGrid LayoutGrid::fromJson(const Json &object)
     return record;
 }
 
+LayoutGrid LayoutGrid::fromPull(JsonPull &json)
+{
+    LayoutGrid record;
+    layoutGridSchema().read(json, record);
+    return record;
+}
+
 Json LayoutGrid::toJson() const
 {
     return layoutGridSchema().write(*this);

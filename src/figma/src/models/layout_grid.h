@@ -4,6 +4,7 @@
 #include "figma/src/models/layout_align.h"
 #include "figma/src/models/layout_pattern.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -24,6 +25,7 @@ struct LayoutGrid
     std::optional<qint64> count;
 
     static LayoutGrid fromJson(const Json &object);
+    static LayoutGrid fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const LayoutGrid &other) const;
 };

@@ -9,4 +9,9 @@ std::shared_ptr<const Line> Line::fromJson(const Json &object)
     return fields::readNode<Line>(object, fields::vectorSchema());
 }
 
+std::shared_ptr<const Line> Line::fromPull(JsonPull &json)
+{
+    return fields::readNode<Line>(json, fields::vectorSchema());
+}
+
 } // namespace figma

@@ -9,6 +9,7 @@ class Line : public Vector
 {
 public:
     static std::shared_ptr<const Line> fromJson(const Json &object);
+    static std::shared_ptr<const Line> fromPull(JsonPull &json);
 };
 
 } // namespace figma

@@ -27,6 +27,11 @@ std::shared_ptr<const Node> Node::fromJson(const Json &object)
     return fields::readNode<Node>(object, bareNodeSchema());
 }
 
+std::shared_ptr<const Node> Node::fromPull(JsonPull &json)
+{
+    return fields::readNode<Node>(json, bareNodeSchema());
+}
+
 Json Node::toJson() const
 {
     return bareNodeSchema().write(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -37,6 +38,7 @@ public:
     std::optional<Json> sharedPluginData;
 
     static std::shared_ptr<const Node> fromJson(const Json &object);
+    static std::shared_ptr<const Node> fromPull(JsonPull &json);
     virtual Json toJson() const;
 
     // Same kind and equal compared fields (each kind says which it compares).

@@ -140,12 +140,19 @@ inline const auto &vectorSchema()
     return table;
 }
 
-// A new node of `Kind` read by `schema`.
+// A new node of `Kind` read by `schema`, from a parsed object or straight from text.
 template <typename Kind, typename Schema>
 std::shared_ptr<const Kind> readNode(const Json &object, const Schema &schema)
 {
     auto node = std::make_shared<Kind>();
     schema.read(object, *node);
+    return node;
+}
+template <typename Kind, typename Schema>
+std::shared_ptr<const Kind> readNode(JsonPull &json, const Schema &schema)
+{
+    auto node = std::make_shared<Kind>();
+    schema.read(json, *node);
     return node;
 }
 

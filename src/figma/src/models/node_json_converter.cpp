@@ -28,6 +28,7 @@ struct NodeKindReader
 {
     const char *type;
     NodePtr (*read)(const Json &object);
+    NodePtr (*pull)(JsonPull &json);
 };
 
 template <typename Kind> NodePtr readNodeKind(const Json &object)
@@ -35,25 +36,57 @@ template <typename Kind> NodePtr readNodeKind(const Json &object)
     return Kind::fromJson(object);
 }
 
+template <typename Kind> NodePtr pullNodeKind(JsonPull &json)
+{
+    return Kind::fromPull(json);
+}
+
+template <typename Kind> constexpr NodeKindReader nodeKind(const char *type)
+{
+    return {type, readNodeKind<Kind>, pullNodeKind<Kind>};
+}
+
 // The node kinds by their "type", upper case.
 constexpr NodeKindReader nodeKindReaders[] = {
-    {"CANVAS", readNodeKind<Canvas>},
-    {"FRAME", readNodeKind<Frame>},
-    {"COMPONENT", readNodeKind<Frame>},
-    {"COMPONENT_SET", readNodeKind<Frame>},
-    {"VECTOR", readNodeKind<Vector>},
-    {"STAR", readNodeKind<Star>},
-    {"BOOLEAN_OPERATION", readNodeKind<BooleanOperation>},
-    {"LINE", readNodeKind<Line>},
-    {"TEXT", readNodeKind<Text>},
-    {"ELLIPSE", readNodeKind<Ellipse>},
-    {"GROUP", readNodeKind<Group>},
-    {"RECTANGLE", readNodeKind<Rectangle>},
-    {"REGULAR_POLYGON", readNodeKind<RegularPolygon>},
-    {"SLICE", readNodeKind<Slice>},
-    {"INSTANCE", readNodeKind<Instance>},
-    {"DOCUMENT", readNodeKind<Document>},
+    nodeKind<Canvas>("CANVAS"),
+    nodeKind<Frame>("FRAME"),
+    nodeKind<Frame>("COMPONENT"),
+    nodeKind<Frame>("COMPONENT_SET"),
+    nodeKind<Vector>("VECTOR"),
+    nodeKind<Star>("STAR"),
+    nodeKind<BooleanOperation>("BOOLEAN_OPERATION"),
+    nodeKind<Line>("LINE"),
+    nodeKind<Text>("TEXT"),
+    nodeKind<Ellipse>("ELLIPSE"),
+    nodeKind<Group>("GROUP"),
+    nodeKind<Rectangle>("RECTANGLE"),
+    nodeKind<RegularPolygon>("REGULAR_POLYGON"),
+    nodeKind<Slice>("SLICE"),
+    nodeKind<Instance>("INSTANCE"),
+    nodeKind<Document>("DOCUMENT"),
 };
+
+// The node's "type", when the members before it are plain values; none otherwise (no type, a
+// type that is not text, or an object or array before it). The reader is left where it was.
+std::optional<std::string> lookAheadType(JsonPull &json)
+{
+    const JsonPull::Mark start = json.mark();
+    std::optional<std::string> type;
+    json.beginObject();
+    for (std::string_view key; json.nextMember(key);) {
+        const JsonPull::Kind kind = json.peek();
+        if (key == "type") {
+            if (kind == JsonPull::Kind::string)
+                type = std::string(json.readString());
+            break;
+        }
+        if (kind == JsonPull::Kind::object || kind == JsonPull::Kind::array)
+            break;
+        json.skip();
+    }
+    json.restore(start);
+    return type;
+}
 
 std::string upperCasedNodeType(const std::string &type)
 {
@@ -105,6 +138,21 @@ NodePtr NodeJsonConverter::fromJson(const Json &object)
         }
     }
     throwUnsupportedNodeType(typed ? &*type : nullptr);
+}
+
+NodePtr NodeJsonConverter::fromPull(JsonPull &json)
+{
+    if (json.peek() != JsonPull::Kind::object)
+        return fromJson(json.readValue());
+    if (const auto type = lookAheadType(json)) {
+        const std::string upper = upperCasedNodeType(*type);
+        for (const NodeKindReader &kind : nodeKindReaders) {
+            if (upper == kind.type)
+                return kind.pull(json);
+        }
+    }
+    // Whatever is out of the ordinary is read as before, with its errors.
+    return fromJson(json.readValue());
 }
 
 Json NodeJsonConverter::toJson(const NodePtr &node)

@@ -2,6 +2,7 @@
 
 #include "figma/src/models/node.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 namespace figma {
 
@@ -14,6 +15,10 @@ public:
     // or unknown type fails with "Unsupported node type : " and the type as read ("null" when
     // missing). Components and component sets read as plain frames.
     static NodePtr fromJson(const Json &object);
+    // The same read straight from text, the reader before the node's value. The
+    // node's "type" is looked up ahead; a node whose "type" comes after a member that holds an
+    // object or array, or that `fromJson` would refuse, is parsed and read by `fromJson`.
+    static NodePtr fromPull(JsonPull &json);
     // None gives null; a node writes itself as its kind does.
     static Json toJson(const NodePtr &node);
 };

@@ -38,6 +38,13 @@ Paint Paint::fromJson(const Json &object)
     return record;
 }
 
+Paint Paint::fromPull(JsonPull &json)
+{
+    Paint record;
+    paintSchema().read(json, record);
+    return record;
+}
+
 Json Paint::toJson() const
 {
     return paintSchema().write(*this);

@@ -8,6 +8,7 @@
 #include "figma/src/models/scale_mode.h"
 #include "figma/src/models/vector2d.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,7 @@ struct Paint
     std::optional<QString> gifRef;
 
     static Paint fromJson(const Json &object);
+    static Paint fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Paint &other) const;
 };

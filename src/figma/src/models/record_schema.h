@@ -2,6 +2,7 @@
 
 #include "figma/src/models/read_error.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,10 @@
 //         std::make_tuple(optional<codec::Real>("r", &Color::r), ...));
 //
 // A codec is a type with `Value`, `read(json, key)` (the member is present and not null; a
-// wrong kind throws), `write(value)` and `same(a, b)`.
+// wrong kind throws), `write(value)` and `same(a, b)`; a codec of values that large texts hold
+// many of also has `pull(reader, key)`, which reads the value straight from the text (a
+// JsonPull before a value that is not null). Without it a value read from text is parsed and
+// handed to `read`.
 namespace figma::schema {
 
 // Which of the kinds that share one table read a field (the frame kinds differ only in that).
@@ -29,6 +33,15 @@ inline constexpr Scope everyScope = ~0u;
 
 [[noreturn]] void throwMissing(const char *key);
 [[noreturn]] void throwNotAnObject(const char *record, const Json &value);
+
+// The codec's value read straight from text, through its `pull` where it has one.
+template <typename Codec> typename Codec::Value pullValue(JsonPull &json, const char *key)
+{
+    if constexpr (requires { Codec::pull(json, key); })
+        return Codec::pull(json, key);
+    else
+        return Codec::read(json.readValue(), key);
+}
 
 // How "none" looks in a field: an empty optional, or a null pointer for shared records.
 template <typename V> bool isNone(const std::optional<V> &field)
@@ -65,6 +78,17 @@ template <typename Codec, typename Class, typename Member> struct OptionalField 
         if (value && !value->is_null())
             out.*member = Codec::read(*value, key);
     }
+    // The member read from text; a repeated member counts by its last value.
+    template <typename Owner> void pull(JsonPull &json, Owner &out) const
+    {
+        if (json.peek() == JsonPull::Kind::null) {
+            json.readNull();
+            out.*member = Member{};
+        } else {
+            out.*member = pullValue<Codec>(json, key);
+        }
+    }
+    template <typename Owner> void absent(Owner &) const {}
     template <typename Owner> Json write(const Owner &in) const
     {
         const Member &field = in.*member;
@@ -91,6 +115,16 @@ template <typename Codec, typename Class> struct DefaultedField : FieldFlags
     {
         out.*member = value && !value->is_null() ? Codec::read(*value, key) : fallback;
     }
+    template <typename Owner> void pull(JsonPull &json, Owner &out) const
+    {
+        if (json.peek() == JsonPull::Kind::null) {
+            json.readNull();
+            out.*member = fallback;
+        } else {
+            out.*member = pullValue<Codec>(json, key);
+        }
+    }
+    template <typename Owner> void absent(Owner &out) const { out.*member = fallback; }
     template <typename Owner> Json write(const Owner &in) const { return Codec::write(in.*member); }
     template <typename Owner> bool same(const Owner &a, const Owner &b) const
     {
@@ -110,6 +144,12 @@ template <typename Codec, typename Class> struct RequiredField : FieldFlags
             throwMissing(key);
         out.*member = Codec::read(*value, key); // null fails as a wrong kind
     }
+    template <typename Owner> void pull(JsonPull &json, Owner &out) const
+    {
+        out.*member = json.peek() == JsonPull::Kind::null ? Codec::read(json.readValue(), key)
+                                                          : pullValue<Codec>(json, key);
+    }
+    template <typename Owner> void absent(Owner &) const { throwMissing(key); }
     template <typename Owner> Json write(const Owner &in) const { return Codec::write(in.*member); }
     template <typename Owner> bool same(const Owner &a, const Owner &b) const
     {
@@ -173,6 +213,27 @@ public:
         readFields(members, out, std::index_sequence_for<Fields...>());
     }
 
+    // The same read straight from text, the reader before the object. Members are taken in
+    // the order of the text (a repeated one by its last value); the fields the text lacks are
+    // given their absent value afterwards, in table order.
+    void read(JsonPull &json, Owner &out) const
+    {
+        if (json.peek() != JsonPull::Kind::object)
+            throwNotAnObject(m_name, json.readValue());
+        std::array<bool, count> seen{};
+        json.beginObject();
+        for (std::string_view key; json.nextMember(key);) {
+            const auto found = m_index.find(key);
+            if (found == m_index.end()) {
+                json.skip();
+                continue;
+            }
+            seen[found->second] = true;
+            m_pullers[found->second](*this, json, out);
+        }
+        absentFields(seen, out, std::index_sequence_for<Fields...>());
+    }
+
     // Every key of the table that the kind reads, in table order, null where the field is none.
     Json write(const Owner &in) const
     {
@@ -197,6 +258,20 @@ private:
     {
         ((m_active[I] = (std::get<I>(m_fields).scope & scope) != 0), ...);
         ((m_active[I] ? void(m_index.emplace(std::get<I>(m_fields).key, I)) : void()), ...);
+        ((m_pullers[I] = &pullField<I>), ...);
+    }
+
+    template <std::size_t I>
+    static void pullField(const RecordSchema &schema, JsonPull &json, Owner &out)
+    {
+        std::get<I>(schema.m_fields).pull(json, out);
+    }
+
+    template <std::size_t... I>
+    void absentFields(const std::array<bool, count> &seen, Owner &out,
+                      std::index_sequence<I...>) const
+    {
+        ((!seen[I] ? std::get<I>(m_fields).absent(out) : void()), ...);
     }
 
     template <std::size_t... I>
@@ -234,6 +309,8 @@ private:
     std::tuple<Fields...> m_fields;
     std::array<bool, count> m_active{};
     std::unordered_map<std::string_view, std::size_t> m_index;
+    // Per field, its reader from text (a field is found by its key at run time).
+    std::array<void (*)(const RecordSchema &, JsonPull &, Owner &), count> m_pullers{};
 };
 
 template <typename Owner, typename... Fields>

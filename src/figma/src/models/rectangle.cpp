@@ -26,6 +26,11 @@ std::shared_ptr<const Rectangle> Rectangle::fromJson(const Json &object)
     return fields::readNode<Rectangle>(object, rectangleSchema());
 }
 
+std::shared_ptr<const Rectangle> Rectangle::fromPull(JsonPull &json)
+{
+    return fields::readNode<Rectangle>(json, rectangleSchema());
+}
+
 Json Rectangle::toJson() const
 {
     return rectangleSchema().write(*this);

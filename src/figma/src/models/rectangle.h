@@ -12,6 +12,7 @@ public:
     std::optional<QList<Number>> rectangleCornerRadii;
 
     static std::shared_ptr<const Rectangle> fromJson(const Json &object);
+    static std::shared_ptr<const Rectangle> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

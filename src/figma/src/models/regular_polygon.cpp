@@ -9,4 +9,9 @@ std::shared_ptr<const RegularPolygon> RegularPolygon::fromJson(const Json &objec
     return fields::readNode<RegularPolygon>(object, fields::vectorSchema());
 }
 
+std::shared_ptr<const RegularPolygon> RegularPolygon::fromPull(JsonPull &json)
+{
+    return fields::readNode<RegularPolygon>(json, fields::vectorSchema());
+}
+
 } // namespace figma

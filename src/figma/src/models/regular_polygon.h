@@ -9,6 +9,7 @@ class RegularPolygon : public Vector
 {
 public:
     static std::shared_ptr<const RegularPolygon> fromJson(const Json &object);
+    static std::shared_ptr<const RegularPolygon> fromPull(JsonPull &json);
 };
 
 } // namespace figma

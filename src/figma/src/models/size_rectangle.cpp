@@ -27,6 +27,13 @@ SizeRectangle SizeRectangle::fromJson(const Json &object)
     return record;
 }
 
+SizeRectangle SizeRectangle::fromPull(JsonPull &json)
+{
+    SizeRectangle record;
+    sizeRectangleSchema().read(json, record);
+    return record;
+}
+
 Json SizeRectangle::toJson() const
 {
     return sizeRectangleSchema().write(*this);

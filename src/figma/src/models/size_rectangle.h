@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@ struct SizeRectangle
     std::optional<double> height;
 
     static SizeRectangle fromJson(const Json &object);
+    static SizeRectangle fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const SizeRectangle &other) const;
 };

@@ -29,6 +29,11 @@ std::shared_ptr<const Slice> Slice::fromJson(const Json &object)
     return fields::readNode<Slice>(object, sliceSchema());
 }
 
+std::shared_ptr<const Slice> Slice::fromPull(JsonPull &json)
+{
+    return fields::readNode<Slice>(json, sliceSchema());
+}
+
 Json Slice::toJson() const
 {
     return sliceSchema().write(*this);

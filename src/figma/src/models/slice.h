@@ -20,6 +20,7 @@ public:
     std::optional<QList<QList<Number>>> relativeTransform;
 
     static std::shared_ptr<const Slice> fromJson(const Json &object);
+    static std::shared_ptr<const Slice> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

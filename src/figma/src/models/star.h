@@ -9,6 +9,7 @@ class Star : public Vector
 {
 public:
     static std::shared_ptr<const Star> fromJson(const Json &object);
+    static std::shared_ptr<const Star> fromPull(JsonPull &json);
 };
 
 } // namespace figma

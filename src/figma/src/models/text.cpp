@@ -81,6 +81,11 @@ std::shared_ptr<const Text> Text::fromJson(const Json &object)
     return fields::readNode<Text>(object, textSchema());
 }
 
+std::shared_ptr<const Text> Text::fromPull(JsonPull &json)
+{
+    return fields::readNode<Text>(json, textSchema());
+}
+
 Json Text::toJson() const
 {
     return textSchema().write(*this);

@@ -17,6 +17,7 @@ public:
     std::optional<OrderedMap<qint64, TypeStyle>> styleOverrideTable;
 
     static std::shared_ptr<const Text> fromJson(const Json &object);
+    static std::shared_ptr<const Text> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

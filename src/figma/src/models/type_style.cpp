@@ -47,6 +47,13 @@ TypeStyle TypeStyle::fromJson(const Json &object)
     return record;
 }
 
+TypeStyle TypeStyle::fromPull(JsonPull &json)
+{
+    TypeStyle record;
+    typeStyleSchema().read(json, record);
+    return record;
+}
+
 Json TypeStyle::toJson() const
 {
     return typeStyleSchema().write(*this);

@@ -5,6 +5,7 @@
 #include "figma/src/models/paint.h"
 #include "figma/src/models/wire_enum.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QList>
 #include <QString>
@@ -126,6 +127,7 @@ struct TypeStyle
     std::optional<LineHeightUnit> lineHeightUnit;
 
     static TypeStyle fromJson(const Json &object);
+    static TypeStyle fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const TypeStyle &other) const;
 };

@@ -9,6 +9,11 @@ std::shared_ptr<const Vector> Vector::fromJson(const Json &object)
     return fields::readNode<Vector>(object, fields::vectorSchema());
 }
 
+std::shared_ptr<const Vector> Vector::fromPull(JsonPull &json)
+{
+    return fields::readNode<Vector>(json, fields::vectorSchema());
+}
+
 Json Vector::toJson() const
 {
     return fields::vectorSchema().write(*this);

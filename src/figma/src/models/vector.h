@@ -57,6 +57,7 @@ public:
     std::optional<OrderedMap<StyleTypeKey, QString>> styles;
 
     static std::shared_ptr<const Vector> fromJson(const Json &object);
+    static std::shared_ptr<const Vector> fromPull(JsonPull &json);
     Json toJson() const override;
     bool equals(const Node &other) const override;
 };

@@ -25,6 +25,13 @@ Vector2D Vector2D::fromJson(const Json &object)
     return record;
 }
 
+Vector2D Vector2D::fromPull(JsonPull &json)
+{
+    Vector2D record;
+    vector2DSchema().read(json, record);
+    return record;
+}
+
 Json Vector2D::toJson() const
 {
     return vector2DSchema().write(*this);

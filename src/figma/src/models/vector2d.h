@@ -2,6 +2,7 @@
 
 #include "figma/src/models/number.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ struct Vector2D
     Number y;
 
     static Vector2D fromJson(const Json &object);
+    static Vector2D fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Vector2D &other) const;
 };

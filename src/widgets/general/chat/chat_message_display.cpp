@@ -5,6 +5,7 @@
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/extensions/color_ex.h"
+#include "utils/extensions/html_text.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
@@ -145,8 +146,9 @@ QColor ChatMessageDisplay::textColor(const ThemeData &theme, double a)
 
 QString ChatMessageDisplay::htmlOf(const QString &text, const QColor &color)
 {
+    // A message written on several lines shows on several lines.
     return QStringLiteral("<div style=\"color: ") + ColorEx::cssRGB(color) + QStringLiteral("\">") +
-           text + QStringLiteral("</div>");
+           HtmlText::withLineBreaks(text) + QStringLiteral("</div>");
 }
 
 double ChatMessageDisplay::readValue() const

@@ -174,6 +174,17 @@ void ChatMessageHeader::resizeEvent(QResizeEvent *event)
     place();
 }
 
+bool ChatMessageHeader::event(QEvent *event)
+{
+    // The header places its parts by hand: one that asks for another size (the author's name
+    // at a larger text scale) gets it at once, and the bubble hears that the header changed.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return WatchingWidget::event(event);
+}
+
 void ChatMessageHeader::place()
 {
     if (m_author) {

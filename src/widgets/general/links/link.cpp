@@ -66,7 +66,8 @@ QCoro::Task<> Link::goto_(QWidget *context, QUrl uri)
     const QString scheme = uri.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         co_return;
+    QPointer<QWidget> view = context;
     const auto opener = UrlOpener::instance();
-    if (opener->canOpen(uri))
-        co_await opener->open(uri);
+    if (!opener->canOpen(uri) || !co_await opener->open(uri))
+        tellNoBrowser(view, uri.toString());
 }

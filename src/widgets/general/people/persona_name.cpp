@@ -61,6 +61,18 @@ QSize PersonaName::sizeHint() const
     return QSize(busy + text.width(), std::max(busy, text.height()));
 }
 
+bool PersonaName::event(QEvent *event)
+{
+    // The name is placed by hand: when its text asks for another size (a larger text scale),
+    // the name tells its own parent and places the text anew.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        QResizeEvent resized(size(), size());
+        resizeEvent(&resized);
+    }
+    return WatchingWidget::event(event);
+}
+
 void PersonaName::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);

@@ -51,17 +51,29 @@ bool DragAxisLock::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::MouseMove:
-        if (m_pressed && watched == m_target)
+        if (holdsPointer(watched))
             return move(static_cast<QMouseEvent *>(event));
         return false;
     case QEvent::MouseButtonRelease:
-        if (m_pressed && watched == m_target &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (holdsPointer(watched) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             return release(static_cast<QMouseEvent *>(event));
         return false;
     default:
         return false;
     }
+}
+
+bool DragAxisLock::holdsPointer(QObject *watched) const
+{
+    if (!m_pressed || !watched->isWidgetType())
+        return false;
+    if (m_target)
+        return watched == m_target;
+    // The pressed view is gone (its list was built anew under the pointer), and with it the
+    // pointer's hold: the drag goes on with the events that now reach any view of the list's
+    // window. An event that travels up to the parents comes here again; moving to the same
+    // place twice changes nothing, and a release ends the drag once.
+    return m_list && static_cast<QWidget *>(watched)->window() == m_list->window();
 }
 
 void DragAxisLock::press(QWidget *target, QMouseEvent *event)

@@ -61,6 +61,8 @@ protected:
 
 private:
     bool inList(QObject *watched) const;
+    // Whether a move or release reaching `watched` belongs to the press under way.
+    bool holdsPointer(QObject *watched) const;
     void press(QWidget *target, QMouseEvent *event);
     bool move(QMouseEvent *event);
     bool release(QMouseEvent *event);

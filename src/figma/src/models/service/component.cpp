@@ -37,6 +37,13 @@ Component Component::fromJson(const Json &object)
     return record;
 }
 
+Component Component::fromPull(JsonPull &json)
+{
+    Component record;
+    componentSchema().read(json, record);
+    return record;
+}
+
 Json Component::toJson() const
 {
     return componentSchema().write(*this);

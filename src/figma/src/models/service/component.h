@@ -3,6 +3,7 @@
 #include "figma/src/models/service/frame_info.h"
 #include "figma/src/models/service/user.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,6 +29,7 @@ struct Component
     std::optional<QString> componentSetId;
 
     static Component fromJson(const Json &object);
+    static Component fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Component &other) const;
 };

@@ -36,6 +36,13 @@ ComponentSet ComponentSet::fromJson(const Json &object)
     return record;
 }
 
+ComponentSet ComponentSet::fromPull(JsonPull &json)
+{
+    ComponentSet record;
+    componentSetSchema().read(json, record);
+    return record;
+}
+
 Json ComponentSet::toJson() const
 {
     return componentSetSchema().write(*this);

@@ -3,6 +3,7 @@
 #include "figma/src/models/service/frame_info.h"
 #include "figma/src/models/service/user.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,7 @@ struct ComponentSet
     std::optional<Json> containingPage;
 
     static ComponentSet fromJson(const Json &object);
+    static ComponentSet fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const ComponentSet &other) const;
 };

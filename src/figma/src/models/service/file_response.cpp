@@ -17,6 +17,12 @@ struct DocumentCodec
             codec::throwWrongKind(key, value, "an object");
         return Document::fromJson(value);
     }
+    static Value pull(JsonPull &json, const char *key)
+    {
+        if (json.peek() != JsonPull::Kind::object)
+            codec::throwWrongKindAt(json, key, "an object");
+        return Document::fromPull(json);
+    }
     static Json write(const Value &document) { return document->toJson(); }
     static bool same(const Value &a, const Value &b) { return a == b || a->equals(*b); }
 };
@@ -61,6 +67,21 @@ FileResponse FileResponse::fromJson(const Json &object)
     FileResponse record;
     fileResponseSchema().read(object, record);
     return record;
+}
+
+FileResponse FileResponse::fromPull(JsonPull &json)
+{
+    FileResponse record;
+    fileResponseSchema().read(json, record);
+    return record;
+}
+
+FileResponse FileResponse::fromText(std::string_view text)
+{
+    JsonPull json(text);
+    FileResponse answer = fromPull(json);
+    json.finish();
+    return answer;
 }
 
 Json FileResponse::toJson() const

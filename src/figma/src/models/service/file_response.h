@@ -7,6 +7,7 @@
 #include "figma/src/models/service/component_set.h"
 #include "figma/src/models/service/style.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,6 +37,12 @@ struct FileResponse
     std::shared_ptr<const Canvas> canvas(const QString &nodeId) const;
 
     static FileResponse fromJson(const Json &object);
+    // Read straight from the reader before the answer's object.
+    static FileResponse fromPull(JsonPull &json);
+    // The answer read from its text, without parsing it into JSON first (a file of tens of
+    // megabytes). Text that is not JSON, or nests deeper than outside JSON may, throws
+    // JsonReadError; a member of the wrong kind ReadError, as `fromJson` does.
+    static FileResponse fromText(std::string_view text);
     Json toJson() const;
     bool operator==(const FileResponse &other) const;
 };

@@ -29,6 +29,13 @@ FrameInfo FrameInfo::fromJson(const Json &object)
     return record;
 }
 
+FrameInfo FrameInfo::fromPull(JsonPull &json)
+{
+    FrameInfo record;
+    frameInfoSchema().read(json, record);
+    return record;
+}
+
 Json FrameInfo::toJson() const
 {
     return frameInfoSchema().write(*this);

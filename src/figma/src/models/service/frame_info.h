@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ struct FrameInfo
     std::optional<QString> pageName;
 
     static FrameInfo fromJson(const Json &object);
+    static FrameInfo fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const FrameInfo &other) const;
 };

@@ -28,6 +28,13 @@ Style Style::fromJson(const Json &object)
     return record;
 }
 
+Style Style::fromPull(JsonPull &json)
+{
+    Style record;
+    styleSchema().read(json, record);
+    return record;
+}
+
 Json Style::toJson() const
 {
     return styleSchema().write(*this);

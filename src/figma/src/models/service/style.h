@@ -2,6 +2,7 @@
 
 #include "figma/src/models/style_type.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ struct Style
     std::optional<StyleType> styleType;
 
     static Style fromJson(const Json &object);
+    static Style fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Style &other) const;
 };

@@ -27,6 +27,13 @@ User User::fromJson(const Json &object)
     return record;
 }
 
+User User::fromPull(JsonPull &json)
+{
+    User record;
+    userSchema().read(json, record);
+    return record;
+}
+
 Json User::toJson() const
 {
     return userSchema().write(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QString>
 
@@ -18,6 +19,7 @@ struct User
     std::optional<QString> email;
 
     static User fromJson(const Json &object);
+    static User fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const User &other) const;
 };

@@ -28,6 +28,13 @@ Version Version::fromJson(const Json &object)
     return record;
 }
 
+Version Version::fromPull(JsonPull &json)
+{
+    Version record;
+    versionSchema().read(json, record);
+    return record;
+}
+
 Json Version::toJson() const
 {
     return versionSchema().write(*this);

@@ -2,6 +2,7 @@
 
 #include "figma/src/models/service/user.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,6 +22,7 @@ struct Version
     User user;
 
     static Version fromJson(const Json &object);
+    static Version fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const Version &other) const;
 };

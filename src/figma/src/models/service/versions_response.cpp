@@ -25,6 +25,13 @@ VersionsResponse VersionsResponse::fromJson(const Json &object)
     return record;
 }
 
+VersionsResponse VersionsResponse::fromPull(JsonPull &json)
+{
+    VersionsResponse record;
+    versionsResponseSchema().read(json, record);
+    return record;
+}
+
 Json VersionsResponse::toJson() const
 {
     return versionsResponseSchema().write(*this);

@@ -2,6 +2,7 @@
 
 #include "figma/src/models/service/version.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_pull.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,7 @@ struct VersionsResponse
     std::optional<QList<Version>> versions;
 
     static VersionsResponse fromJson(const Json &object);
+    static VersionsResponse fromPull(JsonPull &json);
     Json toJson() const;
     bool operator==(const VersionsResponse &other) const;
 };

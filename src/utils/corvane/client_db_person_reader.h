@@ -1,0 +1,27 @@
+#pragma once
+
+#include "utils/corvane/persona_record.h"
+#include "utils/extensions/json.h"
+
+#include <optional>
+#include <string_view>
+
+// Reads the JSON object of a client-database person line straight into a `PersonaRecord`, the
+// way the loader takes the parsed object once it has set "ts" to the time of the batch,
+// "version" to 1 and "cdb" to true; no JSON value of the record is built. Fifty thousand people
+// come at once, and the parsed objects were only read and thrown away.
+//
+// Answers none for a line it leaves to the full reading: text that is not JSON, nests deeper
+// than outside JSON may, has no plain "personaid" or a value of the wrong kind. The loader then
+// parses the line as before, which gives the same record or the same error.
+class ClientDbPersonReader
+{
+public:
+    struct Person
+    {
+        Json id; // "personaid": text or number
+        PersonaRecord record;
+    };
+
+    static std::optional<Person> read(std::string_view object, qint64 batchTime);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QScrollArea;
+class QWidget;
+
+// Keeps the column of a scrolling list exactly as tall as its rows at the list's width: the
+// list ends right below its last row and few rows stand at the top, with no room made up
+// below them. (A scroll area that sizes its widget itself also heeds the rows' minimum
+// heights, which wrapped text works out for a narrow width, and so scrolls far past the end.)
+//
+// The fit is the scroll area's child and goes with it.
+class ColumnFit : public QObject
+{
+    Q_OBJECT
+public:
+    // Sizes `area`'s widget (which must have its layout) from now on.
+    static ColumnFit *install(QScrollArea *area);
+
+    // Sizes the column now.
+    void fit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ColumnFit(QScrollArea *area);
+
+    QPointer<QScrollArea> m_area;
+};
