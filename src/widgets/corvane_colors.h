@@ -305,6 +305,10 @@ consteval QColor fixed(ColorRole role)
     return QColor(qRed(both.light), qGreen(both.light), qBlue(both.light), qAlpha(both.light));
 }
 
+// The transient message at the window's bottom: white text on dark grey in both modes.
+constexpr QRgb messageBar = 0xFF323232;
+constexpr QRgb messageBarText = 0xFFFFFFFF;
+
 } // namespace CorvaneColors
 
 // The colour that design files write as a 24-bit RGB value and an opacity in percent (0 to

@@ -4,6 +4,7 @@
 // once here: the test files of a folder compile together, and a type may be declared only once.
 
 #include "utils/extensions/json.h"
+#include "utils/settings/calendar_filter_type.h"
 
 #include <QMetaType>
 
@@ -11,5 +12,6 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(Json)
+Q_DECLARE_METATYPE(CalendarFilterType)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::chrono::microseconds)

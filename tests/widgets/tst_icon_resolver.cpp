@@ -1,8 +1,13 @@
 #include "builtin_icon_list.h"
 #include "utils/corvane/link_type.h"
+#include "utils/settings/calendar_filter_type.h"
+#include "utils/settings/calendar_type.h"
 #include "widgets/icon_resolver.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(IconRef)
+Q_DECLARE_METATYPE(SvgStringSource *)
 
 #include "test_registry.h"
 
@@ -44,6 +49,39 @@ private Q_SLOTS:
                  &IconsWidgets::calendarEvent());
         QCOMPARE(IconResolver::resolve(LinkTypes::icon(LinkType::persona)),
                  &IconsServices::private_());
+    }
+
+    // The calendar's menus: each view type and filter names its own small icon.
+    void calendarTypesAndFiltersHaveIcons_data()
+    {
+        QTest::addColumn<IconRef>("ref");
+        QTest::addColumn<SvgStringSource *>("icon");
+        const auto type = [](CalendarType member, SvgStringSource &icon) {
+            QTest::newRow(qPrintable(enumQualified(member)))
+                << CalendarTypes::icon(member) << &icon;
+        };
+        type(CalendarType::agenda, IconsSmall::calendarAgenda());
+        type(CalendarType::day, IconsSmall::calendar1());
+        type(CalendarType::threeDay, IconsSmall::calendar3());
+        type(CalendarType::week, IconsSmall::calendar7());
+        type(CalendarType::month, IconsSmall::calendar31());
+        type(CalendarType::month35, IconsSmall::calendar35());
+        type(CalendarType::year, IconsSmall::calendar365());
+        const auto filter = [](CalendarFilterType member, SvgStringSource &icon) {
+            QTest::newRow(qPrintable(enumQualified(member)))
+                << CalendarFilterTypes::icon(member) << &icon;
+        };
+        filter(CalendarFilterType::all, IconsSmall::filterAll());
+        filter(CalendarFilterType::next, IconsSmall::filterNext());
+        filter(CalendarFilterType::custom, IconsSmall::filterCustom());
+        QTest::newRow("no icon") << CalendarTypes::smallIcon(nullptr)
+                                 << static_cast<SvgStringSource *>(&IconsSmall::priority());
+    }
+    void calendarTypesAndFiltersHaveIcons()
+    {
+        QFETCH(IconRef, ref);
+        QFETCH(SvgStringSource *, icon);
+        QCOMPARE(IconResolver::resolve(ref), icon);
     }
 
     // The icons the data model names for sections, hold states, chat modes and message

@@ -4,30 +4,6 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/persona.h"
-#include "widgets/general/text/styled_text.h"
-
-namespace {
-
-// The event's summary, following the event as it loads and changes.
-class ChatEventSummaryLine : public StyledText
-{
-public:
-    explicit ChatEventSummaryLine(QSharedPointer<CalendarEvent> event)
-        : StyledText(QString(), TextStyle{}.withWeight(700)), m_event(std::move(event))
-    {
-        setObjectName(QStringLiteral("eventLine"));
-        setRole(TextRole::titleMedium);
-        setContentsMargins(12, 0, 12, 0);
-        connect(m_event.data(), &CalendarEvent::changed, this,
-                [this] { setText(m_event->summary()); });
-        setText(m_event->summary());
-    }
-
-private:
-    QSharedPointer<CalendarEvent> m_event;
-};
-
-} // namespace
 
 QWidget *ChatHeaders::channelHeader(const QSharedPointer<ChatChannel> &channel, bool linked)
 {
@@ -47,9 +23,4 @@ QWidget *ChatHeaders::channelHeader(const QSharedPointer<ChatChannel> &channel, 
     auto *header = new ChannelHeader(record, linked);
     header->setObjectName(QStringLiteral("channelHeader"));
     return header;
-}
-
-QWidget *ChatHeaders::eventLine(const QSharedPointer<CalendarEvent> &event)
-{
-    return new ChatEventSummaryLine(event);
 }

@@ -1,5 +1,7 @@
 #include "pages/chat/event_chat_page.h"
 
+#include "widgets/calendar/cards/calendar_event_chat_line.h"
+
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "pages/chat/chat_error_page.h"
@@ -90,7 +92,7 @@ void EventChatPage::refresh()
         options.project = Project::shared(Json(project->toStdString()));
     options.color = ground;
 
-    options.header = ChatHeaders::eventLine(m_event);
+    options.header = new CalendarEventChatLine(m_event, m_controller);
     m_scaffold = new ChatScaffold(m_controller, m_input, options, this);
     layout()->addWidget(m_scaffold);
 }

@@ -24,6 +24,7 @@
 #include <optional>
 
 class Persona;
+class Project;
 
 // The client's copy of one event of the service's calendar: a meeting ("meeting"), a memo
 // ("memo", "memodone" once done) or another type the server sends. Each event exists once,
@@ -110,6 +111,9 @@ public:
     std::chrono::milliseconds duration() const;
     // None for an event without project.
     std::optional<QString> projectId() const;
+    // The shared project of `projectId`, seeded with the event's "projectname" (so an event
+    // of a project the client has not loaded still shows its name); null without a project.
+    QSharedPointer<Project> project() const;
     // Only an event of a project can be public.
     bool isPublic() const;
     // The signed-in user's person among the actors.
@@ -227,6 +231,10 @@ private:
     QHash<QString, Actor> m_actorMap;
     QList<Actor> m_actorList;
     mutable std::optional<QList<Actor>> m_priorityActorCache;
+    // The project last handed out and the name it was seeded with: it is seeded again only
+    // when the event's project or name changes, or the registry holds a newer object.
+    mutable QSharedPointer<Project> m_project;
+    mutable std::optional<QString> m_projectSeed;
     // Last: ends first, before anything a continuation might still touch.
     Lifeline m_lifeline;
 };

@@ -6,6 +6,7 @@
 #include "utils/corvane/day.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_type.h"
+#include "utils/corvane/project.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/value_ex.h"
 
@@ -79,6 +80,28 @@ std::optional<QString> CalendarEvent::projectId() const
     if (found == m_data.end() || found->is_null())
         return std::nullopt;
     return Item::fixId(*found);
+}
+
+QSharedPointer<Project> CalendarEvent::project() const
+{
+    const std::optional<QString> id = projectId();
+    if (!id)
+        return {};
+    const auto name = m_data.find("projectname");
+    // Plain text already (the event's data is normalised), so it is handed over as the
+    // project's plain name rather than as HTML to be read again.
+    const std::optional<QString> seed = name != m_data.end() && name->is_string()
+                                            ? std::optional(fromStd(name->get<std::string>()))
+                                            : std::nullopt;
+    if (m_project && m_project->id() == *id && m_projectSeed == seed &&
+        Project::find(*id) == m_project)
+        return m_project;
+    Json record = Json::object();
+    if (seed)
+        record["pname"] = toStd(*seed);
+    m_project = Project::shared(Json(toStd(*id)), record);
+    m_projectSeed = seed;
+    return m_project;
 }
 
 bool CalendarEvent::isPublic() const

@@ -2,6 +2,7 @@
 
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/day.h"
+#include "utils/corvane/project_filter.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
 
@@ -21,6 +22,10 @@ bool DayEvent::shouldShow(const std::optional<QDateTime> &time, CalendarFilterTy
 {
     const auto ev = event();
     if (!Day::shownEvents().contains(ev->eventType()) || !ev->isReady())
+        return false;
+    // While a project is picked, only its events (an event without project is not its event).
+    const ProjectFilter &projects = ProjectFilter::instance();
+    if (projects.project() && !projects.contains(ev->project()))
         return false;
     switch (filter) {
     case CalendarFilterType::custom: {

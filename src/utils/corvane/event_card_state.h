@@ -1,4 +1,8 @@
 #pragma once
 
-// The signed-in user's reply state shown by an event card.
+#include "framework/enum_table.h"
+
+// The signed-in user's relation to an event, as its card shows it.
 enum class EventCardState { unaccepted, accepted, watcher, deleted };
+
+const EnumTable<EventCardState> &enumTableOf(EventCardState);

@@ -115,8 +115,8 @@ public:
     qint64 lastOnMsecs() const { return m_lastOnMsecs; }
     // Records a later last-online time: the person moves in the last-online order, the order's
     // notifier fires and, with `save`, the time is queued for the `laston` table; the online
-    // state is worked out again at once. The same time again is ignored. Answers whether the
-    // time moved.
+    // state is worked out again at once. A time that is not later than the one held is ignored.
+    // Answers whether the time moved.
     bool setLastOn(const QDateTime &time, bool save = false);
     bool setLastOnMsecs(qint64 msecs, bool save = false);
 
@@ -170,6 +170,7 @@ public:
     // Whether an offline check is armed (it is only while something listens).
     bool offlineCheckArmed() const { return m_offlineCheck && m_offlineCheck->isActive(); }
 
+    // Tells the time notifier, then the person's own listeners.
     void notifyListeners() override;
 
 protected:

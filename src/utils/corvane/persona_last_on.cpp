@@ -162,8 +162,9 @@ bool Persona::setLastOnMsecs(qint64 msecs, bool save)
     LastOnOrder &order = lastOnOrder();
     if (!order.latestMsecs || msecs > *order.latestMsecs)
         order.latestMsecs = msecs;
-    // An equal time changes nothing (a repeated answer); any other moves the person.
-    if (msecs == m_lastOnMsecs)
+    // Only a later time moves the person: an answer that repeats an old time, or a stored time
+    // older than one already heard from the server, changes nothing and is not stored again.
+    if (msecs <= m_lastOnMsecs)
         return false;
     const auto entry = order.byKey.find(OrderKey{m_lastOnMsecs, id()});
     if (entry != order.byKey.end() && entry->second.data() == this) {

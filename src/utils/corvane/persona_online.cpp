@@ -69,9 +69,11 @@ void Persona::disconnectNotify(const QMetaMethod &signal)
 
 void Persona::notifyListeners()
 {
-    Item::notifyListeners();
+    // The time notifier first: a view that shows how long ago the person was online re-arms
+    // its tick from the new state before the person's own listeners redraw.
     if (m_timeNotifier)
         m_timeNotifier->notifyListeners();
+    Item::notifyListeners();
 }
 
 PersonaTimeNotifier &Persona::timeNotifier()

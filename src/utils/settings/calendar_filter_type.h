@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/enum_table.h"
+#include "framework/icon_ref.h"
 
 #include <QString>
 
@@ -12,6 +13,8 @@ struct CalendarFilterTypeInfo
 {
     // "Show all", "Next meeting" or "Custom".
     const char *label;
+    // Its member of the small icons; none falls back to the priority mark.
+    const char *icon = nullptr;
 };
 
 const EnumTable<CalendarFilterType, CalendarFilterTypeInfo> &enumTableOf(CalendarFilterType);
@@ -19,5 +22,7 @@ const EnumTable<CalendarFilterType, CalendarFilterTypeInfo> &enumTableOf(Calenda
 namespace CalendarFilterTypes {
 
 QString label(CalendarFilterType type);
+// The filter's small icon (`IconsSmall`), the priority mark for a filter without one.
+IconRef icon(CalendarFilterType type);
 
 } // namespace CalendarFilterTypes

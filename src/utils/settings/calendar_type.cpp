@@ -18,13 +18,13 @@ const EnumTable<CalendarType, CalendarTypeInfo> &enumTableOf(CalendarType)
     using C = CalendarType;
     static const EnumTable<CalendarType, CalendarTypeInfo> table(
         "CalendarType", {
-                            {C::day, "day", {"Day", false, false}},
-                            {C::week, "week", {"Week", true, false}},
-                            {C::month, "month", {"Month", true, false}},
-                            {C::year, "year", {"Year", true, false}},
-                            {C::threeDay, "threeDay", {"3 Day", true, true}},
-                            {C::month35, "month35", {"35 Day", true, true}},
-                            {C::agenda, "agenda", {"Agenda", false, false}},
+                            {C::day, "day", {"Day", false, false, "calendar1"}},
+                            {C::week, "week", {"Week", true, false, "calendar7"}},
+                            {C::month, "month", {"Month", true, false, "calendar31"}},
+                            {C::year, "year", {"Year", true, false, "calendar365"}},
+                            {C::threeDay, "threeDay", {"3 Day", true, true, "calendar3"}},
+                            {C::month35, "month35", {"35 Day", true, true, "calendar35"}},
+                            {C::agenda, "agenda", {"Agenda", false, false, "calendarAgenda"}},
                         });
     return table;
 }
@@ -42,6 +42,17 @@ bool CalendarTypes::disabled(CalendarType type)
 bool CalendarTypes::weird(CalendarType type)
 {
     return enumTable<CalendarType>().info(type).weird;
+}
+
+IconRef CalendarTypes::smallIcon(const char *member)
+{
+    return {QStringLiteral("IconsSmall"),
+            member ? QString::fromLatin1(member) : QStringLiteral("priority")};
+}
+
+IconRef CalendarTypes::icon(CalendarType type)
+{
+    return smallIcon(enumTable<CalendarType>().info(type).icon);
 }
 
 const QList<CalendarType> &CalendarTypes::normalValues()

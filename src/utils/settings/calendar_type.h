@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/enum_table.h"
+#include "framework/icon_ref.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,8 @@ struct CalendarTypeInfo
     bool disabled;
     // Member of the menu's second group.
     bool weird;
+    // Its member of the small icons; none falls back to the priority mark.
+    const char *icon = nullptr;
 };
 
 const EnumTable<CalendarType, CalendarTypeInfo> &enumTableOf(CalendarType);
@@ -26,6 +29,10 @@ namespace CalendarTypes {
 QString label(CalendarType type);
 bool disabled(CalendarType type);
 bool weird(CalendarType type);
+// The type's small icon (`IconsSmall`), the priority mark for a type without one.
+IconRef icon(CalendarType type);
+// The small icon of that name, the priority mark for none: the icons of the calendar's menus.
+IconRef smallIcon(const char *member);
 
 // The members outside and inside the second group, in declaration order.
 const QList<CalendarType> &normalValues();

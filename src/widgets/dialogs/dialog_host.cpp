@@ -1,6 +1,7 @@
 #include "widgets/dialogs/dialog_host.h"
 
 #include "framework/log.h"
+#include "widgets/dialogs/message_bar.h"
 
 #include <QEvent>
 #include <QPromise>
@@ -69,6 +70,8 @@ QFuture<QVariant> DialogHost::open(QWidget *context, QWidget *dialog, Options op
     layer->raise();
     layer->placeDialog();
     layer->takeFocus();
+    // A message shown while the dialog opens stays readable over it.
+    MessageBar::keepOnTop(window);
     return layer->answer();
 }
 

@@ -2,6 +2,7 @@
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/project.h"
 #include "utils/corvane/services/calendar_service.h"
 
 #include "database/database.h"
@@ -487,10 +488,19 @@ private Q_SLOTS:
         QFETCH(Json, projectid);
         Json object = FakeCalendar::meeting(12, CalendarRig::at(10, 9), CalendarRig::at(10, 10));
         object["projectid"] = projectid;
+        object["projectname"] = "R&amp;D &lt;one&gt;";
         object["ispublic"] = true;
         const auto event = CalendarRig::load(object);
         QTEST(event->isPublic(), "isPublic");
         QCOMPARE(event->projectId().has_value(), event->isPublic());
+        // The shared project of the identifier, named by the event (its name read as HTML once).
+        const auto project = event->project();
+        QCOMPARE(bool(project), event->isPublic());
+        if (project) {
+            QCOMPARE(project, Project::find(QStringLiteral("42")));
+            QCOMPARE(project->name(), std::optional<QString>(QStringLiteral("R&D <one>")));
+            QCOMPARE(event->project(), project);
+        }
     }
 
     void timesOfTheDay()

@@ -1,6 +1,8 @@
 #include "support/json_print.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/day_loader.h"
+#include "utils/corvane/project.h"
+#include "utils/corvane/project_filter.h"
 #include "utils/settings/settings.h"
 
 #include "test_metatypes.h"
@@ -62,6 +64,7 @@ private Q_SLOTS:
         rig.reset();
         Settings::instance().setHideOthers(false);
         Settings::instance().setHideDeclined(false);
+        ProjectFilter::instance().setProject(nullptr);
     }
 
     // Runs first: only the first batch of the process asks for the open invitations.
@@ -216,22 +219,32 @@ private Q_SLOTS:
         QTest::addColumn<bool>("notOver");
         QTest::addColumn<bool>("hideOthers");
         QTest::addColumn<bool>("hideDeclined");
+        // The filtered project, none when empty.
+        QTest::addColumn<QString>("project");
         QTest::addColumn<QStringList>("shown");
         const auto all = CalendarFilterType::all;
         const auto next = CalendarFilterType::next;
         const auto custom = CalendarFilterType::custom;
-        QTest::newRow("all") << all << true << false << false
+        const QString none;
+        QTest::newRow("all") << all << true << false << false << none
                              << QStringList{"9", "1", "2", "8", "6", "3", "4", "5"};
-        QTest::newRow("next, not over") << next << true << false << false << QStringList{"9", "3"};
-        QTest::newRow("next") << next << false << false << false << QStringList{"9", "6", "3"};
+        QTest::newRow("next, not over")
+            << next << true << false << false << none << QStringList{"9", "3"};
+        QTest::newRow("next") << next << false << false << false << none
+                              << QStringList{"9", "6", "3"};
         QTest::newRow("custom, not over")
-            << custom << true << false << false << QStringList{"9", "3", "4", "5"};
-        QTest::newRow("custom") << custom << false << false << false
+            << custom << true << false << false << none << QStringList{"9", "3", "4", "5"};
+        QTest::newRow("custom") << custom << false << false << false << none
                                 << QStringList{"9", "1", "2", "8", "6", "3", "4", "5"};
-        QTest::newRow("custom, hide others")
-            << custom << false << true << false << QStringList{"9", "1", "8", "6", "3", "4"};
-        QTest::newRow("custom, hide declined")
-            << custom << false << false << true << QStringList{"9", "1", "2", "8", "6", "3", "5"};
+        QTest::newRow("custom, hide others") << custom << false << true << false << none
+                                             << QStringList{"9", "1", "8", "6", "3", "4"};
+        QTest::newRow("custom, hide declined") << custom << false << false << true << none
+                                               << QStringList{"9", "1", "2", "8", "6", "3", "5"};
+        // Only the picked project's events, under any filter; an event without one is out.
+        QTest::newRow("all, one project")
+            << all << true << false << false << QStringLiteral("40") << QStringList{"1", "3", "4"};
+        QTest::newRow("next, one project")
+            << next << false << false << false << QStringLiteral("40") << QStringList{"3"};
     }
     void filters()
     {
@@ -239,6 +252,7 @@ private Q_SLOTS:
         QFETCH(bool, notOver);
         QFETCH(bool, hideOthers);
         QFETCH(bool, hideDeclined);
+        QFETCH(QString, project);
         const QString me = QLatin1String(FakeCalendar::me);
         const QString other = QStringLiteral("23");
         Json mine = dayMeeting(1, 8, 9, me, 100, 100);
@@ -249,17 +263,26 @@ private Q_SLOTS:
         Json declinedMemo = dayMeeting(8, 8, 9, me, 0, 50);
         declinedMemo["type"] = "memo";
         declinedMemo["starttime"] = CalendarRig::at(10, 8, 45).toMSecsSinceEpoch();
+        mine["projectid"] = 40;
+        mine["projectname"] = "Forty";
         Json task = dayMeeting(7, 11, 12, me, 100, 100);
         task["type"] = "task";
         Json allDay = FakeCalendar::meeting(9, CalendarRig::at(10), CalendarRig::at(11));
         allDay["allday"] = true;
+        Json inProject = dayMeeting(3, 14, 15, me, 100, 100);
+        inProject["projectid"] = "p-40";
+        Json declinedInProject = dayMeeting(4, 15, 16, me, 0, 50);
+        declinedInProject["projectid"] = 40;
+        Json otherProject = dayMeeting(5, 16, 17, me, 100, 10);
+        otherProject["projectid"] = 41;
         for (const Json &event :
-             {mine, theirs, declinedMemo, task, allDay, dayMeeting(3, 14, 15, me, 100, 100),
-              dayMeeting(4, 15, 16, me, 0, 50), dayMeeting(5, 16, 17, me, 100, 10),
+             {mine, theirs, declinedMemo, task, allDay, inProject, declinedInProject, otherProject,
               dayMeeting(6, 9, 10, me, 100, 100)})
             CalendarRig::load(event);
         Settings::instance().setHideOthers(hideOthers);
         Settings::instance().setHideDeclined(hideDeclined);
+        if (!project.isEmpty())
+            ProjectFilter::instance().setProject(Project::shared(Json(toStd(project))));
 
         const auto day = Day::shared(CalendarRig::at(10));
         QTEST(shownIds(day->showList(filter, notOver, CalendarRig::at(10, 12))), "shown");

@@ -1,4 +1,5 @@
 #include "database/database.h"
+#include "database/last_on_queue.h"
 #include "support/fake_updates.h"
 #include "support/json_print.h"
 #include "support/process_state.h"
@@ -52,7 +53,8 @@ private Q_SLOTS:
         ProcessState::reset();
     }
 
-    // People seen later lead; equal times fall back to the identifiers as text.
+    // People seen later lead; equal times fall back to the identifiers as text; only a later
+    // time moves a person.
     void order()
     {
         const QDateTime time(QDate(2031, 3, 10), QTime(9, 0));
@@ -64,6 +66,11 @@ private Q_SLOTS:
         QVERIFY(nine->setLastOn(time));
         QVERIFY(later->setLastOn(time.addSecs(1)));
         QVERIFY(!later->setLastOn(time.addSecs(1))); // the same time: ignored
+        // An older time (a stored one arriving after the poll) neither moves nor queues.
+        const qsizetype queued = LastOnQueue::shared().size();
+        QVERIFY(!later->setLastOn(time.addSecs(-60), true));
+        QCOMPARE(later->lastOn(), time.addSecs(1));
+        QCOMPARE(LastOnQueue::shared().size(), queued);
         QCOMPARE(moved.count(), 3);
         QCOMPARE(lastOnIdsOf(Persona::lastOnList()).mid(0, 3), (QStringList{"11", "9", "10"}));
         QCOMPARE(Persona::lastOnLatest() >= time.addSecs(1), true);

@@ -45,7 +45,8 @@ private Q_SLOTS:
         QFETCH(qint64, ageSeconds);
         QFETCH(QString, shortText);
         QFETCH(QString, longText);
-        const auto persona = Persona::shared(Json(31));
+        // A person of its own per row: a person's time only moves later.
+        const auto persona = Persona::shared(Json(qint64(31'000'000'000) + ageSeconds));
         persona->setLastOn(QDateTime::currentDateTime().addSecs(-ageSeconds));
         QCOMPARE(persona->shortLastOnline(), shortText);
         if (!longText.isEmpty())
@@ -103,10 +104,17 @@ private Q_SLOTS:
         // The text turns from "0m" to "1m" when the time passes.
         QTRY_VERIFY(ticks.size() >= 1);
         QCOMPARE(persona->shortLastOnline(), QStringLiteral("1m"));
-        // The person's own notifications reach it too.
+        // The person's own notifications reach it too, before the person's listeners.
         const int before = int(ticks.size());
+        QStringList told;
+        QObject listener;
+        connect(&notifier, &PersonaTimeNotifier::changed, &listener,
+                [&told] { told << QStringLiteral("time"); });
+        connect(persona.data(), &Item::changed, &listener,
+                [&told] { told << QStringLiteral("person"); });
         persona->notifyListeners();
         QCOMPARE(ticks.size(), before + 1);
+        QCOMPARE(told, (QStringList{"time", "person"}));
     }
 };
 

@@ -65,10 +65,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("given");
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("drawn");
-        QTest::newRow("no width, colour given") << 0.0 << "#ff0000ff" << true << "";
-        QTest::newRow("width and colour") << 2.0 << "#ff00ff00" << false << "#ff00ff00";
-        QTest::newRow("online") << 1.0 << "" << true << "#ffff9944";
-        QTest::newRow("offline") << 1.0 << "" << false << "#ff000000";
+        // A person of its own per row: a person's last-online time only moves later.
+        QTest::addColumn<int>("person");
+        QTest::newRow("no width, colour given") << 0.0 << "#ff0000ff" << true << "" << 71;
+        QTest::newRow("width and colour") << 2.0 << "#ff00ff00" << false << "#ff00ff00" << 72;
+        QTest::newRow("online") << 1.0 << "" << true << "#ffff9944" << 73;
+        QTest::newRow("offline") << 1.0 << "" << false << "#ff000000" << 74;
     }
 
     void borders()
@@ -77,11 +79,12 @@ private Q_SLOTS:
         QFETCH(QString, given);
         QFETCH(bool, online);
         QFETCH(QString, drawn);
+        QFETCH(int, person);
         Avatar::Options options;
         options.borderWidth = width;
         if (!given.isEmpty())
             options.borderColor = QColor(given);
-        Avatar avatar(avatarPerson(51, online ? 60'000 : -60'000), 40, options);
+        Avatar avatar(avatarPerson(person, online ? 60'000 : -60'000), 40, options);
         const auto border = avatar.borderColorNow();
         QCOMPARE(border ? border->name(QColor::HexArgb) : QString(), drawn);
     }

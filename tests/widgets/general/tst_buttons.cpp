@@ -4,6 +4,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/busy/busy_line.h"
+#include "widgets/general/busy/chasing_dots.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/busy/loading_page_spinner.h"
 #include "widgets/general/busy/page_loading.h"
@@ -289,6 +290,32 @@ private Q_SLOTS:
         }
         QVERIFY(BouncingDots::dotCentre(0, 0.05, size).y() !=
                 BouncingDots::dotCentre(2, 0.05, size).y());
+    }
+
+    // The chasing dots turn while shown; their two dots take turns: one is full as the other
+    // vanishes, and neither leaves its box.
+    void chasingDotsTakeTurns()
+    {
+        QWidget window;
+        auto *dots = new ChasingDots(QColor(0xFFAAAAAA), 10, ChasingDots::defaultCycleMs, &window);
+        QCOMPARE(dots->size(), QSize(10, 10));
+        QCOMPARE(dots->cycleMs(), 2000);
+        QVERIFY(!dots->isAnimating());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(dots->isAnimating());
+        window.hide();
+        QVERIFY(!dots->isAnimating());
+
+        for (int step = 0; step <= 40; ++step) {
+            const double phase = step / 40.0;
+            const double first = ChasingDots::dotScale(0, phase);
+            const double second = ChasingDots::dotScale(1, phase);
+            QVERIFY(first >= 0 && first <= 1);
+            QVERIFY(qFuzzyCompare(1 + first + second, 2.0));
+        }
+        QCOMPARE(ChasingDots::dotScale(0, 0.5), 1.0);
+        QCOMPARE(ChasingDots::dotScale(1, 0.5), 0.0);
     }
 
     void titleBarIconCells_data()

@@ -1,0 +1,64 @@
+#include "widgets/calendar/cards/event_card_body.h"
+
+#include "widgets/corvane_theme.h"
+#include "widgets/styles/event_styles.h"
+#include "widgets/svg/svg_picture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+EventCardBody::EventCardBody(QWidget *parent) : InkWell(parent)
+{
+    setObjectName(QStringLiteral("eventCardBody"));
+    setInkShape(InkShape::rounded(radius));
+}
+
+void EventCardBody::setLook(const Look &look)
+{
+    m_look = look;
+    update();
+}
+
+void EventCardBody::refresh()
+{
+    InkWell::refresh();
+    // The slip keeps its colours in both modes; white feedback shows on all of them.
+    using namespace EventCardThemes;
+    setInkColors(
+        InkColors{QColor::fromRgba(inkHover), QColor::fromRgba(ink), QColor::fromRgba(ink)});
+}
+
+void EventCardBody::paintSurface(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QPainterPath slip;
+    slip.addRoundedRect(box, radius, radius);
+    const QColor ground = QColor::fromRgba(m_look.theme.backgroundColor);
+    if (m_look.outlined) {
+        const QRectF inset = box.adjusted(1, 1, -1, -1);
+        QPainterPath fill;
+        fill.addRoundedRect(inset, radius, radius);
+        painter.fillPath(fill, ground);
+        QPen pen(QColor::fromRgba(EventCardThemes::outline), outlineWidth);
+        // Qt measures dashes in pen widths.
+        pen.setDashPattern({dash / outlineWidth, dash / outlineWidth});
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(fill);
+    } else {
+        painter.fillPath(slip, ground);
+    }
+    painter.save();
+    painter.setClipPath(slip);
+    if (m_look.bar)
+        painter.fillRect(QRectF(0, 0, barWidth, box.height()),
+                         QColor::fromRgba(m_look.theme.barColor));
+    if (m_look.fold) {
+        // The fold shows the page the cards lie on.
+        const QColor page = CorvaneTheme::of(this).color(ColorRole::chatPageBackground);
+        m_look.theme.memoFold(page).paint(
+            painter, QRectF(box.width() - foldSide, box.height() - foldSide, foldSide, foldSide));
+    }
+    painter.restore();
+}

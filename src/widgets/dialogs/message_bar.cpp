@@ -1,0 +1,127 @@
+#include "widgets/dialogs/message_bar.h"
+
+#include "widgets/corvane_colors.h"
+#include "widgets/general/text/styled_text.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const char *const messageBarProperty = "corvaneMessageBar";
+
+// The bar floats above the window's bottom edge, no wider than a comfortable line.
+constexpr int messageBarMargin = 12;
+constexpr int messageBarMaxWidth = 560;
+constexpr QMargins messageBarPadding(16, 12, 16, 12);
+constexpr double messageBarRadius = 6;
+constexpr double messageBarTextSize = 15.3;
+
+} // namespace
+
+MessageBar::MessageBar(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("MessageBar"));
+    setAccessibleName(QStringLiteral("Message"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    window->setProperty(messageBarProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+    window->installEventFilter(this);
+    m_label = new StyledText(QString(),
+                             TextStyle()
+                                 .withColor(QColor::fromRgba(CorvaneColors::messageBarText))
+                                 .withSize(messageBarTextSize),
+                             this);
+    m_label->setWordWrap(true);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBar::showNext);
+    hide();
+}
+
+MessageBar *MessageBar::of(const QWidget *view)
+{
+    if (!view)
+        return nullptr;
+    return qobject_cast<MessageBar *>(
+        view->window()->property(messageBarProperty).value<QObject *>());
+}
+
+void MessageBar::show(QWidget *context, const QString &text, std::chrono::milliseconds duration)
+{
+    if (!context)
+        return;
+    QWidget *window = context->window();
+    MessageBar *bar = of(window);
+    if (!bar)
+        bar = new MessageBar(window);
+    bar->enqueue(Message{text, duration});
+}
+
+void MessageBar::keepOnTop(QWidget *window)
+{
+    if (MessageBar *bar = of(window); bar && bar->isVisible())
+        bar->raise();
+}
+
+QString MessageBar::text() const
+{
+    return isVisible() ? m_label->text() : QString();
+}
+
+void MessageBar::enqueue(Message message)
+{
+    m_queue.enqueue(std::move(message));
+    if (!m_timer.isActive())
+        showNext();
+}
+
+void MessageBar::showNext()
+{
+    if (m_queue.isEmpty()) {
+        hide();
+        m_label->clear();
+        return;
+    }
+    const Message message = m_queue.dequeue();
+    m_label->setText(message.text);
+    setAccessibleDescription(message.text);
+    place();
+    QWidget::show();
+    raise();
+    m_timer.start(message.duration);
+}
+
+void MessageBar::place()
+{
+    const QWidget *window = parentWidget();
+    const int width =
+        std::min(messageBarMaxWidth, std::max(0, window->width() - 2 * messageBarMargin));
+    const int textWidth = width - messageBarPadding.left() - messageBarPadding.right();
+    const int textHeight = m_label->heightForWidth(textWidth);
+    const int height = std::max(textHeight, m_label->sizeHint().height()) +
+                       messageBarPadding.top() + messageBarPadding.bottom();
+    setGeometry((window->width() - width) / 2, window->height() - messageBarMargin - height, width,
+                height);
+    m_label->setGeometry(rect() - messageBarPadding);
+}
+
+bool MessageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize && isVisible())
+            place();
+        // Views added to the window later (a dialog host, a page) would lie over the message.
+        if (event->type() == QEvent::ChildAdded && isVisible())
+            QTimer::singleShot(0, this, [this] { keepOnTop(parentWidget()); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), messageBarRadius, messageBarRadius);
+    painter.fillPath(shape, QColor::fromRgba(CorvaneColors::messageBar));
+}

@@ -1,0 +1,112 @@
+#include "support/process_state.h"
+#include "support/theme_fixture.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/message_bar.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include "test_registry.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A shown window of the given size.
+struct MessageWindow
+{
+    ThemeFixture themes;
+    QWidget window;
+
+    explicit MessageWindow(QSize size = QSize(800, 600))
+    {
+        window.resize(size);
+        window.show();
+    }
+    MessageBar *bar() const { return MessageBar::of(&window); }
+};
+
+} // namespace
+
+class TestMessageBar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { ProcessState::reset(); }
+
+    // Messages wait their turn: each is seen for its own time, the same text twice is two
+    // messages, and the bar goes away after the last.
+    void messagesQueue()
+    {
+        MessageWindow rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        QCOMPARE(rig.bar(), nullptr);
+        auto *page = new QWidget(&rig.window);
+        page->show();
+
+        MessageBar::show(page, QStringLiteral("Url Copied"), 60ms);
+        MessageBar::show(page, QStringLiteral("Url Copied"), 60ms);
+        MessageBar::show(page, QStringLiteral("Changing filter to custom"), 60ms);
+        MessageBar *bar = rig.bar();
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("Url Copied"));
+        QCOMPARE(bar->waiting(), 2);
+        QTRY_COMPARE(bar->waiting(), 1);
+        QCOMPARE(bar->text(), QStringLiteral("Url Copied"));
+        QTRY_COMPARE(bar->text(), QStringLiteral("Changing filter to custom"));
+        QCOMPARE(bar->waiting(), 0);
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(bar->text(), QString());
+
+        // A later message brings it back.
+        MessageBar::show(&rig.window, QStringLiteral("Again"), 1min);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->text(), QStringLiteral("Again"));
+        QCOMPARE(rig.bar(), bar);
+    }
+
+    // The bar floats at the window's bottom, centred, no wider than a line, and follows the
+    // window's size.
+    void standsAtTheBottom_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide window") << QSize(1000, 700) << 560;
+        QTest::newRow("narrow window") << QSize(400, 500) << 376;
+    }
+    void standsAtTheBottom()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, width);
+        MessageWindow rig(QSize(300, 300));
+        MessageBar::show(&rig.window, QStringLiteral("Changing filter to custom"), 1min);
+        rig.window.resize(window);
+        QTRY_COMPARE(rig.window.size(), window);
+        const QRect at = rig.bar()->geometry();
+        QCOMPARE(at.width(), width);
+        QCOMPARE(at.bottom() + 1, window.height() - 12);
+        QCOMPARE(at.left(), (window.width() - width) / 2);
+        QVERIFY(at.height() > 20 && at.height() < 100);
+    }
+
+    // A message is read over a dialog, whichever came first; a message without a window is
+    // dropped.
+    void staysOverDialogs()
+    {
+        MessageWindow rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        MessageBar::show(&rig.window, QStringLiteral("First"), 1min);
+        DialogHost::open(&rig.window, new QLabel(QStringLiteral("A dialog")));
+        QVERIFY(DialogHost::of(&rig.window)->isVisible());
+        const QPoint middle = rig.bar()->geometry().center();
+        QTRY_VERIFY(rig.bar()->isAncestorOf(rig.window.childAt(middle)) ||
+                    rig.window.childAt(middle) == rig.bar());
+
+        MessageBar::show(nullptr, QStringLiteral("Nowhere"));
+        QCOMPARE(rig.bar()->waiting(), 0);
+    }
+};
+
+CORVANE_TEST_MAIN(TestMessageBar)
+#include "tst_message_bar.moc"
