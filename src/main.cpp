@@ -10,6 +10,7 @@
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/accessible_control.h"
 
 #include <QCommandLineParser>
 #include <QVBoxLayout>
@@ -107,6 +108,8 @@ int main(int argc, char *argv[])
     const bool quitAfterFrame =
         parser.isSet(quitOption) || qEnvironmentVariableIsSet("CORVANE_QUIT_AFTER_FIRST_FRAME");
 
+    // Screen readers (and the end-to-end tests) see the controls the client draws itself.
+    installAccessibleControls();
     // The look comes before the first window.
     ThemeManager::instance().installApplicationLook();
     MainWindow window;

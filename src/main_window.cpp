@@ -24,4 +24,7 @@ void MainWindow::showReady()
     }
     setWindowTitle(QStringLiteral("Corvane"));
     show();
+    // A new window takes the keyboard as on any desktop, also where no window manager hands it
+    // over (a virtual X server).
+    activateWindow();
 }

@@ -3,6 +3,7 @@
 #include "pages/services/filter_bar.h"
 #include "pages/services/services_overlay.h"
 #include "pages/services/services_page.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
 #include "support/session_fixture.h"
@@ -106,12 +107,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->filterBar()->avatar()->isLoading());
         QTest::qWait(50);
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("services_page"), dark).isEmpty());
+        QCOMPARE(AccessibleTree::unnamedControls(&window).join(QStringLiteral("; ")), QString());
 
         Services::instance().setShowServices(true);
         QTRY_COMPARE(page->overlayValue(), 1.0);
         QTRY_COMPARE(page->overlay()->icons()->icons().size(), qsizetype(14));
         QTest::qWait(600);
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("services_overlay"), dark).isEmpty());
+        QCOMPARE(AccessibleTree::unnamedControls(&window).join(QStringLiteral("; ")), QString());
         Services::instance().setShowServices(false);
         QTRY_VERIFY(!page->overlay());
 
@@ -122,6 +125,7 @@ private Q_SLOTS:
         picker->searchField()->setText(QStringLiteral("ac"));
         QTest::qWait(50);
         QVERIFY(!ScreenCapture::save(window, QStringLiteral("project_picker"), dark).isEmpty());
+        QCOMPARE(AccessibleTree::unnamedControls(&window).join(QStringLiteral("; ")), QString());
         QTest::keyClick(picker, Qt::Key_Escape);
         QTRY_VERIFY(picked->done);
         chat->setRedCount(0);

@@ -10,6 +10,7 @@
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/settings/version_example.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
 #include "support/session_fixture.h"
@@ -63,6 +64,7 @@ template <typename Page> void captureSettingsPage(Page &page, const QString &scr
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
+    QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "pages/placeholder/not_built_page.h"
 #include "pages/placeholder/placeholder_page.h"
 #include "pages/sign_out/sign_out_page.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
 #include "support/session_fixture.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
             page.show();
             settleLoginPage(page);
             QVERIFY(!ScreenCapture::save(page, QStringLiteral("sign_in_form"), dark).isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
 
             page.emailField()->setText(QStringLiteral("ann@example.com"));
             page.passwordField()->setText(QStringLiteral("not-this-one"));

@@ -25,6 +25,7 @@ ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, int titleS
                 navigator->pop();
         });
         m_back->setObjectName(QStringLiteral("back"));
+        m_back->setAccessibleName(QStringLiteral("Back"));
         auto *leading = new QWidget(this);
         leading->setFixedWidth(leadingWidth);
         auto *box = new QHBoxLayout(leading);

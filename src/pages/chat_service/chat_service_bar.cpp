@@ -136,6 +136,9 @@ void ChatServiceBar::build()
     auto *down = new SvgPictureView(IconsWidgets::menuDown().svg());
     down->setFixedSize(24, 24);
     row->addWidget(chatBarIconBox(down));
+    // One name for the pill rather than its pieces ("Unread", "(", "22", ")").
+    m_pill->setAccessibleName(QStringLiteral("Chat mode: ") + m_label->text() +
+                              (m_count ? QStringLiteral(" (%1)").arg(m_count->text()) : QString()));
     m_pill->updateGeometry();
 }
 

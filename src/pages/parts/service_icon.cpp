@@ -100,10 +100,26 @@ void ServiceIcon::refresh()
     setLook(std::move(look));
 }
 
+QString ServiceIcon::accessibleDescription() const
+{
+    QStringList parts;
+    if (!m_look.red.isEmpty())
+        parts << tr("%1 for you").arg(m_look.red);
+    if (!m_look.orange.isEmpty())
+        parts << tr("%1 unread").arg(m_look.orange);
+    if (m_look.greyed)
+        parts << tr("opens on the web");
+    if (m_look.active)
+        parts << tr("current section");
+    return parts.join(QStringLiteral(", "));
+}
+
 void ServiceIcon::setLook(Look look)
 {
     if (look == m_look)
         return;
+    if (look.label != m_look.label)
+        notifyAccessibleNameChanged(this);
     if (!isVisible()) {
         // Nothing to fade from on a hidden icon.
         m_look = std::move(look);

@@ -54,6 +54,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // Named by its label; the description tells the counts and whether it opens on the web.
+    QString accessibleText() const override { return m_look.label; }
+    QString accessibleDescription() const override;
+
 protected:
     void refresh() override;
     void paintSurface(QPainter &painter) override;

@@ -128,6 +128,7 @@ void FilterBar::refresh()
     auto *searchPicture = new SvgPictureView(IconsLarge::search().svg());
     m_search = PillBox::icon(
         searchPicture, contentHeight, std::nullopt, [this] { openSearch(); }, QMargins());
+    m_search->setAccessibleName(tr("Search"));
     row->addWidget(m_search);
     if (rollup && rollup->filterBarButtons()) {
         row->addSpacing(gap);
@@ -142,6 +143,8 @@ void FilterBar::refresh()
     row->addSpacing(gap);
     m_avatar = new Avatar(user->persona, contentHeight,
                           Avatar::Options{[this] { openAvatarMenu(); }, 0, {}, {}});
+    // The user's own picture opens the user's menu, and is known by what it does.
+    m_avatar->setAccessibleName(tr("Account menu"));
     row->addWidget(m_avatar);
     m_row->show();
     place();

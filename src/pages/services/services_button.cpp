@@ -46,8 +46,21 @@ void ServicesButton::setOverlay(double g)
     g = std::clamp(g, 0.0, 1.0);
     if (g == m_overlay)
         return;
+    const bool wasOpen = m_overlay >= 0.5;
     m_overlay = g;
+    if (wasOpen != (m_overlay >= 0.5))
+        notifyAccessibleNameChanged(this);
     update();
+}
+
+QString ServicesButton::accessibleText() const
+{
+    return m_overlay >= 0.5 ? tr("Close services") : tr("Services");
+}
+
+QString ServicesButton::accessibleDescription() const
+{
+    return m_badge.isEmpty() ? QString() : tr("%1 for you").arg(m_badge);
 }
 
 void ServicesButton::setSection(ServiceType section)

@@ -37,6 +37,10 @@ public:
     QRectF discRect() const;
     QSize sizeHint() const override;
 
+    // "Services" ("Close services" while the overlay is open), the red count as description.
+    QString accessibleText() const override;
+    QString accessibleDescription() const override;
+
 protected:
     QRectF inkBox() const override { return discRect(); }
     void paintSurface(QPainter &painter) override;

@@ -172,7 +172,8 @@ void ProfileLoginPage::buildForm()
     m_passwordField->setAccessibleName(QStringLiteral("Password"));
     m_passwordField->setEchoMode(QLineEdit::Password);
     m_eye = m_passwordField->addAction(QIcon(), QLineEdit::TrailingPosition);
-    m_eye->setToolTip(QStringLiteral("Show the password"));
+    m_eye->setText(QStringLiteral("Show the password"));
+    m_eye->setToolTip(m_eye->text());
     form->addWidget(m_passwordField);
     form->addSpacing(fieldGap);
     for (QLineEdit *field : {m_emailField, m_passwordField}) {
@@ -227,8 +228,10 @@ void ProfileLoginPage::toggleObscured()
 {
     m_obscured = !m_obscured;
     m_passwordField->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
-    m_eye->setToolTip(m_obscured ? QStringLiteral("Show the password")
-                                 : QStringLiteral("Hide the password"));
+    // The text names the button for assistive technology; the field shows only its icon.
+    m_eye->setText(m_obscured ? QStringLiteral("Show the password")
+                              : QStringLiteral("Hide the password"));
+    m_eye->setToolTip(m_eye->text());
     refresh();
 }
 

@@ -80,6 +80,8 @@ QWidget *DialogCard::makeHeader(const Options &options)
                                     if (card)
                                         DialogHost::close(card);
                                 });
+        // Not just "Close": the window's own close button is beside it in the tree.
+        m_close->setAccessibleName(QStringLiteral("Close the dialog"));
         layout->addSpacing(headerGap);
         layout->addWidget(m_close, 0, Qt::AlignVCenter);
         layout->addSpacing(headerGap);

@@ -2,6 +2,8 @@
 
 #include "framework/log.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QEvent>
 #include <QPromise>
@@ -59,6 +61,9 @@ QFuture<QVariant> DialogHost::open(QWidget *context, QWidget *dialog, Options op
     if (!host)
         host = new DialogHost(window);
     auto *layer = new ModalLayer(dialog, options.dismissible, host);
+    // The layer lies outside the page that opened the dialog: the dialog's text takes that
+    // page's scale all the same.
+    Provider::provide(layer, &MediaQuery::of(context, false));
     layer->setGeometry(host->rect());
     host->m_layers.append(layer);
     // Not `destroyed`: by then the layer is a bare QWidget and cannot be asked anything.

@@ -39,6 +39,10 @@ QCoro::Task<QStringList> DialogFilePicker::pickFiles(QWidget *context, const QSt
     // also ends when the window (and with it the dialog) goes away.
     auto answer = std::make_shared<Completer<QStringList>>();
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
+        // The window that opened the dialog takes the keyboard back, also where no window
+        // manager hands it back (a virtual X server).
+        if (QWidget *owner = dialog->parentWidget())
+            owner->activateWindow();
         answer->complete(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
         dialog->deleteLater();
     });

@@ -177,7 +177,7 @@ void ProjectPicker::buildTop()
         auto *clear = new TitleBarIcon(
             pickerPicture(SvgData::clear().onGround(CorvaneTheme::of(this)), 24),
             [this] { clearCurrent(); }, 36);
-
+        clear->setAccessibleName(QStringLiteral("Clear the project"));
         m_clearCurrent = clear;
         row->addWidget(clear);
         row->addSpacing(8);
@@ -198,6 +198,7 @@ void ProjectPicker::buildTop()
         m_search->setStyleSheet(
             QStringLiteral("QLineEdit { background: transparent; border: none; }"));
         m_search->setText(m_searchText);
+        m_search->setAccessibleName(QStringLiteral("Search projects"));
         auto *hint = new StyledText(
             QStringLiteral("Pick a project..."),
             TextStyle().withSize(fontSize).withColor(CorvaneColors::fixed(ColorRole::pickerHint)));
@@ -223,6 +224,7 @@ void ProjectPicker::buildTop()
         clearLayout->setContentsMargins(0, 0, 0, 0);
         auto *clear = new TitleBarIcon(
             pickerPicture(IconsSmall::roundClear().svg(), 18), [this] { m_search->clear(); }, 30);
+        clear->setAccessibleName(QStringLiteral("Clear the search"));
         clear->setFixedSize(30, 30);
         clearLayout->addWidget(clear);
         clearBox->setVisible(!m_searchText.isEmpty());
@@ -380,6 +382,7 @@ QWidget *ProjectPicker::makeRow(const Project::Ptr &project)
                          QStringLiteral("Opening the project settings"));
         },
         QMargins(11, 11, 11, 11));
+    cog->setAccessibleName(QStringLiteral("Project settings"));
     layout->addWidget(cog, 0, Qt::AlignVCenter);
     return row;
 }

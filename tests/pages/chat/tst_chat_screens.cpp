@@ -5,6 +5,7 @@
 #include "pages/chat/chat_scaffold.h"
 #include "pages/chat_service/chat_service_bar.h"
 #include "pages/chat_service/chat_service_page.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
 #include "support/screen_people.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             QVERIFY(
                 !ScreenCapture::save(page, QStringLiteral("chat_channel_page"), dark).isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
         }
     }
 
@@ -116,6 +118,8 @@ private Q_SLOTS:
             themes.setDark(dark);
             QTest::qWait(50);
             QVERIFY(!ScreenCapture::save(window, QStringLiteral("chat_overview"), dark).isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&window).join(QStringLiteral("; ")),
+                     QString());
         }
         delete page;
     }

@@ -53,9 +53,18 @@ Json screenMeeting(qint64 id, const QString &summary, int myState, int hour,
     return event;
 }
 
+// A column of a fixed width whose height is that of its content at that width, whatever width
+// the sheet around it offers.
+class CardColumn : public QWidget
+{
+public:
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return layout()->totalHeightForWidth(minimumWidth()); }
+};
+
 QWidget *cardColumn(const QList<QWidget *> &cards)
 {
-    auto *column = new QWidget;
+    auto *column = new CardColumn;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -201,9 +210,9 @@ private Q_SLOTS:
         allDayLine["id"] = "p-706";
         auto *allDayChat =
             new CalendarEventChatLine(CalendarEvent::fromSite(allDayLine), &controller);
-        allDayChat->setFixedWidth(600);
-        menus.addBlock(QStringLiteral("Event chat line: timed · all day"),
-                       cardColumn({line, allDayChat}));
+        allDayChat->setFixedSize(600, allDayChat->sizeHint().height());
+        menus.addRow(QStringLiteral("Event chat line: timed"), {line});
+        menus.addRow(QStringLiteral("Event chat line: all day"), {allDayChat});
 
         // The cards grow and shrink with the filter: each sheet takes the height of its width
         // as it is shown.

@@ -1,4 +1,5 @@
 #include "framework/detached.h"
+#include "support/accessible_tree.h"
 #include "support/fake_people.h"
 #include "support/fake_service.h"
 #include "support/process_state.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
             QVERIFY(!avatar->hasFailed());
             QVERIFY(!ScreenCapture::save(host.window, QStringLiteral("persona_dialog"), dark)
                          .isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&host.window).join(QStringLiteral("; ")),
+                     QString());
             DialogHost::close(host.topDialog());
         }
     }
@@ -126,6 +129,8 @@ private Q_SLOTS:
             QVERIFY(
                 !ScreenCapture::save(host.window, QStringLiteral("invite_by_email_dialog"), dark)
                      .isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&host.window).join(QStringLiteral("; ")),
+                     QString());
             DialogHost::close(dialog);
         }
     }
@@ -144,6 +149,8 @@ private Q_SLOTS:
             dialog->nextStep();
             QVERIFY(!ScreenCapture::save(host.window, QStringLiteral("turn_off_dialog"), dark)
                          .isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&host.window).join(QStringLiteral("; ")),
+                     QString());
             DialogHost::close(dialog);
         }
     }
@@ -169,6 +176,8 @@ private Q_SLOTS:
             QTRY_VERIFY(host.topDialog());
             QVERIFY(!ScreenCapture::save(host.window, QStringLiteral("chat_message_dialog"), dark)
                          .isEmpty());
+            QCOMPARE(AccessibleTree::unnamedControls(&host.window).join(QStringLiteral("; ")),
+                     QString());
             DialogHost::close(host.topDialog());
         }
     }

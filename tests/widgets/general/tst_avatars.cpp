@@ -10,6 +10,10 @@
 #include "widgets/general/people/full_avatar.h"
 #include "widgets/general/people/persona_avatar_view.h"
 #include "widgets/general/people/persona_name.h"
+#include "widgets/general/text/overflow_text.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
+#include <QHBoxLayout>
 
 #include <QBuffer>
 #include <QTest>
@@ -157,6 +161,30 @@ private Q_SLOTS:
         QTest::mouseClick(row.nameArea(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_COMPARE(taps, 2);
         QCOMPARE(row.sizeHint().height(), 24 + 6);
+    }
+
+    // The name grows with the text scale and stays whole (it was cut to its old width: the
+    // name's view lays its text out by hand, so nothing told its row that it had grown).
+    void nameKeepsWholeWhenTheTextScaleGrows()
+    {
+        auto persona = Persona::shared(Json(59));
+        persona->loadData(Json{{"version", 1}, {"ts", 9}, {"nickname", "Carla"}});
+        QWidget window;
+        MediaQuery media;
+        Provider::provide(&window, &media);
+        auto *layout = new QHBoxLayout(&window);
+        auto *row = new AvatarWithName(persona, AvatarWithName::Options{false, {}, {}, 24, 5});
+        layout->addWidget(row);
+        layout->addStretch(1);
+        window.resize(400, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *text = row->findChild<OverflowText *>();
+        const int before = text->width();
+        media.setTextScaleFactor(1.5);
+        QTRY_VERIFY(text->width() > before * 1.3);
+        QTRY_VERIFY(!text->isCut());
+        QCOMPARE(text->width(), text->sizeHint().width());
     }
 
     void attendeeLooks_data()

@@ -11,6 +11,8 @@
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/text/unread_text_link.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -332,6 +334,24 @@ private Q_SLOTS:
         window->resize(1000, 500);
         QTRY_COMPARE(dialog->geometry().left(), 340);
         QCOMPARE(DialogHost::of(window.get())->geometry(), window->rect());
+        DialogHost::close(dialog);
+        QCOMPARE(await(answer), QVariant());
+    }
+
+    // A dialog lies over the whole window, outside the page it was opened from, and still
+    // draws its text at that page's text scale.
+    void aDialogTakesTheTextScaleOfItsPage()
+    {
+        ThemeFixture themes;
+        auto window = dialogTestWindow(QSize(400, 300));
+        QVERIFY(window);
+        auto *page = new QWidget(window.get());
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(page, &media);
+        auto *dialog = new CustomDialog(new DialogTestBox(QSize(100, 50)), {});
+        const QFuture<QVariant> answer = DialogHost::open(page, dialog);
+        QCOMPARE(MediaQuery::of(dialog, false).textScaleFactor(), 1.5);
         DialogHost::close(dialog);
         QCOMPARE(await(answer), QVariant());
     }

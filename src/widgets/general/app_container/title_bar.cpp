@@ -16,13 +16,16 @@ namespace {
 
 // The part of the title bar that moves the window. The platform moves it where it can (it
 // then also snaps the window to screen edges); elsewhere the window follows the pointer.
-class TitleBarMoveArea : public QWidget
+class TitleBarMoveArea : public QWidget, public AccessibleControl
 {
 public:
     explicit TitleBarMoveArea(QWidget *parent) : QWidget(parent)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override { return TitleBar::title(); }
 
     QFont titleFont;
     QColor titleColor;

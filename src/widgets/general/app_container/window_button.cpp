@@ -21,17 +21,19 @@ WindowButton::WindowButton(Kind kind, QWidget *parent) : WatchingWidget(parent),
     setAttribute(Qt::WA_Hover, true);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    switch (kind) {
+}
+
+QString WindowButton::accessibleText() const
+{
+    switch (m_kind) {
     case Kind::minimize:
-        setAccessibleName(tr("Minimize"));
-        break;
+        return tr("Minimize");
     case Kind::maximize:
-        setAccessibleName(tr("Maximize"));
-        break;
+        return window() && window()->isMaximized() ? tr("Restore") : tr("Maximize");
     case Kind::close:
-        setAccessibleName(tr("Close"));
-        break;
+        return tr("Close");
     }
+    return {};
 }
 
 QSize WindowButton::sizeHint() const
@@ -53,8 +55,10 @@ void WindowButton::showEvent(QShowEvent *event)
 
 bool WindowButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange)
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
         update();
+        notifyAccessibleNameChanged(this);
+    }
     return WatchingWidget::eventFilter(watched, event);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 
 // One of the window's own minimise, maximise and close buttons on the frame's title bar (the
 // main window has no system frame). Its background and glyph take the window-button colours of
-// the calendar theme in force, by state: normal, pointer over it, pressed.
-class WindowButton : public WatchingWidget
+// the calendar theme in force, by state: normal, pointer over it, pressed. Assistive technology
+// sees a button named "Minimize", "Maximize" ("Restore" while maximised) or "Close".
+class WindowButton : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -20,6 +22,11 @@ public:
     bool isDown() const { return m_down; }
 
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override;
+    bool accessiblePressable() const override { return true; }
+    void accessiblePress() override { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();

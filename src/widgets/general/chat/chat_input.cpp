@@ -24,6 +24,7 @@ ChatInput::ChatInput(ChatInputController *controller, double minHeight, double m
       m_maxHeight(maxHeight), m_watcher(this, [this] { applyTheme(); })
 {
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName(QStringLiteral("Message"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setLineWrapMode(QTextEdit::WidgetWidth);

@@ -46,6 +46,8 @@ ChatInputLine::ChatInputLine(ChatInputController *controller, Action onService, 
                            CorvaneColors::fixed(ColorRole::whiteSurface), {}, QMargins());
     m_send->setParent(this);
     m_send->setToolTip(QStringLiteral("Send"));
+    // A button also while there is nothing to send: then shown as unavailable.
+    m_send->setAccessibleRole(QAccessible::Button);
     m_sendFade = new QGraphicsOpacityEffect(m_send);
     m_send->setGraphicsEffect(m_sendFade);
     m_spinner = new LineSpinner(true, QColor(Qt::transparent), this);

@@ -4,6 +4,7 @@
 #include "framework/navigator.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
+#include "utils/corvane/persona.h"
 #include "utils/extensions/color_ex.h"
 #include "utils/extensions/html_text.h"
 #include "utils/settings/settings.h"
@@ -108,6 +109,14 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
 
 ChatMessageDisplay::~ChatMessageDisplay() = default;
 
+QString ChatMessageDisplay::accessibleText() const
+{
+    const QSharedPointer<Persona> author = m_message->persona();
+    const QString from =
+        author ? tr("Message from %1").arg(author->displayName(true)) : tr("Message");
+    return m_message->read() ? from : tr("%1, unread").arg(from);
+}
+
 ChatMessageDisplay::Joins ChatMessageDisplay::joinsOf(bool joinsAbove, bool joinsBelow)
 {
     Joins joins;
@@ -174,6 +183,8 @@ QColor ChatMessageDisplay::currentTextColor() const
 
 void ChatMessageDisplay::refresh()
 {
+    // The read state is part of the name.
+    notifyAccessibleNameChanged(this);
     const ChatMessage &message = *m_message;
     const double target = readTarget(message.read(), m_pendingRead);
     if (!m_started) {

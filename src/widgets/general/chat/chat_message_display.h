@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/lifeline.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QColor>
@@ -26,8 +27,9 @@ class ThemeData;
 // first and last bubble are rounded, and dashed seams part them. Busy dots show while a request
 // about the message runs; a message whose post failed shows it, in red.
 //
-// A double click where no inner control takes it opens the message's channel.
-class ChatMessageDisplay : public WatchingWidget
+// A double click where no inner control takes it opens the message's channel. Assistive
+// technology sees a list item "Message from <author>" (", unread" while unread).
+class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -58,6 +60,9 @@ public:
     ~ChatMessageDisplay() override;
 
     const QSharedPointer<ChatMessage> &message() const { return m_message; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleText() const override;
     bool joinsAbove() const { return m_joinsAbove; }
     bool joinsBelow() const { return m_joinsBelow; }
     bool showAsRead() const { return m_showAsRead; }

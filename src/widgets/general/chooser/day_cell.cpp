@@ -1,10 +1,17 @@
 #include "widgets/general/chooser/day_cell.h"
 
 #include "framework/text_style.h"
+#include "utils/extensions/date_time_ex.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
 
 #include <QPainter>
+
+QString DayCell::accessibleText() const
+{
+    // The whole date ("Tuesday, December 15, 2026"): the cell shows only the day's number.
+    return DateTimeEx::format(m_date.startOfDay(), QStringLiteral("EEEE, MMMM d, yyyy"));
+}
 
 DayCell::DayCell(QDate date, double dayTextWidth, QWidget *parent)
     : QWidget(parent), m_date(date), m_dayTextWidth(dayTextWidth)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/view/accessible_control.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -7,8 +9,9 @@ class ThemeData;
 
 // One day of the chooser's month grid: its day of the month right-aligned in a box of the
 // widest day number, centred in the cell; the chosen day in a purple circle (orange when it is
-// also today), today in orange, days of the neighbouring months faint.
-class DayCell : public QWidget
+// also today), today in orange, days of the neighbouring months faint. Assistive technology
+// reads the whole date.
+class DayCell : public QWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
     DayCell(QDate date, double dayTextWidth, QWidget *parent = nullptr);
 
     QDate date() const { return m_date; }
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override;
     const Look &look() const { return m_look; }
     void setLook(const Look &look);
 

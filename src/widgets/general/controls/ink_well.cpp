@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -227,9 +228,7 @@ void InkWell::keyPressEvent(QKeyEvent *event)
         (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
          key == Qt::Key_Select)) {
         event->accept();
-        startSplash(QRectF(rect()).center());
-        endSplash();
-        run(m_onTap ? m_onTap : m_onDoubleTap);
+        activate();
         return;
     }
     WatchingWidget::keyPressEvent(event);
@@ -296,6 +295,78 @@ void InkWell::resetInk()
     m_splash.stop();
     m_fade.stop();
     update();
+}
+
+void InkWell::activate()
+{
+    if (!tappable() || !isEnabled())
+        return;
+    startSplash(QRectF(rect()).center());
+    endSplash();
+    run(m_onTap ? m_onTap : m_onDoubleTap);
+}
+
+void InkWell::activateLongPress()
+{
+    if (isEnabled())
+        run(m_onLongPress);
+}
+
+namespace {
+
+// The texts shown inside `view`, in the order of its children; the texts inside a control that
+// can be pressed name that control and are left out.
+void collectTexts(const QWidget *view, QStringList &texts)
+{
+    for (const QObject *child : view->children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (!widget || widget->isHidden())
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+            continue;
+        }
+        if (const auto *control = dynamic_cast<const AccessibleControl *>(widget)) {
+            if (control->accessiblePressable())
+                continue;
+            if (control->accessibleRole() == QAccessible::StaticText) {
+                if (const QString text = control->accessibleText(); !text.isEmpty())
+                    texts << text;
+                continue;
+            }
+        }
+        collectTexts(widget, texts);
+    }
+}
+
+} // namespace
+
+QString InkWell::accessibleText() const
+{
+    QStringList texts;
+    collectTexts(this, texts);
+    return texts.join(QLatin1Char(' '));
+}
+
+QAccessible::Role InkWell::accessibleRole() const
+{
+    if (m_accessibleRole)
+        return *m_accessibleRole;
+    return tappable() ? QAccessible::Button : QAccessible::Pane;
+}
+
+void InkWell::setAccessibleChecked(std::optional<bool> checked)
+{
+    if (checked == m_accessibleChecked)
+        return;
+    m_accessibleChecked = checked;
+    notifyAccessibleCheckedChanged(this);
+}
+
+bool InkWell::accessiblePressable() const
+{
+    return tappable() && isEnabled();
 }
 
 void InkWell::run(const Action &action)

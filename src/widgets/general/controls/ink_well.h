@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPainterPath>
@@ -47,7 +48,11 @@ struct InkColors
 //
 // Without any action the surface is inert: no feedback, no focus, the ordinary cursor.
 // Subclasses draw what lies under the ink in `paintSurface`; child views lie over it.
-class InkWell : public WatchingWidget
+//
+// Assistive technology sees it as a button while it is tappable (a plain pane otherwise), named
+// by its accessibleName() or else by `accessibleText()`; "press" runs the tap as a keyboard
+// press does, "show menu" the long press. Subclasses that are switches or choices say so.
+class InkWell : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -74,6 +79,24 @@ public:
 
     // Whether feedback is drawn at all (a surface may want taps without ink).
     void setInkEnabled(bool enabled);
+
+    // A tap as by the keyboard (the tap, or without one the double tap); the long press.
+    void activate();
+    void activateLongPress();
+
+    // The texts of the labels inside it, in order (a pill's text, an icon's caption).
+    QString accessibleText() const override;
+    // A button while tappable, a plain pane otherwise, unless given a role of its own (a menu
+    // row, or a button that is only now and then tappable and is then shown as unavailable).
+    QAccessible::Role accessibleRole() const override;
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    // Whether it is on, for a surface that stands for a switch or a choice (a settings row).
+    std::optional<bool> accessibleChecked() const override { return m_accessibleChecked; }
+    void setAccessibleChecked(std::optional<bool> checked);
+    bool accessiblePressable() const override;
+    void accessiblePress() override { activate(); }
+    bool accessibleHasMenu() const override { return bool(m_onLongPress); }
+    void accessibleShowMenu() override { activateLongPress(); }
 
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
@@ -118,6 +141,8 @@ private:
     bool m_hovered = false;
     bool m_longPressed = false;
     bool m_focusVisible = false;
+    std::optional<QAccessible::Role> m_accessibleRole;
+    std::optional<bool> m_accessibleChecked;
     QPointF m_splashCentre;
     QVariantAnimation m_splash;
     QVariantAnimation m_fade;

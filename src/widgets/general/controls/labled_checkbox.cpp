@@ -18,6 +18,8 @@ LabledCheckbox::LabledCheckbox(const QString &label, std::optional<bool> value, 
     row->addSpacing(gap);
     row->addWidget(m_label, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    // The label names the box (for assistive technology as for the eye).
+    m_label->setBuddy(m_box);
     setValue(value);
     // The box itself changes only when the owner shows a new value: a tap reports, and the
     // box shows what the owner then keeps.

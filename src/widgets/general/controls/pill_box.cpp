@@ -206,6 +206,7 @@ PillBox *PillBox::menuX()
             closeMenu(*pill);
     });
     *pill = made;
+    made->setAccessibleName(QStringLiteral("Close the menu"));
     return made;
 }
 

@@ -31,13 +31,18 @@ PillBoxRadioBase::PillBoxRadioBase(QWidget *label, const QString &text, PillBoxS
     : PillBox(label ? label : new StyledText(text, pillBoxRadioStyle(state)),
               pillBoxRadioOptions(state, std::move(onTap)), parent),
       m_state(state), m_textLabel(label ? nullptr : static_cast<StyledText *>(child()))
-{}
+{
+    // A chip of a set of choices: checked while it is the one chosen.
+    setAccessibleRole(QAccessible::RadioButton);
+    setAccessibleChecked(state == PillBoxState::on);
+}
 
 void PillBoxRadioBase::setState(PillBoxState state)
 {
     if (state == m_state)
         return;
     m_state = state;
+    setAccessibleChecked(state == PillBoxState::on);
     setBackgroundColor(fillFor(state));
     setBorder(borderFor(state));
     if (m_textLabel)

@@ -14,6 +14,8 @@ ToggleSwitch::ToggleSwitch(bool value, OnChanged onChanged, QWidget *parent)
     m_slide.setStartValue(value ? 1.0 : 0.0);
     m_slide.setEndValue(value ? 1.0 : 0.0);
     connect(&m_slide, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    setAccessibleRole(QAccessible::CheckBox);
+    setAccessibleChecked(value);
     if (m_onChanged)
         setOnTap([this] {
             if (m_onChanged)
@@ -26,6 +28,7 @@ void ToggleSwitch::setValue(bool value)
     if (value == m_value)
         return;
     m_value = value;
+    setAccessibleChecked(value);
     m_slide.stop();
     m_slide.setStartValue(value ? 0.0 : 1.0);
     m_slide.setEndValue(value ? 1.0 : 0.0);

@@ -40,10 +40,17 @@ QString TextScaleToggle::label(std::optional<double> value)
     return QString::number(*value, 'g', 6);
 }
 
+QString TextScaleToggle::accessibleText() const
+{
+    return QStringLiteral("Text scale: ") +
+           (m_label == QLatin1String("S") ? QStringLiteral("system") : m_label);
+}
+
 void TextScaleToggle::refresh()
 {
     if (Settings *settings = Provider::of<Settings>(this))
         m_label = label(settings->devTextScaleFactor());
+    notifyAccessibleNameChanged(this);
     update();
 }
 

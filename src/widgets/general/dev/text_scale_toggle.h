@@ -24,6 +24,8 @@ public:
     static QString label(std::optional<double> value);
 
     QString shownLabel() const { return m_label; }
+    // "Text scale: 1.5" ("Text scale: system" without an override).
+    QString accessibleText() const override;
 
 protected:
     void refresh() override;

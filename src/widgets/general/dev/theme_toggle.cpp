@@ -29,10 +29,16 @@ ThemeMode ThemeToggle::next(ThemeMode mode)
     return ThemeMode::system;
 }
 
+QString ThemeToggle::accessibleText() const
+{
+    return QStringLiteral("Theme: ") + enumName(m_mode);
+}
+
 void ThemeToggle::refresh()
 {
     if (Settings *settings = Provider::of<Settings>(this))
         m_mode = settings->themeMode();
+    notifyAccessibleNameChanged(this);
     update();
 }
 

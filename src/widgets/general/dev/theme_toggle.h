@@ -16,6 +16,8 @@ public:
     static ThemeMode next(ThemeMode mode);
     // The mode shown now.
     ThemeMode shownMode() const { return m_mode; }
+    // "Theme: dark", say: the mode shown is the name.
+    QString accessibleText() const override;
 
 protected:
     void refresh() override;

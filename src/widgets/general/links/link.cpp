@@ -22,6 +22,7 @@ Link::Link(const QUrl &uri, const std::optional<QString> &text, TextStyle style,
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     setInkShape(InkShape::rounded(4));
     setOnTap([this] { detached(goto_(this, m_uri), QStringLiteral("Opening a link")); });
+    setAccessibleRole(QAccessible::Link);
 }
 
 QString Link::labelOf(const QUrl &uri, const std::optional<QString> &text)

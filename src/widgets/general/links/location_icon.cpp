@@ -1,5 +1,6 @@
 #include "widgets/general/links/location_icon.h"
 
+#include "widgets/general/links/link.h"
 #include "widgets/general/links/link_info.h"
 #include "widgets/general/links/url_finder.h"
 
@@ -30,6 +31,9 @@ LocationIcon::LocationIcon(const QUrl &url, OnTap onTap, QWidget *parent)
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (onTap)
         setOnTap([this, onTap] { onTap(m_url); });
+    // Only a picture on screen: the link is known by the word its picture stands for.
+    setAccessibleRole(QAccessible::Link);
+    setAccessibleName(Link::labelOf(url, std::nullopt));
 }
 
 void LocationIcon::resizeEvent(QResizeEvent *event)

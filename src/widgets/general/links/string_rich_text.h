@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/text_style.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/text_overflow.h"
 #include "widgets/view/watching_widget.h"
 
@@ -19,8 +20,8 @@ class LinkIcon;
 // the text, and a tap on it opens the address (`Link::goto_`). A location on a single line
 // without any address ends with a link to a map search of it. The text is trimmed and shown
 // line by line; only the last line is cut (`maxLines`, `overflow`, `softWrap`), earlier lines
-// wrap freely. The text is never read as markup.
-class StringRichText : public WatchingWidget
+// wrap freely. The text is never read as markup. Assistive technology reads the whole text.
+class StringRichText : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -46,6 +47,9 @@ public:
 
     // The lines of a text and their pieces.
     static QList<QList<Piece>> lines(const QString &text, bool isLocation);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override { return m_text; }
 
     void setOverflow(TextOverflow overflow);
     void setMaxLines(std::optional<int> lines);

@@ -46,6 +46,13 @@ void MenuIconRow::fillWidth(PillBox &row)
         row.layout()->setAlignment(row.child(), Qt::AlignVCenter);
 }
 
+std::optional<bool> MenuIconRow::accessibleChecked() const
+{
+    if (m_state == PillBoxState::on)
+        return true;
+    return std::nullopt;
+}
+
 MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, PillBoxState state,
                          QWidget *parent)
     : MenuIconRow(picture, text, std::move(onTap), state, disabledOpacity, parent)
@@ -59,6 +66,8 @@ MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, Pi
       m_opacity(state == PillBoxState::disabled ? fadedOpacity : 1.0)
 {
     fillWidth(*this);
+    // A menu's row, shown as unavailable while it has no tap.
+    setAccessibleRole(QAccessible::MenuItem);
     if (m_opacity < 1) {
         auto *fade = new QGraphicsOpacityEffect(this);
         fade->setOpacity(m_opacity);

@@ -22,6 +22,8 @@ public:
                 QWidget *parent = nullptr);
 
     PillBoxState state() const { return m_state; }
+    // The row that is on (the chosen mode, the message's priority) is checked.
+    std::optional<bool> accessibleChecked() const override;
     QWidget *picture() const { return m_picture; }
     StyledText *label() const { return m_label; }
     // The opacity the whole row is drawn at (below 1 only while disabled).

@@ -59,9 +59,14 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
         if (onChanged)
             onChanged(!value);
     };
-    layout->addWidget(new ToggleSwitch(value, report));
+    auto *toggle = new ToggleSwitch(value, report);
+    layout->addWidget(toggle);
     if (onChanged)
         row->setOnTap([report] { report(true); });
+    // The row is the switch for assistive technology: a check box named by its label.
+    row->setAccessibleRole(QAccessible::CheckBox);
+    row->setAccessibleChecked(value);
+    toggle->setAccessibleName(row->accessibleText());
     return row;
 }
 
@@ -74,7 +79,9 @@ QWidget *checkBox(const QString &label, bool value, std::function<void(bool)> on
     box->setEnabled(bool(onChanged));
     layout->addWidget(box);
     layout->addSpacing(controlGap);
-    layout->addWidget(new StyledText(label));
+    auto *text = new StyledText(label);
+    text->setBuddy(box);
+    layout->addWidget(text);
     layout->addStretch(1);
     if (onChanged) {
         QObject::connect(box, &QCheckBox::clicked, box, [box, value, onChanged](bool checked) {
@@ -100,7 +107,9 @@ QWidget *radioRow(const QString &label, bool selected, std::function<void()> onC
     radio->setEnabled(bool(onChosen));
     layout->addWidget(radio);
     layout->addSpacing(controlGap);
-    layout->addWidget(new StyledText(label));
+    auto *text = new StyledText(label);
+    text->setBuddy(radio);
+    layout->addWidget(text);
     layout->addStretch(1);
     if (onChosen) {
         QObject::connect(radio, &QRadioButton::clicked, radio, [radio, onChosen](bool checked) {

@@ -62,6 +62,21 @@ QRectF Avatar::overlayBox() const
     return QRectF(inset, inset, m_size - 2 * inset, m_size - 2 * inset);
 }
 
+QString Avatar::accessibleText() const
+{
+    return m_persona ? m_persona->displayName(true) : QString();
+}
+
+QString Avatar::accessibleDescription() const
+{
+    return m_online ? tr("online") : QString();
+}
+
+QAccessible::Role Avatar::accessibleRole() const
+{
+    return tappable() ? QAccessible::Button : QAccessible::Graphic;
+}
+
 QSize Avatar::sizeHint() const
 {
     const int side = int(std::ceil(m_size));

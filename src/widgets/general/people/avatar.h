@@ -56,6 +56,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // Named by the person's name, "online" as description; a picture unless it can be tapped.
+    QString accessibleText() const override;
+    QString accessibleDescription() const override;
+    QAccessible::Role accessibleRole() const override;
+
 protected:
     void refresh() override;
     void paintSurface(QPainter &painter) override;

@@ -33,6 +33,11 @@ QString ProjectBox::text() const
     return m_label->text();
 }
 
+QString ProjectBox::accessibleText() const
+{
+    return m_project ? tr("Project: %1").arg(text()) : text();
+}
+
 void ProjectBox::create()
 {
     const double height = boxHeight();
@@ -65,6 +70,7 @@ void ProjectBox::create()
         auto *picture = new SvgPictureView(IconsSmall::roundClear().svg(), m_clear);
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_clear->setOnTap(m_options.onClear);
+        m_clear->setAccessibleName(tr("Clear the project"));
     } else if (!clear && m_clear) {
         delete m_clear;
         m_clear = nullptr;

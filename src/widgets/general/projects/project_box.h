@@ -47,6 +47,8 @@ public:
 
     const QSharedPointer<Project> &project() const { return m_project; }
     QString text() const;
+    // "Project: <name>", or the text shown while there is none ("Pick a project...").
+    QString accessibleText() const override;
     OverflowText *label() const { return m_label; }
     // The clear button, null when it is not shown.
     InkWell *clearButton() const { return m_clear; }

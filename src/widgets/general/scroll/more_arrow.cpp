@@ -8,6 +8,7 @@ MoreArrow::MoreArrow(bool up, Action onTap, QWidget *parent) : InkWell(parent), 
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setOnTap(std::move(onTap));
+    setAccessibleName(up ? QStringLiteral("Later") : QStringLiteral("Earlier"));
 }
 
 void MoreArrow::paintSurface(QPainter &painter)

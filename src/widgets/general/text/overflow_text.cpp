@@ -38,6 +38,7 @@ void OverflowText::setText(const QString &text)
     m_text = text;
     updateGeometry();
     update();
+    notifyAccessibleNameChanged(this);
 }
 
 void OverflowText::setTextStyle(TextStyle style)

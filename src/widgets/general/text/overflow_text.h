@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/text_style.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/text_overflow.h"
 #include "widgets/view/watching_widget.h"
 
@@ -13,7 +14,8 @@
 // (highlighted matches, say), laid out in the width it is given and cut by `overflow` after
 // `maxLines` lines (or after one when it must not wrap). The text is never read as markup, so
 // text from outside shows exactly as written. Its size follows the text scale in force.
-class OverflowText : public WatchingWidget
+// Assistive technology reads it as a label with the whole text, also where it is cut.
+class OverflowText : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -49,6 +51,9 @@ public:
     bool isCut() const { return m_cut; }
     // The lines shown at the last layout.
     int shownLines() const { return m_shownLines; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override { return m_text; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QString>
+
+#include <optional>
+
+// A control or a text the client draws itself (a pill, a switch, a window button, a painted
+// label) as assistive technology sees it: screen readers name it, read it and press it, and the
+// end-to-end tests find and press it by name. A widget that is also an AccessibleControl gets a
+// `ControlAccessible` (see `installAccessibleControls`); its accessibleName(), when set, wins
+// over `accessibleText`, and its tooltip names it when both are empty.
+class AccessibleControl
+{
+public:
+    virtual ~AccessibleControl() = default;
+
+    // The role it plays: a button, a check box (a switch), a radio button, a link, a label.
+    virtual QAccessible::Role accessibleRole() const = 0;
+    // The label it shows itself (a pill's text); empty when it shows none.
+    virtual QString accessibleText() const { return {}; }
+    // More about it, read after the name (a section's counts); empty: its tooltip, if any.
+    virtual QString accessibleDescription() const { return {}; }
+    // Whether a switch or a choice is on; none for a control that is neither.
+    virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+
+    // Whether pressing it does anything now, and the press itself (as a tap or a keyboard press).
+    virtual bool accessiblePressable() const { return false; }
+    virtual void accessiblePress() {}
+    // A second action: the long press that offers more (none by default).
+    virtual bool accessibleHasMenu() const { return false; }
+    virtual void accessibleShowMenu() {}
+};
+
+// The accessible side of a widget that is an AccessibleControl.
+class ControlAccessible : public QAccessibleWidget
+{
+public:
+    ControlAccessible(QWidget *widget, AccessibleControl *control);
+
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &actionName) const override;
+
+private:
+    AccessibleControl *m_control;
+};
+
+// Lets assistive technology see every AccessibleControl, and check boxes and radio buttons that
+// a screen reader can toggle (`CheckableButtonAccessible`); called once at start-up, before the
+// first window, and by tests that look at the tree.
+void installAccessibleControls();
+
+// Announces to assistive technology that `widget`'s name (or checked state) has changed.
+void notifyAccessibleNameChanged(QWidget *widget);
+void notifyAccessibleCheckedChanged(QWidget *widget);

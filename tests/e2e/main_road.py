@@ -1,0 +1,308 @@
+#!/usr/bin/python3
+"""The main road through the client, as a person walks it, in a real window.
+
+Run by CTest as e2e_main_road (see README "Tests"); alone:
+
+    /usr/bin/python3 tests/e2e/main_road.py --client build/src/corvane \\
+        --standin build/tools/standin/corvane-standin --out build/e2e
+
+Each step finds the controls by their accessible names, acts, checks what a person would see,
+and leaves a screenshot build/e2e/screens/NN_<step>.png. A later screen adds its steps here (or
+a road of its own beside this one, made the same way).
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import ui  # noqa: E402  (found through the path above)
+from road import Road, StepFailure, mean_brightness  # noqa: E402
+
+road = Road("main road", budget=115)
+
+# What the road posts and uploads: markup that must show as typed, on two lines.
+POST_FIRST = "<b>not bold</b> & co"
+POST_SECOND = "on a second line"
+UPLOAD_NAME = "road-notes.txt"
+
+
+def expect(condition, message):
+    if not condition:
+        raise StepFailure(message)
+
+
+@road.step("a wrong password is refused with a message")
+def wrong_password(r):
+    app = r.app
+    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
+    app.set_text(app.find("Password", "password text"), "not-the-password")
+    app.press("Login")
+    app.find("E-mail or password is incorrect", "label")
+
+
+@road.step("the right password signs in to the services page")
+def sign_in(r):
+    app = r.app
+    app.set_text(app.find("Password", "password text"), r.login[1])
+    app.press("Login")
+    app.find("Services", "push button", timeout=15)
+    app.find("Account menu", "push button")
+
+
+@road.step("the services button opens the grid of sections")
+def services_grid(r):
+    app = r.app
+    app.press("Services")
+    for section in ("Forum", "Calendar", "Files", "Tasks"):
+        app.find(section, "push button")
+    app.find("Close services", "push button")
+
+
+@road.step("a section worked on the web opens its page in the browser")
+def web_section(r):
+    app = r.app
+    files = app.find("Files", "push button")
+    expect("opens on the web" in files.description,
+           f"the Files section does not say it opens on the web ({files.description!r})")
+    ui.do(files)
+    app.find("This feature is supported on our website.", "label")
+    r.shot("04a_web_or_text_only")
+    app.press("Web")
+    opened = r.wait_for_browser()
+    expect(opened.startswith(r.session.service),
+           f"the browser was asked for {opened!r}, not a page of the service")
+    app.wait_gone("This feature is supported on our website.", "label")
+
+
+@road.step("the chat section lists the unread messages")
+def chat_overview(r):
+    app = r.app
+    app.press("Forum")
+    app.find("Chat mode: Unread", "push button", contains=True, timeout=15)
+    app.find_text("Beam delivery is booked")
+
+
+@road.step("the mode menu changes the chat mode")
+def chat_mode(r):
+    app = r.app
+    app.press("Chat mode: Unread", contains=True)
+    unread = app.find("Unread", "menu item", contains=True)
+    expect(ui.checked(unread), "the mode menu does not show Unread as the current mode")
+    r.shot("06a_mode_menu")
+    app.press("Hot", "menu item", contains=True)
+    app.find("Chat mode: Hot", "push button", contains=True)
+    app.wait_gone("Unread", "menu item", contains=True)
+
+
+@road.step("dragging the list rolls the bars up, releasing snaps them")
+def rollup(r):
+    app = r.app
+    bar = app.find("Chat mode: Hot", "push button", contains=True)
+    _, bar_top, _, bar_height = ui.extents(bar)
+    wx, wy, ww, _ = app.window_extents()
+    # From a point of the list well below the bars, upwards by 95 px.
+    x, y = wx + ww // 2, bar_top + bar_height + 200
+    ui.drag((x, y), (x, y - 95), steps=10)
+    rolled = _settled_top(app, "Chat mode: Hot")
+    title_bottom = ui.extents(app.find("Corvane", "label"))[1] + \
+        ui.extents(app.find("Corvane", "label"))[3]
+    expect(rolled != bar_top, "a drag of 95 px did not roll the bars up")
+    expect(rolled + bar_height <= title_bottom,
+           f"after the drag the mode bar rests half rolled up at y={rolled} (at rest y={bar_top}, "
+           f"the title bar ends at y={title_bottom})")
+    r.shot("07a_rolled_up")
+    ui.drag((x, y - 95), (x, y + 60), steps=10)
+    back = _settled_top(app, "Chat mode: Hot")
+    expect(back == bar_top, f"dragging back down left the mode bar at y={back}, not {bar_top}")
+
+
+def _settled_top(app, name, timeout=3):
+    """The top of the named control once it has stopped moving."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        # Found anew each time: the bars are rebuilt as they roll.
+        nodes = app.matches(name, "push button", contains=True, limit=1)
+        top = ui.extents(nodes[0])[1] if nodes else None
+        if top == last:
+            return top
+        last = top
+    raise StepFailure(f"the control named {name!r} was still moving after {timeout} s")
+
+
+@road.step("a channel's header opens the channel")
+def channel(r):
+    app = r.app
+    app.press("Harbour Bridge Renovation", "push button")
+    app.find("General Chat", contains=True)
+    app.find("Message", "text")
+    send = app.find("Send", "push button")
+    expect(not send.getState().contains(ui.pyatspi.STATE_ENABLED),
+           "Send can be pressed while there is nothing to send")
+
+
+@road.step("a post with markup on two lines shows as typed")
+def post(r):
+    app = r.app
+    field = app.find("Message", "text")
+    app.type_into(field, POST_FIRST)
+    ui.key("Return")
+    ui.type_text(POST_SECOND)
+    app.press("Send")
+    shown = app.find_text(POST_SECOND, timeout=10)
+    text = ui.text_of(shown).replace("\u2028", "\n")
+    expect(POST_FIRST + "\n" + POST_SECOND in text,
+           f"the post shows as {text!r}, not as typed on two lines")
+
+
+@road.step("a file uploads through the file picker")
+def upload(r):
+    app = r.app
+    path = os.path.join(r.run_dir, UPLOAD_NAME)
+    with open(path, "w") as f:
+        f.write("Notes from the main road.\n")
+    app.press("Attach a file")
+    app.press("Upload File", "menu item")
+    name_field = app.find("File name:", "text", timeout=10)
+    app.set_text(name_field, path)
+    app.press("Open")
+    app.wait_gone("File name:", "text")
+    # Send waits until the upload has ended, then posts the file's link.
+    send = app.find("Send", "push button")
+    app.wait_until(lambda: send.getState().contains(ui.pyatspi.STATE_ENABLED), 10,
+                   "Send did not become available after the upload")
+    ui.do(send)
+    posted = app.find_text(UPLOAD_NAME, timeout=10)
+    expect(ui.ancestor(posted, "list item") is not None,
+           f"the file's name shows outside any message: {ui.describe(posted)}")
+
+
+@road.step("a message's More opens the message dialog")
+def message_dialog(r):
+    app = r.app
+    bubble = ui.ancestor(app.find_text(UPLOAD_NAME), "list item")
+    app.press("More", within=bubble)
+    app.find("Priority", "label")
+    app.find("Hot", "menu item")
+    app.find("Project tags", "text")
+    r.shot("11a_message_dialog_open")
+    app.press("Cancel")
+    app.wait_gone("Priority", "label")
+
+
+@road.step("a person's picture opens the person's card")
+def person_dialog(r):
+    app = r.app
+    bubble = app.find("Message from Bo", "list item", contains=True)
+    picture = app.find("Bo", "push button", within=bubble, contains=True)
+    full_name = picture.name
+    ui.do(picture)
+    app.find("Corvane member", "label")
+    app.find(full_name, "label")
+    r.shot("12a_person_dialog_open")
+    app.press("Close the dialog")
+    app.wait_gone("Corvane member", "label")
+
+
+@road.step("the channel's Back returns to the chat overview")
+def channel_back(r):
+    app = r.app
+    app.press("Back")
+    app.find("Chat mode:", "push button", contains=True)
+    app.wait_gone("Message", "text")
+
+
+@road.step("an event channel's title opens a page with a way back")
+def event_title(r):
+    app = r.app
+    bar = app.find("Chat mode:", "push button", contains=True)
+    _, bar_top, _, bar_height = ui.extents(bar)
+    wx, _, ww, _ = app.window_extents()
+    title = app.scroll_to("Design review", "push button", (wx + ww // 2, bar_top + bar_height + 200))
+    ui.do(title)
+    app.find("Back", "push button")
+    r.shot("13a_event_page")
+    ui.key("Escape")
+    app.find("Chat mode:", "push button", contains=True)
+
+
+@road.step("the avatar menu opens the settings")
+def settings(r):
+    app = r.app
+    app.press("Account menu")
+    app.press("Settings", "menu item")
+    for entry in ("Display", "Dev tools", "Privacy Policy"):
+        app.find(entry, "push button")
+
+
+@road.step("the dark theme switches the window dark", sets_look=True)
+def dark_theme(r):
+    app = r.app
+    app.press("Display")
+    light = mean_brightness(r.shot("15a_before_dark"))
+    dark = app.find("Dark", "radio button")
+    ui.do(dark)
+    app.wait_until(lambda: ui.checked(dark) and not ui.checked(app.find("Light", "radio button"))
+                   and not ui.checked(app.find("System", "radio button")), 5,
+                   "Dark is not the only theme chosen")
+    now = app.wait_until(lambda: _darker(r, light), 5,
+                         lambda: f"the window did not turn dark (brightness {light:.2f})")
+    expect(now < 0.5, f"the dark window is still bright ({now:.2f})")
+
+
+def _darker(r, light):
+    now = mean_brightness(r.shot("15b_dark"))
+    return now if now < light - 0.3 else None
+
+
+@road.step("the floating text button sets the text scale to 1.5", sets_look=True)
+def text_scale(r):
+    app = r.app
+    app.press("Back")
+    app.press("Dev tools")
+    title = app.find("Dev Tools", "label")
+    before = ui.extents(title)[3]
+    ui.do(app.find("Show floating text size button", "check box"))
+    # The rows are built anew with the new value: looked up again.
+    app.wait_until(lambda: ui.checked(app.find("Show floating text size button", "check box")),
+                   5, "the floating text button did not switch on")
+    for _ in range(6):
+        button = app.find("Text scale:", "push button", contains=True)
+        if button.name == "Text scale: 1.5":
+            break
+        ui.do(button)
+        app.wait_gone(button.name, "push button")
+    app.find("Text scale: 1.5", "push button")
+    after = app.wait_until(lambda: _grown(app, before), 5,
+                           lambda: f"the title did not grow from {before} px")
+    expect(after >= before * 1.3, f"the title grew from {before} to only {after} px at 1.5")
+
+
+def _grown(app, before):
+    height = ui.extents(app.find("Dev Tools", "label"))[3]
+    return height if height > before else None
+
+
+@road.step("signing out asks first and returns to the sign-in page")
+def sign_out(r):
+    app = r.app
+    # Back through the pages the road opened, to the services page.
+    for _ in range(4):
+        if app.exists("Account menu", "push button"):
+            break
+        back = app.press("Back")
+        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+    app.press("Account menu")
+    app.press("Sign out", "menu item")
+    app.find("Do you really wish to sign out of Corvane?", "label")
+    r.shot("18a_sign_out_question")
+    app.press("Yes")
+    app.find("Email", "text", timeout=10)
+    app.find("Login", "push button")
+
+
+if __name__ == "__main__":
+    sys.exit(road.main())

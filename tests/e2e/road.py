@@ -1,0 +1,251 @@
+"""Running a road: its steps in order, a screenshot after each, the first failure ends it.
+
+A road is a list of steps (`Road.step`), each a function of the road. The runner brings the
+private desktop up (session.py), starts the stand-in and the client, runs the steps, and ends
+every process it started, also when a step fails, the time runs out or the run is stopped.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+from session import Session, SessionError, require_tools
+import ui
+from ui import StepFailure
+
+
+class RoadTimeout(Exception):
+    pass
+
+
+def mean_brightness(path):
+    """The mean brightness of a picture, 0 (black) to 1 (white)."""
+    answer = subprocess.run(["convert", path, "-colorspace", "Gray", "-format", "%[fx:mean]",
+                             "info:"], capture_output=True, text=True, check=True)
+    return float(answer.stdout.strip())
+
+
+class Road:
+    def __init__(self, name, budget):
+        self.name = name
+        self.budget = budget  # seconds for the whole road, start-up included
+        self.settle = 0.3  # seconds for fades to end before a screenshot
+        self.steps = []  # (slug, title, function, what it waits for or None)
+        # Set while the road runs:
+        self.app = None
+        self.session = None
+        self.login = None  # (login name, password) of the stand-in's demo account
+        self.screens = None
+        self.run_dir = None
+
+    def step(self, title, waits_for=None, sets_look=False):
+        """Adds the decorated function as the road's next step.
+
+        A step that `waits_for` a mend elsewhere is skipped (and says why) unless the road runs
+        with --all; once the mend is in, the marker goes. A step that `sets_look` (theme, text
+        scale) is skipped when the run starts in a look of its own (--theme, --text-scale).
+        """
+        def add(function):
+            skip = None
+            if waits_for:
+                skip = ("waits", f"waits for {waits_for}")
+            elif sets_look:
+                skip = ("look", "the run started in its look")
+            self.steps.append((function.__name__, title, function, skip))
+            return function
+        return add
+
+    # -- what steps use -----------------------------------------------------------------------
+
+    def shot(self, label):
+        """Saves the client's window as <screens>/<label>.png (also in the middle of a step)."""
+        path = os.path.join(self.screens, f"{label}.png")
+        # The pointer leaves the window (no hover wash in the picture) and fades come to rest.
+        ui.park_pointer()
+        time.sleep(self.settle)
+        crop = None
+        try:
+            crop = self.app.window_extents() if self.app else None
+        except Exception:
+            crop = None
+        self.session.screenshot(path, crop)
+        return path
+
+    def wait_for_browser(self, timeout=5):
+        """The last address the client asked the browser to open (its query left out)."""
+        def opened():
+            try:
+                with open(self.session.opened_file) as f:
+                    lines = f.read().split()
+            except OSError:
+                return None
+            return lines[-1] if lines else None
+
+        return self.app.wait_until(opened, timeout, "the client asked no browser to open a page")
+
+    def restart_client(self, args=()):
+        """Ends the client by its id and starts it again in the same profile."""
+        self.session.stop("client")
+        self.session.start_client(self.client_program, args)
+        self.app = self._attach()
+
+    def _attach(self):
+        import ui
+        return ui.App(alive=lambda: self.session.alive("client"))
+
+    # -- running ------------------------------------------------------------------------------
+
+    def main(self, argv=None):
+        parser = argparse.ArgumentParser(description=f"The {self.name} through the real client.")
+        parser.add_argument("--client", required=True, help="the corvane program")
+        parser.add_argument("--standin", required=True, help="the corvane-standin program")
+        parser.add_argument("--out", required=True,
+                            help="folder for the screenshots (screens/) and the run's files")
+        parser.add_argument("--keep", action="store_true",
+                            help="keep the run's profile and logs (they are kept on failure)")
+        parser.add_argument("--only-to", metavar="STEP",
+                            help="stop after the step with this name")
+        parser.add_argument("--all", action="store_true",
+                            help="also run the steps that wait for a mend elsewhere")
+        parser.add_argument("--theme", choices=("light", "dark"),
+                            help="start the client in this theme (to look at every screen in it)")
+        parser.add_argument("--text-scale", type=float, metavar="SCALE",
+                            help="start the client at this text scale (1.5, say)")
+        options = parser.parse_args(argv)
+        self.client_program = os.path.abspath(options.client)
+        return self.run(os.path.abspath(options.standin), os.path.abspath(options.out), options)
+
+    def run(self, standin, out, options):
+        try:
+            require_tools()
+        except SessionError as error:
+            print(f"{self.name}: {error}", file=sys.stderr)
+            return 1
+        self.screens = os.path.join(out, "screens")
+        shutil.rmtree(self.screens, ignore_errors=True)
+        os.makedirs(self.screens)
+        os.makedirs(out, exist_ok=True)
+        self.run_dir = _fresh_run_dir(out)
+        self.session = Session(self.run_dir)
+
+        def on_alarm(*_):
+            raise RoadTimeout(f"the road took longer than {self.budget} s")
+
+        def on_stop(signum, _):
+            raise KeyboardInterrupt(f"stopped by signal {signum}")
+
+        signal.signal(signal.SIGALRM, on_alarm)
+        signal.signal(signal.SIGTERM, on_stop)
+        signal.alarm(self.budget)
+        started = time.monotonic()
+        failed = None
+        skipped = 0
+        passed = 0
+        current = ("start", "start the desktop, the stand-in and the client")
+        try:
+            self.session.start_desktop()
+            # The accessibility bindings find the bus through the session's environment.
+            os.environ.update(self.session.env)
+            _seed_preferences(self.session.env["XDG_CONFIG_HOME"], options.theme,
+                              options.text_scale)
+            self.session.start_standin(standin)
+            self.login = _demo_login(self.session.log_text("standin"))
+            self.session.start_client(self.client_program)
+            self.app = self._attach()
+            look = bool(options.theme or options.text_scale)
+            for number, (slug, title, function, skip) in enumerate(self.steps, start=1):
+                current = (f"{number:02d}_{slug}", title)
+                if skip and ((skip[0] == "waits" and not options.all) or
+                             (skip[0] == "look" and look)):
+                    print(f"skip {current[0]}: {title} ({skip[1]})", flush=True)
+                    skipped += 1
+                    continue
+                step_started = time.monotonic()
+                function(self)
+                passed += 1
+                self.shot(current[0])
+                print(f"ok   {current[0]}: {title} ({time.monotonic() - step_started:.1f} s)",
+                      flush=True)
+                if options.only_to == slug:
+                    break
+        except (Exception, KeyboardInterrupt) as error:
+            failed = error
+            label, title = current
+            print(f"FAIL {label}: {title}\n     {_message(error)}", file=sys.stderr, flush=True)
+            if not isinstance(error, (AssertionError, RoadTimeout, SessionError)):
+                traceback.print_exc()
+            try:
+                if self.session.display:
+                    print(f"     screen: {self.shot(label + '_FAILED')}", file=sys.stderr)
+            except Exception:
+                pass
+        finally:
+            signal.alarm(0)
+            self.session.close()
+        took = time.monotonic() - started
+        if failed is not None:
+            print(f"{self.name}: failed after {took:.1f} s; logs and profile kept in {self.run_dir}",
+                  file=sys.stderr)
+            _print_client_log(self.run_dir)
+            return 1
+        print(f"{self.name}: {passed} steps passed"
+              f"{f', {skipped} waiting' if skipped else ''} in {took:.1f} s; "
+              f"screenshots in {self.screens}")
+        if not options.keep:
+            shutil.rmtree(self.run_dir, ignore_errors=True)
+        return 0
+
+
+def _fresh_run_dir(out):
+    import tempfile
+    runs = os.path.join(out, "runs")
+    os.makedirs(runs, exist_ok=True)
+    # A folder per run: two runs at once (two build types sharing an out folder) never meet.
+    # Short on purpose: the runtime folder holds sockets, whose paths are capped at 108 bytes.
+    return tempfile.mkdtemp(prefix="r", dir=runs)
+
+
+def _seed_preferences(config_home, theme, text_scale):
+    """Preferences the client starts with: the look of the run, when it asks for one."""
+    lines = []
+    if theme:
+        lines.append(f"themeMode={theme}")
+    if text_scale:
+        # The text scale override lives with the developer's floating text button.
+        lines += ["cShowDevFloatingTextButton=true", f"cTextScaleFactor={text_scale}"]
+    if not lines:
+        return
+    folder = os.path.join(config_home, "Corvane", "Corvane")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "preferences.ini"), "w") as f:
+        f.write("[General]\n" + "\n".join(lines) + "\n")
+
+
+def _demo_login(standin_log):
+    found = re.search(r"Demo sign-in: (\S+) / (\S+)", standin_log)
+    if not found:
+        raise SessionError("the stand-in did not print its demo sign-in")
+    return found.group(1), found.group(2)
+
+
+def _message(error):
+    text = str(error) or type(error).__name__
+    return text.replace("\n", "\n     ")
+
+
+def _print_client_log(run_dir):
+    path = os.path.join(run_dir, "logs", "client.log")
+    try:
+        with open(path, errors="replace") as f:
+            lines = f.readlines()
+    except OSError:
+        return
+    if lines:
+        print("---- the client's console (last 40 lines) ----", file=sys.stderr)
+        sys.stderr.writelines(lines[-40:])

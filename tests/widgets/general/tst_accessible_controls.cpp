@@ -1,0 +1,233 @@
+#include "support/accessible_tree.h"
+#include "widgets/general/app_container/window_button.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/controls/labled_checkbox.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/pill_box_radio.h"
+#include "widgets/general/controls/toggle_switch.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/text/overflow_text.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/accessible_control.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "test_registry.h"
+
+namespace {
+
+// A control built for one row of the table, with the count of the actions it ran.
+struct BuiltControl
+{
+    std::unique_ptr<QWidget> widget;
+    std::shared_ptr<int> taps = std::make_shared<int>(0);
+};
+
+using ControlBuilder = std::function<void(BuiltControl &)>;
+
+QAccessibleInterface *accessibleControlOf(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+InkWell::Action counting(const std::shared_ptr<int> &taps)
+{
+    return [taps] { ++*taps; };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ControlBuilder)
+
+// What assistive technology (and the end-to-end road) sees of the controls the client draws
+// itself: the role, the name it is found by, whether it is on, and that its action does what a
+// tap does.
+class TestAccessibleControls : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installAccessibleControls(); }
+
+    void controls_data()
+    {
+        QTest::addColumn<ControlBuilder>("build");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("checked"); // -1: not checkable
+
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        QTest::newRow("a text pill is a button named by its text")
+            << ControlBuilder([](BuiltControl &c) {
+                   c.widget.reset(PillBox::text(QStringLiteral("Login"), {}, counting(c.taps)));
+               })
+            << int(QAccessible::Button) << "Login" << QStringList{press} << -1;
+        QTest::newRow("an icon is named by its tooltip") << ControlBuilder([](BuiltControl &c) {
+            c.widget.reset(PillBox::icon(new SvgPictureView({}), 40, {}, counting(c.taps)));
+            c.widget->setToolTip(QStringLiteral("Send"));
+        }) << int(QAccessible::Button) << "Send" << QStringList{press}
+                                                         << -1;
+        QTest::newRow("a given name wins over the label") << ControlBuilder([](BuiltControl &c) {
+            c.widget.reset(PillBox::text(QStringLiteral("x"), {}, counting(c.taps)));
+            c.widget->setAccessibleName(QStringLiteral("Close the menu"));
+        }) << int(QAccessible::Button) << "Close the menu" << QStringList{press}
+                                                          << -1;
+        QTest::newRow("a surface without a tap is a plain pane")
+            << ControlBuilder([](BuiltControl &c) { c.widget = std::make_unique<InkWell>(); })
+            << int(QAccessible::Pane) << "" << QStringList{} << -1;
+        QTest::newRow("a button that cannot be pressed now offers no action")
+            << ControlBuilder([](BuiltControl &c) {
+                   auto *send = PillBox::icon(new SvgPictureView({}), 40);
+                   send->setToolTip(QStringLiteral("Send"));
+                   send->setAccessibleRole(QAccessible::Button);
+                   c.widget.reset(send);
+               })
+            << int(QAccessible::Button) << "Send" << QStringList{} << -1;
+        QTest::newRow("a row is named by its own label, not by a control inside it")
+            << ControlBuilder([](BuiltControl &c) {
+                   auto *row = new InkWell;
+                   auto *layout = new QHBoxLayout(row);
+                   layout->addWidget(new StyledText(QStringLiteral("Row")));
+                   layout->addWidget(PillBox::text(QStringLiteral("Inner"), {}, [] {}));
+                   layout->addWidget(new OverflowText(QStringLiteral("painted")));
+                   row->setOnTap(counting(c.taps));
+                   c.widget.reset(row);
+               })
+            << int(QAccessible::Button) << "Row painted" << QStringList{press} << -1;
+        QTest::newRow("a switch that is on") << ControlBuilder([](BuiltControl &c) {
+            auto taps = c.taps;
+            c.widget = std::make_unique<ToggleSwitch>(true, [taps](bool) { ++*taps; });
+        }) << int(QAccessible::CheckBox) << ""
+                                             << QStringList{toggle} << 1;
+        QTest::newRow("a choice chip that is not chosen") << ControlBuilder([](BuiltControl &c) {
+            auto taps = c.taps;
+            c.widget = std::make_unique<PillBoxRadio<int>>(
+                2, PillBoxState::off, [taps](int) { ++*taps; }, QStringLiteral("Two"));
+        }) << int(QAccessible::RadioButton) << "Two" << QStringList{toggle}
+                                                          << 0;
+        QTest::newRow("a window button") << ControlBuilder([](BuiltControl &c) {
+            auto *button = new WindowButton(WindowButton::Kind::minimize);
+            QObject::connect(button, &WindowButton::clicked, [taps = c.taps] { ++*taps; });
+            c.widget.reset(button);
+        }) << int(QAccessible::Button) << "Minimize"
+                                         << QStringList{press} << -1;
+        QTest::newRow("painted text is a label with the whole text")
+            << ControlBuilder([](BuiltControl &c) {
+                   auto *text = new OverflowText(QStringLiteral("A long text cut short"));
+                   text->setMaxLines(1);
+                   text->setFixedWidth(20);
+                   c.widget.reset(text);
+               })
+            << int(QAccessible::StaticText) << "A long text cut short" << QStringList{} << -1;
+    }
+    void controls()
+    {
+        QFETCH(ControlBuilder, build);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QStringList, actions);
+        QFETCH(int, checked);
+        BuiltControl control;
+        build(control);
+        QAccessibleInterface *accessible = accessibleControlOf(control.widget.get());
+        QVERIFY(accessible);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QAccessibleActionInterface *action = accessible->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), actions);
+        QCOMPARE(accessible->state().checkable, checked >= 0);
+        if (checked >= 0)
+            QCOMPARE(accessible->state().checked, checked == 1);
+        QCOMPARE(accessible->state().disabled, role != int(QAccessible::StaticText) &&
+                                                   role != int(QAccessible::Pane) &&
+                                                   actions.isEmpty());
+
+        // The action does what a tap does, once.
+        for (const QString &name : actions)
+            action->doAction(name);
+        QCOMPARE(*control.taps, actions.isEmpty() ? 0 : 1);
+    }
+
+    // A press runs the tap at once, also where a tap waits to see whether a double tap
+    // follows; a disabled surface does nothing; "show menu" is the long press.
+    void pressAndLongPress()
+    {
+        int taps = 0;
+        int doubleTaps = 0;
+        int longPresses = 0;
+        InkWell well;
+        well.setOnTap([&] { ++taps; });
+        well.setOnDoubleTap([&] { ++doubleTaps; });
+        well.setOnLongPress([&] { ++longPresses; });
+        QAccessibleActionInterface *action = accessibleControlOf(&well)->actionInterface();
+        QCOMPARE(action->actionNames(),
+                 (QStringList{QAccessibleActionInterface::pressAction(),
+                              QAccessibleActionInterface::showMenuAction()}));
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(taps, 1);
+        QCOMPARE(doubleTaps, 0);
+        action->doAction(QAccessibleActionInterface::showMenuAction());
+        QCOMPARE(longPresses, 1);
+
+        well.setEnabled(false);
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(taps, 1);
+        QVERIFY(accessibleControlOf(&well)->state().disabled);
+    }
+
+    // Check boxes and radio buttons are named by their labels, and toggling them through
+    // assistive technology is a click: the rows hear it (Qt's own accessible would only flip
+    // the box, and the rows listen to clicks), and a radio button kept exclusive by hand is
+    // still a radio button.
+    void checkableButtons_data()
+    {
+        QTest::addColumn<bool>("radio");
+        QTest::newRow("settings radio row") << true;
+        QTest::newRow("settings check box row") << false;
+    }
+    void checkableButtons()
+    {
+        QFETCH(bool, radio);
+        int chosen = 0;
+        std::unique_ptr<QWidget> row(
+            radio ? SettingsMenuRow::radioRow(QStringLiteral("Dark"), false, [&] { ++chosen; })
+                  : SettingsMenuRow::checkBox(QStringLiteral("Dark"), false,
+                                              [&](bool) { ++chosen; }));
+        QAbstractButton *button = row->findChild<QAbstractButton *>();
+        QVERIFY(button);
+        QAccessibleInterface *accessible = accessibleControlOf(button);
+        QCOMPARE(accessible->role(), radio ? QAccessible::RadioButton : QAccessible::CheckBox);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Dark"));
+        QVERIFY(accessible->state().checkable);
+        QVERIFY(!accessible->state().checked);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(chosen, 1);
+        // The row shows the owner's value until the owner builds it anew.
+        QVERIFY(!button->isChecked());
+    }
+
+    void labelledCheckbox()
+    {
+        std::optional<bool> reported;
+        LabledCheckbox box(QStringLiteral("Use for all Files"), false,
+                           [&](std::optional<bool> value) { reported = value; });
+        QAccessibleInterface *accessible = accessibleControlOf(box.findChild<QCheckBox *>());
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Use for all Files"));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(reported, std::optional<bool>(true));
+    }
+};
+
+CORVANE_TEST_MAIN(TestAccessibleControls)
+#include "tst_accessible_controls.moc"
