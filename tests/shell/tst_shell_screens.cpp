@@ -1,6 +1,8 @@
 #include "pages/login/login_page.h"
 #include "pages/placeholder/not_built_page.h"
 #include "pages/placeholder/placeholder_page.h"
+#include "pages/settings/settings_page_frame.h"
+#include "pages/settings/settings_top_bar.h"
 #include "pages/sign_out/sign_out_page.h"
 #include "support/accessible_tree.h"
 #include "support/process_state.h"
@@ -99,8 +101,10 @@ private Q_SLOTS:
                          .isEmpty());
         }
         {
-            // A route whose screen is still to come.
+            // A route whose screen is still to come, opened over another page: with its back
+            // arrow.
             NotBuiltPage page(QStringLiteral("Toolbox"));
+            page.frame()->topBar()->setOnBack([] {});
             ThemeManager::instance().addWindow(&page);
             page.resize(shellScreenSize);
             page.show();

@@ -29,7 +29,10 @@ bool UrlOpener::openQuietly(const QUrl &url)
     QStringList secrets;
     for (const QUrl::ComponentFormattingOptions form :
          {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded}) {
-        secrets << url.query(form) << url.userInfo(form);
+        secrets << url.query(form) << url.password(form);
+        // (The toolkit warns when asked for the whole user part fully decoded.)
+        if (form != QUrl::FullyDecoded)
+            secrets << url.userInfo(form);
     }
     const MessageRedaction quiet(secrets, QStringLiteral("..."));
     return QDesktopServices::openUrl(url);

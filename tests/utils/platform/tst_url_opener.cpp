@@ -69,6 +69,8 @@ private Q_SLOTS:
         for (const QString &message : std::as_const(openerHeard)) {
             QVERIFY2(!message.contains(QLatin1String("s3cret")), qPrintable(message));
             QVERIFY2(!message.contains(QLatin1String("loginname")), qPrintable(message));
+            // Reading the address for its secrets raises no warnings of its own.
+            QVERIFY2(!message.startsWith(QLatin1String("QUrl")), qPrintable(message));
         }
         QVERIFY(openerHeard.join(QLatin1Char('\n')).contains(QLatin1String("corvane.example")));
     }

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "test_registry.h"
 
 namespace {
@@ -238,6 +240,52 @@ private Q_SLOTS:
         QCOMPARE(kinds.last(), ScrollNotification::Kind::end);
         QCOMPARE(kinds.count(ScrollNotification::Kind::end), 1);
         QCOMPARE(list.fronts[2]->clicks, 0);
+    }
+
+    // The list moves on the screen while it is dragged (the bars above it roll up with the
+    // drag, in steps of their own): the row under the pointer stays under it all the way, the
+    // list scrolling by what the bars did not take; dragged back, everything is where it was.
+    void rowStaysUnderThePointerWhileTheListMoves()
+    {
+        QWidget window;
+        window.resize(300, 240);
+        SwipeTestList list;
+        list.area.setParent(&window);
+        constexpr double barsHeight = 40;
+        double rolled = 0;
+        const auto place = [&] {
+            list.area.setGeometry(0, int(barsHeight - rolled), 300, int(200 + rolled));
+        };
+        place();
+        list.area.show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar *scroll = list.area.verticalScrollBar();
+        scroll->setValue(100);
+        list.lock->setOnScroll([&](const ScrollNotification &n) {
+            if (!n.dragDelta)
+                return;
+            rolled = std::clamp(rolled - *n.dragDelta, 0.0, barsHeight);
+            place();
+        });
+        SwipeTestFront *front = list.fronts[4];
+        const auto frontTop = [&] { return front->mapToGlobal(QPoint(0, 0)).y(); };
+        const int startTop = frontTop();
+        SwipeTestPointer pointer(front, QPoint(150, 25));
+        for (int step = 1; step <= 6; ++step) {
+            pointer.moveBy(QPoint(0, -10 * step));
+            QCOMPARE(frontTop(), startTop - 10 * step);
+        }
+        QCOMPARE(rolled, barsHeight);
+        QCOMPARE(scroll->value(), 100 + 60 - int(barsHeight));
+        for (int step = 5; step >= 0; --step) {
+            pointer.moveBy(QPoint(0, -10 * step));
+            QCOMPARE(frontTop(), startTop - 10 * step);
+        }
+        QCOMPARE(rolled, 0.0);
+        QCOMPARE(scroll->value(), 100);
+        pointer.releaseAt(QPoint(0, 0));
+        QCOMPARE(front->clicks, 0);
     }
 
     void kineticScrollingStaysOff()

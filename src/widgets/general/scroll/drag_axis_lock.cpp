@@ -54,6 +54,13 @@ bool DragAxisLock::eventFilter(QObject *watched, QEvent *event)
         if (holdsPointer(watched))
             return move(static_cast<QMouseEvent *>(event));
         return false;
+    case QEvent::Move:
+        // The list moved on the screen under a vertical drag (the bars above it roll in
+        // steps of their own): the content goes back under the pointer.
+        if (m_pressed && m_axis == Axis::vertical && m_list && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isAncestorOf(m_list->viewport()))
+            follow();
+        return false;
     case QEvent::MouseButtonRelease:
         if (holdsPointer(watched) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             return release(static_cast<QMouseEvent *>(event));
@@ -82,7 +89,9 @@ void DragAxisLock::press(QWidget *target, QMouseEvent *event)
     m_pressed = true;
     m_axis = Axis::none;
     m_start = m_last = event->globalPosition();
-    m_startScroll = m_lastScroll = m_list->verticalScrollBar()->value();
+    m_startScroll = m_list->verticalScrollBar()->value();
+    m_startTop = viewportTop();
+    m_reportedY = m_start.y();
     m_velocity = 0;
     m_lastMs = qint64(event->timestamp());
     m_pulled = false;
@@ -118,22 +127,37 @@ bool DragAxisLock::move(QMouseEvent *event)
             m_row->dragTo(moved.x());
         return true;
     }
-    // Vertical: the content follows the pointer; below the top the rest is a pull.
+    // Vertical: the content follows the pointer, and what of the pointer's movement did not go
+    // into a pull past the top is reported; the bars above the list roll with it.
+    const double pullBefore = m_pull;
+    follow();
+    const double step = at.y() - m_reportedY - (m_pull - pullBefore);
+    m_reportedY = at.y();
+    if (std::abs(step) >= 0.5)
+        report(ScrollNotification::dragUpdate(step));
+    return true;
+}
+
+void DragAxisLock::follow()
+{
+    // The list itself may move on the screen meanwhile (the bars above it roll up or down as
+    // it is dragged): that movement is taken off the scroll, so the content under the pointer
+    // stays under it. Below the top the rest is a pull.
     QScrollBar *bar = m_list->verticalScrollBar();
-    const double wanted = m_startScroll - moved.y();
+    const int listMoved = viewportTop() - m_startTop;
+    const double wanted = m_startScroll - (m_last.y() - m_start.y()) + listMoved;
     bar->setValue(int(std::lround(wanted)));
-    const int value = bar->value();
-    if (value != m_lastScroll) {
-        report(ScrollNotification::dragUpdate(-(value - m_lastScroll)));
-        m_lastScroll = value;
-    }
     setPull(std::max(0.0, bar->minimum() - wanted));
     if (m_pull >= pullDistance && !m_pulled) {
         m_pulled = true;
         if (m_onPull)
             m_onPull();
     }
-    return true;
+}
+
+int DragAxisLock::viewportTop() const
+{
+    return m_list->viewport()->mapToGlobal(QPoint(0, 0)).y();
 }
 
 void DragAxisLock::lock(const QPointF &moved)

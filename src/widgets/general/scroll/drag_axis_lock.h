@@ -22,8 +22,9 @@ class SwipeRow;
 // drag. The list's own kinetic drag scrolling is switched off, so the two never fight.
 //
 // A drag that pulls the list down past its top by `pullDistance` runs `onPull` once (the
-// chat pages load older messages so). Every scroll is reported to `onScroll` in the shape
-// the roll-up bars read.
+// chat pages load older messages so). The pointer's vertical movement is reported to
+// `onScroll` in the shape the roll-up bars read; while the bars roll and the list moves on the
+// screen, the content still stays under the pointer.
 class DragAxisLock : public QObject
 {
     Q_OBJECT
@@ -66,6 +67,9 @@ private:
     void press(QWidget *target, QMouseEvent *event);
     bool move(QMouseEvent *event);
     bool release(QMouseEvent *event);
+    // Scrolls so the content under the pointer at the press is under it again.
+    void follow();
+    int viewportTop() const;
     void lock(const QPointF &moved);
     void cancelPress();
     void setPull(double pull);
@@ -86,7 +90,10 @@ private:
     QPointF m_start;
     QPointF m_last;
     int m_startScroll = 0;
-    int m_lastScroll = 0;
+    // The viewport's top on the screen at the press.
+    int m_startTop = 0;
+    // The pointer's height last told to `onScroll`.
+    double m_reportedY = 0;
     double m_velocity = 0;
     qint64 m_lastMs = 0;
     double m_pull = 0;
