@@ -64,7 +64,8 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
 
     // The known map and conference sites that links show with their own pictures.
     Site::initSites();
-    // The shared dialogs that views open through seams (person cards, the alarm question).
+    // The shared dialogs that views open through seams (person cards, the alarm question, the
+    // date and time pickers ...).
     installDialogOpeners();
 
     // The theme follows the preferences and, in system mode, the platform's brightness.

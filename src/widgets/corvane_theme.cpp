@@ -1,6 +1,6 @@
 #include "widgets/corvane_theme.h"
 
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_text_styles.h"
 #include "widgets/theme_manager.h"

@@ -27,12 +27,15 @@
 #include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
-#include "widgets/dialogs/chat_message_dialog_opener.h"
 #include "widgets/dialogs/file_picker.h"
-#include "widgets/dialogs/persona_dialog_opener.h"
-#include "widgets/dialogs/turn_off_dialog_opener.h"
+#include "widgets/dialogs/openers/chat_message_dialog_opener.h"
+#include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
+#include "widgets/dialogs/openers/notice_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
+#include "widgets/dialogs/openers/turn_off_dialog_opener.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/links/link_icon.h"
+#include "widgets/general/time/date_time_pickers.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_clock.h"
@@ -61,6 +64,9 @@ void ProcessState::reset()
     FilePicker::setInstance(nullptr);
     ChatMessageDialogOpener::setInstance(nullptr);
     TurnOffDialogOpener::setInstance(nullptr);
+    MarrowbyUrlAskDialogOpener::setInstance(nullptr);
+    NoticeDialogOpener::setInstance(nullptr);
+    DateTimePickers::setInstance(nullptr);
     NetworkImageLoader::instance().clearMemory();
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);

@@ -2,7 +2,7 @@
 #include "utils/corvane/link_type.h"
 #include "utils/settings/calendar_filter_type.h"
 #include "utils/settings/calendar_type.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 
 #include <QTest>
 

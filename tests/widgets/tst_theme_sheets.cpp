@@ -1,7 +1,7 @@
 #include "framework/text_theme.h"
 #include "support/screen_capture.h"
 #include "support/theme_fixture.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_text_styles.h"
 #include "widgets/corvane_theme.h"

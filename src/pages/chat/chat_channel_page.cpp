@@ -5,8 +5,8 @@
 #include "pages/chat/chat_headers.h"
 #include "pages/chat/chat_scaffold.h"
 #include "utils/corvane/chat/chat_channel.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
-#include "widgets/general/chat/chat_input_controller.h"
 
 #include <QTextEdit>
 

@@ -10,10 +10,10 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/project.h"
 #include "utils/extensions/color_ex.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
-#include "widgets/general/chat/chat_input_controller.h"
 
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/file_picker.h"

@@ -2,9 +2,9 @@
 
 #include "framework/lifeline.h"
 #include "pages/chat/chat_message_list.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/general/busy/loading_page_spinner.h"
-#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/general/chat/chat_input_line.h"
 #include "widgets/general/layout/measure_size.h"
 #include "widgets/general/text/styled_text.h"

@@ -10,10 +10,10 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/project.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/chat/chat_input_controller.h"
 
 #include <QTextEdit>
 

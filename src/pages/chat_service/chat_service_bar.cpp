@@ -7,7 +7,7 @@
 #include "widgets/general/busy/fading_circle.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 

@@ -18,7 +18,7 @@
 #include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/provider.h"

@@ -15,7 +15,7 @@
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/std_text_height.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_services.h"
 #include "widgets/svg/svg_picture_view.h"
 

@@ -12,7 +12,7 @@
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/links/corvane_url.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_string_source.h"
 

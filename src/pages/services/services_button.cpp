@@ -2,8 +2,8 @@
 
 #include "pages/parts/count_badge.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/icon_resolver.h"
 #include "widgets/painting/box_shadow.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/view/media_query.h"
 

@@ -2,7 +2,7 @@
 
 #include "pages/services/services_overlay.h"
 #include "utils/settings/service_type.h"
-#include "widgets/general/menu/title_bar_info.h"
+#include "widgets/controllers/title_bar_info.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPointer>

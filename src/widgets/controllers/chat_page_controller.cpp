@@ -2,7 +2,7 @@
 
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
-#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/controllers/chat_input_controller.h"
 
 #include <QTextEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_menu.h"
-#include "widgets/general/chat/chat_input_controller.h"
 
 #include <QTextEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/general/menu/menu_type.h"
-#include "widgets/general/menu/title_bar_info.h"
+#include "widgets/controllers/menu_type.h"
+#include "widgets/controllers/title_bar_info.h"
 
 #include <QByteArray>
 #include <QList>

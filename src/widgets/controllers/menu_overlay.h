@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/general/menu/title_bar_info.h"
+#include "widgets/controllers/title_bar_info.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPointer>

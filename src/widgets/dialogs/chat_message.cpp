@@ -13,7 +13,7 @@
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"

@@ -1,25 +1,14 @@
 #pragma once
 
-#include "utils/settings/corvane_web_view_type.h"
+#include "widgets/dialogs/openers/corvane_url_ask_answer.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
-#include <QMetaType>
 #include <QString>
 
 #include <optional>
 
 class QWidget;
-
-// The answer of the question how a two-form service page opens.
-struct CorvaneUrlAskAnswer
-{
-    // `web` or `mobile`.
-    CorvaneWebViewType type = CorvaneWebViewType::web;
-    // Keep the answer as the new choice.
-    bool remember = false;
-};
-Q_DECLARE_METATYPE(CorvaneUrlAskAnswer)
 
 // Asks whether a page of the service opens as the full web site or the text-only one: "This
 // feature is supported on our website.", then "Web" beside "Launch Website" and "Mobile" beside

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/dialogs/turn_off_dialog_answer.h"
+#include "widgets/dialogs/openers/turn_off_dialog_answer.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "widgets/painting/box_shadow.h"
 
-#include "widgets/svg/shadow_blur.h"
+#include "widgets/painting/shadow_blur.h"
 
 #include <QPainter>
 #include <QPainterPath>

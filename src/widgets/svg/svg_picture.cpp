@@ -1,7 +1,7 @@
 #include "widgets/svg/svg_picture.h"
 
 #include "utils/app_assets.h"
-#include "widgets/svg/shadow_blur.h"
+#include "widgets/painting/shadow_blur.h"
 #include "widgets/svg/svg_renderer.h"
 
 #include <QCryptographicHash>

@@ -12,9 +12,9 @@
 #include "support/theme_fixture.h"
 #include "utils/corvane/chat_rig.h"
 #include "utils/corvane/project.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
-#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 

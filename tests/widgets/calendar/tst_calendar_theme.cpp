@@ -1,8 +1,8 @@
 #include "support/test_metatypes.h"
 #include "support/theme_fixture.h"
 #include "utils/settings/settings.h"
-#include "widgets/calendar/calendar_colors.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_colors.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/theme_manager.h"
 

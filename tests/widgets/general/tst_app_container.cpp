@@ -4,7 +4,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/notifications.h"
 #include "utils/settings/settings.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/corvane_theme.h"

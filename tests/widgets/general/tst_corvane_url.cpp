@@ -7,6 +7,7 @@
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/dialog_openers.h"
 #include "widgets/dialogs/marrowby_url_ask_dialog.h"
 #include "widgets/general/controls/labled_checkbox.h"
 #include "widgets/general/controls/pill_box_button.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void init()
     {
         m_opener = RecordingUrlOpener::install();
+        installDialogOpeners();
         m_window = std::make_unique<QWidget>();
         m_window->resize(600, 450);
         m_window->show();

@@ -4,7 +4,7 @@
 #include "support/test_await.h"
 #include "utils/corvane/persona.h"
 #include "utils/platform/site_icon_finder.h"
-#include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/chat/corvane_html.h"
 #include "widgets/general/links/site.h"
 #include "widgets/general/links/string_rich_text.h"

@@ -1,7 +1,7 @@
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
-#include "widgets/dialogs/turn_off_dialog_opener.h"
+#include "widgets/dialogs/openers/turn_off_dialog_opener.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/general/menu/settings_system_block.h"

@@ -2,7 +2,7 @@
 
 #include "utils/corvane/actor.h"
 #include "utils/corvane/persona.h"
-#include "widgets/calendar/event_theme.h"
+#include "widgets/event_theme.h"
 
 ActorName::ActorName(const Actor &actor, const EventTheme &theme, QWidget *parent)
     : PersonaName(actor.persona(), theme.stateStyle(actor.state()), false, parent)

@@ -1,7 +1,7 @@
 #include "widgets/calendar/cards/project_box_old.h"
 
 #include "utils/corvane/project.h"
-#include "widgets/calendar/event_theme.h"
+#include "widgets/event_theme.h"
 #include "widgets/general/projects/project_icon.h"
 #include "widgets/general/text/overflow_text.h"
 

@@ -5,7 +5,7 @@
 #include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/menu/menu_seperator_vertical.h"
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
 

@@ -6,7 +6,7 @@
 #include "utils/extensions/string_colors.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/dialogs/version_dialog.h"
 #include "widgets/general/app_container/app_container_background.h"

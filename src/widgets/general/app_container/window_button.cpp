@@ -1,6 +1,6 @@
 #include "widgets/general/app_container/window_button.h"
 
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 #include "widgets/general/app_container/title_bar.h"
 
 #include <QEvent>

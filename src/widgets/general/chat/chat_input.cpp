@@ -1,7 +1,7 @@
 #include "widgets/general/chat/chat_input.h"
 
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/general/uploads/file_embed_builder.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/rich_text_document.h"

@@ -1,11 +1,11 @@
 #include "widgets/general/chat/chat_input_line.h"
 
 #include "utils/extensions/color_ex.h"
+#include "widgets/controllers/chat_input_controller.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/chat_input.h"
-#include "widgets/general/chat/chat_input_controller.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/svg_picture_view.h"

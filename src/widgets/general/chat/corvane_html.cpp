@@ -3,7 +3,7 @@
 #include "framework/detached.h"
 #include "utils/corvane/persona.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/links/corvane_url.h"
 #include "widgets/view/media_query.h"
 

@@ -2,11 +2,8 @@
 
 #include "utils/corvane/browser.h"
 #include "utils/settings/settings.h"
-#include "widgets/dialogs/alert_dialog.h"
-#include "widgets/dialogs/dialog_host.h"
-#include "widgets/dialogs/dialogs.h"
-#include "widgets/dialogs/marrowby_url_ask_dialog.h"
-#include "widgets/general/text/styled_text.h"
+#include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
+#include "widgets/dialogs/openers/notice_dialog_opener.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -25,9 +22,10 @@ QCoro::Task<> corvaneUrl(QWidget *context, QString url, CorvaneUrlOptions option
     CorvaneWebViewType choice =
         options.getSetting ? options.getSetting() : Settings::instance().corvaneWebViewType();
     if (choice == CorvaneWebViewType::ask) {
-        if (!view || !view->isVisible())
+        const auto asker = MarrowbyUrlAskDialogOpener::instance();
+        if (!view || !view->isVisible() || !asker)
             co_return;
-        const auto answer = co_await MarrowbyUrlAskDialog::ask(view, options.settingSaveString);
+        const auto answer = co_await asker->ask(view, options.settingSaveString);
         if (!answer)
             co_return;
         choice = answer->type;
@@ -56,10 +54,8 @@ void tellNoBrowser(QWidget *context, const QString &address)
 {
     if (!context || !context->window() || !context->window()->isVisible())
         return;
-    auto *alert =
-        static_cast<AlertDialog *>(makeAskDialog({QStringLiteral("OK")}, noBrowserText(address)));
-    // The address can be copied into a browser by hand.
-    alert->message()->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                              Qt::TextSelectableByKeyboard);
-    DialogHost::open(context, alert);
+    // In a notice whose text can be selected, so that the address can be copied into a
+    // browser by hand.
+    if (const auto notice = NoticeDialogOpener::instance())
+        notice->tell(context, noBrowserText(address));
 }

@@ -27,13 +27,15 @@ struct CorvaneUrlOptions
 
 // Opens a page of the service's web site in the browser, signed in (`Browser::open`). A page
 // with a full and a text-only form opens in the form the choice names; the choice `ask` asks
-// the user (`MarrowbyUrlAskDialog`) from `context`, and may remember the answer. Nothing opens
-// when `context` is gone before the question, or when the question is closed unanswered. When
-// no browser takes the page, the user is told so in the window of `context`.
+// the user (`MarrowbyUrlAskDialog`, through its `MarrowbyUrlAskDialogOpener` seam) from
+// `context`, and may remember the answer. Nothing opens when `context` is gone before the
+// question, when no opener is installed, or when the question is closed unanswered. When no
+// browser takes the page, the user is told so in the window of `context`.
 QCoro::Task<> corvaneUrl(QWidget *context, QString url, CorvaneUrlOptions options = {});
 
 // Tells the user in the window of `context` (unless it is gone or hidden) that no web browser
-// opened `address`, which is shown without its query.
+// opened `address`, which is shown without its query (through the `NoticeDialogOpener` seam;
+// nothing without one).
 void tellNoBrowser(QWidget *context, const QString &address);
 // The text of that message.
 QString noBrowserText(const QString &address);

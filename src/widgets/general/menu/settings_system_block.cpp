@@ -3,7 +3,7 @@
 #include "framework/detached.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
-#include "widgets/dialogs/turn_off_dialog_opener.h"
+#include "widgets/dialogs/openers/turn_off_dialog_opener.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/one_minute_builder.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/seam.h"
-
 #include <QCoroTask>
 #include <QDate>
 #include <QTime>
@@ -12,7 +10,9 @@
 class QWidget;
 
 // The date and time picker dialogs that tappable dates and times open; nothing when the user
-// cancels. Tests put in pickers that answer at once.
+// cancels. The in-window dialogs (`DialogDateTimePickers`) put themselves in at start-up
+// (`installDialogOpeners`), so these views need not depend on them; tests put in pickers that
+// answer at once.
 class DateTimePickers
 {
 public:
@@ -22,21 +22,8 @@ public:
                                                        QDate last) = 0;
     virtual QCoro::Task<std::optional<QTime>> pickTime(QWidget *context, QTime initial) = 0;
 
-    // The pickers in force: the in-window dialogs unless a test has put others in.
+    // The pickers in force, never null: the ones put in last; before any (or after
+    // `setInstance(nullptr)`), pickers that answer nothing, as if cancelled.
     static std::shared_ptr<DateTimePickers> instance();
     static void setInstance(std::shared_ptr<DateTimePickers> pickers);
-};
-
-// The in-window dialogs: a month calendar, and an hour-and-minute field framed by
-// `CorvaneTimePicker`.
-class DialogDateTimePickers : public DateTimePickers
-{
-public:
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, QDate initial, QDate first,
-                                               QDate last) override;
-    QCoro::Task<std::optional<QTime>> pickTime(QWidget *context, QTime initial) override;
-
-    // The dialogs themselves, unopened (for pictures and tests).
-    static QWidget *dateDialog(QDate initial, QDate first, QDate last);
-    static QWidget *timeDialog(QTime initial);
 };

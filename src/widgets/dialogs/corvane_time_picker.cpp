@@ -1,4 +1,4 @@
-#include "widgets/general/time/corvane_time_picker.h"
+#include "widgets/dialogs/corvane_time_picker.h"
 
 #include "widgets/corvane_theme.h"
 

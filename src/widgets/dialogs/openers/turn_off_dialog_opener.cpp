@@ -1,4 +1,4 @@
-#include "widgets/dialogs/turn_off_dialog_opener.h"
+#include "widgets/dialogs/openers/turn_off_dialog_opener.h"
 
 #include "framework/seam.h"
 

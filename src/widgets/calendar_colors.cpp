@@ -1,4 +1,4 @@
-#include "widgets/calendar/calendar_colors.h"
+#include "widgets/calendar_colors.h"
 
 namespace CalendarColors {
 

@@ -1,4 +1,4 @@
-#include "widgets/calendar/calendar_theme.h"
+#include "widgets/calendar_theme.h"
 
 #include "widgets/corvane_theme.h"
 #include "widgets/view/provider.h"

@@ -1,4 +1,4 @@
-#include "widgets/dialogs/persona_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
 
 #include "framework/seam.h"
 

@@ -1,6 +1,6 @@
-#include "widgets/calendar/event_theme.h"
+#include "widgets/event_theme.h"
 
-#include "widgets/calendar/calendar_colors.h"
+#include "widgets/calendar_colors.h"
 #include "widgets/corvane_theme.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/general/menu/menu_type.h"
+#include "widgets/controllers/menu_type.h"
 
 const EnumTable<MenuType, MenuTypeInfo> &enumTableOf(MenuType)
 {

@@ -1,4 +1,4 @@
-#include "widgets/icon_resolver.h"
+#include "widgets/svg/icon_resolver.h"
 
 #include "widgets/svg/builtin_icon_table.h"
 #include "widgets/svg/svg_string_source.h"

@@ -1,4 +1,4 @@
-#include "widgets/dialogs/chat_message_dialog_opener.h"
+#include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 
 #include "framework/seam.h"
 

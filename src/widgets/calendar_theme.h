@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/corvane/actor.h"
-#include "widgets/calendar/event_theme.h"
+#include "widgets/event_theme.h"
 #include "widgets/window_button_colors.h"
 
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "widgets/svg/shadow_blur.h"
+#include "widgets/painting/shadow_blur.h"
 
 #include <algorithm>
 #include <cmath>

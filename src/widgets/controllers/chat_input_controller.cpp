@@ -1,4 +1,4 @@
-#include "widgets/general/chat/chat_input_controller.h"
+#include "widgets/controllers/chat_input_controller.h"
 
 #include "utils/extensions/json_reader.h"
 #include "widgets/general/uploads/file_block_embed.h"
