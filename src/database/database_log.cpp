@@ -137,7 +137,7 @@ QCoro::Task<std::vector<LogRow>> Database::getLogEntries(LogQuery query)
     QString sql = QStringLiteral("SELECT * FROM log");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ts DESC");
+    sql += query.byId ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY ts DESC");
     if (query.limit) {
         params.push_back(qint64(*query.limit));
         sql += QStringLiteral(" LIMIT ?%1").arg(params.size());

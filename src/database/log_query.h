@@ -13,4 +13,7 @@ struct LogQuery
     std::optional<int> limit;
     QString type; // when not empty, replaces typeList
     std::optional<QStringList> typeList;
+    // Highest id first instead of newest time first: the order rows were written in, which
+    // pages through `before` and `after` in steps that use the primary key alone.
+    bool byId = false;
 };

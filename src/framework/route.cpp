@@ -28,3 +28,12 @@ ChatChannelRoute::ChatChannelRoute(const QString &id, const QString &type, const
             {},
             {}}
 {}
+
+ToolboxPageRoute::ToolboxPageRoute(const QString &page)
+    : Route{QStringLiteral("ToolboxPageRoute"),
+            QStringLiteral("/toolbox/") + page,
+            {{QStringLiteral("page"), page}},
+            ToolboxPageRouteArgs{page, std::nullopt},
+            {},
+            {}}
+{}

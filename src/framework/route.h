@@ -59,3 +59,17 @@ struct ChatChannelRoute : Route
 {
     ChatChannelRoute(const QString &id, const QString &type, const QString &uid);
 };
+
+// The developer toolbox's list, "/toolbox".
+struct ToolboxRoute : Route
+{
+    ToolboxRoute()
+        : Route{QStringLiteral("ToolboxRoute"), QStringLiteral("/toolbox"), {}, {}, {}, {}}
+    {}
+};
+
+// One tool of the toolbox, "/toolbox/:page", by the route it registered.
+struct ToolboxPageRoute : Route
+{
+    explicit ToolboxPageRoute(const QString &page);
+};

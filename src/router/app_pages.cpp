@@ -9,6 +9,8 @@
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/sign_out/sign_out_page.h"
+#include "pages/toolbox/tool_page.h"
+#include "pages/toolbox/toolbox_page.h"
 
 namespace {
 
@@ -60,6 +62,12 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
          [](const Route &route) -> QWidget * {
              return new SettingPage(route.params.value(QStringLiteral("page")));
          }},
+        {QStringLiteral("ToolboxRoute"), appPage<ToolboxPage>()},
+        // The tool of the route's last segment, or "Cannot find page ...".
+        {QStringLiteral("ToolboxPageRoute"),
+         [](const Route &route) -> QWidget * {
+             return new ToolPage(route.params.value(QStringLiteral("page")));
+         }},
         // The section routes only choose the section; their pages are what the services page
         // shows for them.
         {QStringLiteral("Dashboard"), appPage<DashboardPage>()},
@@ -77,10 +85,5 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
         // Screens still to come; each shows its title and leads back.
         {QStringLiteral("EventPage"), notBuilt(QStringLiteral("Event"))},
         {QStringLiteral("InvitesPages"), notBuilt(QStringLiteral("Invites"))},
-        {QStringLiteral("ToolboxRoute"), notBuilt(QStringLiteral("Toolbox"))},
-        {QStringLiteral("ToolboxPageRoute"),
-         [](const Route &route) -> QWidget * {
-             return new NotBuiltPage(route.params.value(QStringLiteral("page")));
-         }},
     };
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "utils/extensions/json.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The application's own files (pictures, data, test texts), compiled into the binary.
 //
@@ -19,5 +22,14 @@ QString path(const QString &assetPath);
 
 // The bytes of an asset; an empty array (and a console note) when there is no such asset.
 QByteArray read(const QString &assetPath);
+
+// The asset manifest, made at build time from the resource files: a JSON object whose keys
+// are the assets' keys ("assets/json/scale.json") in the order the resource files list them,
+// each with the list of its variants.
+inline constexpr const char *manifestPath = "AssetManifest.json";
+// The manifest read as ordered JSON; an empty object when it cannot be read.
+Json manifest();
+// The manifest's keys, in order.
+QStringList manifestKeys();
 
 } // namespace AppAssets

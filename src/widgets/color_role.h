@@ -137,6 +137,9 @@ enum class ColorRole : int {
     devButtonBackground,
     devButtonForeground,
     debugBadgeText,
+    logMarkTint,
+    logErrorTint,
+    logMoreSpinner,
     // The window's own buttons.
     windowButton,
     windowButtonHover,

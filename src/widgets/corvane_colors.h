@@ -225,6 +225,12 @@ inline constexpr Row table[] = {
     both(ColorRole::devButtonBackground, "devButtonBackground", 0x809E9E9E),
     both(ColorRole::devButtonForeground, "devButtonForeground", 0xFFFFFFFF),
     both(ColorRole::debugBadgeText, "debugBadgeText", 0xFF000000),
+    // The rows of the toolbox's log table: a "mark" row in green and a row with an error in
+    // red, both at 20 % over the page, the same in both modes; the busy dots of older rows
+    // loading.
+    both(ColorRole::logMarkTint, "logMarkTint", 0x334CAF50),
+    both(ColorRole::logErrorTint, "logErrorTint", 0x33F44336),
+    both(ColorRole::logMoreSpinner, "logMoreSpinner", 0xFF2196F3),
 
     // The window's minimise, maximise and close buttons: background and icon in the normal,
     // pointer-over and pressed states.

@@ -166,6 +166,28 @@ private Q_SLOTS:
         QCOMPARE(seen, ids);
     }
 
+    // Rows written with times of their own: by default the newest time comes first; by id,
+    // the row written last, and "before" pages in the order written.
+    void timeOrderAndIdOrder()
+    {
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-1000);
+        for (const int offset : {30, 10, 20, 40}) {
+            LogEntryOptions options;
+            options.ts = start.addSecs(offset);
+            insert(QStringLiteral("x"), options);
+        }
+        auto ids = [this](LogQuery query) {
+            QList<qint64> seen;
+            for (const LogRow &row : entries(std::move(query)))
+                seen.append(row.id);
+            return seen;
+        };
+        QCOMPARE(ids(query({}, {}, {}, {}, {})), QList<qint64>({4, 1, 3, 2}));
+        LogQuery byId = query({}, 4, 2, {}, {});
+        byId.byId = true;
+        QCOMPARE(ids(byId), QList<qint64>({3, 2}));
+    }
+
     void rowsWrittenByOthers()
     {
         {

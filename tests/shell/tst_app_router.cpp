@@ -259,8 +259,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("event") << "/event/12" << QString() << "Event";
         QTest::newRow("invites") << "/invites" << QString() << "Invites";
-        QTest::newRow("toolbox") << "/toolbox" << QString() << "Toolbox";
-        QTest::newRow("tool") << "/toolbox/log_table" << QString() << "log_table";
         QTest::newRow("no page in the map") << "/settings"
                                             << "SettingsRoute"
                                             << "SettingsRoute";

@@ -103,7 +103,7 @@ private Q_SLOTS:
         {
             // A route whose screen is still to come, opened over another page: with its back
             // arrow.
-            NotBuiltPage page(QStringLiteral("Toolbox"));
+            NotBuiltPage page(QStringLiteral("Invites"));
             page.frame()->topBar()->setOnBack([] {});
             ThemeManager::instance().addWindow(&page);
             page.resize(shellScreenSize);

@@ -7,6 +7,8 @@
 #include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
+#include "pages/toolbox/log/example.h"
+#include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/chat/chat_message.h"
@@ -83,5 +85,7 @@ void ProcessState::reset()
     ThemeManager::instance().attach(nullptr);
     ScalePage::resetShared();
     SettingData::clear();
+    ToolboxData::clear();
+    toolbox::log::Example::resetProcessState();
     AppContainer::resetProcessState();
 }

@@ -5,6 +5,7 @@
 
 #include "test_registry.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -77,6 +78,27 @@ private Q_SLOTS:
         QVERIFY(!problem.isEmpty());
         // It is there to exercise the lenient answer parser, so plain JSON must not read it.
         QVERIFY(!Json::accept(problem.toStdString()));
+    }
+
+    // The manifest made at build time names every compiled-in asset once, in the resource
+    // files' order (the application's own files first, then the icons), and each of its keys
+    // reads as an asset.
+    void manifest()
+    {
+        const Json manifest = AppAssets::manifest();
+        QVERIFY(manifest.is_object());
+        const QStringList keys = AppAssets::manifestKeys();
+        QCOMPARE(keys.mid(0, 5),
+                 QStringList({"assets/images/diagnal.png", "assets/images/diagnal-dark.png",
+                              "assets/svg/corvane_icon_text.svg", "assets/json/scale.json",
+                              "assets/test/problem.txt"}));
+        QVERIFY(keys.size() > 5);
+        QVERIFY(keys.at(5).startsWith(QStringLiteral("assets/svg/icons/")));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        for (const QString &key : keys) {
+            QCOMPARE(manifest.at(key.toStdString()), Json::array({key.toStdString()}));
+            QVERIFY2(QFile::exists(AppAssets::path(key)), qPrintable(key));
+        }
     }
 
     void missingAssetReadsEmpty()

@@ -448,13 +448,7 @@ QWidget *ServicesPage::serviceMenu(QWidget *, MMenuController &menu, const Title
         rows->addWidget(new MenuIconRow(servicesMenuPicture(IconsLarge::toolbox().svg()),
                                         QStringLiteral("Toolbox"), closeThen([] {
                                             if (const auto navigator = Navigator::instance())
-                                                navigator->push(
-                                                    Route{QStringLiteral("ToolboxRoute"),
-                                                          QStringLiteral("/toolbox"),
-                                                          {},
-                                                          {},
-                                                          {},
-                                                          {}});
+                                                navigator->push(ToolboxRoute());
                                         }),
                                         PillBoxState::off));
     }

@@ -1,19 +1,12 @@
 #include "pages/settings/setting_data.h"
 
-#include <QHash>
+#include "pages/parts/page_registry.h"
 
 namespace {
 
-struct SettingRegistry
+PageRegistry<SettingData> &settingRegistry()
 {
-    QList<std::shared_ptr<SettingData>> list;
-    QHash<QString, std::shared_ptr<SettingData>> map;
-};
-
-SettingRegistry &settingRegistry()
-{
-    static SettingRegistry registry;
-    return registry;
+    return PageRegistry<SettingData>::instance();
 }
 
 } // namespace
@@ -26,15 +19,13 @@ SettingData::SettingData(QString name, Options options)
 std::shared_ptr<SettingData> SettingData::create(const QString &name, Options options)
 {
     std::shared_ptr<SettingData> entry(new SettingData(name, std::move(options)));
-    SettingRegistry &registry = settingRegistry();
-    registry.list.append(entry);
-    registry.map.insert(entry->route(), entry);
+    settingRegistry().add(entry);
     return entry;
 }
 
 QString SettingData::defaultRoute(const QString &name)
 {
-    return name.toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
+    return PageRegistries::defaultRoute(name);
 }
 
 std::function<QWidget *(QWidget *context)> SettingData::getBuilder(QWidget *context) const
@@ -46,21 +37,20 @@ std::function<QWidget *(QWidget *context)> SettingData::getBuilder(QWidget *cont
 
 QList<std::shared_ptr<SettingData>> SettingData::all()
 {
-    return settingRegistry().list;
+    return settingRegistry().list();
 }
 
 std::shared_ptr<SettingData> SettingData::find(const QString &route)
 {
-    return settingRegistry().map.value(route);
+    return settingRegistry().find(route);
 }
 
 bool SettingData::isEmpty()
 {
-    return settingRegistry().map.isEmpty();
+    return settingRegistry().isEmpty();
 }
 
 void SettingData::clear()
 {
-    settingRegistry().list.clear();
-    settingRegistry().map.clear();
+    settingRegistry().clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/parts/page_registry.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,12 +11,7 @@
 
 class QWidget;
 
-// What an entry's page route comes down to here: the builder of its page, asked with the view
-// that will hold the page.
-struct SettingPageRoute
-{
-    std::function<QWidget *(QWidget *context)> builder;
-};
+using SettingPageRoute = RegisteredPageRoute;
 
 // One entry of the settings registry: the name shown in the settings list and the route under
 // which its page is found ("/settings/<route>"). Every entry made is registered: it is appended

@@ -1,7 +1,10 @@
 #include "pages/settings/settings_drawer_layer.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/view/back_event.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +12,11 @@ SettingsDrawerLayer::SettingsDrawerLayer(std::function<void()> onDismiss, QWidge
     : QWidget(parent), m_onDismiss(std::move(onDismiss))
 {
     setObjectName(QStringLiteral("drawerLayer"));
+}
+
+SettingsDrawerLayer::~SettingsDrawerLayer()
+{
+    qApp->removeEventFilter(this);
 }
 
 void SettingsDrawerLayer::setDrawer(QWidget *drawer, int width)
@@ -50,4 +58,30 @@ void SettingsDrawerLayer::mousePressEvent(QMouseEvent *event)
 void SettingsDrawerLayer::resizeEvent(QResizeEvent *)
 {
     place();
+}
+
+void SettingsDrawerLayer::showEvent(QShowEvent *)
+{
+    // Watching from the moment it opens, it hears the ways back before the router's pop.
+    qApp->installEventFilter(this);
+}
+
+void SettingsDrawerLayer::hideEvent(QHideEvent *)
+{
+    qApp->removeEventFilter(this);
+}
+
+bool SettingsDrawerLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Esc, Alt+Left and the mouse's back button close the open drawer before any page goes;
+    // in a dialog they are the dialog's.
+    if (!BackEvent::is(event) || !isVisible() || !watched->isWidgetType() ||
+        static_cast<QWidget *>(watched)->window() != window())
+        return false;
+    if (const DialogHost *host = DialogHost::of(this); host && host->topDialog())
+        return false;
+    event->accept();
+    if (m_onDismiss)
+        m_onDismiss();
+    return true;
 }

@@ -33,6 +33,25 @@ QString settingsIconBody(SettingsIcon icon)
         return QStringLiteral("<path %1 d='M4 5h16v14H4zM4 15l4-4 3 3 2-2 7 6'/>"
                               "<path %1 d='M15 4l-3 16'/>")
             .arg(line);
+    case SettingsIcon::refresh:
+        return QStringLiteral("<path %1 d='M19.5 12a7.5 7.5 0 1 1-2.2-5.3'/>"
+                              "<path %1 d='M19.5 4v4.5H15'/>")
+            .arg(line);
+    case SettingsIcon::lightMode:
+        return QStringLiteral("<circle cx='12' cy='12' r='4' %1/>"
+                              "<path %1 d='M12 2v2.5M12 19.5V22M2 12h2.5M19.5 12H22M4.9 4.9l1.8 1.8"
+                              "M17.3 17.3l1.8 1.8M4.9 19.1l1.8-1.8M17.3 6.7l1.8-1.8'/>")
+            .arg(line);
+    case SettingsIcon::developerBoard:
+        return QStringLiteral("<rect x='6' y='6' width='12' height='12' rx='1.5' %1/>"
+                              "<path %1 d='M9.5 3v3M14.5 3v3M9.5 18v3M14.5 18v3M3 9.5h3M3 14.5h3"
+                              "M18 9.5h3M18 14.5h3'/>")
+            .arg(line);
+    case SettingsIcon::developerBoardOff:
+        return QStringLiteral("<rect x='6' y='6' width='12' height='12' rx='1.5' %1/>"
+                              "<path %1 d='M9.5 3v3M14.5 3v3M9.5 18v3M14.5 18v3M3 9.5h3M3 14.5h3"
+                              "M18 9.5h3M18 14.5h3M3 3l18 18'/>")
+            .arg(line);
     }
     return {};
 }

@@ -5,8 +5,10 @@
 
 class SvgPictureView;
 
-// The small line icons of the settings pages' bars and buttons (going back, the padlock, the
-// steps of the display scale, the side-menu button, a picture that failed), drawn in one
+// The small line icons of the settings and toolbox pages' bars, buttons and tables (going back,
+// the padlock, the steps of the display scale, the side-menu button, a picture that failed,
+// reloading, and the log table's row sources: the application itself as a sun, a background
+// task as a chip, one that opened the database itself as a chip struck through), drawn in one
 // colour on a 24 x 24 grid.
 enum class SettingsIcon {
     back,
@@ -15,7 +17,11 @@ enum class SettingsIcon {
     plusCircle,
     minusCircle,
     moreVertical,
-    brokenPicture
+    brokenPicture,
+    refresh,
+    lightMode,
+    developerBoard,
+    developerBoardOff
 };
 
 namespace SettingsIcons {

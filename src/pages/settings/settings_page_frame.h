@@ -7,8 +7,8 @@
 
 class SettingsTopBar;
 
-// The frame every settings page shares: the page frame (`AppContainer`) around a column of the
-// page's top bar, titled as given, over the page's body.
+// The frame every settings page and toolbox tool shares: the page frame (`AppContainer`) around a
+// column of the page's top bar, titled as given, over the page's body.
 class SettingsPageFrame : public QWidget
 {
     Q_OBJECT

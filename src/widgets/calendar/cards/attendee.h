@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/text_style.h"
 #include "utils/corvane/actor.h"
 #include "widgets/view/watching_widget.h"
 

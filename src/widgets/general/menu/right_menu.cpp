@@ -40,6 +40,18 @@ ThemeData RightMenu::drawerTheme(const ThemeData &base)
     return CorvaneTheme::withColor(base, ColorRole::canvas, base.color(ColorRole::sideMenu));
 }
 
+void RightMenu::setMenuWidth(double width)
+{
+    m_width = width;
+    setFixedWidth(int(std::ceil(width)));
+}
+
+void RightMenu::rebuild()
+{
+    m_built = false;
+    watcher().markDirty();
+}
+
 QSize RightMenu::sizeHint() const
 {
     return QSize(int(std::ceil(m_width)), WatchingWidget::sizeHint().height());

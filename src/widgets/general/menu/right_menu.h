@@ -24,6 +24,10 @@ public:
     RightMenu(Builder builder, double width, QWidget *parent = nullptr);
 
     double menuWidth() const { return m_width; }
+    void setMenuWidth(double width);
+    // Asks the builder again on the next turn of the event loop (what the views show changed);
+    // a view of the drawer may ask this from its own handler.
+    void rebuild();
     // The theme the drawer's views are shown in.
     const ThemeData &theme() const { return m_theme; }
     // The views of the last build.

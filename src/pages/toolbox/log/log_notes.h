@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+struct LogRow;
+
+namespace toolbox::log {
+
+using LogNote = std::function<QString(const LogRow &row)>;
+
+// The notes of the log table's "Notes" column by row type: "state" rows show their data's
+// "last" and "state" as "<last> -> <state>" (a missing field written "null"); "default" serves
+// every other type with an empty note. Made on first use.
+const QHash<QString, LogNote> &logNotes();
+
+// The note of `row`: by the function of its type, else by the one of "default".
+QString logNote(const LogRow &row);
+
+} // namespace toolbox::log

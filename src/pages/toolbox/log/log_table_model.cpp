@@ -1,0 +1,174 @@
+#include "pages/toolbox/log/log_table_model.h"
+
+#include "pages/toolbox/log/log_notes.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/num_ex.h"
+
+#include <algorithm>
+
+namespace toolbox::log {
+
+namespace {
+
+bool newerFirst(const LogRow &a, const LogRow &b)
+{
+    return a.id > b.id;
+}
+
+} // namespace
+
+LogTableModel::LogTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QString LogTableModel::header(Column column)
+{
+    switch (column) {
+    case sourceColumn:
+        return QStringLiteral("Source");
+    case idColumn:
+        return QStringLiteral("id");
+    case typeColumn:
+        return QStringLiteral("type");
+    case timeColumn:
+        return QStringLiteral("time");
+    case valueColumn:
+        return QStringLiteral("val");
+    case notesColumn:
+        return QStringLiteral("Notes");
+    }
+    return {};
+}
+
+QString LogTableModel::cellText(const LogRow &row, Column column)
+{
+    switch (column) {
+    case sourceColumn:
+        switch (row.source) {
+        case LogRowSource::unknown:
+            return QStringLiteral("-");
+        case LogRowSource::main:
+        case LogRowSource::standAlone:
+        case LogRowSource::isolate:
+            return {};
+        }
+        return QStringLiteral("Err!");
+    case idColumn:
+        return QString::number(row.id);
+    case typeColumn:
+        return row.type;
+    case timeColumn:
+        return DateTimeEx::timeWithSeconds(row.ts);
+    case valueColumn:
+        return row.value ? NumEx::i(double(*row.value)) : QStringLiteral("-");
+    case notesColumn:
+        return logNote(row);
+    }
+    return {};
+}
+
+LogTableModel::Tint LogTableModel::tint(const LogRow &row)
+{
+    if (row.type == QLatin1String("mark"))
+        return Tint::mark;
+    return row.error ? Tint::error : Tint::none;
+}
+
+void LogTableModel::drop()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_held = false;
+    endResetModel();
+}
+
+void LogTableModel::setRows(QList<LogRow> rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), newerFirst);
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_held = true;
+    endResetModel();
+}
+
+void LogTableModel::addLogRows(QList<LogRow> rows)
+{
+    if (rows.isEmpty())
+        return;
+    std::stable_sort(rows.begin(), rows.end(), newerFirst);
+    m_held = true;
+    const int count = int(rows.size());
+    if (m_rows.isEmpty() || rows.front().id < m_rows.back().id) {
+        // Older rows (the "More" button): at the end, the shown ones untouched.
+        const int at = int(m_rows.size());
+        beginInsertRows({}, at, at + count - 1);
+        m_rows.append(std::move(rows));
+        endInsertRows();
+        return;
+    }
+    if (rows.back().id > m_rows.front().id) {
+        // Newer rows (a pick-up): in front.
+        beginInsertRows({}, 0, count - 1);
+        rows.append(std::move(m_rows));
+        m_rows = std::move(rows);
+        endInsertRows();
+        return;
+    }
+    QList<LogRow> merged;
+    merged.reserve(m_rows.size() + rows.size());
+    auto shown = m_rows.begin();
+    auto added = rows.begin();
+    while (shown != m_rows.end() || added != rows.end()) {
+        if (added == rows.end() || (shown != m_rows.end() && shown->id >= added->id)) {
+            if (added != rows.end() && added->id == shown->id)
+                ++added;
+            merged.append(std::move(*shown++));
+        } else {
+            merged.append(std::move(*added++));
+        }
+    }
+    beginResetModel();
+    m_rows = std::move(merged);
+    endResetModel();
+}
+
+int LogTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int LogTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnTotal;
+}
+
+QVariant LogTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const LogRow &row = m_rows.at(index.row());
+    const auto column = Column(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(row, column);
+    case Qt::AccessibleTextRole:
+        // The source icons read as their member names.
+        if (column == sourceColumn && cellText(row, column).isEmpty())
+            return enumName(row.source);
+        return cellText(row, column);
+    case sourceRole:
+        return int(row.source);
+    case tintRole:
+        return int(tint(row));
+    default:
+        return {};
+    }
+}
+
+QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return header(Column(section));
+    return {};
+}
+
+} // namespace toolbox::log

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "database/log_row.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace toolbox::log {
+
+// The rows of the log table, highest id first, and their cells: "Source", "id", "type", "time",
+// "val" and "Notes". The model holds no rows while a full reload runs (`isHeld` false) and an
+// empty list when the log answered none.
+class LogTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { sourceColumn, idColumn, typeColumn, timeColumn, valueColumn, notesColumn };
+    static constexpr int columnTotal = 6;
+
+    // What a row's background says: a "mark", a row with an error, or nothing.
+    enum class Tint { none, mark, error };
+
+    enum Role {
+        // The row's `LogRowSource`, as an int (the source cell draws its icon).
+        sourceRole = Qt::UserRole + 1,
+        // The row's `Tint`, as an int.
+        tintRole,
+    };
+
+    explicit LogTableModel(QObject *parent = nullptr);
+
+    static QString header(Column column);
+    // The text of a cell: the source cell holds "-" for `unknown`, nothing for the sources that
+    // draw an icon, "Err!" for a value outside the known ones; "val" is "-" when absent and
+    // written "1,234" otherwise.
+    static QString cellText(const LogRow &row, Column column);
+    static Tint tint(const LogRow &row);
+
+    bool isHeld() const { return m_held; }
+    const QList<LogRow> &rows() const { return m_rows; }
+    const LogRow &row(int index) const { return m_rows.at(index); }
+
+    // Holds no rows (a full reload runs).
+    void drop();
+    // The rows become the shown ones, highest id first.
+    void setRows(QList<LogRow> rows);
+    // Merges rows into the shown ones, keeping the order by id, highest first. Rows older than
+    // every shown one are appended and newer ones put in front, each without touching the rows
+    // already shown; rows that fall between are merged in. A row whose id is shown already is
+    // left out.
+    void addLogRows(QList<LogRow> rows);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<LogRow> m_rows;
+    bool m_held = false;
+};
+
+} // namespace toolbox::log

@@ -1,0 +1,75 @@
+#include "pages/toolbox/log/log_type_filter.h"
+
+namespace toolbox::log {
+
+LogTypeFilter &LogTypeFilter::shared()
+{
+    static LogTypeFilter filter;
+    return filter;
+}
+
+QStringList LogTypeFilter::allTypes() const
+{
+    QStringList types;
+    types.reserve(qsizetype(countList.size()));
+    for (const GetLogCountsListResult &count : countList)
+        types.append(count.type);
+    return types;
+}
+
+QStringList LogTypeFilter::typeList() const
+{
+    QStringList types;
+    for (const GetLogCountsListResult &count : countList) {
+        if (!off.contains(count.type))
+            types.append(count.type);
+    }
+    return types;
+}
+
+qint64 LogTypeFilter::totals() const
+{
+    const QString mark = QLatin1String(markType);
+    const QStringList types = typeList();
+    // The reader adds the marks to a read of several types, switched off or not.
+    const bool withMarks = types.size() > 1;
+    qint64 sum = 0;
+    for (const GetLogCountsListResult &count : countList) {
+        if (types.contains(count.type) || (withMarks && count.type == mark))
+            sum += count.count;
+    }
+    return sum;
+}
+
+bool LogTypeFilter::allOff() const
+{
+    return !countList.empty() && typeList().isEmpty();
+}
+
+void LogTypeFilter::setOn(const QString &type, bool on)
+{
+    if (on)
+        off.remove(type);
+    else
+        off.insert(type);
+}
+
+void LogTypeFilter::toggle()
+{
+    const QStringList types = allTypes();
+    const bool anyOff = std::any_of(types.begin(), types.end(),
+                                    [this](const QString &t) { return off.contains(t); });
+    if (anyOff) {
+        off.clear();
+        return;
+    }
+    off = QSet<QString>(types.begin(), types.end());
+}
+
+void LogTypeFilter::reset()
+{
+    off.clear();
+    countList.clear();
+}
+
+} // namespace toolbox::log

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "database/get_log_counts_list_result.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace toolbox::log {
+
+// Which types of diagnostic log rows the log table shows: the types switched off, and the last
+// read count of rows per type (largest first). The log table keeps one for the whole run of the
+// program (`shared`), in memory only, so leaving the table and opening it again keeps them.
+//
+// A type not in `off` is on. The log's reader keeps "mark" rows as soon as two or more types are
+// asked for; the filter's figures follow that rule.
+class LogTypeFilter
+{
+public:
+    static constexpr const char *markType = "mark";
+
+    // The process-wide filter of the log table.
+    static LogTypeFilter &shared();
+
+    QSet<QString> off;
+    std::vector<GetLogCountsListResult> countList;
+
+    // The types of `countList`, in its order.
+    QStringList allTypes() const;
+    // The types of `countList`, in its order, that are not in `off`.
+    QStringList typeList() const;
+    // How many rows a read by `typeList` answers: the counts of its types, and of the marks when
+    // it holds two types or more. 0 when every type is off.
+    qint64 totals() const;
+    // Types are known and every one is off: nothing is shown.
+    bool allOff() const;
+
+    bool isOn(const QString &type) const { return !off.contains(type); }
+    void setOn(const QString &type, bool on);
+    // With any known type off, switches every type on; otherwise switches every known type off.
+    void toggle();
+
+    // Forgets the types switched off and the counts (tests).
+    void reset();
+};
+
+} // namespace toolbox::log

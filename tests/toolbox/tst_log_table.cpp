@@ -1,0 +1,625 @@
+#include "database/log_row.h"
+#include "pages/toolbox/log/example.h"
+#include "pages/toolbox/log/log_footer.h"
+#include "pages/toolbox/log/log_notes.h"
+#include "pages/toolbox/log/log_table_geometry.h"
+#include "pages/toolbox/log/log_table_model.h"
+#include "pages/toolbox/log/log_table_view.h"
+#include "pages/toolbox/log/log_type_filter.h"
+#include "support/process_state.h"
+#include "support/raw_sqlite.h"
+#include "support/session_fixture.h"
+#include "support/temp_database.h"
+#include "support/test_await.h"
+#include "support/test_metatypes.h"
+#include "utils/settings/settings.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/controls/toggle_switch.h"
+#include "widgets/general/menu/right_menu.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "test_registry.h"
+
+using toolbox::log::Example;
+using toolbox::log::LogTableModel;
+using toolbox::log::LogTypeFilter;
+
+namespace {
+
+// Appends `count` rows of `type` to the log file in one go, each a second after the last row.
+void appendLogRows(const QString &path, const QString &type, int count, const QString &more = {})
+{
+    RawSqlite raw(path);
+    raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < %1) INSERT INTO log (ts, type, source%2) SELECT "
+                            "1765800000 + (SELECT COUNT(*) FROM log) + i, '%3', 3%4 FROM n")
+                 .arg(count)
+                 .arg(more.isEmpty() ? QString() : QStringLiteral(", error"))
+                 .arg(type)
+                 .arg(more.isEmpty() ? QString() : QStringLiteral(", '") + more + "'"));
+}
+
+QStringList shownTypes(const Example &page)
+{
+    QStringList types;
+    for (const LogRow &row : page.model()->rows())
+        types << row.type;
+    return types;
+}
+
+// Ids strictly falling: every row once, newest first.
+bool newestFirstOnce(const Example &page)
+{
+    const QList<LogRow> &rows = page.model()->rows();
+    for (int i = 1; i < rows.size(); ++i) {
+        if (rows[i - 1].id <= rows[i].id)
+            return false;
+    }
+    return true;
+}
+
+bool settledPage(const Example &page)
+{
+    return page.model()->isHeld() && !page.isLoading();
+}
+
+LogRow logRowOf(const QString &type)
+{
+    LogRow row;
+    row.id = 7;
+    row.type = type;
+    row.ts = QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9));
+    return row;
+}
+
+} // namespace
+
+// The log table tool over a database of its own.
+class TestLogTable : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init()
+    {
+        await(Settings::instance().settled());
+        Provider::provideRoot(&Settings::instance());
+        // No pick-up unless a case asks for one.
+        Example::setPickUpInterval(std::chrono::hours(1));
+        m_temp = std::make_unique<TempDatabase>();
+    }
+    void cleanup()
+    {
+        ProcessState::reset();
+        m_temp.reset();
+    }
+
+    void cellTexts_data()
+    {
+        QTest::addColumn<LogRow>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        auto from = [](LogRowSource source) {
+            LogRow row = logRowOf(QStringLiteral("x"));
+            row.source = source;
+            return row;
+        };
+        QTest::newRow("source unknown") << from(LogRowSource::unknown) << 0 << "-";
+        QTest::newRow("source main: an icon") << from(LogRowSource::main) << 0 << "";
+        QTest::newRow("source standAlone: an icon") << from(LogRowSource::standAlone) << 0 << "";
+        QTest::newRow("source isolate: an icon") << from(LogRowSource::isolate) << 0 << "";
+        QTest::newRow("source out of range") << from(LogRowSource(9)) << 0 << "Err!";
+        QTest::newRow("id") << logRowOf("x") << 1 << "7";
+        QTest::newRow("type") << logRowOf("corvane_send") << 2 << "corvane_send";
+        QTest::newRow("time") << logRowOf("x") << 3 << "2:05:09 pm";
+        QTest::newRow("no value") << logRowOf("x") << 4 << "-";
+        LogRow valued = logRowOf(QStringLiteral("x"));
+        valued.value = 1234;
+        QTest::newRow("value") << valued << 4 << "1,234";
+        valued.value = -5;
+        QTest::newRow("negative value") << valued << 4 << "-5";
+        QTest::newRow("note of another type") << logRowOf("x") << 5 << "";
+    }
+    void cellTexts()
+    {
+        QFETCH(LogRow, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QCOMPARE(LogTableModel::cellText(row, LogTableModel::Column(column)), text);
+    }
+
+    void notes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("state") << "state"
+                               << R"({"last":"paused","state":"resumed"})"
+                               << "paused -> resumed";
+        QTest::newRow("state without last") << "state"
+                                            << R"({"state":"resumed"})"
+                                            << "null -> resumed";
+        QTest::newRow("state with nulls") << "state"
+                                          << R"({"last":null,"state":null})"
+                                          << "null -> null";
+        QTest::newRow("state of numbers") << "state"
+                                          << R"({"last":1,"state":2.5})"
+                                          << "1 -> 2.5";
+        QTest::newRow("state of a list") << "state"
+                                         << "[1,2]"
+                                         << "null -> null";
+        QTest::newRow("other type") << "corvane_send"
+                                    << R"({"last":"a","state":"b"})"
+                                    << "";
+    }
+    void notes()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, data);
+        QFETCH(QString, note);
+        LogRow row = logRowOf(type);
+        row.data = Json::parse(data.toStdString());
+        QCOMPARE(toolbox::log::logNote(row), note);
+    }
+
+    void tints_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("tint");
+        QTest::newRow("plain") << "x" << false << int(LogTableModel::Tint::none);
+        QTest::newRow("error") << "x" << true << int(LogTableModel::Tint::error);
+        QTest::newRow("mark") << "mark" << false << int(LogTableModel::Tint::mark);
+        QTest::newRow("mark with an error") << "mark" << true << int(LogTableModel::Tint::mark);
+    }
+    void tints()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, error);
+        QFETCH(int, tint);
+        LogRow row = logRowOf(type);
+        if (error)
+            row.error = QStringLiteral("{\"err\":\"x\"}");
+        QCOMPARE(int(LogTableModel::tint(row)), tint);
+    }
+
+    // Which rows show for which types switched off, with the rule that marks come with any
+    // two types or more.
+    void filters_data()
+    {
+        QTest::addColumn<QStringList>("off");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("all on") << QStringList() << QStringList{"a", "a", "a", "b", "b", "mark"}
+                                << "6 shown";
+        QTest::newRow("one type on hides the marks")
+            << QStringList{"b", "mark"} << QStringList{"a", "a", "a"} << "3 shown";
+        QTest::newRow("two types on show the marks, off or not")
+            << QStringList{"mark"} << QStringList{"a", "a", "a", "b", "b", "mark"} << "6 shown";
+        QTest::newRow("one type and the marks")
+            << QStringList{"b"} << QStringList{"a", "a", "a", "mark"} << "4 shown";
+        QTest::newRow("only the marks")
+            << QStringList{"a", "b"} << QStringList{"mark"} << "1 shown";
+        QTest::newRow("all off") << QStringList{"a", "b", "mark"} << QStringList() << "0 shown";
+    }
+    void filters()
+    {
+        QFETCH(QStringList, off);
+        QFETCH(QStringList, types);
+        QFETCH(QString, footer);
+        appendLogRows(m_temp->path(), "a", 3);
+        appendLogRows(m_temp->path(), "b", 2);
+        appendLogRows(m_temp->path(), "mark", 1);
+        Example::filter().off = QSet<QString>(off.begin(), off.end());
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QStringList shown = shownTypes(page);
+        shown.sort();
+        QCOMPARE(shown, types);
+        QCOMPARE(page.footer()->text(), footer);
+        QVERIFY(!page.footer()->moreButton()->isVisibleTo(page.footer()));
+    }
+
+    // "Toggle" with a type off turns every type on; pressed again, every type off.
+    void toggleTwice()
+    {
+        appendLogRows(m_temp->path(), "a", 3);
+        appendLogRows(m_temp->path(), "b", 2);
+        Example::filter().off = {QStringLiteral("a")};
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(page.model()->rowCount(), 2);
+
+        page.toggle();
+        QTRY_VERIFY(settledPage(page));
+        QVERIFY(Example::filter().off.isEmpty());
+        QCOMPARE(page.model()->rowCount(), 5);
+
+        page.toggle();
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(Example::filter().off, QSet<QString>({"a", "b"}));
+        QCOMPARE(page.model()->rowCount(), 0);
+        QCOMPARE(page.footer()->text(), QString("0 shown"));
+    }
+
+    // The types switched off are kept for the run: a page opened later shows the same.
+    void offSurvivesReopen()
+    {
+        appendLogRows(m_temp->path(), "a", 3);
+        appendLogRows(m_temp->path(), "b", 2);
+        {
+            Example first(&m_temp->db());
+            QTRY_VERIFY(settledPage(first));
+            first.setTypeOn(QStringLiteral("a"), false);
+            QTRY_VERIFY(settledPage(first));
+            QCOMPARE(shownTypes(first), QStringList({"b", "b"}));
+        }
+        Example second(&m_temp->db());
+        QTRY_VERIFY(settledPage(second));
+        QCOMPARE(shownTypes(second), QStringList({"b", "b"}));
+        second.setTypeOn(QStringLiteral("a"), true);
+        QTRY_VERIFY(settledPage(second));
+        QCOMPARE(second.model()->rowCount(), 5);
+    }
+
+    // The newest 100, then "More" loads the rest, older rows after the shown ones.
+    void moreLoadsOlderRows()
+    {
+        appendLogRows(m_temp->path(), "a", 130);
+        Example page(&m_temp->db());
+        page.show();
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(page.model()->rowCount(), 100);
+        QCOMPARE(page.footer()->text(), QString("100 of 130 shown "));
+        TextButton *more = page.footer()->moreButton();
+        QVERIFY(more->isVisible());
+        const qint64 oldest = page.model()->rows().last().id;
+
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCOMPARE(page.footer()->text(), QString("Loading more... "));
+        QVERIFY(page.isLoadingOlder());
+        QTRY_VERIFY(!page.isLoadingOlder());
+        QCOMPARE(page.model()->rowCount(), 130);
+        QCOMPARE(page.model()->rows().at(99).id, oldest);
+        QVERIFY(newestFirstOnce(page));
+        QCOMPARE(page.footer()->text(), QString("130 shown"));
+        QVERIFY(!more->isVisible());
+        // At the end "More" would read nothing.
+        await(page.addBottom());
+        QCOMPARE(page.model()->rowCount(), 130);
+    }
+
+    // A full reload that overtakes an older-rows read gets the newest rows only, once each.
+    void reloadOvertakesMore()
+    {
+        appendLogRows(m_temp->path(), "a", 130);
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        auto older = startTask(page.addBottom());
+        await(page.redoList());
+        QTRY_VERIFY(older->done);
+        QCOMPARE(page.model()->rowCount(), 100);
+        QVERIFY(newestFirstOnce(page));
+        QVERIFY(!page.isLoadingOlder());
+        QCOMPARE(page.footer()->text(), QString("100 of 130 shown "));
+    }
+
+    // A pick-up adds the new rows once, in front, and the total follows the fresh counts.
+    void pickUpAddsNewRows()
+    {
+        appendLogRows(m_temp->path(), "a", 5);
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        appendLogRows(m_temp->path(), "a", 3);
+        await(page.addTop());
+        QCOMPARE(page.model()->rowCount(), 8);
+        QVERIFY(newestFirstOnce(page));
+        QCOMPARE(page.total(), 8);
+        QCOMPARE(page.footer()->text(), QString("8 shown"));
+    }
+
+    // At most one pick-up runs: a second asked for meanwhile does nothing, the timer's ticks
+    // included.
+    void onePickUpAtATime()
+    {
+        appendLogRows(m_temp->path(), "a", 5);
+        Example::setPickUpInterval(std::chrono::milliseconds(1));
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        page.pickUpTimer().stop();
+        QTRY_VERIFY(!page.isPickUpPending());
+        appendLogRows(m_temp->path(), "a", 3);
+        auto first = startTask(page.addTop());
+        QVERIFY(page.isPickUpPending());
+        auto second = startTask(page.addTop());
+        QVERIFY(second->done);
+        QVERIFY(!first->done);
+        QTRY_VERIFY(first->done);
+        QVERIFY(!page.isPickUpPending());
+        QCOMPARE(page.model()->rowCount(), 8);
+
+        // The timer's ticks come far faster than the reads answer: each row still comes once.
+        page.pickUpTimer().start();
+        appendLogRows(m_temp->path(), "a", 4);
+        QTRY_COMPARE(page.model()->rowCount(), 12);
+        // Ticks go on meanwhile; none brings a row twice.
+        QTest::qWait(20);
+        QCOMPARE(page.model()->rowCount(), 12);
+        QVERIFY(newestFirstOnce(page));
+    }
+
+    // With no row shown a pick-up reads the newest 100.
+    void pickUpIntoAnEmptyTable()
+    {
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(page.footer()->text(), QString("0 shown"));
+        appendLogRows(m_temp->path(), "a", 120);
+        await(page.addTop());
+        QCOMPARE(page.model()->rowCount(), 100);
+        QVERIFY(newestFirstOnce(page));
+        QCOMPARE(page.footer()->text(), QString("100 of 120 shown "));
+    }
+
+    // Every type off stays empty, also when a pick-up comes.
+    void pickUpWithEveryTypeOff()
+    {
+        appendLogRows(m_temp->path(), "a", 3);
+        Example::filter().off = {QStringLiteral("a")};
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        appendLogRows(m_temp->path(), "a", 3);
+        await(page.addTop());
+        QCOMPARE(page.model()->rowCount(), 0);
+        QCOMPARE(page.footer()->text(), QString("0 shown"));
+    }
+
+    // The drawer: "Add Mark" writes a mark that shows at once; every type but "mark" has a
+    // switch with its count.
+    void drawer()
+    {
+        appendLogRows(m_temp->path(), "big", 1234);
+        appendLogRows(m_temp->path(), "b", 2);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QTRY_VERIFY(settledPage(page));
+        page.openDrawer();
+        QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
+        QTRY_VERIFY(page.drawer()->findChild<QWidget *>(QStringLiteral("type:big")));
+        auto *count = page.drawer()
+                          ->findChild<QWidget *>(QStringLiteral("type:big"))
+                          ->findChild<StyledText *>(QStringLiteral("count"));
+        QVERIFY(count);
+        QCOMPARE(count->text(), QString("1,234"));
+
+        auto *addMark = page.drawer()->findChild<TextButton *>(QStringLiteral("Add Mark"));
+        QVERIFY(addMark);
+        QTest::mouseClick(addMark, Qt::LeftButton);
+        QTRY_COMPARE(page.model()->rowCount(), 101);
+        QCOMPARE(page.model()->row(0).type, QString("mark"));
+        QCOMPARE(page.model()->data(page.model()->index(0, 0), LogTableModel::tintRole).toInt(),
+                 int(LogTableModel::Tint::mark));
+        QTRY_COMPARE(Example::filter().countList.size(), size_t(3));
+        QTRY_VERIFY(page.drawer()->findChild<QWidget *>(QStringLiteral("type:b")));
+        QVERIFY(!page.drawer()->findChild<QWidget *>(QStringLiteral("type:mark")));
+
+        // A type's switch turns it off and reloads.
+        auto *bRow = page.drawer()->findChild<QWidget *>(QStringLiteral("type:b"));
+        QTest::mouseClick(bRow->findChild<ToggleSwitch *>(), Qt::LeftButton);
+        QTRY_VERIFY(settledPage(page));
+        QVERIFY(Example::filter().off.contains(QStringLiteral("b")));
+        QVERIFY(!shownTypes(page).contains(QStringLiteral("b")));
+
+        // Esc closes the drawer and goes no further (the page stays).
+        QVERIFY(page.isDrawerOpen());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(page.drawer(), &esc);
+        QVERIFY(esc.isAccepted());
+        QVERIFY(!page.isDrawerOpen());
+    }
+
+    void loggingSwitches_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("calls") << "Corvane calls";
+        QTest::newRow("results") << "Corvane results";
+    }
+    void loggingSwitches()
+    {
+        QFETCH(QString, label);
+        Settings &settings = Settings::instance();
+        settings.setLogSiteCalls(false);
+        settings.setLogSiteResults(false);
+        auto value = [&] {
+            return label == QLatin1String("Corvane calls") ? settings.logSiteCalls()
+                                                           : settings.logSiteResults();
+        };
+        QVERIFY(!value());
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QTRY_VERIFY(settledPage(page));
+        page.openDrawer();
+        for (const bool expected : {true, false}) {
+            QWidget *row = nullptr;
+            QTRY_VERIFY((row = page.drawer()->findChild<QWidget *>(label)) != nullptr);
+            auto *toggle = row->findChild<ToggleSwitch *>();
+            QCOMPARE(toggle->value(), !expected);
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QTRY_COMPARE(value(), expected);
+            // The drawer shows the preference as it now is.
+            QTRY_VERIFY(
+                page.drawer()->findChild<QWidget *>(label) &&
+                page.drawer()->findChild<QWidget *>(label)->findChild<ToggleSwitch *>()->value() ==
+                    expected);
+        }
+    }
+
+    // A tapped row opens as JSON; an error that holds JSON shows as an object, and the row
+    // shown keeps its text.
+    void rowDialog()
+    {
+        const QString error = QStringLiteral(R"({"err":"boom","code":7})");
+        appendLogRows(m_temp->path(), "failed", 1, error);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(page.model()->data(page.model()->index(0, 0), LogTableModel::tintRole).toInt(),
+                 int(LogTableModel::Tint::error));
+        const QRect cell = page.table()->visualRect(page.model()->index(0, 2));
+        QTest::mouseClick(page.table()->viewport(), Qt::LeftButton, {}, cell.center());
+        QWidget *dialog = nullptr;
+        QTRY_VERIFY((dialog = DialogHost::of(&page)->topDialog()) != nullptr);
+        auto *text = dialog->findChild<StyledText *>();
+        QVERIFY(text);
+        QVERIFY2(text->text().contains(QStringLiteral("\"error\": {")), qPrintable(text->text()));
+        QVERIFY(text->text().contains(QStringLiteral("\"err\": \"boom\"")));
+        QCOMPARE(page.model()->row(0).error, std::optional<QString>(error));
+    }
+
+    // A log the reader cannot read says so instead of loading for ever.
+    void unreadableLog()
+    {
+        appendLogRows(m_temp->path(), "a", 2);
+        RawSqlite(m_temp->path()).exec(QStringLiteral("UPDATE log SET data = '{not json'"));
+        Example page(&m_temp->db());
+        QTRY_VERIFY(page.readError().has_value());
+        QVERIFY(!page.isLoading());
+        auto *shown = page.findChild<StyledText *>(QStringLiteral("logReadError"));
+        QVERIFY(shown);
+        QVERIFY(shown->text().startsWith(QStringLiteral("Cannot read the log: ")));
+        // Pick-ups wait for a reload that reads.
+        await(page.addTop());
+        QVERIFY(!page.model()->isHeld());
+    }
+
+    void filterFigures_data()
+    {
+        QTest::addColumn<QStringList>("off");
+        QTest::addColumn<QStringList>("typeList");
+        QTest::addColumn<qint64>("totals");
+        QTest::addColumn<bool>("allOff");
+        // Counts: a 10, mark 4, b 3.
+        QTest::newRow("all on") << QStringList() << QStringList{"a", "mark", "b"} << qint64(17)
+                                << false;
+        QTest::newRow("marks come with two types")
+            << QStringList{"mark"} << QStringList{"a", "b"} << qint64(17) << false;
+        QTest::newRow("not with one")
+            << QStringList{"mark", "b"} << QStringList{"a"} << qint64(10) << false;
+        QTest::newRow("all off") << QStringList{"a", "b", "mark"} << QStringList() << qint64(0)
+                                 << true;
+        QTest::newRow("a stale type off")
+            << QStringList{"gone"} << QStringList{"a", "mark", "b"} << qint64(17) << false;
+    }
+    void filterFigures()
+    {
+        QFETCH(QStringList, off);
+        QFETCH(QStringList, typeList);
+        QFETCH(qint64, totals);
+        QFETCH(bool, allOff);
+        LogTypeFilter filter;
+        filter.countList = {{"a", 10}, {"mark", 4}, {"b", 3}};
+        filter.off = QSet<QString>(off.begin(), off.end());
+        QCOMPARE(filter.typeList(), typeList);
+        QCOMPARE(filter.totals(), totals);
+        QCOMPARE(filter.allOff(), allOff);
+        QCOMPARE(filter.allTypes(), QStringList({"a", "mark", "b"}));
+    }
+
+    // Merging keeps the order by id and shows each row once.
+    void mergeRows_data()
+    {
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::addColumn<QList<qint64>>("added");
+        QTest::addColumn<QList<qint64>>("result");
+        QTest::newRow("older rows")
+            << QList<qint64>{9, 8} << QList<qint64>{5, 7, 6} << QList<qint64>{9, 8, 7, 6, 5};
+        QTest::newRow("newer rows")
+            << QList<qint64>{9, 8} << QList<qint64>{11, 10} << QList<qint64>{11, 10, 9, 8};
+        QTest::newRow("between and twice") << QList<qint64>{9, 5, 1} << QList<qint64>{6, 9, 2, 10}
+                                           << QList<qint64>{10, 9, 6, 5, 2, 1};
+        QTest::newRow("into none") << QList<qint64>{} << QList<qint64>{1, 3} << QList<qint64>{3, 1};
+        QTest::newRow("nothing") << QList<qint64>{4} << QList<qint64>{} << QList<qint64>{4};
+    }
+    void mergeRows()
+    {
+        QFETCH(QList<qint64>, shown);
+        QFETCH(QList<qint64>, added);
+        QFETCH(QList<qint64>, result);
+        auto rowsOf = [](const QList<qint64> &ids) {
+            QList<LogRow> rows;
+            for (qint64 id : ids) {
+                LogRow row;
+                row.id = id;
+                rows << row;
+            }
+            return rows;
+        };
+        LogTableModel model;
+        model.setRows(rowsOf(shown));
+        model.addLogRows(rowsOf(added));
+        QList<qint64> ids;
+        for (const LogRow &row : model.rows())
+            ids << row.id;
+        QCOMPARE(ids, result);
+        QCOMPARE(model.rowCount(), int(result.size()));
+    }
+
+    // The columns fill the view (at least 620 wide) by their sizes; a time too wide for its
+    // share widens its column and narrows the others rather than making the table scroll.
+    void columnWidths_data()
+    {
+        QTest::addColumn<int>("viewWidth");
+        QTest::addColumn<int>("timeContent");
+        QTest::addColumn<int>("tableWidth");
+        QTest::addColumn<bool>("bySizes");
+        QTest::newRow("wide view") << 1200 << 80 << 1200 << true;
+        QTest::newRow("narrower than 620") << 400 << 0 << 620 << true;
+        QTest::newRow("time wider than its share") << 786 << 100 << 786 << false;
+        QTest::newRow("large text at 620") << 500 << 130 << 620 << false;
+        QTest::newRow("time wider than the table") << 620 << 700 << 784 << false;
+    }
+    void columnWidths()
+    {
+        QFETCH(int, viewWidth);
+        QFETCH(int, timeContent);
+        QFETCH(int, tableWidth);
+        QFETCH(bool, bySizes);
+        using namespace toolbox::log;
+        const QList<int> widths = LogTableGeometry::columnWidths(viewWidth, timeContent);
+        QCOMPARE(widths.size(), int(LogTableModel::columnTotal));
+        int total = 0;
+        QList<int> content;
+        for (int column = 0; column < widths.size(); ++column) {
+            total += widths[column];
+            content << widths[column] - LogTableGeometry::leadingPadding(column) -
+                           LogTableGeometry::trailingPadding(column);
+        }
+        QCOMPARE(total, tableWidth);
+        QVERIFY(content[LogTableModel::timeColumn] >= timeContent);
+        // Source and id are small, type medium, Notes large (1.2 times medium), within rounding.
+        QVERIFY(qAbs(content[LogTableModel::typeColumn] - 2 * content[LogTableModel::idColumn]) <=
+                2);
+        QVERIFY(qAbs(content[LogTableModel::notesColumn] * 5 -
+                     content[LogTableModel::typeColumn] * 6) <= 10);
+        QCOMPARE(qAbs(content[LogTableModel::timeColumn] - content[LogTableModel::valueColumn]) <=
+                     1,
+                 bySizes);
+    }
+
+private:
+    std::unique_ptr<TempDatabase> m_temp;
+};
+
+CORVANE_TEST_MAIN(TestLogTable)
+
+#include "tst_log_table.moc"
