@@ -8,6 +8,7 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/developer_commands.h"
 #include "utils/platform/app_exit.h"
+#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/button.h"

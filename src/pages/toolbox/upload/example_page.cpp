@@ -4,6 +4,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/corvane/uploads/file_upload.h"
+#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/project_picker.h"
