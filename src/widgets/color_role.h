@@ -140,6 +140,11 @@ enum class ColorRole : int {
     logMarkTint,
     logErrorTint,
     logMoreSpinner,
+    figmaErrorText,
+    figmaCellBorder,
+    figmaCellPicture,
+    figmaCellLabel,
+    figmaCellLabelText,
     // The window's own buttons.
     windowButton,
     windowButtonHover,

@@ -1,5 +1,6 @@
 #include "pages/toolbox/toolbox_index.h"
 
+#include "pages/toolbox/figma/figma_page.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/registry/not_built_tool.h"
 #include "utils/version.h"
@@ -33,7 +34,7 @@ void init()
     NotBuiltTool::init(QStringLiteral("Rich Text"));
     NotBuiltTool::init(QStringLiteral("SVGs"));
     NotBuiltTool::init(QStringLiteral("Daily View Example"));
-    NotBuiltTool::init(QStringLiteral("Figma"));
+    toolbox::figma::init();
     NotBuiltTool::init(QStringLiteral("Work - Quick tests"), given(QStringLiteral("work")));
     NotBuiltTool::init(QStringLiteral("Test Store Update"));
     NotBuiltTool::init(QStringLiteral("Notifications"));
