@@ -298,6 +298,8 @@ private Q_SLOTS:
         QCOMPARE(page.me().has_value(), stage == FigmaStage::projectList);
         if (stage == FigmaStage::projectList)
             QTRY_COMPARE(m_store->entries.value(QStringLiteral("figmaToken")), token);
+        if (!kept)
+            QCOMPARE(page.tokenField()->text(), QString());
         if (kept && stage == FigmaStage::login) {
             QCOMPARE(page.tokenField()->text(), token);
             QTRY_VERIFY(page.loginError()->isVisible());

@@ -256,6 +256,7 @@ QCoro::Task<> FigmaPage::verify()
         if (code == 401 || code == 403) {
             // The service refused the token itself: it is forgotten, also in the keyring.
             m_token.reset();
+            m_tokenField->clear();
             updateState();
             detached(save(), QStringLiteral("Forgetting the design-service token"));
         } else {

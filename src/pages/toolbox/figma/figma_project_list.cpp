@@ -71,7 +71,11 @@ void FigmaProjectList::build(const std::optional<QString> &error,
 {
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
+    // The field comes back where the busy row stood, with the focus it lost when it went.
+    const bool fieldReturns = m_urlField->isHidden() && !loadingKey;
     m_urlField->setVisible(!loadingKey);
+    if (fieldReturns)
+        m_urlField->setFocus();
     m_loadingRow->setVisible(loadingKey.has_value());
     m_loadingText->setText(QStringLiteral("Loading ") + loadingKey.value_or(QString()));
 
