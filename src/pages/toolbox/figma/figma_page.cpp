@@ -8,6 +8,7 @@
 #include "pages/login/phase_switcher.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
+#include "pages/toolbox/figma/figma_export.h"
 #include "pages/toolbox/figma/figma_field.h"
 #include "pages/toolbox/figma/figma_memory.h"
 #include "pages/toolbox/figma/figma_message_view.h"
@@ -17,7 +18,6 @@
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
-#include "utils/extensions/string_extension.h"
 #include "utils/figma_config.h"
 #include "utils/platform/secure_store.h"
 #include "widgets/corvane_theme.h"
@@ -39,31 +39,6 @@ namespace {
 const QString figmaDataKey = QStringLiteral("figmaData");
 const QString figmaTokenKey = QStringLiteral("figmaToken");
 const QString apiVersion = QStringLiteral("v1");
-
-// The cells of an export's answer: {"images": {id: address}} in the answer's order; every id
-// must be a layer of the page, every address a text.
-QList<FigmaGridCell> figmaExportCells(const QByteArray &body,
-                                      const QHash<QString, ::figma::NodePtr> &layers)
-{
-    const Json answer = readJson(body);
-    const Json *images = jsonMember(answer, "images");
-    if (!images || !images->is_object())
-        throw FigmaPageError(QStringLiteral("The export answer holds no \"images\" map"));
-    QList<FigmaGridCell> cells;
-    for (const auto &[id, address] : images->items()) {
-        const QString nodeId = QString::fromStdString(id);
-        const auto layer = layers.constFind(nodeId);
-        if (layer == layers.cend())
-            throw FigmaPageError(
-                QStringLiteral("The export answer names %1, which is no layer of the page")
-                    .arg(nodeId));
-        if (!address.is_string())
-            throw FigmaPageError(
-                QStringLiteral("The export answer has no picture address for %1").arg(nodeId));
-        cells.append({*layer, QString::fromStdString(address.get<std::string>())});
-    }
-    return cells;
-}
 
 } // namespace
 
@@ -282,17 +257,6 @@ void FigmaPage::submitToken()
     updateState();
 }
 
-QString FigmaPage::exportAddress(const QString &key, const QStringList &ids) const
-{
-    QString api = FigmaConfig::apiUrl().toString(QUrl::FullyEncoded);
-    while (api.endsWith(QLatin1Char('/')))
-        api.chop(1);
-    // The ids go as they are, joined with commas; the service wants the "/" before the "?".
-    return api + QLatin1Char('/') + apiVersion + QStringLiteral("/images/") +
-           StringExtension::encodeUriComponent(key) + QStringLiteral("/?ids=") +
-           ids.join(QLatin1Char(',')) + QStringLiteral("&format=svg&use_simplify_stroke=false");
-}
-
 QCoro::Task<> FigmaPage::loadProject(FigmaData::Record record)
 {
     const int load = FigmaMemory::nextLoad();
@@ -337,7 +301,8 @@ QCoro::Task<> FigmaPage::loadProject(FigmaData::Record record)
             }
         }
         setLoading(QStringLiteral("Fetching SVGs"));
-        const QString address = exportAddress(key, ids);
+        const QString address =
+            FigmaExport::address(FigmaConfig::apiUrl(), apiVersion, key, ids);
         const ::figma::FigmaClient::Response answer = co_await ::figma::FigmaClient::_send(
             QUrl(address, QUrl::TolerantMode), client._authHeaders());
         if (stale())
@@ -346,7 +311,7 @@ QCoro::Task<> FigmaPage::loadProject(FigmaData::Record record)
             throw FigmaPageError::exception(QStringLiteral("Command \"%1\" returned with status %2")
                                                 .arg(address)
                                                 .arg(answer.status));
-        m_squares = figmaExportCells(answer.body, layers);
+        m_squares = FigmaExport::cells(answer.body, layers);
         ++m_squaresMade;
         m_canvas = canvas;
         m_file = std::move(file);

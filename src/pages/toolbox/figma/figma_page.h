@@ -111,7 +111,6 @@ private:
     QCoro::Task<> verify();
     QCoro::Task<> addFromField(QString key, QString nodeId);
     bool isBackEvent(QObject *watched, QEvent *event) const;
-    QString exportAddress(const QString &key, const QStringList &ids) const;
     void redraw();
 
     Database *m_db;
