@@ -145,6 +145,7 @@ enum class ColorRole : int {
     figmaCellPicture,
     figmaCellLabel,
     figmaCellLabelText,
+    figmaAddingDots,
     // The window's own buttons.
     windowButton,
     windowButtonHover,

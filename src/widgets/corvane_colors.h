@@ -239,6 +239,8 @@ inline constexpr Row table[] = {
     both(ColorRole::figmaCellPicture, "figmaCellPicture", 0xFF2196F3),
     both(ColorRole::figmaCellLabel, "figmaCellLabel", 0x80FFFFFF),
     both(ColorRole::figmaCellLabelText, "figmaCellLabelText", 0xFF000000),
+    // The faint dots while a project is added: a quarter of the text's colour.
+    {ColorRole::figmaAddingDots, "figmaAddingDots", {0x40000000, 0x40FFFFFF}},
 
     // The window's minimise, maximise and close buttons: background and icon in the normal,
     // pointer-over and pressed states.

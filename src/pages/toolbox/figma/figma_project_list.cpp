@@ -21,7 +21,7 @@ FigmaProjectList::FigmaProjectList(Actions actions, QWidget *parent)
       m_urlField(new FigmaField(FigmaField::Kind::fileUrl,
                                 QStringLiteral("Paste figma file url to add new project"))),
       m_loadingRow(new QWidget), m_loadingText(new StyledText),
-      m_dots(new BouncingDots(CorvaneTheme::of(this).color(ColorRole::quietSpinner), dotsSize))
+      m_dots(new BouncingDots(CorvaneTheme::of(this).color(ColorRole::figmaAddingDots), dotsSize))
 {
     setObjectName(QStringLiteral("figmaProjectList"));
     auto *column = new QWidget;
@@ -108,7 +108,7 @@ void FigmaProjectList::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     m_error->setTextStyle(TextStyle().withColor(theme.color(ColorRole::figmaErrorText)));
-    m_dots->setColor(theme.color(ColorRole::quietSpinner));
+    m_dots->setColor(theme.color(ColorRole::figmaAddingDots));
     // Listens to the text scale too: the field is dressed in it.
     MediaQuery::of(this);
     m_urlField->dress();
