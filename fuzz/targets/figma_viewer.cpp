@@ -8,7 +8,6 @@
 #include "pages/toolbox/figma/figma_url.h"
 #include "utils/extensions/json_reader.h"
 
-
 CORVANE_FUZZ_TARGET(figma_viewer)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));

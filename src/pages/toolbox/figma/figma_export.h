@@ -24,8 +24,7 @@ QString address(const QUrl &api, const QString &apiVersion, const QString &key,
 // The cells of an answer {"images": {id: address}}, in the answer's order. Every id must be
 // one of `layers`, every address a text; anything else throws `FigmaPageError`, and text that
 // is not JSON `JsonReadError`.
-QList<FigmaGridCell> cells(const QByteArray &body,
-                           const QHash<QString, ::figma::NodePtr> &layers);
+QList<FigmaGridCell> cells(const QByteArray &body, const QHash<QString, ::figma::NodePtr> &layers);
 
 } // namespace FigmaExport
 

@@ -301,8 +301,7 @@ QCoro::Task<> FigmaPage::loadProject(FigmaData::Record record)
             }
         }
         setLoading(QStringLiteral("Fetching SVGs"));
-        const QString address =
-            FigmaExport::address(FigmaConfig::apiUrl(), apiVersion, key, ids);
+        const QString address = FigmaExport::address(FigmaConfig::apiUrl(), apiVersion, key, ids);
         const ::figma::FigmaClient::Response answer = co_await ::figma::FigmaClient::_send(
             QUrl(address, QUrl::TolerantMode), client._authHeaders());
         if (stale())
