@@ -119,19 +119,20 @@ void BM_FigmaOpenProject(benchmark::State &state)
         page->resize(800, 900);
         page->show();
         while (page->state() != FigmaStageState::projectList)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
 
         FirstPaint paint;
-        page->grid()->viewport()->installEventFilter(&paint);
+        // The grid's column is drawn anew once the cells stand in it.
+        page->grid()->widget()->installEventFilter(&paint);
         QElapsedTimer clock;
         clock.start();
         page->openProject(id);
         while (!(page->state() == FigmaStageState::active && paint.painted)) {
-            if (page->state() == FigmaStageState::projectList) {
+            if (page->state() == FigmaStageState::projectList || clock.elapsed() > 120000) {
                 state.SkipWithError(qPrintable(page->error().value_or(QStringLiteral("failed"))));
                 return;
             }
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
 
