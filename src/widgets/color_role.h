@@ -140,6 +140,13 @@ enum class ColorRole : int {
     logMarkTint,
     logErrorTint,
     logMoreSpinner,
+    toolRowOn,
+    toolRowOff,
+    toolRowPeriodic,
+    toolRowRestart,
+    toolDangerButton,
+    toolErrorText,
+    toolBusyDots,
     // The window's own buttons.
     windowButton,
     windowButtonHover,

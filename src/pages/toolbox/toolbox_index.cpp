@@ -1,8 +1,14 @@
 #include "pages/toolbox/toolbox_index.h"
 
+#include "pages/toolbox/android_alarm/example_page.h"
+#include "pages/toolbox/audio/audio_example.h"
 #include "pages/toolbox/log/example.h"
+#include "pages/toolbox/notifications/notification_example.h"
 #include "pages/toolbox/registry/not_built_tool.h"
-#include "utils/version.h"
+#include "pages/toolbox/test_crash/example.h"
+#include "pages/toolbox/test_store_update/example_page.h"
+#include "pages/toolbox/timers/example_page.h"
+#include "pages/toolbox/work/example_page.h"
 
 namespace {
 
@@ -24,28 +30,27 @@ void init()
     toolbox::log::init();
     NotBuiltTool::init(QStringLiteral("Internal Debug"), given(QStringLiteral("internal_debug")));
     NotBuiltTool::init(QStringLiteral("SVG Feature Test"));
-    NotBuiltTool::init(QStringLiteral("Audio"));
+    toolbox::audio::init();
     NotBuiltTool::init(QStringLiteral("Widgets"), given(QStringLiteral("widgets")));
     NotBuiltTool::init(QStringLiteral("Cookies"), given(QStringLiteral("cookie_test")));
     NotBuiltTool::init(QStringLiteral("Parts"), given(QStringLiteral("parts")));
-    NotBuiltTool::init(QStringLiteral("Test Crash"));
+    toolbox::test_crash::init();
     NotBuiltTool::init(QStringLiteral("Session"), given(QStringLiteral("session")));
     NotBuiltTool::init(QStringLiteral("Rich Text"));
     NotBuiltTool::init(QStringLiteral("SVGs"));
     NotBuiltTool::init(QStringLiteral("Daily View Example"));
     NotBuiltTool::init(QStringLiteral("Figma"));
-    NotBuiltTool::init(QStringLiteral("Work - Quick tests"), given(QStringLiteral("work")));
-    NotBuiltTool::init(QStringLiteral("Test Store Update"));
-    NotBuiltTool::init(QStringLiteral("Notifications"));
+    toolbox::work::init();
+    toolbox::test_store_update::init();
+    toolbox::notifications::init();
     NotBuiltTool::init(QStringLiteral("DateTime"));
     // Background alarms exist only on Android: listed there only, reachable everywhere.
-    NotBuiltTool::init(QStringLiteral("Android Timed Background Task"),
-                       {.shouldShow = [] { return Version::isAndroid; }});
+    toolbox::android_alarm::init();
     // Reachable by its route only; the list never offers it.
     NotBuiltTool::init(QStringLiteral("Database Viewer"), {.hide = true});
     NotBuiltTool::init(QStringLiteral("Info"));
     NotBuiltTool::init(QStringLiteral("Key Values Display"), given(QStringLiteral("keyvalues")));
-    NotBuiltTool::init(QStringLiteral("Timers"));
+    toolbox::timers::init();
     NotBuiltTool::init(QStringLiteral("Upload Database"), given(QStringLiteral("upload-database")));
     NotBuiltTool::init(QStringLiteral("Page View"));
     NotBuiltTool::init(QStringLiteral("Scroll Demo"));
