@@ -45,13 +45,23 @@ QStringList typesOf(const QList<LogRow> &rows)
     return types;
 }
 
-InkWell *notificationControl(QWidget &page, const QString &name)
+InkWell *findNotificationControl(QWidget &page, const QString &name)
 {
     for (InkWell *control : page.findChildren<InkWell *>()) {
         if (control->objectName() == name || control->accessibleName() == name)
             return control;
     }
     return nullptr;
+}
+
+// The control once the page has built it (it builds on a later turn of the event loop).
+InkWell *notificationControl(QWidget &page, const QString &name)
+{
+    InkWell *found = nullptr;
+    QTest::qWaitFor([&] { return (found = findNotificationControl(page, name)) != nullptr; });
+    if (!found)
+        qFatal("No control named %s", qPrintable(name));
+    return found;
 }
 
 } // namespace

@@ -274,8 +274,11 @@ private Q_SLOTS:
                                                 << "NotBuiltPage"
                                                 << "Database Viewer";
         QTest::newRow("not listed on the desktop") << "android_timed_background_task"
-                                                   << "NotBuiltPage"
-                                                   << "Android Timed Background Task";
+                                                   << "AndroidAlarmExample"
+                                                   << "";
+        QTest::newRow("work, by its given route") << "work"
+                                                  << "WorkExample"
+                                                  << "";
         QTest::newRow("unknown") << "nope"
                                  << ""
                                  << "";

@@ -29,17 +29,17 @@ QString yesNo(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The busy dots of a check or a starting flexible update: 50 across, one turn in 2 s, in a box
-// 50 wide and 25 high.
+// The busy dots of a check or a starting flexible update, one turn in 2 s, in a box 50 wide
+// and 25 high: as high as the box, so that they are not cut.
 QWidget *storeBusyDots(QWidget *page)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("storeBusy"));
     box->setAccessibleName(QStringLiteral("Checking"));
     box->setFixedSize(50, 25);
-    auto *dots = new ChasingDots(CorvaneTheme::of(page).color(ColorRole::toolBusyDots), 50,
+    auto *dots = new ChasingDots(CorvaneTheme::of(page).color(ColorRole::toolBusyDots), 25,
                                  ChasingDots::defaultCycleMs, box);
-    dots->setGeometry(0, -12, 50, 50);
+    dots->setGeometry(12, 0, 25, 25);
     return box;
 }
 
@@ -239,9 +239,13 @@ void ExamplePage::refresh()
             }
         }
     }
+    // Buttons and the busy dots keep their own width at the start; texts take the whole width,
+    // so that a long one wraps instead of being cut.
     int at = 0;
-    for (QWidget *row : std::as_const(rows))
-        m_rows->insertWidget(at++, row, 0, Qt::AlignLeft);
+    for (QWidget *row : std::as_const(rows)) {
+        const bool text = qobject_cast<StyledText *>(row) != nullptr;
+        m_rows->insertWidget(at++, row, 0, text ? Qt::Alignment() : Qt::AlignLeft);
+    }
 }
 
 } // namespace toolbox::test_store_update

@@ -46,7 +46,7 @@ WorkBody::WorkBody(QWidget *parent) : WatchingWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 16, 0);
+    line->setContentsMargins(16, 8, 16, 0);
     line->setSpacing(8);
     m_slider = new QSlider(Qt::Horizontal);
     m_slider->setObjectName(QStringLiteral("scaleSlider"));
@@ -63,7 +63,7 @@ WorkBody::WorkBody(QWidget *parent) : WatchingWidget(parent)
 
     auto *list = new QWidget;
     auto *texts = new QVBoxLayout(list);
-    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setContentsMargins(16, 8, 16, 8);
     texts->setSpacing(0);
     texts->addWidget(new StyledText(QStringLiteral("Base None Modified")));
     for (int size : sizes)
