@@ -36,6 +36,9 @@ def open_tool(app, name):
     app.find("Toolbox", "label")
     window = app.window_extents()
     point = (window[0] + window[2] // 2, window[1] + window[3] * 2 // 3)
+    # The list keeps where it was scrolled to: back to its top first, then down to the row.
+    ui.wheel(point, -30)
+    time.sleep(0.3)
     row = app.scroll_to(name, "push button", point)
     ui.do(row)
     app.wait_gone("Toolbox", "label")
@@ -120,11 +123,16 @@ def notifications(r):
 def timers(r):
     app = r.app
     open_tool(app, "Timers")
-    app.find("Start a  timer", "label", index=0)
-    app.press("Start", index=0)
+    # The first row (5 s, once): its label is the topmost "Start a  timer", its button the
+    # "Start" on the same line.
+    app.find("Start a  timer", "label")
+    label = min(app.matches("Start a  timer", "label"), key=lambda n: ui.centre(n)[1])
+    row_y = ui.centre(label)[1]
+    start = min(app.matches("Start", "push button"), key=lambda n: abs(ui.centre(n)[1] - row_y))
+    ui.do(start)
     app.find("Timer Active", "label")
     r.shot("05a_timer_active")
-    app.find_text("Timer took , Ended at ", timeout=9)
+    app.find("Timer took , Ended at ", "label", contains=True, timeout=9)
     back_to_list(app)
 
 
