@@ -265,6 +265,17 @@ inline constexpr Row table[] = {
     both(ColorRole::eventPendingThumb, "eventPendingThumb", 0x4C8800FF),
     both(ColorRole::eventMeetingDescription, "eventMeetingDescription", 0xFF888888),
     both(ColorRole::eventMeetingXDescription, "eventMeetingXDescription", 0xFFAAAAAA),
+    // An event page's sections are white cards on the page's colour: washed while the pointer
+    // was last over one, outlined darker while one is edited. A person chosen in the person
+    // picker lies on a light blue wash.
+    both(ColorRole::sectionSurface, "sectionSurface", 0xFFFFFFFF),
+    both(ColorRole::sectionHover, "sectionHover", 0xAAFFFFFF),
+    both(ColorRole::sectionOutline, "sectionOutline", 0x33FFFFFF),
+    both(ColorRole::sectionSelectedOutline, "sectionSelectedOutline", 0x33000000),
+    both(ColorRole::personaSelected, "personaSelected", 0x80448AFF),
+    // The round red button that removes an attendee, and its white cross.
+    both(ColorRole::attendeeRemove, "attendeeRemove", 0xFFF44336),
+    both(ColorRole::attendeeRemoveCross, "attendeeRemoveCross", 0xFFFFFFFF),
     // Each kind of event: the top bar and the panels of its full page, its ground, and the
     // ground of its chat page (its ground in light mode, black in dark mode).
     both(ColorRole::memoAppBar, "memoAppBar", 0xFFE6E6B8),

@@ -66,6 +66,13 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         demoPerson(22, "Carla", "Carla Diaz", "Diaz", 1, nowMs - 25 * minute),
         demoPerson(23, "Dev", "Dev Patel", "Patel", 1, nowMs - 3 * 60 * minute),
         demoPerson(24, "Erin", "Erin Okafor", "Okafor", 1, nowMs - 4 * 24 * 60 * minute),
+        // Enough people for two columns in the person picker; the two Sams share a nickname.
+        demoPerson(25, "Sam", "Sam Berg", "Berg", 1, nowMs - 50 * minute),
+        demoPerson(26, "Sam", "Sam Cole", "Cole", 1, nowMs - 2 * 24 * 60 * minute),
+        demoPerson(27, "Mia", "Mia Novak", "Novak", 1, nowMs + 10 * minute),
+        demoPerson(28, "Jonas", "Jonas Weber", "Weber", 1, nowMs - 6 * 60 * minute),
+        demoPerson(29, "Priya", "Priya Rao", "Rao", 1, nowMs - 90 * minute),
+        demoPerson(31, "Tom", "Tom Hale", "Hale", 1, nowMs - 9 * 24 * 60 * minute),
     };
 
     // Role 50 is a member's, 75 a lead's.
@@ -73,7 +80,8 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         Json{{"projectid", 1},
              {"pname", "Harbour Bridge Renovation"},
              {"roleid", 75},
-             {"personaArr", Json::array({17, 75, 21, 50, 22, 50, 23, 25})},
+             {"personaArr",
+              Json::array({17, 75, 21, 50, 22, 50, 23, 25, 25, 50, 26, 50, 27, 50, 28, 50})},
              {"rawKeywords", "bridge steel survey"},
              {"company", "Northgate Works"},
              {"labels", {{"region", "Harbour"}, {"phase", "Design"}}}},
@@ -86,7 +94,7 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         Json{{"projectid", 3},
              {"pname", "Quarterly Planning"},
              {"roleid", 50},
-             {"personaArr", Json::array({17, 50, 21, 75, 23, 50, 24, 50})},
+             {"personaArr", Json::array({17, 50, 21, 75, 23, 50, 24, 50, 29, 50, 31, 50})},
              {"company", "Corvane Demo"}},
     };
     team.history = Json::array({1, "calendar", 2, "chat", 3, "calendar"});

@@ -183,7 +183,7 @@ public:
     QCoro::Task<QSharedPointer<CalendarEvent>> saveNew();
     // Deletes the event on the server ("calendar.event.delete"); answers whether it was
     // deleted. Not for events the user may not edit; a refused or failed deletion puts the
-    // event back into its days.
+    // event back into its days. A new local event is only killed: nothing is sent.
     QCoro::Task<bool> delete_();
     // Answers the invitation ("calendar.event.state.set"); shown at once, undone on failure.
     QCoro::Task<> setMyState(ActorState state);

@@ -325,6 +325,12 @@ QCoro::Task<bool> CalendarEvent::delete_()
 {
     if (!canEdit() || isDeleted())
         co_return false;
+    // A new event lives only here: its temporary identifier names nothing on the server, and
+    // once killed no page creates it on closing.
+    if (isNew()) {
+        kill();
+        co_return true;
+    }
     m_data["deleted"] = true;
     redoTimes();
     registerWithService();

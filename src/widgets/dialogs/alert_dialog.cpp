@@ -7,17 +7,47 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions, QWidget *parent)
-    : WatchingWidget(parent), m_message(new StyledText(message)), m_actions(actions)
+StyledText *AlertDialog::messageText(const QString &message)
 {
-    m_message->setRole(TextRole::titleMedium);
-    m_message->setWordWrap(true);
+    auto *text = new StyledText(message);
+    text->setRole(TextRole::titleMedium);
+    text->setWordWrap(true);
+    return text;
+}
+
+AlertDialog::AlertDialog(const QString &message, const QList<QWidget *> &actions, QWidget *parent)
+    : AlertDialog(std::nullopt, messageText(message), actions, parent)
+{
+    m_message = static_cast<StyledText *>(m_content);
+}
+
+AlertDialog::AlertDialog(const QString &title, const QString &message,
+                         const QList<QWidget *> &actions, QWidget *parent)
+    : AlertDialog(std::optional<QString>(title), messageText(message), actions, parent)
+{
+    m_message = static_cast<StyledText *>(m_content);
+}
+
+AlertDialog::AlertDialog(const std::optional<QString> &title, QWidget *content,
+                         const QList<QWidget *> &actions, QWidget *parent)
+    : WatchingWidget(parent), m_content(content), m_actions(actions)
+{
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(contentPadding);
-    body->addWidget(m_message);
+    body->setSpacing(titleGap);
+    if (title) {
+        m_title = new StyledText(*title);
+        m_title->setObjectName(QStringLiteral("title"));
+        m_title->setRole(TextRole::titleLarge);
+        m_title->setWordWrap(true);
+        m_title->setAccessibleName(*title);
+        body->addWidget(m_title);
+        setAccessibleName(*title);
+    }
+    body->addWidget(m_content);
     column->addLayout(body);
     if (!actions.isEmpty()) {
         auto *row = new QHBoxLayout;

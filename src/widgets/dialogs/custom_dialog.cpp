@@ -34,8 +34,9 @@ QWidget *customDialogContent(QWidget *child, const QList<QWidget *> &actions)
 
 CustomDialog::CustomDialog(QWidget *child, Options options, QWidget *parent)
     : WatchingWidget(parent), m_child(child), m_options(std::move(options)),
-      m_container(new DialogContainer(customDialogContent(child, m_options.actions),
-                                      QMargins(12, 16, 12, m_options.actions.isEmpty() ? 16 : 8)))
+      m_container(new DialogContainer(
+          customDialogContent(child, m_options.actions),
+          m_options.padding.value_or(QMargins(12, 16, 12, m_options.actions.isEmpty() ? 16 : 8))))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -27,6 +27,8 @@ public:
         std::optional<int> width;
         QList<QWidget *> actions;
         std::optional<Qt::Alignment> alignment;
+        // Around the content; 12 across, 16 above and below (8 below with actions) unless given.
+        std::optional<QMargins> padding;
     };
 
     static constexpr double radius = 20;

@@ -421,6 +421,20 @@ private Q_SLOTS:
         QCOMPARE(service.redCount(), 0);
     }
 
+    void deletingANewEventSendsNothing()
+    {
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                 CalendarRig::at(10, 9), options);
+        QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(await(event->delete_()));
+        QVERIFY(event->isDeleted());
+        QVERIFY(!event->isNew());
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+        QVERIFY(rig->sentArgs(QStringLiteral("calendar.event.delete")).isEmpty());
+    }
+
     void killingLeavesEveryDay()
     {
         const auto event = CalendarRig::load(

@@ -1,3 +1,4 @@
+#include "support/answering_pickers.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/general/text/styled_text.h"
@@ -34,26 +35,6 @@ private:
     QDateTime m_start;
     QElapsedTimer m_elapsed;
     ViewClock::Override m_override;
-};
-
-// Pickers that answer at once with what the test chose (nothing: cancelled).
-class AnsweringPickers : public DateTimePickers
-{
-public:
-    std::optional<QDate> date;
-    std::optional<QTime> time;
-    int opened = 0;
-
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
-    {
-        ++opened;
-        co_return date;
-    }
-    QCoro::Task<std::optional<QTime>> pickTime(QWidget *, QTime) override
-    {
-        ++opened;
-        co_return time;
-    }
 };
 
 QDateTime timeViewsAt(int hour, int minute, int second = 0, int ms = 0)

@@ -1,0 +1,124 @@
+#include "widgets/events/select_section.h"
+
+#include "widgets/color_role.h"
+#include "widgets/corvane_theme.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+SelectSection::SelectSection(QWidget *child, Action onTap, bool selected, QWidget *parent)
+    : InkWell(parent), m_child(child), m_onTap(std::move(onTap)), m_selected(selected)
+{
+    setObjectName(QStringLiteral("SelectSection"));
+    setInkShape(InkShape::rounded(radius));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, halfGap, 0, halfGap);
+    layout->setSpacing(0);
+    if (m_child)
+        layout->addWidget(m_child);
+    applyTap();
+}
+
+QPointer<SelectSection> &SelectSection::hoveredSection()
+{
+    static QPointer<SelectSection> section;
+    return section;
+}
+
+SelectSection *SelectSection::hovered()
+{
+    return hoveredSection();
+}
+
+void SelectSection::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    applyTap();
+    update();
+}
+
+void SelectSection::setSectionTap(Action onTap)
+{
+    m_onTap = std::move(onTap);
+    applyTap();
+}
+
+void SelectSection::applyTap()
+{
+    // A selected section takes no taps.
+    setOnTap(m_selected ? Action() : m_onTap);
+}
+
+void SelectSection::refresh()
+{
+    // The highlight is the section's own fill; the other washes of tap feedback stay.
+    const ThemeData &theme = CorvaneTheme::of(this);
+    setInkColors(InkColors{Qt::transparent, theme.color(ColorRole::highlightWash),
+                           theme.color(ColorRole::splashWash)});
+    InkWell::refresh();
+}
+
+bool SelectSection::isHighlighted() const
+{
+    return !m_selected && hoveredSection() == this;
+}
+
+QColor SelectSection::fillColor() const
+{
+    return CorvaneTheme::of(this).color(isHighlighted() ? ColorRole::sectionHover
+                                                        : ColorRole::sectionSurface);
+}
+
+QColor SelectSection::outlineColor() const
+{
+    return CorvaneTheme::of(this).color(m_selected ? ColorRole::sectionSelectedOutline
+                                                   : ColorRole::sectionOutline);
+}
+
+void SelectSection::clearHover()
+{
+    update();
+}
+
+void SelectSection::onHover(bool entered)
+{
+    QPointer<SelectSection> &hovered = hoveredSection();
+    const QPointer<SelectSection> previous = hovered;
+    if (entered && previous != this) {
+        hovered = this;
+        update();
+    }
+    // A section that was deleted meanwhile is simply gone from the pointer.
+    if (previous && previous != hovered)
+        previous->clearHover();
+}
+
+void SelectSection::enterEvent(QEnterEvent *event)
+{
+    if (!m_selected)
+        onHover(true);
+    InkWell::enterEvent(event);
+}
+
+void SelectSection::leaveEvent(QEvent *event)
+{
+    if (!m_selected)
+        onHover(false);
+    InkWell::leaveEvent(event);
+}
+
+QRectF SelectSection::inkBox() const
+{
+    return QRectF(rect().marginsRemoved(QMargins(0, halfGap, 0, halfGap)));
+}
+
+void SelectSection::paintSurface(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = inkBox().adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(outlineColor(), 1));
+    painter.setBrush(fillColor());
+    painter.drawRoundedRect(box, radius, radius);
+}

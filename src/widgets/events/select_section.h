@@ -1,0 +1,57 @@
+#pragma once
+
+#include "widgets/general/controls/ink_well.h"
+
+#include <QPointer>
+
+// One section of the meeting page: a white card with soft corners around its content. A section
+// that is not being edited takes taps (with tap feedback) and shows the hover highlight; the
+// section being edited is "selected": a darker outline, no taps, no highlight.
+//
+// One highlight exists for all sections of the application: the section the pointer entered
+// last keeps it until the pointer enters another one (leaving all sections leaves it where it
+// is), so moving between sections never flickers through an unlit state.
+class SelectSection : public InkWell
+{
+    Q_OBJECT
+public:
+    static constexpr double radius = 8;
+    // Half the gap between neighbouring sections.
+    static constexpr int halfGap = 3;
+
+    SelectSection(QWidget *child, Action onTap, bool selected, QWidget *parent = nullptr);
+
+    // The section that the pointer entered last, if it is still there.
+    static SelectSection *hovered();
+
+    QWidget *child() const { return m_child; }
+    bool selected() const { return m_selected; }
+    void setSelected(bool selected);
+    void setSectionTap(Action onTap);
+    // Shown with the hover highlight now.
+    bool isHighlighted() const;
+    // The fill and outline drawn now.
+    QColor fillColor() const;
+    QColor outlineColor() const;
+
+    // Another section took the highlight: repaint without it.
+    void clearHover();
+
+protected:
+    void refresh() override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintSurface(QPainter &painter) override;
+    QRectF inkBox() const override;
+
+private:
+    // The pointer entered (or left) this section.
+    void onHover(bool entered);
+    void applyTap();
+
+    static QPointer<SelectSection> &hoveredSection();
+
+    QWidget *m_child;
+    Action m_onTap;
+    bool m_selected;
+};

@@ -1,0 +1,166 @@
+#include "widgets/general/controls/drop_down.h"
+
+#include "widgets/color_role.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/svg/standard_icons.h"
+#include "widgets/view/media_query.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The list's rows, each as high as the drop-down asks.
+class DropDownDelegate : public QStyledItemDelegate
+{
+public:
+    DropDownDelegate(const DropDown *owner, QObject *parent)
+        : QStyledItemDelegate(parent), m_owner(owner)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(m_owner->itemHeight());
+        return size;
+    }
+
+private:
+    const DropDown *m_owner;
+};
+
+} // namespace
+
+DropDown::DropDown(OnChosen onChosen, QWidget *parent)
+    : QComboBox(parent), m_onChosen(std::move(onChosen)), m_watcher(this, [this] { refresh(); })
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setItemDelegate(new DropDownDelegate(this, this));
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_onChosen && index >= 0)
+            m_onChosen(itemData(index));
+    });
+}
+
+void DropDown::setItems(const QList<Item> &items, std::optional<int> selected)
+{
+    const QSignalBlocker blocker(this);
+    clear();
+    for (const Item &item : items)
+        addItem(item.label, item.value);
+    setCurrentIndex(selected && *selected >= 0 && *selected < count() ? *selected : -1);
+    updateGeometry();
+    update();
+}
+
+QVariantList DropDown::values() const
+{
+    QVariantList list;
+    for (int i = 0; i < count(); ++i)
+        list.append(itemData(i));
+    return list;
+}
+
+QStringList DropDown::labels() const
+{
+    QStringList list;
+    for (int i = 0; i < count(); ++i)
+        list.append(itemText(i));
+    return list;
+}
+
+QVariant DropDown::value() const
+{
+    return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+}
+
+void DropDown::setTextStyle(TextStyle style)
+{
+    m_style = std::move(style);
+    refresh();
+}
+
+void DropDown::refresh()
+{
+    const TextStyle style = CorvaneTheme::of(this).textTheme.bodyMedium().merge(m_style);
+    const QFont font = style.font(MediaQuery::of(this).textScaleFactor());
+    if (font != this->font()) {
+        setFont(font);
+        view()->setFont(font);
+    }
+    updateGeometry();
+    update();
+}
+
+void DropDown::setLabelAlignment(Qt::Alignment alignment)
+{
+    m_labelAlignment = alignment;
+    update();
+}
+
+void DropDown::setItemHeight(int height)
+{
+    m_itemHeight = height;
+}
+
+void DropDown::choose(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    Q_EMIT activated(index);
+}
+
+QSize DropDown::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    return QSize(widest + 4 + arrowSize, std::max(metrics.height() + 8, arrowSize + 8));
+}
+
+QSize DropDown::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void DropDown::paintEvent(QPaintEvent *)
+{
+    const ThemeData &theme = CorvaneTheme::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor text = isEnabled()
+                            ? CorvaneTheme::of(this).textTheme.bodyMedium().merge(m_style).colorOr(
+                                  theme.color(ColorRole::schemeOnSurface))
+                            : theme.color(ColorRole::disabledText);
+    const QRect box = rect();
+    const QRect arrow(box.right() - arrowSize + 1, box.center().y() - arrowSize / 2, arrowSize,
+                      arrowSize);
+    if (hasFocus()) {
+        painter.fillRect(box, theme.color(ColorRole::focusWash));
+    } else if (underMouse() && isEnabled()) {
+        painter.fillRect(box, theme.color(ColorRole::hoverWash));
+    }
+    if (currentIndex() >= 0) {
+        painter.setPen(text);
+        painter.setFont(font());
+        const QRect label(box.left(), box.top(), arrow.left() - box.left() - 4, box.height());
+        painter.drawText(label, int(m_labelAlignment | Qt::AlignVCenter),
+                         fontMetrics().elidedText(currentText(), Qt::ElideRight, label.width()));
+    }
+    StandardIcons::arrowDropDown(text).paint(painter, arrow);
+    painter.fillRect(QRect(box.left(), box.bottom() - underline + 1, box.width(), underline),
+                     theme.color(ColorRole::divider));
+}
+
+void DropDown::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::EnabledChange)
+        update();
+}
