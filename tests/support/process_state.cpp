@@ -5,6 +5,7 @@
 #include "framework/navigator.h"
 #include "framework/registry.h"
 #include "framework/uncaught_errors.h"
+#include "pages/calendar/calendar_page.h"
 #include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
@@ -34,6 +35,7 @@
 #include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 #include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
@@ -58,6 +60,8 @@ void ProcessState::reset()
     Item::clear();
     ChatMessage::setClock(nullptr);
     ChatServiceController::resetProcessState();
+    CalendarPage::resetProcessState();
+    DayViewSave::clear();
     ProjectsFile::instance().reset();
     ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();
