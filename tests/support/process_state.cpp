@@ -27,6 +27,8 @@
 #include "utils/corvane/services/services.h"
 #include "utils/figma_config.h"
 #include "utils/platform/alarm_scheduler.h"
+#include "utils/platform/app_exit.h"
+#include "utils/platform/autofill.h"
 #include "utils/platform/crash_reporter.h"
 #include "utils/platform/in_app_update.h"
 #include "utils/platform/method_channel.h"
@@ -70,6 +72,8 @@ void ProcessState::reset()
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
+    AppExit::setInstance(nullptr);
+    Autofill::setInstance(nullptr);
     SiteIconFinder::setInstance(nullptr);
     PersonaDialogOpener::setInstance(nullptr);
     FilePicker::setInstance(nullptr);

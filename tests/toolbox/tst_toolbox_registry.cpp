@@ -75,28 +75,17 @@ constexpr int toolboxToolCount = int(std::size(toolboxTools));
 // The tools that still show "Not built yet". A tool that gets built leaves this list; the
 // toolbox is done when it is empty.
 const QStringList toolsNotBuiltYet = {
-    "Upload Test",
     "Text Editor Test",
-    "Thrumlet",
-    "Internal Debug",
     "SVG Feature Test",
     "Widgets",
-    "Cookies",
     "Parts",
-    "Session",
     "Rich Text",
     "SVGs",
     "Daily View Example",
     "Figma",
     "DateTime",
-    "Database Viewer",
-    "Info",
-    "Key Values Display",
-    "Upload Database",
     "Page View",
     "Scroll Demo",
-    "Delay specific Corvane Commands",
-    "Login Test",
 };
 
 QStringList toolboxRowNames(const ToolboxPage &page)
@@ -270,8 +259,8 @@ private Q_SLOTS:
                                    << "LogTable"
                                    << "";
         QTest::newRow("hidden database viewer") << "database_viewer"
-                                                << "NotBuiltPage"
-                                                << "Database Viewer";
+                                                << "DatabaseViewer"
+                                                << "";
         QTest::newRow("not listed on the desktop") << "android_timed_background_task"
                                                    << "AndroidAlarmExample"
                                                    << "";
