@@ -165,6 +165,12 @@ enum class ColorRole : int {
     toolDangerButton,
     toolErrorText,
     toolBusyDots,
+    figmaErrorText,
+    figmaCellBorder,
+    figmaCellPicture,
+    figmaCellLabel,
+    figmaCellLabelText,
+    figmaAddingDots,
     // The window's own buttons.
     windowButton,
     windowButtonHover,
