@@ -31,7 +31,17 @@ void ScreenSheet::addRow(const QString &caption, const QList<QWidget *> &views)
 void ScreenSheet::addBlock(const QString &caption, QWidget *view)
 {
     addCaption(caption);
-    m_column->addWidget(view);
+    // Through a row, so that a view kept narrower than the sheet is measured at its own width.
+    // The column would add up the heights of its views at its full width but lay each out at
+    // its maximum width: the text of a narrow view wraps onto more lines than it was given room
+    // for, and the views are squeezed.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(view);
+    // A narrow view stays at the left instead of being centred in the spare width.
+    if (view->maximumWidth() < QWIDGETSIZE_MAX)
+        row->addStretch(1);
+    m_column->addLayout(row);
 }
 
 void ScreenSheet::addCaption(const QString &caption)

@@ -18,7 +18,9 @@ public:
     // An empty caption adds no caption line.
     // A caption over a row of views, left-aligned and centred on the row's middle.
     void addRow(const QString &caption, const QList<QWidget *> &views);
-    // A caption over one view that takes the sheet's width.
+    // A caption over one view that takes the sheet's width, or the maximum width it already has
+    // where that is less (at the left); a view whose height follows its width gets the height of
+    // the width it is given.
     void addBlock(const QString &caption, QWidget *view);
 
 protected:

@@ -53,18 +53,10 @@ Json screenMeeting(qint64 id, const QString &summary, int myState, int hour,
     return event;
 }
 
-// A column of a fixed width whose height is that of its content at that width, whatever width
-// the sheet around it offers.
-class CardColumn : public QWidget
-{
-public:
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int) const override { return layout()->totalHeightForWidth(minimumWidth()); }
-};
-
+// A column of cards as wide as the day view's.
 QWidget *cardColumn(const QList<QWidget *> &cards)
 {
-    auto *column = new CardColumn;
+    auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
