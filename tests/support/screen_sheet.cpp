@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,6 +43,20 @@ void ScreenSheet::addBlock(const QString &caption, QWidget *view)
     if (view->maximumWidth() < QWIDGETSIZE_MAX)
         row->addStretch(1);
     m_column->addLayout(row);
+}
+
+void ScreenSheet::fitToWidth(int width)
+{
+    // Refreshes that are due first: they make the views' parts.
+    QCoreApplication::sendPostedEvents();
+    // Each view's remembered sizes and each layout's sums are dropped.
+    for (QWidget *view : findChildren<QWidget *>())
+        view->updateGeometry();
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
+    const int sheetWidth = std::max(width, m_column->totalSizeHint().width());
+    resize(sheetWidth, m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(sheetWidth)
+                                                     : m_column->totalSizeHint().height());
 }
 
 void ScreenSheet::addCaption(const QString &caption)

@@ -23,6 +23,12 @@ public:
     // the width it is given.
     void addBlock(const QString &caption, QWidget *view);
 
+    // Takes `width` (or the width the sheet asks for, where more) and the height its views ask
+    // for at that width as they are now. A sheet that is never shown hears nothing of its views'
+    // sizes changing once its layouts have been worked out (the toolkit passes such a change up
+    // only through shown widgets), so each layout under it is worked out anew.
+    void fitToWidth(int width);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "support/process_state.h"
 #include "support/screen_sheet.h"
 #include "support/session_fixture.h"
+#include "support/squeezed_views.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -54,8 +55,7 @@ private Q_SLOTS:
         sheet.addBlock(QStringLiteral("Across the sheet"), wide);
 
         const int width = 700;
-        sheet.resize(width, 100);
-        sheet.resize(width, sheet.layout()->totalHeightForWidth(width));
+        sheet.fitToWidth(width);
         // Laid out as for a picture, without being shown.
         sheet.grab();
 
@@ -71,6 +71,29 @@ private Q_SLOTS:
                                     .arg(text->heightForWidth(text->width()))));
         }
         QVERIFY(column->geometry().bottom() < wide->geometry().top());
+        QCOMPARE(SqueezedViews::find(sheet), QStringList());
+    }
+
+    // A view that grows after a picture was taken (a theme switch, a larger text scale) gets
+    // its new height in the next, though the sheet is never shown.
+    void aViewThatGrowsGetsItsNewHeight()
+    {
+        ScreenSheet sheet(QStringLiteral("Growing"));
+        auto *column = new QWidget;
+        auto *rows = new QVBoxLayout(column);
+        QLabel *text = wrappingText();
+        rows->addWidget(text);
+        rows->addWidget(new QLabel(QStringLiteral("Below")));
+        column->setFixedWidth(200);
+        sheet.addBlock(QString(), column);
+        sheet.fitToWidth(600);
+        sheet.grab();
+        QCOMPARE(SqueezedViews::find(sheet), QStringList());
+
+        text->setText(text->text().repeated(3));
+        sheet.fitToWidth(600);
+        sheet.grab();
+        QCOMPARE(SqueezedViews::find(sheet), QStringList());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/screen_capture.h"
 #include "support/screen_sheet.h"
 #include "support/session_fixture.h"
+#include "support/squeezed_views.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
@@ -19,6 +20,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/styles/event_styles.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
@@ -197,34 +199,38 @@ private Q_SLOTS:
             new CalendarEventChatLine(CalendarEvent::fromSite(screenMeeting(
                                           705, "Site walk with the harbour office", 100, 10)),
                                       &controller);
-        line->setFixedSize(600, line->sizeHint().height());
+        line->setFixedWidth(600);
         Json allDayLine = allDay;
         allDayLine["id"] = "p-706";
         auto *allDayChat =
             new CalendarEventChatLine(CalendarEvent::fromSite(allDayLine), &controller);
-        allDayChat->setFixedSize(600, allDayChat->sizeHint().height());
+        allDayChat->setFixedWidth(600);
         menus.addRow(QStringLiteral("Event chat line: timed"), {line});
         menus.addRow(QStringLiteral("Event chat line: all day"), {allDayChat});
 
-        // The cards grow and shrink with the filter: each sheet takes the height of its width
-        // as it is shown.
-        const auto fit = [](ScreenSheet &view) {
-            view.resize(view.sizeHint().expandedTo(QSize(1000, 400)));
-            QCoreApplication::sendPostedEvents();
-            QTest::qWait(50);
-            view.resize(view.width(), view.layout()->totalHeightForWidth(view.width()));
+        // The cards grow and shrink with the filter and the text scale: each sheet takes the
+        // height of its width as it is shown.
+        const auto picture = [](ScreenSheet &view, const QString &screen, bool dark) {
+            view.fitToWidth(1000);
+            QVERIFY(!ScreenCapture::save(view, screen, dark).isEmpty());
+            const QStringList squeezed = SqueezedViews::find(view);
+            QVERIFY2(squeezed.isEmpty(), qPrintable(screen + QStringLiteral(": ") +
+                                                    squeezed.join(QStringLiteral("; "))));
         };
         for (const bool dark : {false, true}) {
             themes.setDark(dark);
-            // The cards under the filter all, the menus showing the next-meeting filter.
+            // The cards under the filter all, also at a larger text scale; the menus showing
+            // the next-meeting filter.
             settings.setCalendarFilterType(CalendarFilterType::all);
             QTest::qWait(300); // pictures settle
-            fit(sheet);
-            QVERIFY(!ScreenCapture::save(sheet, QStringLiteral("calendar_cards"), dark).isEmpty());
+            picture(sheet, QStringLiteral("calendar_cards"), dark);
+            MediaQuery::root().setTextScaleFactor(1.5);
+            QTest::qWait(100);
+            picture(sheet, QStringLiteral("calendar_cards_text150"), dark);
+            MediaQuery::root().setTextScaleFactor(1);
             settings.setCalendarFilterType(CalendarFilterType::next);
             QTest::qWait(100);
-            fit(menus);
-            QVERIFY(!ScreenCapture::save(menus, QStringLiteral("calendar_menus"), dark).isEmpty());
+            picture(menus, QStringLiteral("calendar_menus"), dark);
         }
     }
 };
