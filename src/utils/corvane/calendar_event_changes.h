@@ -4,10 +4,13 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 
 #include <chrono>
 #include <optional>
+
+class Project;
 
 // What `CalendarEvent::save` may change; every member is optional and only values that differ
 // from the event's own are changed and sent.
@@ -34,4 +37,6 @@ struct CalendarEventCreateOptions
     std::optional<QString> description;
     std::optional<std::chrono::milliseconds> duration;
     std::optional<QDateTime> endTime;
+    // The project the new event belongs to ("projectid" and "projectname"); none for none.
+    QSharedPointer<Project> project;
 };
