@@ -158,6 +158,12 @@ enum class ColorRole : int {
     logMarkTint,
     logErrorTint,
     logMoreSpinner,
+    figmaErrorText,
+    figmaCellBorder,
+    figmaCellPicture,
+    figmaCellLabel,
+    figmaCellLabelText,
+    figmaAddingDots,
     // The window's own buttons.
     windowButton,
     windowButtonHover,

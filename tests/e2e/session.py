@@ -60,6 +60,8 @@ class Session:
         self.display = None
         self.bus_address = None
         self.service = None
+        self.figma_service = None
+        self.figma_ca = None
         self._processes = []  # (name, Popen), ended in reverse order
         self.env = {}
 
@@ -191,12 +193,21 @@ class Session:
 
     def start_standin(self, program):
         address_file = os.path.join(self.run_dir, "standin-address")
-        process = self._start("standin", [program, "--address-file", address_file], self.env)
+        # The design service of the stand-in: its address and the certificate it presents,
+        # which the client trusts as an extra authority.
+        figma_file = os.path.join(self.run_dir, "standin-figma-address")
+        self.figma_ca = os.path.join(self.run_dir, "standin-figma-ca.pem")
+        process = self._start("standin", [program, "--address-file", address_file,
+                                          "--figma-address-file", figma_file,
+                                          "--figma-ca-file", self.figma_ca], self.env)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            if os.path.exists(address_file) and os.path.getsize(address_file) > 0:
+            if all(os.path.exists(f) and os.path.getsize(f) > 0
+                   for f in (address_file, figma_file)):
                 with open(address_file) as f:
                     self.service = f.read().strip()
+                with open(figma_file) as f:
+                    self.figma_service = f.read().strip()
                 return self.service
             if process.poll() is not None:
                 raise SessionError("The stand-in service ended at start")
@@ -204,7 +215,9 @@ class Session:
         raise SessionError("The stand-in service did not say its address within 10 s")
 
     def start_client(self, program, args=()):
-        return self._start("client", [program, "--service", self.service, *args],
+        return self._start("client", [program, "--service", self.service,
+                                      "--figma-service", self.figma_service,
+                                      "--figma-ca", self.figma_ca, *args],
                            self.client_env())
 
     @property

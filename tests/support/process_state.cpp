@@ -8,6 +8,8 @@
 #include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
+#include "pages/toolbox/figma/figma_memory.h"
+#include "pages/toolbox/figma/svg_grid_cache.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/corvane/card_prefs.h"
@@ -95,5 +97,7 @@ void ProcessState::reset()
     SettingData::clear();
     ToolboxData::clear();
     toolbox::log::Example::resetProcessState();
+    toolbox::figma::FigmaMemory::reset();
+    toolbox::figma::SvgGridCache::instance().reset();
     AppContainer::resetProcessState();
 }

@@ -9,7 +9,8 @@
 // addresses, the upload's login-name source, and the views' shared state (the registry by
 // type, the view clock, the text scale, the window whose frames count, the preferences the
 // theme follows, the page frame's start tasks and drag count, the settings and toolbox registries,
-// the log table's filter and pick-up interval). What a test program sets up once for all its cases
+// the log table's filter and pick-up interval, the design-file viewer's record, files and
+// pictures). What a test program sets up once for all its cases
 // (the folders, the shared database, the preferences file) stays.
 //
 //     void cleanup() { ProcessState::reset(); }

@@ -84,7 +84,6 @@ const QStringList toolsNotBuiltYet = {
     "Rich Text",
     "SVGs",
     "Daily View Example",
-    "Figma",
     "Work - Quick tests",
     "Test Store Update",
     "Notifications",

@@ -3,6 +3,7 @@
 #include "pages/toolbox/cookies/example_page.h"
 #include "pages/toolbox/database_viewer/database_viewer.h"
 #include "pages/toolbox/debug_tools/example_page.h"
+#include "pages/toolbox/figma/figma_page.h"
 #include "pages/toolbox/info/example.h"
 #include "pages/toolbox/internal_debug/example_page.h"
 #include "pages/toolbox/key_values/example_page.h"
@@ -44,7 +45,7 @@ void init()
     NotBuiltTool::init(QStringLiteral("Rich Text"));
     NotBuiltTool::init(QStringLiteral("SVGs"));
     NotBuiltTool::init(QStringLiteral("Daily View Example"));
-    NotBuiltTool::init(QStringLiteral("Figma"));
+    toolbox::figma::init();
     NotBuiltTool::init(QStringLiteral("Work - Quick tests"), given(QStringLiteral("work")));
     NotBuiltTool::init(QStringLiteral("Test Store Update"));
     NotBuiltTool::init(QStringLiteral("Notifications"));
