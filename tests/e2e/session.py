@@ -35,6 +35,23 @@ def _read_line(fd, what, timeout):
     return data.decode().strip()
 
 
+def _free_display_number():
+    """A display number in 100-999 with no lock file here and no abstract socket anywhere."""
+    import random
+
+    try:
+        with open("/proc/net/unix") as f:
+            taken = f.read()
+    except OSError:
+        taken = ""
+    while True:
+        number = random.randint(100, 999)
+        if os.path.exists(f"/tmp/.X{number}-lock") or \
+                f"@/tmp/.X11-unix/X{number}\n" in taken:
+            continue
+        return number
+
+
 def require_tools():
     """The programs a run needs; a missing one is named with the package that brings it."""
     needed = {
@@ -137,16 +154,41 @@ class Session:
             if key in os.environ:
                 base[key] = os.environ[key]
 
-        # The X server picks a free display itself and says which (-displayfd).
-        read_fd, write_fd = os.pipe()
-        self._start("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.SCREEN,
-                             "-nolisten", "tcp"],
-                    base, pass_fds=(write_fd,))
-        os.close(write_fd)
-        try:
-            self.display = ":" + _read_line(read_fd, "The virtual X server", 15)
-        finally:
-            os.close(read_fd)
+        # A display no other X server holds: neither its lock file here nor its abstract socket,
+        # which is shared with X servers whose /tmp is not ours (other sandboxes on the machine)
+        # and which the toolkit tries first. The server says when it is ready (-displayfd); one
+        # that finds the display taken after all (a server starting at the same moment) is
+        # ended and another number tried.
+        for attempt in range(8):
+            number = _free_display_number()
+            xvfb_log = os.path.join(self.run_dir, "logs", "xvfb.log")
+            said_before = os.path.getsize(xvfb_log) if os.path.exists(xvfb_log) else 0
+            read_fd, write_fd = os.pipe()
+            xvfb = self._start("xvfb", ["Xvfb", f":{number}", "-displayfd", str(write_fd),
+                                        "-screen", "0", self.SCREEN, "-nolisten", "tcp"],
+                               base, pass_fds=(write_fd,))
+            os.close(write_fd)
+            try:
+                _read_line(read_fd, "The virtual X server", 15)
+                self.display = f":{number}"
+            except SessionError:
+                if attempt == 7:
+                    raise
+            finally:
+                os.close(read_fd)
+            time.sleep(0.3)
+            with open(xvfb_log, "rb") as f:
+                f.seek(said_before)
+                lost = b"server already running" in f.read()
+            if self.display and xvfb.poll() is None and not lost:
+                break
+            if xvfb.poll() is None:
+                os.killpg(xvfb.pid, signal.SIGTERM)
+                xvfb.wait(timeout=10)
+            self._processes.remove(("xvfb", xvfb))
+            self.display = None
+        else:
+            raise SessionError("no free display for the virtual X server")
         base["DISPLAY"] = self.display
 
         read_fd, write_fd = os.pipe()
