@@ -165,6 +165,8 @@ enum class ColorRole : int {
     personaSelected,
     attendeeRemove,
     attendeeRemoveCross,
+    memoDoneArcOuter,
+    memoDoneArcInner,
     memoAppBar,
     memoPanel,
     memoBase,

@@ -123,12 +123,15 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         {3, 15, 0, "Budget figures due", {17}, true},
         {4, 11, 30, "Launch rehearsal", {17, 22, 24}, false},
         {5, 10, 0, "Harbour walk with the council", {17, 21}, false},
+        {1, 8, 0, "Scaffolding checklist", {23}, true},
     };
     qint64 id = 5001;
     for (const DemoEvent &entry : week) {
         const QDateTime start(today.addDays(entry.day), QTime(entry.hour, entry.minutes));
         const QDateTime end =
             entry.memo ? start : start.addSecs(entry.summary[0] == 'D' ? 900 : 3600);
+        if (entry.memo && !entry.people.contains(17))
+            team.othersMemoId = id;
         team.events.append(Json{{"id", "p-" + std::to_string(id++)},
                                 {"type", entry.memo ? "memo" : "meeting"},
                                 {"starttime", start.toMSecsSinceEpoch()},

@@ -7,6 +7,7 @@
 #include "widgets/general/menu/menu_seperator_vertical.h"
 #include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/svg/svg_string_source.h"
 #include "widgets/view/provider.h"
 
 #include <QHBoxLayout>
