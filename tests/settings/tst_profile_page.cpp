@@ -34,11 +34,7 @@ class TestProfilePage : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void init()
-    {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
-    }
+    void init() { SessionFixture::provideSettings(); }
     void cleanup() { ProcessState::reset(); }
 
     void blankFields_data() { addSignInBlankRows(); }

@@ -44,8 +44,7 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void init()
     {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
+        SessionFixture::provideSettings();
         ScalePage::resetShared();
     }
     void cleanup()

@@ -52,8 +52,7 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void init()
     {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
+        SessionFixture::provideSettings();
         m_service = std::make_unique<FakeService>();
         m_service->pointClientHere();
     }

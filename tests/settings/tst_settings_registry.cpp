@@ -51,8 +51,7 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void init()
     {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
+        SessionFixture::provideSettings();
         // Pages that reach the service (the version page) reach the double.
         m_service = std::make_unique<FakeService>();
         m_service->pointClientHere();

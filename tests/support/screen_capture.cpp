@@ -21,12 +21,15 @@ QString folder()
     return path;
 }
 
-QString save(QWidget &widget, const QString &screen, bool dark)
+void useApplicationLook()
 {
-    // The pictures show what a person sees: the application's widget style and font, also in
-    // test programs that never started the application.
     if (!qobject_cast<CorvaneStyle *>(QApplication::style()))
         ThemeManager::instance().installApplicationLook();
+}
+
+QString save(QWidget &widget, const QString &screen, bool dark)
+{
+    useApplicationLook();
     widget.ensurePolished();
     if (!widget.testAttribute(Qt::WA_Resized))
         widget.resize(widget.sizeHint());

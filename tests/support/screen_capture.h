@@ -13,6 +13,11 @@ namespace ScreenCapture {
 
 QString folder();
 
+// Installs the application's widget style and font if no one has: the pictures show what a
+// person sees, also in test programs that never started the application. Call it before
+// measuring what a picture will hold, since the font decides heights.
+void useApplicationLook();
+
 // Lays `widget` out at its preferred size (or as it is sized when it has been resized),
 // settles pending refreshes, grabs it and saves it; answers the file's path, empty when it
 // could not be written.

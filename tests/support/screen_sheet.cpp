@@ -1,5 +1,7 @@
 #include "screen_sheet.h"
 
+#include "support/screen_capture.h"
+
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 
@@ -10,6 +12,8 @@
 ScreenSheet::ScreenSheet(const QString &title, QWidget *parent)
     : WatchingWidget(parent), m_column(new QVBoxLayout(this))
 {
+    // A sheet is measured before its picture is taken: under the look it is pictured in.
+    ScreenCapture::useApplicationLook();
     m_column->setContentsMargins(24, 20, 24, 24);
     m_column->setSpacing(8);
     auto *heading = new StyledText(title);

@@ -9,9 +9,11 @@
 #include "utils/service_config.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
+#include "widgets/view/provider.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
+#include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -36,11 +38,23 @@ void SessionFixture::initProcess()
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    // Tests talk to doubles on the loopback address only. Anything else (the default service
+    // host of a picture nobody pointed at a double, say) goes to a proxy nobody listens on and
+    // fails at once, instead of asking the machine's name server and depending on its answer.
+    // The toolkit never sends loopback addresses through a proxy.
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
 }
 
 QString SessionFixture::homePath()
 {
     return home() ? home()->path() : QString();
+}
+
+void SessionFixture::provideSettings()
+{
+    await(Settings::instance().settled());
+    Provider::provideRoot(&Settings::instance());
 }
 
 SessionFixture::SessionFixture(KeyringKind kind)

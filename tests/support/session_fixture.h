@@ -42,6 +42,9 @@ public:
     static void initProcess();
     // The throw-away home folder.
     static QString homePath();
+    // Waits for the stored preferences to be read and offers them to every view, as the
+    // application does before its first window.
+    static void provideSettings();
 
     // `KeyringKind::memory`: a memory keyring (`keyring`); `platform`: the platform's secure
     // store as the application uses it (`keyring` stays empty).

@@ -88,8 +88,7 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void init()
     {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
+        SessionFixture::provideSettings();
         // No pick-up unless a case asks for one.
         Example::setPickUpInterval(std::chrono::hours(1));
         m_temp = std::make_unique<TempDatabase>();

@@ -124,8 +124,7 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void init()
     {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
+        SessionFixture::provideSettings();
         // The log table reads the shared database; it should not pick up during a case.
         toolbox::log::Example::setPickUpInterval(std::chrono::hours(1));
     }

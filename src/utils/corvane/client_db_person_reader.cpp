@@ -1,5 +1,6 @@
 #include "utils/corvane/client_db_person_reader.h"
 
+#include "utils/extensions/int_ex.h"
 #include "utils/extensions/json_reader.h"
 
 #include <array>
@@ -190,9 +191,9 @@ std::optional<ClientDbPersonReader::Person> ClientDbPersonReader::read(std::stri
     if (slot(PersonKey::h).kind == PersonSlot::Kind::number)
         record.h = std::move(slot(PersonKey::h).value);
     if (slot(PersonKey::laston).kind == PersonSlot::Kind::number)
-        record.lastOnMsecs = static_cast<qint64>(slot(PersonKey::laston).value.get<double>());
+        record.lastOnMsecs = IntEx::safeParse(slot(PersonKey::laston).value);
     if (slot(PersonKey::type).kind == PersonSlot::Kind::number)
-        record.typeCode = slot(PersonKey::type).value.get<qint64>();
+        record.typeCode = IntEx::safeParse(slot(PersonKey::type).value).value_or(0);
     record.avatar.address = slotText(slot(PersonKey::avatar));
     if (!record.avatar.address)
         record.avatar.address = slotText(slot(PersonKey::url));

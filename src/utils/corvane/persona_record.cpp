@@ -1,6 +1,7 @@
 #include "utils/corvane/persona_record.h"
 
 #include "utils/corvane/answer_error.h"
+#include "utils/extensions/int_ex.h"
 
 #include <QDateTime>
 
@@ -86,10 +87,11 @@ PersonaRecord PersonaRecord::fromJson(const Json &record)
         r.w = *w;
     if (const Json *h = recordMember(record, "h"sv))
         r.h = *h;
+    // Numbers past 64 bits (a server's 1e300, say) read as no time rather than as garbage.
     if (const Json *laston = recordMember(record, "laston"sv); laston && laston->is_number())
-        r.lastOnMsecs = static_cast<qint64>(laston->get<double>());
+        r.lastOnMsecs = IntEx::safeParse(*laston);
     r.avatar = PersonaAvatar::Source::fromRecord(record);
     if (const Json *type = recordMember(record, "type"sv))
-        r.typeCode = type->get<qint64>();
+        r.typeCode = IntEx::safeParse(*type).value_or(0);
     return r;
 }

@@ -83,6 +83,26 @@ private Q_SLOTS:
         QCOMPARE(describe(person->record), describe(parsedRecord(object)));
     }
 
+    // A time past what 64 bits hold is no time, in both readings, not a wrapped-around number.
+    void timesPastTheRangeReadAsNone_data()
+    {
+        QTest::addColumn<QByteArray>("laston");
+        QTest::newRow("huge") << QByteArray("1e300");
+        QTest::newRow("hugely negative") << QByteArray("-1e300");
+        QTest::newRow("just past 2^63") << QByteArray("9.3e18");
+    }
+
+    void timesPastTheRangeReadAsNone()
+    {
+        QFETCH(QByteArray, laston);
+        const QByteArray object = R"({"personaid":8,"type":1,"laston":)" + laston + "}";
+        const auto person = ClientDbPersonReader::read(
+            std::string_view(object.constData(), std::size_t(object.size())), batchTime);
+        QVERIFY(person);
+        QCOMPARE(person->record.lastOnMsecs, std::nullopt);
+        QCOMPARE(parsedRecord(object).lastOnMsecs, std::nullopt);
+    }
+
     void leavesTheRestToTheFullReading_data()
     {
         QTest::addColumn<QByteArray>("object");

@@ -97,11 +97,7 @@ class TestDayEventCard : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void init()
-    {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
-    }
+    void init() { SessionFixture::provideSettings(); }
     void cleanup()
     {
         Settings &settings = Settings::instance();

@@ -58,11 +58,7 @@ class TestEventIcons : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void init()
-    {
-        await(Settings::instance().settled());
-        Provider::provideRoot(&Settings::instance());
-    }
+    void init() { SessionFixture::provideSettings(); }
     void cleanup()
     {
         Settings::instance().setShowIconBar(false);

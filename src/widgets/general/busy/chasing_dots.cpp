@@ -12,16 +12,11 @@ constexpr double chasingDotDiameter = 0.6;
 
 } // namespace
 
+// Still, the first dot is full and the second gone.
 ChasingDots::ChasingDots(QColor color, int size, int cycleMs, QWidget *parent)
-    : QWidget(parent), m_color(std::move(color)), m_size(size)
+    : CyclingIndicator(std::move(color), size, cycleMs, 0.25, parent)
 {
-    setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(1.0);
-    m_turn.setDuration(std::max(1, cycleMs));
-    m_turn.setLoopCount(-1);
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 double ChasingDots::dotScale(int index, double phase)
@@ -34,30 +29,17 @@ double ChasingDots::dotScale(int index, double phase)
     return (1 - std::cos(std::numbers::pi * rise)) / 2;
 }
 
-void ChasingDots::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_turn.start();
-}
-
-void ChasingDots::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_turn.stop();
-}
-
 void ChasingDots::paintEvent(QPaintEvent *)
 {
-    if (m_color.alpha() == 0)
+    if (color().alpha() == 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_color);
+    painter.setBrush(color());
     const double side = std::min(width(), height());
     const double full = side * chasingDotDiameter;
-    // Still (not shown yet, or drawn into a picture): the first dot full, the second gone.
-    const double phase = isAnimating() ? m_turn.currentValue().toDouble() : 0.25;
+    const double phase = this->phase();
     painter.translate(QRectF(rect()).center());
     painter.rotate(360.0 * phase);
     for (int index = 0; index < 2; ++index) {

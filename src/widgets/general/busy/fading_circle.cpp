@@ -12,15 +12,8 @@ constexpr double fadingCircleFloor = 0.15;
 } // namespace
 
 FadingCircle::FadingCircle(QColor color, int size, int cycleMs, QWidget *parent)
-    : QWidget(parent), m_color(color), m_size(size)
-{
-    setFixedSize(size, size);
-    m_turn.setStartValue(0.0);
-    m_turn.setEndValue(1.0);
-    m_turn.setDuration(cycleMs);
-    m_turn.setLoopCount(-1);
-    connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-}
+    : CyclingIndicator(std::move(color), size, cycleMs, 0.0, parent)
+{}
 
 double FadingCircle::dotOpacity(int index, double phase)
 {
@@ -32,18 +25,6 @@ double FadingCircle::dotOpacity(int index, double phase)
     return fadingCircleFloor + (1.0 - fadingCircleFloor) * fade;
 }
 
-void FadingCircle::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_turn.start();
-}
-
-void FadingCircle::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_turn.stop();
-}
-
 void FadingCircle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -53,15 +34,15 @@ void FadingCircle::paintEvent(QPaintEvent *)
     const double dot = side / 6.0;
     const double radius = side / 2.0 - dot / 2.0;
     const QPointF centre = QRectF(rect()).center();
-    const double phase =
-        m_turn.state() == QAbstractAnimation::Running ? m_turn.currentValue().toDouble() : 0.0;
+    const double phase = this->phase();
+    const QColor &base = color();
     for (int i = 0; i < dotCount; ++i) {
         const double angle = 2 * M_PI * i / dotCount;
         const QPointF at(centre.x() + radius * std::sin(angle),
                          centre.y() - radius * std::cos(angle));
-        QColor color = m_color;
-        color.setAlphaF(float(m_color.alphaF() * dotOpacity(i, phase)));
-        painter.setBrush(color);
+        QColor dotColor = base;
+        dotColor.setAlphaF(float(base.alphaF() * dotOpacity(i, phase)));
+        painter.setBrush(dotColor);
         painter.drawEllipse(at, dot / 2, dot / 2);
     }
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QVariantAnimation>
+#include <QWidget>
+
+// What the small busy marks drawn in one colour share: a square of `side`, a cycle of `cycleMs`
+// that runs only while the mark is shown (a hidden mark costs no timer), and a repaint at each
+// step. Each mark draws itself from `phase()`.
+class CyclingIndicator : public QWidget
+{
+    Q_OBJECT
+public:
+    const QColor &color() const { return m_color; }
+    int cycleMs() const { return m_cycle.duration(); }
+    bool isAnimating() const { return m_cycle.state() == QAbstractAnimation::Running; }
+
+    QSize sizeHint() const override { return QSize(m_side, m_side); }
+
+protected:
+    // `stillPhase` is what a mark shows when it does not run (not shown yet, or drawn into a
+    // picture).
+    CyclingIndicator(QColor color, int side, int cycleMs, double stillPhase, QWidget *parent);
+
+    // How far the cycle is, from 0 to 1.
+    double phase() const;
+    int side() const { return m_side; }
+
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QColor m_color;
+    int m_side;
+    double m_stillPhase;
+    QVariantAnimation m_cycle;
+};
