@@ -43,7 +43,8 @@ void ChatPageBar::setTitle(QWidget *title)
     if (title == m_title)
         return;
     auto *row = static_cast<QHBoxLayout *>(layout());
-    row->replaceWidget(m_title, title);
+    // The layout hands back the old title's item, which is then the caller's to delete.
+    delete row->replaceWidget(m_title, title);
     delete m_title;
     m_title = title;
     m_title->setParent(this);

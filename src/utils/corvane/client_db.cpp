@@ -4,6 +4,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "framework/off_thread.h"
+#include "framework/owned_sleep.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/client_db_person_reader.h"
@@ -19,7 +20,6 @@
 #include "utils/service_config.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
 
@@ -215,7 +215,7 @@ QCoro::Task<std::optional<QString>> ClientDB::fetchAddress()
         if (prefs && !prefs->urlClientDB.isEmpty())
             co_return prefs->urlClientDB;
         Log::error(QStringLiteral("ClientDB: Failed to get the URL"));
-        co_await QCoro::sleepFor(delay);
+        co_await ownedSleep(this, delay);
         delay = longerRetry(delay);
     }
 }
@@ -290,7 +290,7 @@ QCoro::Task<> ClientDB::download(QString address)
             Log::note(StringColors::red(failure));
             Log::error(failure + QStringLiteral(": ") + Log::describe(std::current_exception()));
         }
-        co_await QCoro::sleepFor(delay);
+        co_await ownedSleep(this, delay);
         delay = longerRetry(delay);
     }
     if (!alive || stopped())
@@ -459,7 +459,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             errors.push_back(lineError(error.what(), "personaid", line.match));
         }
         if (clock.elapsed() > deadline) {
-            co_await QCoro::sleepFor(timing().peoplePause);
+            co_await ownedSleep(this, timing().peoplePause);
             if (!alive || m_disposed)
                 throw CorvaneException(QStringLiteral("The client database loader was disposed"));
             deadline = clock.elapsed() + timing().peopleSlice.count();
@@ -494,7 +494,8 @@ CorvaneSessionService ClientDB::sessionService()
     CorvaneSessionService service;
     service.name = QStringLiteral("clientDB");
     service.order = CorvaneSessionService::clientDB;
-    service.start = [](Corvane &, bool login) { replaceHeld(new ClientDB(login)); };
+    // The client's child: it goes with the client, and its pauses end with it.
+    service.start = [](Corvane &client, bool login) { replaceHeld(new ClientDB(login, &client)); };
     service.close = [](Corvane &) -> QCoro::Task<> {
         if (QPointer<ClientDB> loader = heldLoader())
             co_await loader->dispose();

@@ -19,8 +19,10 @@ SvgSource::~SvgSource()
 
 QHash<QString, SvgSource *> &SvgSource::registry()
 {
-    static QHash<QString, SvgSource *> icons;
-    return icons;
+    // Never destroyed: icons made for the life of the process stay reachable through it to the
+    // end, and the icons that are static objects may leave it in any order.
+    static auto *icons = new QHash<QString, SvgSource *>;
+    return *icons;
 }
 
 const QHash<QString, SvgSource *> &SvgSource::map()

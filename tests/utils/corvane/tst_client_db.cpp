@@ -478,6 +478,33 @@ private Q_SLOTS:
         QCOMPARE(f.service.requestsTo(path).size(), settledCount);
     }
 
+    // The loader is its client's: it goes with it, and a pass paused between retries ends
+    // then instead of staying suspended for good.
+    void loaderGoesWithItsClient()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        const QString path = QLatin1String(ProjectRig::clientDbPath);
+        f.service.answerPath(path, FakeReply::text("down", 500));
+        const auto keptRetry = ClientDB::timing().downloadRetry;
+        ClientDB::timing().downloadRetry = std::chrono::hours(1);
+        const auto restore =
+            qScopeGuard([keptRetry] { ClientDB::timing().downloadRetry = keptRetry; });
+        f.start();
+        QVERIFY(!f.signIn());
+        QPointer<ClientDB> loader = ClientDB::held();
+        QVERIFY(loader);
+        const QFuture<void> pass = loader->update();
+        QTRY_COMPARE(f.service.requestsTo(path).size(), 1);
+
+        Corvane::destroyInstance();
+        QVERIFY(!loader);
+        QVERIFY(pass.isFinished());
+        // Nothing more is asked (and what awaited the pass hears of its end meanwhile).
+        QTest::qWait(100);
+        QCOMPARE(f.service.requestsTo(path).size(), 1);
+    }
+
     void withoutAUser()
     {
         ClientDB loader;

@@ -254,7 +254,8 @@ private Q_SLOTS:
         QCOMPARE(found.has_value(), !url.isEmpty());
         if (found)
             QCOMPARE(found->toString(QUrl::FullyEncoded), url);
-        QCOMPARE(LocationIcon::icon(location) != nullptr, !url.isEmpty());
+        const std::unique_ptr<LocationIcon> icon(LocationIcon::icon(location));
+        QCOMPARE(icon != nullptr, !url.isEmpty());
     }
 
     void locationTapHandsOnItsAddress()

@@ -4,7 +4,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QScopedPointer>
 #include <QSslConfiguration>
+
+#include <memory>
 
 namespace figma {
 
@@ -30,9 +33,12 @@ QCoro::Task<FigmaTransport::Answer> FigmaHttp2Transport::send(QUrl address, Head
     options.maxAnswerBytes = maxAnswerBytes;
     options.redirects = HttpRedirects::none;
 
-    // The manager lives on this call's frame: its connection is closed with it.
-    QNetworkAccessManager network;
-    const HttpAnswer answer = co_await HttpCall::get(network, std::move(request), options);
+    // The manager is this call's alone: its connection is closed with it. It goes once the
+    // event loop is back, not while the call unwinds: a request cut off by a time-out is still
+    // being taken down by the network thread, whose last events must find their objects.
+    const std::unique_ptr<QNetworkAccessManager, QScopedPointerDeleteLater> network(
+        new QNetworkAccessManager);
+    const HttpAnswer answer = co_await HttpCall::get(*network, std::move(request), options);
     co_return Answer{answer.status, answer.body};
 }
 

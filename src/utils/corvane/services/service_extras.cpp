@@ -77,8 +77,10 @@ ServiceBase *ServiceExtras::service(ServiceType type)
     default:
         break;
     }
-    static QHash<ServiceType, BasicService *> plain;
-    BasicService *&service = plain[type];
+    // Made once per section and kept for the life of the process, as the singletons above are;
+    // held through a pointer that is never destroyed, so they stay reachable to the end.
+    static auto *plain = new QHash<ServiceType, BasicService *>;
+    BasicService *&service = (*plain)[type];
     if (!service)
         service = new BasicService(type);
     return service;

@@ -19,21 +19,28 @@ ColumnFit *ColumnFit::install(QScrollArea *area)
     return fit;
 }
 
+QScrollArea *ColumnFit::area() const
+{
+    return qobject_cast<QScrollArea *>(m_area.data());
+}
+
 bool ColumnFit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_area && ((watched == m_area->widget() && event->type() == QEvent::LayoutRequest) ||
-                   (watched == m_area->viewport() && event->type() == QEvent::Resize)))
+    QScrollArea *list = area();
+    if (list && ((watched == list->widget() && event->type() == QEvent::LayoutRequest) ||
+                 (watched == list->viewport() && event->type() == QEvent::Resize)))
         fit();
     return false;
 }
 
 void ColumnFit::fit()
 {
-    QWidget *column = m_area ? m_area->widget() : nullptr;
+    QScrollArea *list = area();
+    QWidget *column = list ? list->widget() : nullptr;
     QLayout *rows = column ? column->layout() : nullptr;
     if (!rows)
         return;
-    const int w = m_area->viewport()->width();
+    const int w = list->viewport()->width();
     const int h =
         rows->hasHeightForWidth() ? rows->totalHeightForWidth(w) : rows->totalSizeHint().height();
     if (column->size() != QSize(w, h))

@@ -27,6 +27,9 @@ protected:
 
 private:
     explicit ColumnFit(QScrollArea *area);
+    // The list while it is whole. While it is being destroyed its column and viewport still
+    // send events (their layouts letting go of children), and it is no scroll area any more.
+    QScrollArea *area() const;
 
-    QPointer<QScrollArea> m_area;
+    QPointer<QObject> m_area;
 };
