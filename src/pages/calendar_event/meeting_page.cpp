@@ -6,6 +6,7 @@
 #include "framework/navigator.h"
 #include "framework/route.h"
 #include "pages/calendar_event/event_page_bar.h"
+#include "pages/calendar_event/event_page_frame.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/project.h"
@@ -131,15 +132,7 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     m_drawer = new ChatDrawerHost(m_body, m_menu);
     connect(m_menu, &EventOptionsMenu::closeRequested, m_drawer, &ChatDrawerHost::close);
 
-    AppContainerOptions frameOptions;
-    frameOptions.onTap = [this] {
-        if (m_drawer->isOpen())
-            m_drawer->close();
-    };
-    m_frame = new AppContainer(m_page, std::move(frameOptions));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = EventPageFrame::install(this, m_page, m_drawer);
 }
 
 MeetingPage::~MeetingPage()

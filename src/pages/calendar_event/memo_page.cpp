@@ -5,6 +5,7 @@
 #include "framework/navigator.h"
 #include "framework/route.h"
 #include "pages/calendar_event/event_page_bar.h"
+#include "pages/calendar_event/event_page_frame.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/project.h"
 #include "widgets/calendar/cards/privacy_icon.h"
@@ -94,15 +95,7 @@ MemoPage::MemoPage(QSharedPointer<CalendarEvent> memo, QWidget *parent)
     m_drawer = new ChatDrawerHost(m_body, m_menu);
     connect(m_menu, &EventOptionsMenu::closeRequested, m_drawer, &ChatDrawerHost::close);
 
-    AppContainerOptions frameOptions;
-    frameOptions.onTap = [this] {
-        if (m_drawer->isOpen())
-            m_drawer->close();
-    };
-    m_frame = new AppContainer(page, std::move(frameOptions));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = EventPageFrame::install(this, page, m_drawer);
 }
 
 MemoPage::~MemoPage()

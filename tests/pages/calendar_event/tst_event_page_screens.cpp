@@ -4,6 +4,7 @@
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
 #include "support/accessible_tree.h"
+#include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
 #include "support/theme_fixture.h"
@@ -39,20 +40,7 @@ struct PageWindow
         settle();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            // A view's build may delete others of the list.
-            QList<QPointer<WatchingWidget>> views;
-            for (WatchingWidget *view : window.findChildren<WatchingWidget *>())
-                views << view;
-            for (const QPointer<WatchingWidget> &view : views) {
-                if (view)
-                    view->watcher().flush();
-            }
-        }
-    }
+    void settle() { flushViews(&window, 4); }
 
     void save(const QString &screen, bool dark)
     {

@@ -8,6 +8,7 @@
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
 #include "pages/settings/settings_page_frame.h"
+#include "support/flush_views.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/services/calendar_service.h"
@@ -55,20 +56,7 @@ template <typename Page> struct Shown
         settle();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            // A view's build may delete others of the list.
-            QList<QPointer<WatchingWidget>> views;
-            for (WatchingWidget *view : window.findChildren<WatchingWidget *>())
-                views << view;
-            for (const QPointer<WatchingWidget> &view : views) {
-                if (view)
-                    view->watcher().flush();
-            }
-        }
-    }
+    void settle() { flushViews(&window, 3); }
 
     // Closes the page as the router does when it leaves it.
     void close() { delete page.data(); }
