@@ -4,6 +4,7 @@
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
+#include "pages/calendar/calendar_page.h"
 #include "pages/chat_service/chat_service_page.h"
 #include "router/app_router.h"
 #include "router/auth_guard.h"
@@ -35,7 +36,8 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     setObjectName(QStringLiteral("MainApp"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     CustomScrollBehavior::install();
-    // The chat section shows its own page below the services page's bars.
+    // The calendar and chat sections show their own pages below the services page's bars.
+    CalendarPage::registerSectionPage();
     ChatServicePage::registerSectionPage();
 
     // The router with its guards, and the one `Today`.

@@ -47,6 +47,14 @@ struct EventPage : Route
     explicit EventPage(const QString &id);
 };
 
+// The invitations waiting for the user's answer, "/invites".
+struct InvitesRoute : Route
+{
+    InvitesRoute()
+        : Route{QStringLiteral("InvitesPages"), QStringLiteral("/invites"), {}, {}, {}, {}}
+    {}
+};
+
 // An event's chat, "/event/:id/chat".
 struct EventChatRoute : Route
 {

@@ -205,6 +205,30 @@ inline constexpr Row table[] = {
     {ColorRole::chooserOtherDay, "chooserOtherDay", {0xFFCCCCCC, 0xFF444444}},
     {ColorRole::chooserWeekday, "chooserWeekday", {0xFF000000, 0xFFAAAAAA}},
 
+    // The calendar page: the ground of a day's list and its busy dots; the date of today
+    // (orange) and of another day (magenta); the day strip's cells: today's ring, the chosen
+    // day's fill (today's in its own), the thin ring round a day's number (half strength in
+    // light mode, where it is drawn half as wide), the weekday and the number; the round ground
+    // of the Next mark; the invitations badge.
+    {ColorRole::calendarDayBackground, "calendarDayBackground", {0xFFFAFAFA, 0xFF333333}},
+    both(ColorRole::calendarBusy, "calendarBusy", 0xFF9E9E9E),
+    both(ColorRole::calendarToday, "calendarToday", 0xFFFF9944),
+    both(ColorRole::calendarChosen, "calendarChosen", 0xFFCC00CC),
+    {ColorRole::calendarTodayRing, "calendarTodayRing", {0xFFFF9944, 0xFF7C5930}},
+    {ColorRole::calendarChosenFill, "calendarChosenFill", {0xFFF9E5F9, 0xFF5A005A}},
+    {ColorRole::calendarChosenTodayFill, "calendarChosenTodayFill", {0xFFFFF5ED, 0xFF7C5930}},
+    {ColorRole::calendarCellRing, "calendarCellRing", {0x80CCCCCC, 0xFF444444}},
+    both(ColorRole::calendarCellWeekday, "calendarCellWeekday", 0xFFAAAAAA),
+    {ColorRole::calendarCellNumber, "calendarCellNumber", {0xFF000000, 0xFFAAAAAA}},
+    {ColorRole::calendarNextBadge, "calendarNextBadge", {0xBFFFFFFF, 0x80000000}},
+    both(ColorRole::calendarInviteBadge, "calendarInviteBadge", 0xFFFF5555),
+    both(ColorRole::calendarInviteBadgeText, "calendarInviteBadgeText", 0xFFFFFFFF),
+    // The time grid's day tiles and its button of days per screen.
+    both(ColorRole::timeGridTile, "timeGridTile", 0xFF4CAF50),
+    both(ColorRole::timeGridTileText, "timeGridTileText", 0xFFFFFFFF),
+    both(ColorRole::timeGridButton, "timeGridButton", 0xFF2196F3),
+    both(ColorRole::timeGridButtonText, "timeGridButtonText", 0xFFFFFFFF),
+
     // The wash laid over the window behind a dialog.
     both(ColorRole::dialogBarrier, "dialogBarrier", 0x8A000000),
     // The card of pop-up menus and its shadow.

@@ -11,6 +11,7 @@ and leaves a screenshot build/e2e/screens/NN_<step>.png. A later screen adds its
 a road of its own beside this one, made the same way).
 """
 
+import datetime
 import os
 import sys
 import time
@@ -51,6 +52,71 @@ def sign_in(r):
     app.press("Login")
     app.find("Services", "push button", timeout=15)
     app.find("Account menu", "push button")
+
+
+def _day_name(offset=0):
+    """A day's date as the calendar's date pill writes it ("Dec 15, 2031")."""
+    day = datetime.date.today() + datetime.timedelta(days=offset)
+    return day.strftime("%b %d, %Y")
+
+
+def _cell_name(offset=0):
+    """A day's cell of the strip, named in words ("Monday, December 15")."""
+    day = datetime.date.today() + datetime.timedelta(days=offset)
+    return f"{day.strftime('%A, %B')} {day.day}"
+
+
+@road.step("the calendar opens on today's page with its cards")
+def calendar_today(r):
+    app = r.app
+    app.find(_day_name(), "push button", timeout=15)
+    app.find("Add to Calendar", "push button")
+    # Each card is a button named by what it shows.
+    app.find("Harbour open day", "push button", contains=True, timeout=15)
+    app.find("Daily stand-up", "push button", contains=True)
+
+
+@road.step("a swipe shows the next day, the strip brings today back")
+def calendar_swipe(r):
+    app = r.app
+    wx, wy, ww, wh = app.window_extents()
+    y = wy + wh * 3 // 4
+    ui.drag((wx + ww * 3 // 4, y), (wx + ww // 5, y), steps=12)
+    app.find(_day_name(1), "push button")
+    app.wait_gone("Harbour open day", "push button", contains=True)
+    app.find("Daily stand-up", "push button", contains=True)
+    r.shot("03a_next_day")
+    app.press(_cell_name())
+    app.find(_day_name(), "push button")
+    app.find("Harbour open day", "push button", contains=True)
+
+
+@road.step("the calendar's menus: month, type and filter, add, options")
+def calendar_menus(r):
+    app = r.app
+    app.press(_day_name())
+    app.find("Close the menu", "push button", contains=True)
+    r.shot("03b_month_chooser")
+    ui.key("Escape")
+    app.wait_gone("Close the menu", "push button", contains=True)
+    app.press("Calendar type and filter")
+    app.press("Next meeting", "menu item")
+    app.wait_until(lambda: app.find("Calendar type and filter").description == "Next", 5,
+                   "the type pill saying Next")
+    r.shot("03c_next_filter")
+    app.press("Show all", "menu item")
+    ui.key("Escape")
+    app.wait_gone("Next meeting", "menu item")
+    app.press("Add to Calendar")
+    for name in ("Memo", "Event", "Cancel"):
+        app.find(name, "push button")
+    r.shot("03d_add_to_calendar")
+    app.press("Cancel")
+    app.wait_gone("Memo", "push button")
+    app.press("Calendar options")
+    app.find("All on", "push button", contains=True)
+    r.shot("03e_options")
+    ui.key("Escape")
 
 
 @road.step("the services button opens the grid of sections")

@@ -2,6 +2,8 @@
 #include "framework/route.h"
 #include "main_app.h"
 #include "main_window.h"
+#include "pages/calendar/calendar_app_bar.h"
+#include "pages/calendar/calendar_page.h"
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/chat_message_list.h"
 #include "pages/chat/chat_message_row.h"
@@ -20,6 +22,7 @@
 #include "router/app_router.h"
 #include "startup.h"
 #include "support/block_reader.h"
+#include "support/fake_calendar.h"
 #include "support/fake_chat.h"
 #include "support/json_print.h"
 #include "support/process_state.h"
@@ -29,9 +32,12 @@
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
+#include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/day_view/day_view.h"
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/rollup_controller.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/chat/chat_input_line.h"
 #include "widgets/general/controls/pill_box_button.h"
@@ -227,6 +233,11 @@ private Q_SLOTS:
     {
         SessionFixture f;
         scriptMainRoadService(f);
+        // A meeting at noon today: the calendar opens on today's page with its card.
+        FakeCalendar calendar(f.service);
+        const QDate today = QDate::currentDate();
+        calendar.add(FakeCalendar::meeting(77, QDateTime(today, QTime(12, 0)),
+                                           QDateTime(today, QTime(13, 0))));
         auto opener = RecordingUrlOpener::install();
         RunningClient client;
         client.start();
@@ -237,6 +248,12 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->isVisible());
         QTRY_VERIFY(page->sectionPage());
+        auto *calendarPage = qobject_cast<CalendarPage *>(page->sectionPage());
+        QVERIFY(calendarPage);
+        QTRY_COMPARE(page->rollupController()->serviceBar(), calendarPage->appBar());
+        const int todayNumber = DateTimeEx::intDay(QDateTime(today, QTime(12, 0)));
+        QTRY_VERIFY(calendarPage->dayView(todayNumber) &&
+                    calendarPage->dayView(todayNumber)->cards().size() == 1);
 
         // The services button opens the grid.
         QTest::mouseClick(page->servicesButton(), Qt::LeftButton, {}, QPoint(25, 25));

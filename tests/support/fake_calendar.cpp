@@ -55,6 +55,8 @@ FakeCalendar::FakeCalendar(FakeService &service)
         const qint64 id = calendarIdOf(args.value("id", Json()));
         if (!contains(id))
             return FakeReply::apiFailure("no such event");
+        if (!mayEdit(id))
+            return FakeReply::apiFailure(notEditorText);
         Json &stored = m_events[id];
         const Json changes = args.value("changes", Json::object());
         for (auto it = changes.begin(); it != changes.end(); ++it) {
@@ -81,6 +83,8 @@ FakeCalendar::FakeCalendar(FakeService &service)
     });
     service.answerCommand(QStringLiteral("calendar.event.delete"), [this](const HttpRequest &r) {
         const qint64 id = calendarIdOf(calendarArgs(r).value("id", Json()));
+        if (contains(id) && !mayEdit(id))
+            return FakeReply::apiFailure(notEditorText);
         return FakeReply::apiSuccess(m_events.erase(id) > 0);
     });
     service.answerCommand(QStringLiteral("calendar.event.state.set"), [this](const HttpRequest &r) {
@@ -154,6 +158,18 @@ QList<Json> FakeCalendar::sentArgs(const FakeService &service, const QString &co
     for (const HttpRequest &request : service.commandRequests(command))
         sent.append(commandArgs(request));
     return sent;
+}
+
+bool FakeCalendar::mayEdit(qint64 id) const
+{
+    const Json stored = event(id);
+    if (!m_refuseNonEditors || stored.value("type", std::string()) != "meeting")
+        return true;
+    for (const Json &actor : stored.value("actors", Json::array())) {
+        if (calendarIdOf(actor.value("actorid", Json())) == QString::fromLatin1(me).toLongLong())
+            return actor.value("involvement", 0) >= 75;
+    }
+    return false;
 }
 
 void FakeCalendar::add(const Json &event)

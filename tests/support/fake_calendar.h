@@ -50,6 +50,11 @@ public:
     // The arguments of every single command of that name the service received, in order.
     static QList<Json> sentArgs(const FakeService &service, const QString &command);
 
+    // Like the service, refuse "calendar.event.set" and "calendar.event.delete" of a meeting
+    // the user may not edit (taking part neither as its head nor as required); off at first.
+    void setRefuseNonEditors(bool refuse) { m_refuseNonEditors = refuse; }
+    static constexpr const char *notEditorText = "Only the organisers of a meeting can change it";
+
     void add(const Json &event);
     bool contains(qint64 id) const { return m_events.count(id) != 0; }
     Json event(qint64 id) const;
@@ -58,6 +63,9 @@ public:
 private:
     Json eventsTouching(const Json &dates) const;
 
+    bool mayEdit(qint64 id) const;
+
     std::map<qint64, Json> m_events;
+    bool m_refuseNonEditors = false;
     qint64 m_nextId = 9000;
 };

@@ -4,6 +4,7 @@
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
+#include "pages/calendar/calendar_page.h"
 #include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
@@ -29,6 +30,7 @@
 #include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 #include "widgets/dialogs/openers/marrowby_url_ask_dialog_opener.h"
@@ -53,6 +55,8 @@ void ProcessState::reset()
     Item::clear();
     ChatMessage::setClock(nullptr);
     ChatServiceController::resetProcessState();
+    CalendarPage::resetProcessState();
+    DayViewSave::clear();
     ProjectsFile::instance().reset();
     ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();

@@ -212,6 +212,7 @@ void DemoService::scriptCalendar()
     // The calendar of the double keeps the week's events and answers the calendar commands
     // over them (reads by date range, edits, new events, replies).
     m_calendar = std::make_unique<FakeCalendar>(m_service);
+    m_calendar->setRefuseNonEditors(true);
     for (const Json &event : m_team.events)
         m_calendar->add(event);
     // The update loop's calendar update: the events changed since the time it names; on the

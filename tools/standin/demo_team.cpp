@@ -18,10 +18,11 @@ Json demoPerson(qint64 id, const char *nickname, const char *fullName, const cha
 Json demoActors(const QList<qint64> &people)
 {
     Json actors = Json::array();
+    // The others attend as required; the guest invited by e-mail has the e-mail state.
     for (qint64 id : people)
         actors.push_back(Json{{"actorid", "p-" + std::to_string(id)},
-                              {"state", id == 17 ? 100 : 50},
-                              {"involvement", 100}});
+                              {"state", id == 40 ? 20 : 100},
+                              {"involvement", id == 17 ? 100 : 75}});
     return actors;
 }
 
@@ -73,6 +74,8 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         demoPerson(28, "Jonas", "Jonas Weber", "Weber", 1, nowMs - 6 * 60 * minute),
         demoPerson(29, "Priya", "Priya Rao", "Rao", 1, nowMs - 90 * minute),
         demoPerson(31, "Tom", "Tom Hale", "Hale", 1, nowMs - 9 * 24 * 60 * minute),
+        // A guest invited by e-mail (type 8): the meetings shared with her show it.
+        demoPerson(40, "pat@harbour-partners.example", "pat@harbour-partners.example", "", 8, 0),
     };
 
     // Role 50 is a member's, 75 a lead's.
@@ -99,46 +102,122 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
     };
     team.history = Json::array({1, "calendar", 2, "chat", 3, "calendar"});
 
-    // A week of events: yesterday to five days ahead, working hours.
+    // A week of events, yesterday to five days ahead, with every kind of card: invitations
+    // (one moved by its organiser), a meeting running now and one later today, an all-day
+    // and a two-day event, memos done and not, a meeting the user only watches and one the
+    // user declined, a place, public, private and e-mail-shared events, six attendees, and a
+    // meeting in which the user is optional and so may not change it (the service refuses).
     const QDate today = now.date();
     struct DemoEvent
     {
-        int day;
-        int hour;
+        QDateTime start;
         int minutes;
         const char *summary;
         QList<qint64> people;
-        bool memo;
+        const char *type = "meeting";
+        // Ann's answer and part: 100 attending, 25 unknown, 15 moved, 0 declined; 100 head,
+        // 75 required, 50 optional, 10 watching.
+        int state = 100;
+        int involvement = 100;
+        qint64 project = 0;
+        bool isPublic = false;
+        bool allDay = false;
+        const char *location = nullptr;
+        const char *movedBy = nullptr;
     };
+    const auto at = [&today](int day, int hour, int minute = 0) {
+        return QDateTime(today.addDays(day), QTime(hour, minute));
+    };
+    // The running meeting began on the last five-minute mark before half an hour ago.
+    const QDateTime runningStart =
+        QDateTime::fromMSecsSinceEpoch((nowMs - 30 * minute) / (5 * minute) * (5 * minute));
     const QList<DemoEvent> week = {
-        {-1, 9, 30, "Site survey debrief", {17, 21, 22}, false},
-        {0, 9, 0, "Daily stand-up", {17, 21, 22, 23}, false},
-        {0, 11, 0, "Steel supplier call", {17, 23}, false},
-        {0, 14, 30, "Bring the signed permits", {17}, true},
-        {0, 16, 0, "Design review", {17, 21, 22, 24}, false},
-        {1, 9, 0, "Daily stand-up", {17, 21, 22, 23}, false},
-        {1, 13, 0, "Website copy workshop", {17, 22, 24}, false},
-        {2, 10, 0, "Quarterly planning kick-off", {17, 21, 23, 24}, false},
-        {3, 9, 0, "Daily stand-up", {17, 21, 22, 23}, false},
-        {3, 15, 0, "Budget figures due", {17}, true},
-        {4, 11, 30, "Launch rehearsal", {17, 22, 24}, false},
-        {5, 10, 0, "Harbour walk with the council", {17, 21}, false},
-        {1, 8, 0, "Scaffolding checklist", {23}, true},
+        {at(-1, 9, 30), 60, "Site survey debrief", {17, 21, 22}, "meeting", 100, 100, 1, true},
+        {at(-1, 16), 15, "Order the survey drones", {17}, "memodone"},
+        {at(0, 0), 24 * 60, "Harbour open day", {17, 21, 22}, "meeting", 100, 75, 1, true, true},
+        {at(0, 9), 15, "Daily stand-up", {17, 21, 22, 23}},
+        {runningStart,
+         60,
+         "Steel supplier call",
+         {17, 23},
+         "meeting",
+         100,
+         100,
+         1,
+         false,
+         false,
+         "Call +44 20 7946 0018"},
+        {runningStart.addSecs(2 * 60 * 60),
+         60,
+         "Design review",
+         {17, 21, 22, 23, 24, 25},
+         "meeting",
+         100,
+         100,
+         1,
+         true,
+         false,
+         "Pier 4, Harbour Road"},
+        {at(0, 13), 45, "Lunch and learn: welding", {17, 23, 24}, "meeting", 0, 75},
+        {at(0, 14, 30), 15, "Bring the signed permits", {17}, "memo"},
+        {at(0, 15), 60, "Council budget hearing", {17, 21}, "meeting", 100, 10, 3, true},
+        {at(0, 17),
+         30,
+         "Website copy workshop",
+         {17, 22, 24},
+         "meeting",
+         15,
+         75,
+         2,
+         true,
+         false,
+         nullptr,
+         "p-22"},
+        {at(1, 9), 15, "Daily stand-up", {17, 21, 22, 23}},
+        {at(1, 13), 60, "Quarterly planning kick-off", {21, 17, 23, 24}, "meeting", 25, 75, 3},
+        {at(1, 14), 21 * 60, "Bridge load test", {17, 21, 23}, "meeting", 100, 100, 1, true},
+        {at(1, 16), 45, "Walk-through with Harbour Partners", {17, 21, 40}},
+        {at(2, 10), 60, "Launch rehearsal", {22, 17, 24}, "meeting", 100, 50},
+        {at(3, 9), 15, "Daily stand-up", {17, 21, 22, 23}},
+        {at(3, 11), 60, "Supplier tender review", {23, 17}, "meeting", 25, 75, 1},
+        {at(3, 15), 15, "Budget figures due", {17}, "memo"},
+        {at(5, 10), 90, "Harbour walk with the council", {17, 21}},
+        // Another member's memo, which the stand-in rewrites now and then.
+        {at(1, 8), 15, "Scaffolding checklist", {23}, "memo"},
     };
     qint64 id = 5001;
     for (const DemoEvent &entry : week) {
-        const QDateTime start(today.addDays(entry.day), QTime(entry.hour, entry.minutes));
-        const QDateTime end =
-            entry.memo ? start : start.addSecs(entry.summary[0] == 'D' ? 900 : 3600);
-        if (entry.memo && !entry.people.contains(17))
+        Json actors = demoActors(entry.people);
+        for (Json &actor : actors) {
+            if (actor["actorid"] == "p-17") {
+                actor["state"] = entry.state;
+                actor["involvement"] = entry.involvement;
+            } else if (actor["actorid"] == "p-" + std::to_string(entry.people.value(0))) {
+                // The first one named leads the meetings the user does not.
+                actor["involvement"] = 100;
+            }
+        }
+        if (QLatin1String(entry.type) == QLatin1String("memo") && !entry.people.contains(17))
             team.othersMemoId = id;
-        team.events.append(Json{{"id", "p-" + std::to_string(id++)},
-                                {"type", entry.memo ? "memo" : "meeting"},
-                                {"starttime", start.toMSecsSinceEpoch()},
-                                {"endtime", end.toMSecsSinceEpoch()},
-                                {"summary", entry.summary},
-                                {"meid", "p-17"},
-                                {"actors", demoActors(entry.people)}});
+        Json event{{"id", "p-" + std::to_string(id++)},
+                   {"type", entry.type},
+                   {"starttime", entry.start.toMSecsSinceEpoch()},
+                   {"endtime", entry.start.addSecs(entry.minutes * 60).toMSecsSinceEpoch()},
+                   {"summary", entry.summary},
+                   {"meid", "p-17"},
+                   {"actors", actors}};
+        if (entry.project) {
+            event["projectid"] = entry.project;
+            event["projectname"] = team.projects[entry.project - 1]["pname"];
+            event["ispublic"] = entry.isPublic;
+        }
+        if (entry.allDay)
+            event["allday"] = true;
+        if (entry.location)
+            event["location"] = entry.location;
+        if (entry.movedBy)
+            event["lastmoved"] = entry.movedBy;
+        team.events.append(event);
     }
 
     team.makeChat(nowMs);

@@ -127,6 +127,12 @@ ServicesPage::ServicesPage(QWidget *parent)
     m_drawerCatcher->hide();
     m_sideMenu = new ServicesSideMenu(titleBarInfo(), m_inner);
     m_sideMenu->hide();
+    // The drawer is as wide as the view it shows, which it builds on the turn after the menu
+    // opened.
+    connect(m_sideMenu, &ServicesSideMenu::viewChanged, this, [this] {
+        if (m_sideMenu->isVisible())
+            layOutInner();
+    });
 
     m_menuOverlay = new MenuOverlay(titleBarInfo());
     AppContainerOptions options;
@@ -349,6 +355,11 @@ void ServicesPage::showSectionPage()
 
 bool ServicesPage::back()
 {
+    // An open pop-up menu or side drawer goes first, as a click beside it would close it.
+    if (m_menu && m_menu->value() != MenuType::none) {
+        m_menu->setValue(MenuType::none);
+        return true;
+    }
     if (!m_services || !m_services->showServices())
         return false;
     m_services->setShowServices(false);

@@ -28,8 +28,8 @@ class Settings;
 // the section page inside it changes. That page belongs to its section's service: the page only
 // shows it and gives it back before it goes (a section page is never deleted with this page).
 //
-// Back (Esc, the mouse's back button, Alt+Left) while the overlay is shown hides the overlay
-// and stays on the page.
+// Back (Esc, the mouse's back button, Alt+Left) while a menu or the side drawer is open closes
+// it, and while the overlay is shown hides the overlay; either way it stays on the page.
 class ServicesPage : public WatchingWidget
 {
     Q_OBJECT
@@ -61,7 +61,8 @@ public:
     double overlayValue() const { return m_overlayValue; }
     bool isAnimating() const;
 
-    // A back navigation: hides the overlay when it is shown (answers true), else nothing.
+    // A back navigation: closes an open menu or drawer, else hides the overlay when it is
+    // shown (answers true), else nothing.
     bool back();
 
     // The avatar menu, as the menu controller asks for it.

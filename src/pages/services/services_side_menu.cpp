@@ -31,6 +31,7 @@ void ServicesSideMenu::refresh()
         m_view->show();
     }
     updateGeometry();
+    Q_EMIT viewChanged();
 }
 
 void ServicesSideMenu::resizeEvent(QResizeEvent *event)

@@ -7,7 +7,8 @@
 
 // The drawer at the right edge of the services page: the view that the menu controller's side
 // builders answer for the open menu (the calendar's options), or nothing (0 × 0). Asked again
-// whenever the menu controller notifies.
+// whenever the menu controller notifies; `viewChanged` then tells the page, which sizes the
+// drawer by the view.
 class ServicesSideMenu : public WatchingWidget
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
     QWidget *menuView() const { return m_view; }
 
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void viewChanged();
 
 protected:
     void refresh() override;

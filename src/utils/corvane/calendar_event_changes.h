@@ -12,6 +12,8 @@ class Project;
 #include <chrono>
 #include <optional>
 
+class Project;
+
 // What `CalendarEvent::save` may change; every member is optional and only values that differ
 // from the event's own are changed and sent.
 struct CalendarEventChanges
@@ -41,4 +43,6 @@ struct CalendarEventCreateOptions
     std::optional<QString> description;
     std::optional<std::chrono::milliseconds> duration;
     std::optional<QDateTime> endTime;
+    // The project the new event belongs to ("projectid" and "projectname"); none for none.
+    QSharedPointer<Project> project;
 };

@@ -2,6 +2,7 @@
 // shows the change while the command runs, sends one command and loads the server's answer.
 
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/project.h"
 
 #include "database/database.h"
 #include "database/error_report.h"
@@ -289,6 +290,10 @@ QSharedPointer<CalendarEvent> CalendarEvent::create(const QString &eventType, bo
     data["ispublic"] = isPublic;
     data["meid"] = meid;
     data["actors"] = std::move(actors);
+    if (options.project) {
+        data["projectid"] = toStd(options.project->id());
+        data["projectname"] = toStd(options.project->name().value_or(QStringLiteral("unknown")));
+    }
 
     event->m_initialData = data;
     event->loadData(data);

@@ -5,6 +5,10 @@ PageController::PageController(int initialPage, QObject *parent)
 {
     connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { moveTo(value.toDouble()); });
+    connect(&m_animation, &QVariantAnimation::finished, this, [this] {
+        if (m_animationTarget)
+            Q_EMIT animationFinished(*m_animationTarget);
+    });
 }
 
 void PageController::attach(QObject *view)

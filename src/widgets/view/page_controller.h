@@ -40,6 +40,8 @@ public:
 
 Q_SIGNALS:
     void positionChanged(double position);
+    // An animation reached its page (not when a jump, a drag or another animation ended it).
+    void animationFinished(int page);
 
 private:
     void moveTo(double position);

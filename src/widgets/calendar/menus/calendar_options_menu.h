@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/general/controls/raised_button.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 class QScrollArea;
 class QVBoxLayout;
-class RaisedButton;
 class Settings;
 class StyledText;
 

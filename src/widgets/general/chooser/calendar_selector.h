@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/general/chooser/day_chooser.h"
+#include "widgets/general/chooser/month_chooser.h"
+#include "widgets/general/chooser/year_chooser.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QDateTime>
@@ -9,11 +12,8 @@
 #include <optional>
 
 class DateTimeController;
-class DayChooser;
-class MonthChooser;
 class QVBoxLayout;
 class Separator;
-class YearChooser;
 
 // The compact date chooser of the calendar's month menu: a strip of years, a strip of months,
 // a thin line and the month grid of days, all bound to one `DateTimeController` made from the

@@ -18,8 +18,13 @@ constexpr int pagerSettleMs = 250;
 
 ChooserPager::ChooserPager(int initialPage, double pageFraction, PageBuilder builder,
                            QWidget *parent)
+    : ChooserPager(initialPage, pageFraction, std::move(builder), Behaviour(), parent)
+{}
+
+ChooserPager::ChooserPager(int initialPage, double pageFraction, PageBuilder builder,
+                           Behaviour behaviour, QWidget *parent)
     : QWidget(parent), m_controller(initialPage), m_fraction(std::clamp(pageFraction, 0.01, 1.0)),
-      m_builder(std::move(builder)), m_centred(initialPage)
+      m_builder(std::move(builder)), m_behaviour(behaviour), m_centred(initialPage)
 {
     m_controller.attach(this);
     m_clock.start();
@@ -51,8 +56,9 @@ void ChooserPager::placePages()
     const double position = *m_controller.position();
     // The centred page's left edge lies where it stands in the middle of the strip.
     const double originX = (width() - pageW) / 2 - position * pageW;
-    const int first = std::max(0, int(std::floor(-originX / pageW)));
-    const int last = int(std::ceil((width() - originX) / pageW)); // excluded
+    const int spare = m_behaviour.buildNeighbours ? 1 : 0;
+    const int first = std::max(0, int(std::floor(-originX / pageW)) - spare);
+    const int last = int(std::ceil((width() - originX) / pageW)) + spare; // excluded
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() < first || it.key() >= last) {
             delete it.value();
@@ -68,9 +74,11 @@ void ChooserPager::placePages()
             if (!widget)
                 continue;
             widget->setParent(this);
-            widget->installEventFilter(this);
-            for (QWidget *inner : widget->findChildren<QWidget *>())
-                inner->installEventFilter(this);
+            if (m_behaviour.dragFromPages) {
+                widget->installEventFilter(this);
+                for (QWidget *inner : widget->findChildren<QWidget *>())
+                    inner->installEventFilter(this);
+            }
             widget->show();
             m_pages.insert(page, widget);
         }
@@ -110,8 +118,11 @@ void ChooserPager::letGo(double velocityPages)
 
 void ChooserPager::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    // Pages that scroll themselves hand their drags over; a press they leave is not a drag.
+    if (event->button() != Qt::LeftButton || !m_behaviour.dragFromPages) {
+        event->ignore();
         return;
+    }
     m_pressX = m_lastX = event->position().x();
     m_dragging = false;
     m_trail = {{m_clock.elapsed(), m_lastX}};
@@ -154,9 +165,12 @@ void ChooserPager::mouseReleaseEvent(QMouseEvent *event)
 void ChooserPager::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
-    const int notches = (delta.x() != 0 ? -delta.x() : -delta.y()) / 120;
-    if (notches == 0)
+    const int turn = delta.x() != 0 || !m_behaviour.verticalWheel ? delta.x() : delta.y();
+    const int notches = -turn / 120;
+    if (notches == 0) {
+        event->ignore();
         return;
+    }
     const int from = m_controller.isAnimating() && m_controller.animationTarget()
                          ? *m_controller.animationTarget()
                          : m_centred;

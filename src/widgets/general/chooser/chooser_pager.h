@@ -19,11 +19,29 @@ class ChooserPager : public QWidget
 public:
     using PageBuilder = std::function<QWidget *(QWidget *context, int page)>;
 
+    // How the strip takes part in the pointer's work besides its own drags.
+    struct Behaviour
+    {
+        // The page on each side of those in view is built too, so a swipe finds it ready.
+        bool buildNeighbours = false;
+        // Presses on the pages drag the strip (off when the pages scroll themselves and hand
+        // their sideways drags over through `dragBy` and `letGo`).
+        bool dragFromPages = true;
+        // A vertical wheel turns pages too (off when the pages scroll vertically).
+        bool verticalWheel = true;
+    };
+    // The calendar's day pager: neighbours built, pages that scroll vertically and hand their
+    // sideways drags over, only a horizontal wheel turns pages.
+    static constexpr Behaviour dayPages() { return {true, false, false}; }
+
     ChooserPager(int initialPage, double pageFraction, PageBuilder builder,
+                 QWidget *parent = nullptr);
+    ChooserPager(int initialPage, double pageFraction, PageBuilder builder, Behaviour behaviour,
                  QWidget *parent = nullptr);
     ~ChooserPager() override;
 
     PageController &pageController() { return m_controller; }
+    const Behaviour &behaviour() const { return m_behaviour; }
     int centredPage() const { return m_centred; }
     double pageWidth() const { return width() * m_fraction; }
     QWidget *pageWidget(int page) const { return m_pages.value(page); }
@@ -54,6 +72,7 @@ private:
     PageController m_controller;
     double m_fraction;
     PageBuilder m_builder;
+    Behaviour m_behaviour;
     QMap<int, QWidget *> m_pages;
     int m_centred;
 

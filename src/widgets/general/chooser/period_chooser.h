@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/text_style.h"
+#include "widgets/general/chooser/date_time_controller.h"
 
 #include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
 class ChooserPager;
-class DateTimeController;
 
 // The common part of the year and the month strips of the date chooser: a paged strip of
 // items `itemWidth` wide whose centred page is the chosen value, styled by whether each item is

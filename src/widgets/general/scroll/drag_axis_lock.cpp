@@ -123,8 +123,12 @@ bool DragAxisLock::move(QMouseEvent *event)
         lock(moved);
     }
     if (m_axis == Axis::horizontal) {
-        if (m_row)
+        if (m_row) {
             m_row->dragTo(moved.x());
+        } else if (m_sideways.move) {
+            m_sideways.move(at.x() - m_sidewaysX);
+            m_sidewaysX = at.x();
+        }
         return true;
     }
     // Vertical: the content follows the pointer, and what of the pointer's movement did not go
@@ -162,11 +166,13 @@ int DragAxisLock::viewportTop() const
 
 void DragAxisLock::lock(const QPointF &moved)
 {
-    m_axis = m_row && std::abs(moved.x()) > std::abs(moved.y()) ? Axis::horizontal : Axis::vertical;
+    const bool sideways = std::abs(moved.x()) > std::abs(moved.y());
+    m_axis = sideways && (m_row || m_sideways.move) ? Axis::horizontal : Axis::vertical;
     cancelPress();
-    if (m_axis == Axis::horizontal)
+    m_sidewaysX = m_start.x();
+    if (m_axis == Axis::horizontal && m_row)
         m_row->beginDrag();
-    else
+    else if (m_axis == Axis::vertical)
         report(ScrollNotification::start());
 }
 
@@ -194,6 +200,8 @@ bool DragAxisLock::release(QMouseEvent *)
     case Axis::horizontal:
         if (m_row)
             m_row->release(m_velocity);
+        else if (m_sideways.release)
+            m_sideways.release(m_velocity);
         return true;
     case Axis::vertical:
         setPull(0);

@@ -21,6 +21,9 @@ class SwipeRow;
 // pointer. The view that got the press is told the press ended elsewhere, so no tap follows a
 // drag. The list's own kinetic drag scrolling is switched off, so the two never fight.
 //
+// A list that lies on a horizontal pager (the calendar's days) hands its sideways drags that
+// no row takes to `Sideways`: the pager follows the pointer and settles when it is let go.
+//
 // A drag that pulls the list down past its top by `pullDistance` runs `onPull` once (the
 // chat pages load older messages so). The pointer's vertical movement is reported to
 // `onScroll` in the shape the roll-up bars read; while the bars roll and the list moves on the
@@ -47,6 +50,16 @@ public:
     {
         m_onScroll = std::move(onScroll);
     }
+
+    // Who takes the sideways drags that no row takes: `move` hears the pointer's horizontal
+    // movement in pixels since the last call (the first call since the press), `release` its
+    // speed in pixels per second when it lets go.
+    struct Sideways
+    {
+        std::function<void(double dx)> move;
+        std::function<void(double velocity)> release;
+    };
+    void setSideways(Sideways sideways) { m_sideways = std::move(sideways); }
 
     // The axis of the drag under way (none before it locked or without a drag).
     Axis axis() const { return m_axis; }
@@ -79,6 +92,8 @@ private:
     CanSwipe m_canSwipe;
     std::function<void()> m_onPull;
     std::function<void(const ScrollNotification &)> m_onScroll;
+    Sideways m_sideways;
+    double m_sidewaysX = 0;
 
     const QEvent *m_pressEvent = nullptr;
     quint64 m_pressTime = 0;

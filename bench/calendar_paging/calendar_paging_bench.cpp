@@ -1,0 +1,186 @@
+// A timed tool: the calendar page over a month of 40 events a day. It pages through the month
+// by dragging (a tenth of a page per frame, as a hand moves), goes back to today from a month
+// away and from two days away, and scrolls a day of 40 cards one step at a time. Each frame
+// moves the page, builds what comes into view and paints the window; the tool prints the
+// slowest and the median frame of each run beside the budget of a 60 Hz frame (16.7 ms).
+//
+//   build-release/bench/calendar_paging/bench_calendar_paging [events-per-day] [days]
+
+#include "framework/registry.h"
+#include "pages/calendar/calendar_app_bar.h"
+#include "pages/calendar/calendar_page.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/persona.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/service_config.h"
+#include "utils/settings/settings.h"
+#include "widgets/calendar/day_view/day_view.h"
+#include "widgets/controllers/day_controller.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/rollup_controller.h"
+#include "widgets/general/chooser/chooser_pager.h"
+#include "widgets/general/scroll/page_controller_ex.h"
+#include "widgets/view/page_controller.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int viewWidth = 800;
+constexpr int viewHeight = 760;
+
+struct Figures
+{
+    int frames = 0;
+    double slowest = 0;
+    double median = 0;
+};
+
+Figures figuresOf(std::vector<double> times)
+{
+    Figures figures;
+    figures.frames = int(times.size());
+    if (times.empty())
+        return figures;
+    std::sort(times.begin(), times.end());
+    figures.slowest = times.back();
+    figures.median = times[times.size() / 2];
+    return figures;
+}
+
+void report(const char *what, const Figures &figures)
+{
+    std::printf("%-44s %5d frames; slowest %6.2f ms, median %5.2f ms (%.2f and %.2f of a "
+                "16.7 ms frame)\n",
+                what, figures.frames, figures.slowest, figures.median, figures.slowest / 16.7,
+                figures.median / 16.7);
+}
+
+// `perDay` meetings of half an hour from 7:00 on each day of the month from `first`, with
+// four people.
+void loadMonth(const QDate &first, int days, int perDay)
+{
+    qint64 id = 100000;
+    for (int day = 0; day < days; ++day) {
+        for (int i = 0; i < perDay; ++i) {
+            const QDateTime start(first.addDays(day), QTime(7, 0).addSecs(i * 15 * 60));
+            Json actors = Json::array();
+            for (const int person : {17, 21, 22, 23})
+                actors.push_back(Json{{"actorid", "p-" + std::to_string(person)},
+                                      {"state", person == 17 ? 100 : 25},
+                                      {"involvement", 75}});
+            CalendarEvent::fromSite(Json{{"id", "p-" + std::to_string(id++)},
+                                         {"type", i % 7 == 3 ? "memo" : "meeting"},
+                                         {"starttime", start.toMSecsSinceEpoch()},
+                                         {"endtime", start.addSecs(30 * 60).toMSecsSinceEpoch()},
+                                         {"summary", "Meeting " + std::to_string(i)},
+                                         {"location", "Pier " + std::to_string(i % 9)},
+                                         {"meid", "p-17"},
+                                         {"actors", actors}});
+        }
+    }
+}
+
+// One frame: the work of `step`, what it posted, and a paint of the whole window.
+template <typename Step> double frame(QWidget &window, Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window.repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    // Pictures are asked of a closed local port: nothing leaves the machine.
+    ServiceConfig::setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9")));
+    const int perDay = argc > 1 ? std::atoi(argv[1]) : 40;
+    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
+
+    const QDate first(2031, 3, 1);
+    ViewClock::Override clock(QDateTime(first.addDays(14), QTime(6, 30)));
+    Provider::provideRoot(&Settings::instance());
+    MMenuController menu;
+    Registry::put<MMenuController>(&menu);
+    loadMonth(first, days, perDay);
+
+    QWidget window;
+    RollupController rollup;
+    Provider::provide<RollupController>(&window, &rollup);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new CalendarPage;
+    layout->addWidget(page->appBar());
+    layout->addWidget(page, 1);
+    window.resize(viewWidth, viewHeight);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    const int today = CalendarPage::dayController().value();
+    PageController &pages = page->pageController();
+    ChooserPager *pager = page->pager();
+    // Fonts, icons and the first cards are made once for the client: the first screen is
+    // built and painted before the clock runs.
+    for (int i = 0; i < 5; ++i)
+        frame(window, [] {});
+
+    // Through the month by hand: from its first day to its last, a tenth of a page a frame.
+    pages.jumpToPage(DateTimeEx::intDay(QDateTime(first, QTime(12, 0))));
+    frame(window, [] {});
+    std::vector<double> dragging;
+    const double step = pager->pageWidth() / 10;
+    for (int i = 0; i < (days - 1) * 10; ++i)
+        dragging.push_back(frame(window, [pager, step] { pager->dragBy(-step); }));
+    report("dragging through the month", figuresOf(dragging));
+
+    // Back to today: from the month's end (a jump), and from two days away (an animation).
+    std::vector<double> toToday;
+    toToday.push_back(frame(window, [&] { page->appBar()->goToTodayOrToggleNext(); }));
+    for (int i = 0; i < 3; ++i)
+        pages.jumpToPage(today + 2);
+    frame(window, [] {});
+    toToday.push_back(frame(window, [&] { page->appBar()->goToTodayOrToggleNext(); }));
+    QElapsedTimer glide;
+    glide.start();
+    while (pages.isAnimating() && glide.elapsed() < 2000)
+        toToday.push_back(frame(window, [] {}));
+    report("going to today (a jump, then a glide)", figuresOf(toToday));
+
+    // A day of cards, scrolled 60 px a frame from top to bottom.
+    DayView *view = page->dayView(today);
+    std::vector<double> scrolling;
+    if (view) {
+        QScrollBar *bar = view->list()->verticalScrollBar();
+        while (bar->value() < bar->maximum())
+            scrolling.push_back(frame(window, [bar] { bar->setValue(bar->value() + 60); }));
+        std::printf("today's list: %lld cards, %d px tall\n",
+                    static_cast<long long>(view->cards().size()), bar->maximum() + bar->pageStep());
+    }
+    report("scrolling a day of cards", figuresOf(scrolling));
+    delete page;
+    return 0;
+}

@@ -1,0 +1,327 @@
+#include "widgets/calendar/day_view/day_view.h"
+
+#include "framework/registry.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/day.h"
+#include "utils/corvane/project_filter.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/today.h"
+#include "utils/settings/settings.h"
+#include "widgets/calendar/cards/day_event_card.h"
+#include "widgets/calendar/day_view/day_view_save.h"
+#include "widgets/controllers/rollup_controller.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/busy/loading_page_spinner.h"
+#include "widgets/general/dev/debug_refresh_info.h"
+#include "widgets/general/scroll/column_fit.h"
+#include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QWidget *dayViewSpinner(QWidget *parent)
+{
+    auto *spinner = new LoadingPageSpinner(CorvaneColors::fixed(ColorRole::calendarBusy),
+                                           DayView::spinnerSize, parent);
+    return spinner;
+}
+
+} // namespace
+
+DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *rollupController,
+                 QWidget *parent)
+    : WatchingWidget(parent), m_day(std::move(day)), m_onlyFromNow(onlyFromNow),
+      m_rollup(rollupController), m_dayId(m_day ? DateTimeEx::dayId(m_day->date()) : QString()),
+      m_area(new QScrollArea(this)), m_column(new QWidget), m_rows(new QVBoxLayout(m_column)),
+      m_lock(nullptr), m_bottom(new QWidget)
+{
+    setObjectName(m_dayId);
+    setAutoFillBackground(true);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    auto *top = new QWidget;
+    top->setObjectName(QStringLiteral("top-pad"));
+    top->setFixedHeight(topPad);
+    m_rows->addWidget(top);
+    m_bottom->setObjectName(QStringLiteral("bottom"));
+    m_rows->addWidget(m_bottom);
+
+    m_area->setObjectName(QStringLiteral("listview"));
+    m_area->setWidget(m_column);
+    ColumnFit::install(m_area);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->viewport()->setAutoFillBackground(false);
+    m_column->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_area);
+
+    // Every drag of the list, however short the list, reaches the bars above it.
+    m_lock = new DragAxisLock(m_area);
+    QPointer<DayView> self(this);
+    m_lock->setOnScroll([self](const ScrollNotification &notification) {
+        if (self && self->m_rollup)
+            self->m_rollup->onNotification(notification);
+    });
+
+    // The offset of the date, kept as the list moves and put back as it fills.
+    if (!m_dayId.isEmpty()) {
+        const double saved = DayViewSave::of(m_dayId).offset;
+        if (saved > 0)
+            m_restore = int(std::lround(saved));
+    }
+    QScrollBar *bar = m_area->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { restoreOffset(); });
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_restoring || m_dayId.isEmpty())
+            return;
+        m_restore.reset();
+        DayViewSave::of(m_dayId).offset = value;
+    });
+
+    if (m_day)
+        watcher().watch(m_day.data());
+    watcher().watch(&ProjectFilter::instance());
+    if (auto *today = Registry::find<Today>())
+        watcher().watch(today);
+    if (m_rollup)
+        connect(m_rollup, &RollupController::changed, this, &DayView::updateBottom);
+}
+
+DayView::~DayView() = default;
+
+void DayView::setOnlyFromNow(bool onlyFromNow)
+{
+    if (onlyFromNow == m_onlyFromNow)
+        return;
+    m_onlyFromNow = onlyFromNow;
+    watcher().markDirty();
+}
+
+void DayView::restoreOffset()
+{
+    if (!m_restore)
+        return;
+    QScrollBar *bar = m_area->verticalScrollBar();
+    m_restoring = true;
+    bar->setValue(*m_restore);
+    m_restoring = false;
+    if (bar->value() == *m_restore)
+        m_restore.reset();
+}
+
+QList<DayEventCard *> DayView::cards() const
+{
+    return m_order;
+}
+
+DayEventCard *DayView::nextCard() const
+{
+    return m_nextId.isEmpty() ? nullptr : m_cards.value(m_nextId);
+}
+
+QString DayView::messageText() const
+{
+    if (!m_message)
+        return {};
+    QString text;
+    for (StyledText *label : m_message->findChildren<StyledText *>())
+        text += label->text();
+    return text;
+}
+
+std::optional<qsizetype> DayView::nextIndex(const QList<DayEvent> &spans, const QDateTime &date,
+                                            const QDateTime &now)
+{
+    // Today is the date of the view's clock, not the day the model started on: after midnight
+    // the mark moves on with the date.
+    if (DateTimeEx::intDay(date) != DateTimeEx::intDay(now))
+        return std::nullopt;
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const DayEvent &span = spans[i];
+        if (span.allday || span.startTime.toMSecsSinceEpoch() <= nowMs)
+            continue;
+        const QSharedPointer<CalendarEvent> event = span.event();
+        if (!event || !event->isInvolved())
+            continue;
+        const std::optional<ActorState> state = event->myState();
+        if (state && *state == ActorState::declined)
+            continue;
+        return i;
+    }
+    return std::nullopt;
+}
+
+void DayView::refresh()
+{
+    build();
+}
+
+void DayView::build()
+{
+    if (!m_day)
+        return;
+    Settings *settings = Provider::of<Settings>(this);
+    const QDateTime now = ViewClock::now();
+    const CalendarFilterType filter =
+        settings ? settings->calendarFilterType() : CalendarFilterType::all;
+    const bool loading = m_day->isLoading();
+    const QList<DayEvent> spans = m_day->showList(filter, m_onlyFromNow, now);
+    const std::optional<qsizetype> next = nextIndex(spans, m_day->date(), now);
+
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window,
+                    CorvaneTheme::of(this).color(ColorRole::calendarDayBackground));
+    setPalette(ground);
+
+    // Cards by event: one whose span and mark are unchanged stays as it is.
+    QHash<QString, DayEventCard *> kept;
+    QList<DayEventCard *> order;
+    QString nextId;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const DayEvent &span = spans[i];
+        const bool isNext = next && *next == i;
+        if (isNext)
+            nextId = span.eventId;
+        DayEventCard *card = m_cards.take(span.eventId);
+        const bool wasNext = card && card->options().showInviter;
+        if (card && (card->dayEvent() != span || wasNext != isNext)) {
+            delete card;
+            card = nullptr;
+        }
+        if (!card) {
+            DayEventCard::Options options;
+            options.padding = QMargins(cardPadding, 0, cardPadding, 0);
+            options.showAccept = false;
+            options.showNow = true;
+            options.showTime = true;
+            options.showInviter = isNext;
+            if (isNext) {
+                QPointer<DayView> self(this);
+                options.onStart = [self] {
+                    if (self)
+                        self->watcher().markDirty();
+                };
+            }
+            card = new DayEventCard(span, options, m_column);
+            card->setObjectName(span.eventId);
+        }
+        kept.insert(span.eventId, card);
+        order << card;
+    }
+    qDeleteAll(m_cards);
+    m_cards = kept;
+    m_nextId = nextId;
+
+    const bool showSpinnerRow = loading && !spans.isEmpty();
+    const bool layoutChanged = order != m_order || showSpinnerRow != bool(m_spinner);
+    if (layoutChanged) {
+        // Rows between the top pad and the bottom space: the busy row, then the cards.
+        while (m_rows->count() > 2)
+            delete m_rows->takeAt(1);
+        if (showSpinnerRow && !m_spinner) {
+            auto *row = new QWidget(m_column);
+            row->setObjectName(QStringLiteral("spinner"));
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, spinnerPad, 0, spinnerPad);
+            rowLayout->addWidget(dayViewSpinner(row), 0, Qt::AlignCenter);
+            m_spinner = row;
+        } else if (!showSpinnerRow && m_spinner) {
+            delete m_spinner.data();
+        }
+        int at = 1;
+        if (m_spinner)
+            m_rows->insertWidget(at++, m_spinner);
+        for (DayEventCard *card : std::as_const(order)) {
+            m_rows->insertWidget(at++, card);
+            card->show();
+        }
+        m_order = order;
+    }
+    updateBottom();
+
+    // The message over an empty list lets the pointer through to it.
+    const QString wanted = spans.isEmpty() ? (loading ? QStringLiteral("Loading data...")
+                                                      : QStringLiteral("No Events"))
+                                           : QString();
+    if (wanted != messageText() || (wanted.isEmpty() && m_message)) {
+        delete m_message.data();
+        if (!wanted.isEmpty()) {
+            auto *message = new QWidget(this);
+            message->setObjectName(QStringLiteral("message"));
+            message->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto *column = new QVBoxLayout(message);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            if (loading)
+                column->addWidget(dayViewSpinner(message), 0, Qt::AlignHCenter);
+            auto *text = new StyledText(wanted);
+            text->setRole(TextRole::titleMedium);
+            text->setAlignment(Qt::AlignCenter);
+            column->addWidget(text, 0, Qt::AlignHCenter);
+            for (QWidget *inner : message->findChildren<QWidget *>())
+                inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_message = message;
+            message->show();
+        }
+    }
+
+    // The debugging badge counts the builds made while it is shown.
+    if (settings && settings->showDebugStuff()) {
+        ++m_debugBuilds;
+        if (!m_debug) {
+            m_debug = new DebugRefreshInfo(
+                m_debugBuilds, CorvaneColors::fixed(ColorRole::devButtonForeground), this);
+            m_debug->setObjectName(QStringLiteral("debug"));
+            m_debug->show();
+        } else {
+            m_debug->build(m_debugBuilds);
+        }
+    } else if (m_debug) {
+        delete m_debug.data();
+    }
+    placeOverlays();
+}
+
+void DayView::updateBottom()
+{
+    // Room under the last card for the bars above the list, so it can scroll clear of them.
+    const int height = m_rollup ? int(std::ceil(m_rollup->height())) : 0;
+    if (m_bottom->height() != height || m_bottom->minimumHeight() != height)
+        m_bottom->setFixedHeight(height);
+}
+
+void DayView::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void DayView::placeOverlays()
+{
+    if (m_message) {
+        const QSize hint = m_message->sizeHint();
+        m_message->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2,
+                               hint.width(), hint.height());
+        m_message->raise();
+    }
+    if (m_debug) {
+        const QSize hint = m_debug->sizeHint();
+        m_debug->setGeometry(width() - hint.width(), height() - hint.height(), hint.width(),
+                             hint.height());
+        m_debug->raise();
+    }
+}

@@ -1,0 +1,100 @@
+#include "widgets/calendar/time_view/time_view.h"
+
+#include "utils/extensions/date_time_ex.h"
+#include "utils/settings/settings.h"
+#include "widgets/calendar/time_view/time_day_tile.h"
+#include "widgets/calendar/time_view/time_view_controller.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/chooser/chooser_pager.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+
+TimeView::TimeView(QWidget *parent)
+    : WatchingWidget(parent), m_area(new QScrollArea(this)), m_content(new QWidget),
+      m_ok(new QPushButton(QStringLiteral("ok"), m_content))
+{
+    setObjectName(QStringLiteral("TimeView"));
+    Settings *settings = Provider::find<Settings>(this);
+    m_controller = new TimeViewController(
+        settings ? settings->calendarFilterType() : CalendarFilterType::all, this);
+    watcher().watch(m_controller);
+
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_area->setWidget(m_content);
+    m_area->setWidgetResizable(false);
+    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok->setAccessibleName(QStringLiteral("ok"));
+    m_ok->setAccessibleDescription(QStringLiteral("Shows 7, 5 or 3 days to a screen"));
+    m_ok->setFlat(true);
+    m_ok->setAutoFillBackground(true);
+    connect(m_ok, &QPushButton::clicked, this, &TimeView::cycle);
+    makePager();
+}
+
+TimeView::~TimeView() = default;
+
+int TimeView::nextDaysPerScreen(int days)
+{
+    if (days == 7)
+        return 5;
+    if (days == 5)
+        return 3;
+    return 7;
+}
+
+void TimeView::cycle()
+{
+    m_daysPerScreen = nextDaysPerScreen(m_daysPerScreen);
+    makePager();
+}
+
+void TimeView::makePager()
+{
+    // The pager that is replaced goes, and with it its tiles and their registrations.
+    delete m_pager.data();
+    QPointer<TimeViewController> controller = m_controller;
+    m_pager = new ChooserPager(
+        DateTimeEx::intDay(ViewClock::now()), 1.0 / m_daysPerScreen,
+        [controller](QWidget *, int page) -> QWidget * {
+            return new TimeDayTile(page, controller);
+        },
+        m_content);
+    m_pager->setObjectName(QStringLiteral("timePager"));
+    m_pager->show();
+    place();
+}
+
+void TimeView::refresh()
+{
+    Settings *settings = Provider::of<Settings>(this);
+    m_controller->layout(settings ? settings->calendarFilterType() : CalendarFilterType::all);
+    const ThemeData &theme = CorvaneTheme::of(this);
+    QPalette button = m_ok->palette();
+    button.setColor(QPalette::Button, theme.color(ColorRole::timeGridButton));
+    button.setColor(QPalette::Window, theme.color(ColorRole::timeGridButton));
+    button.setColor(QPalette::ButtonText, theme.color(ColorRole::timeGridButtonText));
+    m_ok->setPalette(button);
+}
+
+void TimeView::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    place();
+}
+
+void TimeView::place()
+{
+    // A column twice the height of the view, scrolled vertically: the button, then the pages.
+    m_area->setGeometry(rect());
+    const int width = m_area->viewport()->width();
+    const int height = 2 * std::max(0, this->height());
+    m_content->resize(width, height);
+    const int buttonWidth = m_ok->sizeHint().width();
+    m_ok->setGeometry(0, 0, buttonWidth, height);
+    if (m_pager)
+        m_pager->setGeometry(buttonWidth, 0, std::max(0, width - buttonWidth), height);
+}

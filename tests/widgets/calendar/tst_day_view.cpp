@@ -1,0 +1,246 @@
+#include "support/process_state.h"
+#include "utils/corvane/calendar_rig.h"
+#include "utils/settings/settings.h"
+#include "widgets/calendar/cards/day_event_card.h"
+#include "widgets/calendar/day_view/day_view.h"
+#include "widgets/calendar/day_view/day_view_save.h"
+#include "widgets/controllers/rollup_controller.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_metatypes.h"
+#include "test_registry.h"
+
+namespace {
+
+// Meetings of the 10th of March 2031 (the page's day), the user taking part unless `state`
+// says otherwise.
+Json viewMeeting(qint64 id, int fromHour, int toHour, int myState = 100, int day = 10)
+{
+    Json event =
+        FakeCalendar::meeting(id, CalendarRig::at(day, fromHour), CalendarRig::at(day, toHour),
+                              {{FakeCalendar::me, myState, 75}, {"18", 100, 100}});
+    event["summary"] = "Meeting " + std::to_string(id);
+    return event;
+}
+
+Json viewAllDay(qint64 id)
+{
+    Json event = FakeCalendar::meeting(id, CalendarRig::at(10), CalendarRig::at(11));
+    event["allday"] = true;
+    return event;
+}
+
+// A meeting the user only watches: shown, but not the user's own.
+Json viewWatched(qint64 id, int fromHour, int toHour)
+{
+    return FakeCalendar::meeting(id, CalendarRig::at(10, fromHour), CalendarRig::at(10, toHour),
+                                 {{FakeCalendar::me, 100, 10}, {"18", 100, 100}});
+}
+
+QStringList cardIds(const DayView &view)
+{
+    QStringList ids;
+    for (const DayEventCard *card : view.cards())
+        ids << card->dayEvent().eventId;
+    return ids;
+}
+
+// The day view of a date as the calendar page shows it, with the bars above it.
+struct DayViewHost
+{
+    QWidget window;
+    RollupController rollup;
+    QPointer<DayView> view;
+
+    void show(const QSharedPointer<Day> &day, bool onlyFromNow = false)
+    {
+        delete view.data();
+        view = new DayView(day, onlyFromNow, &rollup);
+        if (!window.layout())
+            new QVBoxLayout(&window);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        window.layout()->addWidget(view);
+        window.resize(420, 360);
+        window.show();
+    }
+};
+
+} // namespace
+
+// One date's list of cards: which cards in which order, the next meeting's mark, the messages
+// of an empty day and the offset kept per date.
+class TestDayView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init()
+    {
+        await(Settings::instance().settled());
+        Provider::provideRoot(&Settings::instance());
+    }
+    void cleanup()
+    {
+        Settings::instance().setCalendarFilterType(CalendarFilterType::all);
+        ProcessState::reset();
+    }
+
+    void cards_data()
+    {
+        QTest::addColumn<QList<Json>>("events");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<int>("pageDay");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("spinnerRow");
+        QTest::addColumn<QString>("message");
+
+        // The clock stands at 10:30 on the 10th.
+        const QList<Json> mixed{viewMeeting(5, 14, 15), viewMeeting(2, 9, 11), viewAllDay(1),
+                                viewMeeting(3, 11, 12, 0), viewMeeting(4, 12, 13)};
+        QTest::newRow("all-day first, then by start; the next skips started and declined")
+            << mixed << false << 10 << QStringList{"1", "2", "3", "4", "5"} << "4" << false << "";
+        QTest::newRow("a watched meeting is never the next")
+            << QList<Json>{viewWatched(6, 11, 12), viewMeeting(7, 13, 14)} << false << 10
+            << QStringList{"6", "7"} << "7" << false << "";
+        QTest::newRow("another date's page has no next")
+            << QList<Json>{viewMeeting(8, 11, 12, 100, 11)} << false << 11 << QStringList{"8"} << ""
+            << false << "";
+        QTest::newRow("loading with cards: the busy row above them")
+            << QList<Json>{viewMeeting(9, 11, 12)} << true << 10 << QStringList{"9"} << "9" << true
+            << "";
+        QTest::newRow("loading without cards")
+            << QList<Json>{} << true << 10 << QStringList{} << "" << false << "Loading data...";
+        QTest::newRow("loaded without cards")
+            << QList<Json>{} << false << 10 << QStringList{} << "" << false << "No Events";
+    }
+
+    void cards()
+    {
+        QFETCH(QList<Json>, events);
+        QFETCH(bool, loading);
+        QFETCH(int, pageDay);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, next);
+        QFETCH(bool, spinnerRow);
+        QFETCH(QString, message);
+
+        ViewClock::Override clock(CalendarRig::at(10, 10, 30));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(pageDay));
+        if (loading) {
+            // The events are known already; the day's own load is still under way.
+            for (const Json &event : events)
+                CalendarRig::load(event);
+            rig.service().setGatewayDelay(60000);
+            day->load();
+            QVERIFY(day->isLoading());
+        } else {
+            for (const Json &event : events)
+                rig.calendar.add(event);
+            CalendarRig::awaitDay(day);
+        }
+
+        DayViewHost host;
+        host.show(day);
+        QTRY_COMPARE(cardIds(*host.view), ids);
+        DayEventCard *nextCard = host.view->nextCard();
+        QCOMPARE(nextCard ? nextCard->dayEvent().eventId : QString(), next);
+        // Only the next card names who invited the user and watches its start.
+        for (DayEventCard *card : host.view->cards()) {
+            const bool isNext = card == nextCard;
+            QCOMPARE(card->options().showInviter, isNext);
+            QCOMPARE(bool(card->options().onStart), isNext);
+            QVERIFY(card->options().showTime && card->options().showNow);
+            QVERIFY(!card->options().showAccept);
+        }
+        QCOMPARE(bool(host.view->spinnerRow()), spinnerRow);
+        QCOMPARE(host.view->messageText(), message);
+        if (host.view->message())
+            QVERIFY(host.view->message()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // A card whose event is unchanged is the same card after the day changes; the list
+    // follows the day at once.
+    void keepsCardsByEvent()
+    {
+        ViewClock::Override clock(CalendarRig::at(10, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        rig.calendar.add(viewMeeting(21, 9, 10));
+        rig.calendar.add(viewMeeting(22, 11, 12));
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+        CalendarRig::awaitDay(day);
+        DayViewHost host;
+        host.show(day);
+        QTRY_COMPARE(cardIds(*host.view), (QStringList{"21", "22"}));
+        DayEventCard *second = host.view->cards()[1];
+        QCOMPARE(host.view->nextCard(), host.view->cards()[0]);
+
+        // A new earlier meeting takes the mark: the old next card is made anew, the other kept.
+        Json earlier = viewMeeting(20, 8, 9);
+        earlier["starttime"] = CalendarRig::at(10, 8, 30).toMSecsSinceEpoch();
+        CalendarRig::load(earlier);
+        QTRY_COMPARE(cardIds(*host.view), (QStringList{"20", "21", "22"}));
+        QCOMPARE(host.view->cards()[2], second);
+        QCOMPARE(host.view->nextCard()->dayEvent().eventId, QString("20"));
+    }
+
+    // Under Next the page of today leaves out what has ended; the list itself shows what the
+    // page asks.
+    void onlyFromNowLeavesOutTheEnded()
+    {
+        ViewClock::Override clock(CalendarRig::at(10, 11, 30));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        Settings::instance().setCalendarFilterType(CalendarFilterType::next);
+        rig.calendar.add(viewMeeting(31, 9, 10));
+        rig.calendar.add(viewMeeting(32, 11, 12));
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+        CalendarRig::awaitDay(day);
+        DayViewHost host;
+        host.show(day, false);
+        QTRY_COMPARE(cardIds(*host.view), (QStringList{"31", "32"}));
+        host.view->setOnlyFromNow(true);
+        QTRY_COMPARE(cardIds(*host.view), (QStringList{"32"}));
+    }
+
+    // The offset of a date outlives its view; an empty list still rolls the bars.
+    void keepsTheOffset()
+    {
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        for (int i = 0; i < 12; ++i)
+            rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+        CalendarRig::awaitDay(day);
+        DayViewHost host;
+        host.show(day);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QScrollBar *bar = host.view->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        bar->setValue(300);
+        QCOMPARE(DayViewSave::of(QStringLiteral("2031-03-10")).offset, 300.0);
+
+        host.show(Day::shared(CalendarRig::at(11)));
+        QVERIFY(!DayViewSave::contains(QStringLiteral("2031-03-11")) ||
+                DayViewSave::of(QStringLiteral("2031-03-11")).offset == 0);
+        host.show(day);
+        QTRY_COMPARE(host.view->list()->verticalScrollBar()->value(), 300);
+
+        // The days forgotten at sign-out take their offsets with them.
+        Item::clear();
+        QVERIFY(!DayViewSave::contains(QStringLiteral("2031-03-10")));
+    }
+};
+
+CORVANE_TEST_MAIN(TestDayView)
+#include "tst_day_view.moc"
