@@ -4,6 +4,7 @@
 #include "framework/lifeline.h"
 #include "utils/corvane/actor.h"
 #include "utils/corvane/calendar_event_changes.h"
+#include "widgets/events/event_text_field.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
@@ -18,7 +19,6 @@ class AppContainer;
 class CalendarEvent;
 class ChatDrawerHost;
 class EventPageBar;
-class EventTextField;
 class MeetingOptionsMenu;
 class QScrollArea;
 class QVBoxLayout;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/lifeline.h"
+#include "widgets/events/event_text_field.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
@@ -13,7 +14,6 @@ class AppContainer;
 class CalendarEvent;
 class ChatDrawerHost;
 class EventPageBar;
-class EventTextField;
 class MemoDoneMark;
 class MemoOptionsMenu;
 class QScrollArea;
