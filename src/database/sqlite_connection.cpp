@@ -17,8 +17,8 @@ constexpr int busyTimeoutMs = 5000;
 
 } // namespace
 
-SqliteConnection::SqliteConnection(QString path, Setup setup)
-    : m_path(std::move(path)), m_setup(std::move(setup))
+SqliteConnection::SqliteConnection(QString path, Setup setup, Access access)
+    : m_path(std::move(path)), m_setup(std::move(setup)), m_access(access)
 {}
 
 SqliteConnection::~SqliteConnection()
@@ -30,13 +30,15 @@ void SqliteConnection::ensureOpen()
 {
     if (m_db)
         return;
+    const bool readOnly = m_access == Access::readOnly;
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!readOnly && !QDir().mkpath(folder))
         throw DatabaseException(QStringLiteral("Cannot create the folder %1").arg(folder));
     sqlite3 *db = nullptr;
-    const int rc =
-        sqlite3_open_v2(m_path.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -47,6 +49,12 @@ void SqliteConnection::ensureOpen()
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     m_db = db;
+    if (readOnly) {
+        // The open flag refuses writes to the file; this refuses them to attached and temporary
+        // databases too.
+        exec(QStringLiteral("PRAGMA query_only=1"));
+        return;
+    }
     useWriteAheadLog();
     if (m_setup) {
         try {

@@ -22,7 +22,14 @@ class SqliteConnection
 public:
     using Setup = std::function<void(SqliteConnection &)>;
 
-    SqliteConnection(QString path, Setup setup = {});
+    enum class Access {
+        readWrite, // creates the file, switches it to write-ahead logging, runs the setup
+        // Opens an existing file only, changes nothing in it (no journal switch, no setup) and
+        // refuses every statement that writes: for looking at the database beside the client's
+        // own connection.
+        readOnly,
+    };
+    SqliteConnection(QString path, Setup setup = {}, Access access = Access::readWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
@@ -65,6 +72,7 @@ private:
 
     QString m_path;
     Setup m_setup;
+    Access m_access;
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
 };

@@ -299,6 +299,8 @@ FakeReply FakeService::replyFor(const HttpRequest &request)
 
     const QString func = request.func();
     if (request.path == QLatin1String(apiPath) && !func.isNull()) {
+        if (!m_endedTokens.isEmpty() && m_endedTokens.contains(request.queryValue("token")))
+            return FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}});
         auto command = m_commands.find(func);
         if (command != m_commands.end() && !command->empty())
             return command->take()(request);
@@ -334,7 +336,13 @@ FakeReply FakeService::gatewayReply(const HttpRequest &request)
 
     QList<std::pair<int, GatewayAnswer>> answers;
     int delayMs = m_gatewayDelayMs;
+    const bool ended = m_endedTokens.contains(batch.token());
     for (const GatewayCommand &command : std::as_const(batch.commands)) {
+        if (ended) {
+            answers.append(
+                {command.position, GatewayAnswer::error(QStringLiteral("Requires-login"))});
+            continue;
+        }
         auto script = m_gateway.find(command.name);
         const GatewayAnswer answer =
             script != m_gateway.end() && !script->empty()

@@ -102,6 +102,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSslCertificate>
 #include <QUrl>
 
@@ -188,6 +189,13 @@ public:
     void answerClientDatabase(const QString &path, const ClientDbScript &script,
                               Repeat repeat = Always);
     void setGatewayDelay(int ms) { m_gatewayDelayMs = ms; }
+    // Ends the session of `token` as the service's sign-out does: from now on a command that
+    // carries it is refused with "Requires-login" (a single command's returncode, each command
+    // of a gateway batch), before any script. Signing in again with it lifts that
+    // (`reviveToken`).
+    void endToken(const QString &token) { m_endedTokens.insert(token); }
+    void reviveToken(const QString &token) { m_endedTokens.remove(token); }
+    bool isTokenEnded(const QString &token) const { return m_endedTokens.contains(token); }
     void clearScripts();
 
     // Answers every request held back by FakeReply::held(), in arrival order.
@@ -257,6 +265,7 @@ private:
     QHash<QString, Script<GatewayHandler>> m_gateway;
     Script<Handler> m_gatewayBatch;
     int m_gatewayDelayMs = 0;
+    QSet<QString> m_endedTokens;
     struct HeldReply
     {
         QPointer<FakeServerConnection> connection;

@@ -25,6 +25,8 @@
 #include "utils/corvane/send_file.h"
 #include "utils/corvane/services/services.h"
 #include "utils/figma_config.h"
+#include "utils/platform/app_exit.h"
+#include "utils/platform/autofill.h"
 #include "utils/platform/network_image_loader.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/site_icon_finder.h"
@@ -65,6 +67,8 @@ void ProcessState::reset()
     Project::resetMemberLists();
     SecureStore::setInstance(nullptr);
     UrlOpener::setInstance(nullptr);
+    AppExit::setInstance(nullptr);
+    Autofill::setInstance(nullptr);
     SiteIconFinder::setInstance(nullptr);
     PersonaDialogOpener::setInstance(nullptr);
     FilePicker::setInstance(nullptr);

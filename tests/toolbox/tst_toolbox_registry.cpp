@@ -75,17 +75,12 @@ constexpr int toolboxToolCount = int(std::size(toolboxTools));
 // The tools that still show "Not built yet". A tool that gets built leaves this list; the
 // toolbox is done when it is empty.
 const QStringList toolsNotBuiltYet = {
-    "Upload Test",
     "Text Editor Test",
-    "Thrumlet",
-    "Internal Debug",
     "SVG Feature Test",
     "Audio",
     "Widgets",
-    "Cookies",
     "Parts",
     "Test Crash",
-    "Session",
     "Rich Text",
     "SVGs",
     "Daily View Example",
@@ -95,15 +90,9 @@ const QStringList toolsNotBuiltYet = {
     "Notifications",
     "DateTime",
     "Android Timed Background Task",
-    "Database Viewer",
-    "Info",
-    "Key Values Display",
     "Timers",
-    "Upload Database",
     "Page View",
     "Scroll Demo",
-    "Delay specific Corvane Commands",
-    "Login Test",
 };
 
 QStringList toolboxRowNames(const ToolboxPage &page)
@@ -277,8 +266,8 @@ private Q_SLOTS:
                                    << "LogTable"
                                    << "";
         QTest::newRow("hidden database viewer") << "database_viewer"
-                                                << "NotBuiltPage"
-                                                << "Database Viewer";
+                                                << "DatabaseViewer"
+                                                << "";
         QTest::newRow("not listed on the desktop") << "android_timed_background_task"
                                                    << "NotBuiltPage"
                                                    << "Android Timed Background Task";

@@ -88,12 +88,14 @@ private Q_SLOTS:
         const Json manifest = AppAssets::manifest();
         QVERIFY(manifest.is_object());
         const QStringList keys = AppAssets::manifestKeys();
-        QCOMPARE(keys.mid(0, 5),
-                 QStringList({"assets/images/diagnal.png", "assets/images/diagnal-dark.png",
-                              "assets/svg/corvane_icon_text.svg", "assets/json/scale.json",
-                              "assets/test/problem.txt"}));
-        QVERIFY(keys.size() > 5);
-        QVERIFY(keys.at(5).startsWith(QStringLiteral("assets/svg/icons/")));
+        QCOMPARE(
+            keys.mid(0, 7),
+            QStringList({"assets/images/diagnal.png", "assets/images/diagnal-dark.png",
+                         "assets/svg/corvane_icon_text.svg", "assets/json/scale.json",
+                         "assets/test/problem.txt", "assets/temporary_debug/gateway_answer.xml",
+                         "assets/temporary_debug/persona_details.json"}));
+        QVERIFY(keys.size() > 7);
+        QVERIFY(keys.at(7).startsWith(QStringLiteral("assets/svg/icons/")));
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
         for (const QString &key : keys) {
             QCOMPARE(manifest.at(key.toStdString()), Json::array({key.toStdString()}));

@@ -127,7 +127,18 @@ void DemoService::scriptSignIn()
                            args.value("password", std::string()) == toStd(m_team.password);
         if (!known)
             return FakeReply::apiFailure("E-mail or password is incorrect");
+        // The demo account always gets the same token: signing in again revives it.
+        m_service.reviveToken(m_team.token);
         return FakeReply::apiSuccess(Json{{"token", toStd(m_team.token)}});
+    });
+    // Ends the session of the token the command carries; its next command meets
+    // "Requires-login" (the toolbox's session tool tries the client's handling of that).
+    m_service.answerCommand(QStringLiteral("login.logout"), [this](const HttpRequest &request) {
+        const QString token = request.queryValue(QStringLiteral("token"));
+        if (token.isEmpty())
+            return FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}});
+        m_service.endToken(token);
+        return FakeReply::apiSuccess(true);
     });
     m_service.answerGateway(
         QStringLiteral("session.self"),
@@ -227,6 +238,32 @@ void DemoService::scriptCalendar()
         }
         return FakeReply::apiSuccess(Json{{"events", events}});
     });
+    // The same through the gateway (the toolbox's gateway test sends it): the events of the
+    // week whose start falls in the asked range.
+    m_service.answerGateway(QStringLiteral("calendar.events.get"), [this](const GatewayCommand &c) {
+        const Json args = c.argsObject();
+        const Json dates = args.value("dates", Json::array());
+        const bool ranged =
+            dates.is_array() && dates.size() == 2 && dates[0].is_number() && dates[1].is_number();
+        Json events = Json::array();
+        for (const Json &event : m_team.events) {
+            const qint64 id =
+                QString::fromStdString(event["id"].get<std::string>()).remove("p-").toLongLong();
+            if (!m_calendar->contains(id))
+                continue;
+            const Json stored = m_calendar->event(id);
+            const Json start = stored.value("starttime", Json());
+            if (ranged && start.is_number() &&
+                (start.get<double>() < dates[0].get<double>() ||
+                 start.get<double>() > dates[1].get<double>()))
+                continue;
+            events.push_back(stored);
+        }
+        return GatewayAnswer::json(Json{{"events", events}});
+    });
+    m_service.answerGateway(
+        QStringLiteral("unknown.get"),
+        GatewayAnswer::error(QStringLiteral("Unknown-command"), Json{{"command", "unknown.get"}}));
 }
 
 qint64 DemoService::plannerChange()
@@ -260,6 +297,14 @@ void DemoService::scriptUploads()
                 value["filename"] = part.fileName->toStdString();
         }
         return FakeReply::json(Json{{"result", "success"}, {"value", value}});
+    });
+    // The diagnostics upload of the local database: taken when it carries the file, not kept.
+    m_service.answerPath(QStringLiteral("/app/api/upload-debug-file"), [](const HttpRequest &r) {
+        for (const MultipartPart &part : r.multipartParts()) {
+            if (part.name == QLatin1String("file") && !part.data.isEmpty())
+                return FakeReply::json(Json{{"result", "success"}, {"size", part.data.size()}});
+        }
+        return FakeReply::text("no file", 400);
     });
 }
 

@@ -1,7 +1,18 @@
 #include "pages/toolbox/toolbox_index.h"
 
+#include "pages/toolbox/cookies/example_page.h"
+#include "pages/toolbox/database_viewer/database_viewer.h"
+#include "pages/toolbox/debug_tools/example_page.h"
+#include "pages/toolbox/info/example.h"
+#include "pages/toolbox/internal_debug/example_page.h"
+#include "pages/toolbox/key_values/example_page.h"
 #include "pages/toolbox/log/example.h"
+#include "pages/toolbox/login_test/login_page.h"
 #include "pages/toolbox/registry/not_built_tool.h"
+#include "pages/toolbox/session/example_page.h"
+#include "pages/toolbox/thrumlet/example_page.h"
+#include "pages/toolbox/upload/example_page.h"
+#include "pages/toolbox/upload_database/example_page.h"
 #include "utils/version.h"
 
 namespace {
@@ -18,18 +29,18 @@ namespace ToolboxIndex {
 void init()
 {
     ToolboxData::clear();
-    NotBuiltTool::init(QStringLiteral("Upload Test"), given(QStringLiteral("upload")));
+    toolbox::upload::init();
     NotBuiltTool::init(QStringLiteral("Text Editor Test"), given(QStringLiteral("texteditor")));
-    NotBuiltTool::init(QStringLiteral("Thrumlet"), given(QStringLiteral("thrumlet_test")));
+    toolbox::thrumlet::init();
     toolbox::log::init();
-    NotBuiltTool::init(QStringLiteral("Internal Debug"), given(QStringLiteral("internal_debug")));
+    toolbox::internal_debug::init();
     NotBuiltTool::init(QStringLiteral("SVG Feature Test"));
     NotBuiltTool::init(QStringLiteral("Audio"));
     NotBuiltTool::init(QStringLiteral("Widgets"), given(QStringLiteral("widgets")));
-    NotBuiltTool::init(QStringLiteral("Cookies"), given(QStringLiteral("cookie_test")));
+    toolbox::cookies::init();
     NotBuiltTool::init(QStringLiteral("Parts"), given(QStringLiteral("parts")));
     NotBuiltTool::init(QStringLiteral("Test Crash"));
-    NotBuiltTool::init(QStringLiteral("Session"), given(QStringLiteral("session")));
+    toolbox::session::init();
     NotBuiltTool::init(QStringLiteral("Rich Text"));
     NotBuiltTool::init(QStringLiteral("SVGs"));
     NotBuiltTool::init(QStringLiteral("Daily View Example"));
@@ -42,16 +53,15 @@ void init()
     NotBuiltTool::init(QStringLiteral("Android Timed Background Task"),
                        {.shouldShow = [] { return Version::isAndroid; }});
     // Reachable by its route only; the list never offers it.
-    NotBuiltTool::init(QStringLiteral("Database Viewer"), {.hide = true});
-    NotBuiltTool::init(QStringLiteral("Info"));
-    NotBuiltTool::init(QStringLiteral("Key Values Display"), given(QStringLiteral("keyvalues")));
+    toolbox::database_viewer::init();
+    toolbox::info::init();
+    toolbox::key_values::init();
     NotBuiltTool::init(QStringLiteral("Timers"));
-    NotBuiltTool::init(QStringLiteral("Upload Database"), given(QStringLiteral("upload-database")));
+    toolbox::upload_database::init();
     NotBuiltTool::init(QStringLiteral("Page View"));
     NotBuiltTool::init(QStringLiteral("Scroll Demo"));
-    NotBuiltTool::init(QStringLiteral("Delay specific Corvane Commands"),
-                       given(QStringLiteral("debug_tools")));
-    NotBuiltTool::init(QStringLiteral("Login Test"), given(QStringLiteral("login_test")));
+    toolbox::debug_tools::init();
+    toolbox::login_test::init();
 }
 
 } // namespace ToolboxIndex

@@ -50,6 +50,7 @@ CorvaneTransport::CorvaneTransport(CorvaneSessionState &session, QObject *parent
     : QObject(parent), m_session(session), m_startMillis(QDateTime::currentMSecsSinceEpoch())
 {
     m_commandInfos.insert(QString(), CorvaneCommandInfo{QStringLiteral("Default"), std::nullopt});
+    m_commandNames.append(QString());
     m_holdWait = waitOutHold;
 }
 
@@ -88,14 +89,23 @@ Settings &CorvaneTransport::settings() const
 CorvaneCommandInfo CorvaneTransport::getCommandInfo(const QString &command)
 {
     auto it = m_commandInfos.find(command);
-    if (it == m_commandInfos.end())
-        it = m_commandInfos.insert(command, CorvaneCommandInfo{command, std::nullopt});
-    return *it;
+    if (it != m_commandInfos.end())
+        return *it;
+    const CorvaneCommandInfo info{command, std::nullopt};
+    m_commandInfos.insert(command, info);
+    m_commandNames.append(command);
+    Q_EMIT commandInfosChanged();
+    return info;
 }
 
 void CorvaneTransport::setCommandInfo(const QString &command, const CorvaneCommandInfo &info)
 {
+    if (!m_commandInfos.contains(command))
+        m_commandNames.append(command);
+    else if (m_commandInfos.value(command) == info)
+        return;
     m_commandInfos.insert(command, info);
+    Q_EMIT commandInfosChanged();
 }
 
 QString CorvaneTransport::takeCallStamp()

@@ -30,11 +30,12 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QMap>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -87,8 +88,14 @@ public:
     CorvaneCommandInfo getCommandInfo(const QString &command);
     // Replaces the settings of a command; the empty name is the default entry ("Default").
     void setCommandInfo(const QString &command, const CorvaneCommandInfo &info);
-    const QMap<QString, CorvaneCommandInfo> &commandInfos() const { return m_commandInfos; }
+    // The names with settings in order of first use, the default entry (the empty name) first.
+    const QStringList &commandNames() const { return m_commandNames; }
 
+Q_SIGNALS:
+    // A command name got its settings, or settings were replaced.
+    void commandInfosChanged();
+
+public:
     // Milliseconds since the epoch when the transport was made; never changes.
     qint64 startMillis() const { return m_startMillis; }
     qint64 callCounter() const { return m_callCounter; }
@@ -185,7 +192,9 @@ private:
     Settings *m_settings = nullptr; // not owned
     QNetworkAccessManager m_network;
     QPointer<CookieClient> m_cookieClient;
-    QMap<QString, CorvaneCommandInfo> m_commandInfos;
+    // The settings by name, and the names in order of first use.
+    QHash<QString, CorvaneCommandInfo> m_commandInfos;
+    QStringList m_commandNames;
     HoldWait m_holdWait;
     std::chrono::milliseconds m_transferTimeout = HttpCallOptions::defaultTransferTimeout;
     Limits m_limits;

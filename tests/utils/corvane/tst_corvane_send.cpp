@@ -13,6 +13,7 @@
 #include "test_registry.h"
 #include <QElapsedTimer>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -220,21 +221,45 @@ private Q_SLOTS:
         QCOMPARE(waits.size(), 1);
 
         // The default entry holds every command without a hold of its own.
-        QCOMPARE(transport->commandInfos().value(QString()).key, QStringLiteral("Default"));
-        transport->setCommandInfo(QString(),
-                                  transport->commandInfos().value(QString()).copyWith(300ms));
+        QCOMPARE(transport->getCommandInfo(QString()).key, QStringLiteral("Default"));
+        transport->setCommandInfo(QString(), transport->getCommandInfo(QString()).copyWith(300ms));
         run("x.other");
         QCOMPARE(waits.size(), 2);
         QVERIFY(heldFor(waits[1], 300ms));
 
         // The transport's own wait lasts at least the hold, measured from the request's start.
         transport->setHoldWait({});
-        transport->setCommandInfo(QString(),
-                                  transport->commandInfos().value(QString()).copyWith(60ms));
+        transport->setCommandInfo(QString(), transport->getCommandInfo(QString()).copyWith(60ms));
         QElapsedTimer clock;
         clock.start();
         run("x.other");
         QVERIFY(clock.elapsed() >= 60);
+    }
+
+    // The command settings list the names in order of first use, the default entry first, and
+    // say when a name joins or a hold changes; "Off" stores the entry without a hold.
+    void commandSettingsKeepTheOrderOfFirstUse()
+    {
+        service->answerCommand("b.second", FakeReply::apiSuccess(1));
+        service->answerCommand("a.first", FakeReply::apiSuccess(2));
+        QSignalSpy changes(transport.get(), &CorvaneTransport::commandInfosChanged);
+        QCOMPARE(transport->commandNames(), QStringList{QString()});
+
+        run("b.second");
+        run("a.first");
+        run("b.second");
+        QCOMPARE(transport->commandNames(),
+                 (QStringList{QString(), QStringLiteral("b.second"), QStringLiteral("a.first")}));
+        QCOMPARE(changes.size(), 2);
+
+        transport->setCommandInfo("a.first", transport->getCommandInfo("a.first").copyWith(5s));
+        QCOMPARE(changes.size(), 3);
+        transport->setCommandInfo("a.first", transport->getCommandInfo("a.first").copyWith(5s));
+        QCOMPARE(changes.size(), 3);
+        transport->setCommandInfo("a.first", CorvaneCommandInfo{"a.first", std::nullopt});
+        QCOMPARE(transport->getCommandInfo("a.first").delay, std::nullopt);
+        QCOMPARE(changes.size(), 4);
+        QCOMPARE(transport->commandNames().size(), 3);
     }
 
     void getStringCarriesTheCookie()

@@ -7,6 +7,7 @@
 #include "framework/log.h"
 #include "utils/corvane/cookie_client.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/upload_error.h"
 #include "utils/extensions/num_ex.h"

@@ -1,0 +1,235 @@
+#!/usr/bin/python3
+"""The toolbox's server and data tools, opened from the toolbox as a developer walks them.
+
+Run by CTest as e2e_toolbox_server_road (see README "Tests"); alone:
+
+    /usr/bin/python3 tests/e2e/toolbox_server_road.py --client build/src/corvane \\
+        --standin build/tools/standin/corvane-standin --out build/e2e-toolbox-server
+
+Signs in to the stand-in, shows the toolbox through the developer settings and uses each tool
+once against the stand-in; the session tool ends the sign-in last, after which the client's
+commands meet the ended session.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import ui  # noqa: E402  (found through the path above)
+from road import Road, StepFailure  # noqa: E402
+
+road = Road("toolbox server road", budget=140)
+
+UPLOAD_NAME = "toolbox-notes.txt"
+
+
+def expect(condition, message):
+    if not condition:
+        raise StepFailure(message)
+
+
+def back(app):
+    button = app.press("Back")
+    app.wait_until(lambda: not ui.still_showing(button), 5, "Back did not leave the page")
+
+
+def open_tool(app, name):
+    """Opens a tool from the toolbox list, scrolling the list down, then up, to its row."""
+    x, y, width, height = app.window_extents()
+    point = (x + width // 2, y + height // 2)
+    for clicks in (5, -5):
+        for _ in range(12):
+            if app.matches(name, "push button", limit=1):
+                break
+            ui.wheel(point, clicks)
+            time.sleep(0.2)
+    app.press(name)
+    app.find("Back", "push button")
+
+
+def default_choice(app, label):
+    """The hold chip `label` of the "Default" item."""
+    for chip in app.matches(label, "radio button"):
+        if chip.description == "Default":
+            return chip
+    raise StepFailure(f"no {label!r} choice of Default on screen")
+
+
+@road.step("signing in leads to the services page")
+def sign_in(r):
+    app = r.app
+    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
+    app.set_text(app.find("Password", "password text"), r.login[1])
+    app.press("Login")
+    app.find("Account menu", "push button", timeout=15)
+
+
+@road.step("the developer settings show the toolbox in the account menu")
+def show_toolbox(r):
+    app = r.app
+    app.press("Account menu")
+    app.press("Settings", "menu item")
+    app.press("Dev tools")
+    if not ui.checked(app.find("Show toolbox", "check box")):
+        ui.do(app.find("Show toolbox", "check box"))
+        app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
+                       "Show toolbox did not switch on")
+    back(app)
+    back(app)
+    app.press("Account menu")
+    app.press("Toolbox", "menu item")
+    for tool in ("Upload Test", "Thrumlet", "Internal Debug"):
+        app.find(tool, "push button")
+    expect(not app.exists("Database Viewer"), "the list offers the hidden database viewer")
+
+
+@road.step("the gateway test sends three queued commands in one go")
+def gateway_test(r):
+    app = r.app
+    open_tool(app, "Thrumlet")
+    app.find("Entries: 0", "label")
+    app.press("calendar.events.get")
+    app.press("calendar.events.get")
+    app.press("unknown.get")
+    app.find("Entries: 3", "label")
+    r.shot("03a_queued")
+    app.press("Send")
+    app.find("Entries: 0", "label")
+    app.wait_gone("Active:", "label", contains=True, timeout=10)
+    expect(not app.exists("Send"), "Send still shows with an empty queue")
+    back(app)
+
+
+@road.step("internal debug replays the stored gateway answer")
+def internal_debug(r):
+    app = r.app
+    open_tool(app, "Internal Debug")
+    app.press("gateway_answer.xml")
+    app.find("Type: Thrumlet", "label")
+    app.press("Process")
+    app.find("passed, cmds = 3", "label")
+    r.shot("04a_processed")
+    x, y, width, height = app.window_extents()
+    middle = (x + width // 2, y + height // 2)
+    app.scroll_to("error: 2", "label", middle)
+    r.shot("04b_error_line")
+    ui.wheel(middle, -40)
+    app.press("Done")
+    app.find("Choose file to select", "label")
+    app.press("persona_details.json")
+    app.find("Type: Json", "label")
+    app.press("Done")
+    back(app)
+
+
+@road.step("the command delays list the commands sent so far")
+def command_delays(r):
+    app = r.app
+    open_tool(app, "Delay specific Corvane Commands")
+    app.find("Default", "label")
+    # Every command's item has the same choices; each says whose it is.
+    five = default_choice(app, "5s")
+    expect(not ui.checked(five), "Default starts with a hold")
+    ui.do(five)
+    app.wait_until(lambda: ui.checked(default_choice(app, "5s")), 5,
+                   "5s did not turn on for Default")
+    r.shot("05a_default_held")
+    ui.do(default_choice(app, "Off"))
+    app.wait_until(lambda: ui.checked(default_choice(app, "Off")), 5,
+                   "Off did not turn on again")
+    back(app)
+
+
+@road.step("the key values, folders and cookies show the local data")
+def data_viewers(r):
+    app = r.app
+    open_tool(app, "Key Values Display")
+    app.find("Key Value Display", "label")
+    r.shot("06a_key_values")
+    back(app)
+    open_tool(app, "Info")
+    app.find("Temporary", "label")
+    app.find("Application Support", "label")
+    expect(not app.exists("Library", "label"), "the desktop has no library folder")
+    r.shot("06b_info")
+    back(app)
+    open_tool(app, "Cookies")
+    app.find("WORK", "label")
+    back(app)
+
+
+@road.step("the database upload asks first and uploads on yes")
+def upload_database(r):
+    app = r.app
+    open_tool(app, "Upload Database")
+    app.press("UPLOAD")
+    app.find("Upload db.sqlite", "label")
+    r.shot("07a_question")
+    app.press("no")
+    app.find("UPLOAD", "push button")
+    app.press("UPLOAD")
+    app.press("yes")
+    app.find("Finished uploading file", "label", timeout=15)
+    back(app)
+
+
+@road.step("the upload test uploads a picked file into project 1")
+def upload_test(r):
+    app = r.app
+    path = os.path.join(r.run_dir, UPLOAD_NAME)
+    with open(path, "w") as f:
+        f.write("Notes from the toolbox road.\n")
+    open_tool(app, "Upload Test")
+    app.press("Upload File")
+    name_field = app.find("File name:", "text", timeout=10)
+    app.set_text(name_field, path)
+    app.press("Open")
+    app.wait_gone("File name:", "text")
+    app.find(UPLOAD_NAME, timeout=10)
+    r.shot("08a_uploaded")
+    back(app)
+
+
+@road.step("the login test shows its form after the dots")
+def login_test(r):
+    app = r.app
+    open_tool(app, "Login Test")
+    app.set_text(app.find("Username", "text", timeout=5), "developer")
+    app.set_text(app.find("Password", "password text"), "not-kept")
+    app.press("Login")
+    app.find("Username", "text")
+    back(app)
+
+
+@road.step("killing the session leaves the client signed in until its next command")
+def kill_session(r):
+    app = r.app
+    open_tool(app, "Session")
+    app.press("Kill session")
+    kill = app.find("Kill session", "push button")
+    app.wait_until(lambda: kill.getState().contains(ui.pyatspi.STATE_ENABLED), 10,
+                   "Kill session did not come back after the logout")
+    r.shot("10a_killed")
+    back(app)
+    back(app)
+    # The client still counts as signed in: its pages open.
+    app.find("Account menu", "push button")
+
+
+# The gateway's commands meet the ended session ("Requires-login" in the client's console), but
+# only a single command's refusal ends the client's sign-in; on an idle client the commands that
+# follow go through the gateway.
+@road.step("the client's next commands return it to the sign-in page",
+           waits_for="the gateway ending the sign-in on Requires-login")
+def next_command_signs_out(r):
+    app = r.app
+    app.press("Services")
+    app.press("Forum")
+    app.find("Email", "text", timeout=20)
+    app.find("Login", "push button")
+
+
+if __name__ == "__main__":
+    sys.exit(road.main())
