@@ -1,17 +1,12 @@
 #include "corvane_application.h"
 
 #include "framework/log.h"
+#include "framework/uncaught_errors.h"
 
 #include <QEvent>
 #include <QMetaEnum>
 
 namespace {
-
-CorvaneApplication::ErrorHandler &applicationErrorHandler()
-{
-    static CorvaneApplication::ErrorHandler handler;
-    return handler;
-}
 
 QString dispatchPlace(QObject *receiver, QEvent *event)
 {
@@ -20,18 +15,13 @@ QString dispatchPlace(QObject *receiver, QEvent *event)
               : QString();
     const QString target =
         receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QStringLiteral("?");
-    return QStringLiteral("event %1 to %2")
+    return QStringLiteral("the dispatch of the event %1 to %2")
         .arg(type.isEmpty() ? QStringLiteral("?") : type, target);
 }
 
 void reportCaught(std::exception_ptr error, QObject *receiver, QEvent *event)
 {
-    const QString text = Log::describe(error);
-    const QString where = dispatchPlace(receiver, event);
-    if (const auto &handler = applicationErrorHandler())
-        handler(text, where);
-    else
-        qWarning("Uncaught exception (%s): %s", qPrintable(where), qPrintable(text));
+    UncaughtErrors::report(error, dispatchPlace(receiver, event));
 }
 
 } // namespace
@@ -57,11 +47,11 @@ bool CorvaneApplication::dispatchGuarded(const std::function<bool()> &dispatch, 
 void CorvaneApplication::installErrorHandlers()
 {
     setErrorHandler([](const QString &error, const QString &where) {
-        Log::error(error, QStringLiteral("caught at the dispatch of the ") + where);
+        Log::error(error, QStringLiteral("caught at ") + where);
     });
 }
 
 void CorvaneApplication::setErrorHandler(ErrorHandler handler)
 {
-    applicationErrorHandler() = std::move(handler);
+    UncaughtErrors::setHandler(std::move(handler));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/uncaught_errors.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -16,8 +18,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // What receives a caught exception: its description and where it was caught.
-    using ErrorHandler = std::function<void(const QString &error, const QString &where)>;
+    // What receives a caught exception: its description and where it was caught
+    // (framework/uncaught_errors.h, which code below the shell hands its failures to).
+    using ErrorHandler = UncaughtErrors::Handler;
     // Start-up installs the application's handler (the log); until then, and after
     // `setErrorHandler({})`, a caught exception is printed as a warning.
     static void installErrorHandlers();

@@ -292,6 +292,11 @@ Database &Database::initIsolate()
     return *slot();
 }
 
+bool Database::hasInstance()
+{
+    return slot() != nullptr;
+}
+
 void Database::initInIsolate()
 {
     if (slot())

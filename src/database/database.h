@@ -76,6 +76,8 @@ public:
     static void initInIsolate();
     // A handle served by the already running database worker; source `standAlone`.
     static Database &connectToIsolate();
+    // Whether this thread has its shared handle yet (without making one).
+    static bool hasInstance();
 
     // Handles of their own, outside the shared slot (tests and benchmarks).
     static std::unique_ptr<Database> openDirect(const QString &path);

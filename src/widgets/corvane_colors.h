@@ -255,6 +255,27 @@ inline constexpr Row table[] = {
     both(ColorRole::logMarkTint, "logMarkTint", 0x334CAF50),
     both(ColorRole::logErrorTint, "logErrorTint", 0x33F44336),
     both(ColorRole::logMoreSpinner, "logMoreSpinner", 0xFF2196F3),
+    // The notification tool's log rows by kind (switched on, off, the periodic and the restart
+    // alarm's rows), at half strength under their labels.
+    both(ColorRole::toolRowOn, "toolRowOn", 0x804CAF50),
+    both(ColorRole::toolRowOff, "toolRowOff", 0x80F44336),
+    both(ColorRole::toolRowPeriodic, "toolRowPeriodic", 0x80FFEB3B),
+    both(ColorRole::toolRowRestart, "toolRowRestart", 0x80FF9800),
+    // A tool's button that does something drastic (crash the application).
+    both(ColorRole::toolDangerButton, "toolDangerButton", 0xFFF44336),
+    // A failure a tool shows in place of its answer: readable on either canvas.
+    {ColorRole::toolErrorText, "toolErrorText", {0xFFD32F2F, 0xFFFF6E6E}},
+    both(ColorRole::toolBusyDots, "toolBusyDots", 0xFF2196F3),
+    // The design-file viewer: its error line (a light red that reads on both grounds), and a
+    // picture cell's border (a faint line of the text's colour), the blue behind a picture and
+    // the name label (half-white, black text) that stands on it.
+    both(ColorRole::figmaErrorText, "figmaErrorText", 0xFFEF5350),
+    {ColorRole::figmaCellBorder, "figmaCellBorder", {0x33000000, 0x33FFFFFF}},
+    both(ColorRole::figmaCellPicture, "figmaCellPicture", 0xFF2196F3),
+    both(ColorRole::figmaCellLabel, "figmaCellLabel", 0x80FFFFFF),
+    both(ColorRole::figmaCellLabelText, "figmaCellLabelText", 0xFF000000),
+    // The faint dots while a project is added: a quarter of the text's colour.
+    {ColorRole::figmaAddingDots, "figmaAddingDots", {0x40000000, 0x40FFFFFF}},
 
     // The window's minimise, maximise and close buttons: background and icon in the normal,
     // pointer-over and pressed states.

@@ -35,6 +35,23 @@ def _read_line(fd, what, timeout):
     return data.decode().strip()
 
 
+def _free_display_number():
+    """A display number in 100-999 with no lock file here and no abstract socket anywhere."""
+    import random
+
+    try:
+        with open("/proc/net/unix") as f:
+            taken = f.read()
+    except OSError:
+        taken = ""
+    while True:
+        number = random.randint(100, 999)
+        if os.path.exists(f"/tmp/.X{number}-lock") or \
+                f"@/tmp/.X11-unix/X{number}\n" in taken:
+            continue
+        return number
+
+
 def require_tools():
     """The programs a run needs; a missing one is named with the package that brings it."""
     needed = {
@@ -60,6 +77,8 @@ class Session:
         self.display = None
         self.bus_address = None
         self.service = None
+        self.figma_service = None
+        self.figma_ca = None
         self._processes = []  # (name, Popen), ended in reverse order
         self.env = {}
 
@@ -135,16 +154,41 @@ class Session:
             if key in os.environ:
                 base[key] = os.environ[key]
 
-        # The X server picks a free display itself and says which (-displayfd).
-        read_fd, write_fd = os.pipe()
-        self._start("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.SCREEN,
-                             "-nolisten", "tcp"],
-                    base, pass_fds=(write_fd,))
-        os.close(write_fd)
-        try:
-            self.display = ":" + _read_line(read_fd, "The virtual X server", 15)
-        finally:
-            os.close(read_fd)
+        # A display no other X server holds: neither its lock file here nor its abstract socket,
+        # which is shared with X servers whose /tmp is not ours (other sandboxes on the machine)
+        # and which the toolkit tries first. The server says when it is ready (-displayfd); one
+        # that finds the display taken after all (a server starting at the same moment) is
+        # ended and another number tried.
+        for attempt in range(8):
+            number = _free_display_number()
+            xvfb_log = os.path.join(self.run_dir, "logs", "xvfb.log")
+            said_before = os.path.getsize(xvfb_log) if os.path.exists(xvfb_log) else 0
+            read_fd, write_fd = os.pipe()
+            xvfb = self._start("xvfb", ["Xvfb", f":{number}", "-displayfd", str(write_fd),
+                                        "-screen", "0", self.SCREEN, "-nolisten", "tcp"],
+                               base, pass_fds=(write_fd,))
+            os.close(write_fd)
+            try:
+                _read_line(read_fd, "The virtual X server", 15)
+                self.display = f":{number}"
+            except SessionError:
+                if attempt == 7:
+                    raise
+            finally:
+                os.close(read_fd)
+            time.sleep(0.3)
+            with open(xvfb_log, "rb") as f:
+                f.seek(said_before)
+                lost = b"server already running" in f.read()
+            if self.display and xvfb.poll() is None and not lost:
+                break
+            if xvfb.poll() is None:
+                os.killpg(xvfb.pid, signal.SIGTERM)
+                xvfb.wait(timeout=10)
+            self._processes.remove(("xvfb", xvfb))
+            self.display = None
+        else:
+            raise SessionError("no free display for the virtual X server")
         base["DISPLAY"] = self.display
 
         read_fd, write_fd = os.pipe()
@@ -191,12 +235,21 @@ class Session:
 
     def start_standin(self, program):
         address_file = os.path.join(self.run_dir, "standin-address")
-        process = self._start("standin", [program, "--address-file", address_file], self.env)
+        # The design service of the stand-in: its address and the certificate it presents,
+        # which the client trusts as an extra authority.
+        figma_file = os.path.join(self.run_dir, "standin-figma-address")
+        self.figma_ca = os.path.join(self.run_dir, "standin-figma-ca.pem")
+        process = self._start("standin", [program, "--address-file", address_file,
+                                          "--figma-address-file", figma_file,
+                                          "--figma-ca-file", self.figma_ca], self.env)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
-            if os.path.exists(address_file) and os.path.getsize(address_file) > 0:
+            if all(os.path.exists(f) and os.path.getsize(f) > 0
+                   for f in (address_file, figma_file)):
                 with open(address_file) as f:
                     self.service = f.read().strip()
+                with open(figma_file) as f:
+                    self.figma_service = f.read().strip()
                 return self.service
             if process.poll() is not None:
                 raise SessionError("The stand-in service ended at start")
@@ -204,7 +257,9 @@ class Session:
         raise SessionError("The stand-in service did not say its address within 10 s")
 
     def start_client(self, program, args=()):
-        return self._start("client", [program, "--service", self.service, *args],
+        return self._start("client", [program, "--service", self.service,
+                                      "--figma-service", self.figma_service,
+                                      "--figma-ca", self.figma_ca, *args],
                            self.client_env())
 
     @property

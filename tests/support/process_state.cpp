@@ -4,10 +4,13 @@
 #include "framework/frame_callbacks.h"
 #include "framework/navigator.h"
 #include "framework/registry.h"
+#include "framework/uncaught_errors.h"
 #include "pages/calendar/calendar_page.h"
 #include "pages/chat_service/chat_service_controller.h"
 #include "pages/settings/scale_page.h"
 #include "pages/settings/setting_data.h"
+#include "pages/toolbox/figma/figma_memory.h"
+#include "pages/toolbox/figma/svg_grid_cache.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/corvane/card_prefs.h"
@@ -25,8 +28,12 @@
 #include "utils/corvane/send_file.h"
 #include "utils/corvane/services/services.h"
 #include "utils/figma_config.h"
+#include "utils/platform/alarm_scheduler.h"
 #include "utils/platform/app_exit.h"
 #include "utils/platform/autofill.h"
+#include "utils/platform/crash_reporter.h"
+#include "utils/platform/in_app_update.h"
+#include "utils/platform/method_channel.h"
 #include "utils/platform/network_image_loader.h"
 #include "utils/platform/secure_store.h"
 #include "utils/platform/site_icon_finder.h"
@@ -81,6 +88,13 @@ void ProcessState::reset()
     LinkIcon::cache().clear();
     Navigator::setInstance(nullptr);
     Notifications::setInstance(nullptr);
+    Notifications::clearCustomAction();
+    // The platform layers the toolbox's platform tools use.
+    MethodChannel::resetHandlers();
+    AlarmScheduler::setInstance(nullptr);
+    CrashReporter::setInstance(nullptr);
+    InAppUpdate::setInstance(nullptr);
+    UncaughtErrors::setHandler({});
     ServiceConfig::reset();
     FigmaConfig::reset();
     figma::FigmaTransport::setInstance(nullptr);
@@ -95,5 +109,7 @@ void ProcessState::reset()
     SettingData::clear();
     ToolboxData::clear();
     toolbox::log::Example::resetProcessState();
+    toolbox::figma::FigmaMemory::reset();
+    toolbox::figma::SvgGridCache::instance().reset();
     AppContainer::resetProcessState();
 }

@@ -17,6 +17,8 @@ public:
     QList<qint64> cancelled;
     QStringList played;
     int permissionRequests = 0;
+    // Every call in order: "show <id>", "cancel <id>".
+    QStringList calls;
     ActionListener listener;
 
     QList<qint64> activeNotificationIds() override
@@ -24,8 +26,19 @@ public:
         ++activeQueries;
         return active;
     }
-    void show(const NotificationData &notification) override { shown.append(notification); }
-    void cancel(qint64 id) override { cancelled.append(id); }
+    // What `show` answers.
+    bool showAnswer = true;
+    bool show(const NotificationData &notification) override
+    {
+        shown.append(notification);
+        calls.append(QStringLiteral("show %1").arg(notification.id));
+        return showAnswer;
+    }
+    void cancel(qint64 id) override
+    {
+        cancelled.append(id);
+        calls.append(QStringLiteral("cancel %1").arg(id));
+    }
     void playAlarm(const QString &asset) override { played.append(asset); }
     void requestPermissions() override { ++permissionRequests; }
     void setActionListener(ActionListener l) override { listener = std::move(l); }

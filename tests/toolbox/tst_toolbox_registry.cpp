@@ -75,24 +75,8 @@ constexpr int toolboxToolCount = int(std::size(toolboxTools));
 // The tools that still show "Not built yet". A tool that gets built leaves this list; the
 // toolbox is done when it is empty.
 const QStringList toolsNotBuiltYet = {
-    "Text Editor Test",
-    "SVG Feature Test",
-    "Audio",
-    "Widgets",
-    "Parts",
-    "Test Crash",
-    "Rich Text",
-    "SVGs",
-    "Daily View Example",
-    "Figma",
-    "Work - Quick tests",
-    "Test Store Update",
-    "Notifications",
-    "DateTime",
-    "Android Timed Background Task",
-    "Timers",
-    "Page View",
-    "Scroll Demo",
+    "Text Editor Test",   "SVG Feature Test", "Widgets",   "Parts",       "Rich Text", "SVGs",
+    "Daily View Example", "DateTime",         "Page View", "Scroll Demo",
 };
 
 QStringList toolboxRowNames(const ToolboxPage &page)
@@ -269,8 +253,11 @@ private Q_SLOTS:
                                                 << "DatabaseViewer"
                                                 << "";
         QTest::newRow("not listed on the desktop") << "android_timed_background_task"
-                                                   << "NotBuiltPage"
-                                                   << "Android Timed Background Task";
+                                                   << "AndroidAlarmExample"
+                                                   << "";
+        QTest::newRow("work, by its given route") << "work"
+                                                  << "WorkExample"
+                                                  << "";
         QTest::newRow("unknown") << "nope"
                                  << ""
                                  << "";

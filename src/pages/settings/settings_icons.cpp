@@ -52,6 +52,14 @@ QString settingsIconBody(SettingsIcon icon)
                               "<path %1 d='M9.5 3v3M14.5 3v3M9.5 18v3M14.5 18v3M3 9.5h3M3 14.5h3"
                               "M18 9.5h3M18 14.5h3M3 3l18 18'/>")
             .arg(line);
+    case SettingsIcon::add:
+        return QStringLiteral("<path %1 d='M12 5v14M5 12h14'/>").arg(line);
+    case SettingsIcon::clear:
+        return QStringLiteral("<path %1 d='M6 6l12 12M18 6L6 18'/>").arg(line);
+    case SettingsIcon::cancel:
+        return QStringLiteral("<circle cx='12' cy='12' r='9' %1/>"
+                              "<path %1 d='M9 9l6 6M15 9l-6 6'/>")
+            .arg(line);
     }
     return {};
 }

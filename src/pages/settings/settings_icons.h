@@ -21,7 +21,10 @@ enum class SettingsIcon {
     refresh,
     lightMode,
     developerBoard,
-    developerBoardOff
+    developerBoardOff,
+    add,
+    clear,
+    cancel
 };
 
 namespace SettingsIcons {

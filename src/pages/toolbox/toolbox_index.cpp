@@ -1,19 +1,26 @@
 #include "pages/toolbox/toolbox_index.h"
 
+#include "pages/toolbox/android_alarm/example_page.h"
+#include "pages/toolbox/audio/audio_example.h"
 #include "pages/toolbox/cookies/example_page.h"
 #include "pages/toolbox/database_viewer/database_viewer.h"
 #include "pages/toolbox/debug_tools/example_page.h"
+#include "pages/toolbox/figma/figma_page.h"
 #include "pages/toolbox/info/example.h"
 #include "pages/toolbox/internal_debug/example_page.h"
 #include "pages/toolbox/key_values/example_page.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/login_test/login_page.h"
+#include "pages/toolbox/notifications/notification_example.h"
 #include "pages/toolbox/registry/not_built_tool.h"
 #include "pages/toolbox/session/example_page.h"
+#include "pages/toolbox/test_crash/example.h"
+#include "pages/toolbox/test_store_update/example_page.h"
 #include "pages/toolbox/thrumlet/example_page.h"
+#include "pages/toolbox/timers/example_page.h"
 #include "pages/toolbox/upload/example_page.h"
 #include "pages/toolbox/upload_database/example_page.h"
-#include "utils/version.h"
+#include "pages/toolbox/work/example_page.h"
 
 namespace {
 
@@ -35,28 +42,27 @@ void init()
     toolbox::log::init();
     toolbox::internal_debug::init();
     NotBuiltTool::init(QStringLiteral("SVG Feature Test"));
-    NotBuiltTool::init(QStringLiteral("Audio"));
+    toolbox::audio::init();
     NotBuiltTool::init(QStringLiteral("Widgets"), given(QStringLiteral("widgets")));
     toolbox::cookies::init();
     NotBuiltTool::init(QStringLiteral("Parts"), given(QStringLiteral("parts")));
-    NotBuiltTool::init(QStringLiteral("Test Crash"));
+    toolbox::test_crash::init();
     toolbox::session::init();
     NotBuiltTool::init(QStringLiteral("Rich Text"));
     NotBuiltTool::init(QStringLiteral("SVGs"));
     NotBuiltTool::init(QStringLiteral("Daily View Example"));
-    NotBuiltTool::init(QStringLiteral("Figma"));
-    NotBuiltTool::init(QStringLiteral("Work - Quick tests"), given(QStringLiteral("work")));
-    NotBuiltTool::init(QStringLiteral("Test Store Update"));
-    NotBuiltTool::init(QStringLiteral("Notifications"));
+    toolbox::figma::init();
+    toolbox::work::init();
+    toolbox::test_store_update::init();
+    toolbox::notifications::init();
     NotBuiltTool::init(QStringLiteral("DateTime"));
     // Background alarms exist only on Android: listed there only, reachable everywhere.
-    NotBuiltTool::init(QStringLiteral("Android Timed Background Task"),
-                       {.shouldShow = [] { return Version::isAndroid; }});
+    toolbox::android_alarm::init();
     // Reachable by its route only; the list never offers it.
     toolbox::database_viewer::init();
     toolbox::info::init();
     toolbox::key_values::init();
-    NotBuiltTool::init(QStringLiteral("Timers"));
+    toolbox::timers::init();
     toolbox::upload_database::init();
     NotBuiltTool::init(QStringLiteral("Page View"));
     NotBuiltTool::init(QStringLiteral("Scroll Demo"));

@@ -7,7 +7,7 @@ class InactiveNotificationPlatform : public NotificationPlatform
 {
 public:
     QList<qint64> activeNotificationIds() override { return {}; }
-    void show(const NotificationData &) override {}
+    bool show(const NotificationData &) override { return false; }
     void cancel(qint64) override {}
     void playAlarm(const QString &) override {}
     void requestPermissions() override {}

@@ -32,8 +32,10 @@ public:
 
     // The ids of the notifications showing now.
     virtual QList<qint64> activeNotificationIds() = 0;
-    // Shows the notification, or updates the one showing under the same id.
-    virtual void show(const NotificationData &notification) = 0;
+    // Shows the notification, or updates the one showing under the same id; answers whether
+    // it shows (false where the platform has no notifications, or refused it).
+    virtual bool show(const NotificationData &notification) = 0;
+    // Dismisses the notification; nothing when none shows under the id.
     virtual void cancel(qint64 id) = 0;
     // Plays an alarm sound asset ("assets/sounds/meeting_3.mp3").
     virtual void playAlarm(const QString &asset) = 0;

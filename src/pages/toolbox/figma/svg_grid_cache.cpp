@@ -1,0 +1,69 @@
+#include "pages/toolbox/figma/svg_grid_cache.h"
+
+#include "pages/toolbox/figma/figma_page_error.h"
+#include "widgets/svg/svg_data.h"
+
+#include <QFuture>
+
+namespace toolbox::figma {
+
+SvgGridCache::SvgGridCache() = default;
+
+SvgGridCache &SvgGridCache::instance()
+{
+    static SvgGridCache cache;
+    return cache;
+}
+
+std::optional<QString> SvgGridCache::find(const QString &url) const
+{
+    const auto found = m_done.constFind(url);
+    if (found == m_done.cend())
+        return std::nullopt;
+    return *found;
+}
+
+QFuture<QString> SvgGridCache::fetch(const QString &url)
+{
+    if (const std::optional<QString> kept = find(url))
+        return QtFuture::makeReadyFuture(*kept);
+    return m_running.join(url, [this, url] { return run(url); });
+}
+
+QCoro::Task<QString> SvgGridCache::run(QString url)
+{
+    ++m_requests;
+    const int generation = m_generation;
+    OutsideFetch::Limits limits;
+    limits.maxBytes = maxPictureBytes;
+    const OutsideFetch::Result result = co_await fetcher().get(QUrl(url), limits);
+    if (!result.ok()) {
+        throw FigmaPageError(
+            result.answered
+                ? QStringLiteral("The picture answered with status %1").arg(result.status)
+                : result.error);
+    }
+    const QString text = SvgData::fix(QString::fromUtf8(result.body));
+    // The cache is the process's: it outlives every page and request.
+    if (generation == m_generation)
+        m_done.insert(url, text);
+    co_return text;
+}
+
+OutsideFetch &SvgGridCache::fetcher()
+{
+    if (!m_fetch)
+        m_fetch = std::make_unique<OutsideFetch>();
+    return *m_fetch;
+}
+
+void SvgGridCache::reset()
+{
+    ++m_generation;
+    m_done.clear();
+    m_running.forgetAll();
+    m_fetch.reset();
+    m_requests = 0;
+}
+
+} // namespace toolbox::figma

@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""The developer toolbox, as a developer walks it, in a real window.
+
+Run by CTest as e2e_toolbox_road (see README "Tests"); alone:
+
+    /usr/bin/python3 tests/e2e/toolbox_road.py --client build/src/corvane \\
+        --standin build/tools/standin/corvane-standin --out build/e2e-toolbox
+
+The dev tools switch the toolbox on; its tools are then opened from the account menu's
+"Toolbox". Each tool adds its steps here, found by the names its controls carry. Screenshots go
+to <out>/screens/NN_<step>.png.
+"""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import ui  # noqa: E402  (found through the path above)
+from road import Road, StepFailure  # noqa: E402
+
+road = Road("toolbox road", budget=110)
+
+FIGMA_URL_FIELD = "Paste figma file url to add new project"
+FIGMA_PROJECT = "Corvane Mobile -> Screens"
+
+
+def expect(condition, message):
+    if not condition:
+        raise StepFailure(message)
+
+
+def _standin_says(r, label):
+    """What the stand-in printed after `label` at its start ("Design token: ...")."""
+    match = re.search(rf"^{re.escape(label)}: (\S+)$", r.session.log_text("standin"), re.M)
+    expect(match, f"the stand-in did not print its {label.lower()}")
+    return match.group(1)
+
+
+def _tool(app, name):
+    """The toolbox list's row of the tool `name`, scrolled to as a person looks for it."""
+    app.find("Toolbox", "label", timeout=10)
+    x, y, w, h = app.window_extents()
+    return app.scroll_to(name, "push button", (x + w // 2, y + h // 2))
+
+
+@road.step("signing in reaches the services page")
+def sign_in(r):
+    app = r.app
+    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
+    app.set_text(app.find("Password", "password text"), r.login[1])
+    app.press("Login")
+    app.find("Account menu", "push button", timeout=15)
+
+
+@road.step("the dev tools switch the toolbox on")
+def show_toolbox(r):
+    app = r.app
+    app.press("Account menu")
+    app.press("Settings", "menu item")
+    app.press("Dev tools")
+    switch = app.find("Show toolbox", "check box")
+    if not ui.checked(switch):
+        ui.do(switch)
+    app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
+                   "the toolbox did not switch on")
+    for _ in range(3):
+        if app.exists("Account menu", "push button"):
+            break
+        back = app.press("Back")
+        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+
+
+@road.step("the account menu opens the toolbox with the design-file viewer")
+def open_toolbox(r):
+    app = r.app
+    app.press("Account menu")
+    app.press("Toolbox", "menu item")
+    ui.do(_tool(app, "Figma"))
+    app.find("Paste Figma Access token here", "label", timeout=10)
+    app.find("Figma access token", "password text")
+
+
+@road.step("a refused token comes back to the token field")
+def refused_token(r):
+    app = r.app
+    field = app.find("Figma access token", "password text")
+    app.type_into(field, "figd_not-the-token")
+    ui.key("Return")
+    app.find("Paste Figma Access token here", "label", timeout=10)
+    app.find("Figma access token", "password text")
+
+
+@road.step("the demo token opens the empty project list")
+def token(r):
+    app = r.app
+    field = app.find("Figma access token", "password text")
+    app.type_into(field, _standin_says(r, "Design token"))
+    ui.key("Return")
+    app.find(FIGMA_URL_FIELD, "text", timeout=15)
+    expect(not app.exists(FIGMA_PROJECT, "push button"), "the new list is not empty")
+
+
+@road.step("a wrong address shows what is missing")
+def wrong_address(r):
+    app = r.app
+    field = app.find(FIGMA_URL_FIELD, "text")
+    app.type_into(field, "https://elsewhere.test/file/abc")
+    ui.key("Return")
+    app.find("Url must have a node-id", "label")
+    app.press("Clear")
+    app.wait_gone("Url must have a node-id", "label")
+
+
+@road.step("a pasted file address adds its page as a project")
+def add_project(r):
+    app = r.app
+    field = app.find(FIGMA_URL_FIELD, "text")
+    app.type_into(field, _standin_says(r, "Design file"))
+    ui.key("Return")
+    app.find(FIGMA_PROJECT, "push button", timeout=15)
+    expect(ui.text_of(app.find(FIGMA_URL_FIELD, "text")) == "",
+           "the field still holds the added address")
+
+
+@road.step("a project opens as a grid of its pictures")
+def open_project(r):
+    app = r.app
+    app.press(FIGMA_PROJECT)
+    for layer in ("Sign in", "Services"):
+        app.find(layer, "label", timeout=20)
+    # The next row's cells stand below the window's edge, their names under it.
+    app.find("Calendar day", timeout=5)
+    # The pictures arrive after the grid: the busy dots give way to them.
+    app.wait_until(lambda: not app.exists("Busy", contains=True), 15,
+                   "the pictures did not arrive")
+    r.shot("08a_grid")
+
+
+@road.step("back closes the project and the tool; the list opens again")
+def back_from_project(r):
+    app = r.app
+    app.press("Back")
+    ui.do(_tool(app, "Figma"))
+    app.find(FIGMA_PROJECT, "push button", timeout=15)
+    expect(not app.exists("Sign in", "label"), "the project opened again by itself")
+
+
+@road.step("removing a project asks first")
+def remove_project(r):
+    app = r.app
+    app.press("Remove " + FIGMA_PROJECT)
+    app.find(f"Are you sure you want to remove \"{FIGMA_PROJECT}\" from the list?", "label")
+    r.shot("10a_remove_question")
+    app.press("Yes")
+    app.wait_gone(FIGMA_PROJECT, "push button")
+
+
+if __name__ == "__main__":
+    sys.exit(road.main())
