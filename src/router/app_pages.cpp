@@ -1,5 +1,7 @@
 #include "router/app_pages.h"
 
+#include "pages/calendar_event/calendar_event_page.h"
+#include "pages/calendar_event/invites_page.h"
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/event_chat_page.h"
 #include "pages/login/login_page.h"
@@ -25,12 +27,6 @@ template <typename Args> QString routeArg(const Route &route, std::optional<QStr
     if (const auto *args = std::get_if<Args>(&route.args))
         return (args->*field).value_or(QString());
     return {};
-}
-
-// A screen the client does not have yet: its framed page with the title and a way back.
-AppPages::PageBuilder notBuilt(const QString &title)
-{
-    return [title](const Route &) -> QWidget * { return new NotBuiltPage(title); };
 }
 
 } // namespace
@@ -82,8 +78,10 @@ QHash<QString, AppPages::PageBuilder> AppPages::pageMap()
         {QStringLiteral("Reports"), appPage<ReportsPage>()},
         {QStringLiteral("Wikis"), appPage<WikiPage>()},
         {QStringLiteral("Forms"), appPage<FormsPage>()},
-        // Screens still to come; each shows its title and leads back.
-        {QStringLiteral("EventPage"), notBuilt(QStringLiteral("Event"))},
-        {QStringLiteral("InvitesPages"), notBuilt(QStringLiteral("Invites"))},
+        {QStringLiteral("EventPage"),
+         [](const Route &route) -> QWidget * {
+             return new CalendarEventPage(route.params.value(QStringLiteral("id")));
+         }},
+        {QStringLiteral("InvitesPages"), appPage<InvitesPage>()},
     };
 }

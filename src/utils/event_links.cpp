@@ -29,4 +29,14 @@ QString mobile(const QString &eventId)
     return eventLinksBase() + QStringLiteral("/m/planner_entry.cgi?plannerid=") + eventId;
 }
 
+QString discussionWeb(const QString &eventId)
+{
+    return eventLinksBase() + QStringLiteral("/vaxel.fcgi#chat-thread?linktype=9&tid=") + eventId;
+}
+
+QString discussionMobile(const QString &eventId)
+{
+    return eventLinksBase() + QStringLiteral("/m/chat.cgi?linktype=9&pid=") + eventId;
+}
+
 } // namespace EventLinks

@@ -13,4 +13,9 @@ QString web(const QString &eventId, qint64 nowMs);
 // The text-only page of the event, "<web host>/m/planner_entry.cgi?plannerid=<id>".
 QString mobile(const QString &eventId);
 
+// The meeting's discussion on the web application, "<web host>/vaxel.fcgi#chat-thread?linktype=9&
+// tid=<id>", and its text-only page, "<web host>/m/chat.cgi?linktype=9&pid=<id>".
+QString discussionWeb(const QString &eventId);
+QString discussionMobile(const QString &eventId);
+
 } // namespace EventLinks

@@ -196,6 +196,8 @@ enum class ColorRole : int {
     personaSelected,
     attendeeRemove,
     attendeeRemoveCross,
+    memoDoneArcOuter,
+    memoDoneArcInner,
     memoAppBar,
     memoPanel,
     memoBase,

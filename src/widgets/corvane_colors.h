@@ -312,6 +312,9 @@ inline constexpr Row table[] = {
     // The round red button that removes an attendee, and its white cross.
     both(ColorRole::attendeeRemove, "attendeeRemove", 0xFFF44336),
     both(ColorRole::attendeeRemoveCross, "attendeeRemoveCross", 0xFFFFFFFF),
+    // The mark of a done memo: three open arcs, the outer one greyer than the two inside it.
+    both(ColorRole::memoDoneArcOuter, "memoDoneArcOuter", 0xFFA6A6B8),
+    both(ColorRole::memoDoneArcInner, "memoDoneArcInner", 0xFFA6A688),
     // Each kind of event: the top bar and the panels of its full page, its ground, and the
     // ground of its chat page (its ground in light mode, black in dark mode).
     both(ColorRole::memoAppBar, "memoAppBar", 0xFFE6E6B8),

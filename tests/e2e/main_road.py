@@ -21,12 +21,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ui  # noqa: E402  (found through the path above)
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-road = Road("main road", budget=115)
+road = Road("main road", budget=150)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
 POST_FIRST = "<b>not bold</b> & co"
 POST_SECOND = "on a second line"
 UPLOAD_NAME = "road-notes.txt"
+# The new summary the road gives a meeting.
+MEETING_SUMMARY = "Design review, moved to the harbour office"
 
 
 def expect(condition, message):
@@ -294,7 +296,7 @@ def channel_back(r):
     app.wait_gone("Message", "text")
 
 
-@road.step("an event channel's title opens a page with a way back")
+@road.step("an event channel's title opens the meeting's page")
 def event_title(r):
     app = r.app
     bar = app.find("Chat mode:", "push button", contains=True)
@@ -303,7 +305,52 @@ def event_title(r):
     title = app.scroll_to("Design review", "push button", (wx + ww // 2, bar_top + bar_height + 200))
     ui.do(title)
     app.find("Back", "push button")
-    r.shot("13a_event_page")
+    for section in ("Project", "Summary", "Date & time"):
+        app.find(section, "push button")
+    app.find("Show Settings menu", "push button")
+    r.shot("13a_meeting_page")
+
+
+@road.step("the meeting's summary is edited in place and shown at once")
+def meeting_summary(r):
+    app = r.app
+    app.press("Summary")
+    field = app.find("Meeting summary", "text")
+    app.set_text(field, MEETING_SUMMARY)
+    app.focus(field)
+    ui.key("Return")
+    app.wait_gone("Meeting summary", "text")
+    # The header and the closed section show the saved summary.
+    app.find(MEETING_SUMMARY, "label")
+    r.shot("13b_meeting_summary_saved")
+
+
+@road.step("Date & time opens the duration dialog, and Cancel leaves the meeting as it was")
+def meeting_duration(r):
+    app = r.app
+    app.press("Date & time")
+    app.find("All day", contains=True)
+    r.shot("13c_duration_dialog")
+    app.press("Cancel")
+    app.wait_gone("Cancel", "push button")
+
+
+@road.step("the meeting's drawer shows its permalinks, and the page leads back to the chat")
+def meeting_drawer(r):
+    app = r.app
+    app.press("Show Settings menu")
+    app.find("Delete", contains=True)
+    permalink = app.find("Permalink", contains=True)
+    r.shot("13d_meeting_drawer")
+    ui.do(permalink)
+    words = app.find("Use one of the links below to access this event", "label")
+    r.shot("13e_permalink_dialog")
+    # The dialog's own "Close", below its words (the window's is in the title bar).
+    below = [node for node in app.matches("Close", "push button")
+             if ui.extents(node)[1] > ui.extents(words)[1]]
+    expect(below, "the permalink dialog has no Close button")
+    ui.do(below[0])
+    app.wait_gone("Use one of the links below to access this event", "label")
     ui.key("Escape")
     app.find("Chat mode:", "push button", contains=True)
 

@@ -257,8 +257,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("unmapped");
         QTest::addColumn<QString>("title");
-        QTest::newRow("event") << "/event/12" << QString() << "Event";
-        QTest::newRow("invites") << "/invites" << QString() << "Invites";
         QTest::newRow("no page in the map") << "/settings"
                                             << "SettingsRoute"
                                             << "SettingsRoute";
@@ -294,6 +292,36 @@ private Q_SLOTS:
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_COMPARE(router->stack().size(), 1);
         QCOMPARE(router->currentPath(), QString("/calendar"));
+    }
+
+    // The event and invitation routes show their own screens.
+    void eventRoutesShowTheirPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pageClass");
+        QTest::newRow("event") << "/event/12"
+                               << "CalendarEventPage";
+        QTest::newRow("invites") << "/invites"
+                                 << "InvitesPage";
+    }
+    void eventRoutesShowTheirPages()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, pageClass);
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        std::shared_ptr<AppRouter> router = makeAppRouter();
+        Navigator::setInstance(router);
+        router->setPage(QStringLiteral("ServicesRoute"), [](const Route &) { return new QWidget; });
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router->view());
+        router->replacePath(QStringLiteral("/"));
+        router->pushPath(path);
+        QVERIFY(router->currentPage());
+        QCOMPARE(QString::fromLatin1(router->currentPage()->metaObject()->className()), pageClass);
     }
 
     // Esc, Alt+Left, the Back key and the mouse's back button pop a page that lies over

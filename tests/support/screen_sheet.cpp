@@ -5,6 +5,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -35,7 +36,31 @@ void ScreenSheet::addRow(const QString &caption, const QList<QWidget *> &views)
 void ScreenSheet::addBlock(const QString &caption, QWidget *view)
 {
     addCaption(caption);
-    m_column->addWidget(view);
+    // Through a row, so that a view kept narrower than the sheet is measured at its own width.
+    // The column would add up the heights of its views at its full width but lay each out at
+    // its maximum width: the text of a narrow view wraps onto more lines than it was given room
+    // for, and the views are squeezed.
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(view);
+    // A narrow view stays at the left instead of being centred in the spare width.
+    if (view->maximumWidth() < QWIDGETSIZE_MAX)
+        row->addStretch(1);
+    m_column->addLayout(row);
+}
+
+void ScreenSheet::fitToWidth(int width)
+{
+    // Refreshes that are due first: they make the views' parts.
+    QCoreApplication::sendPostedEvents();
+    // Each view's remembered sizes and each layout's sums are dropped.
+    for (QWidget *view : findChildren<QWidget *>())
+        view->updateGeometry();
+    for (QLayout *layout : findChildren<QLayout *>())
+        layout->invalidate();
+    const int sheetWidth = std::max(width, m_column->totalSizeHint().width());
+    resize(sheetWidth, m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(sheetWidth)
+                                                     : m_column->totalSizeHint().height());
 }
 
 void ScreenSheet::addCaption(const QString &caption)

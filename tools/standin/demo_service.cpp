@@ -266,6 +266,24 @@ void DemoService::scriptCalendar()
         GatewayAnswer::error(QStringLiteral("Unknown-command"), Json{{"command", "unknown.get"}}));
 }
 
+qint64 DemoService::plannerChange()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (m_startSecs == 0)
+        m_startSecs = now;
+    const qint64 tick = 1 + (now - m_startSecs) / plannerTickSeconds;
+    if (tick != m_plannerTick && m_calendar && m_calendar->contains(m_team.othersMemoId)) {
+        m_plannerTick = tick;
+        Json memo = m_calendar->event(m_team.othersMemoId);
+        const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+        memo["description"] = toStd(QStringLiteral("Checked at ") + time +
+                                    QStringLiteral(": ties, boards, guard rails"));
+        memo["lastmodified"] = QDateTime::currentMSecsSinceEpoch();
+        m_calendar->add(memo);
+    }
+    return m_plannerTick;
+}
+
 void DemoService::scriptUploads()
 {
     // Uploads are taken and answered with a new stored file; nothing is kept.
@@ -311,8 +329,9 @@ void DemoService::scriptCounts()
     // value with it); the calendar's and the counts' values stay.
     m_service.answerPathPrefix(QStringLiteral("/changes/"), [this](const HttpRequest &) {
         const qint64 chat = m_chat ? m_chat->changeValue() : 1;
-        return FakeReply::json(Json{{"changeid", chat},
-                                    {"plannerchangeid", 1},
+        const qint64 planner = plannerChange();
+        return FakeReply::json(Json{{"changeid", chat + planner},
+                                    {"plannerchangeid", planner},
                                     {"chatchangeid", chat},
                                     {"changecount", 0}});
     });

@@ -48,4 +48,10 @@ private:
     std::unique_ptr<FakeCalendar> m_calendar;
     std::unique_ptr<DemoChat> m_chat;
     qint64 m_nextFileViewId = 7000;
+    // The calendar's change value: it moves every `plannerTickSeconds`, each time with a new
+    // text of the other member's memo.
+    static constexpr qint64 plannerTickSeconds = 30;
+    qint64 plannerChange();
+    qint64 m_startSecs = 0;
+    qint64 m_plannerTick = 1;
 };

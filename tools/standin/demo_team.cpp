@@ -182,6 +182,8 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         {at(3, 11), 60, "Supplier tender review", {23, 17}, "meeting", 25, 75, 1},
         {at(3, 15), 15, "Budget figures due", {17}, "memo"},
         {at(5, 10), 90, "Harbour walk with the council", {17, 21}},
+        // Another member's memo, which the stand-in rewrites now and then.
+        {at(1, 8), 15, "Scaffolding checklist", {23}, "memo"},
     };
     qint64 id = 5001;
     for (const DemoEvent &entry : week) {
@@ -195,6 +197,8 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
                 actor["involvement"] = 100;
             }
         }
+        if (QLatin1String(entry.type) == QLatin1String("memo") && !entry.people.contains(17))
+            team.othersMemoId = id;
         Json event{{"id", "p-" + std::to_string(id++)},
                    {"type", entry.type},
                    {"starttime", entry.start.toMSecsSinceEpoch()},

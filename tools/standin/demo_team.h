@@ -35,6 +35,9 @@ struct DemoTeam
     // "starttime"/"endtime" in ms, "summary", "meid", "actors" with "actorid", "state",
     // "involvement").
     QList<Json> events;
+    // A memo of another member of the team (the user reads it), which the stand-in rewrites now
+    // and then so that an open page of it is seen to follow.
+    qint64 othersMemoId = 0;
     // Chat channels as "chat.getChannel" describes them ("channelType" the link type,
     // "linkId", "personaId" for direct channels, "uid", "projectId", "channelName") with their
     // "messages" oldest first ("msgId", "poster", "uid", "postDate" in ms, "text", "read",

@@ -1,7 +1,6 @@
 #include "pages/chat/chat_scaffold.h"
 
 #include "framework/detached.h"
-#include "pages/chat/chat_drawer_host.h"
 #include "pages/chat/chat_menus.h"
 #include "pages/chat/chat_message_list.h"
 #include "pages/chat/chat_options_menu.h"
@@ -14,6 +13,7 @@
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/menu/chat_drawer_host.h"
 
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/file_picker.h"

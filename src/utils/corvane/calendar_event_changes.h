@@ -2,6 +2,8 @@
 
 #include "utils/corvane/actor.h"
 
+class Project;
+
 #include <QDateTime>
 #include <QList>
 #include <QSharedPointer>
@@ -25,6 +27,10 @@ struct CalendarEventChanges
     std::optional<QString> eventType;
     std::optional<bool> isPublic;
     std::optional<QString> location;
+    // The project is changed only with `setProject`: to `project`, or, when that is null, to
+    // none (sent as project 0 without a name). A project without `setProject` is ignored.
+    QSharedPointer<Project> project;
+    bool setProject = false;
     std::optional<QDateTime> startTime;
     // Meetings only: a memo's title is the first line of its description.
     std::optional<QString> summary;

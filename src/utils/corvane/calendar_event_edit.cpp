@@ -12,6 +12,7 @@
 #include "utils/corvane/day.h"
 #include "utils/corvane/notifications.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/project.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/date_time_ex.h"
 
@@ -157,6 +158,24 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     if (changes.location && *changes.location != location()) {
         m_data["location"] = toStd(*changes.location);
         change["location"] = toStd(*changes.location);
+    }
+    if (changes.setProject && changes.project != project()) {
+        if (!changes.project) {
+            m_data.erase("projectid");
+            m_data.erase("projectname");
+            change["projectid"] = 0;
+            change["projectname"] = nullptr;
+        } else {
+            bool numeric = false;
+            const qint64 number = changes.project->id().toLongLong(&numeric);
+            const Json id = numeric ? Json(number) : Json(toStd(changes.project->id()));
+            const Json name = toStd(changes.project->name().value_or(QStringLiteral("unknown")));
+            // The event's data holds identifiers as normalised text.
+            m_data["projectid"] = toStd(changes.project->id());
+            m_data["projectname"] = name;
+            change["projectid"] = id;
+            change["projectname"] = name;
+        }
     }
     if (changes.actorList && !sameActorSet(*changes.actorList, m_actorList))
         change["actors"] = setActorList(*changes.actorList);

@@ -4,6 +4,7 @@
 #include "support/screen_capture.h"
 #include "support/screen_sheet.h"
 #include "support/session_fixture.h"
+#include "support/squeezed_views.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
@@ -19,6 +20,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/styles/event_styles.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
@@ -53,18 +55,10 @@ Json screenMeeting(qint64 id, const QString &summary, int myState, int hour,
     return event;
 }
 
-// A column of a fixed width whose height is that of its content at that width, whatever width
-// the sheet around it offers.
-class CardColumn : public QWidget
-{
-public:
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int) const override { return layout()->totalHeightForWidth(minimumWidth()); }
-};
-
+// A column of cards as wide as the day view's.
 QWidget *cardColumn(const QList<QWidget *> &cards)
 {
-    auto *column = new CardColumn;
+    auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -205,34 +199,38 @@ private Q_SLOTS:
             new CalendarEventChatLine(CalendarEvent::fromSite(screenMeeting(
                                           705, "Site walk with the harbour office", 100, 10)),
                                       &controller);
-        line->setFixedSize(600, line->sizeHint().height());
+        line->setFixedWidth(600);
         Json allDayLine = allDay;
         allDayLine["id"] = "p-706";
         auto *allDayChat =
             new CalendarEventChatLine(CalendarEvent::fromSite(allDayLine), &controller);
-        allDayChat->setFixedSize(600, allDayChat->sizeHint().height());
+        allDayChat->setFixedWidth(600);
         menus.addRow(QStringLiteral("Event chat line: timed"), {line});
         menus.addRow(QStringLiteral("Event chat line: all day"), {allDayChat});
 
-        // The cards grow and shrink with the filter: each sheet takes the height of its width
-        // as it is shown.
-        const auto fit = [](ScreenSheet &view) {
-            view.resize(view.sizeHint().expandedTo(QSize(1000, 400)));
-            QCoreApplication::sendPostedEvents();
-            QTest::qWait(50);
-            view.resize(view.width(), view.layout()->totalHeightForWidth(view.width()));
+        // The cards grow and shrink with the filter and the text scale: each sheet takes the
+        // height of its width as it is shown.
+        const auto picture = [](ScreenSheet &view, const QString &screen, bool dark) {
+            view.fitToWidth(1000);
+            QVERIFY(!ScreenCapture::save(view, screen, dark).isEmpty());
+            const QStringList squeezed = SqueezedViews::find(view);
+            QVERIFY2(squeezed.isEmpty(), qPrintable(screen + QStringLiteral(": ") +
+                                                    squeezed.join(QStringLiteral("; "))));
         };
         for (const bool dark : {false, true}) {
             themes.setDark(dark);
-            // The cards under the filter all, the menus showing the next-meeting filter.
+            // The cards under the filter all, also at a larger text scale; the menus showing
+            // the next-meeting filter.
             settings.setCalendarFilterType(CalendarFilterType::all);
             QTest::qWait(300); // pictures settle
-            fit(sheet);
-            QVERIFY(!ScreenCapture::save(sheet, QStringLiteral("calendar_cards"), dark).isEmpty());
+            picture(sheet, QStringLiteral("calendar_cards"), dark);
+            MediaQuery::root().setTextScaleFactor(1.5);
+            QTest::qWait(100);
+            picture(sheet, QStringLiteral("calendar_cards_text150"), dark);
+            MediaQuery::root().setTextScaleFactor(1);
             settings.setCalendarFilterType(CalendarFilterType::next);
             QTest::qWait(100);
-            fit(menus);
-            QVERIFY(!ScreenCapture::save(menus, QStringLiteral("calendar_menus"), dark).isEmpty());
+            picture(menus, QStringLiteral("calendar_menus"), dark);
         }
     }
 };

@@ -2,6 +2,7 @@
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
+#include "support/squeezed_views.h"
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
 #include "utils/corvane/calendar_event.h"
@@ -15,10 +16,12 @@
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/people/avatar_with_name.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -86,6 +89,40 @@ DayEventCard::Options cardOptions(int show)
     if (show & withStart)
         options.onStart = [] {};
     return options;
+}
+
+// Where a shown part of the card reaches past the card or past the part it sits in, is squeezed,
+// or where two rows of the content overlap: empty when the card shows every part whole.
+QStringList misplacedParts(const DayEventCard &card)
+{
+    QStringList faults;
+    const QRect cardRect = card.rect();
+    for (const QWidget *part : card.findChildren<QWidget *>()) {
+        if (!part->isVisibleTo(&card) || part->size().isEmpty())
+            continue;
+        const QString name = QString::fromLatin1(part->metaObject()->className()) +
+                             QLatin1Char(' ') + part->objectName();
+        const QRect inCard(part->mapTo(&card, QPoint()), part->size());
+        if (!cardRect.contains(inCard))
+            faults.append(name + QStringLiteral(" outside the card"));
+        else if (!part->parentWidget()->rect().contains(part->geometry()))
+            faults.append(name + QStringLiteral(" outside ") +
+                          QString::fromLatin1(part->parentWidget()->metaObject()->className()));
+    }
+    faults += SqueezedViews::find(card);
+    // The content is the slip's first part, under its corner and done strip.
+    const QLayout *column =
+        card.body()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)->layout();
+    int rowsEnd = column->contentsRect().top();
+    for (int i = 0; i < column->count(); ++i) {
+        const QWidget *row = column->itemAt(i)->widget();
+        if (!row || row->isHidden())
+            continue;
+        if (row->y() < rowsEnd)
+            faults.append(QStringLiteral("row %1 overlaps the row above").arg(i));
+        rowsEnd = row->geometry().bottom() + 1;
+    }
+    return faults;
 }
 
 } // namespace
@@ -176,6 +213,71 @@ private Q_SLOTS:
             QVERIFY2(parts.contains(part), qPrintable(part + " missing"));
         for (const QString &part : absent)
             QVERIFY2(!parts.contains(part), qPrintable(part + " shown"));
+    }
+
+    // A card as high as its width asks shows every part whole, also where a narrow day view or
+    // a larger text scale wraps its agenda and its inviter line.
+    void showsEveryPartWhole_data()
+    {
+        QTest::addColumn<Json>("event");
+        QTest::addColumn<int>("show");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("textScale");
+        Json meeting = cardMeeting(600, 100, "p-19");
+        meeting["description"] = "Walk through the drawings, then agree the schedule for the "
+                                 "second phase with the office.";
+        Json invitation = cardMeeting(601, 25, "p-19");
+        invitation["description"] = meeting["description"];
+        const Json memo = FakeCalendar::memo(602, cardAt(8), "Call",
+                                             "Call the harbour office\nabout the second crane");
+        const struct
+        {
+            const char *kind;
+            Json event;
+            int show;
+            QDateTime now;
+        } kinds[] = {
+            {"running meeting with tab", meeting, withNow | withTime, cardAt(10, 20)},
+            {"next meeting with countdown and inviter", meeting, withStart | withInviter | withTime,
+             cardAt(9)},
+            {"invitation", invitation, withInviter | withAccept, cardAt(9)},
+            {"memo", memo, withTime, cardAt(9)},
+        };
+        for (const auto &kind : kinds) {
+            for (const int width : {300, 460}) {
+                for (const double scale : {1.0, 1.5}) {
+                    QTest::addRow("%s, %d wide, text x%.1f", kind.kind, width, scale)
+                        << kind.event << kind.show << kind.now << width << scale;
+                }
+            }
+        }
+    }
+    void showsEveryPartWhole()
+    {
+        QFETCH(Json, event);
+        QFETCH(int, show);
+        QFETCH(QDateTime, now);
+        QFETCH(int, width);
+        QFETCH(double, textScale);
+        MediaQuery::root().setTextScaleFactor(textScale);
+        ViewClock::Override clock(now);
+        const auto loaded = CalendarEvent::fromSite(event);
+        DayEventCard::Options options = cardOptions(show);
+        options.padding = QMargins(12, 0, 12, 0);
+        QWidget view;
+        auto *column = new QVBoxLayout(&view);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *card = new DayEventCard(loaded->firstDay(), options);
+        column->addWidget(card);
+        column->addStretch(1);
+        view.resize(width, 1000);
+        view.show();
+        QTRY_VERIFY(card->findChild<QWidget *>(QStringLiteral("title")));
+        QTRY_COMPARE(card->height(), card->heightForWidth(width));
+        QCOMPARE(card->width(), width);
+        const QStringList misplaced = misplacedParts(*card);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QStringLiteral("; "))));
     }
 
     // Who invited the user: the mover and the verb, the head's name when it is someone else;

@@ -351,7 +351,9 @@ QWidget *DayEventCard::timeBandRow(bool nowTab)
 {
     auto *band = new QWidget;
     band->setObjectName(QStringLiteral("timeBand"));
-    band->setFixedHeight(nowTab ? nowBand : timeBand);
+    // At least the band's height: under a larger text scale the time tab is taller than the
+    // band and moves the card further down instead of being cut.
+    band->setMinimumHeight(nowTab ? nowBand : timeBand);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(contentPadding, 0, contentPadding, 0);
     row->setSpacing(0);

@@ -1,4 +1,4 @@
-#include "pages/chat/chat_drawer_host.h"
+#include "widgets/general/menu/chat_drawer_host.h"
 
 #include "widgets/corvane_theme.h"
 

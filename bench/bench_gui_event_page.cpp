@@ -1,0 +1,92 @@
+// Opening an event's page from a warm model: the event loaded and the themes built, the screen
+// made, laid out and its first frame painted, for a meeting and a memo beside the framed
+// loading page (the least a page of the frame costs) in the same run. Opening should stay
+// under 100 ms.
+//
+//   build-release/bench/bench_gui_event_page --benchmark_repetitions=5
+
+#include "pages/calendar_event/calendar_event_screen.h"
+#include "pages/calendar_event/event_loading_page.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/service_config.h"
+#include "widgets/view/watching_widget.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QPixmap>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QSharedPointer<CalendarEvent> benchEvent(bool memo)
+{
+    static bool once = false;
+    if (!once) {
+        once = true;
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        // Pictures and commands go to a closed local port: they fail at once.
+        ServiceConfig::setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9")));
+    }
+    const QDateTime start = QDateTime::currentDateTime().addDays(2);
+    Json actors = Json::array();
+    for (int i = 0; i < 6; ++i)
+        actors.push_back(Json{{"actorid", "p-" + std::to_string(17 + i)},
+                              {"state", 100},
+                              {"involvement", i == 0 ? 100 : 50}});
+    Json event{{"id", memo ? "p-7002" : "p-7001"},
+               {"type", memo ? "memo" : "meeting"},
+               {"starttime", start.toMSecsSinceEpoch()},
+               {"endtime", start.addSecs(3600).toMSecsSinceEpoch()},
+               {"summary", "Site walk with the council"},
+               {"description", "Bring the permits.\nCheck the north gate."},
+               {"location", "Harbour office, room 4"},
+               {"meid", "p-17"},
+               {"actors", actors}};
+    return CalendarEvent::fromSite(event);
+}
+
+// Makes the page, lets every view build and paints its first frame.
+void openOnce(QWidget *page)
+{
+    page->resize(640, 820);
+    page->show();
+    for (int i = 0; i < 2; ++i) {
+        QList<QPointer<WatchingWidget>> views;
+        for (WatchingWidget *view : page->findChildren<WatchingWidget *>())
+            views << view;
+        for (const QPointer<WatchingWidget> &view : views) {
+            if (view)
+                view->watcher().flush();
+        }
+    }
+    const QPixmap frame = page->grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+}
+
+void BM_OpenEventPage(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const QSharedPointer<CalendarEvent> event = kind > 0 ? benchEvent(kind == 2) : nullptr;
+    // Warm: the themes and pictures of one opening are built before the measured ones.
+    openOnce(kind > 0 ? static_cast<QWidget *>(new CalendarEventScreen(event))
+                      : new EventLoadingPage);
+    for (auto _ : state) {
+        QWidget *page = kind > 0 ? static_cast<QWidget *>(new CalendarEventScreen(event))
+                                 : new EventLoadingPage;
+        openOnce(page);
+        state.PauseTiming();
+        delete page;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(kind == 0 ? "loading page" : kind == 1 ? "meeting" : "memo");
+}
+BENCHMARK(BM_OpenEventPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "pages/calendar_event/event_page_bar.h"
+
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/svg/icons_small.h"
+#include "widgets/svg/svg_picture_view.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+EventPageBar::EventPageBar(std::function<void()> onBack, QWidget *parent)
+    : WatchingWidget(parent), m_column(new QVBoxLayout(this)), m_row(new QHBoxLayout),
+      m_actionsRow(new QHBoxLayout)
+{
+    setObjectName(QStringLiteral("eventPageBar"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    auto *top = new QWidget;
+    top->setFixedHeight(barHeight);
+    top->setLayout(m_row);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_back = PillBox::icon(new SvgPictureView(IconsSmall::back().svg()), backSize, std::nullopt,
+                           std::move(onBack));
+    m_back->setObjectName(QStringLiteral("back"));
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    auto *leading = new QWidget;
+    leading->setFixedWidth(leadingWidth);
+    auto *box = new QHBoxLayout(leading);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_back, 0, Qt::AlignCenter);
+    m_row->addWidget(leading);
+    m_row->addStretch(1);
+    m_actionsRow->setContentsMargins(0, 0, 4, 0);
+    m_actionsRow->setSpacing(0);
+    m_row->addLayout(m_actionsRow);
+    m_column->addWidget(top);
+}
+
+void EventPageBar::setTitle(QWidget *title)
+{
+    if (title == m_title)
+        return;
+    delete m_title.data();
+    m_title = title;
+    // After the leading area, taking the width the actions leave.
+    m_row->insertWidget(1, title, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    if (auto *stretch = m_row->itemAt(2); stretch && stretch->spacerItem())
+        m_row->removeItem(stretch), delete stretch;
+    title->show();
+}
+
+void EventPageBar::setActions(const QList<QWidget *> &actions)
+{
+    for (const QPointer<QWidget> &action : std::as_const(m_actions))
+        delete action.data();
+    m_actions.clear();
+    for (QWidget *action : actions) {
+        m_actionsRow->addWidget(action, 0, Qt::AlignVCenter);
+        m_actions << action;
+    }
+}
+
+void EventPageBar::setBottom(QWidget *bottom)
+{
+    if (bottom == m_bottom)
+        return;
+    delete m_bottom.data();
+    m_bottom = bottom;
+    if (bottom)
+        m_column->addWidget(bottom);
+}
+
+void EventPageBar::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void EventPageBar::setForeground(const QColor &color)
+{
+    m_foreground = color;
+    if (auto *arrow = m_back->findChild<SvgPictureView *>())
+        arrow->setPicture(IconsSmall::back().svg().withFilter(
+            std::make_shared<const SvgColorFilter>(SvgColorFilter::sourceIn(color))));
+}
+
+void EventPageBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_color);
+}

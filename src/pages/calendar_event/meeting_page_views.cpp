@@ -1,0 +1,532 @@
+// The views of the meeting page, made anew at each build from the meeting as it stands: the
+// title bar's title and actions, the header, the discussion row and the sections.
+
+#include "pages/calendar_event/meeting_page.h"
+
+#include "framework/detached.h"
+#include "pages/calendar_event/event_page_bar.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/chat/tracked_chat_links.h"
+#include "utils/corvane/project.h"
+#include "utils/event_links.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/duration_ex.h"
+#include "utils/settings/settings.h"
+#include "widgets/calendar/cards/accept_line.h"
+#include "widgets/calendar/cards/event_icon_bar.h"
+#include "widgets/calendar_theme.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/dialogs/duration_dialog.h"
+#include "widgets/dialogs/project_info.h"
+#include "widgets/event_theme.h"
+#include "widgets/events/edit_attendees.h"
+#include "widgets/events/event_text_field.h"
+#include "widgets/events/meeting_attendees.h"
+#include "widgets/events/select_section.h"
+#include "widgets/general/chooser/custom_calendar_date_icon.h"
+#include "widgets/general/controls/button_box.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/links/corvane_url.h"
+#include "widgets/general/links/string_rich_text.h"
+#include "widgets/general/people/attendees_avatars.h"
+#include "widgets/general/projects/project_box.h"
+#include "widgets/general/projects/project_icon.h"
+#include "widgets/general/text/overflow_text.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/general/text/unread_text_link.h"
+#include "widgets/general/time/countdown_timer.h"
+#include "widgets/svg/icons_small.h"
+#include "widgets/svg/icons_widgets.h"
+#include "widgets/svg/svg_data.h"
+#include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+std::chrono::microseconds lengthOf(const CalendarEvent &event)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(event.duration());
+}
+
+// "Mon 10 Mar 9:00" style rows of the Date & time section.
+QString timeRowText(const QDateTime &time, bool allDay, const QDateTime &now)
+{
+    return DateTimeEx::agendaDay(time, now) + QLatin1Char(' ') +
+           (allDay ? QStringLiteral("All day") : DateTimeEx::shortTime(time));
+}
+
+QWidget *row(const QList<QWidget *> &views, int spacing = 8)
+{
+    auto *box = new QWidget;
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    for (QWidget *view : views)
+        line->addWidget(view, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+void MeetingPage::buildBar()
+{
+    const bool mayEdit = m_event->canEdit();
+    const QColor titleColor = CorvaneTheme::of(this).color(ColorRole::appBarText);
+    ProjectBox::Options title;
+    title.style = TextStyle{}.withColor(titleColor).withSize(summarySize);
+    title.height = 40;
+    title.fontSize = summarySize;
+    title.color = Qt::transparent;
+    title.minWidth = 0;
+    title.emptyText = QStringLiteral("No Project");
+    title.unnamedText = QStringLiteral("unknown");
+    auto *box = new ProjectBox(m_event->project(), title);
+    box->setObjectName(QStringLiteral("meetingProject"));
+    QPointer<MeetingPage> self(this);
+    box->setOnTap([self, mayEdit] {
+        if (!self)
+            return;
+        self->scrollTo(QStringLiteral("Project"));
+        if (mayEdit)
+            detached(self->chooseProject(), QStringLiteral("Choosing a meeting's project"));
+        else
+            detached(showProjectInfo(self, self->m_event->project()),
+                     QStringLiteral("Showing a project"));
+    });
+    m_bar->setTitle(box);
+    m_bar->setForeground(titleColor);
+
+    QList<QWidget *> actions;
+    if (m_event->me()) {
+        auto *done = TextButton::text(QStringLiteral("Done"), [self] {
+            if (self)
+                self->done();
+        });
+        done->setObjectName(QStringLiteral("done"));
+        done->setAccessibleName(QStringLiteral("Done"));
+        actions << done;
+    }
+    auto *dots = new SvgPictureView(IconsWidgets::moreVertical().svg().withFilter(
+        std::make_shared<const SvgColorFilter>(SvgColorFilter::sourceIn(titleColor))));
+    dots->setFixedSize(24, 24);
+    auto *menu = PillBox::icon(dots, 40, std::nullopt, [self] {
+        if (self)
+            self->openDrawer();
+    });
+    menu->setObjectName(QStringLiteral("settingsMenu"));
+    menu->setAccessibleName(QStringLiteral("Show Settings menu"));
+    menu->setToolTip(QStringLiteral("Show Settings menu"));
+    actions << menu;
+    m_bar->setActions(actions);
+}
+
+void MeetingPage::buildHeader()
+{
+    delete m_header->layout();
+    qDeleteAll(m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    auto *line = new QHBoxLayout(m_header);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    const QDateTime now = ViewClock::now();
+    line->addWidget(new CustomCalendarDateIcon(40, 40, m_event->startTime()), 0, Qt::AlignVCenter);
+
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    auto *middle = new QWidget;
+    auto *column = new QVBoxLayout(middle);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *summary =
+        new OverflowText(m_event->summary(), theme.summaryStyle().withSize(summarySize));
+    summary->setObjectName(QStringLiteral("headerSummary"));
+    summary->setSoftWrap(false);
+    summary->setOverflow(TextOverflow::fade);
+    column->addWidget(summary);
+
+    const TextStyle lineStyle = theme.summaryStyle().withSize(lineSize);
+    const QString length = DurationEx::shortText(lengthOf(*m_event));
+    const bool involved = m_event->isInvolved();
+    QPointer<MeetingPage> self(this);
+    auto countdown = [&](const QDateTime &target, bool secondsAlways) {
+        CountdownTimer::Options options;
+        options.onDone = [self] {
+            if (self)
+                self->watcher().markDirty();
+        };
+        options.icon = [] {
+            auto *clock = new SvgPictureView(IconsSmall::clockTimeOutline().svg().withFilter(
+                std::make_shared<const SvgColorFilter>(
+                    SvgColorFilter::sourceIn(CorvaneColors::fixed(ColorRole::schemeOnPrimary)))));
+            return clock;
+        };
+        if (!secondsAlways)
+            options.showSecondsWithin = secondsWithin;
+        auto *timer = new CountdownTimer(target, options);
+        timer->setObjectName(QStringLiteral("countdown"));
+        auto *after = new StyledText(length, lineStyle);
+        return row({timer, after});
+    };
+    if (involved && m_event->isOngoing(now)) {
+        column->addWidget(countdown(m_event->endTime(), true));
+    } else if (involved && m_event->isLaterToday(now)) {
+        column->addWidget(countdown(m_event->startTime(), false));
+    } else {
+        const QString text = DateTimeEx::shortDate(m_event->startTime(), now) + QLatin1Char(' ') +
+                             (m_event->allDay() ? QStringLiteral("All Day")
+                                                : DateTimeEx::shortTime(m_event->startTime())) +
+                             QLatin1Char(' ') + length;
+        auto *when = new OverflowText(text, lineStyle);
+        when->setObjectName(QStringLiteral("headerTime"));
+        when->setSoftWrap(false);
+        when->setOverflow(TextOverflow::fade);
+        column->addWidget(when);
+    }
+    line->addWidget(middle, 1);
+
+    const QList<Actor> &actors = m_event->priorityActorList();
+    auto *avatars = new AttendeesAvatars(actors, avatarSize, avatarStep, maxAvatars);
+    avatars->setObjectName(QStringLiteral("headerAvatars"));
+    const int shown = std::min<int>(int(actors.size()), maxAvatars);
+    avatars->setFixedSize(avatarSize + std::max(0, shown - 1) * avatarStep, avatarSize);
+    auto *people = new InkWell;
+    people->setObjectName(QStringLiteral("headerAttendees"));
+    people->setAccessibleName(QStringLiteral("Attendees"));
+    auto *peopleRow = new QHBoxLayout(people);
+    peopleRow->setContentsMargins(0, 0, 0, 0);
+    peopleRow->setSpacing(0);
+    peopleRow->addWidget(avatars);
+    m_moreCount = nullptr;
+    if (actors.size() > maxAvatars) {
+        const double scale = MediaQuery::of(this).textScaleFactor();
+        auto *more =
+            new StyledText(QStringLiteral("+") + QString::number(actors.size() - maxAvatars),
+                           theme.summaryStyle().withSize(summarySize));
+        more->setObjectName(QStringLiteral("moreAttendees"));
+        more->setAlignment(Qt::AlignCenter);
+        more->setMinimumWidth(int(countShift * scale));
+        more->setFixedHeight(avatarSize);
+        peopleRow->addWidget(more);
+        m_moreCount = more;
+    }
+    people->setOnTap([self] {
+        if (self)
+            self->openAttendees();
+    });
+    line->addWidget(people, 0, Qt::AlignVCenter);
+}
+
+void MeetingPage::buildDiscussionRow()
+{
+    delete m_discussionRow->layout();
+    qDeleteAll(m_discussionRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    auto *line = new QHBoxLayout(m_discussionRow);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    const std::optional<ChatLinks> &links = m_links->links();
+    const QColor white = CorvaneColors::fixed(ColorRole::schemeOnPrimary);
+    const QColor orange = CorvaneColors::fixed(ColorRole::accent);
+    auto *label = new UnreadTextLink(
+        QStringLiteral("Discussion"), links ? std::optional(links->total) : std::nullopt,
+        links ? std::optional(links->unread) : std::nullopt,
+        TextStyle{}.withColor(white).withSize(lineSize), TextStyle{}.withColor(orange));
+    QPointer<MeetingPage> self(this);
+    auto *discussion = new ButtonBox(
+        label,
+        [self] {
+            if (self)
+                self->openChat();
+        },
+        CorvaneColors::fixed(ColorRole::brandBlue));
+    discussion->setObjectName(QStringLiteral("discussion"));
+    discussion->setAccessibleName(QStringLiteral("Discussion"));
+    // A meeting not yet on the server has no discussion to open.
+    discussion->setEnabled(!m_event->isNew());
+    line->addWidget(discussion, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    auto *icons = new EventIconBar([self] {
+        if (self)
+            self->togglePublic();
+    });
+    icons->setFixedHeight(iconBarSize);
+    line->addWidget(icons, 0, Qt::AlignVCenter);
+}
+
+QWidget *MeetingPage::sectionTitle(const QString &title, QWidget *trailing) const
+{
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    auto *text = new StyledText(title, theme.titleStyle());
+    text->setObjectName(QStringLiteral("sectionTitle"));
+    text->setRole(TextRole::titleMedium);
+    if (!trailing)
+        return text;
+    return row({text, trailing});
+}
+
+SelectSection *MeetingPage::addSection(const QString &title, QWidget *content,
+                                       std::function<void()> onTap, bool selected)
+{
+    auto *padded = new QWidget;
+    auto *inside = new QVBoxLayout(padded);
+    inside->setContentsMargins(sectionPadding);
+    inside->addWidget(content);
+    auto *section = new SelectSection(padded, std::move(onTap), selected);
+    section->setObjectName(title);
+    section->setAccessibleName(title);
+    m_sectionsLayout->insertWidget(m_sectionsLayout->count(), section);
+    m_sections.insert(title, section);
+    return section;
+}
+
+QWidget *MeetingPage::textContent(const QString &text, bool isLocation)
+{
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    auto *view = new StringRichText(text, theme.summaryStyle(), isLocation);
+    view->setObjectName(QStringLiteral("sectionText"));
+    return view;
+}
+
+QWidget *MeetingPage::projectContent()
+{
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    const QSharedPointer<Project> project = m_event->project();
+    QList<QWidget *> views;
+    if (project)
+        views << ProjectIcon::sized(project.data(), 24);
+    auto *name = new OverflowText(project ? project->name().value_or(QStringLiteral("unknown"))
+                                          : QStringLiteral("No project"),
+                                  theme.summaryStyle());
+    name->setObjectName(QStringLiteral("projectName"));
+    name->setSoftWrap(false);
+    name->setOverflow(TextOverflow::ellipsis);
+    views << name;
+    QWidget *line = row(views);
+    if (project && m_event->canEdit()) {
+        const SvgPicture picture = m_dark ? SvgData::clear().svg() : SvgData::clear().darkSvg();
+        auto *clear = new SvgPictureView(picture);
+        clear->setFixedSize(24, 24);
+        QPointer<MeetingPage> self(this);
+        auto *button = PillBox::icon(
+            clear, 24, std::nullopt,
+            [self] {
+                if (self)
+                    self->clearProject();
+            },
+            QMargins());
+        button->setObjectName(QStringLiteral("clearProject"));
+        button->setAccessibleName(QStringLiteral("Remove the project"));
+        static_cast<QHBoxLayout *>(line->layout())->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    return line;
+}
+
+QWidget *MeetingPage::dateTimeContent()
+{
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    const QDateTime now = ViewClock::now();
+    const bool mayEdit = m_event->canEdit();
+    QPointer<MeetingPage> self(this);
+    auto *start = new StyledText(timeRowText(m_event->startTime(), m_event->allDay(), now),
+                                 theme.summaryStyle());
+    start->setObjectName(QStringLiteral("startText"));
+    auto *startNow = TextButton::text(QStringLiteral("now"), [self] {
+        if (self)
+            self->m_event->startNow(ViewClock::now());
+    });
+    startNow->setObjectName(QStringLiteral("startNow"));
+    startNow->setAccessibleName(QStringLiteral("Start now"));
+    startNow->setEnabled(mayEdit);
+    auto *length = new StyledText(DurationEx::longText(lengthOf(*m_event)), theme.summaryStyle());
+    length->setObjectName(QStringLiteral("lengthText"));
+    auto *end = new StyledText(timeRowText(m_event->endTime(), m_event->allDay(), now),
+                               theme.summaryStyle());
+    end->setObjectName(QStringLiteral("endText"));
+    auto *endNow = TextButton::text(QStringLiteral("now"), [self] {
+        if (self)
+            self->m_event->endNow(ViewClock::now());
+    });
+    endNow->setObjectName(QStringLiteral("endNow"));
+    endNow->setAccessibleName(QStringLiteral("End now"));
+    endNow->setEnabled(mayEdit);
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(row({start, startNow, length}));
+    column->addWidget(row({end, endNow}));
+    return box;
+}
+
+QWidget *MeetingPage::chatContent()
+{
+    const std::optional<ChatLinks> &links = m_links->links();
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    const QColor white = CorvaneColors::fixed(ColorRole::schemeOnPrimary);
+    const QColor orange = CorvaneColors::fixed(ColorRole::accent);
+    auto count = [&](qint64 ChatLinks::*field) {
+        return links ? std::optional<qint64>((*links).*field) : std::nullopt;
+    };
+    const bool exists = !m_event->isNew();
+    QPointer<MeetingPage> self(this);
+    auto *discussionLabel = new UnreadTextLink(
+        QStringLiteral("Discussion"), count(&ChatLinks::total), count(&ChatLinks::unread),
+        TextStyle{}.withColor(white).withSize(13.6), TextStyle{}.withColor(orange));
+    auto *discussion = PillBox::tinyTextButton(
+        [self] {
+            if (self)
+                self->openChat();
+        },
+        discussionLabel);
+    discussion->setObjectName(QStringLiteral("chatDiscussion"));
+    discussion->setAccessibleName(QStringLiteral("Open the discussion"));
+    discussion->setEnabled(exists);
+    const TextStyle style = theme.summaryStyle();
+    auto *linksLabel = new UnreadTextLink(
+        QStringLiteral("Links"), links ? std::optional<qint64>(links->links.size()) : std::nullopt,
+        count(&ChatLinks::unreadLinks), style);
+    auto *files = new UnreadTextLink(QStringLiteral("Files"), count(&ChatLinks::totalFiles),
+                                     count(&ChatLinks::unreadFiles), style);
+    auto *contacts =
+        new UnreadTextLink(QStringLiteral("Contacts"), count(&ChatLinks::totalContacts),
+                           count(&ChatLinks::unreadContacts), style);
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *corvane = TextButton::text(QStringLiteral("Corvane"), [self] {
+        if (self)
+            self->openInBrowser();
+    });
+    corvane->setObjectName(QStringLiteral("openOnWeb"));
+    corvane->setAccessibleName(QStringLiteral("Open the discussion on the web"));
+    corvane->setEnabled(exists);
+    column->addWidget(sectionTitle(QStringLiteral("Chat"), corvane));
+    auto *counts = row({discussion, linksLabel, files, contacts}, 12);
+    counts->layout()->setContentsMargins(sectionIndent, 0, 0, 0);
+    column->addWidget(counts);
+    box->setEnabled(true);
+    return box;
+}
+
+void MeetingPage::openInBrowser()
+{
+    if (m_event->isNew())
+        return;
+    CorvaneUrlOptions options;
+    options.mobileUrl = EventLinks::discussionMobile(m_event->id());
+    detached(corvaneUrl(this, EventLinks::discussionWeb(m_event->id()), std::move(options)),
+             QStringLiteral("Opening a discussion on the web"));
+}
+
+void MeetingPage::buildSections()
+{
+    // The open field outlives the build: it keeps its text, caret and focus.
+    const bool editorFocused = m_editor && m_editor->hasFocus();
+    if (m_editor)
+        m_editor->setParent(nullptr);
+    m_sections.clear();
+    auto *outer = static_cast<QVBoxLayout *>(m_column->layout());
+    if (!m_acceptLine) {
+        // Made once: the reply line remembers the unanswered state it first showed.
+        m_acceptLine = new AcceptLine;
+        m_acceptLine->setObjectName(QStringLiteral("acceptLine"));
+        outer->insertWidget(0, m_acceptLine);
+    }
+    delete m_sectionsBox;
+    m_sectionsBox = new QWidget;
+    m_sectionsBox->setObjectName(QStringLiteral("sections"));
+    outer->insertWidget(1, m_sectionsBox);
+    m_sectionsLayout = new QVBoxLayout(m_sectionsBox);
+    m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_sectionsLayout->setSpacing(0);
+
+    const EventTheme &theme =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
+    const bool mayEdit = m_event->canEdit();
+    QPointer<MeetingPage> self(this);
+    auto titled = [&](const QString &title, QWidget *content) {
+        auto *box = new QWidget;
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        column->addWidget(sectionTitle(title));
+        if (content) {
+            auto *indented = new QWidget;
+            auto *inner = new QVBoxLayout(indented);
+            inner->setContentsMargins(sectionIndent, 0, 0, 0);
+            inner->addWidget(content);
+            column->addWidget(indented);
+        }
+        return box;
+    };
+    auto tap = [&](std::function<void()> action) -> std::function<void()> {
+        if (!mayEdit)
+            return {};
+        return [self, action] {
+            if (self)
+                action();
+        };
+    };
+    auto textSection = [&](const QString &title, EventEditing editing, const QString &text,
+                           bool isLocation) {
+        if (m_editing == editing && m_editor) {
+            addSection(title, titled(title, m_editor), {}, true);
+            m_editor->show();
+            if (editorFocused)
+                m_editor->setFocus();
+            return;
+        }
+        QWidget *content = text.isEmpty() && editing != EventEditing::summary
+                               ? nullptr
+                               : textContent(text, isLocation);
+        addSection(title, titled(title, content), tap([this, editing, title] {
+                       if (editing != EventEditing::summary)
+                           scrollTo(title);
+                       open(editing);
+                   }),
+                   false);
+    };
+
+    addSection(
+        QStringLiteral("Project"), titled(QStringLiteral("Project"), projectContent()),
+        tap([this] { detached(chooseProject(), QStringLiteral("Choosing a meeting's project")); }),
+        false);
+    textSection(QStringLiteral("Summary"), EventEditing::summary, m_event->summary(), false);
+    addSection(QStringLiteral("Date & time"),
+               titled(QStringLiteral("Date & time"), dateTimeContent()), tap([this] {
+                   save();
+                   DurationDialog::show(this, m_event, DurationDialog::meetingDurations());
+               }),
+               false);
+    if (m_editing == EventEditing::attendees && m_editedActors) {
+        auto *editor = new EditAttendees(
+            m_editedActors, theme,
+            [self](EditAttendees::ActorList actors) {
+                if (!self)
+                    return;
+                self->m_editedActors = std::move(actors);
+                self->watcher().markDirty();
+            },
+            m_event->meid().value_or(QString()), m_event);
+        addSection(QStringLiteral("Attendees"), editor, {}, true);
+    } else {
+        addSection(QStringLiteral("Attendees"),
+                   new MeetingAttendees(m_event->sortedAttendees(), theme),
+                   tap([this] { openAttendees(); }), false);
+    }
+    textSection(QStringLiteral("Agenda"), EventEditing::agenda, m_event->description(), false);
+    textSection(QStringLiteral("Location"), EventEditing::location, m_event->location(), true);
+    addSection(QStringLiteral("Chat"), chatContent(), {}, false);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "framework/lifeline.h"
+#include "widgets/events/event_text_field.h"
+#include "widgets/view/watching_widget.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QSharedPointer>
+
+#include <memory>
+
+class AppContainer;
+class CalendarEvent;
+class ChatDrawerHost;
+class EventPageBar;
+class MemoDoneMark;
+class MemoOptionsMenu;
+class QScrollArea;
+class StyledText;
+
+// One memo as one free text: its owner edits the text, the project, the date, the public flag
+// and the done mark; anybody else reads it, and it follows the server's changes. The project,
+// date, flag and mark are saved at once; the text when the page is left through its buttons,
+// when the application pauses and when the page closes. A memo made here is created on the
+// server at its first text save, unless its text is blank (it is then dropped); a failed
+// creation keeps it, with a message, and the next save tries again. "Copy forward" in the
+// drawer hands the page a new memo, which it creates and edits from then on.
+//
+// The page provides the memo it edits to the views below it: once it edits a created or copied
+// memo, its colours, mark, flag and drawer follow that one.
+class MemoPage : public WatchingWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int stripHeight = 24;
+    static constexpr int privacySize = 34;
+    static constexpr QMargins textPadding{16, 12, 40, 16};
+
+    explicit MemoPage(QSharedPointer<CalendarEvent> memo, QWidget *parent = nullptr);
+    ~MemoPage() override;
+
+    const QSharedPointer<CalendarEvent> &memo() const { return m_memo; }
+    // The owner's field; null for anybody else.
+    EventTextField *field() const { return m_field; }
+    // The text shown to anybody but the owner.
+    StyledText *readOnlyText() const { return m_readOnly; }
+    MemoDoneMark *doneMark() const { return m_mark; }
+    EventPageBar *bar() const { return m_bar; }
+    ChatDrawerHost *drawerHost() const { return m_drawer; }
+    AppContainer *frame() const { return m_frame; }
+    QWidget *strip() const { return m_strip; }
+
+    // What the controls do.
+    void saveText();
+    void back();
+    void done();
+    void toggleDone();
+    void togglePublic();
+    void moveTo(const QDateTime &start);
+    QCoro::Task<> chooseProject();
+    // The drawer's copy forward: the page goes on with `copy`, created on the server.
+    QCoro::Task<> takeCopy(QSharedPointer<CalendarEvent> copy);
+
+protected:
+    void refresh() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isOwner() const;
+    void buildBar();
+    void buildStrip();
+    void buildBody();
+    void placeMark();
+    // After a creation: the page edits the created memo, and saves the text typed meanwhile.
+    void adopt(QSharedPointer<CalendarEvent> created, const QString &createdText);
+    static QCoro::Task<> saveTextOf(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
+                                    QString text, std::shared_ptr<bool> creating,
+                                    QPointer<QWidget> window);
+    static QCoro::Task<> create(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
+                                std::shared_ptr<bool> creating, QPointer<QWidget> window);
+
+    QSharedPointer<CalendarEvent> m_memo;
+    QString m_text;
+    QString m_lastText;
+    std::shared_ptr<bool> m_creating = std::make_shared<bool>(false);
+    bool m_builtOwner = false;
+    bool m_built = false;
+
+    AppContainer *m_frame;
+    EventPageBar *m_bar;
+    QWidget *m_strip = nullptr;
+    QWidget *m_body;
+    QScrollArea *m_scroll;
+    QPointer<EventTextField> m_field;
+    QPointer<StyledText> m_readOnly;
+    MemoDoneMark *m_mark;
+    MemoOptionsMenu *m_menu;
+    ChatDrawerHost *m_drawer;
+    Lifeline m_lifeline; // last: ends before the other members go
+};

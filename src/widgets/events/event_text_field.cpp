@@ -1,0 +1,109 @@
+#include "widgets/events/event_text_field.h"
+
+#include "widgets/corvane_theme.h"
+#include "widgets/view/media_query.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextDocument>
+
+#include <cmath>
+
+EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle style,
+                               QWidget *parent)
+    : QPlainTextEdit(parent), m_multiLine(multiLine), m_style(std::move(style)),
+      m_watcher(this, [this] { refresh(); })
+{
+    setPlainText(text);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setTabChangesFocus(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(2);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    moveCursor(QTextCursor::End);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { updateGeometry(); });
+}
+
+void EventTextField::setHint(const QString &hint)
+{
+    setPlaceholderText(hint);
+}
+
+void EventTextField::refresh()
+{
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const TextStyle style = theme.textTheme.bodyMedium().merge(m_style);
+    const QFont font = style.font(MediaQuery::of(this).textScaleFactor());
+    if (font != this->font())
+        setFont(font);
+    QPalette own = palette();
+    const QColor text = style.colorOr(theme.color(ColorRole::schemeOnSurface));
+    own.setColor(QPalette::Text, text);
+    own.setColor(QPalette::Base, Qt::transparent);
+    QColor hint = text;
+    hint.setAlphaF(0.5);
+    own.setColor(QPalette::PlaceholderText, hint);
+    setPalette(own);
+    updateGeometry();
+}
+
+int EventTextField::wantedHeight() const
+{
+    const int lines = std::max(1, int(std::ceil(document()->size().height())));
+    const QMargins margins = contentsMargins();
+    return lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) +
+           margins.top() + margins.bottom();
+}
+
+QSize EventTextField::sizeHint() const
+{
+    return QSize(QPlainTextEdit::sizeHint().width(), wantedHeight());
+}
+
+QSize EventTextField::minimumSizeHint() const
+{
+    return QSize(40, wantedHeight());
+}
+
+void EventTextField::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_multiLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        Q_EMIT completed();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void EventTextField::insertFromMimeData(const QMimeData *source)
+{
+    if (m_multiLine || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // A one-line field takes pasted lines as one.
+    QString text = source->text();
+    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+    insertPlainText(text);
+}
+
+void EventTextField::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void EventTextField::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    updateGeometry();
+}

@@ -1,0 +1,214 @@
+#include "pages/calendar_event/calendar_event_screen.h"
+#include "pages/calendar_event/event_loading_page.h"
+#include "pages/calendar_event/invites_page.h"
+#include "pages/calendar_event/meeting_page.h"
+#include "pages/calendar_event/memo_page.h"
+#include "support/accessible_tree.h"
+#include "support/flush_views.h"
+#include "support/process_state.h"
+#include "support/screen_capture.h"
+#include "support/theme_fixture.h"
+#include "utils/corvane/calendar_rig.h"
+#include "widgets/events/event_text_field.h"
+#include "widgets/general/menu/chat_drawer_host.h"
+#include "widgets/theme_manager.h"
+#include "widgets/view/view_clock.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+namespace {
+
+// A window of the size of the client's, in the theme in force, holding one page.
+struct PageWindow
+{
+    QWidget window;
+
+    explicit PageWindow(QWidget *page)
+    {
+        window.resize(640, 820);
+        ThemeManager::instance().addWindow(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("The window was not exposed");
+        settle();
+    }
+
+    void settle() { flushViews(&window, 4); }
+
+    void save(const QString &screen, bool dark)
+    {
+        settle();
+        QVERIFY(!ScreenCapture::save(window, screen, dark).isEmpty());
+        const QStringList unnamed = AccessibleTree::unnamedControls(&window);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+};
+
+Json people(Json event, const QList<QString> &ids)
+{
+    Json actors = Json::array();
+    for (const QString &id : ids)
+        actors.push_back(Json{{"actorid", toStd(QStringLiteral("p-") + id)},
+                              {"state", id == QLatin1String(FakeCalendar::me) ? 100 : 50},
+                              {"involvement", id == QLatin1String(FakeCalendar::me) ? 100 : 50}});
+    event["actors"] = actors;
+    return event;
+}
+
+QSharedPointer<CalendarEvent> meeting(bool editor, bool allDay, const QDateTime &start)
+{
+    Json event = FakeCalendar::meeting(41, start, start.addSecs(45 * 60));
+    event["summary"] = "Site walk with the council";
+    event["description"] = "Bring the permits.\nCheck the north gate.";
+    event["location"] = "Harbour office, room 4";
+    event["projectid"] = 7;
+    event["projectname"] = "Garden";
+    if (allDay)
+        event["allday"] = true;
+    event = people(event, {FakeCalendar::me, "21", "22", "23", "24"});
+    if (!editor)
+        event["actors"][0]["involvement"] = 50, event["actors"][1]["involvement"] = 100;
+    return CalendarRig::load(event);
+}
+
+} // namespace
+
+// Pictures of the event pages, light and dark.
+class TestEventPageScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void loading()
+    {
+        ThemeFixture themes;
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            PageWindow host(new EventLoadingPage);
+            host.save(QStringLiteral("event_loading"), dark);
+        }
+    }
+
+    void general()
+    {
+        CalendarRig rig;
+        ThemeFixture themes;
+        const QDateTime start = CalendarRig::at(13, 9, 30);
+        Json event = FakeCalendar::meeting(42, start, start.addSecs(3600));
+        event["type"] = "holiday";
+        event["summary"] = "Harbour festival";
+        const auto loaded = CalendarRig::load(event);
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            PageWindow host(new CalendarEventScreen(loaded));
+            host.save(QStringLiteral("event_general"), dark);
+        }
+    }
+
+    void meetingPages_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<int>("minutesAhead");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("meeting") << "meeting_page" << true << false << 0 << "";
+        QTest::newRow("agenda open") << "meeting_page_agenda" << true << false << 0 << "agenda";
+        QTest::newRow("attendees open")
+            << "meeting_page_attendees" << true << false << 0 << "attendees";
+        QTest::newRow("not an editor") << "meeting_page_reader" << false << false << 0 << "";
+        QTest::newRow("all day") << "meeting_page_all_day" << true << true << 0 << "";
+        QTest::newRow("countdown") << "meeting_page_countdown" << true << false << 30 << "";
+        QTest::newRow("drawer") << "meeting_page_drawer" << true << false << 0 << "drawer";
+    }
+    void meetingPages()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, editor);
+        QFETCH(bool, allDay);
+        QFETCH(int, minutesAhead);
+        QFETCH(QString, open);
+        CalendarRig rig;
+        ThemeFixture themes;
+        const QDateTime now = CalendarRig::at(10, 8, 0);
+        ViewClock::Override clock(now);
+        const QDateTime start =
+            minutesAhead ? now.addSecs(minutesAhead * 60) : CalendarRig::at(12, 9);
+        const auto event = meeting(editor, allDay, start);
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            auto *page = new MeetingPage(event);
+            PageWindow host(page);
+            if (open == QLatin1String("agenda"))
+                page->open(EventEditing::agenda);
+            else if (open == QLatin1String("attendees"))
+                page->openAttendees();
+            else if (open == QLatin1String("drawer"))
+                page->openDrawer();
+            QTest::qWait(open == QLatin1String("drawer") ? ChatDrawerHost::moveMs + 100 : 0);
+            host.save(screen, dark);
+        }
+    }
+
+    void memoPages_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("owner") << "memo_page" << true << false;
+        QTest::newRow("another's") << "memo_page_reader" << false << false;
+        QTest::newRow("done") << "memo_page_done" << true << true;
+    }
+    void memoPages()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, owner);
+        QFETCH(bool, done);
+        CalendarRig rig;
+        ThemeFixture themes;
+        Json event = FakeCalendar::memo(43, CalendarRig::at(10, 9), QStringLiteral("Permits"),
+                                        QStringLiteral("Bring the signed permits\nand two copies"));
+        event["projectid"] = 7;
+        event["projectname"] = "Garden";
+        if (done)
+            event["type"] = "memodone";
+        if (!owner)
+            event["actors"] =
+                Json::array({Json{{"actorid", "p-23"}, {"state", 100}, {"involvement", 100}}});
+        const auto memo = CalendarRig::load(event);
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            PageWindow host(new MemoPage(memo));
+            host.save(screen, dark);
+        }
+    }
+
+    void invites()
+    {
+        CalendarRig rig;
+        ThemeFixture themes;
+        const QDateTime start = ViewClock::now().addDays(1);
+        Json invite = FakeCalendar::meeting(44, start, start.addSecs(1800));
+        invite["summary"] = "Budget review";
+        invite = people(invite, {"23", FakeCalendar::me});
+        invite["actors"][1]["state"] = 25;
+        CalendarRig::load(invite);
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            PageWindow host(new InvitesPage);
+            host.save(QStringLiteral("invites_page"), dark);
+        }
+    }
+};
+
+CORVANE_TEST_MAIN(TestEventPageScreens)
+#include "tst_event_page_screens.moc"

@@ -1,0 +1,383 @@
+#include "framework/app_pause.h"
+#include "framework/frame_callbacks.h"
+#include "pages/calendar_event/calendar_event_page.h"
+#include "pages/calendar_event/calendar_event_screen.h"
+#include "pages/calendar_event/event_general_page.h"
+#include "pages/calendar_event/event_page_bar.h"
+#include "pages/calendar_event/invites_page.h"
+#include "pages/calendar_event/meeting_page.h"
+#include "pages/calendar_event/memo_page.h"
+#include "pages/settings/settings_page_frame.h"
+#include "support/flush_views.h"
+#include "support/process_state.h"
+#include "utils/corvane/calendar_rig.h"
+#include "utils/corvane/services/calendar_service.h"
+#include "widgets/dialogs/message_bar.h"
+#include "widgets/events/event_text_field.h"
+#include "widgets/events/memo_done_mark.h"
+#include "widgets/events/select_section.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/general/controls/text_button.h"
+#include "widgets/general/text/styled_text.h"
+#include "widgets/view/view_clock.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include "test_registry.h"
+
+namespace {
+
+constexpr qint64 pageEventId = 12;
+
+QSharedPointer<CalendarEvent> loadMeeting(const QList<FakeCalendar::ActorEntry> &actors = {
+                                              {FakeCalendar::me, 100, 100}})
+{
+    const QDateTime start = CalendarRig::at(10, 9);
+    Json event = FakeCalendar::meeting(pageEventId, start, start.addSecs(45 * 60), actors);
+    event["summary"] = "Planning";
+    return CalendarRig::load(event);
+}
+
+// A page shown in a window of its own, built and laid out.
+template <typename Page> struct Shown
+{
+    QWidget window;
+    QPointer<Page> page;
+
+    template <typename... Args> explicit Shown(Args &&...args)
+    {
+        window.resize(700, 900);
+        page = new Page(std::forward<Args>(args)...);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+        window.show();
+        settle();
+    }
+
+    void settle() { flushViews(&window, 3); }
+
+    // Closes the page as the router does when it leaves it.
+    void close() { delete page.data(); }
+};
+
+void tap(QWidget *section)
+{
+    auto *well = qobject_cast<InkWell *>(section);
+    QVERIFY(well);
+    well->activate();
+}
+
+} // namespace
+
+// The event pages: the screen chosen for an event, the raw page, the invitations and the
+// meeting and memo pages on the service double.
+class TestEventPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init() { rig = std::make_unique<CalendarRig>(); }
+    void cleanup()
+    {
+        rig.reset();
+        AppPause::instance().reset();
+        ProcessState::reset();
+    }
+
+    void screenChoice_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("fetching");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fetching") << "meeting" << true << "loading";
+        QTest::newRow("memo") << "memo" << false << "memo";
+        QTest::newRow("memodone") << "memodone" << false << "memo";
+        QTest::newRow("meeting") << "meeting" << false << "meeting";
+        QTest::newRow("other") << "holiday" << false << "general";
+    }
+    void screenChoice()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, fetching);
+        QFETCH(QString, kind);
+        const QDateTime start = CalendarRig::at(10, 9);
+        Json event = type.startsWith(QLatin1String("memo"))
+                         ? FakeCalendar::memo(pageEventId, start, QStringLiteral("Buy"),
+                                              QStringLiteral("milk"))
+                         : FakeCalendar::meeting(pageEventId, start, start.addSecs(1800));
+        event["type"] = toStd(type);
+        rig->calendar.add(event);
+        if (fetching) {
+            // An event nobody loaded: the page fetches it and shows "Loading Event" meanwhile.
+            Shown<CalendarEventPage> shown(QString::number(pageEventId));
+            QCOMPARE(enumName(shown.page->screen()->kind()), QString("loading"));
+            QTRY_COMPARE(enumName(shown.page->screen()->kind()), QString("meeting"));
+            QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.get")).size(), 1);
+            return;
+        }
+        const auto loaded = CalendarRig::load(event);
+        QCOMPARE(enumName(CalendarEventScreen::kindOf(*loaded)), kind);
+        Shown<CalendarEventScreen> shown(loaded);
+        QCOMPARE(enumName(shown.page->kind()), kind);
+    }
+
+    void generalPage()
+    {
+        const QDateTime start = CalendarRig::at(13, 9, 30);
+        Json event = FakeCalendar::meeting(pageEventId, start, start.addSecs(3600));
+        event["type"] = "holiday";
+        event["lastmodified"] = start.addMSecs(123).toMSecsSinceEpoch();
+        event["tags"] = Json::array({"a", "b"});
+        const auto loaded = CalendarRig::load(event);
+        Shown<CalendarEventScreen> shown(loaded);
+        auto *general = qobject_cast<EventGeneralPage *>(shown.page->shown());
+        QVERIFY(general);
+        QCOMPARE(general->frame()->findChild<StyledText *>()->text(), QString("Holiday"));
+        QCOMPARE(EventGeneralPage::valueText("starttime", loaded->data()["starttime"]),
+                 QString("2031-03-13 09:30:00.000"));
+        QCOMPARE(EventGeneralPage::valueText("lastmodified", loaded->data()["lastmodified"]),
+                 QString("2031-03-13 09:30:00.123"));
+        QCOMPARE(EventGeneralPage::valueText("tags", Json::array({"a", "b"})),
+                 QString("[\"a\",\"b\"]"));
+        QCOMPARE(EventGeneralPage::valueText("summary", Json("x y")), QString("x y"));
+    }
+
+    void invitesAcceptAllAndLeave()
+    {
+        const QDateTime start = ViewClock::now().addDays(1);
+        for (qint64 id : {21, 22}) {
+            Json invite = FakeCalendar::meeting(id, start, start.addSecs(1800),
+                                                {{"23", 100, 100}, {FakeCalendar::me, 25, 50}});
+            rig->calendar.add(invite);
+            CalendarRig::load(invite);
+        }
+        QCOMPARE(CalendarService::instance().list(ViewClock::now()).size(), 2);
+        rig->fixture.navigator->pushed << Route{};
+        Shown<InvitesPage> shown;
+        // The page's window paints the frames the page waits for.
+        FrameCallbacks::instance().attach(&shown.window);
+        QCOMPARE(shown.page->cards().size(), 2);
+        shown.page->acceptAll();
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 2);
+        // Once the list is empty the page leaves itself, after the frame that shows it empty.
+        QTRY_VERIFY(shown.page->emptyText());
+        QTRY_COMPARE(rig->fixture.navigator->pops, 1);
+    }
+
+    void meetingSummaryThenAgenda()
+    {
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        tap(shown.page->section(QStringLiteral("Summary")));
+        QCOMPARE(shown.page->editing(), EventEditing::summary);
+        shown.page->editor()->setPlainText(QStringLiteral("  Budget review  "));
+        tap(shown.page->section(QStringLiteral("Agenda")));
+        QCOMPARE(shown.page->editing(), EventEditing::agenda);
+        QCOMPARE(event->summary(), QString("Budget review"));
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"]["summary"],
+                 Json("Budget review"));
+        shown.settle();
+        QVERIFY(shown.page->section(QStringLiteral("Agenda"))->selected());
+    }
+
+    void meetingCloseSavesOpenLocation()
+    {
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        shown.page->open(EventEditing::location);
+        shown.settle();
+        shown.page->editor()->setPlainText(QStringLiteral("Room 4 "));
+        shown.close();
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"]["location"],
+                 Json("Room 4"));
+    }
+
+    void newMeetingAtClose_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("created");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("untouched") << false << false << 0 << false;
+        QTest::newRow("edited") << true << false << 1 << false;
+        QTest::newRow("edited, refused") << true << true << 1 << true;
+    }
+    void newMeetingAtClose()
+    {
+        QFETCH(bool, edited);
+        QFETCH(bool, refused);
+        QFETCH(int, created);
+        QFETCH(bool, kept);
+        if (refused)
+            rig->service().answerCommand(QStringLiteral("calendar.event.new"),
+                                         FakeReply::apiFailure("no"));
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                 CalendarRig::at(11, 10), options);
+        Shown<MeetingPage> shown(event);
+        if (edited) {
+            shown.page->open(EventEditing::summary);
+            shown.settle();
+            shown.page->editor()->setPlainText(QStringLiteral("Kick-off"));
+        }
+        shown.close();
+        QTRY_COMPARE(AppPause::instance().inFlight(), 0);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.new")).size(), created);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 0);
+        QCOMPARE(!event->isDeleted(), kept);
+        if (refused) {
+            QTRY_VERIFY(MessageBar::of(&shown.window));
+            QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
+                         QString("Could not save the new meeting"));
+        }
+    }
+
+    void meetingPauseSavesAttendees()
+    {
+        const auto event = loadMeeting({{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        shown.page->openAttendees();
+        QCOMPARE(shown.page->editing(), EventEditing::attendees);
+        // An involvement changed in place is saved with the list.
+        (*shown.page->editedActors())[1] =
+            shown.page->editedActors()->at(1).copyWith(ActorInvolvement::required);
+        AppPause::instance().pause();
+        QCOMPARE(shown.page->editing(), EventEditing::none);
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QVERIFY(
+            rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"].contains("actors"));
+    }
+
+    void meetingNonEditor()
+    {
+        const auto event = loadMeeting({{"23", 100, 100}, {FakeCalendar::me, 100, 50}});
+        event->save({});
+        QVERIFY(!event->canEdit());
+        Shown<MeetingPage> shown(event);
+        for (const char *title :
+             {"Project", "Summary", "Date & time", "Attendees", "Agenda", "Location"}) {
+            tap(shown.page->section(QString::fromLatin1(title)));
+            QCOMPARE(shown.page->editing(), EventEditing::none);
+        }
+        QVERIFY(!shown.page->findChild<QWidget *>(QStringLiteral("clearProject")));
+        QVERIFY(!shown.page->findChild<TextButton *>(QStringLiteral("startNow"))->isEnabled());
+    }
+
+    void meetingAvatarCount_data()
+    {
+        QTest::addColumn<int>("actors");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("3") << 3 << QString();
+        QTest::newRow("5") << 5 << QString("+2");
+    }
+    void meetingAvatarCount()
+    {
+        QFETCH(int, actors);
+        QFETCH(QString, more);
+        QList<FakeCalendar::ActorEntry> entries{{FakeCalendar::me, 100, 100}};
+        for (int i = 1; i < actors; ++i)
+            entries << FakeCalendar::ActorEntry{QString::number(30 + i), 100, 50};
+        Shown<MeetingPage> shown(loadMeeting(entries));
+        auto *count = qobject_cast<StyledText *>(shown.page->moreCount());
+        QCOMPARE(count ? count->text() : QString(), more);
+    }
+
+    void memoBlankAndTwoLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("created");
+        QTest::newRow("blank") << " \n  \n" << 0;
+        QTest::newRow("two lines") << "Buy milk\nand bread" << 1;
+    }
+    void memoBlankAndTwoLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, created);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto memo =
+            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        Shown<MemoPage> shown(memo);
+        QVERIFY(shown.page->field());
+        shown.page->field()->setPlainText(text);
+        shown.close();
+        QTRY_VERIFY(memo->isDeleted());
+        QTRY_COMPARE(AppPause::instance().inFlight(), 0);
+        const QList<Json> sent = rig->sentArgs(QStringLiteral("calendar.event.new"));
+        QCOMPARE(sent.size(), created);
+        if (created) {
+            QCOMPARE(sent[0]["data"]["summary"], Json("Buy milk"));
+            QCOMPARE(sent[0]["data"]["description"], Json("and bread"));
+        }
+    }
+
+    void memoPauseThenCloseCreatesOnce()
+    {
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto memo =
+            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        Shown<MemoPage> shown(memo);
+        shown.page->field()->setPlainText(QStringLiteral("First"));
+        AppPause::instance().pause();
+        shown.page->field()->setPlainText(QStringLiteral("First and last"));
+        shown.close();
+        QTRY_COMPARE(AppPause::instance().inFlight(), 0);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.new")).size(), 1);
+        // The text typed while the creation ran reaches the created memo.
+        const QList<Json> sets = rig->sentArgs(QStringLiteral("calendar.event.set"));
+        QVERIFY(!sets.isEmpty());
+        QCOMPARE(sets.last()["changes"]["summary"], Json("First and last"));
+    }
+
+    void memoOfAnotherFollowsServer()
+    {
+        const QDateTime start = CalendarRig::at(10, 9);
+        Json data = FakeCalendar::memo(pageEventId, start, QStringLiteral("Theirs"), QString());
+        data["actors"] =
+            Json::array({Json{{"actorid", "p-23"}, {"state", 100}, {"involvement", 100}}});
+        const auto memo = CalendarRig::load(data);
+        Shown<MemoPage> shown(memo);
+        QVERIFY(!shown.page->field());
+        QVERIFY(shown.page->readOnlyText());
+        QVERIFY(!shown.page->findChild<QWidget *>(QStringLiteral("done")));
+        QVERIFY(!shown.page->doneMark()->tappable());
+        data["summary"] = "Changed elsewhere";
+        CalendarRig::load(data);
+        shown.settle();
+        QCOMPARE(shown.page->readOnlyText()->text(), memo->description());
+        QVERIFY(shown.page->readOnlyText()->text().startsWith(QLatin1String("Changed elsewhere")));
+    }
+
+    void memoDoneMarkAndDateMove()
+    {
+        const QDateTime start = CalendarRig::at(10, 9);
+        Json data = FakeCalendar::memo(pageEventId, start, QStringLiteral("Mine"), QString());
+        data["endtime"] = start.addSecs(30 * 60).toMSecsSinceEpoch();
+        rig->calendar.add(data);
+        const auto memo = CalendarRig::load(data);
+        Shown<MemoPage> shown(memo);
+        QCOMPARE(shown.page->doneMark()->toolTip(), QString("Mark done"));
+        shown.page->toggleDone();
+        QTRY_COMPARE(memo->eventType(), QString("memodone"));
+        shown.settle();
+        QCOMPARE(shown.page->doneMark()->toolTip(), QString("Mark undone"));
+        shown.page->moveTo(CalendarRig::at(12, 10));
+        QCOMPARE(memo->startTime(), CalendarRig::at(12, 10));
+        QCOMPARE(memo->endTime(), CalendarRig::at(12, 10, 30));
+    }
+
+private:
+    std::unique_ptr<CalendarRig> rig;
+};
+
+CORVANE_TEST_MAIN(TestEventPages)
+#include "tst_event_pages.moc"
