@@ -9,6 +9,7 @@
 #include "framework/registry.h"
 #include "pages/calendar/calendar_app_bar.h"
 #include "pages/calendar/calendar_page.h"
+#include "support/frame_figures.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/date_time_ex.h"
@@ -43,30 +44,11 @@ namespace {
 constexpr int viewWidth = 800;
 constexpr int viewHeight = 760;
 
-struct Figures
-{
-    int frames = 0;
-    double slowest = 0;
-    double median = 0;
-};
-
-Figures figuresOf(std::vector<double> times)
-{
-    Figures figures;
-    figures.frames = int(times.size());
-    if (times.empty())
-        return figures;
-    std::sort(times.begin(), times.end());
-    figures.slowest = times.back();
-    figures.median = times[times.size() / 2];
-    return figures;
-}
-
-void report(const char *what, const Figures &figures)
+void report(const char *what, const FrameFigures &figures)
 {
     std::printf("%-44s %5d frames; slowest %6.2f ms, median %5.2f ms (%.2f and %.2f of a "
                 "16.7 ms frame)\n",
-                what, figures.frames, figures.slowest, figures.median, figures.slowest / 16.7,
+                what, figures.count, figures.slowest, figures.median, figures.slowest / 16.7,
                 figures.median / 16.7);
 }
 
@@ -155,7 +137,7 @@ int main(int argc, char **argv)
     const double step = pager->pageWidth() / 10;
     for (int i = 0; i < (days - 1) * 10; ++i)
         dragging.push_back(frame(window, [pager, step] { pager->dragBy(-step); }));
-    report("dragging through the month", figuresOf(dragging));
+    report("dragging through the month", frameFiguresOf(dragging));
 
     // Back to today: from the month's end (a jump), and from two days away (an animation).
     std::vector<double> toToday;
@@ -168,7 +150,7 @@ int main(int argc, char **argv)
     glide.start();
     while (pages.isAnimating() && glide.elapsed() < 2000)
         toToday.push_back(frame(window, [] {}));
-    report("going to today (a jump, then a glide)", figuresOf(toToday));
+    report("going to today (a jump, then a glide)", frameFiguresOf(toToday));
 
     // A day of cards, scrolled 60 px a frame from top to bottom.
     DayView *view = page->dayView(today);
@@ -180,7 +162,7 @@ int main(int argc, char **argv)
         std::printf("today's list: %lld cards, %d px tall\n",
                     static_cast<long long>(view->cards().size()), bar->maximum() + bar->pageStep());
     }
-    report("scrolling a day of cards", figuresOf(scrolling));
+    report("scrolling a day of cards", frameFiguresOf(scrolling));
     delete page;
     return 0;
 }

@@ -6,6 +6,7 @@
 //
 //   build-release/bench/chat_scroll/bench_chat_scroll [messages] [steps]
 
+#include "support/frame_figures.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "utils/service_config.h"
@@ -152,29 +153,10 @@ protected:
     }
 };
 
-struct Figures
-{
-    double slowest = 0;
-    double median = 0;
-    int steps = 0;
-};
-
-Figures figuresOf(std::vector<double> times)
-{
-    Figures figures;
-    figures.steps = int(times.size());
-    if (times.empty())
-        return figures;
-    std::sort(times.begin(), times.end());
-    figures.slowest = times.back();
-    figures.median = times[times.size() / 2];
-    return figures;
-}
-
 // Scrolls the lazy list one screen at a time: build, lay out and paint per step. The window is
 // a real one of the platform (offscreen in CI), painted through its backing store.
-Figures lazyPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxSteps, int &built,
-                 Figures &buildOnly)
+FrameFigures lazyPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxSteps, int &built,
+                      FrameFigures &buildOnly)
 {
     LazyBubbleList list(messages);
     list.show();
@@ -198,13 +180,13 @@ Figures lazyPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxStep
         list.repaint();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    buildOnly = figuresOf(builds);
-    return figuresOf(times);
+    buildOnly = frameFiguresOf(builds);
+    return frameFiguresOf(times);
 }
 
 // Every bubble built up front in one scroll area; each step moves by one screen and paints.
-Figures fullPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxSteps, double &buildMs,
-                 double &paintedPerStep)
+FrameFigures fullPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxSteps,
+                      double &buildMs, double &paintedPerStep)
 {
     QElapsedTimer build;
     build.start();
@@ -242,7 +224,7 @@ Figures fullPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxStep
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     paintedPerStep = times.empty() ? 0 : double(counter.paints) / double(times.size());
-    return figuresOf(times);
+    return frameFiguresOf(times);
 }
 
 } // namespace
@@ -259,18 +241,18 @@ int main(int argc, char **argv)
     const auto messages = channelMessages(count);
 
     int built = 0;
-    Figures buildOnly;
-    const Figures lazy = lazyPass(messages, steps, built, buildOnly);
+    FrameFigures buildOnly;
+    const FrameFigures lazy = lazyPass(messages, steps, built, buildOnly);
     std::printf("Built in view only: %d messages, %d steps of one screen (%dx%d), %d bubbles "
                 "built; slowest step %.2f ms, median %.2f ms (building and laying out alone: "
                 "slowest %.2f ms, median %.2f ms)\n",
-                count, lazy.steps, viewWidth, viewHeight, built, lazy.slowest, lazy.median,
+                count, lazy.count, viewWidth, viewHeight, built, lazy.slowest, lazy.median,
                 buildOnly.slowest, buildOnly.median);
     double buildMs = 0;
     double painted = 0;
-    const Figures full = fullPass(messages, steps, buildMs, painted);
+    const FrameFigures full = fullPass(messages, steps, buildMs, painted);
     std::printf("All built in one scroll area (%.0f ms to build and lay out): %d steps; slowest "
                 "step %.2f ms, median %.2f ms; %.1f of %d bubbles painted per step\n",
-                buildMs, full.steps, full.slowest, full.median, painted, count);
+                buildMs, full.count, full.slowest, full.median, painted, count);
     return 0;
 }
