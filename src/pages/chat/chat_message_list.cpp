@@ -40,18 +40,10 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
     setObjectName(QStringLiteral("chatMessageList"));
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    m_area->setWidget(m_column);
     // The column is exactly as tall as its rows at the list's width, so few rows stand at the
-    // top and many scroll to the newest without room left below it.
-    ColumnFit::install(m_area);
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page's background shows through.
-    m_area->viewport()->setAutoFillBackground(false);
-    m_column->setAutoFillBackground(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_area);
+    // top and many scroll to the newest without room left below it; the page's background
+    // shows through.
+    ColumnFit::fillWithList(this, m_area, m_column);
 
     m_lock = new DragAxisLock(m_area);
     m_lock->setCanSwipe([](SwipeRow *row) { return row->state() == SwipeRow::State::idle; });

@@ -79,16 +79,8 @@ ChatServicePage::ChatServicePage(QWidget *parent)
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     m_area->setObjectName(QStringLiteral("listview"));
-    m_area->setWidget(m_column);
     // The list ends at its last row.
-    ColumnFit::install(m_area);
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_area->viewport()->setAutoFillBackground(false);
-    m_column->setAutoFillBackground(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_area);
+    ColumnFit::fillWithList(this, m_area, m_column);
 
     m_lock = new DragAxisLock(m_area);
     m_lock->setCanSwipe([](SwipeRow *row) { return row->state() == SwipeRow::State::idle; });

@@ -58,15 +58,7 @@ DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *ro
     m_rows->addWidget(m_bottom);
 
     m_area->setObjectName(QStringLiteral("listview"));
-    m_area->setWidget(m_column);
-    ColumnFit::install(m_area);
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_area->viewport()->setAutoFillBackground(false);
-    m_column->setAutoFillBackground(false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_area);
+    ColumnFit::fillWithList(this, m_area, m_column);
 
     // Every drag of the list, however short the list, reaches the bars above it.
     m_lock = new DragAxisLock(m_area);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 ColumnFit::ColumnFit(QScrollArea *area) : QObject(area), m_area(area)
 {
@@ -22,6 +23,20 @@ ColumnFit *ColumnFit::install(QScrollArea *area)
 QScrollArea *ColumnFit::area() const
 {
     return qobject_cast<QScrollArea *>(m_area.data());
+}
+
+ColumnFit *ColumnFit::fillWithList(QWidget *host, QScrollArea *area, QWidget *column)
+{
+    area->setWidget(column);
+    ColumnFit *fit = install(area);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return fit;
 }
 
 bool ColumnFit::eventFilter(QObject *watched, QEvent *event)

@@ -18,6 +18,9 @@ class ColumnFit : public QObject
 public:
     // Sizes `area`'s widget (which must have its layout) from now on.
     static ColumnFit *install(QScrollArea *area);
+    // Makes `area` the whole of `host`, scrolling `column` up and down as such a list: no
+    // frame, no sideways bar, the host's background showing through, the column fitted.
+    static ColumnFit *fillWithList(QWidget *host, QScrollArea *area, QWidget *column);
 
     // Sizes the column now.
     void fit();
