@@ -19,6 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import ui  # noqa: E402  (found through the path above)
+from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
 road = Road("main road", budget=150)
@@ -29,11 +30,6 @@ POST_SECOND = "on a second line"
 UPLOAD_NAME = "road-notes.txt"
 # The new summary the road gives a meeting.
 MEETING_SUMMARY = "Design review, moved to the harbour office"
-
-
-def expect(condition, message):
-    if not condition:
-        raise StepFailure(message)
 
 
 @road.step("a wrong password is refused with a message")

@@ -17,18 +17,15 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import ui  # noqa: E402  (found through the path above)
-from road import Road, StepFailure  # noqa: E402
+import toolbox_steps  # noqa: E402  (found through the path above)
+import ui  # noqa: E402
+from ui import expect  # noqa: E402
+from road import Road  # noqa: E402
 
 road = Road("toolbox platform road", budget=140)
 
 NO_REPORTER = "No crash reporter on this platform"
 NO_STORE = "In-app updates are not available on this platform"
-
-
-def expect(condition, message):
-    if not condition:
-        raise StepFailure(message)
 
 
 def open_tool(app, name):
@@ -51,37 +48,18 @@ def back_to_list(app):
 
 @road.step("signing in reaches the services page")
 def sign_in(r):
-    app = r.app
-    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
-    app.set_text(app.find("Password", "password text"), r.login[1])
-    app.press("Login")
-    app.find("Account menu", "push button", timeout=15)
+    toolbox_steps.sign_in(r)
 
 
 @road.step("the developer settings switch the toolbox on")
 def toolbox_on(r):
-    app = r.app
-    app.press("Account menu")
-    app.press("Settings", "menu item")
-    app.press("Dev tools")
-    switch = app.find("Show toolbox", "check box")
-    if not ui.checked(switch):
-        ui.do(switch)
-    app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
-                   "the toolbox did not switch on")
-    for _ in range(3):
-        if app.exists("Account menu", "push button"):
-            break
-        back = app.press("Back")
-        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+    toolbox_steps.switch_toolbox_on(r)
 
 
 @road.step("the toolbox lists the platform tools, not the Android one")
 def toolbox_list(r):
     app = r.app
-    app.press("Account menu")
-    app.press("Toolbox", "menu item")
-    app.find("Toolbox", "label")
+    toolbox_steps.open_toolbox(app)
     app.find("Audio", "push button")
     expect(not app.exists("Android Timed Background Task", "push button"),
            "the Android tool is listed on the desktop")

@@ -17,18 +17,15 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import ui  # noqa: E402  (found through the path above)
-from road import Road, StepFailure  # noqa: E402
+import toolbox_steps  # noqa: E402  (found through the path above)
+import ui  # noqa: E402
+from ui import expect  # noqa: E402
+from road import Road  # noqa: E402
 
 road = Road("toolbox road", budget=110)
 
 FIGMA_URL_FIELD = "Paste figma file url to add new project"
 FIGMA_PROJECT = "Corvane Mobile -> Screens"
-
-
-def expect(condition, message):
-    if not condition:
-        raise StepFailure(message)
 
 
 def _standin_says(r, label):
@@ -47,36 +44,18 @@ def _tool(app, name):
 
 @road.step("signing in reaches the services page")
 def sign_in(r):
-    app = r.app
-    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
-    app.set_text(app.find("Password", "password text"), r.login[1])
-    app.press("Login")
-    app.find("Account menu", "push button", timeout=15)
+    toolbox_steps.sign_in(r)
 
 
 @road.step("the dev tools switch the toolbox on")
 def show_toolbox(r):
-    app = r.app
-    app.press("Account menu")
-    app.press("Settings", "menu item")
-    app.press("Dev tools")
-    switch = app.find("Show toolbox", "check box")
-    if not ui.checked(switch):
-        ui.do(switch)
-    app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
-                   "the toolbox did not switch on")
-    for _ in range(3):
-        if app.exists("Account menu", "push button"):
-            break
-        back = app.press("Back")
-        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+    toolbox_steps.switch_toolbox_on(r)
 
 
 @road.step("the account menu opens the toolbox with the design-file viewer")
 def open_toolbox(r):
     app = r.app
-    app.press("Account menu")
-    app.press("Toolbox", "menu item")
+    toolbox_steps.open_toolbox(app)
     ui.do(_tool(app, "Figma"))
     app.find("Paste Figma Access token here", "label", timeout=10)
     app.find("Figma access token", "password text")

@@ -17,17 +17,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import ui  # noqa: E402  (found through the path above)
+import toolbox_steps  # noqa: E402  (found through the path above)
+import ui  # noqa: E402
+from ui import expect  # noqa: E402
 from road import Road, StepFailure  # noqa: E402
 
 road = Road("toolbox server road", budget=140)
 
 UPLOAD_NAME = "toolbox-notes.txt"
-
-
-def expect(condition, message):
-    if not condition:
-        raise StepFailure(message)
 
 
 def back(app):
@@ -59,27 +56,14 @@ def default_choice(app, label):
 
 @road.step("signing in leads to the services page")
 def sign_in(r):
-    app = r.app
-    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
-    app.set_text(app.find("Password", "password text"), r.login[1])
-    app.press("Login")
-    app.find("Account menu", "push button", timeout=15)
+    toolbox_steps.sign_in(r)
 
 
 @road.step("the developer settings show the toolbox in the account menu")
 def show_toolbox(r):
+    toolbox_steps.switch_toolbox_on(r)
     app = r.app
-    app.press("Account menu")
-    app.press("Settings", "menu item")
-    app.press("Dev tools")
-    if not ui.checked(app.find("Show toolbox", "check box")):
-        ui.do(app.find("Show toolbox", "check box"))
-        app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
-                       "Show toolbox did not switch on")
-    back(app)
-    back(app)
-    app.press("Account menu")
-    app.press("Toolbox", "menu item")
+    toolbox_steps.open_toolbox(app)
     for tool in ("Upload Test", "Thrumlet", "Internal Debug"):
         app.find(tool, "push button")
     expect(not app.exists("Database Viewer"), "the list offers the hidden database viewer")

@@ -25,6 +25,12 @@ class StepFailure(AssertionError):
     """What a step looked for and did not find (or found wrong)."""
 
 
+def expect(condition, message):
+    """Fails the step with `message` unless `condition` holds."""
+    if not condition:
+        raise StepFailure(message)
+
+
 def _role(node):
     try:
         return node.getRoleName()

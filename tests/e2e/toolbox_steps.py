@@ -1,0 +1,38 @@
+"""What every toolbox road does before its tools: sign in, switch the toolbox on in the dev
+tools, open the toolbox from the account menu."""
+
+import ui
+
+
+def sign_in(r):
+    """Signs in with the stand-in's demo account and waits for the services page."""
+    app = r.app
+    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
+    app.set_text(app.find("Password", "password text"), r.login[1])
+    app.press("Login")
+    app.find("Account menu", "push button", timeout=15)
+
+
+def switch_toolbox_on(r):
+    """Turns "Show toolbox" on in the dev tools, then goes back to the services page."""
+    app = r.app
+    app.press("Account menu")
+    app.press("Settings", "menu item")
+    app.press("Dev tools")
+    switch = app.find("Show toolbox", "check box")
+    if not ui.checked(switch):
+        ui.do(switch)
+    app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
+                   "the toolbox did not switch on")
+    for _ in range(3):
+        if app.exists("Account menu", "push button"):
+            break
+        back = app.press("Back")
+        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+
+
+def open_toolbox(app):
+    """Opens the toolbox list from the account menu."""
+    app.press("Account menu")
+    app.press("Toolbox", "menu item")
+    app.find("Toolbox", "label")
