@@ -1,27 +1,11 @@
 #include "pages/login/sign_in_field.h"
 
-#include "framework/theme_data.h"
-#include "widgets/color_role.h"
-#include "widgets/view/input_decoration.h"
-
 #include <QIcon>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <cmath>
-
-void decorateSignInField(QLineEdit *field, const ThemeData &theme)
-{
-    InputDecoration decoration;
-    decoration.hintText = field->objectName();
-    decoration.border = InputDecoration::Border{theme.color(ColorRole::signInFieldBorder), 1, 4};
-    decoration.focusedBorder = InputDecoration::Border{theme.color(ColorRole::brandBlue), 2, 4};
-    decoration.fillColor = theme.palette().color(QPalette::Base);
-    decoration.textColor = theme.palette().color(QPalette::Text);
-    decoration.applyTo(field);
-}
 
 QIcon signInEyeIcon(bool crossed, const QColor &color, double devicePixelRatio)
 {

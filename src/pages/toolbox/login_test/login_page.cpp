@@ -2,7 +2,6 @@
 
 #include "framework/log.h"
 #include "pages/login/phase_switcher.h"
-#include "pages/login/sign_in_field.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/platform/autofill.h"
@@ -10,6 +9,7 @@
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/raised_button.h"
+#include "widgets/general/text/floating_label_field.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QLineEdit>
@@ -21,7 +21,6 @@ namespace {
 
 constexpr int bodyInset = 16;
 constexpr double dotsSize = 100;
-constexpr int fieldHeight = 48;
 constexpr QChar passwordBullet(0x2022);
 
 } // namespace
@@ -66,22 +65,21 @@ LoginPage::LoginPage(std::chrono::milliseconds startDelay, QWidget *parent) : Wa
     heading->setContentsMargins(bodyInset, bodyInset, bodyInset, bodyInset);
     form->addWidget(heading);
 
-    m_userName = new QLineEdit;
+    // Outlined fields whose label stays once text is typed, as on the sign-in page.
+    auto *userNameField = new FloatingLabelField(QStringLiteral("Username"));
+    m_userName = userNameField->edit();
     m_userName->setObjectName(QStringLiteral("Username"));
     m_userName->setAccessibleName(QStringLiteral("Username"));
     m_userName->setInputMethodHints(Qt::ImhNoAutoUppercase);
-    form->addWidget(m_userName);
-    m_password = new QLineEdit;
+    form->addWidget(userNameField);
+    auto *passwordField = new FloatingLabelField(QStringLiteral("Password"));
+    m_password = passwordField->edit();
     m_password->setObjectName(QStringLiteral("Password"));
     m_password->setAccessibleName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                     Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    form->addWidget(m_password);
-    for (QLineEdit *field : {m_userName, m_password}) {
-        field->setMinimumHeight(fieldHeight);
-        field->setTextMargins(8, 0, 4, 0);
-    }
+    form->addWidget(passwordField);
     // Enter in the user name moves on to the password; Enter in the password signs in.
     connect(m_userName, &QLineEdit::returnPressed, m_password,
             [this] { m_password->setFocus(Qt::TabFocusReason); });
@@ -128,8 +126,6 @@ void LoginPage::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     m_dots->setColor(theme.color(ColorRole::spinner));
-    for (QLineEdit *field : {m_userName, m_password})
-        decorateSignInField(field, theme);
     // The password hides behind bullets ("•").
     m_password->setStyleSheet(m_password->styleSheet() +
                               QStringLiteral(" QLineEdit { lineedit-password-character: %1; }")
