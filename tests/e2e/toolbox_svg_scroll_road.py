@@ -83,7 +83,9 @@ def scroll_list(r):
     first = app.find("0", "label")
     second = app.find("1", "label")
     before = ui.centre(second)[1]
-    ui.do(app.find("Grow", "push button"))
+    # The first item's button: the topmost "Grow" on the screen.
+    app.find("Grow", "push button")
+    ui.do(min(app.matches("Grow", "push button"), key=lambda n: ui.centre(n)[1]))
     app.wait_until(lambda: ui.centre(app.find("1", "label"))[1] >= before + 20, 5,
                    "the first item did not grow")
     expect(ui.still_showing(first), "the first item went")
@@ -106,18 +108,25 @@ def scroll_list(r):
     r.shot("04b_scroll_demo_bottom")
 
 
+def page_in_middle(app, name):
+    """Whether the page named `name` rests in the middle of the window (the pager keeps its
+    neighbours built just outside its box, so being there is not enough)."""
+    _, y, _, height = app.window_extents()
+    return any(abs(ui.centre(node)[1] - (y + height * 0.6)) < height * 0.15
+               for node in app.matches(name, "label"))
+
+
 @road.step("Scroll Demo: the vertical pages turn one by one and stop at the third")
 def scroll_pages(r):
     app = r.app
     ui.do(app.find("Vertical Pages", "page tab"))
     app.find("First Page", "label")
-    for wanted, gone in (("Second Page", "First Page"), ("Third Page", "Second Page")):
+    app.wait_until(lambda: page_in_middle(app, "First Page"), 5, "the first page is not shown")
+    for wanted in ("Second Page", "Third Page", "Third Page"):
         ui.drag(window_point(app, 0.5, 0.8), window_point(app, 0.5, 0.35), steps=12)
-        app.find(wanted, "label")
-        app.wait_gone(gone, "label")
-    ui.drag(window_point(app, 0.5, 0.8), window_point(app, 0.5, 0.35), steps=12)
-    time.sleep(0.5)
-    app.find("Third Page", "label")
+        app.wait_until(lambda: page_in_middle(app, wanted), 5, f"{wanted} did not come")
+        time.sleep(0.4)
+    expect(page_in_middle(app, "Third Page"), "the pager went past its third page")
     r.shot("05_scroll_demo_pages")
     toolbox_steps.back_to_list(app)
 

@@ -140,7 +140,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCOMPARE(recorder.starting("init ").size(), 20);
         MoreListView *list = page.list();
-        page.items().at(0)->grow();
+        toolbox::scroll::StateChild *first = page.items().at(0);
+        const int secondAt = page.items().at(1)->mapTo(&page, QPoint()).y();
+        QTest::mouseClick(first->growButton(), Qt::LeftButton);
+        // The item below moves down with the grown one.
+        QTRY_COMPARE(page.items().at(1)->mapTo(&page, QPoint()).y(), secondAt + 20);
         scrollToolDrag(list, QPoint(200, 100), QPoint(0, 150));
         MessageBar *bar = MessageBar::of(&page);
         QVERIFY(bar);
