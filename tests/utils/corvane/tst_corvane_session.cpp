@@ -320,20 +320,29 @@ private Q_SLOTS:
         QVERIFY(!prefs().containsKey(QLatin1String(UserData::tokenKey)));
     }
 
+    // The service ended the session (as its sign-out does): whichever way the next command
+    // goes, its "Requires-login" signs the client out, once, as a rejected session.
+    void requiresLoginSignsOut_data()
+    {
+        QTest::addColumn<bool>("gateway");
+        QTest::newRow("single command") << false;
+        QTest::newRow("gateway command") << true;
+    }
+
     void requiresLoginSignsOut()
     {
+        QFETCH(bool, gateway);
         SessionFixture f;
         f.scriptSignIn();
         Corvane &client = f.start();
         QVERIFY(!f.signIn());
         QSignalSpy changed(&client, &Corvane::changed);
-        f.service.answerCommand(
-            QStringLiteral("project.invite.count"),
-            FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}}));
+        f.service.endToken(QLatin1String(SessionFixture::token));
 
         bool failed = false;
         try {
-            await(client.send(QStringLiteral("project.invite.count")));
+            const QString command = QStringLiteral("project.invite.count");
+            await(gateway ? client.thrumlet(command) : client.send(command));
         } catch (const std::exception &) {
             failed = true;
         }
