@@ -320,8 +320,8 @@ private Q_SLOTS:
         QVERIFY(!prefs().containsKey(QLatin1String(UserData::tokenKey)));
     }
 
-    // The service ended the session (as its sign-out does): whichever way the next command
-    // goes, its "Requires-login" signs the client out, once, as a rejected session.
+    // The service refuses a command with "Requires-login": whichever way the command goes,
+    // the client signs out, once, as a rejected session, before the command fails.
     void requiresLoginSignsOut_data()
     {
         QTest::addColumn<bool>("gateway");
@@ -337,11 +337,15 @@ private Q_SLOTS:
         Corvane &client = f.start();
         QVERIFY(!f.signIn());
         QSignalSpy changed(&client, &Corvane::changed);
-        f.service.endToken(QLatin1String(SessionFixture::token));
+        // Only this command is refused: the session's own loads, which go on meanwhile, would
+        // sign out on their own.
+        const QString command = QStringLiteral("project.invite.count");
+        f.service.answerCommand(
+            command, FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}}));
+        f.service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")));
 
         bool failed = false;
         try {
-            const QString command = QStringLiteral("project.invite.count");
             await(gateway ? client.thrumlet(command) : client.send(command));
         } catch (const std::exception &) {
             failed = true;
