@@ -192,7 +192,7 @@ def rollup(r):
 
 def _settled_top(app, name, timeout=3):
     """The top of the named control once it has stopped moving."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + ui.scaled(timeout)
     last = None
     while time.monotonic() < deadline:
         time.sleep(0.25)
