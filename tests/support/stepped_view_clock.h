@@ -14,8 +14,7 @@ class SteppedViewClock
 public:
     explicit SteppedViewClock(const QDateTime &start)
         : m_now(start), m_override([this] { return m_now; })
-    {
-    }
+    {}
 
     void set(const QDateTime &moment) { m_now = moment; }
     QDateTime now() const { return m_now; }
