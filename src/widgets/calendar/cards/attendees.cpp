@@ -4,7 +4,7 @@
 #include "widgets/calendar/cards/attendee.h"
 #include "widgets/general/layout/flow_layout.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/styles/event_styles.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/view/provider.h"
 
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ void Attendees::refresh()
     const QList<Actor> &actors = event->actorList();
     const TextStyle comma = TextStyle()
                                 .withSize(Attendee::fontSize)
-                                .withColor(QColor::fromRgba(EventCardThemes::attendee));
+                                .withColor(CorvaneTheme::of(this).color(ColorRole::eventCardAttendee));
     for (qsizetype index = 0; index < actors.size(); ++index) {
         // A name and its comma stay on one line.
         auto *item = new QWidget;

@@ -362,7 +362,7 @@ QWidget *DayEventCard::timeBandRow(bool nowTab)
             m_dayEvent.allday ? tr("All day") : DateTimeEx::shortTime(m_dayEvent.startTime);
         auto *label =
             new StyledText(text, TextStyle()
-                                     .withColor(QColor::fromRgba(EventCardThemes::timeLabel))
+                                     .withColor(CorvaneTheme::of(this).color(ColorRole::eventCardTimeLabel))
                                      .withSize(timeFontSize));
         label->setObjectName(QStringLiteral("cardTime"));
         auto *box = new QWidget;
