@@ -1,9 +1,9 @@
 #include "widgets/calendar/cards/attendee.h"
 
 #include "utils/corvane/persona.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/busy/chasing_dots.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/corvane_theme.h"
 
 #include <QPainter>
 
@@ -37,8 +37,7 @@ void Attendee::refresh()
     const ThemeData &theme = CorvaneTheme::of(this);
     const QColor loadingColor = theme.color(ColorRole::eventCardAttendeeLoading);
     if (loading && !m_dots) {
-        m_dots = new ChasingDots(loadingColor, dotsSize,
-                                 ChasingDots::defaultCycleMs, this);
+        m_dots = new ChasingDots(loadingColor, dotsSize, ChasingDots::defaultCycleMs, this);
         m_dots->show();
     } else if (!loading && m_dots) {
         delete m_dots;
@@ -84,8 +83,7 @@ void Attendee::paintEvent(QPaintEvent *)
         return;
     // Declined: a solid line through the name in a darker red than the name's.
     QPainter painter(this);
-    painter.setPen(
-        QPen(CorvaneTheme::of(this).color(ColorRole::eventCardAttendeeStrike), 1));
+    painter.setPen(QPen(CorvaneTheme::of(this).color(ColorRole::eventCardAttendeeStrike), 1));
     const QRect name = m_label->geometry();
     const double y = name.center().y() + 0.5;
     painter.drawLine(QPointF(name.left(), y), QPointF(name.right() + 1, y));

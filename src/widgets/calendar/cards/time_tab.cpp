@@ -59,6 +59,5 @@ void TimeTab::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     tab.addRoundedRect(box, radius, radius);
     tab.addRect(box.adjusted(0, box.height() / 2, 0, 0));
-    painter.fillPath(tab.simplified(),
-                     CorvaneTheme::of(this).color(ColorRole::eventCardTimeTab));
+    painter.fillPath(tab.simplified(), CorvaneTheme::of(this).color(ColorRole::eventCardTimeTab));
 }
