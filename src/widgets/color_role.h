@@ -135,6 +135,8 @@ enum class ColorRole : int {
     calendarCellRing,
     calendarCellWeekday,
     calendarCellNumber,
+    calendarChosenCellWeekday,
+    calendarChosenCellNumber,
     calendarNextBadge,
     calendarInviteBadge,
     calendarInviteBadgeText,

@@ -222,6 +222,10 @@ inline constexpr Row table[] = {
     {ColorRole::calendarCellRing, "calendarCellRing", {0x80CCCCCC, 0xFF444444}},
     both(ColorRole::calendarCellWeekday, "calendarCellWeekday", 0xFFAAAAAA),
     {ColorRole::calendarCellNumber, "calendarCellNumber", {0xFF000000, 0xFFAAAAAA}},
+    // The weekday and number of the chosen cell: on its dark fills (magenta, brown) the grey
+    // of the other cells is too faint to read, so the dark theme writes them light.
+    {ColorRole::calendarChosenCellWeekday, "calendarChosenCellWeekday", {0xFFAAAAAA, 0xFFDDDDDD}},
+    {ColorRole::calendarChosenCellNumber, "calendarChosenCellNumber", {0xFF000000, 0xFFFFFFFF}},
     {ColorRole::calendarNextBadge, "calendarNextBadge", {0xBFFFFFFF, 0x80000000}},
     both(ColorRole::calendarInviteBadge, "calendarInviteBadge", 0xFFFF5555),
     both(ColorRole::calendarInviteBadgeText, "calendarInviteBadgeText", 0xFFFFFFFF),
