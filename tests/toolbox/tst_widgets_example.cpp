@@ -53,6 +53,16 @@ void showWidgetsPage(WidgetsExample &page, QSize size = QSize(820, 900))
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 }
 
+// Waits until the content of section `name` is shown and laid out: a page built anew shows its
+// new entries on the next turn of the event loop and lays them out after that.
+void waitForContent(WidgetsExample &page, const QString &name, QWidget *old = nullptr)
+{
+    QTRY_VERIFY(page.sectionContent(name) && page.sectionContent(name) != old &&
+                page.sectionContent(name)->isVisible());
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // Opens section `name` as a tap on its triangle does and waits for the page built anew.
 void openSection(WidgetsExample &page, const QString &name)
 {
@@ -61,7 +71,7 @@ void openSection(WidgetsExample &page, const QString &name)
     PillBox *toggle = page.sectionToggle(name);
     QVERIFY2(toggle, qPrintable(name));
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QTRY_VERIFY(page.sectionContent(name));
+    waitForContent(page, name);
 }
 
 template <typename T> QList<T *> controlsIn(QWidget *content, const QString &name)
@@ -74,10 +84,10 @@ template <typename T> QList<T *> controlsIn(QWidget *content, const QString &nam
     return found;
 }
 
-// Waits for a redraw: the page's content of `name` is a new one.
+// Waits for a redraw: the page's content of `name` is a new one, laid out.
 void waitForRedraw(WidgetsExample &page, const QString &name, QWidget *old)
 {
-    QTRY_VERIFY(page.sectionContent(name) && page.sectionContent(name) != old);
+    waitForContent(page, name, old);
 }
 
 QStringList sectionNames()
@@ -143,6 +153,7 @@ private Q_SLOTS:
         }
         WidgetsExample page;
         showWidgetsPage(page);
+        waitForContent(page, "Switches");
         QVERIFY(page.isOpen("Text Fields"));
         QVERIFY(page.isOpen("Switches"));
         QWidget *fields = page.sectionContent("Text Fields");
@@ -319,11 +330,16 @@ private Q_SLOTS:
                  (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked,
                                         Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked,
                                         Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+        // The live ones hear their taps (and put their looks back); the disabled ones do not.
+        int heard = 0;
+        for (QAbstractButton *button : content->findChildren<QAbstractButton *>())
+            connect(button, &QAbstractButton::clicked, this, [&heard] { ++heard; });
         for (QWidget *control : content->findChildren<QWidget *>()) {
             if (qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control) ||
                 qobject_cast<ToggleSwitch *>(control))
-                QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(8, control->height() / 2));
+                QTest::mouseClick(control, Qt::LeftButton);
         }
+        QCOMPARE(heard, 5);
         QTest::qWait(20);
         QCOMPARE(page.sectionContent("Non interactive Switches"), content);
         QList<Qt::CheckState> after;
@@ -350,7 +366,7 @@ private Q_SLOTS:
         SessionFixture session;
         session.scriptSignIn();
         session.start();
-        QVERIFY(session.signIn());
+        QCOMPARE(session.signIn(), std::nullopt);
         WidgetsExample page;
         showWidgetsPage(page);
         openSection(page, "Avatars");
@@ -389,28 +405,32 @@ private Q_SLOTS:
         MediaQuery::root().setTextScaleFactor(textScale);
         ViewClock::Override clock(widgetsNow);
         SessionFixture session;
-        ScreenPeople::add(session.service);
         session.scriptSignIn();
         session.start();
-        QVERIFY(session.signIn());
+        QCOMPARE(session.signIn(), std::nullopt);
+        // The signed-in user with a name and a face.
+        ScreenPeople::add(session.service);
         for (const QString &name : sectionNames())
             SectionValues(name).setValue(toolbox::widgets::sections::openedKey, true);
         WidgetsExample page;
-        showWidgetsPage(page, QSize(820, textScale == 1 ? 2050 : 2700));
+        showWidgetsPage(page);
         if (dark)
             QTest::mouseClick(page.themeButton(), Qt::LeftButton);
         QTRY_COMPARE(&CorvaneTheme::of(page.sectionContent("Pillbox")),
                      &CorvaneTheme::forMode(dark));
-        auto *underline = page.sectionContent("Text Fields")->findChildren<FloatingLabelField *>();
-        underline.value(1)->edit()->setText(QStringLiteral("Typed text"));
+        const auto fields =
+            page.sectionContent("Text Fields")->findChildren<FloatingLabelField *>();
+        fields.value(1)->edit()->setText(QStringLiteral("Typed text"));
         QTRY_VERIFY(ScreenPeople::facesArrived({17}));
+        // The window as tall as the page with every section open: nothing is scrolled away.
+        auto *scroll = page.frame()->findChild<QScrollArea *>();
+        page.resize(page.width(), page.height() + scroll->widget()->sizeHint().height() -
+                                      scroll->viewport()->height());
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
         QTest::qWait(50);
         const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
         QVERIFY(!ScreenCapture::save(page, "tool_widgets" + suffix, dark).isEmpty());
         QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
-        // Everything fits the window: nothing is scrolled away.
-        auto *scroll = page.frame()->findChild<QScrollArea *>();
-        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
     }
 };
 

@@ -388,7 +388,7 @@ private Q_SLOTS:
         // Still (drawn into a picture), the first bar stands full and the last one rests.
         QImage picture(wave->size(), QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
-        wave->render(&picture);
+        wave->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
         auto inkRows = [&picture](int column) {
             int rows = 0;
             for (int y = 0; y < picture.height(); ++y)

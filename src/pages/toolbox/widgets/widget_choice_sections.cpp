@@ -87,9 +87,11 @@ QCheckBox *choiceCheckBox(const QString &name, std::optional<bool> value, bool t
         QObject::connect(box, &QCheckBox::clicked, box, [box, value, tristate, onChanged] {
             // The box shows the value it was given until the page is built anew.
             box->setCheckState(checkStateOf(value));
-            std::optional<bool> next = !value.value_or(false);
-            if (tristate && value == true)
-                next = std::nullopt;
+            std::optional<bool> next = true;
+            if (!value)
+                next = false;
+            else if (*value)
+                next = tristate ? std::nullopt : std::optional(false);
             onChanged(next);
         });
     }

@@ -315,8 +315,10 @@ void MonthCalendar::place()
         const int column = i % 7;
         const int x = left + int(std::lround(column * cell));
         const int w = left + int(std::lround((column + 1) * cell)) - x;
-        pill->setGeometry(x, top + (i / 7) * row, w, row);
+        // The cell first: the pill's layout holds the pill at least as large as its cell.
         m_cells[i]->setFixedSize(w, row);
+        pill->setFixedSize(w, row);
+        pill->move(x, top + (i / 7) * row);
     }
     const int rows = int((m_dayPills.size() + 6) / 7);
     setFixedHeight(top + rows * row);
