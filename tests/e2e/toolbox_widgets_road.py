@@ -25,14 +25,11 @@ from road import Road  # noqa: E402
 
 road = Road("toolbox widgets road", budget=150)
 
-SECTIONS = ["SlideChooser", "Avatars", "Corvane Buttons", "Buttons",
-            "Loaders (widgets/general/busy)", "Switches", "Non interactive Switches",
-            "Text Fields", "Date & Time"]
-
-
 def page_point(app):
+    """A point on the page's scroll bar: the wheel there scrolls the page, never a strip of
+    the date chooser or the calendar under the pointer."""
     window = app.window_extents()
-    return (window[0] + window[2] // 2, window[1] + window[3] * 2 // 3)
+    return (window[0] + window[2] - 8, window[1] + window[3] * 2 // 3)
 
 
 def open_widgets(app):
@@ -43,11 +40,6 @@ def open_widgets(app):
     time.sleep(0.3)
     ui.do(app.scroll_to("Widgets", "push button", point))
     app.find("Widgets", "label")
-
-
-def to_top(app):
-    ui.wheel(page_point(app), -40)
-    time.sleep(0.3)
 
 
 def open_section(app, name):
@@ -72,36 +64,39 @@ def widgets(r):
     toolbox_steps.open_toolbox(app)
     open_widgets(app)
     app.find("Close Pillbox", "push button")
-    for name in ("Button", "Off", "Disabled", "On", "Tiny"):
+    for name in ("Button", "Off", "Disabled", "Tiny"):
         app.find(name, "push button")
-    for name in SECTIONS[:3]:
+    for name in ("Off", "On"):
+        app.find(name, "radio button")
+    for name in ("SlideChooser", "Avatars", "Corvane Buttons"):
         app.find("Open " + name, "push button")
 
 
-@road.step("every section opens")
-def every_section(r):
-    app = r.app
-    for name in SECTIONS:
-        open_section(app, name)
-        r.shot("04_" + name.split(" ")[0].lower())
-    to_top(app)
-
-
-@road.step("the first avatar says so at the foot of the window")
+@road.step("Avatars: the first avatar says so at the foot of the window")
 def avatar(r):
     app = r.app
-    to_top(app)
+    open_section(app, "SlideChooser")
+    open_section(app, "Avatars")
     # The demo account is Ann's; of her three pictures only the first can be pressed.
     ui.do(app.find("Ann", "push button", contains=True))
     app.find("Avatar Pressed", "label", timeout=5)
-    r.shot("05a_avatar_pressed")
+    r.shot("04a_avatar_pressed")
+
+
+@road.step("the buttons and the busy indicators open")
+def buttons_and_loaders(r):
+    app = r.app
+    for name in ("Corvane Buttons", "Buttons", "Loaders (widgets/general/busy)"):
+        open_section(app, name)
+    app.find("Outlined", "push button")
+    r.shot("05a_loaders")
 
 
 @road.step("Switches: Second moves the disabled First off; the tristate box goes round")
 def switches(r):
     app = r.app
-    point = page_point(app)
-    second = app.scroll_to("Second", "radio button", point)
+    open_section(app, "Switches")
+    second = app.scroll_to("Second", "radio button", page_point(app))
     ui.do(second)
     app.wait_until(lambda: ui.checked(app.find("Second", "radio button")), 5,
                    "Second is not chosen")
@@ -109,7 +104,29 @@ def switches(r):
            "First (disabled) is still chosen")
     ui.do(app.find("Tristate", "check box"))
     time.sleep(0.3)
+    open_section(app, "Non interactive Switches")
     r.shot("06a_switches")
+
+
+@road.step("Text Fields: typing into the outlined field")
+def text_fields(r):
+    app = r.app
+    open_section(app, "Text Fields")
+    field = app.scroll_to("Outline input", "text", page_point(app))
+    app.type_into(field, "harbour")
+    time.sleep(0.3)
+    r.shot("07a_typed")
+
+
+@road.step("Date & Time: the calendar goes to two weeks and one week")
+def date_and_time(r):
+    app = r.app
+    open_section(app, "Date & Time")
+    ui.do(app.scroll_to("Month", "push button", page_point(app)))
+    app.find("2 weeks", "push button", timeout=5)
+    r.shot("08a_two_weeks")
+    ui.do(app.find("2 weeks", "push button"))
+    app.find("Week", "push button", timeout=5)
 
 
 @road.step("the page's sun flips it dark and leaves the application light")
@@ -117,31 +134,16 @@ def flip_theme(r):
     app = r.app
     app.press("Light page theme")
     app.find("Dark page theme", "push button", timeout=5)
-    r.shot("07a_widgets_dark")
+    r.shot("09a_widgets_dark")
 
 
-@road.step("Date & Time: a day of the calendar, then the week format")
-def date_and_time(r):
+@road.step("coming back finds the sections open and the typed text")
+def come_back(r):
     app = r.app
-    point = page_point(app)
-    ui.do(app.scroll_to("Month", "push button", point))
-    app.find("2 weeks", "push button", timeout=5)
-    r.shot("08a_two_weeks")
-    ui.do(app.find("2 weeks", "push button"))
-    app.find("Week", "push button", timeout=5)
-
-
-@road.step("Text Fields: typed text survives leaving the page")
-def text_fields(r):
-    app = r.app
-    point = page_point(app)
-    field = app.scroll_to("Outline input", "text", point)
-    app.type_into(field, "harbour")
-    time.sleep(0.3)
-    r.shot("09a_typed")
     app.press("Back")
     app.find("Toolbox", "label")
     open_widgets(app)
+    app.find("Close SlideChooser", "push button")
     field = app.scroll_to("Outline input", "text", page_point(app))
     expect(ui.text_of(field) == "harbour", "the typed text is gone: " + repr(ui.text_of(field)))
     app.find("Close Text Fields", "push button")
