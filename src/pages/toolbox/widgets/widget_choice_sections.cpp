@@ -32,33 +32,6 @@ using TextController = ValueNotifier<QString>;
 
 namespace {
 
-constexpr int choiceRowGap = 16;
-
-QWidget *choiceRow(const QList<QWidget *> &views, int gap = 0, bool centred = false)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    if (centred)
-        layout->addStretch(1);
-    for (QWidget *view : views)
-        layout->addWidget(view);
-    layout->addStretch(1);
-    return row;
-}
-
-QWidget *choiceColumn(const QList<QWidget *> &views, int gap = 0)
-{
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget *view : views)
-        layout->addWidget(view);
-    return column;
-}
-
 Qt::CheckState checkStateOf(const std::optional<bool> &value)
 {
     if (!value)
@@ -216,7 +189,7 @@ QWidget *dateAndTime(WidgetsExample *context, int, SectionValues values, const R
         redraw();
     };
     auto *calendar = new MonthCalendar(options);
-    return choiceColumn({choiceRow({date, time}, choiceRowGap, true), calendar}, 8);
+    return sectionColumn({sectionRow({date, time}, 16, true), calendar}, 8);
 }
 
 QWidget *switches(WidgetsExample *, int, SectionValues values, const Redraw &redraw)
@@ -236,26 +209,32 @@ QWidget *switches(WidgetsExample *, int, SectionValues values, const Redraw &red
         };
     };
     const QString testValue = QStringLiteral("Test Value");
-    QWidget *boxes = choiceRow({
-        new LabelItem(choiceCheckBox(testValue, l1, false, store(l1Key)), testValue),
-        new LabelItem(choiceCheckBox(testValue, l1, false, {}), testValue),
-        new LabelItem(choiceCheckBox(QStringLiteral("Tristate"), tri, true, store(triKey)),
-                      QStringLiteral("Tristate")),
-    });
+    QWidget *boxes = sectionRow(
+        {
+            new LabelItem(choiceCheckBox(testValue, l1, false, store(l1Key)), testValue),
+            new LabelItem(choiceCheckBox(testValue, l1, false, {}), testValue),
+            new LabelItem(choiceCheckBox(QStringLiteral("Tristate"), tri, true, store(triKey)),
+                          QStringLiteral("Tristate")),
+        },
+        0);
     QList<QWidget *> group;
     for (const QString &choice :
          {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")})
         group.append(new LabelItem(choiceRadio<QString>(choice, choice, l2, store(l2Key)), choice));
     const QString firstDisabled = QStringLiteral("First (disabled)");
-    QWidget *disabledRadio = choiceRow({new LabelItem(
-        choiceRadio<QString>(firstDisabled, QStringLiteral("First"), l2, {}), firstDisabled)});
+    QWidget *disabledRadio = sectionRow(
+        {new LabelItem(choiceRadio<QString>(firstDisabled, QStringLiteral("First"), l2, {}),
+                       firstDisabled)},
+        0);
     auto *enabledSwitch = new ToggleSwitch(on, store(switchKey));
     enabledSwitch->setAccessibleName(QStringLiteral("Switch"));
     auto *disabledSwitch = new ToggleSwitch(on, {});
     disabledSwitch->setAccessibleName(QStringLiteral("Switch"));
-    QWidget *toggles = choiceRow({new LabelItem(enabledSwitch, QStringLiteral("Switch")),
-                                  new LabelItem(disabledSwitch, QStringLiteral("Switch"))});
-    return choiceColumn({boxes, choiceRow(group), disabledRadio, toggles});
+    QWidget *toggles = sectionRow({new LabelItem(enabledSwitch, QStringLiteral("Switch")),
+                                   new LabelItem(disabledSwitch, QStringLiteral("Switch"))},
+                                  0);
+    // The labels keep the controls apart: the rows add no gap of their own.
+    return sectionColumn({boxes, sectionRow(group, 0), disabledRadio, toggles});
 }
 
 QWidget *nonInteractiveSwitches(WidgetsExample *, int, SectionValues, const Redraw &)
@@ -285,7 +264,7 @@ QWidget *nonInteractiveSwitches(WidgetsExample *, int, SectionValues, const Redr
             toggles.append(toggle);
         }
     }
-    return choiceColumn({choiceRow(boxes, 8), choiceRow(radios, 8), choiceRow(toggles, 8)}, 4);
+    return sectionColumn({sectionRow(boxes, 8), sectionRow(radios, 8), sectionRow(toggles, 8)}, 4);
 }
 
 QWidget *textFields(WidgetsExample *context, int, SectionValues values, const Redraw &)
@@ -300,7 +279,7 @@ QWidget *textFields(WidgetsExample *context, int, SectionValues values, const Re
                      [] { Log::note(QStringLiteral("Widgets: Enter in the outlined field")); });
     QWidget *underlined = boundField(QStringLiteral("Input"), FloatingLabelField::Border::underline,
                                      underline, theme);
-    return choiceColumn({outlined, underlined}, 12);
+    return sectionColumn({outlined, underlined}, 12);
 }
 
 } // namespace toolbox::widgets::sections

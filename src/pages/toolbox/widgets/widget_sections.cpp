@@ -29,34 +29,7 @@ namespace toolbox::widgets::sections {
 
 namespace {
 
-constexpr int sectionGap = 16;
-
 void doNothing() {}
-
-// A row of views `gap` apart, at the start of the line.
-QWidget *sectionRow(const QList<QWidget *> &views, int gap = sectionGap)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget *view : views)
-        layout->addWidget(view);
-    layout->addStretch(1);
-    return row;
-}
-
-// Views one under the other, `gap` apart.
-QWidget *sectionColumn(const QList<QWidget *> &views, int gap)
-{
-    auto *column = new QWidget;
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget *view : views)
-        layout->addWidget(view);
-    return column;
-}
 
 enum class QtButtonKind { raised, text, outlined };
 
@@ -85,6 +58,31 @@ QPushButton *qtButton(QtButtonKind kind, const QString &text, bool enabled, cons
 }
 
 } // namespace
+
+QWidget *sectionRow(const QList<QWidget *> &views, int gap, bool centred)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    if (centred)
+        layout->addStretch(1);
+    for (QWidget *view : views)
+        layout->addWidget(view);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *sectionColumn(const QList<QWidget *> &views, int gap)
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    for (QWidget *view : views)
+        layout->addWidget(view);
+    return column;
+}
 
 QString loadersTitle()
 {

@@ -2,6 +2,7 @@
 
 #include "pages/toolbox/widgets/widget_example_data.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -21,6 +22,11 @@ inline const QString selectedDayKey = QStringLiteral("selectedDay");
 inline const QString calendarFormatKey = QStringLiteral("calendarFormat");
 inline const QString outlineKey = QStringLiteral("outline");
 inline const QString underlineKey = QStringLiteral("underline");
+
+// Views side by side `gap` apart at the start of the line (centred: in its middle), and views
+// one under the other `gap` apart: how the sections lay out their controls.
+QWidget *sectionRow(const QList<QWidget *> &views, int gap = 16, bool centred = false);
+QWidget *sectionColumn(const QList<QWidget *> &views, int gap = 0);
 
 // The title of the busy indicators' section: "Loaders" and the module that draws them.
 QString loadersTitle();
