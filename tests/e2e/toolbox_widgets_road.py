@@ -48,6 +48,17 @@ def open_section(app, name):
     app.find("Close " + name, "push button")
 
 
+def find_below(app, part, role):
+    """The control whose name holds `part`, scrolling the page down until it shows."""
+    for _ in range(12):
+        found = app.matches(part, role, contains=True, limit=1)
+        if found:
+            return found[0]
+        ui.wheel(page_point(app), 3)
+        time.sleep(0.2)
+    return app.find(part, role, contains=True, timeout=1)
+
+
 @road.step("signing in reaches the services page")
 def sign_in(r):
     toolbox_steps.sign_in(r)
@@ -78,7 +89,7 @@ def avatar(r):
     open_section(app, "SlideChooser")
     open_section(app, "Avatars")
     # The demo account is Ann's; of her three pictures only the first can be pressed.
-    ui.do(app.find("Ann", "push button", contains=True))
+    ui.do(find_below(app, "Ann", "push button"))
     app.find("Avatar Pressed", "label", timeout=5)
     r.shot("04a_avatar_pressed")
 
