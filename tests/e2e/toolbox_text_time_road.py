@@ -46,13 +46,9 @@ def back_to_list(app):
     app.find("Toolbox", "label")
 
 
-def shows_text(app, part):
-    """Whether a text on screen holds `part` (looked for briefly)."""
-    try:
-        app.find_text(part, timeout=0.5)
-        return True
-    except Exception:
-        return False
+def shows_label(app, part):
+    """Whether a label on screen holds `part` (the live text above the editor, say)."""
+    return app.exists(part, "label", contains=True)
 
 
 @road.step("signing in reaches the services page")
@@ -71,8 +67,12 @@ def date_time(r):
     app = r.app
     open_tool(app, "DateTime")
     app.find("Date Time", "label")
-    for name in ("DAY", "YEAR_MONTH_WEEKDAY_DAY", "HOUR_MINUTE_SECOND"):
+    for name in ("DAY", "NUM_MONTH_DAY"):
         app.find(name, "label")
+    # The letters at the end of the list, scrolled to as a person would.
+    x, y, width, height = app.window_extents()
+    app.scroll_to("quarter", "label", (x + width // 2, y + height * 2 // 3), turns=20)
+    r.shot("03a_date_time_end")
     year = time.strftime("%Y")
     button = app.find(year, "push button", contains=True)
     shown = ui.describe(button)
@@ -102,18 +102,19 @@ def text_editor(r):
     open_tool(app, "Text Editor Test")
     editor = app.find("editor", "text")
     app.type_into(editor, "Hello there")
-    app.find_text("Hello there")
+    # The live text to post follows the editor.
+    app.find("Hello there", "label", contains=True)
     app.press("+Link")
-    app.find_text("Testing")
+    app.find("Hello there Testing", "label", contains=True)
     app.press("+Progress")
-    app.find_text("[A]")
+    app.find("[A]", "label", contains=True)
     r.shot("05a_editor_typed")
     switch = app.find("Toolbar", "check box")
     ui.do(switch)
     app.find("Undo", "push button")
     app.press("Undo")
     # Undo takes the block back out of the text to post.
-    app.wait_until(lambda: not shows_text(app, "[A]"), 5, "Undo left the block in the text")
+    app.wait_until(lambda: not shows_label(app, "[A]"), 5, "Undo left the block in the text")
     r.shot("05b_editor_toolbar")
     ui.do(app.find("Toolbar", "check box"))
     app.wait_gone("Undo", "push button")
@@ -128,7 +129,7 @@ def text_editor(r):
     app.wait_gone("File name:", "text")
     app.wait_gone("Opening file picker...", "label")
     # Once stored, the block stands for its file's permanent link in the text to post.
-    app.find_text("http", timeout=10)
+    app.find("http", "label", contains=True, timeout=10)
     r.shot("05c_editor_uploaded")
     back_to_list(app)
 
@@ -149,6 +150,7 @@ def parts(r):
     app.find("This is a test", "label")
     app.find("Frosted", "label")
     expect(not app.exists("Back", "push button"), "the frosted pane's page has a Back button")
+    r.shot("07a_parts")
     ui.key("Escape")
     app.find("Toolbox", "label")
 
