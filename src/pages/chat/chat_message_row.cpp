@@ -87,7 +87,11 @@ void ChatMessageRow::build()
     }
     m_content->setParent(this);
     layout()->addWidget(m_content);
-    m_content->show();
+    // A row that shows shows its new content now. A hidden one (just made, or built ahead by
+    // its list) shows it with itself, once it has its width: shown now, the bubble would lay
+    // itself out at a made-up width first.
+    if (isVisible())
+        m_content->show();
     updateGeometry();
 }
 

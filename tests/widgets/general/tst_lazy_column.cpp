@@ -94,6 +94,8 @@ private Q_SLOTS:
         QCOMPARE(f.column.contentHeight(), lazyHeight(0) + lazyHeight(1) + lazyHeight(2) + 50);
         QCOMPARE(f.column.verticalScrollBar()->maximum(), 0);
         QVERIFY(f.column.isAtEnd());
+        // Text in a row takes the colour of text on a window, as in any scroll area of views.
+        QCOMPARE(f.column.viewAt(0)->foregroundRole(), QPalette::WindowText);
     }
 
     // However wrong the estimates of the rows not built yet, the row in view stays where it

@@ -140,15 +140,23 @@ int CorvaneHtml::heightForWidth(int width) const
     if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
         return *known;
     int height = 0;
-    if (width == viewport()->width() || !isVisible()) {
-        // The width the view has or is about to get: the text is laid out in its own document,
-        // and that layout serves the painting too.
+    const qreal laidOut = document()->textWidth();
+    if ((isVisible() && width == viewport()->width()) || (!isVisible() && laidOut <= 0) ||
+        laidOut == width) {
+        // The width the view has, the first asked about before it shows (a list asks at the
+        // width it gives), or the one the text has: the text is laid out in its own document,
+        // and that layout serves the painting too. The text edit would lay it out again at the
+        // width it has now on hearing that the layout changed; it hears it when it gets this
+        // width (`resizeEvent`).
         QTextDocument *text = document();
+        QAbstractTextDocumentLayout *layout = text->documentLayout();
+        const bool wasBlocked = layout->blockSignals(true);
         if (text->textWidth() != width)
             text->setTextWidth(width);
         height = int(std::ceil(text->size().height()));
+        layout->blockSignals(wasBlocked);
     } else {
-        // Asked about another width while shown: the shown layout stays.
+        // Asked about another width: the layout for the width shown or about to be stays.
         std::unique_ptr<QTextDocument> copy(document()->clone());
         copy->setTextWidth(width);
         height = int(std::ceil(copy->size().height()));

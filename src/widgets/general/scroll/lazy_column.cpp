@@ -21,6 +21,9 @@ LazyColumn::LazyColumn(Builder builder, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    // As in a scroll area of widgets: the rows take their background role, and with it the
+    // colour role of their text, from their own parents, not the viewport's "Base".
+    viewport()->setBackgroundRole(QPalette::NoRole);
     verticalScrollBar()->setSingleStep(lazyColumnSingleStep);
     m_ahead.setSingleShot(true);
     m_ahead.setInterval(0);
@@ -341,6 +344,9 @@ void LazyColumn::build(Row &row)
     // Shown only when placed in view; built ahead it stays hidden, also when the column is
     // shown later.
     row.view->hide();
+    // At its width from the start: whatever the view works out on its own (its layout as it is
+    // polished) is worked out for the width it will show at.
+    row.view->resize(std::max(1, m_width), heightOf(row));
     row.view->ensurePolished();
     measure(row);
 }
