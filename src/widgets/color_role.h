@@ -171,6 +171,11 @@ enum class ColorRole : int {
     figmaCellLabel,
     figmaCellLabelText,
     figmaAddingDots,
+    iconSwatchBlue,
+    iconSwatchPale,
+    iconSwatchBlack,
+    iconSwatchWhite,
+    svgTestShadow,
     // The window's own buttons.
     windowButton,
     windowButtonHover,

@@ -278,6 +278,13 @@ inline constexpr Row table[] = {
     both(ColorRole::figmaCellLabelText, "figmaCellLabelText", 0xFF000000),
     // The faint dots while a project is added: a quarter of the text's colour.
     {ColorRole::figmaAddingDots, "figmaAddingDots", {0x40000000, 0x40FFFFFF}},
+    // The grounds and tints of the icon list's swatches: an icon's look on the grounds it meets.
+    both(ColorRole::iconSwatchBlue, "iconSwatchBlue", 0xFF03A9F4),
+    both(ColorRole::iconSwatchPale, "iconSwatchPale", 0xFFF5F5F5),
+    both(ColorRole::iconSwatchBlack, "iconSwatchBlack", 0xFF000000),
+    both(ColorRole::iconSwatchWhite, "iconSwatchWhite", 0xFFFFFFFF),
+    // The grey soft shadow of the SVG test's second picture.
+    both(ColorRole::svgTestShadow, "svgTestShadow", 0xFF9E9E9E),
 
     // The window's minimise, maximise and close buttons: background and icon in the normal,
     // pointer-over and pressed states.

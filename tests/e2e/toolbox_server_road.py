@@ -8,7 +8,7 @@ Run by CTest as e2e_toolbox_server_road (see README "Tests"); alone:
 
 Signs in to the stand-in, shows the toolbox through the developer settings and uses each tool
 once against the stand-in; the session tool ends the sign-in last, after which the client's
-commands meet the ended session.
+next command meets the ended session and the client returns to the sign-in page.
 """
 
 import os
@@ -198,20 +198,19 @@ def kill_session(r):
     r.shot("10a_killed")
     back(app)
     back(app)
-    # The client still counts as signed in: its pages open.
+    # Only the service knows the session ended: the client's pages still open.
     app.find("Account menu", "push button")
 
 
-# The gateway's commands meet the ended session ("Requires-login" in the client's console), but
-# only a single command's refusal ends the client's sign-in; on an idle client the commands that
-# follow go through the gateway.
-@road.step("the client's next commands return it to the sign-in page",
-           waits_for="the gateway ending the sign-in on Requires-login")
+# The next command the client sends, here through the gateway for the section a person opens,
+# meets "Requires-login" and signs the client out.
+@road.step("the client's next command returns it to the sign-in page")
 def next_command_signs_out(r):
     app = r.app
     app.press("Services")
     app.press("Forum")
     app.find("Email", "text", timeout=20)
+    app.find("Password", "password text")
     app.find("Login", "push button")
 
 

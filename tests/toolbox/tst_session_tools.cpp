@@ -77,6 +77,10 @@ private Q_SLOTS:
         SessionPage page;
         page.show();
         QTRY_VERIFY(page.killButton()->isEnabled());
+        // The session's own loads go on through the gateway; any of them refused before the
+        // logout's answer is in would sign the client out first. Their answers come late here,
+        // so the page's states are seen in turn.
+        f.service.setGatewayDelay(2000);
         QVERIFY(!page.statusText()->isVisible());
         QTest::mouseClick(page.killButton(), Qt::LeftButton);
         // The answer cannot come before the event loop runs again.

@@ -12,8 +12,12 @@
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/login_test/login_page.h"
 #include "pages/toolbox/notifications/notification_example.h"
+#include "pages/toolbox/page_view/example_page.h"
 #include "pages/toolbox/registry/not_built_tool.h"
+#include "pages/toolbox/scroll/example_page.h"
 #include "pages/toolbox/session/example_page.h"
+#include "pages/toolbox/svg/example.h"
+#include "pages/toolbox/svg_feature_test/example.h"
 #include "pages/toolbox/test_crash/example.h"
 #include "pages/toolbox/test_store_update/example_page.h"
 #include "pages/toolbox/thrumlet/example_page.h"
@@ -41,7 +45,7 @@ void init()
     toolbox::thrumlet::init();
     toolbox::log::init();
     toolbox::internal_debug::init();
-    NotBuiltTool::init(QStringLiteral("SVG Feature Test"));
+    toolbox::svg_feature_test::init();
     toolbox::audio::init();
     NotBuiltTool::init(QStringLiteral("Widgets"), given(QStringLiteral("widgets")));
     toolbox::cookies::init();
@@ -49,7 +53,7 @@ void init()
     toolbox::test_crash::init();
     toolbox::session::init();
     NotBuiltTool::init(QStringLiteral("Rich Text"));
-    NotBuiltTool::init(QStringLiteral("SVGs"));
+    toolbox::svg::init();
     NotBuiltTool::init(QStringLiteral("Daily View Example"));
     toolbox::figma::init();
     toolbox::work::init();
@@ -64,8 +68,8 @@ void init()
     toolbox::key_values::init();
     toolbox::timers::init();
     toolbox::upload_database::init();
-    NotBuiltTool::init(QStringLiteral("Page View"));
-    NotBuiltTool::init(QStringLiteral("Scroll Demo"));
+    toolbox::page_view::init();
+    toolbox::scroll::init();
     toolbox::debug_tools::init();
     toolbox::login_test::init();
 }
