@@ -22,7 +22,9 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-road = Road("main road", budget=150)
+# 23 steps take about 100 s on a quiet machine and half again under a busy one's load; the
+# budget catches a hang, each wait has its own limit.
+road = Road("main road", budget=240)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
 POST_FIRST = "<b>not bold</b> & co"
@@ -192,7 +194,7 @@ def rollup(r):
 
 def _settled_top(app, name, timeout=3):
     """The top of the named control once it has stopped moving."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + ui.scaled(timeout)
     last = None
     while time.monotonic() < deadline:
         time.sleep(0.25)

@@ -13,6 +13,8 @@ import time
 
 import pyatspi
 
+from pace import scaled  # noqa: F401  (the steps reach it as ui.scaled)
+
 # The X keysyms the steps press (X11/keysymdef.h).
 KEYSYMS = {
     "BackSpace": 0xFF08, "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B,
@@ -166,6 +168,7 @@ class App:
         return None
 
     def _wait(self, probe, timeout, failure):
+        timeout = scaled(timeout)
         deadline = time.monotonic() + timeout
         while True:
             if not self.alive():
@@ -174,7 +177,7 @@ class App:
             if found:
                 return found
             if time.monotonic() >= deadline:
-                raise StepFailure(f"{failure()} within {timeout} s")
+                raise StepFailure(f"{failure()} within {timeout:g} s")
             time.sleep(0.1)
 
     # -- finding ----------------------------------------------------------------------------

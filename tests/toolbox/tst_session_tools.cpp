@@ -167,9 +167,11 @@ private Q_SLOTS:
         LoginPage page(50ms);
         page.resize(700, 600);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Read before the event loop runs: the page moves on after its 50 ms, which a busy
+        // machine can spend on exposing the window alone.
         QCOMPARE(page.state(), LoginState::init);
         QCOMPARE(enumQualified(page.state()), QStringLiteral("LoginState.init"));
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTRY_COMPARE(page.state(), LoginState::login);
         QTRY_VERIFY(!page.phases()->isAnimating());
 

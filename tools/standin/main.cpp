@@ -153,12 +153,8 @@ int main(int argc, char *argv[])
                      qPrintable(parser.value(option)));
         return false;
     };
-    if (!writeFile(portFileOption, QByteArray::number(service.port()) + '\n') ||
-        !writeFile(figmaCaOption, design.certificate().toPem()) ||
-        !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
-        !writeFile(addressOption, address.toUtf8() + '\n'))
-        return 1;
-
+    // Said before the address files are written: whoever waits for them finds the sign-in
+    // already in the log.
     std::printf("Corvane stand-in service on %s\n", qPrintable(address));
     std::printf("Demo sign-in: %s / %s\n", qPrintable(demo.team().loginName),
                 qPrintable(demo.team().password));
@@ -167,5 +163,12 @@ int main(int argc, char *argv[])
     std::printf("Design file: %s\n",
                 figma.pageUrls().constFirst().toString(QUrl::FullyEncoded).toUtf8().constData());
     std::fflush(stdout);
+
+    if (!writeFile(portFileOption, QByteArray::number(service.port()) + '\n') ||
+        !writeFile(figmaCaOption, design.certificate().toPem()) ||
+        !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
+        !writeFile(addressOption, address.toUtf8() + '\n'))
+        return 1;
+
     return app.exec();
 }
