@@ -187,7 +187,7 @@ def login_test(r):
     back(app)
 
 
-@road.step("killing the session leaves the client signed in until its next command")
+@road.step("killing the session ends it at the service")
 def kill_session(r):
     app = r.app
     open_tool(app, "Session")
@@ -196,19 +196,24 @@ def kill_session(r):
     app.wait_until(lambda: kill.getState().contains(ui.pyatspi.STATE_ENABLED), 10,
                    "Kill session did not come back after the logout")
     r.shot("10a_killed")
-    back(app)
-    back(app)
-    # Only the service knows the session ended: the client's pages still open.
-    app.find("Account menu", "push button")
 
 
-# The next command the client sends, here through the gateway for the section a person opens,
-# meets "Requires-login" and signs the client out.
+# Only the service knows the session ended: the client's next command meets "Requires-login"
+# and signs it out. Its own loads go out within seconds; should none have gone, the chat
+# opened from the sections' grid sends one.
 @road.step("the client's next command returns it to the sign-in page")
 def next_command_signs_out(r):
     app = r.app
-    app.press("Services")
-    app.press("Forum")
+    try:
+        app.find("Email", "text", timeout=10)
+    except StepFailure:
+        try:
+            back(app)
+            back(app)
+            app.press("Services", timeout=3)
+            app.press("Forum", timeout=3)
+        except Exception:
+            pass  # the client's own commands signed it out meanwhile
     app.find("Email", "text", timeout=20)
     app.find("Password", "password text")
     app.find("Login", "push button")

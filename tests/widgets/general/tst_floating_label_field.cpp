@@ -154,6 +154,9 @@ private Q_SLOTS:
         QCOMPARE(hint->text(), QStringLiteral("Email address"));
         QCOMPARE(hint->fontSize(), 17.0 * textScale);
         QVERIFY(hint->isVisible());
+        // The typed text follows the text scale too.
+        const QFont body = CorvaneTheme::of(field).textTheme.bodyMedium().font();
+        QCOMPARE(field->font().pointSizeF(), body.pointSizeF() * textScale);
         // Drawn at that size: "Email address" (no descenders) stands about 0.7 of it high.
         const QImage drawn = field->grab().toImage();
         const double ink = inkHeight(drawn);
@@ -175,6 +178,29 @@ private Q_SLOTS:
         QVERIFY(!hint->isVisible());
         field->clear();
         QVERIFY(hint->isVisible());
+    }
+
+    // The outlined field's typed text and its label follow the text scale of the window it
+    // stands in, also when the scale changes.
+    void signInFieldFollowsTheTextScale()
+    {
+        ThemeFixture themes;
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(&window, &media);
+        auto *field = new FloatingLabelField(QStringLiteral("Email"));
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        window.resize(320, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const double body = CorvaneTheme::of(field).textTheme.bodyMedium().font().pointSizeF();
+        QTRY_COMPARE(field->edit()->font().pointSizeF(), body * 1.5);
+        const int tall = field->sizeHint().height();
+        media.setTextScaleFactor(1.0);
+        QTRY_COMPARE(field->edit()->font().pointSizeF(), body);
+        QVERIFY(field->sizeHint().height() < tall);
     }
 
     // A change of theme reaches the text colour, which the edit keeps in its style sheet.

@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/view_watcher.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -29,6 +30,12 @@ FloatingLabelField::FloatingLabelField(const QString &label, QWidget *parent)
         update();
     });
     connect(m_edit, &QLineEdit::textChanged, this, [this] { followState(true); });
+    // Restyled once the field stands in its window and whenever the theme or the text scale
+    // in force changes (the scale is looked up with listening).
+    new ViewWatcher(this, [this] {
+        MediaQuery::of(this);
+        restyle();
+    });
     restyle();
     followState(false);
 }
@@ -117,6 +124,12 @@ void FloatingLabelField::mousePressEvent(QMouseEvent *event)
 void FloatingLabelField::restyle()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
+    // The typed text in the body's style at the text scale, as the label is.
+    const QFont font = theme.textTheme.bodyMedium().font(textScale());
+    if (m_edit->font() != font) {
+        m_edit->setFont(font);
+        updateGeometry();
+    }
     // The text cursor is drawn in the text's colour: both take the theme's cursor colour.
     m_edit->setStyleSheet(
         QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
