@@ -222,6 +222,10 @@ inline constexpr Row table[] = {
     {ColorRole::calendarCellRing, "calendarCellRing", {0x80CCCCCC, 0xFF444444}},
     both(ColorRole::calendarCellWeekday, "calendarCellWeekday", 0xFFAAAAAA),
     {ColorRole::calendarCellNumber, "calendarCellNumber", {0xFF000000, 0xFFAAAAAA}},
+    // The weekday and number of the chosen cell: on its dark fills (magenta, brown) the grey
+    // of the other cells is too faint to read, so the dark theme writes them light.
+    {ColorRole::calendarChosenCellWeekday, "calendarChosenCellWeekday", {0xFFAAAAAA, 0xFFDDDDDD}},
+    {ColorRole::calendarChosenCellNumber, "calendarChosenCellNumber", {0xFF000000, 0xFFFFFFFF}},
     {ColorRole::calendarNextBadge, "calendarNextBadge", {0xBFFFFFFF, 0x80000000}},
     both(ColorRole::calendarInviteBadge, "calendarInviteBadge", 0xFFFF5555),
     both(ColorRole::calendarInviteBadgeText, "calendarInviteBadgeText", 0xFFFFFFFF),
@@ -308,6 +312,19 @@ inline constexpr Row table[] = {
     both(ColorRole::eventPendingThumb, "eventPendingThumb", 0x4C8800FF),
     both(ColorRole::eventMeetingDescription, "eventMeetingDescription", 0xFF888888),
     both(ColorRole::eventMeetingXDescription, "eventMeetingXDescription", 0xFFAAAAAA),
+    // What every event card shares beside its own colours, the same in both modes: the dashed
+    // outline of a card that waits for the user's answer, the start time above a card, the tab
+    // with the current time over a running one, attendee names and the commas between them
+    // (an unanswered, maybe or declined one in `eventAttendeeAlert`), the line through a
+    // declined one, a name still loading, and the light tap feedback on the coloured slip.
+    both(ColorRole::eventCardOutline, "eventCardOutline", 0xFFFF5555),
+    both(ColorRole::eventCardTimeLabel, "eventCardTimeLabel", 0xFF888888),
+    both(ColorRole::eventCardTimeTab, "eventCardTimeTab", 0xFFFF9944),
+    both(ColorRole::eventCardAttendee, "eventCardAttendee", 0xFF444444),
+    both(ColorRole::eventCardAttendeeStrike, "eventCardAttendeeStrike", 0xFFAA0000),
+    both(ColorRole::eventCardAttendeeLoading, "eventCardAttendeeLoading", 0xFFAAAAAA),
+    both(ColorRole::eventCardInkHover, "eventCardInkHover", 0x14FFFFFF),
+    both(ColorRole::eventCardInk, "eventCardInk", 0x40FFFFFF),
     // An event page's sections are white cards on the page's colour: washed while the pointer
     // was last over one, outlined darker while one is edited. A person chosen in the person
     // picker lies on a light blue wash.

@@ -117,6 +117,21 @@ def calendar_menus(r):
     ui.key("Escape")
 
 
+@road.step("a calendar card opens its meeting's page, and Back returns to the day")
+def calendar_card_page(r):
+    app = r.app
+    app.press("Daily stand-up", "push button", contains=True)
+    app.find("Back", "push button", timeout=10)
+    for section in ("Summary", "Date & time"):
+        app.find(section, "push button")
+    app.find("Daily stand-up", "label", contains=True)
+    r.shot("03f_card_meeting_page")
+    app.press("Back")
+    app.find(_day_name(), "push button")
+    app.find("Harbour open day", "push button", contains=True)
+    app.wait_gone("Date & time", "push button")
+
+
 @road.step("the services button opens the grid of sections")
 def services_grid(r):
     app = r.app

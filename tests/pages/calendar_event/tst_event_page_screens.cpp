@@ -7,6 +7,7 @@
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
+#include "support/screen_people.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "widgets/events/event_text_field.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
         QFETCH(int, minutesAhead);
         QFETCH(QString, open);
         CalendarRig rig;
+        ScreenPeople::add(rig.service());
         ThemeFixture themes;
         const QDateTime now = CalendarRig::at(10, 8, 0);
         ViewClock::Override clock(now);
@@ -148,6 +150,7 @@ private Q_SLOTS:
             themes.setDark(dark);
             auto *page = new MeetingPage(event);
             PageWindow host(page);
+            QTRY_VERIFY(ScreenPeople::facesArrived({17, 21, 22, 23, 24}));
             if (open == QLatin1String("agenda"))
                 page->open(EventEditing::agenda);
             else if (open == QLatin1String("attendees"))
@@ -174,6 +177,7 @@ private Q_SLOTS:
         QFETCH(bool, owner);
         QFETCH(bool, done);
         CalendarRig rig;
+        ScreenPeople::add(rig.service());
         ThemeFixture themes;
         Json event = FakeCalendar::memo(43, CalendarRig::at(10, 9), QStringLiteral("Permits"),
                                         QStringLiteral("Bring the signed permits\nand two copies"));
@@ -195,6 +199,7 @@ private Q_SLOTS:
     void invites()
     {
         CalendarRig rig;
+        ScreenPeople::add(rig.service());
         ThemeFixture themes;
         const QDateTime start = ViewClock::now().addDays(1);
         Json invite = FakeCalendar::meeting(44, start, start.addSecs(1800));
@@ -205,6 +210,7 @@ private Q_SLOTS:
         for (const bool dark : {false, true}) {
             themes.setDark(dark);
             PageWindow host(new InvitesPage);
+            QTRY_VERIFY(ScreenPeople::facesArrived({17, 23}));
             host.save(QStringLiteral("invites_page"), dark);
         }
     }
