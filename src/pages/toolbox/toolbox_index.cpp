@@ -24,6 +24,7 @@
 #include "pages/toolbox/timers/example_page.h"
 #include "pages/toolbox/upload/example_page.h"
 #include "pages/toolbox/upload_database/example_page.h"
+#include "pages/toolbox/widgets/widgets_example.h"
 #include "pages/toolbox/work/example_page.h"
 
 namespace {
@@ -47,7 +48,7 @@ void init()
     toolbox::internal_debug::init();
     toolbox::svg_feature_test::init();
     toolbox::audio::init();
-    NotBuiltTool::init(QStringLiteral("Widgets"), given(QStringLiteral("widgets")));
+    toolbox::widgets::init();
     toolbox::cookies::init();
     NotBuiltTool::init(QStringLiteral("Parts"), given(QStringLiteral("parts")));
     toolbox::test_crash::init();
