@@ -11,6 +11,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -114,8 +116,17 @@ void CorvaneHtml::setContent(const QString &content)
         return;
     m_content = content;
     m_heights.clear();
-    setHtml(m_content);
+    showHtml();
     updateGeometry();
+}
+
+void CorvaneHtml::showHtml()
+{
+    setHtml(m_content);
+    // The shaped text is kept with each line: without it every paint shapes the text again,
+    // which costs more than the rest of a bubble's paint.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 void CorvaneHtml::refresh()
@@ -131,7 +142,7 @@ void CorvaneHtml::refresh()
     document()->setDefaultFont(font);
     document()->setDefaultStyleSheet(sheet);
     m_heights.clear();
-    setHtml(m_content);
+    showHtml();
     updateGeometry();
 }
 

@@ -56,6 +56,7 @@ protected:
 
 private:
     void refresh();
+    void showHtml();
     QCoro::Task<> loadPicture(QUrl url);
     static QImage fitPicture(const QImage &image);
     void relayout();
