@@ -233,6 +233,21 @@ def channel(r):
            "Send can be pressed while there is nothing to send")
 
 
+@road.step("a message's picture loads from the service, one from elsewhere stays blank")
+def chat_picture(r):
+    app = r.app
+    photo = app.find_text("East pier bearings this morning", timeout=10)
+    blank = app.find_text("The 1962 drawing of the pier", timeout=10)
+    # The service's photo is 220 px high: its message grows by it once it has arrived. The
+    # drawing's address is not fetched and takes no room.
+    app.wait_until(lambda: ui.extents(photo)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(photo)[3]} px high: "
+                           "the picture did not arrive")
+    line = ui.extents(blank)[3]
+    expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
+    r.shot("08a_chat_picture")
+
+
 @road.step("a post with markup on two lines shows as typed")
 def post(r):
     app = r.app
