@@ -216,7 +216,8 @@ def _settled_top(app, name, timeout=3):
         # Found anew each time: the bars are rebuilt as they roll.
         nodes = app.matches(name, "push button", contains=True, limit=1)
         top = ui.extents(nodes[0])[1] if nodes else None
-        if top == last:
+        # A control missing while it is rebuilt has not settled anywhere yet.
+        if top is not None and top == last:
             return top
         last = top
     raise StepFailure(f"the control named {name!r} was still moving after {timeout} s")
