@@ -114,6 +114,10 @@ enum class ColorRole : int {
     fileBlockFailed,
     fileBlockFailedText,
     progressEmbed,
+    editorTestBorder,
+    richTextSample,
+    frostedText,
+    frostedPane,
     // Times and the date chooser.
     countdown,
     chooserChosen,

@@ -191,6 +191,14 @@ inline constexpr Row table[] = {
     both(ColorRole::fileBlockFailedText, "fileBlockFailedText", 0xFFB3261E),
     // The square the editor test draws for its "progress" objects.
     both(ColorRole::progressEmbed, "progressEmbed", 0xFF4CAF50),
+    // The editor test's box round its editor: black, a mid grey where black would not show.
+    {ColorRole::editorTestBorder, "editorTestBorder", {0xFF000000, 0xFF9E9E9E}},
+    // The grey text of the rich-text sample.
+    both(ColorRole::richTextSample, "richTextSample", 0xFF9E9E9E),
+    // The frosted pane's demonstration: black text behind a light grey pane (the pane's
+    // opacity is the page's).
+    both(ColorRole::frostedText, "frostedText", 0xFF000000),
+    both(ColorRole::frostedPane, "frostedPane", 0xFFEEEEEE),
 
     // The pill of a countdown to a moment.
     both(ColorRole::countdown, "countdown", 0xFFCC00CC),

@@ -2,12 +2,12 @@
 // pull past either end, the tabs and the vertical pager with their notes) and "Page View" (the
 // endless pager of day numbers, opened on today, swiped back a day).
 
-#include "framework/log.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
 #include "pages/toolbox/page_view/example_page.h"
 #include "pages/toolbox/scroll/example_page.h"
 #include "pages/toolbox/scroll/state_child.h"
+#include "support/note_recorder.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
@@ -36,30 +36,13 @@ void scrollToolDrag(QWidget *view, QPoint from, QPoint by)
     QTest::mouseRelease(view, Qt::LeftButton, {}, from + by);
 }
 
-// The notes written while it lives.
-class NoteRecorder
+// Shows `page` at a size with room for a few items.
+bool showScrollToolPage(QWidget &page, QSize size = QSize(600, 700))
 {
-public:
-    NoteRecorder()
-    {
-        Log::setNoteSink([this](const QString &note) { notes.append(note); });
-    }
-    ~NoteRecorder() { Log::setNoteSink({}); }
-    NoteRecorder(const NoteRecorder &) = delete;
-    NoteRecorder &operator=(const NoteRecorder &) = delete;
-
-    QStringList starting(const QString &prefix) const
-    {
-        QStringList found;
-        for (const QString &note : notes) {
-            if (note.startsWith(prefix))
-                found.append(note);
-        }
-        return found;
-    }
-
-    QStringList notes;
-};
+    page.resize(size);
+    page.show();
+    return QTest::qWaitForWindowExposed(&page);
+}
 
 QStringList pageTexts(QWidget *page)
 {
@@ -96,9 +79,7 @@ private Q_SLOTS:
         QFETCH(int, height);
         ThemeFixture themes;
         toolbox::scroll::ExamplePage page;
-        page.resize(600, 700);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(showScrollToolPage(page));
         QCOMPARE(page.items().size(), 20);
         toolbox::scroll::StateChild *item = page.items().at(position);
         QCOMPARE(item->position(), position);
@@ -114,9 +95,7 @@ private Q_SLOTS:
         NoteRecorder recorder;
         {
             toolbox::scroll::StateChild item(7, 60);
-            item.resize(400, 60);
-            item.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&item));
+            QVERIFY(showScrollToolPage(item, QSize(400, 60)));
             QTest::mouseClick(item.shrinkButton(), Qt::LeftButton);
             QCOMPARE(item.itemHeight(), 40);
             QCOMPARE(item.height(), 40);
@@ -135,9 +114,7 @@ private Q_SLOTS:
         ThemeFixture themes;
         NoteRecorder recorder;
         toolbox::scroll::ExamplePage page;
-        page.resize(600, 700);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(showScrollToolPage(page));
         QCOMPARE(recorder.starting("init ").size(), 20);
         MoreListView *list = page.list();
         toolbox::scroll::StateChild *first = page.items().at(0);
@@ -175,9 +152,7 @@ private Q_SLOTS:
         ThemeFixture themes;
         NoteRecorder recorder;
         toolbox::scroll::ExamplePage page;
-        page.resize(600, 700);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(showScrollToolPage(page));
         QCOMPARE(page.frame()->topBar()->title(), QString());
         QCOMPARE(page.tabBar()->count(), 2);
         QCOMPARE(page.tabBar()->tabText(0), QStringLiteral("MoreListView"));
@@ -223,9 +198,7 @@ private Q_SLOTS:
         ViewClock::Override clock(now);
         const int today = DateTimeEx::intDay(now);
         toolbox::page_view::ExamplePage page;
-        page.resize(600, 500);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(showScrollToolPage(page, QSize(600, 500)));
         QCOMPARE(page.frame()->topBar()->title(), QStringLiteral("Page View"));
         ChooserPager *pager = page.pager();
         QCOMPARE(pager->centredPage(), today);

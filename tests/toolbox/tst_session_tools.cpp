@@ -3,6 +3,7 @@
 #include "pages/toolbox/login_test/login_page.h"
 #include "pages/toolbox/session/example_page.h"
 #include "support/fake_service.h"
+#include "support/note_recorder.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
@@ -33,17 +34,6 @@ struct RecordingAutofill : Autofill
 {
     QList<bool> finished;
     void finishAutofillContext(bool shouldSave) override { finished << shouldSave; }
-};
-
-// Everything noted while it lives.
-struct NoteRecorder
-{
-    QStringList notes;
-    NoteRecorder()
-    {
-        Log::setNoteSink([this](const QString &message) { notes << message; });
-    }
-    ~NoteRecorder() { Log::setNoteSink({}); }
 };
 
 } // namespace

@@ -74,9 +74,7 @@ constexpr int toolboxToolCount = int(std::size(toolboxTools));
 
 // The tools that still show "Not built yet". A tool that gets built leaves this list; the
 // toolbox is done when it is empty.
-const QStringList toolsNotBuiltYet = {
-    "Text Editor Test", "Widgets", "Parts", "Rich Text", "Daily View Example", "DateTime",
-};
+const QStringList toolsNotBuiltYet = {};
 
 QStringList toolboxRowNames(const ToolboxPage &page)
 {
