@@ -32,6 +32,8 @@ POST_SECOND = "on a second line"
 UPLOAD_NAME = "road-notes.txt"
 # The new summary the road gives a meeting.
 MEETING_SUMMARY = "Design review, moved to the harbour office"
+# A memo typed just before the window is closed, with its save still under way.
+MEMO_TEXT = "Bring the harbour map"
 
 
 @road.step("a wrong password is refused with a message")
@@ -216,7 +218,8 @@ def _settled_top(app, name, timeout=3):
         # Found anew each time: the bars are rebuilt as they roll.
         nodes = app.matches(name, "push button", contains=True, limit=1)
         top = ui.extents(nodes[0])[1] if nodes else None
-        if top == last:
+        # A control missing while it is rebuilt has not settled anywhere yet.
+        if top is not None and top == last:
             return top
         last = top
     raise StepFailure(f"the control named {name!r} was still moving after {timeout} s")
@@ -468,6 +471,38 @@ def sign_out(r):
     app.press("Yes")
     app.find("Email", "text", timeout=10)
     app.find("Login", "push button")
+
+
+@road.step("a memo typed just before the window closes is there after a restart")
+def memo_kept_on_close(r):
+    app = r.app
+    app.set_text(app.find("Email", "text"), r.login[0])
+    app.set_text(app.find("Password", "password text"), r.login[1])
+    app.press("Login")
+    # Signing in again returns to the section last open (the chat): over to the calendar.
+    app.press("Services", timeout=15)
+    app.press("Calendar")
+    app.find(_day_name(), "push button", timeout=15)
+    app.press("Add to Calendar")
+    app.press("Memo")
+    field = app.find("Memo text", timeout=10)
+    app.type_into(field, MEMO_TEXT)
+    app.wait_until(lambda: MEMO_TEXT in ui.text_of(field), 5, "the memo did not take the text")
+    r.shot("19a_memo_typed")
+    # The window's own Close, in the title bar: the process ends once the memo is created.
+    app.press("Close")
+    deadline = time.monotonic() + ui.scaled(15)
+    while r.session.alive("client"):
+        expect(time.monotonic() < deadline, "the client did not end after its window closed")
+        time.sleep(0.1)
+    r.restart_client()
+    app = r.app
+    app.find(_day_name(), "push button", timeout=20)
+    # The memo sits at the time it was made, below the day's earlier cards.
+    app.find("Harbour open day", "push button", contains=True, timeout=15)
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to(MEMO_TEXT, "push button", (wx + ww // 2, wy + wh * 3 // 4), contains=True)
+    r.shot("19b_memo_after_restart")
 
 
 if __name__ == "__main__":
