@@ -236,6 +236,20 @@ def channel(r):
            "Send can be pressed while there is nothing to send")
 
 
+@road.step("a message's picture loads from the service, one from elsewhere stays blank")
+def chat_picture(r):
+    app = r.app
+    photo = app.find_text("East pier bearings this morning", timeout=10)
+    blank = app.find_text("The 1962 drawing of the pier", timeout=10)
+    # The service's photo is 220 px high: its message grows by it once it has arrived. The
+    # drawing's address is not fetched and takes no room.
+    app.wait_until(lambda: ui.extents(photo)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(photo)[3]} px high: "
+                           "the picture did not arrive")
+    line = ui.extents(blank)[3]
+    expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
+
+
 @road.step("a post with markup on two lines shows as typed")
 def post(r):
     app = r.app
@@ -288,8 +302,21 @@ def message_dialog(r):
 @road.step("a person's picture opens the person's card")
 def person_dialog(r):
     app = r.app
-    bubble = app.find("Message from Bo", "list item", contains=True)
-    picture = app.find("Bo", "push button", within=bubble, contains=True)
+
+    def another_persons_picture():
+        """The newest message of someone else whose picture is on screen, and that picture."""
+        for bubble in reversed(app.matches("Message from", "list item", contains=True)):
+            person = bubble.name[len("Message from "):].split(",")[0]
+            if person == "Ann":
+                continue
+            pictures = app.matches(person, "push button", within=bubble, contains=True, limit=1)
+            if pictures:
+                return bubble, person
+        return None
+
+    bubble, person = app.wait_until(another_persons_picture, 10,
+                                    "no message of another person shows its picture")
+    picture = app.find(person, "push button", within=bubble, contains=True)
     full_name = picture.name
     ui.do(picture)
     app.find("Corvane member", "label")
@@ -298,7 +325,7 @@ def person_dialog(r):
     app.press("Close the dialog")
     app.wait_gone("Corvane member", "label")
     # Esc closes an open dialog too.
-    ui.do(app.find("Bo", "push button", within=bubble, contains=True))
+    ui.do(app.find(person, "push button", within=bubble, contains=True))
     app.find("Corvane member", "label")
     ui.key("Escape")
     app.wait_gone("Corvane member", "label")
