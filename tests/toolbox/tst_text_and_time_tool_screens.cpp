@@ -10,6 +10,7 @@
 #include "support/screen_capture.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
+#include "widgets/calendar/time_view/time_view.h"
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/general/chat/chat_input.h"
 #include "widgets/general/controls/toggle_switch.h"
@@ -29,12 +30,16 @@ namespace {
 constexpr QSize toolScreenSize(720, 600);
 const QDateTime toolScreenNow(QDate(2026, 12, 15), QTime(10, 30, 20));
 
-void captureTool(QWidget &page, const QString &screen, bool dark)
+// `ready` says when the page has built what it shows.
+void captureTool(QWidget &page, const QString &screen, bool dark,
+                 const std::function<bool()> &ready = {})
 {
     ThemeManager::instance().addWindow(&page);
     page.resize(toolScreenSize);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    if (ready)
+        QTRY_VERIFY(ready());
     QTest::qWait(10);
     QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
     QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
@@ -81,7 +86,14 @@ private Q_SLOTS:
         }
         {
             toolbox::daily::Example page;
-            captureTool(page, "tool_daily_view" + suffix, dark);
+            // A screen of day tiles.
+            captureTool(page, "tool_daily_view" + suffix, dark, [&page] {
+                const auto *grid = page.findChild<TimeView *>();
+                if (!grid || grid->pager()->pageWidgets().size() < 7)
+                    return false;
+                const QWidget *tile = grid->pager()->pageWidgets().first();
+                return tile->width() * 7 >= grid->pager()->width() - 7;
+            });
         }
         {
             toolbox::text_editor::ExamplePage page;
