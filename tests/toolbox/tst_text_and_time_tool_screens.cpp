@@ -1,24 +1,16 @@
-#include "framework/route.h"
 #include "pages/toolbox/daily/example.h"
 #include "pages/toolbox/date_time/widgets_example.h"
 #include "pages/toolbox/parts/example_page.h"
 #include "pages/toolbox/richtext/example.h"
 #include "pages/toolbox/text_editor/example_page.h"
-#include "support/accessible_tree.h"
 #include "support/process_state.h"
-#include "support/recording_navigator.h"
-#include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
-#include "support/theme_fixture.h"
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/general/chat/chat_input.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/links/site.h"
-#include "widgets/theme_manager.h"
-#include "widgets/view/media_query.h"
-#include "widgets/view/provider.h"
 #include "widgets/view/rich_text_document.h"
-#include "widgets/view/view_clock.h"
 
 #include <QTest>
 
@@ -27,18 +19,6 @@
 namespace {
 
 constexpr QSize toolScreenSize(720, 600);
-const QDateTime toolScreenNow(QDate(2026, 12, 15), QTime(10, 30, 20));
-
-void captureTool(QWidget &page, const QString &screen, bool dark)
-{
-    ThemeManager::instance().addWindow(&page);
-    page.resize(toolScreenSize);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTest::qWait(10);
-    QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
-    QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
-}
 
 } // namespace
 
@@ -51,41 +31,25 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void cleanup() { ProcessState::reset(); }
 
-    void screens_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("textScale");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void screens_data() { ScreenLook::addRows(); }
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, textScale);
-        ThemeFixture themes;
-        themes.setDark(dark);
-        MediaQuery::root().setTextScaleFactor(textScale);
-        const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
-        Provider::provideRoot(&themes.settings());
-        auto navigator = RecordingNavigator::install();
-        navigator->pushed.append(ServicesRoute());
-        ViewClock::Override clock(toolScreenNow);
+        ScreenLook look;
+        look.setNow(QDateTime(QDate(2026, 12, 15), QTime(10, 30, 20)));
         // The map and conference links show their sites' pictures.
         Site::initSites();
 
         {
             toolbox::date_time::WidgetsExample page;
-            captureTool(page, "tool_date_time" + suffix, dark);
+            look.capture(page, "tool_date_time", toolScreenSize);
         }
         {
             toolbox::daily::Example page;
-            captureTool(page, "tool_daily_view" + suffix, dark);
+            look.capture(page, "tool_daily_view", toolScreenSize);
         }
         {
             toolbox::text_editor::ExamplePage page;
-            captureTool(page, "tool_text_editor" + suffix, dark);
+            look.capture(page, "tool_text_editor", toolScreenSize);
             RichTextDocument::insertText(*page.chatInputController()->document(), 0,
                                          QStringLiteral("Plans for <Monday>\nand a block: "));
             const int end = RichTextDocument::length(*page.chatInputController()->document());
@@ -94,15 +58,15 @@ private Q_SLOTS:
             page.chatInputController()->insertLink(QStringLiteral("Testing"));
             page.toolbarSwitch()->activate();
             QTRY_VERIFY(page.showToolbar());
-            captureTool(page, "tool_text_editor_filled" + suffix, dark);
+            look.capture(page, "tool_text_editor_filled", toolScreenSize);
         }
         {
             toolbox::richtext::Example page;
-            captureTool(page, "tool_rich_text" + suffix, dark);
+            look.capture(page, "tool_rich_text", toolScreenSize);
         }
         {
             toolbox::parts::ExamplePage page;
-            captureTool(page, "tool_parts" + suffix, dark);
+            look.capture(page, "tool_parts", toolScreenSize);
         }
     }
 };

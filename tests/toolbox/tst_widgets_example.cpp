@@ -1,10 +1,9 @@
 #include "pages/settings/settings_page_frame.h"
 #include "pages/toolbox/widgets/widget_sections.h"
 #include "pages/toolbox/widgets/widgets_example.h"
-#include "support/accessible_tree.h"
 #include "support/answering_pickers.h"
 #include "support/process_state.h"
-#include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/screen_people.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
@@ -24,8 +23,6 @@
 #include "widgets/general/text/floating_label_field.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/theme_manager.h"
-#include "widgets/view/media_query.h"
-#include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
 #include <QCheckBox>
@@ -47,10 +44,7 @@ const QDateTime widgetsNow(QDate(2026, 12, 15), QTime(10, 30, 20));
 
 void showWidgetsPage(WidgetsExample &page, QSize size = QSize(820, 900))
 {
-    ThemeManager::instance().addWindow(&page);
-    page.resize(size);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ScreenLook::show(page, size);
 }
 
 // Waits until the content of section `name` is shown and laid out: a page built anew shows its
@@ -383,27 +377,16 @@ private Q_SLOTS:
         QCOMPARE(MessageBar::of(&page)->waiting(), 0);
     }
 
-    void screens_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("textScale");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void screens_data() { ScreenLook::addRows(); }
 
     // Pictures for a person to look at: the page with every section open, in each of its own
     // themes (the application light, the page flipped to dark by its sun), signed in.
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, textScale);
-        ThemeFixture themes;
-        themes.setDark(false);
-        Provider::provideRoot(&themes.settings());
-        MediaQuery::root().setTextScaleFactor(textScale);
-        ViewClock::Override clock(widgetsNow);
+        ScreenLook look;
+        const bool dark = look.dark();
+        look.themes().setDark(false);
+        look.setNow(widgetsNow);
         SessionFixture session;
         session.scriptSignIn();
         session.start();
@@ -428,9 +411,7 @@ private Q_SLOTS:
                                       scroll->viewport()->height());
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
         QTest::qWait(50);
-        const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
-        QVERIFY(!ScreenCapture::save(page, "tool_widgets" + suffix, dark).isEmpty());
-        QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
+        look.capture(page, "tool_widgets");
     }
 };
 

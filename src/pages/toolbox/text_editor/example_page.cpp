@@ -18,7 +18,6 @@
 #include "widgets/view/rich_text_document.h"
 #include "widgets/view/rich_text_embeds.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -181,11 +180,8 @@ QCoro::Task<> ExamplePage::uploadFile()
         co_return;
     m_picking = false;
     watcher().markDirty();
-    for (const QString &path : files) {
-        const QFileInfo info(path);
-        m_controller->uploadFile(FileUpload::PickedFile{path, info.fileName(), info.size()},
-                                 Project::shared(Json(1)));
-    }
+    for (const QString &path : files)
+        m_controller->uploadFile(FileUpload::PickedFile::fromPath(path), Project::shared(Json(1)));
 }
 
 void ExamplePage::addProgress()

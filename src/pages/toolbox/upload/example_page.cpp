@@ -14,7 +14,6 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/uploads/editor_file_upload.h"
 
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace toolbox::upload {
@@ -156,9 +155,8 @@ QCoro::Task<> ExamplePage::pickAndUpload()
         // Nothing is uploaded without a project to take it.
         if (!m_project)
             break;
-        const QFileInfo info(path);
-        auto *upload = new FileUpload(FileUpload::PickedFile{path, info.fileName(), info.size()},
-                                      m_project, QLatin1String(uploadComment), this);
+        auto *upload = new FileUpload(FileUpload::PickedFile::fromPath(path), m_project,
+                                      QLatin1String(uploadComment), this);
         upload->start();
         m_uploads.append(upload);
         listen(upload);
