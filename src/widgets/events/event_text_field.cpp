@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include <cmath>
@@ -105,5 +106,10 @@ void EventTextField::showEvent(QShowEvent *event)
 void EventTextField::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
+    // Enter scrolls the view to keep the caret in sight before the layout gives the field the
+    // height of its new line; grown to its text, the field shows it all from the first line
+    // (else the first lines stay scrolled out of a field tall enough for them).
+    if (height() >= wantedHeight())
+        verticalScrollBar()->setValue(0);
     updateGeometry();
 }

@@ -8,6 +8,7 @@
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
 #include "pages/settings/settings_page_frame.h"
+#include "router/page_back_keys.h"
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
@@ -18,6 +19,7 @@
 #include "widgets/events/select_section.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
+#include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/view_clock.h"
 
@@ -355,6 +357,28 @@ private Q_SLOTS:
         shown.settle();
         QCOMPARE(shown.page->readOnlyText()->text(), memo->description());
         QVERIFY(shown.page->readOnlyText()->text().startsWith(QLatin1String("Changed elsewhere")));
+    }
+
+    // Esc with the options drawer open closes the drawer and stays on the page; the next Esc
+    // leaves the page.
+    void backKeyClosesDrawerFirst()
+    {
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto memo =
+            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        Shown<MemoPage> shown(memo);
+        int pops = 0;
+        PageBackKeys keys(
+            &shown.window, [] { return true; }, [&pops] { ++pops; });
+        ChatDrawerHost *drawer = shown.page->drawerHost();
+        drawer->open();
+        QTRY_COMPARE(drawer->openness(), 1.0);
+        QTest::keyClick(shown.page->field(), Qt::Key_Escape);
+        QCOMPARE(pops, 0);
+        QTRY_COMPARE(drawer->openness(), 0.0);
+        QTest::keyClick(shown.page->field(), Qt::Key_Escape);
+        QCOMPARE(pops, 1);
     }
 
     void memoDoneMarkAndDateMove()
