@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -56,10 +57,16 @@ void EventTextField::refresh()
 
 int EventTextField::wantedHeight() const
 {
-    const int lines = std::max(1, int(std::ceil(document()->size().height())));
+    // The laid-out height of every block: at a text scale the lines are a fraction of a pixel
+    // taller than the font's rounded line spacing, and a field short by that fraction scrolls
+    // its first line away.
+    double height = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        height += blockBoundingRect(block).height();
+    height = std::max(height, QFontMetricsF(font()).lineSpacing());
     const QMargins margins = contentsMargins();
-    return lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) +
-           margins.top() + margins.bottom();
+    return int(std::ceil(height + 2 * document()->documentMargin())) + margins.top() +
+           margins.bottom();
 }
 
 QSize EventTextField::sizeHint() const

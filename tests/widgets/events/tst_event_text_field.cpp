@@ -15,13 +15,24 @@ private Q_SLOTS:
     void cleanup() { ProcessState::reset(); }
 
     // A memo typed line by line in its page: each Enter grows the field, and every line it
-    // holds stays in sight, the first one included.
+    // holds stays in sight, the first one included; also where a line is a fraction of a pixel
+    // taller than the font's rounded line spacing (a text scale of 1.5).
+    void typedLinesAllShow_data()
+    {
+        QTest::addColumn<double>("fontSize");
+        QTest::newRow("body size") << 14.0;
+        QTest::newRow("one and a half") << 21.0;
+        QTest::newRow("odd size") << 17.3;
+    }
     void typedLinesAllShow()
     {
+        QFETCH(double, fontSize);
+        TextStyle style;
+        style.fontSize = fontSize;
         QScrollArea page;
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
-        auto *field = new EventTextField(QString(), true, TextStyle());
+        auto *field = new EventTextField(QString(), true, style);
         layout->addWidget(field);
         layout->addStretch(1);
         page.setWidget(column);
