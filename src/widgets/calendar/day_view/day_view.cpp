@@ -246,12 +246,9 @@ void DayView::placeCards()
 
 void DayView::askForCards()
 {
-    if (!hasCardsToMake(isInSight()))
-        return;
-    // In sight the first cards show in the frame that shows the day.
-    if (isInSight())
-        DayViewBuildQueue::instance().runNow(this);
-    else
+    // From the next turn on, also for a day in sight: the frame that shows a new day (a jump
+    // to today makes three) has no room for a card as well.
+    if (hasCardsToMake(isInSight()))
         DayViewBuildQueue::instance().enqueue(this);
 }
 

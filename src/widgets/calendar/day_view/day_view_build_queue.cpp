@@ -47,16 +47,6 @@ bool DayViewBuildQueue::isPending(const DayView *view) const
                        [view](const QPointer<DayView> &queued) { return queued == view; });
 }
 
-void DayViewBuildQueue::runNow(DayView *view)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 deadline = std::chrono::nanoseconds(turnBudget).count();
-    view->makeCards([&clock, deadline] { return clock.nsecsElapsed() >= deadline; });
-    if (view->hasCardsToMake(view->isInSight()))
-        enqueue(view);
-}
-
 void DayViewBuildQueue::runTurn()
 {
     QElapsedTimer clock;

@@ -33,9 +33,6 @@ public:
 
     // The view has cards to make; it is served from the next turn on.
     void enqueue(DayView *view);
-    // Makes cards of the view now, within a turn's budget that starts now: the view in sight
-    // shows its first cards in the frame that shows it.
-    void runNow(DayView *view);
     bool isPending(const DayView *view) const;
 
 private:
