@@ -41,6 +41,14 @@ QSharedPointer<CalendarEvent> loadMeeting(const QList<FakeCalendar::ActorEntry> 
     return CalendarRig::load(event);
 }
 
+// A memo made on the page, not yet on the server: half an hour from 9:00 on 11 March.
+QSharedPointer<CalendarEvent> newMemo()
+{
+    CalendarEventCreateOptions options;
+    options.duration = std::chrono::minutes(30);
+    return CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+}
+
 // A page shown in a window of its own, built and laid out.
 template <typename Page> struct Shown
 {
@@ -303,10 +311,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, created);
-        CalendarEventCreateOptions options;
-        options.duration = std::chrono::minutes(30);
-        const auto memo =
-            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        const auto memo = newMemo();
         Shown<MemoPage> shown(memo);
         QVERIFY(shown.page->field());
         shown.page->field()->setPlainText(text);
@@ -323,10 +328,7 @@ private Q_SLOTS:
 
     void memoPauseThenCloseCreatesOnce()
     {
-        CalendarEventCreateOptions options;
-        options.duration = std::chrono::minutes(30);
-        const auto memo =
-            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        const auto memo = newMemo();
         Shown<MemoPage> shown(memo);
         shown.page->field()->setPlainText(QStringLiteral("First"));
         AppPause::instance().pause();
@@ -363,10 +365,7 @@ private Q_SLOTS:
     // leaves the page.
     void backKeyClosesDrawerFirst()
     {
-        CalendarEventCreateOptions options;
-        options.duration = std::chrono::minutes(30);
-        const auto memo =
-            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        const auto memo = newMemo();
         Shown<MemoPage> shown(memo);
         int pops = 0;
         PageBackKeys keys(
