@@ -2,9 +2,25 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+// A part that a control draws itself (a person's picture, an icon, a link) and shows to
+// assistive technology as a child of its own, after its child views.
+struct AccessiblePart
+{
+    QAccessible::Role role = QAccessible::Graphic;
+    QString name;
+    QString description;
+    // Where it stands, in the control's coordinates.
+    QRect rect;
+    // What pressing it does; none for a part that cannot be pressed.
+    std::function<void()> press;
+};
 
 // A control or a text the client draws itself (a pill, a switch, a window button, a painted
 // label) as assistive technology sees it: screen readers name it, read it and press it, and the
@@ -31,6 +47,9 @@ public:
     // A second action: the long press that offers more (none by default).
     virtual bool accessibleHasMenu() const { return false; }
     virtual void accessibleShowMenu() {}
+
+    // The parts it draws itself that assistive technology should see, in reading order.
+    virtual QList<AccessiblePart> accessibleParts() const { return {}; }
 };
 
 // The accessible side of a widget that is an AccessibleControl.
@@ -46,8 +65,19 @@ public:
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
+    // The child views first, then the drawn parts.
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
+    ~ControlAccessible() override;
+
 private:
     AccessibleControl *m_control;
+    // The interfaces of the drawn parts by their place, made when first asked and registered
+    // with the accessibility cache, whose ids they keep for the bridge.
+    mutable QHash<int, QAccessible::Id> m_parts;
 };
 
 // Lets assistive technology see every AccessibleControl, and check boxes and radio buttons that
