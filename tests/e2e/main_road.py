@@ -142,6 +142,21 @@ def calendar_card_page(r):
     app.wait_gone("Date & time", "push button")
 
 
+@road.step("a card reads its attendees and their pictures; a memo's strip marks it done")
+def calendar_card_parts(r):
+    app = r.app
+    # The card draws the pictures itself and shows them as parts of its own.
+    _scroll_to_card(app, "Daily stand-up")
+    app.find("Ann, Bo, Carla, Dev", "label", contains=True)
+    app.find("Carla", "image", contains=True)
+    _scroll_to_card(app, "Bring the signed permits")
+    app.press("Mark memo done")
+    app.find("Mark memo open", "push button", timeout=10)
+    r.shot("03g_memo_done")
+    app.press("Mark memo open")
+    app.find("Mark memo done", "push button", timeout=10)
+
+
 @road.step("the services button opens the grid of sections")
 def services_grid(r):
     app = r.app
