@@ -268,12 +268,12 @@ void DayEventCard::makeFaces()
     }
 }
 
-AvatarSurface::Look DayEventCard::faceLook(const Face &face) const
+AvatarSurface::Look DayEventCard::faceLook(const Face &face, double ratio) const
 {
     // An answer that needs no notice is ringed by the person's online state.
     const QColor border = face.look.borderColor.value_or(
         Avatar::onlineColor(face.persona && face.persona->isOn(), this));
-    return {double(avatarSize), face.look.borderWidth, border, face.look.overlayColor};
+    return {double(avatarSize), ratio, face.look.borderWidth, border, face.look.overlayColor};
 }
 
 void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now)
@@ -716,7 +716,7 @@ QList<AccessiblePart> DayEventCard::accessibleParts() const
     QList<AccessiblePart> parts;
     const Placement &placed = placement(width());
     if (m_privacy)
-        parts.append({QAccessible::Graphic, m_privacyTip, {}, placed.privacy, {}});
+        parts.append({QAccessible::Graphic, m_privacyTip, {}, placed.privacy, {}, false});
     for (qsizetype i = 0; i < placed.faces.size() && i < qsizetype(m_faces.size()); ++i) {
         if (placed.faces[i].isEmpty())
             continue;
@@ -725,7 +725,8 @@ QList<AccessiblePart> DayEventCard::accessibleParts() const
                       persona->displayName(true),
                       persona->isOn() ? tr("online") : QString(),
                       placed.faces[i],
-                      {}});
+                      {},
+                      false});
     }
     return parts;
 }
@@ -783,7 +784,8 @@ void DayEventCard::paintSurface(QPainter &painter)
         if (placed.faces[i].isEmpty() || !face.picture)
             continue;
         painter.drawPixmap(placed.faces[i].topLeft(),
-                           face.surface.pixmap(*face.picture, faceLook(face), ratio, this));
+                           AvatarSurface::pixmap(*face.picture, faceLook(face, ratio),
+                                                 CorvaneTheme::of(this), style()));
     }
 }
 

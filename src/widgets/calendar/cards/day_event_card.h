@@ -151,14 +151,13 @@ private:
         AttendeesAvatars::Look look;
         // Made, and loading, once the width gives the picture a place.
         NetworkPicture *picture = nullptr;
-        AvatarSurface surface;
     };
     const Placement &placement(int width) const;
     Placement place(int width) const;
     void applyPlacement();
     void clearParts();
     void makeFaces();
-    AvatarSurface::Look faceLook(const Face &face) const;
+    AvatarSurface::Look faceLook(const Face &face, double ratio) const;
     void makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now);
     QWidget *makeInviterLine();
     QWidget *makeCornerViews(const EventCardTheme &theme);

@@ -4,9 +4,12 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/people/avatar_surface.h"
 #include "widgets/general/pictures/network_picture.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
 
 #include <cmath>
 
@@ -61,12 +64,7 @@ bool Avatar::hasFailed() const
 
 QRectF Avatar::overlayBox() const
 {
-    return AvatarSurface::overlayBox(surfaceLook());
-}
-
-AvatarSurface::Look Avatar::surfaceLook() const
-{
-    return {m_size, m_options.borderWidth, borderColorNow(), m_options.overlayColor};
+    return AvatarSurface::overlayBox(AvatarSurface::Look{m_size, 1, m_options.borderWidth});
 }
 
 QString Avatar::accessibleText() const
@@ -98,7 +96,6 @@ void Avatar::refresh()
     }
     m_dots->setVisible(isLoading());
     // The theme or the person may have changed.
-    m_surface.clear();
     update();
 }
 
@@ -111,6 +108,10 @@ void Avatar::resizeEvent(QResizeEvent *event)
 
 void Avatar::paintSurface(QPainter &painter)
 {
+    // The round picture with its border comes from the shared cache: its clip and ring are
+    // costly to draw in every frame of a scrolling list.
+    const AvatarSurface::Look look{m_size, devicePixelRatioF(), m_options.borderWidth,
+                                   borderColorNow(), m_options.overlayColor};
     painter.drawPixmap(QPointF(0, 0),
-                       m_surface.pixmap(*m_picture, surfaceLook(), devicePixelRatioF(), this));
+                       AvatarSurface::pixmap(*m_picture, look, CorvaneTheme::of(this), style()));
 }

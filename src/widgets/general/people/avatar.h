@@ -1,7 +1,6 @@
 #pragma once
 
 #include "widgets/general/controls/ink_well.h"
-#include "widgets/general/people/avatar_surface.h"
 
 #include <QColor>
 #include <QSharedPointer>
@@ -70,13 +69,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    AvatarSurface::Look surfaceLook() const;
-
     QSharedPointer<Persona> m_persona;
     double m_size;
     Options m_options;
     bool m_online = false;
     NetworkPicture *m_picture;
     BouncingDots *m_dots;
-    AvatarSurface m_surface;
 };

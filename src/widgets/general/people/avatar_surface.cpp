@@ -5,10 +5,30 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QStyle>
-#include <QWidget>
 
 #include <cmath>
+
+namespace {
+
+QString avatarSurfaceKey(const NetworkPicture &picture, const AvatarSurface::Look &look,
+                         const QColor &ground)
+{
+    const auto rgba = [](const std::optional<QColor> &color) {
+        return color ? QString::number(color->rgba(), 16) : QStringLiteral("-");
+    };
+    return QStringLiteral("avatar:%1:%2:%3:%4:%5:%6:%7:%8")
+        .arg(int(picture.state()))
+        .arg(picture.state() == NetworkPicture::State::loaded ? picture.image().cacheKey() : 0)
+        .arg(look.size)
+        .arg(look.devicePixelRatio)
+        .arg(look.borderWidth)
+        .arg(rgba(look.border), rgba(look.overlay))
+        .arg(ground.rgba(), 0, 16);
+}
+
+} // namespace
 
 QRectF AvatarSurface::overlayBox(const Look &look)
 {
@@ -16,44 +36,36 @@ QRectF AvatarSurface::overlayBox(const Look &look)
     return QRectF(inset, inset, look.size - 2 * inset, look.size - 2 * inset);
 }
 
-const QPixmap &AvatarSurface::pixmap(NetworkPicture &picture, const Look &look, double ratio,
-                                     const QWidget *view)
+QPixmap AvatarSurface::pixmap(NetworkPicture &picture, const Look &look, const ThemeData &theme,
+                              const QStyle *style)
 {
-    const int side = int(std::ceil(look.size));
-    const QPixmap cover = picture.state() == NetworkPicture::State::loaded
-                              ? picture.cover(QSize(side, side), ratio)
-                              : QPixmap();
-    const Key key{int(picture.state()), cover.cacheKey(), ratio, look};
-    if (m_pixmap.isNull() || !(key == m_key)) {
-        m_key = key;
-        m_pixmap = QPixmap(QSize(side, side) * ratio);
-        m_pixmap.setDevicePixelRatio(ratio);
-        m_pixmap.fill(Qt::transparent);
-        QPainter painter(&m_pixmap);
-        draw(painter, picture, cover, view);
-    }
-    return m_pixmap;
-}
+    const QColor ground = theme.color(ColorRole::avatarLoadingGround);
+    const QString key = avatarSurfaceKey(picture, look, ground);
+    QPixmap surface;
+    if (QPixmapCache::find(key, &surface))
+        return surface;
 
-void AvatarSurface::draw(QPainter &painter, NetworkPicture &picture, const QPixmap &cover,
-                         const QWidget *view) const
-{
-    const Look &look = m_key.look;
+    const int side = int(std::ceil(look.size));
+    const double ratio = look.devicePixelRatio;
+    surface = QPixmap(QSize(side, side) * ratio);
+    surface.setDevicePixelRatio(ratio);
+    surface.fill(Qt::transparent);
+    QPainter painter(&surface);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, look.size, look.size);
     QPainterPath circle;
     circle.addEllipse(box);
     painter.setClipPath(circle);
 
-    if (!cover.isNull()) {
-        painter.drawPixmap(QPointF(0, 0), cover);
+    if (picture.state() == NetworkPicture::State::loaded) {
+        painter.drawPixmap(QPointF(0, 0), picture.cover(QSize(side, side), ratio));
     } else if (picture.state() == NetworkPicture::State::loading) {
-        painter.fillPath(circle, CorvaneTheme::of(view).color(ColorRole::avatarLoadingGround));
-    } else if (picture.state() == NetworkPicture::State::failed) {
-        const QIcon error = view->style()->standardIcon(QStyle::SP_MessageBoxCritical);
-        const double side = look.size * 0.6;
+        painter.fillPath(circle, ground);
+    } else if (picture.state() == NetworkPicture::State::failed && style) {
+        const QIcon error = style->standardIcon(QStyle::SP_MessageBoxCritical);
+        const double mark = look.size * 0.6;
         error.paint(&painter,
-                    QRectF((look.size - side) / 2, (look.size - side) / 2, side, side).toRect());
+                    QRectF((look.size - mark) / 2, (look.size - mark) / 2, mark, mark).toRect());
     }
 
     if (look.overlay) {
@@ -62,12 +74,13 @@ void AvatarSurface::draw(QPainter &painter, NetworkPicture &picture, const QPixm
         painter.fillPath(tint, *look.overlay);
     }
 
-    if (look.border) {
+    if (look.border && look.borderWidth > 0) {
         const double w = look.borderWidth;
-        QPainterPath ring;
-        ring.addEllipse(box);
         QPainterPath inner;
         inner.addEllipse(box.adjusted(w, w, -w, -w));
-        painter.fillPath(ring.subtracted(inner), *look.border);
+        painter.fillPath(circle.subtracted(inner), *look.border);
     }
+    painter.end();
+    QPixmapCache::insert(key, surface);
+    return surface;
 }
