@@ -49,10 +49,6 @@ namespace {
 
 int cardBuilds = 0;
 
-// The widths a card is asked at in turn (the day view's, a minimum, a screen sheet's) are each
-// worked out once.
-constexpr int keptCardWidths = 4;
-
 // A small icon of the countdowns, drawn white on their purple pill.
 std::function<QWidget *()> whiteIcon(FigmaSvgData &icon)
 {
@@ -473,24 +469,12 @@ QRect DayEventCard::slipRect() const
 
 const DayEventCard::Placement &DayEventCard::placement(int width) const
 {
-    for (qsizetype i = 0; i < m_placed.size(); ++i) {
-        if (m_placed[i].width == width) {
-            if (i > 0)
-                m_placed.move(i, 0);
-            return m_placed.first();
-        }
-    }
-    ++m_layouts;
-    if (m_placed.size() >= keptCardWidths)
-        m_placed.removeLast();
-    m_placed.prepend(place(width));
-    return m_placed.first();
+    return m_placed.at(width, [this](int room) { return place(room); });
 }
 
 DayEventCard::Placement DayEventCard::place(int width) const
 {
     Placement placed;
-    placed.width = width;
     const QMargins padding = m_options.padding.value_or(QMargins());
     const auto textHeight = [this](Text which, int room) {
         const auto &text = m_texts[int(which)];

@@ -10,6 +10,7 @@
 #include "widgets/general/text/text_block.h"
 #include "widgets/styles/event_card_theme.h"
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/width_cache.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -113,7 +114,7 @@ public:
     // The attendees whose pictures stand in the time row, and where, at the current width.
     QList<std::pair<QSharedPointer<Persona>, QRect>> faces() const;
     // How often the card worked out where its parts stand: once per width between changes.
-    int layouts() const { return m_layouts; }
+    int layouts() const { return m_placed.made(); }
 
     // The privacy icon and the attendees' pictures.
     QList<AccessiblePart> accessibleParts() const override;
@@ -135,7 +136,6 @@ private:
     // Where everything stands at one width.
     struct Placement
     {
-        int width = 0;
         int height = 0;
         QRect slip;
         QRect texts[6];
@@ -194,9 +194,8 @@ private:
     QPointer<InkWell> m_doneStrip;
     QPointer<TimeTab> m_timeTab;
 
-    // The placements of the widths asked last, newest first.
-    mutable QList<Placement> m_placed;
-    mutable int m_layouts = 0;
+    // The widths a card is asked at in turn (the day view's, a minimum, a screen sheet's).
+    mutable WidthCache<Placement> m_placed;
     // The start whose countdown has called `onStart`: the countdown calls back every second
     // after its target, the card only once.
     std::optional<QDateTime> m_startCalledFor;
