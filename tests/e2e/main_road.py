@@ -96,7 +96,9 @@ def calendar_swipe(r):
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(_day_name(), "push button")
-    app.find("Harbour open day", "push button", contains=True)
+    # Today's list comes back where it was left (under a larger text scale the all-day card
+    # at its top is then above the window).
+    app.find("Daily stand-up", "push button", contains=True)
 
 
 @road.step("the calendar's menus: month, type and filter, add, options")
@@ -138,7 +140,7 @@ def calendar_card_page(r):
     r.shot("03f_card_meeting_page")
     app.press("Back")
     app.find(_day_name(), "push button")
-    app.find("Harbour open day", "push button", contains=True)
+    app.find("Daily stand-up", "push button", contains=True)
     app.wait_gone("Date & time", "push button")
 
 
@@ -155,6 +157,22 @@ def calendar_card_parts(r):
     r.shot("03g_memo_done")
     app.press("Mark memo open")
     app.find("Mark memo done", "push button", timeout=10)
+
+
+@road.step("the invitations list shows each card with its reply buttons, and a reply takes")
+def calendar_invitations(r):
+    app = r.app
+    badge = app.find("Invitations: ", "push button", contains=True)
+    waiting = int(badge.name.split(": ")[1])
+    app.press(badge.name)
+    # The answer each waits for is shown on, not as a button to press.
+    app.find("Undecided", "panel", timeout=10)
+    r.shot("07b_invitations")
+    app.press("Maybe")
+    # The answered invitation no longer waits: the badge counts one less.
+    app.press("Back")
+    app.find(f"Invitations: {waiting - 1}", "push button", timeout=10)
+    app.find(_day_name(), "push button")
 
 
 @road.step("the services button opens the grid of sections")
