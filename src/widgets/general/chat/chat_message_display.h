@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QStaticText>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -144,8 +145,9 @@ public:
     int headerHeight() const;
     // Whether the header shows the author.
     bool showsAuthor() const { return bool(m_author); }
-    // The time shown and its tooltip; the marks shown, in order.
+    // The time shown and its tooltip (the full date and time); the marks shown, in order.
     const QString &timeText() const { return m_timeText; }
+    QString timeTip() const;
     const QList<Mark> &marks() const { return m_marks; }
     // The error of a failed post, and the debug lines (both empty when not shown).
     const QString &failureText() const { return m_failureText; }
@@ -221,7 +223,12 @@ private:
     QFont m_font;
     QString m_name;
     QString m_timeText;
-    QString m_timeTip;
+    // The name and the time laid out once, their widths and the line's height in the font.
+    QStaticText m_nameLine;
+    QStaticText m_timeLine;
+    int m_nameWidth = 0;
+    int m_timeWidth = 0;
+    int m_lineHeight = 0;
     QList<Mark> m_marks;
     QString m_failureText;
     QString m_debugText;
