@@ -995,44 +995,64 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
 
 // --- Assistive technology ---
 
+QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
+{
+    QList<BubblePart> parts;
+    const auto add = [&parts](AccessiblePart part, Spot spot = Spot::none, QString href = {}) {
+        parts << BubblePart{std::move(part), spot, std::move(href)};
+    };
+    if (m_author) {
+        const bool online = const_cast<Persona &>(*m_author).isOn();
+        add({QAccessible::Button,
+             m_author->displayName(true),
+             online ? Avatar::tr("online") : QString(),
+             avatarRect(),
+             {},
+             true},
+            Spot::avatar);
+        add({QAccessible::Button, m_name, {}, nameRect(), {}, true}, Spot::name);
+    }
+    add({QAccessible::StaticText, m_timeText, timeTip(), timeRect()});
+    for (int i = 0; i < m_marks.size(); ++i)
+        add({QAccessible::Graphic, m_marks[i].name, {}, markRect(i)});
+    add({QAccessible::Button, chatBubbleMoreName(), {}, moreRect(), {}, true}, Spot::more);
+    const QRect text = textRect();
+    const QString plain = m_body->document()->toPlainText();
+    add({QAccessible::StaticText, plain, {}, text, plain});
+    // Each link of the text, where it is painted: it opens as a click on it does.
+    for (const CorvaneHtml::Link &link : m_body->links()) {
+        add({QAccessible::Link,
+             link.text,
+             link.href,
+             link.box.translated(text.topLeft()).toAlignedRect(),
+             {},
+             true},
+            Spot::link, link.href);
+    }
+    if (!m_failureText.isEmpty())
+        add({QAccessible::StaticText, m_failureText, {}, failureRect()});
+    if (!m_debugText.isEmpty())
+        add({QAccessible::StaticText, m_debugText, {}, debugRect(), m_debugText});
+    add({QAccessible::Button, chatBubbleReadSpotName(), {}, readSpotRect(), {}, true},
+        Spot::readSpot);
+    return parts;
+}
+
 QList<AccessiblePart> ChatMessageDisplay::accessibleParts() const
 {
     QList<AccessiblePart> parts;
-    if (m_author) {
-        const bool online = const_cast<Persona &>(*m_author).isOn();
-        parts << AccessiblePart{QAccessible::Button,
-                                m_author->displayName(true),
-                                online ? Avatar::tr("online") : QString(),
-                                avatarRect(),
-                                {},
-                                true};
-        parts << AccessiblePart{QAccessible::Button, m_name, {}, nameRect(), {}, true};
-    }
-    parts << AccessiblePart{QAccessible::StaticText, m_timeText, timeTip(), timeRect()};
-    for (int i = 0; i < m_marks.size(); ++i)
-        parts << AccessiblePart{QAccessible::Graphic, m_marks[i].name, {}, markRect(i)};
-    parts << AccessiblePart{QAccessible::Button, chatBubbleMoreName(), {}, moreRect(), {}, true};
-    const QString plain = m_body->document()->toPlainText();
-    parts << AccessiblePart{QAccessible::StaticText, plain, {}, textRect(), plain};
-    if (!m_failureText.isEmpty())
-        parts << AccessiblePart{QAccessible::StaticText, m_failureText, {}, failureRect()};
-    if (!m_debugText.isEmpty())
-        parts << AccessiblePart{QAccessible::StaticText, m_debugText, {}, debugRect(), m_debugText};
-    parts << AccessiblePart{
-        QAccessible::Button, chatBubbleReadSpotName(), {}, readSpotRect(), {}, true};
+    for (const BubblePart &part : bubbleParts())
+        parts << part.part;
     return parts;
 }
 
 void ChatMessageDisplay::pressAccessiblePart(int index)
 {
-    // The pressable parts in the order `accessibleParts` lists them.
-    const int author = m_author ? 2 : 0;
-    if (m_author && index == 0)
-        press(Spot::avatar);
-    else if (m_author && index == 1)
-        press(Spot::name);
-    else if (index == author + 1 + int(m_marks.size()))
-        press(Spot::more);
-    else if (index == int(accessibleParts().size()) - 1)
-        press(Spot::readSpot);
+    const QList<BubblePart> parts = bubbleParts();
+    if (index < 0 || index >= parts.size())
+        return;
+    if (parts[index].spot == Spot::link)
+        m_body->openLink(parts[index].href);
+    else
+        press(parts[index].spot);
 }

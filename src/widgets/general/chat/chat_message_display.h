@@ -40,7 +40,7 @@ class ThemeData;
 // it opens the message's channel. Assistive technology sees a list item "Message from
 // <author>" (", unread" while unread) whose painted parts are its children: the author's
 // picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
-// (buttons) and the text (with the message's text to read).
+// (buttons), the text (with the message's text to read) and each of its links.
 class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -186,6 +186,15 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // A part as assistive technology sees it, and what pressing it does.
+    struct BubblePart
+    {
+        AccessiblePart part;
+        Spot spot = Spot::none;
+        QString href;
+    };
+    QList<BubblePart> bubbleParts() const;
+
     QCoro::Task<> runRead(bool wanted);
     void readMarks();
     void readTime();
