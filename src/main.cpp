@@ -1,6 +1,7 @@
 #include "corvane_application.h"
 #include "framework/detached.h"
 #include "framework/frame_callbacks.h"
+#include "framework/heap.h"
 #include "main_app.h"
 #include "main_window.h"
 #include "pages/login/login_page.h"
@@ -39,6 +40,7 @@ void quitAfterSignInFrame(QWidget *window, bool formSeen = false)
 
 int main(int argc, char *argv[])
 {
+    Heap::keepLargeBlocksMapped();
     CorvaneApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

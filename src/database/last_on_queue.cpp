@@ -19,8 +19,10 @@ QList<LastOnQueue::Entry> LastOnQueue::takeAll()
     entries.reserve(m_order.size());
     for (const QString &id : std::as_const(m_order))
         entries.append({id, m_times.value(id)});
-    m_order.clear();
-    m_times.clear();
+    // Let go of the storage too: a client database queues tens of thousands of people once, and
+    // a cleared list would keep room for all of them.
+    m_order = QList<QString>();
+    m_times = QHash<QString, QDateTime>();
     return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/heap.h"
 #include "framework/log.h"
 #include "framework/off_thread.h"
 #include "framework/owned_sleep.h"
@@ -315,6 +316,10 @@ QCoro::Task<> ClientDB::download(QString address)
         co_await Database::instance().setData(QLatin1String(storeKey), DataValue(record));
         if (!alive)
             co_return;
+        // The worker runs statements in arrival order, so every person is written by now: the
+        // script, its lines and the writes are freed, and their pages (megabytes for a large
+        // team) go back to the system rather than staying resident for the whole session.
+        Heap::returnFreePages();
         m_loadedAddress = address;
         Q_EMIT processed(info);
     } catch (...) {
@@ -432,7 +437,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             bool lastOnGiven = false;
             if (line.person) {
                 persona = Persona::ofKey(Item::fixId(line.person->id));
-                persona->loadRecord(line.person->record);
+                persona->loadRecord(line.person->takeTexts());
                 lastOnGiven = line.person->record.lastOnMsecs.has_value();
             } else {
                 if (!line.failure.empty())
@@ -465,8 +470,9 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             deadline = clock.elapsed() + timing().peopleSlice.count();
         }
     }
+    // Awaited (it never fails): the loader gives the heap back once everything is written.
     if (m_storePeople)
-        detached(Database::instance().saveLastOn(), QStringLiteral("Database.saveLastOn"));
+        co_await Database::instance().saveLastOn();
     info["personaCount"] = count;
     if (!errors.empty())
         info["errors"] = std::move(errors);

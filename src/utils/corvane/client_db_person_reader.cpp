@@ -135,11 +135,13 @@ bool slotIsTextOrNone(const PersonSlot &slot)
            slot.kind == PersonSlot::Kind::text;
 }
 
-std::optional<QString> slotText(PersonSlot &slot)
+// Appends a text member to the person's texts; answers its length, -1 when it is no text.
+qint32 keepText(std::string &texts, const PersonSlot &slot)
 {
     if (slot.kind != PersonSlot::Kind::text)
-        return std::nullopt;
-    return QString::fromStdString(slot.text);
+        return -1;
+    texts += slot.text;
+    return qint32(slot.text.size());
 }
 
 } // namespace
@@ -183,9 +185,6 @@ std::optional<ClientDbPersonReader::Person> ClientDbPersonReader::read(std::stri
     record.time = batchTime;
     record.versionOne = true;
     record.cdb = true;
-    record.nickname = slotText(slot(PersonKey::nickname));
-    record.fullname = slotText(slot(PersonKey::fullname));
-    record.lastname = slotText(slot(PersonKey::lastname));
     if (slot(PersonKey::w).kind == PersonSlot::Kind::number)
         record.w = std::move(slot(PersonKey::w).value);
     if (slot(PersonKey::h).kind == PersonSlot::Kind::number)
@@ -194,11 +193,37 @@ std::optional<ClientDbPersonReader::Person> ClientDbPersonReader::read(std::stri
         record.lastOnMsecs = IntEx::safeParse(slot(PersonKey::laston).value);
     if (slot(PersonKey::type).kind == PersonSlot::Kind::number)
         record.typeCode = IntEx::safeParse(slot(PersonKey::type).value).value_or(0);
-    record.avatar.address = slotText(slot(PersonKey::avatar));
-    if (!record.avatar.address)
-        record.avatar.address = slotText(slot(PersonKey::url));
-    if (!record.avatar.address)
-        record.avatar.address = slotText(slot(PersonKey::surl));
-    record.avatar.ext = slotText(slot(PersonKey::ext));
+    // The avatar address is "avatar", else "url", else "surl".
+    PersonKey address = PersonKey::avatar;
+    for (PersonKey key : {PersonKey::avatar, PersonKey::url, PersonKey::surl}) {
+        address = key;
+        if (slot(key).kind == PersonSlot::Kind::text)
+            break;
+    }
+    std::size_t size = 0;
+    for (PersonKey key :
+         {PersonKey::nickname, PersonKey::fullname, PersonKey::lastname, address, PersonKey::ext})
+        size += slot(key).text.size();
+    person.texts.reserve(size);
+    std::size_t i = 0;
+    for (PersonKey key :
+         {PersonKey::nickname, PersonKey::fullname, PersonKey::lastname, address, PersonKey::ext})
+        person.textLengths[i++] = keepText(person.texts, slot(key));
     return person;
+}
+
+PersonaRecord &ClientDbPersonReader::Person::takeTexts()
+{
+    std::optional<QString> *fields[] = {&record.nickname, &record.fullname, &record.lastname,
+                                        &record.avatar.address, &record.avatar.ext};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < textLengths.size(); ++i) {
+        if (textLengths[i] < 0)
+            continue;
+        *fields[i] = QString::fromUtf8(texts.data() + start, textLengths[i]);
+        start += std::size_t(textLengths[i]);
+        textLengths[i] = -1;
+    }
+    texts = std::string();
+    return record;
 }

@@ -3,7 +3,9 @@
 #include "utils/corvane/persona_record.h"
 #include "utils/extensions/json.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Reads the JSON object of a client-database person line straight into a `PersonaRecord`, the
@@ -20,7 +22,18 @@ public:
     struct Person
     {
         Json id; // "personaid": text or number
+        // The record without its texts until `takeTexts`.
         PersonaRecord record;
+        // The record's texts as read (UTF-8), one after the other; a length of -1 is no text.
+        // They become the record's QStrings on the thread that keeps the person: made on the
+        // reading thread, the texts each person keeps would stay scattered over that thread's
+        // heap arena and hold its pages resident after everything else read there is freed.
+        std::string texts;
+        std::array<qint32, 5> textLengths{-1, -1, -1, -1, -1};
+
+        // Moves the texts into the record: nickname, full name, last name, avatar address and
+        // extension.
+        PersonaRecord &takeTexts();
     };
 
     static std::optional<Person> read(std::string_view object, qint64 batchTime);

@@ -9,9 +9,11 @@
 
 namespace {
 
+// The objects by type, each type's by identifier. The groups are the one registry: a second
+// one by "<type>-<id>" would hold a key text and a hash entry more for each of the tens of
+// thousands of people a large team brings.
 struct Registries
 {
-    Item::Registry all;
     QHash<QString, Item::Registry> groups;
 };
 
@@ -31,14 +33,17 @@ Item::~Item() = default;
 
 void Item::registerItem(const QSharedPointer<Item> &item)
 {
-    auto &r = registries();
-    r.all.insert(item->key(), item);
-    r.groups[item->type()].insert(item->id(), item);
+    registries().groups[item->type()].insert(item->id(), item);
 }
 
-const Item::Registry &Item::all()
+Item::Registry Item::all()
 {
-    return registries().all;
+    Registry all;
+    for (const Registry &group : registries().groups) {
+        for (auto it = group.cbegin(); it != group.cend(); ++it)
+            all.insert(it.value()->key(), it.value());
+    }
+    return all;
 }
 
 const QHash<QString, Item::Registry> &Item::groups()
@@ -72,17 +77,13 @@ void Item::setTs(const std::optional<QDateTime> &ts)
 
 void Item::reserve(const QString &type, qsizetype count)
 {
-    auto &r = registries();
-    r.all.reserve(r.all.size() + count);
-    auto &group = r.groups[type];
+    auto &group = registries().groups[type];
     group.reserve(group.size() + count);
 }
 
 void Item::clear()
 {
-    auto &r = registries();
-    r.all.clear();
-    for (auto &group : r.groups)
+    for (auto &group : registries().groups)
         group.clear();
     Q_EMIT registrySignals().clearAllDays();
     Q_EMIT registrySignals().clearAllEvents();
@@ -91,13 +92,10 @@ void Item::clear()
 
 void Item::clearGroup(const QString &type)
 {
-    auto &r = registries();
-    const auto found = r.groups.find(type);
-    if (found == r.groups.end())
-        return;
-    for (auto it = found->cbegin(); it != found->cend(); ++it)
-        r.all.remove(type + QLatin1Char('-') + it.key());
-    found->clear();
+    auto &groups = registries().groups;
+    const auto found = groups.find(type);
+    if (found != groups.end())
+        found->clear();
 }
 
 ItemRegistrySignals &Item::registrySignals()

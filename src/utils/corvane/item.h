@@ -1,8 +1,8 @@
 #pragma once
 
 // `Item`: the base of every object that mirrors a server object (people, projects, calendar
-// events, days). Each has a type name and an identifier and is registered when made, under
-// "<type>-<id>" in `Item::all()` and under its id in its type's group, so each server object
+// events, days). Each has a type name and an identifier and is registered when made, under its
+// id in its type's group (`Item::all()` gathers them under "<type>-<id>"), so each server object
 // exists once. The registries hold shared pointers: `Item::clear()` (sign-in and sign-out)
 // only drops the registry's references, and a screen that still holds an object keeps using
 // it while the next request for that identifier makes a new one.
@@ -83,7 +83,8 @@ public:
         return qSharedPointerDynamicCast<T>(lookup(type, id));
     }
 
-    static const Registry &all();
+    // Every object under "<type>-<id>", gathered from the groups (a copy: tests and tools).
+    static Registry all();
     static const QHash<QString, Registry> &groups();
     static Registry group(const QString &type);
 

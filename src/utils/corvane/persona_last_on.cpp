@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "database/error_report.h"
 #include "framework/detached.h"
+#include "framework/heap.h"
 #include "framework/lifeline.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/client_db.h"
@@ -25,6 +26,10 @@
 namespace {
 
 using namespace std::chrono;
+
+// An online answer of this many people (a large team's first poll, say) is a large read: its
+// pages are handed back once it is applied and written.
+constexpr qsizetype largeOnlineAnswer = 1000;
 
 // A place in the last-online order: the instant, then the identifier as text. No text key is
 // made or kept per person: the client database brings tens of thousands of people at once.
@@ -226,7 +231,13 @@ QCoro::Task<> Persona::updateLastOnline()
             }
             for (const auto &[id, time] : online->people)
                 shared(Json(toStd(id)))->setLastOn(time, true);
-            detached(Database::instance().saveLastOn(), QStringLiteral("Saving online times"));
+            // Awaited (it never fails), so that the pages a large answer and its writes used
+            // go back to the system once both are done rather than staying resident.
+            co_await Database::instance().saveLastOn();
+            if (!alive)
+                co_return;
+            if (online->people.size() >= largeOnlineAnswer)
+                Heap::returnFreePages();
         }
     } catch (const std::exception &error) {
         ErrorReport::print(QStringLiteral("Error in clientdb.online.get"), error);

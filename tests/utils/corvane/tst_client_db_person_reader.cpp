@@ -61,6 +61,9 @@ private Q_SLOTS:
         QTest::newRow("repeated member: the last counts")
             << QByteArray(R"({"personaid":3,"nickname":5,"nickname":"Bo","type":1,"w":1.5,)"
                           R"("w":2})");
+        QTest::newRow("a text then null is none; an empty text is a text")
+            << QByteArray(R"({"personaid":3,"nickname":"Bo","nickname":null,"fullname":"",)"
+                          R"("lastname":"Lee","ext":"","type":1})");
         QTest::newRow("nested members of its own are passed over")
             << QByteArray(R"({"personaid":4,"labels":{"nickname":"x","a":[1,{"b":null}]},)"
                           R"("nickname":"Cy","type":1,"laston":1.7e12})");
@@ -76,11 +79,11 @@ private Q_SLOTS:
     void readsAsTheParsedObject()
     {
         QFETCH(QByteArray, object);
-        const auto person = ClientDbPersonReader::read(
+        auto person = ClientDbPersonReader::read(
             std::string_view(object.constData(), std::size_t(object.size())), batchTime);
         QVERIFY(person);
         QCOMPARE(person->id.dump(), readJson(object)["personaid"].dump());
-        QCOMPARE(describe(person->record), describe(parsedRecord(object)));
+        QCOMPARE(describe(person->takeTexts()), describe(parsedRecord(object)));
     }
 
     // A time past what 64 bits hold is no time, in both readings, not a wrapped-around number.
