@@ -291,6 +291,42 @@ def chat_picture(r):
     expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
 
 
+@road.step("a message's link opens in the browser, by the pointer and by its name")
+def chat_link(r):
+    app = r.app
+    address = "https://files.demo.corvane.test/harbour/schedule-v4.xlsx"
+    photo = app.find_text("East pier bearings this morning")
+    over_list = ui.centre(photo)
+
+    def link_on_screen():
+        links = app.matches("schedule-v4.xlsx", "link", limit=1)
+        if not links:
+            # The message with the link is just above the photo's: up a little.
+            ui.wheel(over_list, -1)
+        return links[0] if links else None
+
+    link = app.wait_until(link_on_screen, 10, "the message's link did not come into view")
+
+    def opened_count():
+        try:
+            with open(r.session.opened_file) as f:
+                return len(f.read().split())
+        except OSError:
+            return 0
+
+    for press in (lambda: ui.click(ui.centre(link)), lambda: ui.do(link)):
+        before = opened_count()
+        press()
+        app.wait_until(lambda: opened_count() > before, 5,
+                       "the link did not ask the browser to open its address")
+        opened = r.wait_for_browser()
+        expect(opened == address, f"the link opened {opened!r}, not {address!r}")
+    r.shot("14a_link_opened")
+    # Back down to the newest message for the posts that follow.
+    for _ in range(12):
+        ui.wheel(over_list, 3)
+
+
 @road.step("a post with markup on two lines shows as typed")
 def post(r):
     app = r.app
