@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+class BouncingDots;
 class ChatMessage;
 class CorvaneHtml;
 class LineSpinner;
@@ -197,6 +198,7 @@ private:
 
     QCoro::Task<> runRead(bool wanted);
     void readMarks();
+    void placeAvatarDots();
     void readTime();
     void restyle();
     void press(Spot spot);
@@ -206,6 +208,8 @@ private:
                      const QColor &text);
     void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
                   double radius);
+    void startSplash(Spot spot, QPointF centre);
+    void endSplash();
     // The height of wrapped plain text at `width` in the bubble's font.
     int plainHeight(const QString &text, int width) const;
     int lineHeight() const;
@@ -225,6 +229,7 @@ private:
     // The author's picture (null for a bubble that continues a run).
     QSharedPointer<Persona> m_author;
     NetworkPicture *m_avatar = nullptr;
+    BouncingDots *m_avatarDots = nullptr;
     CorvaneHtml *m_body;
     LineSpinner *m_busy = nullptr;
     // The relative time changes at the next minute, hour or day.
@@ -248,6 +253,11 @@ private:
     Hit m_hovered;
     Hit m_pressed;
     QPoint m_pressPoint;
+    // The ripple of a pressed part (made on the first press).
+    QVariantAnimation *m_splash = nullptr;
+    QVariantAnimation *m_splashFade = nullptr;
+    Spot m_splashSpot = Spot::none;
+    QPointF m_splashCentre;
     bool m_selecting = false;
     Lifeline m_lifeline; // last: ends before the other members go
 };
