@@ -785,6 +785,12 @@ void ChatMessageDisplay::endSplash()
 
 // --- The pointer and the keyboard ---
 
+bool ChatMessageDisplay::isButton(Spot spot)
+{
+    return spot == Spot::avatar || spot == Spot::name || spot == Spot::more ||
+           spot == Spot::readSpot;
+}
+
 bool ChatMessageDisplay::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
@@ -829,32 +835,18 @@ bool ChatMessageDisplay::event(QEvent *event)
 void ChatMessageDisplay::setHovered(const Hit &hit)
 {
     if (hit.spot != m_hovered.spot || hit.href != m_hovered.href) {
-        const bool inked =
-            [](Spot spot) {
-                return spot == Spot::avatar || spot == Spot::name || spot == Spot::more ||
-                       spot == Spot::readSpot;
-            }(hit.spot) ||
-            m_hovered.spot == Spot::avatar || m_hovered.spot == Spot::name ||
-            m_hovered.spot == Spot::more || m_hovered.spot == Spot::readSpot;
+        // Only the buttons show a wash where the pointer rests.
+        const bool inked = isButton(hit.spot) || isButton(m_hovered.spot);
         m_hovered = hit;
         if (inked)
             update();
     }
-    switch (hit.spot) {
-    case Spot::avatar:
-    case Spot::name:
-    case Spot::more:
-    case Spot::readSpot:
-    case Spot::link:
+    if (isButton(hit.spot) || hit.spot == Spot::link)
         setCursor(Qt::PointingHandCursor);
-        break;
-    case Spot::text:
+    else if (hit.spot == Spot::text)
         setCursor(Qt::IBeamCursor);
-        break;
-    default:
+    else
         unsetCursor();
-        break;
-    }
 }
 
 void ChatMessageDisplay::press(Spot spot)
@@ -884,12 +876,7 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         return;
     }
     const Hit hit = hitAt(event->position().toPoint());
-    switch (hit.spot) {
-    case Spot::avatar:
-    case Spot::name:
-    case Spot::more:
-    case Spot::readSpot:
-    case Spot::link:
+    if (isButton(hit.spot) || hit.spot == Spot::link) {
         m_pressed = hit;
         m_pressPoint = event->position().toPoint();
         if (hit.spot != Spot::link)
@@ -897,22 +884,17 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         event->accept();
         update();
         return;
-    case Spot::text: {
-        // The pointer selects text from here, as in any text view.
-        setFocus(Qt::MouseFocusReason);
-        const QRect text = textRect();
-        QTextCursor cursor(m_body->document());
-        cursor.setPosition(std::max(0, m_body->positionAt(event->position() - text.topLeft())));
-        m_body->setTextCursor(cursor);
-        m_selecting = true;
-        event->accept();
-        update();
-        return;
     }
-    default:
+    if (hit.spot != Spot::text) {
         WatchingWidget::mousePressEvent(event);
         return;
     }
+    // The pointer selects text from here, as in any text view.
+    setFocus(Qt::MouseFocusReason);
+    m_body->setTextCursor(cursorAt(event->position()));
+    m_selecting = true;
+    event->accept();
+    update();
 }
 
 void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
@@ -922,10 +904,7 @@ void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
         // A drag that starts on a link selects its text rather than opening it.
         const QPoint from = m_pressPoint;
         if ((point - from).manhattanLength() >= QApplication::startDragDistance()) {
-            const QRect text = textRect();
-            QTextCursor cursor(m_body->document());
-            cursor.setPosition(std::max(0, m_body->positionAt(QPointF(from - text.topLeft()))));
-            m_body->setTextCursor(cursor);
+            m_body->setTextCursor(cursorAt(from));
             m_pressed = {};
             m_selecting = true;
             setFocus(Qt::MouseFocusReason);
@@ -993,8 +972,7 @@ void ChatMessageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
     if (hit.spot == Spot::text || hit.spot == Spot::link) {
         // A double click selects the word under it.
         const QRect text = textRect();
-        QTextCursor cursor(m_body->document());
-        cursor.setPosition(std::max(0, m_body->positionAt(event->position() - text.topLeft())));
+        QTextCursor cursor = cursorAt(event->position());
         cursor.select(QTextCursor::WordUnderCursor);
         m_body->setTextCursor(cursor);
         m_pressed = {};
@@ -1020,6 +998,21 @@ void ChatMessageDisplay::leaveEvent(QEvent *event)
     WatchingWidget::leaveEvent(event);
 }
 
+QTextCursor ChatMessageDisplay::cursorAt(const QPointF &point) const
+{
+    QTextCursor cursor(m_body->document());
+    cursor.setPosition(std::max(0, m_body->positionAt(point - textRect().topLeft())));
+    return cursor;
+}
+
+void ChatMessageDisplay::selectAll()
+{
+    QTextCursor cursor(m_body->document());
+    cursor.select(QTextCursor::Document);
+    m_body->setTextCursor(cursor);
+    update(textRect());
+}
+
 void ChatMessageDisplay::copySelection() const
 {
     if (!m_body->textCursor().hasSelection())
@@ -1040,10 +1033,7 @@ void ChatMessageDisplay::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        QTextCursor cursor(m_body->document());
-        cursor.select(QTextCursor::Document);
-        m_body->setTextCursor(cursor);
-        update(textRect());
+        selectAll();
         event->accept();
         return;
     }
@@ -1069,12 +1059,7 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
                         [href] { QGuiApplication::clipboard()->setText(href); });
     }
     menu->addSeparator();
-    QAction *all = menu->addAction(tr("Select All"), this, [this] {
-        QTextCursor cursor(m_body->document());
-        cursor.select(QTextCursor::Document);
-        m_body->setTextCursor(cursor);
-        update(textRect());
-    });
+    QAction *all = menu->addAction(tr("Select All"), this, [this] { selectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     menu->popup(event->globalPos());
     event->accept();

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStaticText>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -168,6 +169,9 @@ public:
     QRect debugRect() const;
     // What lies under `point`.
     Hit hitAt(const QPoint &point) const;
+    // Whether a spot is one of the buttons (the author's picture and name, "more", the read
+    // spot): a tap presses it, the pointer's rest and press show on it.
+    static bool isButton(Spot spot);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -204,6 +208,9 @@ private:
     void press(Spot spot);
     void setHovered(const Hit &hit);
     void copySelection() const;
+    void selectAll();
+    // A cursor at the text position nearest to `point` (in the bubble).
+    QTextCursor cursorAt(const QPointF &point) const;
     void paintHeader(QPainter &painter, const ThemeData &theme, const QColor &bubble,
                      const QColor &text);
     void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
