@@ -96,7 +96,9 @@ def calendar_swipe(r):
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(_day_name(), "push button")
-    app.find("Harbour open day", "push button", contains=True)
+    # Today's list comes back where it was left (under a larger text scale the all-day card
+    # at its top is then above the window).
+    app.find("Daily stand-up", "push button", contains=True)
 
 
 @road.step("the calendar's menus: month, type and filter, add, options")
@@ -138,8 +140,39 @@ def calendar_card_page(r):
     r.shot("03f_card_meeting_page")
     app.press("Back")
     app.find(_day_name(), "push button")
-    app.find("Harbour open day", "push button", contains=True)
+    app.find("Daily stand-up", "push button", contains=True)
     app.wait_gone("Date & time", "push button")
+
+
+@road.step("a card reads its attendees and their pictures; a memo's strip marks it done")
+def calendar_card_parts(r):
+    app = r.app
+    # The card draws the pictures itself and shows them as parts of its own.
+    _scroll_to_card(app, "Daily stand-up")
+    app.find("Ann, Bo, Carla, Dev", "label", contains=True)
+    app.find("Carla", "image", contains=True)
+    _scroll_to_card(app, "Bring the signed permits")
+    app.press("Mark memo done")
+    app.find("Mark memo open", "push button", timeout=10)
+    r.shot("03g_memo_done")
+    app.press("Mark memo open")
+    app.find("Mark memo done", "push button", timeout=10)
+
+
+@road.step("the invitations list shows each card with its reply buttons, and a reply takes")
+def calendar_invitations(r):
+    app = r.app
+    badge = app.find("Invitations: ", "push button", contains=True)
+    waiting = int(badge.name.split(": ")[1])
+    app.press(badge.name)
+    # The answer each waits for is shown on, not as a button to press.
+    app.find("Undecided", "panel", timeout=10)
+    r.shot("07b_invitations")
+    app.press("Maybe")
+    # The answered invitation no longer waits: the badge counts one less.
+    app.press("Back")
+    app.find(f"Invitations: {waiting - 1}", "push button", timeout=10)
+    app.find(_day_name(), "push button")
 
 
 @road.step("the services button opens the grid of sections")
@@ -256,6 +289,42 @@ def chat_picture(r):
                            "the picture did not arrive")
     line = ui.extents(blank)[3]
     expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
+
+
+@road.step("a message's link opens in the browser, by the pointer and by its name")
+def chat_link(r):
+    app = r.app
+    address = "https://files.demo.corvane.test/harbour/schedule-v4.xlsx"
+    photo = app.find_text("East pier bearings this morning")
+    over_list = ui.centre(photo)
+
+    def link_on_screen():
+        links = app.matches("schedule-v4.xlsx", "link", limit=1)
+        if not links:
+            # The message with the link is just above the photo's: up a little.
+            ui.wheel(over_list, -1)
+        return links[0] if links else None
+
+    link = app.wait_until(link_on_screen, 10, "the message's link did not come into view")
+
+    def opened_count():
+        try:
+            with open(r.session.opened_file) as f:
+                return len(f.read().split())
+        except OSError:
+            return 0
+
+    for press in (lambda: ui.click(ui.centre(link)), lambda: ui.do(link)):
+        before = opened_count()
+        press()
+        app.wait_until(lambda: opened_count() > before, 5,
+                       "the link did not ask the browser to open its address")
+        opened = r.wait_for_browser()
+        expect(opened == address, f"the link opened {opened!r}, not {address!r}")
+    r.shot("14a_link_opened")
+    # Back down to the newest message for the posts that follow.
+    for _ in range(12):
+        ui.wheel(over_list, 3)
 
 
 @road.step("a post with markup on two lines shows as typed")

@@ -422,6 +422,14 @@ private Q_SLOTS:
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(dialogs->opened, 2);
+        // The link is a child of its own, over its words, opened by "press".
+        QAccessibleInterface *linkPart = byName.value(QStringLiteral("the plan"));
+        QVERIFY(linkPart);
+        QCOMPARE(linkPart->role(), QAccessible::Link);
+        QVERIFY(linkPart->rect().contains(bubble.mapToGlobal(link)));
+        linkPart->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(urls->opened.size(), 2);
+        QCOMPARE(urls->opened.last(), QUrl("https://example.com/a"));
         QAccessibleInterface *author = item->child(0);
         QCOMPARE(author->role(), QAccessible::Button);
         author->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -122,6 +122,9 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
             watcher().watch(m_author.data());
     }
 
+    // Names and times are shown as written, never read as markup; each is laid out once.
+    m_nameLine.setTextFormat(Qt::PlainText);
+    m_timeLine.setTextFormat(Qt::PlainText);
     m_timeTimer.setSingleShot(true);
     // A coarse timer may fire a little early, before the boundary, and show the old text again.
     m_timeTimer.setTimerType(Qt::PreciseTimer);
@@ -236,8 +239,11 @@ void ChatMessageDisplay::refresh()
     bool resized = false;
     const QFont font =
         CorvaneTheme::of(this).textTheme.bodyMedium().font(MediaQuery::of(this).textScaleFactor());
-    if (font != m_font) {
+    if (font != m_font || m_lineHeight == 0) {
         m_font = font;
+        const QFontMetrics metrics(m_font);
+        m_lineHeight = metrics.height();
+        m_nameWidth = metrics.horizontalAdvance(m_name);
         resized = true;
     }
     if (m_body->restyle())
@@ -271,8 +277,13 @@ void ChatMessageDisplay::refresh()
     }
 
     if (m_author) {
-        m_name = m_author->isLoading() ? QStringLiteral(" Loading...")
-                                       : PersonaName::nameOf(*m_author, false);
+        const QString name = m_author->isLoading() ? QStringLiteral(" Loading...")
+                                                   : PersonaName::nameOf(*m_author, false);
+        if (name != m_name || resized) {
+            m_name = name;
+            m_nameLine.setText(name);
+            m_nameWidth = QFontMetrics(m_font).horizontalAdvance(name);
+        }
         m_avatar->setUrl(m_author->avatarUri());
     }
     readMarks();
@@ -336,7 +347,8 @@ void ChatMessageDisplay::readTime()
     const QDateTime posted = m_message->postDate();
     const QDateTime now = ViewClock::now();
     m_timeText = DateTimeEx::shortRelative(posted, now);
-    m_timeTip = DateTimeEx::fullDate(posted) + QLatin1Char(' ') + DateTimeEx::fullTime(posted);
+    m_timeLine.setText(m_timeText);
+    m_timeWidth = QFontMetrics(m_font).horizontalAdvance(m_timeText);
     // Rounded up, so that the redraw never lands before the boundary.
     const auto ms =
         std::chrono::ceil<std::chrono::milliseconds>(DateTimeEx::nextFromTime(posted, now)).count();
@@ -389,7 +401,13 @@ QRect ChatMessageDisplay::contentRect() const
 
 int ChatMessageDisplay::lineHeight() const
 {
-    return QFontMetrics(m_font).height();
+    return m_lineHeight;
+}
+
+QString ChatMessageDisplay::timeTip() const
+{
+    const QDateTime posted = m_message->postDate();
+    return DateTimeEx::fullDate(posted) + QLatin1Char(' ') + DateTimeEx::fullTime(posted);
 }
 
 int ChatMessageDisplay::headerHeight() const
@@ -401,8 +419,7 @@ int ChatMessageDisplay::headerHeight() const
 
 int ChatMessageDisplay::marksWidth() const
 {
-    return fadeWidth + timeGap + QFontMetrics(m_font).horizontalAdvance(m_timeText) + markGap +
-           int(m_marks.size()) * markSize + moreSize;
+    return fadeWidth + timeGap + m_timeWidth + markGap + int(m_marks.size()) * markSize + moreSize;
 }
 
 int ChatMessageDisplay::plainHeight(const QString &text, int width) const
@@ -431,8 +448,7 @@ QRect ChatMessageDisplay::nameRect() const
     const QRect content = contentRect();
     const int height = lineHeight();
     return QRect(content.left() + avatarSize + avatarGap,
-                 content.top() + (headerHeight() - height) / 2,
-                 QFontMetrics(m_font).horizontalAdvance(m_name), height);
+                 content.top() + (headerHeight() - height) / 2, m_nameWidth, height);
 }
 
 QRect ChatMessageDisplay::timeRect() const
@@ -441,8 +457,7 @@ QRect ChatMessageDisplay::timeRect() const
     const int strip = std::min(content.width(), marksWidth());
     const int height = lineHeight();
     return QRect(content.right() + 1 - strip + fadeWidth + timeGap,
-                 content.top() + (headerHeight() - height) / 2,
-                 QFontMetrics(m_font).horizontalAdvance(m_timeText), height);
+                 content.top() + (headerHeight() - height) / 2, m_timeWidth, height);
 }
 
 QRect ChatMessageDisplay::markRect(int index) const
@@ -641,7 +656,7 @@ void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
         painter.save();
         painter.setClipRect(content);
         painter.setPen(text);
-        painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_name);
+        painter.drawStaticText(name.topLeft(), m_nameLine);
         paintInk(painter, theme, Spot::name, name, nameInkRadius);
         painter.restore();
     }
@@ -697,7 +712,7 @@ bool ChatMessageDisplay::event(QEvent *event)
         QString tip;
         switch (hit.spot) {
         case Spot::time:
-            tip = m_timeTip;
+            tip = timeTip();
             break;
         case Spot::mark:
             tip = m_marks.value(hit.index).name;
@@ -980,44 +995,64 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
 
 // --- Assistive technology ---
 
+QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
+{
+    QList<BubblePart> parts;
+    const auto add = [&parts](AccessiblePart part, Spot spot = Spot::none, QString href = {}) {
+        parts << BubblePart{std::move(part), spot, std::move(href)};
+    };
+    if (m_author) {
+        const bool online = const_cast<Persona &>(*m_author).isOn();
+        add({QAccessible::Button,
+             m_author->displayName(true),
+             online ? Avatar::tr("online") : QString(),
+             avatarRect(),
+             {},
+             true},
+            Spot::avatar);
+        add({QAccessible::Button, m_name, {}, nameRect(), {}, true}, Spot::name);
+    }
+    add({QAccessible::StaticText, m_timeText, timeTip(), timeRect()});
+    for (int i = 0; i < m_marks.size(); ++i)
+        add({QAccessible::Graphic, m_marks[i].name, {}, markRect(i)});
+    add({QAccessible::Button, chatBubbleMoreName(), {}, moreRect(), {}, true}, Spot::more);
+    const QRect text = textRect();
+    const QString plain = m_body->document()->toPlainText();
+    add({QAccessible::StaticText, plain, {}, text, plain});
+    // Each link of the text, where it is painted: it opens as a click on it does.
+    for (const CorvaneHtml::Link &link : m_body->links()) {
+        add({QAccessible::Link,
+             link.text,
+             link.href,
+             link.box.translated(text.topLeft()).toAlignedRect(),
+             {},
+             true},
+            Spot::link, link.href);
+    }
+    if (!m_failureText.isEmpty())
+        add({QAccessible::StaticText, m_failureText, {}, failureRect()});
+    if (!m_debugText.isEmpty())
+        add({QAccessible::StaticText, m_debugText, {}, debugRect(), m_debugText});
+    add({QAccessible::Button, chatBubbleReadSpotName(), {}, readSpotRect(), {}, true},
+        Spot::readSpot);
+    return parts;
+}
+
 QList<AccessiblePart> ChatMessageDisplay::accessibleParts() const
 {
     QList<AccessiblePart> parts;
-    if (m_author) {
-        const bool online = const_cast<Persona &>(*m_author).isOn();
-        parts << AccessiblePart{QAccessible::Button,
-                                m_author->displayName(true),
-                                online ? Avatar::tr("online") : QString(),
-                                avatarRect(),
-                                {},
-                                true};
-        parts << AccessiblePart{QAccessible::Button, m_name, {}, nameRect(), {}, true};
-    }
-    parts << AccessiblePart{QAccessible::StaticText, m_timeText, m_timeTip, timeRect()};
-    for (int i = 0; i < m_marks.size(); ++i)
-        parts << AccessiblePart{QAccessible::Graphic, m_marks[i].name, {}, markRect(i)};
-    parts << AccessiblePart{QAccessible::Button, chatBubbleMoreName(), {}, moreRect(), {}, true};
-    const QString plain = m_body->document()->toPlainText();
-    parts << AccessiblePart{QAccessible::StaticText, plain, {}, textRect(), plain};
-    if (!m_failureText.isEmpty())
-        parts << AccessiblePart{QAccessible::StaticText, m_failureText, {}, failureRect()};
-    if (!m_debugText.isEmpty())
-        parts << AccessiblePart{QAccessible::StaticText, m_debugText, {}, debugRect(), m_debugText};
-    parts << AccessiblePart{
-        QAccessible::Button, chatBubbleReadSpotName(), {}, readSpotRect(), {}, true};
+    for (const BubblePart &part : bubbleParts())
+        parts << part.part;
     return parts;
 }
 
 void ChatMessageDisplay::pressAccessiblePart(int index)
 {
-    // The pressable parts in the order `accessibleParts` lists them.
-    const int author = m_author ? 2 : 0;
-    if (m_author && index == 0)
-        press(Spot::avatar);
-    else if (m_author && index == 1)
-        press(Spot::name);
-    else if (index == author + 1 + int(m_marks.size()))
-        press(Spot::more);
-    else if (index == int(accessibleParts().size()) - 1)
-        press(Spot::readSpot);
+    const QList<BubblePart> parts = bubbleParts();
+    if (index < 0 || index >= parts.size())
+        return;
+    if (parts[index].spot == Spot::link)
+        m_body->openLink(parts[index].href);
+    else
+        press(parts[index].spot);
 }

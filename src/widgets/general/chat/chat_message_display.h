@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QStaticText>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -39,7 +40,7 @@ class ThemeData;
 // it opens the message's channel. Assistive technology sees a list item "Message from
 // <author>" (", unread" while unread) whose painted parts are its children: the author's
 // picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
-// (buttons) and the text (with the message's text to read).
+// (buttons), the text (with the message's text to read) and each of its links.
 class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -144,8 +145,9 @@ public:
     int headerHeight() const;
     // Whether the header shows the author.
     bool showsAuthor() const { return bool(m_author); }
-    // The time shown and its tooltip; the marks shown, in order.
+    // The time shown and its tooltip (the full date and time); the marks shown, in order.
     const QString &timeText() const { return m_timeText; }
+    QString timeTip() const;
     const QList<Mark> &marks() const { return m_marks; }
     // The error of a failed post, and the debug lines (both empty when not shown).
     const QString &failureText() const { return m_failureText; }
@@ -184,6 +186,15 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // A part as assistive technology sees it, and what pressing it does.
+    struct BubblePart
+    {
+        AccessiblePart part;
+        Spot spot = Spot::none;
+        QString href;
+    };
+    QList<BubblePart> bubbleParts() const;
+
     QCoro::Task<> runRead(bool wanted);
     void readMarks();
     void readTime();
@@ -221,7 +232,12 @@ private:
     QFont m_font;
     QString m_name;
     QString m_timeText;
-    QString m_timeTip;
+    // The name and the time laid out once, their widths and the line's height in the font.
+    QStaticText m_nameLine;
+    QStaticText m_timeLine;
+    int m_nameWidth = 0;
+    int m_timeWidth = 0;
+    int m_lineHeight = 0;
     QList<Mark> m_marks;
     QString m_failureText;
     QString m_debugText;

@@ -243,6 +243,40 @@ QRectF CorvaneHtml::cursorRect(int position) const
     return QRectF(blockTop + QPointF(x, line.y()), QSizeF(1, line.height()));
 }
 
+QList<CorvaneHtml::Link> CorvaneHtml::links() const
+{
+    QList<Link> links;
+    const QTextDocument *text = document();
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            const QString href = piece.charFormat().anchorHref();
+            if (href.isEmpty())
+                continue;
+            // A link whose words change style (a bold word inside it) comes in pieces.
+            if (!links.isEmpty() && links.last().href == href &&
+                links.last().end == piece.position()) {
+                links.last().text += piece.text();
+                links.last().end = piece.position() + piece.length();
+                continue;
+            }
+            links << Link{
+                href, piece.text(), {}, piece.position(), piece.position() + piece.length()};
+        }
+    }
+    for (Link &link : links) {
+        const QRectF start = cursorRect(link.start);
+        const QRectF end = cursorRect(link.end);
+        // On one line the box runs from start to end; a link that wraps is known by its start.
+        link.box = qFuzzyCompare(start.top(), end.top())
+                       ? QRectF(start.topLeft(), QPointF(end.left(), start.bottom()))
+                       : QRectF(start.topLeft(), QSizeF(1, start.height()));
+        if (!qFuzzyCompare(start.top(), end.top()))
+            link.box.setRight(laidOutWidth());
+    }
+    return links;
+}
+
 QTextCursor CorvaneHtml::textCursor() const
 {
     return m_cursor;

@@ -82,6 +82,20 @@ public:
     // The box of the text position `position`, in the text's coordinates.
     QRectF cursorRect(int position) const;
 
+    // A link of the text: its address, its words and the box they take (on the line where the
+    // link starts; in the text's coordinates).
+    struct Link
+    {
+        QString href;
+        QString text;
+        QRectF box;
+        // Where its words lie in the text.
+        int start = 0;
+        int end = 0;
+    };
+    // The links in the order of the text.
+    QList<Link> links() const;
+
     // The selection the pointer made (a cursor with an anchor); none selects nothing.
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
