@@ -96,7 +96,9 @@ def calendar_swipe(r):
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(_day_name(), "push button")
-    app.find("Harbour open day", "push button", contains=True)
+    # Today's list comes back where it was left (under a larger text scale the all-day card
+    # at its top is then above the window).
+    app.find("Daily stand-up", "push button", contains=True)
 
 
 @road.step("the calendar's menus: month, type and filter, add, options")
@@ -138,8 +140,39 @@ def calendar_card_page(r):
     r.shot("03f_card_meeting_page")
     app.press("Back")
     app.find(_day_name(), "push button")
-    app.find("Harbour open day", "push button", contains=True)
+    app.find("Daily stand-up", "push button", contains=True)
     app.wait_gone("Date & time", "push button")
+
+
+@road.step("a card reads its attendees and their pictures; a memo's strip marks it done")
+def calendar_card_parts(r):
+    app = r.app
+    # The card draws the pictures itself and shows them as parts of its own.
+    _scroll_to_card(app, "Daily stand-up")
+    app.find("Ann, Bo, Carla, Dev", "label", contains=True)
+    app.find("Carla", "image", contains=True)
+    _scroll_to_card(app, "Bring the signed permits")
+    app.press("Mark memo done")
+    app.find("Mark memo open", "push button", timeout=10)
+    r.shot("03g_memo_done")
+    app.press("Mark memo open")
+    app.find("Mark memo done", "push button", timeout=10)
+
+
+@road.step("the invitations list shows each card with its reply buttons, and a reply takes")
+def calendar_invitations(r):
+    app = r.app
+    badge = app.find("Invitations: ", "push button", contains=True)
+    waiting = int(badge.name.split(": ")[1])
+    app.press(badge.name)
+    # The answer each waits for is shown on, not as a button to press.
+    app.find("Undecided", "panel", timeout=10)
+    r.shot("07b_invitations")
+    app.press("Maybe")
+    # The answered invitation no longer waits: the badge counts one less.
+    app.press("Back")
+    app.find(f"Invitations: {waiting - 1}", "push button", timeout=10)
+    app.find(_day_name(), "push button")
 
 
 @road.step("the services button opens the grid of sections")

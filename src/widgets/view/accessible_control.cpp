@@ -51,15 +51,15 @@ int ControlAccessible::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *ControlAccessible::childAt(int x, int y) const
 {
-    if (QAccessibleInterface *inner = QAccessibleWidget::childAt(x, y))
-        return inner;
+    // Parts may overlap (a row of pictures, each over its left neighbour): the one painted
+    // last lies on top. The base class would walk every child, parts included, first to last.
     const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
     const QList<AccessiblePart> parts = m_control->accessibleParts();
-    for (int i = 0; i < parts.size(); ++i) {
+    for (int i = int(parts.size()) - 1; i >= 0; --i) {
         if (parts[i].rect.contains(local))
             return child(QAccessibleWidget::childCount() + i);
     }
-    return nullptr;
+    return QAccessibleWidget::childAt(x, y);
 }
 
 QAccessible::Role ControlAccessible::role() const

@@ -79,6 +79,8 @@ QStringList namedParts(const DayEventCard &card)
         if (card.text(text))
             names.append(QLatin1String(name));
     }
+    if (!card.faces().isEmpty())
+        names.append(QStringLiteral("attendeePictures"));
     const int top = card.options().padding ? card.options().padding->top() : 0;
     if (card.slipRect().top() > top)
         names.append(QStringLiteral("timeBand"));
@@ -170,6 +172,7 @@ private Q_SLOTS:
         Settings &settings = Settings::instance();
         settings.setCalendarFilterType(CalendarFilterType::all);
         settings.calendarSet(false);
+        settings.setShowIconBar(false);
         ProcessState::reset();
     }
 
@@ -190,7 +193,7 @@ private Q_SLOTS:
             << QStringList{"inviterLine", "acceptButtons", "timeTab", "endCountdown"};
         QTest::newRow("custom with every flag off: none of them")
             << cardMeeting(502) << CalendarFilterType::custom << false << 0 << cardAt(9)
-            << QStringList{"title", "startTime", "eventIconBar"}
+            << QStringList{"title", "startTime", "locationIcon"}
             << (flagParts + QStringList{"timeBand", "startDate"});
         QTest::newRow("custom with every flag on")
             << cardMeeting(503) << CalendarFilterType::custom << true
@@ -535,6 +538,7 @@ private Q_SLOTS:
         QVERIFY(!f.signIn());
         auto navigator = RecordingNavigator::install();
         ViewClock::Override clock(cardAt(9));
+        Settings::instance().setShowIconBar(true);
         for (const auto &[id, name] : QList<std::pair<int, const char *>>{{17, "Ann"}, {18, "Bo"}})
             Persona::shared(Json(id))->loadData(
                 Json{{"version", 1}, {"ts", 10}, {"nickname", name}});
@@ -574,6 +578,19 @@ private Q_SLOTS:
                                  return child.startsWith(QString::number(int(QAccessible::Link)));
                              }),
                  qPrintable(children.join(QStringLiteral("; "))));
+        // The drawn privacy icon and pictures are parts of the card, found where they are drawn.
+        const QString graphic = QString::number(int(QAccessible::Graphic)) + QLatin1Char(' ');
+        QVERIFY2(children.contains(graphic + QStringLiteral("Can only be seen by event attendies")),
+                 qPrintable(children.join(QStringLiteral("; "))));
+        QVERIFY2(children.contains(graphic + QStringLiteral("Bo")),
+                 qPrintable(children.join(QStringLiteral("; "))));
+        // The picture on top, at the right end.
+        const auto &[person, face] = card.faces().last();
+        QAccessibleInterface *atFace = cardFace->childAt(card.mapToGlobal(face.center()).x(),
+                                                         card.mapToGlobal(face.center()).y());
+        QVERIFY(atFace);
+        QCOMPARE(atFace->text(QAccessible::Name), person->displayName(true));
+        QCOMPARE(atFace->rect(), QRect(card.mapToGlobal(face.topLeft()), face.size()));
         cardFace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(navigator->pushed.size(), 1);
 

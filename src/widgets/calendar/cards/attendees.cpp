@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int keptWidths = 8;
-
 // The size a label gives a one-line text in `font`.
 QSize textSize(const QFont &font, const QString &text)
 {
@@ -121,27 +119,15 @@ void Attendees::refresh()
 
 const Attendees::Placement &Attendees::placement(int width) const
 {
-    // The widths asked last first: a layout asks at a few widths in turn (the card's, the
-    // column's, a minimum), each placed once.
-    for (qsizetype i = 0; i < m_placed.size(); ++i) {
-        if (m_placed[i].width == width) {
-            if (i > 0)
-                m_placed.move(i, 0);
-            return m_placed.first();
-        }
-    }
-    QList<QSize> sizes;
-    sizes.reserve(m_names.size());
-    for (const Name &name : m_names)
-        sizes << name.size;
-    Placement placed;
-    placed.width = width;
-    placed.rects = FlowLayout::arrange(sizes, width, 0, 0, &placed.height);
-    ++m_placements;
-    if (m_placed.size() >= keptWidths)
-        m_placed.removeLast();
-    m_placed.prepend(placed);
-    return m_placed.first();
+    return m_placed.at(width, [this](int room) {
+        QList<QSize> sizes;
+        sizes.reserve(m_names.size());
+        for (const Name &name : m_names)
+            sizes << name.size;
+        Placement placed;
+        placed.rects = FlowLayout::arrange(sizes, room, 0, 0, &placed.height);
+        return placed;
+    });
 }
 
 const QList<QRect> &Attendees::placed(int width) const

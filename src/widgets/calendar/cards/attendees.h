@@ -4,6 +4,7 @@
 #include "utils/corvane/actor.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
+#include "widgets/view/width_cache.h"
 
 #include <QFont>
 #include <QList>
@@ -57,7 +58,7 @@ public:
     // Where each name (with its comma) stands at `width`.
     const QList<QRect> &placed(int width) const;
     // How often names were placed at a width: once per width between changes.
-    int placements() const { return m_placements; }
+    int placements() const { return m_placed.made(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -72,7 +73,6 @@ protected:
 private:
     struct Placement
     {
-        int width = 0;
         QList<QRect> rects;
         int height = 0;
     };
@@ -84,7 +84,6 @@ private:
     QColor m_commaColor;
     int m_commaWidth = 0;
     QList<ChasingDots *> m_dots;
-    // The placements of the widths asked last, newest first.
-    mutable QList<Placement> m_placed;
-    mutable int m_placements = 0;
+    // A layout asks at a few widths in turn (the card's, a minimum), each placed once.
+    mutable WidthCache<Placement, 8> m_placed;
 };

@@ -11,16 +11,19 @@
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/accept_buttons.h"
 #include "widgets/calendar/cards/attendees.h"
-#include "widgets/calendar/cards/event_icon_bar.h"
+#include "widgets/calendar/cards/privacy_icon.h"
 #include "widgets/calendar/cards/time_tab.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/dev/debug_refresh_info.h"
 #include "widgets/general/layout/flow_layout.h"
+#include "widgets/general/links/link.h"
+#include "widgets/general/links/location_icon.h"
 #include "widgets/general/links/string_rich_text.h"
-#include "widgets/general/people/attendees_avatars.h"
+#include "widgets/general/people/avatar.h"
 #include "widgets/general/people/avatar_with_name.h"
+#include "widgets/general/pictures/network_picture.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/paragraph_text.h"
 #include "widgets/general/text/styled_text.h"
@@ -35,18 +38,16 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
 namespace {
 
 int cardBuilds = 0;
-
-// The widths a card is asked at in turn (the day view's, a minimum, a screen sheet's) are each
-// worked out once.
-constexpr int keptCardWidths = 4;
 
 // A small icon of the countdowns, drawn white on their purple pill.
 std::function<QWidget *()> whiteIcon(FigmaSvgData &icon)
@@ -211,6 +212,16 @@ void DayEventCard::refresh()
         }
     }
 
+    // The privacy icon follows the stored preference whatever the calendar filter says.
+    m_privacy.reset();
+    m_privacyTip.clear();
+    if (settings && settings->showIconBar()) {
+        const PrivacyIcon::Look privacy =
+            PrivacyIcon::lookOf(m_event->isShared(), m_event->isPublic(), memo);
+        m_privacy.emplace(privacy.icon.svg());
+        m_privacyTip = privacy.tooltip;
+    }
+
     clearParts();
     makeParts(flags, isOngoing, now);
 
@@ -223,12 +234,42 @@ void DayEventCard::refresh()
 
 void DayEventCard::clearParts()
 {
-    const QList<QWidget *> parts{m_project,    m_icons,          m_inviter,      m_titleView,
-                                 m_attendees,  m_startCountdown, m_endCountdown, m_avatars,
-                                 m_agendaView, m_accept,         m_corner,       m_doneStrip,
-                                 m_timeTab};
+    const QList<QWidget *> parts{m_project,   m_location,       m_inviter,      m_titleView,
+                                 m_attendees, m_startCountdown, m_endCountdown, m_agendaView,
+                                 m_accept,    m_corner,         m_doneStrip,    m_timeTab};
     for (QWidget *part : parts)
         delete part;
+    for (const auto &face : m_faces)
+        delete face->picture;
+    m_faces.clear();
+    m_showFaces = false;
+}
+
+void DayEventCard::makeFaces()
+{
+    m_showFaces = true;
+    for (const Actor &actor : m_event->priorityActorList()) {
+        auto face = std::make_unique<Face>();
+        face->persona = Persona::shared(Json(toStd(actor.personaId())));
+        face->look = AttendeesAvatars::lookOf(actor.state());
+        // A new picture or online state shows at once, without building the card anew.
+        connect(face->persona.data(), &Persona::changed, this, [this, persona = face->persona] {
+            for (const auto &shown : m_faces) {
+                if (shown->persona == persona && shown->picture)
+                    shown->picture->setUrl(persona->avatarUri());
+            }
+            update();
+        });
+        m_faces.push_back(std::move(face));
+    }
+}
+
+AvatarSurface::Look DayEventCard::faceLook(const Face &face, double ratio) const
+{
+    // An answer that needs no notice is ringed by the person's online state.
+    const QColor border = face.look.borderColor.value_or(
+        Avatar::onlineColor(face.persona && face.persona->isOn(), this));
+    return {double(avatarSize), ratio, face.look.borderWidth, border, face.look.overlayColor};
 }
 
 void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now)
@@ -255,8 +296,21 @@ void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing, con
         m_project = new ProjectBox(project, options, this);
         keep(m_project, "projectBox");
     }
-    m_icons = new EventIconBar({}, this);
-    keep(m_icons, "eventIconBar");
+    const QString place = m_event->location().trimmed();
+    if (!place.isEmpty()) {
+        QPointer<DayEventCard> self(this);
+        m_location = LocationIcon::icon(
+            place,
+            [self](const QUrl &url) {
+                if (self)
+                    detached(Link::goto_(self, url), QStringLiteral("Opening a location"));
+            },
+            this);
+        if (m_location) {
+            m_location->setAccessibleName(tr("Location: %1").arg(place));
+            keep(m_location, "locationIcon");
+        }
+    }
     if (m_options.showInviter)
         m_inviter = makeInviterLine();
     if (m_inviter)
@@ -290,11 +344,8 @@ void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing, con
             m_endCountdown = new CountdownTimer(m_event->endTime(), countdown, this);
             keep(m_endCountdown, "endCountdown");
         }
-        if (flags.showAttendeePictures()) {
-            m_avatars = new AttendeesAvatars(m_event->priorityActorList(), avatarSize, avatarStep,
-                                             {}, this);
-            keep(m_avatars, "attendeePictures");
-        }
+        if (flags.showAttendeePictures())
+            makeFaces();
         const QString agenda = m_event->description();
         if (flags.showEntireAgenda() && !agenda.isEmpty() && !m_texts[int(Text::agenda)]) {
             m_agendaView = new StringRichText(agenda, theme.descriptionStyle(), false, this);
@@ -418,24 +469,12 @@ QRect DayEventCard::slipRect() const
 
 const DayEventCard::Placement &DayEventCard::placement(int width) const
 {
-    for (qsizetype i = 0; i < m_placed.size(); ++i) {
-        if (m_placed[i].width == width) {
-            if (i > 0)
-                m_placed.move(i, 0);
-            return m_placed.first();
-        }
-    }
-    ++m_layouts;
-    if (m_placed.size() >= keptCardWidths)
-        m_placed.removeLast();
-    m_placed.prepend(place(width));
-    return m_placed.first();
+    return m_placed.at(width, [this](int room) { return place(room); });
 }
 
 DayEventCard::Placement DayEventCard::place(int width) const
 {
     Placement placed;
-    placed.width = width;
     const QMargins padding = m_options.padding.value_or(QMargins());
     const auto textHeight = [this](Text which, int room) {
         const auto &text = m_texts[int(which)];
@@ -484,24 +523,32 @@ DayEventCard::Placement DayEventCard::place(int width) const
     const int room = std::max(0, right - left - 2 * contentPadding);
     int y = slipTop + contentPadding;
 
-    // The project and the icons: room for the icons whether the bar shows them or not, so the
-    // pill's end stays put.
+    // The project and the icons, each icon in a slot of its own at the right: the location's
+    // link centred in its slot, the privacy icon filling its own. Room for the icons whether
+    // they show or not, so the pill's end stays put.
     {
-        const QSize bar = m_icons ? m_icons->size() : QSize();
-        int rowHeight = bar.height();
-        int boxHeight = 0;
+        const int slots = (m_location ? 1 : 0) + (m_privacy ? 1 : 0);
+        const int barHeight =
+            std::max(m_location ? LocationIcon::tapSize : 0, m_privacy ? iconSize : 0);
+        int rowHeight = barHeight;
         if (m_project) {
-            boxHeight = m_project->height();
+            const int boxHeight = m_project->height();
             rowHeight = std::max(rowHeight, boxHeight + 2 * rowGap);
-        }
-        if (m_project) {
             const int boxRoom = std::max(0, room - iconSize * m_iconCount - rowGap);
             const int boxWidth = std::min(m_project->sizeHint().width(), boxRoom);
             put(m_project, QRect(x, y + rowGap + (rowHeight - 2 * rowGap - boxHeight) / 2, boxWidth,
                                  boxHeight));
         }
-        put(m_icons, QRect(x + room - bar.width(), y + (rowHeight - bar.height()) / 2, bar.width(),
-                           bar.height()));
+        const int barTop = y + (rowHeight - barHeight) / 2;
+        int slot = x + room - iconSize * slots;
+        if (m_location) {
+            constexpr int side = LocationIcon::tapSize;
+            put(m_location,
+                QRect(slot + (iconSize - side) / 2, barTop + (barHeight - side) / 2, side, side));
+            slot += iconSize;
+        }
+        if (m_privacy)
+            placed.privacy = QRect(slot, barTop + (barHeight - iconSize) / 2, iconSize, iconSize);
         y += rowHeight;
     }
     if (m_inviter) {
@@ -552,7 +599,7 @@ DayEventCard::Placement DayEventCard::place(int width) const
         addText(Text::startTime, 0, 3);
         addText(Text::duration, 3, 3);
         addView(m_endCountdown, 3, 3);
-        int height = m_avatars ? m_avatars->sizeHint().height() : 0;
+        int height = m_showFaces ? avatarSize : 0;
         for (const Item &item : std::as_const(items))
             height = std::max(height, item.size.height());
         int at = x;
@@ -566,8 +613,21 @@ DayEventCard::Placement DayEventCard::place(int width) const
                 placed.texts[int(item.text)] = box;
             at += item.size.width() + item.after;
         }
-        if (m_avatars)
-            put(m_avatars, QRect(at, y, std::max(0, x + room - at), height));
+        if (m_showFaces) {
+            // The last attendee at the right end, each earlier one a step further left and
+            // beneath its right neighbour, as many as have room.
+            const int count = int(m_faces.size());
+            const int area = std::max(0, x + room - at);
+            const int shown =
+                AttendeesAvatars::shownCount(count, area, avatarSize, avatarStep, std::nullopt);
+            for (int i = 0; i < count; ++i) {
+                const int before = count - 1 - i;
+                placed.faces.append(before < shown
+                                        ? QRect(x + room - before * avatarStep - avatarSize, y,
+                                                avatarSize, avatarSize)
+                                        : QRect());
+            }
+        }
         y += height;
     }
     if (m_texts[int(Text::agenda)] || m_agendaView) {
@@ -603,10 +663,56 @@ void DayEventCard::applyPlacement()
 {
     if (width() <= 0)
         return;
-    for (const auto &[view, box] : placement(width()).views) {
+    const Placement &placed = placement(width());
+    for (const auto &[view, box] : placed.views) {
         if (view && view->geometry() != box)
             view->setGeometry(box);
     }
+    // A picture is asked for once it has a place.
+    for (qsizetype i = 0; i < placed.faces.size() && i < qsizetype(m_faces.size()); ++i) {
+        Face &face = *m_faces[i];
+        if (placed.faces[i].isEmpty() || face.picture)
+            continue;
+        face.picture = new NetworkPicture(this);
+        connect(face.picture, &NetworkPicture::changed, this, [this] { update(); });
+        face.picture->setUrl(face.persona->avatarUri());
+    }
+}
+
+QRect DayEventCard::privacyRect() const
+{
+    return placement(width()).privacy;
+}
+
+QList<std::pair<QSharedPointer<Persona>, QRect>> DayEventCard::faces() const
+{
+    QList<std::pair<QSharedPointer<Persona>, QRect>> shown;
+    const Placement &placed = placement(width());
+    for (qsizetype i = 0; i < placed.faces.size() && i < qsizetype(m_faces.size()); ++i) {
+        if (!placed.faces[i].isEmpty())
+            shown.append({m_faces[i]->persona, placed.faces[i]});
+    }
+    return shown;
+}
+
+QList<AccessiblePart> DayEventCard::accessibleParts() const
+{
+    QList<AccessiblePart> parts;
+    const Placement &placed = placement(width());
+    if (m_privacy)
+        parts.append({QAccessible::Graphic, m_privacyTip, {}, placed.privacy, {}, false});
+    for (qsizetype i = 0; i < placed.faces.size() && i < qsizetype(m_faces.size()); ++i) {
+        if (placed.faces[i].isEmpty())
+            continue;
+        const QSharedPointer<Persona> &persona = m_faces[i]->persona;
+        parts.append({QAccessible::Graphic,
+                      persona->displayName(true),
+                      persona->isOn() ? tr("online") : QString(),
+                      placed.faces[i],
+                      {},
+                      false});
+    }
+    return parts;
 }
 
 int DayEventCard::heightForWidth(int width) const
@@ -643,6 +749,28 @@ void DayEventCard::paintSurface(QPainter &painter)
         if (text && !box.isEmpty())
             text->paint(painter, box.topLeft(), box.width(), ratio);
     }
+    if (m_privacy && !placed.privacy.isEmpty()) {
+        // As an icon pill: the picture inside the padding, as large as it fits.
+        const QRectF room =
+            QRectF(placed.privacy)
+                .adjusted(privacyPadding, privacyPadding, -privacyPadding, -privacyPadding);
+        QSizeF size = m_privacy->sizeHint();
+        if (size.isEmpty())
+            size = room.size();
+        size.scale(room.size(), Qt::KeepAspectRatio);
+        m_privacy->paint(painter, QRectF(room.x() + (room.width() - size.width()) / 2,
+                                         room.y() + (room.height() - size.height()) / 2,
+                                         size.width(), size.height()));
+    }
+    // Each picture lies over the one to its left.
+    for (qsizetype i = 0; i < placed.faces.size() && i < qsizetype(m_faces.size()); ++i) {
+        Face &face = *m_faces[i];
+        if (placed.faces[i].isEmpty() || !face.picture)
+            continue;
+        painter.drawPixmap(placed.faces[i].topLeft(),
+                           AvatarSurface::pixmap(*face.picture, faceLook(face, ratio),
+                                                 CorvaneTheme::of(this), style()));
+    }
 }
 
 bool DayEventCard::event(QEvent *event)
@@ -654,6 +782,16 @@ bool DayEventCard::event(QEvent *event)
         updateGeometry();
         applyPlacement();
         update();
+        return true;
+    }
+    // The privacy icon explains itself.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QRect privacy = privacyRect();
+        if (m_privacy && privacy.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), m_privacyTip, this, privacy);
+        else
+            QToolTip::hideText();
         return true;
     }
     return InkWell::event(event);

@@ -1,25 +1,33 @@
 #pragma once
 
+#include "utils/corvane/actor.h"
 #include "utils/corvane/day_event.h"
 #include "utils/settings/event_settings_data.h"
 #include "widgets/calendar/cards/event_card_body.h"
 #include "widgets/general/controls/ink_well.h"
+#include "widgets/general/people/attendees_avatars.h"
+#include "widgets/general/people/avatar_surface.h"
 #include "widgets/general/text/text_block.h"
 #include "widgets/styles/event_card_theme.h"
+#include "widgets/svg/svg_picture.h"
+#include "widgets/view/width_cache.h"
 
 #include <QMargins>
 #include <QPointer>
 #include <QSharedPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class AcceptButtons;
 class Attendees;
-class AttendeesAvatars;
 class CalendarEvent;
 class CountdownTimer;
-class EventIconBar;
+class LocationIcon;
+class NetworkPicture;
+class Persona;
 class ProjectBox;
 class StringRichText;
 class TimeTab;
@@ -30,10 +38,11 @@ class TimeTab;
 // buttons, each as the display flags say; above it the start time and, while the meeting
 // runs, a tab with the current time. A tap on the slip opens the event's page.
 //
-// A day shows dozens of cards, so the card is one view that draws its slip and its texts
-// itself, laid out once per width; only what acts or moves on its own stays a view of its own
-// (the project pill, the event's icons, the attendee line and pictures, the countdowns, the
-// time tab, the reply buttons, the done strip of a memo, the busy dots while a save is under
+// A day shows dozens of cards, so the card is one view that draws its slip, its texts, the
+// privacy icon and the attendees' pictures itself, laid out once per width, and shows the drawn
+// icon and pictures to assistive technology as parts of its own; only what acts or moves on its
+// own stays a view (the project pill, the location's link, the attendee line, the countdowns,
+// the time tab, the reply buttons, the done strip of a memo, the busy dots while a save is under
 // way), placed by the card without a layout.
 //
 // The card is made anew whenever its event or `Settings` notifies, the text scale changes or
@@ -73,6 +82,7 @@ public:
     static constexpr int avatarSize = 30;
     static constexpr int avatarStep = 12;
     static constexpr int spinnerSize = 16;
+    static constexpr int privacyPadding = 6;
 
     // The texts the card draws itself.
     enum class Text { time, title, startDate, startTime, duration, agenda };
@@ -99,8 +109,15 @@ public:
     QRect textRect(Text which) const;
     // The slip (the tap area) at the current width.
     QRect slipRect() const;
+    // Where the privacy icon stands at the current width; empty when not shown.
+    QRect privacyRect() const;
+    // The attendees whose pictures stand in the time row, and where, at the current width.
+    QList<std::pair<QSharedPointer<Persona>, QRect>> faces() const;
     // How often the card worked out where its parts stand: once per width between changes.
-    int layouts() const { return m_layouts; }
+    int layouts() const { return m_placed.made(); }
+
+    // The privacy icon and the attendees' pictures.
+    QList<AccessiblePart> accessibleParts() const override;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -119,16 +136,28 @@ private:
     // Where everything stands at one width.
     struct Placement
     {
-        int width = 0;
         int height = 0;
         QRect slip;
         QRect texts[6];
+        QRect privacy;
+        // Per attendee of the pictures, empty for one without room.
+        QList<QRect> faces;
         QList<std::pair<QPointer<QWidget>, QRect>> views;
+    };
+    // An attendee's picture as the card draws it.
+    struct Face
+    {
+        QSharedPointer<Persona> persona;
+        AttendeesAvatars::Look look;
+        // Made, and loading, once the width gives the picture a place.
+        NetworkPicture *picture = nullptr;
     };
     const Placement &placement(int width) const;
     Placement place(int width) const;
     void applyPlacement();
     void clearParts();
+    void makeFaces();
+    AvatarSurface::Look faceLook(const Face &face, double ratio) const;
     void makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now);
     QWidget *makeInviterLine();
     QWidget *makeCornerViews(const EventCardTheme &theme);
@@ -149,22 +178,24 @@ private:
     std::optional<TextBlock> m_texts[6];
     // The views of the card, made at each build; null when not shown.
     QPointer<ProjectBox> m_project;
-    QPointer<EventIconBar> m_icons;
+    QPointer<LocationIcon> m_location;
     QPointer<QWidget> m_inviter;
     QPointer<StringRichText> m_titleView;
     QPointer<Attendees> m_attendees;
     QPointer<CountdownTimer> m_startCountdown;
     QPointer<CountdownTimer> m_endCountdown;
-    QPointer<AttendeesAvatars> m_avatars;
+    std::vector<std::unique_ptr<Face>> m_faces;
+    bool m_showFaces = false;
+    std::optional<SvgPicture> m_privacy;
+    QString m_privacyTip;
     QPointer<StringRichText> m_agendaView;
     QPointer<AcceptButtons> m_accept;
     QPointer<QWidget> m_corner;
     QPointer<InkWell> m_doneStrip;
     QPointer<TimeTab> m_timeTab;
 
-    // The placements of the widths asked last, newest first.
-    mutable QList<Placement> m_placed;
-    mutable int m_layouts = 0;
+    // The widths a card is asked at in turn (the day view's, a minimum, a screen sheet's).
+    mutable WidthCache<Placement> m_placed;
     // The start whose countdown has called `onStart`: the countdown calls back every second
     // after its target, the card only once.
     std::optional<QDateTime> m_startCalledFor;
