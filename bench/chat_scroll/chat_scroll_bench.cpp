@@ -1,131 +1,88 @@
-// A timed tool: a chat channel of 5,000 messages shown as bubbles in a scrolling list, scrolled
-// one screen at a time from the newest message to the oldest. Each step builds and lays out the
-// bubbles that come into view, drops those that leave it, and paints the view; the tool prints
-// the slowest and the median step. A second pass puts all 5,000 bubbles into one scroll area
-// and scrolls it the same way, showing that bubbles outside the view cost nothing to paint.
+// A timed tool: the client's own message list (`ChatMessageList`) over a chat channel of 5,000
+// messages in a window of 600 x 800. It prints
+// - the opening: from making the list to its first painted frame at the newest message, and the
+//   idle turns after it that build the rows around the view;
+// - scrolling from the newest message to the oldest in frames of a fling (120 px each, an idle
+//   turn of the event loop after each frame, timed as a frame of its own) and in steps of one
+//   screen with no idle turn in between (every row that comes into view is built in its step);
+// - the views the list holds (rows built, widgets under it) at the newest and the oldest
+//   message, beside those of a channel of 500, showing that they follow what shows;
+// - as the yardstick, the same channel with every message built as a bubble in one scroll
+//   area, as the list did before it built only what shows (skipped with "no-yardstick").
 //
-//   build-release/bench/chat_scroll/bench_chat_scroll [messages] [steps]
+//   build-release/bench/bench_chat_scroll [messages] [no-yardstick]
 
+#include "pages/chat/chat_message_list.h"
 #include "support/frame_figures.h"
+#include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "utils/service_config.h"
 #include "widgets/general/chat/chat_message_display.h"
+#include "widgets/general/scroll/lazy_column.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int viewWidth = 600;
 constexpr int viewHeight = 800;
+constexpr int flingFrame = 120;
 
-// The rows of a channel, built only while in view: a list keeps each row's measured height
-// (an estimate until it was built once) and places the built bubbles by those heights.
-class LazyBubbleList : public QWidget
+double msSince(const QElapsedTimer &timer)
 {
-public:
-    explicit LazyBubbleList(QList<QSharedPointer<ChatMessage>> messages)
-        : m_messages(std::move(messages)), m_heights(m_messages.size(), estimate)
-    {
-        resize(viewWidth, viewHeight);
-    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
-    int contentHeight() const
-    {
-        int sum = 0;
-        for (const int h : m_heights)
-            sum += h;
-        return sum;
-    }
-
-    // Shows the rows from `offset` down; answers how many bubbles were built anew.
-    int scrollTo(int offset)
-    {
-        int built = 0;
-        int top = 0;
-        int row = 0;
-        while (row < m_heights.size() && top + m_heights[row] <= offset)
-            top += m_heights[row++];
-        std::map<int, ChatMessageDisplay *> keep;
-        int y = top - offset;
-        for (; row < m_messages.size() && y < height(); ++row) {
-            ChatMessageDisplay *bubble = m_built.value(row);
-            if (!bubble) {
-                const auto author = m_messages[row]->persona();
-                const bool above = row > 0 && m_messages[row - 1]->persona() == author;
-                const bool below =
-                    row + 1 < m_messages.size() && m_messages[row + 1]->persona() == author;
-                bubble = new ChatMessageDisplay(m_messages[row], above, below, false, this);
-                bubble->show();
-                ++built;
-            }
-            const int h = bubble->heightForWidth(width());
-            m_heights[row] = h;
-            bubble->setGeometry(0, y, width(), h);
-            keep[row] = bubble;
-            y += h;
-        }
-        for (auto it = m_built.begin(); it != m_built.end(); ++it)
-            if (!keep.count(it.key()))
-                delete it.value();
-        m_built.clear();
-        for (const auto &[index, bubble] : keep)
-            m_built.insert(index, bubble);
-        return built;
-    }
-
-private:
-    static constexpr int estimate = 80;
-    QList<QSharedPointer<ChatMessage>> m_messages;
-    QList<int> m_heights;
-    QHash<int, ChatMessageDisplay *> m_built;
-};
-
-QList<QSharedPointer<ChatMessage>> channelMessages(int count)
+// A channel of `count` messages as the service describes it: six authors in runs of one to
+// four, a third unread, some hot or tagged, five kinds of text.
+QSharedPointer<ChatChannel> benchChannel(qint64 uid, int count)
 {
-    QList<QSharedPointer<Persona>> people;
     const char *names[] = {"Ann Lee",  "Bo Marsh",   "Cy Okafor",
                            "Dee Park", "Eli Moreau", "Fay Quinn"};
-    for (int i = 0; i < 6; ++i) {
-        auto person = Persona::shared(Json(100 + i));
-        person->loadData(Json{{"version", 1}, {"ts", 10}, {"nickname", names[i]}});
-        people << person;
-    }
-    const QStringList texts{
-        QStringLiteral("Morning! The <b>harbour</b> drawings are in."),
-        QStringLiteral("Plans: <a href=\"https://example.com/plan\">example.com/plan</a>"),
-        QStringLiteral("Can we meet at 3? I would like to go through the schedule for the "
-                       "second phase, the budget and who takes the site visits next week."),
-        QStringLiteral("Thanks."),
-        QStringLiteral("Notes from today:<br>1. Foundations done<br>2. Steel on Monday<br>3. "
-                       "Permits <i>pending</i>")};
-    QList<QSharedPointer<ChatMessage>> messages;
-    const QDateTime start = QDateTime::currentDateTime().addDays(-30);
+    for (int i = 0; i < 6; ++i)
+        Persona::shared(Json(100 + i))
+            ->loadData(Json{{"version", 1}, {"ts", 10}, {"nickname", names[i]}});
+    const char *texts[] = {
+        "Morning! The <b>harbour</b> drawings are in.",
+        "Plans: <a href=\"https://example.com/plan\">example.com/plan</a>",
+        "Can we meet at 3? I would like to go through the schedule for the second phase, the "
+        "budget and who takes the site visits next week.",
+        "Thanks.",
+        "Notes from today:<br>1. Foundations done<br>2. Steel on Monday<br>3. Permits "
+        "<i>pending</i>"};
+    const qint64 start = QDateTime::currentDateTime().addDays(-30).toMSecsSinceEpoch();
+    Json messages = Json::array();
     quint32 seed = 7;
     for (int i = 0; i < count; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        ChatMessageOptions options;
-        // Runs of one author: a new author every few messages.
-        options.persona = people[(i / (1 + (seed >> 28) % 4)) % people.size()];
-        options.read = (seed >> 8) % 3 != 0;
-        options.hold = (seed >> 12) % 7 == 0 ? HoldType::hot : HoldType::cold;
-        if ((seed >> 16) % 5 == 0)
-            options.publicTags = QStringLiteral("plans");
-        options.postDate = start.addSecs(i * 300);
-        messages << ChatMessage::create(texts[int((seed >> 20) % texts.size())], options);
+        messages.push_back(Json{{"msgId", uid * 100000 + i},
+                                {"poster", 100 + (i / (1 + (seed >> 28) % 4)) % 6},
+                                {"uid", uid},
+                                {"postDate", start + qint64(i) * 300000},
+                                {"system_tags", ""},
+                                {"people_tags", ""},
+                                {"private_tags", ""},
+                                {"public_tags", (seed >> 16) % 5 == 0 ? "plans" : ""},
+                                {"read", (seed >> 8) % 3 != 0},
+                                {"hold", (seed >> 12) % 7 == 0 ? 1 : 0},
+                                {"text", texts[(seed >> 20) % 5]}});
     }
-    return messages;
+    return ChatChannel::fromSiteMap(Json{{"channelType", 2},
+                                         {"linkId", uid},
+                                         {"uid", uid},
+                                         {"channelName", "Bench"},
+                                         {"messages", messages}});
 }
 
 // Waits until the platform shows the window, so repaints really paint.
@@ -138,68 +95,168 @@ void waitExposed(QWidget &window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Counts the paint events the bubbles of a view receive.
-class PaintCounter : public QObject
+double loadAverage()
 {
-public:
-    int paints = 0;
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
+struct Held
+{
+    int built = 0;
+    int widgets = 0;
+};
+
+Held heldBy(ChatMessageList &list)
+{
+    return Held{list.column()->builtCount(), int(list.findChildren<QWidget *>().size())};
+}
+
+// Runs the idle turns until the list has built what lies around the view; answers the turns'
+// times.
+std::vector<double> idleTurns(ChatMessageList &list)
+{
+    std::vector<double> turns;
+    while (list.column()->workPending()) {
+        QElapsedTimer timer;
+        timer.start();
+        QCoreApplication::processEvents();
+        turns.push_back(msSince(timer));
+    }
+    return turns;
+}
+
+struct Window
+{
+    QWidget host;
+    ChatMessageList *list = nullptr;
+
+    Window()
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
+        host.resize(viewWidth, viewHeight);
+        host.setLayout(new QVBoxLayout);
+        host.layout()->setContentsMargins(0, 0, 0, 0);
+        host.show();
+        waitExposed(host);
+    }
+
+    // Makes the list and paints its first frame; answers the time it took.
+    double open(const QSharedPointer<ChatChannel> &channel)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        list = new ChatMessageList(channel, nullptr, &host);
+        host.layout()->addWidget(list);
+        list->show();
+        QCoreApplication::sendPostedEvents();
+        host.repaint();
+        return msSince(timer);
     }
 };
 
-// Scrolls the lazy list one screen at a time: build, lay out and paint per step. The window is
-// a real one of the platform (offscreen in CI), painted through its backing store.
-FrameFigures lazyPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxSteps, int &built,
-                      FrameFigures &buildOnly)
+void printFigures(const char *what, const FrameFigures &figures)
 {
-    LazyBubbleList list(messages);
-    list.show();
-    waitExposed(list);
-    // Fonts, icon pictures and the first avatars are made once for the whole client: the
-    // first screen is built and painted before the clock runs.
-    list.scrollTo(0);
-    list.repaint();
-    list.scrollTo(viewHeight);
-    list.repaint();
-    std::vector<double> times;
-    std::vector<double> builds;
-    built = 0;
-    for (int step = 0, offset = 0; step < maxSteps && offset < list.contentHeight();
-         ++step, offset += viewHeight) {
-        QElapsedTimer timer;
-        timer.start();
-        built += list.scrollTo(offset);
-        QCoreApplication::sendPostedEvents();
-        builds.push_back(timer.nsecsElapsed() / 1e6);
-        list.repaint();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    buildOnly = frameFiguresOf(builds);
-    return frameFiguresOf(times);
+    std::printf("  %s: %d frames, slowest %.2f ms, median %.2f ms\n", what, figures.count,
+                figures.slowest, figures.median);
 }
 
-// Every bubble built up front in one scroll area; each step moves by one screen and paints.
-FrameFigures fullPass(const QList<QSharedPointer<ChatMessage>> &messages, int maxSteps,
-                      double &buildMs, double &paintedPerStep)
+void measureList(int count)
 {
-    QElapsedTimer build;
-    build.start();
+    // Fonts, icon pictures and the people's first pictures are made once for the whole client:
+    // a small channel is opened and scrolled first.
+    {
+        Window warm;
+        warm.open(benchChannel(1, 60));
+        idleTurns(*warm.list);
+        warm.list->scrollToRow(59);
+        idleTurns(*warm.list);
+    }
+
+    Window window;
+    const double openMs = window.open(benchChannel(2, count));
+    const bool opened = window.list->rowCount() == count && window.list->isAtNewest();
+    const FrameFigures ahead = frameFiguresOf(idleTurns(*window.list));
+    const Held atNewest = heldBy(*window.list);
+    std::printf("The client's list, %d messages in %dx%d (load average %.1f):\n", count, viewWidth,
+                viewHeight, loadAverage());
+    std::printf("  opened at the newest message and painted in %.1f ms%s (goal 200 ms: %.2fx)\n",
+                openMs, opened ? "" : " (NOT at the newest)", openMs / 200.0);
+    printFigures("then the idle turns that build a screen around the view", ahead);
+
+    // A fling: frames of 120 px, each followed by the event loop's idle turn.
+    QScrollBar *bar = window.list->scrollArea()->verticalScrollBar();
+    std::vector<double> frames;
+    std::vector<double> turns;
+    int mostHeld = 0;
+    while (bar->value() > 0) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() - flingFrame);
+        QCoreApplication::sendPostedEvents();
+        window.list->scrollArea()->viewport()->repaint();
+        frames.push_back(msSince(timer));
+        timer.restart();
+        QCoreApplication::processEvents();
+        turns.push_back(msSince(timer));
+        mostHeld = std::max(mostHeld, window.list->column()->builtCount());
+    }
+    const FrameFigures fling = frameFiguresOf(frames);
+    const FrameFigures idle = frameFiguresOf(turns);
+    printFigures("fling to the oldest, scroll frames of 120 px", fling);
+    printFigures("  and the idle turns between them", idle);
+    std::printf("  frames over 16 ms: %d of %d scroll frames, %d of %d idle turns\n",
+                int(std::count_if(frames.begin(), frames.end(), [](double t) { return t > 16; })),
+                int(frames.size()),
+                int(std::count_if(turns.begin(), turns.end(), [](double t) { return t > 16; })),
+                int(turns.size()));
+    idleTurns(*window.list);
+    const Held atOldest = heldBy(*window.list);
+
+    // Back to the newest a screen per step, with no idle turn between the steps.
+    frames.clear();
+    while (bar->value() < bar->maximum()) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() + window.list->scrollArea()->viewport()->height());
+        QCoreApplication::sendPostedEvents();
+        window.list->scrollArea()->viewport()->repaint();
+        frames.push_back(msSince(timer));
+    }
+    printFigures("a screen per step back to the newest, no idle turns", frameFiguresOf(frames));
+    std::printf("  held: at the newest %d rows built (%d widgets), at the oldest %d (%d widgets), "
+                "at most %d rows during the fling\n",
+                atNewest.built, atNewest.widgets, atOldest.built, atOldest.widgets, mostHeld);
+}
+
+void measureSmallChannel(int count)
+{
+    Window window;
+    window.open(benchChannel(3, count));
+    idleTurns(*window.list);
+    const Held held = heldBy(*window.list);
+    std::printf("  a channel of %d for comparison: %d rows built (%d widgets) at the newest\n",
+                count, held.built, held.widgets);
+}
+
+// Every message a bubble in one scroll area, as the list was before.
+void measureYardstick(int count)
+{
+    const QSharedPointer<ChatChannel> channel = benchChannel(4, count);
+    const QList<QSharedPointer<ChatMessage>> messages = channel->messages();
+    QElapsedTimer timer;
+    timer.start();
     QScrollArea area;
     area.resize(viewWidth, viewHeight);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
-    for (int row = 0; row < messages.size(); ++row) {
+    for (qsizetype row = messages.size() - 1; row >= 0; --row) {
         const auto author = messages[row]->persona();
-        const bool above = row > 0 && messages[row - 1]->persona() == author;
-        const bool below = row + 1 < messages.size() && messages[row + 1]->persona() == author;
+        const bool above = row + 1 < messages.size() && messages[row + 1]->persona() == author;
+        const bool below = row > 0 && messages[row - 1]->persona() == author;
         column->addWidget(new ChatMessageDisplay(messages[row], above, below));
     }
     area.setWidget(content);
@@ -207,24 +264,23 @@ FrameFigures fullPass(const QList<QSharedPointer<ChatMessage>> &messages, int ma
     area.show();
     waitExposed(area);
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
     area.viewport()->repaint();
-    buildMs = build.nsecsElapsed() / 1e6;
-    std::vector<double> times;
-    PaintCounter counter;
-    for (auto *bubble : content->findChildren<ChatMessageDisplay *>(Qt::FindDirectChildrenOnly))
-        bubble->installEventFilter(&counter);
+    const double openMs = msSince(timer);
+    std::vector<double> frames;
     QScrollBar *bar = area.verticalScrollBar();
-    for (int step = 0; step < maxSteps && bar->value() < bar->maximum(); ++step) {
-        QElapsedTimer timer;
-        timer.start();
-        bar->setValue(bar->value() + area.viewport()->height());
+    while (bar->value() > 0) {
+        QElapsedTimer step;
+        step.start();
+        bar->setValue(bar->value() - flingFrame);
         QCoreApplication::sendPostedEvents();
         area.viewport()->repaint();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        frames.push_back(msSince(step));
     }
-    paintedPerStep = times.empty() ? 0 : double(counter.paints) / double(times.size());
-    return frameFiguresOf(times);
+    std::printf("Yardstick, every message built as a bubble in one scroll area: opened in %.0f ms, "
+                "%d widgets\n",
+                openMs, int(content->findChildren<QWidget *>().size()));
+    printFigures("fling to the oldest, scroll frames of 120 px", frameFiguresOf(frames));
 }
 
 } // namespace
@@ -236,23 +292,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // People's pictures are asked of a closed local port: nothing leaves the machine.
     ServiceConfig::setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9")));
-    const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
-    const int steps = argc > 2 ? std::atoi(argv[2]) : 1000000;
-    const auto messages = channelMessages(count);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+    const bool yardstick = !(argc > 2 && std::strcmp(argv[2], "no-yardstick") == 0);
 
-    int built = 0;
-    FrameFigures buildOnly;
-    const FrameFigures lazy = lazyPass(messages, steps, built, buildOnly);
-    std::printf("Built in view only: %d messages, %d steps of one screen (%dx%d), %d bubbles "
-                "built; slowest step %.2f ms, median %.2f ms (building and laying out alone: "
-                "slowest %.2f ms, median %.2f ms)\n",
-                count, lazy.count, viewWidth, viewHeight, built, lazy.slowest, lazy.median,
-                buildOnly.slowest, buildOnly.median);
-    double buildMs = 0;
-    double painted = 0;
-    const FrameFigures full = fullPass(messages, steps, buildMs, painted);
-    std::printf("All built in one scroll area (%.0f ms to build and lay out): %d steps; slowest "
-                "step %.2f ms, median %.2f ms; %.1f of %d bubbles painted per step\n",
-                buildMs, full.count, full.slowest, full.median, painted, count);
+    measureList(count);
+    measureSmallChannel(count / 10);
+    if (yardstick)
+        measureYardstick(count);
     return 0;
 }

@@ -191,6 +191,14 @@ inline constexpr Row table[] = {
     both(ColorRole::fileBlockFailedText, "fileBlockFailedText", 0xFFB3261E),
     // The square the editor test draws for its "progress" objects.
     both(ColorRole::progressEmbed, "progressEmbed", 0xFF4CAF50),
+    // The editor test's box round its editor: black, a mid grey where black would not show.
+    {ColorRole::editorTestBorder, "editorTestBorder", {0xFF000000, 0xFF9E9E9E}},
+    // The grey text of the rich-text sample.
+    both(ColorRole::richTextSample, "richTextSample", 0xFF9E9E9E),
+    // The frosted pane's demonstration: black text behind a light grey pane (the pane's
+    // opacity is the page's).
+    both(ColorRole::frostedText, "frostedText", 0xFF000000),
+    both(ColorRole::frostedPane, "frostedPane", 0xFFEEEEEE),
 
     // The pill of a countdown to a moment.
     both(ColorRole::countdown, "countdown", 0xFFCC00CC),
@@ -222,6 +230,10 @@ inline constexpr Row table[] = {
     {ColorRole::calendarCellRing, "calendarCellRing", {0x80CCCCCC, 0xFF444444}},
     both(ColorRole::calendarCellWeekday, "calendarCellWeekday", 0xFFAAAAAA),
     {ColorRole::calendarCellNumber, "calendarCellNumber", {0xFF000000, 0xFFAAAAAA}},
+    // The weekday and number of the chosen cell: on its dark fills (magenta, brown) the grey
+    // of the other cells is too faint to read, so the dark theme writes them light.
+    {ColorRole::calendarChosenCellWeekday, "calendarChosenCellWeekday", {0xFFAAAAAA, 0xFFDDDDDD}},
+    {ColorRole::calendarChosenCellNumber, "calendarChosenCellNumber", {0xFF000000, 0xFFFFFFFF}},
     {ColorRole::calendarNextBadge, "calendarNextBadge", {0xBFFFFFFF, 0x80000000}},
     both(ColorRole::calendarInviteBadge, "calendarInviteBadge", 0xFFFF5555),
     both(ColorRole::calendarInviteBadgeText, "calendarInviteBadgeText", 0xFFFFFFFF),
@@ -278,6 +290,13 @@ inline constexpr Row table[] = {
     both(ColorRole::figmaCellLabelText, "figmaCellLabelText", 0xFF000000),
     // The faint dots while a project is added: a quarter of the text's colour.
     {ColorRole::figmaAddingDots, "figmaAddingDots", {0x40000000, 0x40FFFFFF}},
+    // The grounds and tints of the icon list's swatches: an icon's look on the grounds it meets.
+    both(ColorRole::iconSwatchBlue, "iconSwatchBlue", 0xFF03A9F4),
+    both(ColorRole::iconSwatchPale, "iconSwatchPale", 0xFFF5F5F5),
+    both(ColorRole::iconSwatchBlack, "iconSwatchBlack", 0xFF000000),
+    both(ColorRole::iconSwatchWhite, "iconSwatchWhite", 0xFFFFFFFF),
+    // The grey soft shadow of the SVG test's second picture.
+    both(ColorRole::svgTestShadow, "svgTestShadow", 0xFF9E9E9E),
 
     // The window's minimise, maximise and close buttons: background and icon in the normal,
     // pointer-over and pressed states.
@@ -301,6 +320,19 @@ inline constexpr Row table[] = {
     both(ColorRole::eventPendingThumb, "eventPendingThumb", 0x4C8800FF),
     both(ColorRole::eventMeetingDescription, "eventMeetingDescription", 0xFF888888),
     both(ColorRole::eventMeetingXDescription, "eventMeetingXDescription", 0xFFAAAAAA),
+    // What every event card shares beside its own colours, the same in both modes: the dashed
+    // outline of a card that waits for the user's answer, the start time above a card, the tab
+    // with the current time over a running one, attendee names and the commas between them
+    // (an unanswered, maybe or declined one in `eventAttendeeAlert`), the line through a
+    // declined one, a name still loading, and the light tap feedback on the coloured slip.
+    both(ColorRole::eventCardOutline, "eventCardOutline", 0xFFFF5555),
+    both(ColorRole::eventCardTimeLabel, "eventCardTimeLabel", 0xFF888888),
+    both(ColorRole::eventCardTimeTab, "eventCardTimeTab", 0xFFFF9944),
+    both(ColorRole::eventCardAttendee, "eventCardAttendee", 0xFF444444),
+    both(ColorRole::eventCardAttendeeStrike, "eventCardAttendeeStrike", 0xFFAA0000),
+    both(ColorRole::eventCardAttendeeLoading, "eventCardAttendeeLoading", 0xFFAAAAAA),
+    both(ColorRole::eventCardInkHover, "eventCardInkHover", 0x14FFFFFF),
+    both(ColorRole::eventCardInk, "eventCardInk", 0x40FFFFFF),
     // An event page's sections are white cards on the page's colour: washed while the pointer
     // was last over one, outlined darker while one is edited. A person chosen in the person
     // picker lies on a light blue wash.

@@ -4,10 +4,12 @@
 #include "utils/settings/settings.h"
 #include "widgets/corvane_style.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QToolTip>
 #include <QWidget>
 
@@ -29,7 +31,10 @@ void ThemeManager::installApplicationLook()
 
 bool ThemeManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType())
+    // A menu or tooltip is polished before it measures itself and shown after: the font must
+    // be in place at the first, the palette at the latest at the second.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Polish || type == QEvent::Show) && watched->isWidgetType())
         themePopup(static_cast<QWidget *>(watched));
     return QObject::eventFilter(watched, event);
 }
@@ -41,10 +46,19 @@ void ThemeManager::themePopup(QWidget *window)
     const Qt::WindowType type = window->windowType();
     if (type != Qt::Popup && type != Qt::ToolTip)
         return;
-    const QWidget *owner = window->parentWidget();
+    QWidget *owner = window->parentWidget();
     const ThemeData &theme = owner ? CorvaneTheme::of(owner) : instance().theme();
     if (window->palette() != theme.palette())
         window->setPalette(theme.palette());
+    // Their text is drawn at the text scale of that view, as the client's own text is. A combo
+    // box's list takes its box's font and is left alone.
+    if (type == Qt::ToolTip || qobject_cast<QMenu *>(window)) {
+        const double scale = owner ? MediaQuery::of(owner, false).textScaleFactor()
+                                   : MediaQuery::root().textScaleFactor();
+        const QFont font = theme.textTheme.bodyMedium().font(scale);
+        if (window->font() != font)
+            window->setFont(font);
+    }
 }
 
 void ThemeManager::attach(Settings *settings)

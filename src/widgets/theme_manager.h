@@ -29,11 +29,13 @@ public:
     // The application's look for every window: the Fusion style with the theme's tooltip
     // delay, and the body font; pop-ups that Qt makes itself (the context menus of text fields
     // and rich text, tooltips, combo box lists) are shown in the theme of the view they belong
-    // to. Call once, before the first window is shown.
+    // to, menus and tooltips also at its text scale. Call once, before the first window is
+    // shown.
     void installApplicationLook();
 
     // Gives a pop-up or tooltip window the palette of the theme in force at its parent (the
-    // theme of the mode when it has none). Windows of other kinds are left alone.
+    // theme of the mode when it has none), and a menu or tooltip the theme's body font at the
+    // parent's text scale. Windows of other kinds are left alone.
     static void themePopup(QWidget *window);
 
     // Follows `settings` (its theme group, and the platform brightness it reads); null stops

@@ -22,7 +22,9 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-road = Road("main road", budget=150)
+# 23 steps take about 100 s on a quiet machine and half again under a busy one's load; the
+# budget catches a hang, each wait has its own limit.
+road = Road("main road", budget=240)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
 POST_FIRST = "<b>not bold</b> & co"
@@ -30,6 +32,8 @@ POST_SECOND = "on a second line"
 UPLOAD_NAME = "road-notes.txt"
 # The new summary the road gives a meeting.
 MEETING_SUMMARY = "Design review, moved to the harbour office"
+# A memo typed just before the window is closed, with its save still under way.
+MEMO_TEXT = "Bring the harbour map"
 
 
 @road.step("a wrong password is refused with a message")
@@ -115,6 +119,21 @@ def calendar_menus(r):
     ui.key("Escape")
 
 
+@road.step("a calendar card opens its meeting's page, and Back returns to the day")
+def calendar_card_page(r):
+    app = r.app
+    app.press("Daily stand-up", "push button", contains=True)
+    app.find("Back", "push button", timeout=10)
+    for section in ("Summary", "Date & time"):
+        app.find(section, "push button")
+    app.find("Daily stand-up", "label", contains=True)
+    r.shot("03f_card_meeting_page")
+    app.press("Back")
+    app.find(_day_name(), "push button")
+    app.find("Harbour open day", "push button", contains=True)
+    app.wait_gone("Date & time", "push button")
+
+
 @road.step("the services button opens the grid of sections")
 def services_grid(r):
     app = r.app
@@ -192,14 +211,15 @@ def rollup(r):
 
 def _settled_top(app, name, timeout=3):
     """The top of the named control once it has stopped moving."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + ui.scaled(timeout)
     last = None
     while time.monotonic() < deadline:
         time.sleep(0.25)
         # Found anew each time: the bars are rebuilt as they roll.
         nodes = app.matches(name, "push button", contains=True, limit=1)
         top = ui.extents(nodes[0])[1] if nodes else None
-        if top == last:
+        # A control missing while it is rebuilt has not settled anywhere yet.
+        if top is not None and top == last:
             return top
         last = top
     raise StepFailure(f"the control named {name!r} was still moving after {timeout} s")
@@ -214,6 +234,20 @@ def channel(r):
     send = app.find("Send", "push button")
     expect(not send.getState().contains(ui.pyatspi.STATE_ENABLED),
            "Send can be pressed while there is nothing to send")
+
+
+@road.step("a message's picture loads from the service, one from elsewhere stays blank")
+def chat_picture(r):
+    app = r.app
+    photo = app.find_text("East pier bearings this morning", timeout=10)
+    blank = app.find_text("The 1962 drawing of the pier", timeout=10)
+    # The service's photo is 220 px high: its message grows by it once it has arrived. The
+    # drawing's address is not fetched and takes no room.
+    app.wait_until(lambda: ui.extents(photo)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(photo)[3]} px high: "
+                           "the picture did not arrive")
+    line = ui.extents(blank)[3]
+    expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
 
 
 @road.step("a post with markup on two lines shows as typed")
@@ -268,8 +302,21 @@ def message_dialog(r):
 @road.step("a person's picture opens the person's card")
 def person_dialog(r):
     app = r.app
-    bubble = app.find("Message from Bo", "list item", contains=True)
-    picture = app.find("Bo", "push button", within=bubble, contains=True)
+
+    def another_persons_picture():
+        """The newest message of someone else whose picture is on screen, and that picture."""
+        for bubble in reversed(app.matches("Message from", "list item", contains=True)):
+            person = bubble.name[len("Message from "):].split(",")[0]
+            if person == "Ann":
+                continue
+            pictures = app.matches(person, "push button", within=bubble, contains=True, limit=1)
+            if pictures:
+                return bubble, person
+        return None
+
+    bubble, person = app.wait_until(another_persons_picture, 10,
+                                    "no message of another person shows its picture")
+    picture = app.find(person, "push button", within=bubble, contains=True)
     full_name = picture.name
     ui.do(picture)
     app.find("Corvane member", "label")
@@ -278,7 +325,7 @@ def person_dialog(r):
     app.press("Close the dialog")
     app.wait_gone("Corvane member", "label")
     # Esc closes an open dialog too.
-    ui.do(app.find("Bo", "push button", within=bubble, contains=True))
+    ui.do(app.find(person, "push button", within=bubble, contains=True))
     app.find("Corvane member", "label")
     ui.key("Escape")
     app.wait_gone("Corvane member", "label")
@@ -424,6 +471,38 @@ def sign_out(r):
     app.press("Yes")
     app.find("Email", "text", timeout=10)
     app.find("Login", "push button")
+
+
+@road.step("a memo typed just before the window closes is there after a restart")
+def memo_kept_on_close(r):
+    app = r.app
+    app.set_text(app.find("Email", "text"), r.login[0])
+    app.set_text(app.find("Password", "password text"), r.login[1])
+    app.press("Login")
+    # Signing in again returns to the section last open (the chat): over to the calendar.
+    app.press("Services", timeout=15)
+    app.press("Calendar")
+    app.find(_day_name(), "push button", timeout=15)
+    app.press("Add to Calendar")
+    app.press("Memo")
+    field = app.find("Memo text", timeout=10)
+    app.type_into(field, MEMO_TEXT)
+    app.wait_until(lambda: MEMO_TEXT in ui.text_of(field), 5, "the memo did not take the text")
+    r.shot("19a_memo_typed")
+    # The window's own Close, in the title bar: the process ends once the memo is created.
+    app.press("Close")
+    deadline = time.monotonic() + ui.scaled(15)
+    while r.session.alive("client"):
+        expect(time.monotonic() < deadline, "the client did not end after its window closed")
+        time.sleep(0.1)
+    r.restart_client()
+    app = r.app
+    app.find(_day_name(), "push button", timeout=20)
+    # The memo sits at the time it was made, below the day's earlier cards.
+    app.find("Harbour open day", "push button", contains=True, timeout=15)
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to(MEMO_TEXT, "push button", (wx + ww // 2, wy + wh * 3 // 4), contains=True)
+    r.shot("19b_memo_after_restart")
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ import traceback
 
 from session import Session, SessionError, require_tools
 import ui
+from pace import scaled
 from ui import StepFailure
 
 
@@ -134,15 +135,17 @@ class Road:
         self.run_dir = _fresh_run_dir(out)
         self.session = Session(self.run_dir)
 
+        budget = int(scaled(self.budget))
+
         def on_alarm(*_):
-            raise RoadTimeout(f"the road took longer than {self.budget} s")
+            raise RoadTimeout(f"the road took longer than {budget} s")
 
         def on_stop(signum, _):
             raise KeyboardInterrupt(f"stopped by signal {signum}")
 
         signal.signal(signal.SIGALRM, on_alarm)
         signal.signal(signal.SIGTERM, on_stop)
-        signal.alarm(self.budget)
+        signal.alarm(budget)
         started = time.monotonic()
         failed = None
         skipped = 0

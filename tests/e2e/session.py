@@ -13,6 +13,8 @@ import signal
 import subprocess
 import time
 
+from pace import scaled
+
 
 class SessionError(Exception):
     """A piece of the private desktop did not come up."""
@@ -23,6 +25,7 @@ def _read_line(fd, what, timeout):
     import select
 
     data = b""
+    timeout = scaled(timeout)
     deadline = time.monotonic() + timeout
     while not data.endswith(b"\n"):
         left = deadline - time.monotonic()
@@ -222,6 +225,7 @@ class Session:
         })
 
     def _wait_for_name(self, name, what, env, timeout=10):
+        timeout = scaled(timeout)
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             answer = subprocess.run(
@@ -242,7 +246,7 @@ class Session:
         process = self._start("standin", [program, "--address-file", address_file,
                                           "--figma-address-file", figma_file,
                                           "--figma-ca-file", self.figma_ca], self.env)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + scaled(10)
         while time.monotonic() < deadline:
             if all(os.path.exists(f) and os.path.getsize(f) > 0
                    for f in (address_file, figma_file)):
@@ -254,7 +258,7 @@ class Session:
             if process.poll() is not None:
                 raise SessionError("The stand-in service ended at start")
             time.sleep(0.05)
-        raise SessionError("The stand-in service did not say its address within 10 s")
+        raise SessionError(f"The stand-in service did not say its address within {scaled(10):g} s")
 
     def start_client(self, program, args=()):
         return self._start("client", [program, "--service", self.service,

@@ -41,11 +41,6 @@ def open_tool(app, name):
     app.wait_gone("Toolbox", "label")
 
 
-def back_to_list(app):
-    app.press("Back")
-    app.find("Toolbox", "label")
-
-
 @road.step("signing in reaches the services page")
 def sign_in(r):
     toolbox_steps.sign_in(r)
@@ -71,7 +66,7 @@ def audio(r):
     open_tool(app, "Audio")
     app.find("No sound files in this application", "label")
     expect(not app.exists("Play", "push button"), "a Play button without a sound file")
-    back_to_list(app)
+    toolbox_steps.back_to_list(app)
 
 
 @road.step("Notifications: the timings, the timer switch and clear change nothing here")
@@ -94,7 +89,7 @@ def notifications(r):
     app.press("clear")
     time.sleep(0.5)
     expect(not ui.checked(app.find("Timer Test", "check box")), "clear switched the timer on")
-    back_to_list(app)
+    toolbox_steps.back_to_list(app)
 
 
 @road.step("Timers: a five-second timer runs and reports")
@@ -111,7 +106,7 @@ def timers(r):
     app.find("Timer Active", "label")
     r.shot("05a_timer_active")
     app.find("Timer took , Ended at ", "label", contains=True, timeout=9)
-    back_to_list(app)
+    toolbox_steps.back_to_list(app)
 
 
 @road.step("Work: the text-scale slider and the sample texts")
@@ -122,7 +117,7 @@ def work(r):
     app.find("Text scale", "slider")
     app.find("Base None Modified", "label")
     app.find("8pt Text", "label")
-    back_to_list(app)
+    toolbox_steps.back_to_list(app)
 
 
 @road.step("Test Crash: three asserts counted, every reporter call answered here")
@@ -138,7 +133,7 @@ def test_crash(r):
         app.press(name)
     # The process is still up and answering.
     app.find("Sent 3 asserts!", "label")
-    back_to_list(app)
+    toolbox_steps.back_to_list(app)
 
 
 @road.step("Test Store Update: not from a store, the check's failure in red, Redo again")
@@ -149,7 +144,7 @@ def store_update(r):
     app.find(NO_STORE, "label")
     app.press("Redo")
     app.find(NO_STORE, "label", timeout=5)
-    back_to_list(app)
+    toolbox_steps.back_to_list(app)
 
 
 if __name__ == "__main__":

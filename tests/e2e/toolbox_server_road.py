@@ -8,12 +8,11 @@ Run by CTest as e2e_toolbox_server_road (see README "Tests"); alone:
 
 Signs in to the stand-in, shows the toolbox through the developer settings and uses each tool
 once against the stand-in; the session tool ends the sign-in last, after which the client's
-commands meet the ended session.
+next command meets the ended session and the client returns to the sign-in page.
 """
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -30,20 +29,6 @@ UPLOAD_NAME = "toolbox-notes.txt"
 def back(app):
     button = app.press("Back")
     app.wait_until(lambda: not ui.still_showing(button), 5, "Back did not leave the page")
-
-
-def open_tool(app, name):
-    """Opens a tool from the toolbox list, scrolling the list down, then up, to its row."""
-    x, y, width, height = app.window_extents()
-    point = (x + width // 2, y + height // 2)
-    for clicks in (5, -5):
-        for _ in range(12):
-            if app.matches(name, "push button", limit=1):
-                break
-            ui.wheel(point, clicks)
-            time.sleep(0.2)
-    app.press(name)
-    app.find("Back", "push button")
 
 
 def default_choice(app, label):
@@ -72,7 +57,7 @@ def show_toolbox(r):
 @road.step("the gateway test sends three queued commands in one go")
 def gateway_test(r):
     app = r.app
-    open_tool(app, "Thrumlet")
+    toolbox_steps.open_tool(app, "Thrumlet")
     app.find("Entries: 0", "label")
     app.press("calendar.events.get")
     app.press("calendar.events.get")
@@ -89,7 +74,7 @@ def gateway_test(r):
 @road.step("internal debug replays the stored gateway answer")
 def internal_debug(r):
     app = r.app
-    open_tool(app, "Internal Debug")
+    toolbox_steps.open_tool(app, "Internal Debug")
     app.press("gateway_answer.xml")
     app.find("Type: Thrumlet", "label")
     app.press("Process")
@@ -111,7 +96,7 @@ def internal_debug(r):
 @road.step("the command delays list the commands sent so far")
 def command_delays(r):
     app = r.app
-    open_tool(app, "Delay specific Corvane Commands")
+    toolbox_steps.open_tool(app, "Delay specific Corvane Commands")
     app.find("Default", "label")
     # Every command's item has the same choices; each says whose it is.
     five = default_choice(app, "5s")
@@ -129,17 +114,17 @@ def command_delays(r):
 @road.step("the key values, folders and cookies show the local data")
 def data_viewers(r):
     app = r.app
-    open_tool(app, "Key Values Display")
+    toolbox_steps.open_tool(app, "Key Values Display")
     app.find("Key Value Display", "label")
     r.shot("06a_key_values")
     back(app)
-    open_tool(app, "Info")
+    toolbox_steps.open_tool(app, "Info")
     app.find("Temporary", "label")
     app.find("Application Support", "label")
     expect(not app.exists("Library", "label"), "the desktop has no library folder")
     r.shot("06b_info")
     back(app)
-    open_tool(app, "Cookies")
+    toolbox_steps.open_tool(app, "Cookies")
     app.find("WORK", "label")
     back(app)
 
@@ -147,7 +132,7 @@ def data_viewers(r):
 @road.step("the database upload asks first and uploads on yes")
 def upload_database(r):
     app = r.app
-    open_tool(app, "Upload Database")
+    toolbox_steps.open_tool(app, "Upload Database")
     app.press("UPLOAD")
     app.find("Upload db.sqlite", "label")
     r.shot("07a_question")
@@ -165,7 +150,7 @@ def upload_test(r):
     path = os.path.join(r.run_dir, UPLOAD_NAME)
     with open(path, "w") as f:
         f.write("Notes from the toolbox road.\n")
-    open_tool(app, "Upload Test")
+    toolbox_steps.open_tool(app, "Upload Test")
     app.press("Upload File")
     name_field = app.find("File name:", "text", timeout=10)
     app.set_text(name_field, path)
@@ -179,7 +164,7 @@ def upload_test(r):
 @road.step("the login test shows its form after the dots")
 def login_test(r):
     app = r.app
-    open_tool(app, "Login Test")
+    toolbox_steps.open_tool(app, "Login Test")
     app.set_text(app.find("Username", "text", timeout=5), "developer")
     app.set_text(app.find("Password", "password text"), "not-kept")
     app.press("Login")
@@ -187,31 +172,35 @@ def login_test(r):
     back(app)
 
 
-@road.step("killing the session leaves the client signed in until its next command")
+@road.step("killing the session ends it at the service")
 def kill_session(r):
     app = r.app
-    open_tool(app, "Session")
+    toolbox_steps.open_tool(app, "Session")
     app.press("Kill session")
     kill = app.find("Kill session", "push button")
     app.wait_until(lambda: kill.getState().contains(ui.pyatspi.STATE_ENABLED), 10,
                    "Kill session did not come back after the logout")
     r.shot("10a_killed")
-    back(app)
-    back(app)
-    # The client still counts as signed in: its pages open.
-    app.find("Account menu", "push button")
 
 
-# The gateway's commands meet the ended session ("Requires-login" in the client's console), but
-# only a single command's refusal ends the client's sign-in; on an idle client the commands that
-# follow go through the gateway.
-@road.step("the client's next commands return it to the sign-in page",
-           waits_for="the gateway ending the sign-in on Requires-login")
+# Only the service knows the session ended: the client's next command meets "Requires-login"
+# and signs it out. Its own loads go out within seconds; should none have gone, the chat
+# opened from the sections' grid sends one.
+@road.step("the client's next command returns it to the sign-in page")
 def next_command_signs_out(r):
     app = r.app
-    app.press("Services")
-    app.press("Forum")
+    try:
+        app.find("Email", "text", timeout=10)
+    except StepFailure:
+        try:
+            back(app)
+            back(app)
+            app.press("Services", timeout=3)
+            app.press("Forum", timeout=3)
+        except Exception:
+            pass  # the client's own commands signed it out meanwhile
     app.find("Email", "text", timeout=20)
+    app.find("Password", "password text")
     app.find("Login", "push button")
 
 

@@ -1,6 +1,8 @@
 """What every toolbox road does before its tools: sign in, switch the toolbox on in the dev
 tools, open the toolbox from the account menu."""
 
+import time
+
 import ui
 
 
@@ -35,4 +37,24 @@ def open_toolbox(app):
     """Opens the toolbox list from the account menu."""
     app.press("Account menu")
     app.press("Toolbox", "menu item")
+    app.find("Toolbox", "label")
+
+
+def open_tool(app, name):
+    """Opens a tool from the toolbox list, scrolling the list down, then up, to its row."""
+    x, y, width, height = app.window_extents()
+    point = (x + width // 2, y + height // 2)
+    for clicks in (5, -5):
+        for _ in range(12):
+            if app.matches(name, "push button", limit=1):
+                break
+            ui.wheel(point, clicks)
+            time.sleep(0.2)
+    app.press(name)
+    app.find("Back", "push button")
+
+
+def back_to_list(app):
+    """Leaves a tool by its back arrow for the toolbox list."""
+    app.press("Back")
     app.find("Toolbox", "label")

@@ -13,6 +13,8 @@ import time
 
 import pyatspi
 
+from pace import scaled  # noqa: F401  (the steps reach it as ui.scaled)
+
 # The X keysyms the steps press (X11/keysymdef.h).
 KEYSYMS = {
     "BackSpace": 0xFF08, "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B,
@@ -166,6 +168,7 @@ class App:
         return None
 
     def _wait(self, probe, timeout, failure):
+        timeout = scaled(timeout)
         deadline = time.monotonic() + timeout
         while True:
             if not self.alive():
@@ -174,7 +177,7 @@ class App:
             if found:
                 return found
             if time.monotonic() >= deadline:
-                raise StepFailure(f"{failure()} within {timeout} s")
+                raise StepFailure(f"{failure()} within {timeout:g} s")
             time.sleep(0.1)
 
     # -- finding ----------------------------------------------------------------------------
@@ -248,16 +251,16 @@ class App:
 
         return self._wait(probe, timeout, lambda: f"no text holding {part!r} on screen")
 
-    def scroll_to(self, name, role, point, turns=12, clicks=5):
-        """The control named `name`, scrolling the list under `point` down until it shows, as a
-        person looks for a row further down."""
+    def scroll_to(self, name, role, point, turns=12, clicks=5, contains=False):
+        """The control named `name` (or whose name holds it), scrolling the list under `point`
+        down until it shows, as a person looks for a row further down."""
         for _ in range(turns):
-            found = self.matches(name, role, limit=1)
+            found = self.matches(name, role, contains=contains, limit=1)
             if found:
                 return found[0]
             wheel(point, clicks)
             time.sleep(0.2)
-        return self.find(name, role, timeout=1)
+        return self.find(name, role, timeout=1, contains=contains)
 
     def wait_gone(self, name, role=None, timeout=10, contains=False):
         self._wait(lambda: not self.matches(name, role, None, contains, limit=1), timeout,

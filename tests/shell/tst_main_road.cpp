@@ -333,7 +333,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->scaffold() && page->scaffold()->messageList());
         ChatMessageList *list = page->scaffold()->messageList();
         QTRY_COMPARE(list->rowCount(), 30);
-        QCOMPARE(list->messageRow(0)->message()->msgId(), 5039);
+        QCOMPARE(list->messageAt(0)->msgId(), 5039);
 
         // "  hello  " goes out as "hello" from "windows" and takes the server's id.
         const QSharedPointer<ChatMessage> hello = page->controller()->newMessage();
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("message", Json()), Json("hello"));
         QCOMPARE(sent.value("from", Json()), Json("windows"));
         QTRY_VERIFY(!hello->isLocal());
-        QTRY_COMPARE(list->messageRow(0)->message(), hello);
+        QTRY_COMPARE(list->messageAt(0), hello);
 
         // A refused post stays, failed.
         f.service.answerCommand(QStringLiteral("chat.postmsg"), FakeReply::apiFailure("not now"),
@@ -355,10 +355,10 @@ private Q_SLOTS:
         QTRY_VERIFY(page->scaffold()->inputLine()->isSendEnabled());
         QTest::mouseClick(page->scaffold()->inputLine()->sendButton(), Qt::LeftButton);
         QTRY_VERIFY(refused->failed());
-        QTRY_COMPARE(list->messageRow(0)->message(), refused);
+        QTRY_COMPARE(list->messageAt(0), refused);
 
         // Marking a message read.
-        const QSharedPointer<ChatMessage> unread = list->messageRow(2)->message();
+        const QSharedPointer<ChatMessage> unread = list->messageAt(2);
         QVERIFY(!unread->read());
         QVERIFY(await(unread->setRead(true)));
         QCOMPARE(FakeChat::gatewayArgs(f.service, QStringLiteral("chat.clearmessages")).size(), 1);

@@ -13,12 +13,14 @@
 #include "utils/corvane/project.h"
 #include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/user_data.h"
+#include "utils/platform/network_image_loader.h"
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -147,6 +149,23 @@ private Q_SLOTS:
         QCOMPARE(harbour["showMore"], Json(true));
         const qint64 newestId = harbour["messages"].back()["msgId"].get<qint64>();
 
+        // A message carries a photo at the stand-in's own address, which the client's picture
+        // loader fetches; another names a file, which the client does not fetch.
+        QString photo;
+        for (const Json &message : harbour["messages"]) {
+            const QString text = fromStd(message["text"].get<std::string>());
+            QVERIFY(!text.contains(QLatin1String("{service}")));
+            const QRegularExpressionMatch source =
+                QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).match(text);
+            if (source.hasMatch() && text.contains(QLatin1String("East pier")))
+                photo = source.captured(1);
+        }
+        QVERIFY(photo.startsWith(f.service.baseUrl().toString() + QLatin1Char('/')));
+        const std::optional<QImage> image =
+            await(NetworkImageLoader::instance().loadImage(QUrl(photo)));
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(360, 220));
+
         // Entries of eight items, consistent with the unread and held messages.
         const auto counts = [&] {
             return await(client.thrumlet(QStringLiteral("chat.updatechannels"),
@@ -166,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(!before["trackedCounts"].empty());
         QVERIFY(!before["importantCounts"].empty());
         const qint64 harbourUnread = unreadOf(before, 9101);
-        QCOMPARE(harbourUnread, qint64(7));
+        QCOMPARE(harbourUnread, qint64(9));
 
         // Reading the newest message moves the chat value and the count.
         const auto chatValue = [&] { return demo.chat()->changeValue(); };

@@ -13,6 +13,7 @@
 #include "pages/toolbox/figma/svg_grid_cache.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/registry/toolbox_data.h"
+#include "pages/toolbox/widgets/section_values.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/chat/chat_message.h"
@@ -111,5 +112,6 @@ void ProcessState::reset()
     toolbox::log::Example::resetProcessState();
     toolbox::figma::FigmaMemory::reset();
     toolbox::figma::SvgGridCache::instance().reset();
+    toolbox::widgets::SectionValues::clearAll();
     AppContainer::resetProcessState();
 }

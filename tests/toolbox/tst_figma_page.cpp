@@ -489,6 +489,8 @@ private Q_SLOTS:
         QTRY_COMPARE(page.state(), FigmaStage::active);
         QCOMPARE(requestsTo(QStringLiteral("/v1/files/KeyA1")), 1);
         QCOMPARE(requestsTo(QStringLiteral("/v1/files/KeyA1/versions")), 1);
+        // The grid's pictures come after the page is active.
+        QTRY_COMPARE(m_pictures->requestCount(), 3);
 
         m_page.reset();
         FigmaPage &again = openPage();

@@ -4,7 +4,6 @@
 // service.
 
 #include "demo_figma.h"
-#include "framework/route.h"
 #include "pages/login/phase_switcher.h"
 #include "pages/toolbox/figma/figma_field.h"
 #include "pages/toolbox/figma/figma_grid.h"
@@ -13,21 +12,15 @@
 #include "pages/toolbox/figma/figma_project_list.h"
 #include "pages/toolbox/figma/figma_project_row.h"
 #include "pages/toolbox/figma/svg_grid_square.h"
-#include "support/accessible_tree.h"
 #include "support/fake_service.h"
 #include "support/memory_secure_store.h"
 #include "support/process_state.h"
-#include "support/recording_navigator.h"
-#include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_await.h"
-#include "support/theme_fixture.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/title_bar_icon.h"
-#include "widgets/theme_manager.h"
-#include "widgets/view/media_query.h"
-#include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
 #include <QTest>
@@ -41,45 +34,26 @@ class TestFigmaScreens : public QObject
 {
     Q_OBJECT
 
-    bool m_dark = false;
-    QString m_suffix;
+    const ScreenLook *m_look = nullptr;
 
     void capture(FigmaPage &page, const QString &screen)
     {
         page.watcher().flush();
         // The stage's view as it stands once the cross-fade is over.
         QTRY_VERIFY(!page.switcher()->isAnimating());
-        QVERIFY(!ScreenCapture::save(page, QStringLiteral("figma_") + screen + m_suffix, m_dark)
-                     .isEmpty());
-        QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
+        m_look->capture(page, QStringLiteral("figma_") + screen);
     }
 
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void cleanup() { ProcessState::reset(); }
 
-    void screens_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("textScale");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void screens_data() { ScreenLook::addRows(); }
 
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, textScale);
-        m_dark = dark;
-        m_suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
-        ThemeFixture themes;
-        themes.setDark(dark);
-        MediaQuery::root().setTextScaleFactor(textScale);
-        Provider::provideRoot(&themes.settings());
-        auto navigator = RecordingNavigator::install();
-        navigator->pushed.append(ServicesRoute());
+        ScreenLook look;
+        m_look = &look;
         auto store = MemorySecureStore::install();
         TempDatabase temp;
         FakeService design(nullptr, 0, FakeService::Protocol::http2);
@@ -90,10 +64,7 @@ private Q_SLOTS:
         const QList<QUrl> urls = demo.pageUrls();
 
         FigmaPage page(&temp.db());
-        ThemeManager::instance().addWindow(&page);
-        page.resize(800, 760);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        ScreenLook::show(page, QSize(800, 760));
         capture(page, QStringLiteral("loading"));
         QTRY_COMPARE(page.state(), FigmaStage::login);
         QTRY_VERIFY(!page.switcher()->isAnimating());

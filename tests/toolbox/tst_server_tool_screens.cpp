@@ -13,24 +13,19 @@
 #include "pages/toolbox/thrumlet/example_page.h"
 #include "pages/toolbox/upload/example_page.h"
 #include "pages/toolbox/upload_database/example_page.h"
-#include "support/accessible_tree.h"
 #include "support/fake_file_picker.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
-#include "support/recording_navigator.h"
-#include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_await.h"
-#include "support/theme_fixture.h"
 #include "utils/app_assets.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/send_file.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/raised_button.h"
-#include "widgets/theme_manager.h"
-#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QTableView>
@@ -45,18 +40,6 @@ namespace {
 
 constexpr QSize screenSize(900, 640);
 
-// Shows `page`, writes its picture and checks that each of its controls can be named.
-void capture(QWidget &page, const QString &screen, bool dark, QSize size = screenSize)
-{
-    ThemeManager::instance().addWindow(&page);
-    page.resize(size);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QApplication::processEvents();
-    QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
-    QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
-}
-
 } // namespace
 
 // Pictures of the server and data tools for a person to look at, light and dark (the table
@@ -68,24 +51,10 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void cleanup() { ProcessState::reset(); }
 
-    void screens_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("textScale");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void screens_data() { ScreenLook::addRows(); }
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, textScale);
-        ThemeFixture themes;
-        themes.setDark(dark);
-        MediaQuery::root().setTextScaleFactor(textScale);
-        const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
-        Provider::provideRoot(&themes.settings());
+        ScreenLook look;
 
         SessionFixture f;
         // The pages stand above the services page, so their back arrows show.
@@ -99,15 +68,15 @@ private Q_SLOTS:
             toolbox::thrumlet::ExamplePage page;
             page.enqueue("calendar.events.get");
             page.enqueue("unknown.get");
-            capture(page, "tool_thrumlet" + suffix, dark);
+            look.capture(page, "tool_thrumlet", screenSize);
         }
         {
             toolbox::internal_debug::ExamplePage page;
             page.loadFiles(AppAssets::manifestKeys());
-            capture(page, "tool_internal_debug_list" + suffix, dark);
+            look.capture(page, "tool_internal_debug_list", screenSize);
             page.choose(page.files().front());
             page.processContent();
-            capture(page, "tool_internal_debug_processed" + suffix, dark);
+            look.capture(page, "tool_internal_debug_processed", screenSize);
         }
         {
             try {
@@ -119,25 +88,25 @@ private Q_SLOTS:
                 "persona.lookup",
                 client.transport().getCommandInfo("persona.lookup").copyWith(30s));
             toolbox::debug_tools::ExamplePage page(&client);
-            capture(page, "tool_command_delays" + suffix, dark);
+            look.capture(page, "tool_command_delays", screenSize);
         }
         {
             toolbox::session::ExamplePage page;
-            capture(page, "tool_session" + suffix, dark);
+            look.capture(page, "tool_session", screenSize);
             // Nobody is signed in: the logout fails and the status stays.
             page.killSession();
             QTRY_VERIFY(!page.killButton()->isEnabled());
-            capture(page, "tool_session_sending" + suffix, dark);
+            look.capture(page, "tool_session_sending", screenSize);
         }
         {
             toolbox::login_test::LoginPage page(1ms);
             QTRY_COMPARE(page.state(), toolbox::login_test::LoginState::login);
             QTRY_VERIFY(!page.phases()->isAnimating());
-            capture(page, "tool_login_test" + suffix, dark);
+            look.capture(page, "tool_login_test", screenSize);
         }
         {
             toolbox::upload_database::ExamplePage page;
-            capture(page, "tool_upload_database" + suffix, dark);
+            look.capture(page, "tool_upload_database", screenSize);
         }
         {
             // An upload a third of the way, which never ends.
@@ -148,7 +117,7 @@ private Q_SLOTS:
                     co_return co_await never->future();
                 });
             startTask(page.upload());
-            capture(page, "tool_upload_database_uploading" + suffix, dark);
+            look.capture(page, "tool_upload_database_uploading", screenSize);
             // Ends while the page (which holds the sender) stands.
             never->complete(SendFileResponse{200, {}});
             QTRY_COMPARE(page.state(), toolbox::upload_database::PageState::finished);
@@ -159,11 +128,11 @@ private Q_SLOTS:
                     co_return {200, {}};
                 });
             await(page.upload());
-            capture(page, "tool_upload_database_finished" + suffix, dark);
+            look.capture(page, "tool_upload_database_finished", screenSize);
         }
         {
             toolbox::upload::ExamplePage page;
-            capture(page, "tool_upload_test" + suffix, dark);
+            look.capture(page, "tool_upload_test", screenSize);
 
             QTemporaryDir dir;
             const QString file = dir.filePath("meeting-notes.txt");
@@ -176,18 +145,18 @@ private Q_SLOTS:
             picker->holdAnswers = true;
             f.service.answerPath("/uploader.cgi", FakeReply::neverAnswer());
             startTask(page.pickAndUpload());
-            capture(page, "tool_upload_test_picking" + suffix, dark);
+            look.capture(page, "tool_upload_test_picking", screenSize);
             picker->release();
             QTRY_COMPARE(page.uploads().size(), 1);
-            capture(page, "tool_upload_test_uploading" + suffix, dark);
+            look.capture(page, "tool_upload_test_uploading", screenSize);
         }
         {
             toolbox::info::Example page;
-            capture(page, "tool_info" + suffix, dark);
+            look.capture(page, "tool_info", screenSize);
         }
         {
             toolbox::cookies::ExamplePage page;
-            capture(page, "tool_cookies" + suffix, dark);
+            look.capture(page, "tool_cookies", screenSize);
         }
 
         TempDatabase temp;
@@ -206,13 +175,13 @@ private Q_SLOTS:
             toolbox::key_values::ExamplePage page(&temp.db());
             QTRY_COMPARE(page.rows().size(), 3);
             QTRY_VERIFY(!page.phases()->isAnimating());
-            capture(page, "tool_key_values" + suffix, dark);
+            look.capture(page, "tool_key_values", screenSize);
         }
-        if (!dark) {
+        if (!look.dark()) {
             toolbox::database_viewer::DatabaseViewer page(temp.path());
             page.showTable("log");
             page.rowsView()->selectRow(0);
-            capture(page, "tool_database_viewer" + suffix, dark, QSize(1000, 640));
+            look.capture(page, "tool_database_viewer", QSize(1000, 640));
         }
     }
 };

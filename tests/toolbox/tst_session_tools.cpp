@@ -3,6 +3,7 @@
 #include "pages/toolbox/login_test/login_page.h"
 #include "pages/toolbox/session/example_page.h"
 #include "support/fake_service.h"
+#include "support/note_recorder.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
@@ -33,17 +34,6 @@ struct RecordingAutofill : Autofill
 {
     QList<bool> finished;
     void finishAutofillContext(bool shouldSave) override { finished << shouldSave; }
-};
-
-// Everything noted while it lives.
-struct NoteRecorder
-{
-    QStringList notes;
-    NoteRecorder()
-    {
-        Log::setNoteSink([this](const QString &message) { notes << message; });
-    }
-    ~NoteRecorder() { Log::setNoteSink({}); }
 };
 
 } // namespace
@@ -77,6 +67,10 @@ private Q_SLOTS:
         SessionPage page;
         page.show();
         QTRY_VERIFY(page.killButton()->isEnabled());
+        // The session's own loads go on through the gateway; any of them refused before the
+        // logout's answer is in would sign the client out first. Their answers come late here,
+        // so the page's states are seen in turn.
+        f.service.setGatewayDelay(2000);
         QVERIFY(!page.statusText()->isVisible());
         QTest::mouseClick(page.killButton(), Qt::LeftButton);
         // The answer cannot come before the event loop runs again.
@@ -163,9 +157,11 @@ private Q_SLOTS:
         LoginPage page(50ms);
         page.resize(700, 600);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Read before the event loop runs: the page moves on after its 50 ms, which a busy
+        // machine can spend on exposing the window alone.
         QCOMPARE(page.state(), LoginState::init);
         QCOMPARE(enumQualified(page.state()), QStringLiteral("LoginState.init"));
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         QTRY_COMPARE(page.state(), LoginState::login);
         QTRY_VERIFY(!page.phases()->isAnimating());
 

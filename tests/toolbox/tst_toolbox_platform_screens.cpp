@@ -1,5 +1,4 @@
 #include "database/log_entry_options.h"
-#include "framework/route.h"
 #include "framework/uncaught_errors.h"
 #include "pages/toolbox/android_alarm/example_page.h"
 #include "pages/toolbox/audio/audio_example.h"
@@ -10,25 +9,18 @@
 #include "pages/toolbox/timers/example_page.h"
 #include "pages/toolbox/timers/timer_example.h"
 #include "pages/toolbox/work/example_page.h"
-#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_in_app_update.h"
-#include "support/recording_navigator.h"
 #include "support/recording_notification_platform.h"
-#include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_await.h"
-#include "support/theme_fixture.h"
 #include "utils/corvane/notifications.h"
 #include "utils/platform/audio.h"
 #include "utils/platform/method_channel.h"
 #include "widgets/general/busy/chasing_dots.h"
 #include "widgets/general/controls/ink_well.h"
-#include "widgets/theme_manager.h"
-#include "widgets/view/media_query.h"
-#include "widgets/view/provider.h"
-#include "widgets/view/view_clock.h"
 
 #include <QSlider>
 #include <QTest>
@@ -39,20 +31,6 @@ namespace {
 
 constexpr QSize platformScreenSize(820, 640);
 const QDateTime platformScreenNow(QDate(2026, 12, 15), QTime(10, 30, 20));
-
-void capturePlatformPage(QWidget &page, const QString &screen, bool dark)
-{
-    QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
-    QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
-}
-
-void showPlatformPage(QWidget &page)
-{
-    ThemeManager::instance().addWindow(&page);
-    page.resize(platformScreenSize);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-}
 
 // The chain's rows as a developer sees them after a few minutes: switched on, the restart and
 // periodic alarms' rows, minute rows, switched off.
@@ -87,83 +65,63 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void cleanup() { ProcessState::reset(); }
 
-    void screens_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("textScale");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void screens_data() { ScreenLook::addRows(); }
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, textScale);
-        ThemeFixture themes;
-        themes.setDark(dark);
-        MediaQuery::root().setTextScaleFactor(textScale);
-        const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
-        Provider::provideRoot(&themes.settings());
-        auto navigator = RecordingNavigator::install();
-        navigator->pushed.append(ServicesRoute());
-        ViewClock::Override clock(platformScreenNow);
+        ScreenLook look;
+        look.setNow(platformScreenNow);
         // The platform's failures are expected here; they are not what the pictures show.
         UncaughtErrors::setHandler([](const QString &, const QString &) {});
 
         {
             toolbox::audio::AudioExample page;
-            showPlatformPage(page);
-            QTest::qWait(10);
-            capturePlatformPage(page, "tool_audio" + suffix, dark);
+            look.capture(page, "tool_audio", platformScreenSize);
         }
         {
             toolbox::audio::AudioExample page([] {
                 return QByteArray(R"({"assets/sounds/meeting_3.mp3": [],
                                       "assets/sounds/meeting_ongoing.mp3": []})");
             });
-            showPlatformPage(page);
+            ScreenLook::show(page, platformScreenSize);
             QTRY_COMPARE(page.sounds().size(), 2);
-            capturePlatformPage(page, "tool_audio_sounds" + suffix, dark);
+            look.capture(page, "tool_audio_sounds");
         }
         {
             toolbox::timers::ExamplePage page(nullptr,
                                               [](auto) { return std::chrono::milliseconds(1); });
-            showPlatformPage(page);
+            ScreenLook::show(page, platformScreenSize);
             page.rows()[0]->start();
             page.rows()[3]->start();
             page.rows()[4]->start();
             QTRY_COMPARE(page.rows()[4]->runs(), 3);
             QTRY_VERIFY(!page.rows()[3]->isRunning());
-            capturePlatformPage(page, "tool_timers" + suffix, dark);
+            look.capture(page, "tool_timers");
         }
         {
             toolbox::android_alarm::ExamplePage page;
-            showPlatformPage(page);
-            capturePlatformPage(page, "tool_android_alarm" + suffix, dark);
+            look.capture(page, "tool_android_alarm", platformScreenSize);
         }
         {
             toolbox::work::ExamplePage page;
-            showPlatformPage(page);
-            capturePlatformPage(page, "tool_work" + suffix, dark);
+            look.capture(page, "tool_work", platformScreenSize);
             page.body()->slider()->setValue(page.body()->slider()->maximum());
-            capturePlatformPage(page, "tool_work_scale2" + suffix, dark);
+            look.capture(page, "tool_work_scale2");
         }
         {
             toolbox::test_crash::Example page;
-            showPlatformPage(page);
+            ScreenLook::show(page, platformScreenSize);
             for (int i = 0; i < 3; ++i)
                 page.sendAssert();
             QTRY_VERIFY(!page.reporterError().value_or(QString()).isEmpty());
             QTest::qWait(10);
-            capturePlatformPage(page, "tool_test_crash" + suffix, dark);
+            look.capture(page, "tool_test_crash");
         }
         {
             toolbox::test_store_update::ExamplePage page;
-            showPlatformPage(page);
+            ScreenLook::show(page, platformScreenSize);
             QTRY_VERIFY(page.error() && !page.isBusy());
             QTest::qWait(10);
-            capturePlatformPage(page, "tool_store_update" + suffix, dark);
+            look.capture(page, "tool_store_update");
         }
         {
             auto update = std::make_shared<RecordingInAppUpdate>();
@@ -176,13 +134,13 @@ private Q_SLOTS:
             update->holdCheck = true;
             InAppUpdate::setInstance(update);
             toolbox::test_store_update::ExamplePage page;
-            showPlatformPage(page);
+            ScreenLook::show(page, platformScreenSize);
             QTRY_VERIFY(page.findChild<ChasingDots *>());
-            capturePlatformPage(page, "tool_store_update_busy" + suffix, dark);
+            look.capture(page, "tool_store_update_busy");
             update->releaseCheck();
             QTRY_VERIFY(page.updateInfo() && !page.isBusy());
             QTest::qWait(10);
-            capturePlatformPage(page, "tool_store_update_answer" + suffix, dark);
+            look.capture(page, "tool_store_update_answer");
         }
 
         TempDatabase temp;
@@ -193,11 +151,11 @@ private Q_SLOTS:
         deps.deviceReady = [] { return QtFuture::makeReadyFuture(); };
         Notifications::setInstance(std::make_shared<Notifications>(deps));
         {
-            toolbox::notifications::NotificationExample page(&temp.db(), &themes.settings());
-            showPlatformPage(page);
+            toolbox::notifications::NotificationExample page(&temp.db(), &look.themes().settings());
+            ScreenLook::show(page, platformScreenSize);
             QTRY_VERIFY(page.channelNames());
             QTest::qWait(10);
-            capturePlatformPage(page, "tool_notifications" + suffix, dark);
+            look.capture(page, "tool_notifications");
         }
         fillNotificationLog(temp.db());
         MethodChannel::setHandler(QString::fromLatin1(Audio::channelName),
@@ -207,13 +165,13 @@ private Q_SLOTS:
                                       return Json::array({"Meeting", "Meeting with vibration"});
                                   });
         {
-            toolbox::notifications::NotificationExample page(&temp.db(), &themes.settings());
-            showPlatformPage(page);
+            toolbox::notifications::NotificationExample page(&temp.db(), &look.themes().settings());
+            ScreenLook::show(page, platformScreenSize);
             QTRY_COMPARE(page.logRows().size(), 7);
             QTRY_COMPARE(page.activeIds().size(), 2);
             QTRY_VERIFY(page.channelNames() && page.channelNames()->size() == 2);
             QTest::qWait(10);
-            capturePlatformPage(page, "tool_notifications_filled" + suffix, dark);
+            look.capture(page, "tool_notifications_filled");
         }
         Notifications::setInstance(nullptr);
     }

@@ -74,10 +74,7 @@ constexpr int toolboxToolCount = int(std::size(toolboxTools));
 
 // The tools that still show "Not built yet". A tool that gets built leaves this list; the
 // toolbox is done when it is empty.
-const QStringList toolsNotBuiltYet = {
-    "Text Editor Test",   "SVG Feature Test", "Widgets",   "Parts",       "Rich Text", "SVGs",
-    "Daily View Example", "DateTime",         "Page View", "Scroll Demo",
-};
+const QStringList toolsNotBuiltYet = {};
 
 QStringList toolboxRowNames(const ToolboxPage &page)
 {

@@ -6,17 +6,12 @@
 #include "pages/toolbox/toolbox_page.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
-#include "support/recording_navigator.h"
-#include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_await.h"
-#include "support/theme_fixture.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/menu/right_menu.h"
-#include "widgets/theme_manager.h"
-#include "widgets/view/media_query.h"
-#include "widgets/view/provider.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -50,17 +45,6 @@ void fillScreenLog(const QString &path)
         "(1765791070, 'mark', 3, NULL, NULL, NULL)"));
 }
 
-template <typename Page>
-void captureToolboxPage(Page &page, const QString &screen, bool dark,
-                        QSize size = toolboxScreenSize)
-{
-    ThemeManager::instance().addWindow(&page);
-    page.resize(size);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
-}
-
 } // namespace
 
 // Pictures of the toolbox for a person to look at, light and dark: the list, a tool not built
@@ -72,78 +56,49 @@ private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void cleanup() { ProcessState::reset(); }
 
-    void screens_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("textScale");
-        QTest::newRow("light") << false << 1.0;
-        QTest::newRow("dark") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void screens_data() { ScreenLook::addRows(); }
     void screens()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, textScale);
-        ThemeFixture themes;
-        themes.setDark(dark);
-        // The text size of the whole application (ProcessState::reset puts it back).
-        MediaQuery::root().setTextScaleFactor(textScale);
-        const QString suffix = textScale == 1 ? QString() : QStringLiteral("_text150");
-        Provider::provideRoot(&themes.settings());
-        auto navigator = RecordingNavigator::install();
-        // The pages stand above the services page, so their back arrows show.
-        navigator->pushed.append(ServicesRoute());
+        ScreenLook look;
         Example::setPickUpInterval(std::chrono::hours(1));
 
         {
             ToolboxPage page;
-            captureToolboxPage(page, QStringLiteral("toolbox_list") + suffix, dark,
-                               QSize(800, 900));
+            look.capture(page, QStringLiteral("toolbox_list"), QSize(800, 900));
         }
         {
             NotBuiltPage page(QStringLiteral("Delay specific Corvane Commands"));
-            captureToolboxPage(page, QStringLiteral("toolbox_not_built") + suffix, dark);
+            look.capture(page, QStringLiteral("toolbox_not_built"), toolboxScreenSize);
         }
         {
             ToolPage page(QStringLiteral("nope"));
-            captureToolboxPage(page, QStringLiteral("toolbox_not_found") + suffix, dark);
+            look.capture(page, QStringLiteral("toolbox_not_found"), toolboxScreenSize);
         }
 
         TempDatabase temp;
         fillScreenLog(temp.path());
         {
             Example page(&temp.db());
-            ThemeManager::instance().addWindow(&page);
-            page.resize(toolboxScreenSize);
-            page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            ScreenLook::show(page, toolboxScreenSize);
             QTRY_VERIFY(page.model()->isHeld() && !page.isLoading());
-            QVERIFY(
-                !ScreenCapture::save(page, QStringLiteral("log_table") + suffix, dark).isEmpty());
+            look.capture(page, QStringLiteral("log_table"));
 
             page.openDrawer();
             QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_drawer") + suffix, dark)
-                         .isEmpty());
+            look.capture(page, QStringLiteral("log_table_drawer"));
             page.closeDrawer();
 
             page.showRow(5);
             QTRY_VERIFY(DialogHost::of(&page)->topDialog());
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_dialog") + suffix, dark)
-                         .isEmpty());
+            look.capture(page, QStringLiteral("log_table_dialog"));
         }
         {
             // Narrower than the table: it keeps its width and scrolls sideways.
             Example page(&temp.db());
-            ThemeManager::instance().addWindow(&page);
-            page.resize(520, 640);
-            page.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            ScreenLook::show(page, QSize(520, 640));
             QTRY_VERIFY(page.model()->isHeld() && !page.isLoading());
             QVERIFY(page.table()->horizontalScrollBar()->maximum() > 0);
-            QVERIFY(!ScreenCapture::save(page, QStringLiteral("log_table_narrow") + suffix, dark)
-                         .isEmpty());
+            look.capture(page, QStringLiteral("log_table_narrow"));
         }
     }
 };

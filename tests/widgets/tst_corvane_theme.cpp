@@ -8,15 +8,19 @@
 #include "widgets/decorations.h"
 #include "widgets/general/busy/title_spinner.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
+#include <memory>
 
 #include "test_registry.h"
 
@@ -405,6 +409,50 @@ private Q_SLOTS:
         } else {
             QToolTip::hideText();
         }
+    }
+
+    // The same pop-ups draw their text at the text scale of the page they belong to, and a
+    // menu is measured in that font (no item cut off).
+    void popupsFollowTheTextScale_data()
+    {
+        QTest::addColumn<bool>("tooltip");
+        QTest::newRow("context menu") << false;
+        QTest::newRow("tooltip") << true;
+    }
+    void popupsFollowTheTextScale()
+    {
+        QFETCH(bool, tooltip);
+        ThemeFixture themes;
+        ThemeManager::instance().installApplicationLook();
+        QWidget window;
+        ThemeManager::instance().addWindow(&window);
+        auto *page = new QWidget(&window);
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(page, &media);
+        auto *field = new QLineEdit(page);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QFont scaled = CorvaneTheme::forMode(false).textTheme.bodyMedium().font(1.5);
+        QVERIFY(QFontInfo(scaled).pixelSize() >
+                QFontInfo(CorvaneTheme::forMode(false).font()).pixelSize());
+        if (tooltip) {
+            QToolTip::showText(field->mapToGlobal(QPoint(10, 10)), QStringLiteral("Tip"), field);
+            QTRY_VERIFY(findTooltip());
+            QCOMPARE(findTooltip()->font(), scaled);
+            QVERIFY(findTooltip()->height() >= QFontMetrics(scaled).height());
+            QToolTip::hideText();
+            return;
+        }
+        std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        menu->popup(field->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->font(), scaled);
+        QCOMPARE(menu->size(), menu->sizeHint());
+        const QList<QAction *> actions = menu->actions();
+        QVERIFY(!actions.isEmpty());
+        QVERIFY(menu->actionGeometry(actions.first()).height() >= QFontMetrics(scaled).height());
     }
 };
 

@@ -87,10 +87,15 @@ bool demoChatHeld(const Json &message)
 DemoChat::DemoChat(FakeService &service, const DemoTeam &team)
     : m_team(team), m_channels(team.channels)
 {
-    for (const Json &channel : m_channels) {
+    const QString address = service.baseUrl().toString();
+    for (Json &channel : m_channels) {
         m_nextUid = std::max(m_nextUid, channel["uid"].get<qint64>() + 1);
-        for (const Json &message : channel["messages"])
+        for (Json &message : channel["messages"]) {
             m_nextMessageId = std::max(m_nextMessageId, message["msgId"].get<qint64>() + 1);
+            const QString text = fromStd(message["text"].get<std::string>());
+            if (text.contains(QLatin1String("{service}")))
+                message["text"] = toStd(QString(text).replace(QLatin1String("{service}"), address));
+        }
     }
     scriptReads(service);
     scriptChanges(service);
@@ -206,7 +211,8 @@ void DemoChat::scriptOverview(FakeService &service)
         QStringLiteral("chat.getMessagesByProject"), [this](const GatewayCommand &command) {
             const Json args = demoChatGatewayArgs(command);
             const bool held = args.value("msg-mode", Json()) == "hold";
-            return modeChannels(args.value("id", Json()), held ? demoChatHeld : demoChatUnread);
+            return modeChannels(args.value("id", Json()), held ? demoChatHeld : demoChatUnread)
+                .delayed(m_overviewDelayMs);
         });
     service.answerGateway(
         QStringLiteral("chat.getMessagesbyMentioning"), [this](const GatewayCommand &command) {
@@ -227,7 +233,7 @@ void DemoChat::scriptOverview(FakeService &service)
                 if (!found.empty())
                     channels.push_back(describe(channel, std::move(found), false));
             }
-            return GatewayAnswer::success(channels);
+            return GatewayAnswer::success(channels).delayed(m_overviewDelayMs);
         });
     service.answerGateway(QStringLiteral("chat.updatechannels"),
                           [this](const GatewayCommand &command) {

@@ -48,6 +48,10 @@ public:
     // The chat change value the change poll reports; moves with every change of the chat.
     qint64 changeValue() const { return m_changeValue; }
 
+    // The mode lists ("chat.getMessagesByProject", "chat.getMessagesbyMentioning") answer
+    // after this long, so that a person can watch the overview load (default: at once).
+    void setOverviewDelay(int ms) { m_overviewDelayMs = ms; }
+
     // For the tests and the stand-in's own checks: the channels as they stand now.
     const QList<Json> &channels() const { return m_channels; }
 
@@ -84,4 +88,5 @@ private:
     qint64 m_nextMessageId = 80001;
     qint64 m_nextUid = 9201;
     qint64 m_changeValue = 1;
+    int m_overviewDelayMs = 0;
 };

@@ -58,6 +58,38 @@ qint64 demoIdOf(const Json &value)
     return 0;
 }
 
+// A photo-like picture for the demo chat (a pier over water under the sky), as a PNG of 360 by
+// 220 pixels, drawn without text.
+QByteArray demoPierPhoto()
+{
+    QImage image(360, 220, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 140);
+    sky.setColorAt(0, QColor(0x6F, 0xA8, 0xDC));
+    sky.setColorAt(1, QColor(0xDD, 0xEB, 0xF7));
+    painter.fillRect(QRectF(0, 0, 360, 140), sky);
+    QLinearGradient water(0, 140, 0, 220);
+    water.setColorAt(0, QColor(0x3C, 0x6E, 0x8F));
+    water.setColorAt(1, QColor(0x1F, 0x3F, 0x57));
+    painter.fillRect(QRectF(0, 140, 360, 80), water);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF, 0xE0, 0x8A));
+    painter.drawEllipse(QRectF(280, 22, 38, 38));
+    // The deck and its piers.
+    painter.setBrush(QColor(0x5D, 0x4A, 0x3C));
+    painter.drawRect(QRectF(0, 104, 360, 14));
+    painter.setBrush(QColor(0x7A, 0x6A, 0x5E));
+    for (int x = 30; x < 360; x += 80)
+        painter.drawRect(QRectF(x, 118, 16, 62));
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
 // A person as "persona.details" describes one: the nickname, the last-online time and the
 // picture in the service's parts (the small picture's address; the large one's folder, name and
 // extension), which name the same pictures as the person's record.
@@ -315,6 +347,12 @@ void DemoService::scriptChat()
     m_chat = std::make_unique<DemoChat>(m_service, m_team);
 }
 
+void DemoService::setChatOverviewDelay(int ms)
+{
+    if (m_chat)
+        m_chat->setOverviewDelay(ms);
+}
+
 void DemoService::scriptCounts()
 {
     m_service.answerGateway(QStringLiteral("project.invite.count"),
@@ -350,6 +388,9 @@ void DemoService::scriptPictures()
     m_service.answerPathPrefix(QStringLiteral("/images/people/"), [](const HttpRequest &request) {
         return FakeReply::text(demoFace(request.path), 200, "image/png");
     });
+    // The photo of the demo chat.
+    m_service.answerPath(QStringLiteral("/images/chat/east-pier.png"),
+                         FakeReply::text(demoPierPhoto(), 200, "image/png"));
 }
 
 void DemoService::scriptWebPages()

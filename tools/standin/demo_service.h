@@ -37,6 +37,8 @@ public:
     void scriptWebPages();
 
     const DemoTeam &team() const { return m_team; }
+    // The chat overview's mode lists answer after `ms` (after scriptChat; see DemoChat).
+    void setChatOverviewDelay(int ms);
     // The chat as it stands (after scriptChat).
     const DemoChat *chat() const { return m_chat.get(); }
     // Where the client database script is published.

@@ -42,7 +42,9 @@ struct DemoTeam
     // "linkId", "personaId" for direct channels, "uid", "projectId", "channelName") with their
     // "messages" oldest first ("msgId", "poster", "uid", "postDate" in ms, "text", "read",
     // "hold", "system_tags", "people_tags", "private_tags", "public_tags"): three project
-    // channels, two direct channels and the channel of today's design review.
+    // channels, two direct channels and the channel of today's design review. "{service}" in a
+    // message's text stands for the stand-in's own address (a picture it serves), which is
+    // known only once it listens: `DemoChat` puts it in.
     QList<Json> channels;
     // Section counts: pending project invitations and new tasks.
     int inviteCount = 2;

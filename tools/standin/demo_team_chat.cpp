@@ -142,7 +142,7 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
         0,
         "Harbour Bridge Renovation",
         72,
-        7,
+        9,
         {
             {bo, "Morning all. Survey crew is on the bridge from 7 until noon."},
             {carla, "Thanks Bo. Can they take extra photos of the east pier bearings?"},
@@ -204,6 +204,16 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
              "<a href=\"https://files.demo.corvane.test/harbour/schedule-v4.xlsx\">"
              "schedule-v4.xlsx</a>",
              2, "schedule", "", 0, linux},
+            // A picture the client fetches from the stand-in, then one at an address the
+            // client does not fetch (it stays blank).
+            {bo,
+             "East pier bearings this morning:<br>"
+             "<img src=\"{service}/images/chat/east-pier.png\" alt=\"East pier bearings\">",
+             0, "survey", "", 0, ios},
+            {dev,
+             "The 1962 drawing of the pier from the archive: "
+             "<img src=\"file:///srv/archive/pier-1962.png\" alt=\"Pier drawing 1962\">",
+             0, "survey"},
         }});
     plans.append(DemoChannelPlan{
         9102,

@@ -5,12 +5,15 @@
 //   corvane-standin [--port N] [--port-file FILE] [--address-file FILE]
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
 //                   [--people N] [--projects N] [--channels N] [--messages N]
+//                   [--slow-chat-overview MS]
 //
-// The last four numbers add a large generated team to the demo one (to measure the client with
-// many people, projects and long channels). It prints its addresses, the demo sign-in, the design
-// token and a design file address, and runs until it is stopped. With a port file it listens on
-// the port it used the last time, when that is free: the addresses the client keeps of the demo
-// team's pictures carry the port, and stay good across restarts.
+// `--people`, `--projects`, `--channels` and `--messages` add a large generated team to the demo
+// one (to measure the client with many people, projects and long channels);
+// `--slow-chat-overview` answers the chat overview's mode lists only after that many
+// milliseconds, so that their loading can be seen. It prints its addresses, the demo sign-in,
+// the design token and a design file address, and runs until it is stopped. With a port file it
+// listens on the port it used the last time, when that is free: the addresses the client keeps
+// of the demo team's pictures carry the port, and stay good across restarts.
 
 #include "demo_figma.h"
 #include "demo_service.h"
@@ -76,16 +79,23 @@ int main(int argc, char *argv[])
     const QCommandLineOption messagesOption(QStringLiteral("messages"),
                                             QStringLiteral("Messages in each generated channel."),
                                             QStringLiteral("count"), QStringLiteral("0"));
-    for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption})
+    const QCommandLineOption slowOverviewOption(
+        QStringLiteral("slow-chat-overview"),
+        QStringLiteral("Answer the chat overview's mode lists after this many milliseconds."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    for (const auto *option :
+         {&peopleOption, &projectsOption, &channelsOption, &messagesOption, &slowOverviewOption})
         parser.addOption(*option);
     parser.process(app);
 
     DemoTeam::Crowd crowd;
+    int overviewDelayMs = 0;
     const std::pair<const QCommandLineOption *, int *> counts[] = {
         {&peopleOption, &crowd.people},
         {&projectsOption, &crowd.projects},
         {&channelsOption, &crowd.channels},
-        {&messagesOption, &crowd.messages}};
+        {&messagesOption, &crowd.messages},
+        {&slowOverviewOption, &overviewDelayMs}};
     for (const auto &[option, count] : counts) {
         bool ok = false;
         *count = parser.value(*option).toInt(&ok);
@@ -136,6 +146,7 @@ int main(int argc, char *argv[])
         return 1;
     DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
+    demo.setChatOverviewDelay(overviewDelayMs);
     DemoFigma figma(design, service);
     figma.scriptAll();
 
@@ -153,12 +164,8 @@ int main(int argc, char *argv[])
                      qPrintable(parser.value(option)));
         return false;
     };
-    if (!writeFile(portFileOption, QByteArray::number(service.port()) + '\n') ||
-        !writeFile(figmaCaOption, design.certificate().toPem()) ||
-        !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
-        !writeFile(addressOption, address.toUtf8() + '\n'))
-        return 1;
-
+    // Said before the address files are written: whoever waits for them finds the sign-in
+    // already in the log.
     std::printf("Corvane stand-in service on %s\n", qPrintable(address));
     std::printf("Demo sign-in: %s / %s\n", qPrintable(demo.team().loginName),
                 qPrintable(demo.team().password));
@@ -167,5 +174,12 @@ int main(int argc, char *argv[])
     std::printf("Design file: %s\n",
                 figma.pageUrls().constFirst().toString(QUrl::FullyEncoded).toUtf8().constData());
     std::fflush(stdout);
+
+    if (!writeFile(portFileOption, QByteArray::number(service.port()) + '\n') ||
+        !writeFile(figmaCaOption, design.certificate().toPem()) ||
+        !writeFile(figmaAddressOption, designAddress.toUtf8() + '\n') ||
+        !writeFile(addressOption, address.toUtf8() + '\n'))
+        return 1;
+
     return app.exec();
 }

@@ -34,7 +34,6 @@
 
 #include <QHBoxLayout>
 #include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -77,7 +76,9 @@ void CalendarPage::resetProcessState()
     CalendarAppBar::resetProcessState();
 }
 
-CalendarPage::CalendarPage(QWidget *parent) : WatchingWidget(parent)
+CalendarPage::CalendarPage(QWidget *parent)
+    : WatchingWidget(parent), m_shown(new ShownSpan(
+                                  this, [this] { start(); }, [this] { end(); }))
 {
     Log::note(StringColors::greenBold(QStringLiteral("*** Calendar Page Init ***")));
     setObjectName(QStringLiteral("CalendarPage"));
@@ -117,7 +118,7 @@ CalendarPage::CalendarPage(QWidget *parent) : WatchingWidget(parent)
 
 CalendarPage::~CalendarPage()
 {
-    end();
+    m_shown->end();
     delete m_appBar.data();
     delete m_addButton.data();
 }
@@ -132,25 +133,8 @@ DayView *CalendarPage::dayView(int day) const
     return qobject_cast<DayView *>(m_pager->pageWidget(day));
 }
 
-void CalendarPage::showEvent(QShowEvent *event)
-{
-    WatchingWidget::showEvent(event);
-    if (!event->spontaneous())
-        start();
-}
-
-void CalendarPage::hideEvent(QHideEvent *event)
-{
-    WatchingWidget::hideEvent(event);
-    if (!event->spontaneous())
-        end();
-}
-
 void CalendarPage::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
     m_menu = Registry::find<MMenuController>();
     if (!m_menu)
         m_menu = MMenuController::of(this, false);
@@ -164,9 +148,6 @@ void CalendarPage::start()
 
 void CalendarPage::end()
 {
-    if (!m_started)
-        return;
-    m_started = false;
     if (m_menu) {
         m_menu->removeMenuBuilder(this, &CalendarPage::menuProvider);
         m_menu->removeSideBuilder(this, &CalendarPage::sideProvider);
@@ -187,7 +168,7 @@ void CalendarPage::refresh()
         if (auto *view = qobject_cast<DayView *>(page))
             view->setOnlyFromNow(next && DateTimeEx::intDay(view->day()->date()) == today);
     }
-    if (!m_started)
+    if (!m_shown->isStarted())
         return;
     m_rollup = RollupController::of(this, false);
     if (m_rollup) {

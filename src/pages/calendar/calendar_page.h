@@ -3,6 +3,7 @@
 #include "pages/calendar/calendar_app_bar.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/controllers/title_bar_info.h"
+#include "widgets/view/shown_span.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ public:
     QWidget *addButton() const { return m_addButton; }
     // The day view of a built page, or null.
     DayView *dayView(int day) const;
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { return m_shown->isStarted(); }
     // Whether the type-and-filter menu is the narrow (vertical) variant; none before the
     // choice.
     std::optional<bool> typeMenuVertical() const { return m_typeMenuVertical; }
@@ -67,8 +68,6 @@ public:
 
 protected:
     void refresh() override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -93,5 +92,6 @@ private:
     QPointer<MMenuController> m_menu;
     QPointer<FitOne> m_fitOne;
     std::optional<bool> m_typeMenuVertical;
-    bool m_started = false;
+    // Runs `start` and `end` as the page is shown and hidden.
+    ShownSpan *m_shown;
 };

@@ -20,9 +20,17 @@ const DayCellStyle &of(DayCellState state)
         // today: an orange ring round the cell.
         {std::nullopt, {ColorRole::calendarTodayRing, 1}, {}},
         // the chosen day: magenta.
-        {ColorRole::calendarChosenFill, {ColorRole::calendarChosen, 3}, {}},
+        {ColorRole::calendarChosenFill,
+         {ColorRole::calendarChosen, 3},
+         {},
+         ColorRole::calendarChosenCellWeekday,
+         ColorRole::calendarChosenCellNumber},
         // today chosen: orange.
-        {ColorRole::calendarChosenTodayFill, {ColorRole::calendarToday, 3}, {}},
+        {ColorRole::calendarChosenTodayFill,
+         {ColorRole::calendarToday, 3},
+         {},
+         ColorRole::calendarChosenCellWeekday,
+         ColorRole::calendarChosenCellNumber},
     }};
     return styles[std::size_t(state)];
 }

@@ -15,12 +15,15 @@ struct DayCellLine
 };
 
 // A cell's look: the fill and ring of the whole cell (outer) and the ring round the day of
-// the month (inner), both with corner radius 40. The roles carry the light and the dark colour.
+// the month (inner), both with corner radius 40, and the colours of its weekday and number.
+// The roles carry the light and the dark colour.
 struct DayCellStyle
 {
     std::optional<ColorRole> outerFill;
     DayCellLine outer;
     DayCellLine inner;
+    ColorRole weekday = ColorRole::calendarCellWeekday;
+    ColorRole number = ColorRole::calendarCellNumber;
 };
 
 namespace DayCellStyles {

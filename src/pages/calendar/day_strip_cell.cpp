@@ -43,10 +43,9 @@ void DayStripCell::refresh()
     const bool selected = controller && controller->value() == m_day;
     m_state = DayCellStyles::state(m_day == m_today, selected);
     const ThemeData &theme = CorvaneTheme::of(this);
-    m_weekday->setTextStyle(
-        m_weekday->textStyle().withColor(theme.color(ColorRole::calendarCellWeekday)));
-    m_number->setTextStyle(
-        m_number->textStyle().withColor(theme.color(ColorRole::calendarCellNumber)));
+    const DayCellStyle &style = DayCellStyles::of(m_state);
+    m_weekday->setTextStyle(m_weekday->textStyle().withColor(theme.color(style.weekday)));
+    m_number->setTextStyle(m_number->textStyle().withColor(theme.color(style.number)));
     setAccessibleChecked(selected);
     update();
 }

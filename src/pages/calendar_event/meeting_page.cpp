@@ -104,7 +104,9 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     bodyColumn->setSpacing(6);
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("meetingHeader"));
-    m_header->setFixedHeight(headerHeight);
+    // At least its height at text scale 1; larger text makes the title and its time line taller.
+    m_header->setMinimumHeight(headerHeight);
+    m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bodyColumn->addWidget(m_header);
     m_discussionRow = new QWidget;
     m_discussionRow->setObjectName(QStringLiteral("discussionRow"));

@@ -289,7 +289,8 @@ void MemoPage::buildBar()
 {
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_memo);
-    const QColor dark = theme.fullTitleStyle().colorOr(Qt::black);
+    const QColor dark =
+        theme.fullTitleStyle().colorOr(CorvaneTheme::of(this).color(ColorRole::eventText));
     auto *title = new QWidget;
     auto *titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(8, 0, 0, 0);

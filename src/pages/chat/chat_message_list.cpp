@@ -5,15 +5,12 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/busy/circular_busy.h"
-#include "widgets/general/layout/variable_container.h"
 #include "widgets/general/layout/variable_container_controller.h"
-#include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/scroll/lazy_column.h"
 #include "widgets/general/scroll/swipe_row.h"
 #include "widgets/general/text/styled_text.h"
 
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,24 +25,24 @@ bool chatListSameAuthor(const ChatMessage *a, const ChatMessage *b)
 
 constexpr int chatListPullMarkSize = 28;
 constexpr double chatListPullStroke = 2.5;
+// The key of the "more" row among the messages' keys (their addresses).
+const char chatListMoreKey = 0;
 
 } // namespace
 
 ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
                                  VariableContainerController *bottomPadding, QWidget *parent)
     : WatchingWidget(parent), m_channel(std::move(channel)), m_bottomPadding(bottomPadding),
-      m_area(new QScrollArea(this)), m_column(new QWidget), m_rows(new QVBoxLayout(m_column)),
+      m_column(new LazyColumn([this](const void *key, QWidget *host) { return build(key, host); },
+                              this)),
       m_lock(nullptr), m_pullMark(nullptr)
 {
     setObjectName(QStringLiteral("chatMessageList"));
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    // The column is exactly as tall as its rows at the list's width, so few rows stand at the
-    // top and many scroll to the newest without room left below it; the page's background
-    // shows through.
-    ColumnFit::fillWithList(this, m_area, m_column);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_column);
 
-    m_lock = new DragAxisLock(m_area);
+    m_lock = new DragAxisLock(m_column);
     m_lock->setCanSwipe([](SwipeRow *row) { return row->state() == SwipeRow::State::idle; });
     m_lock->setOnPull([this] { pulled(); });
     m_pullMark = new CircularBusy(CorvaneColors::fixed(ColorRole::progress), chatListPullMarkSize,
@@ -61,12 +58,18 @@ ChatMessageList::ChatMessageList(QSharedPointer<ChatChannel> channel,
         }
     });
 
-    QScrollBar *bar = m_area->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, &ChatMessageList::scrollRangeChanged);
-    connect(bar, &QScrollBar::valueChanged, this,
-            [this, bar](int value) { m_stickToNewest = value >= bar->maximum(); });
+    if (m_bottomPadding) {
+        m_column->setEndPadding(m_bottomPadding->padding().bottom());
+        connect(m_bottomPadding, &VariableContainerController::changed, this,
+                [this] { m_column->setEndPadding(m_bottomPadding->padding().bottom()); });
+    }
     if (m_channel)
         watcher().watch(m_channel.data());
+}
+
+QAbstractScrollArea *ChatMessageList::scrollArea() const
+{
+    return m_column;
 }
 
 void ChatMessageList::pulled()
@@ -80,102 +83,110 @@ void ChatMessageList::pulled()
 
 int ChatMessageList::rowCount() const
 {
-    return int(m_order.size()) + (m_more ? 1 : 0);
+    return int(m_messages.size()) + (m_offersMore ? 1 : 0);
+}
+
+int ChatMessageList::columnIndex(int index) const
+{
+    return m_column->count() - 1 - index;
+}
+
+QSharedPointer<ChatMessage> ChatMessageList::messageAt(int index) const
+{
+    return index >= 0 && index < m_messages.size() ? m_messages[index] : nullptr;
+}
+
+bool ChatMessageList::joinsAbove(int index) const
+{
+    const QSharedPointer<ChatMessage> message = messageAt(index);
+    return message && m_entries.value(message.data()).joinsAbove;
+}
+
+bool ChatMessageList::joinsBelow(int index) const
+{
+    const QSharedPointer<ChatMessage> message = messageAt(index);
+    return message && m_entries.value(message.data()).joinsBelow;
 }
 
 QWidget *ChatMessageList::rowAt(int index) const
 {
-    if (index >= 0 && index < m_order.size())
-        return m_order[index];
-    if (index == m_order.size() && m_more)
-        return m_more;
-    return nullptr;
+    return index >= 0 && index < rowCount() ? m_column->viewAt(columnIndex(index)) : nullptr;
 }
 
 ChatMessageRow *ChatMessageList::messageRow(int index) const
 {
-    return index >= 0 && index < m_order.size() ? m_order[index] : nullptr;
+    return index < m_messages.size() ? qobject_cast<ChatMessageRow *>(rowAt(index)) : nullptr;
+}
+
+StyledText *ChatMessageList::moreRow() const
+{
+    return m_offersMore ? qobject_cast<StyledText *>(rowAt(rowCount() - 1)) : nullptr;
+}
+
+void ChatMessageList::scrollToRow(int index)
+{
+    if (index >= 0 && index < rowCount())
+        m_column->scrollToRow(columnIndex(index));
 }
 
 bool ChatMessageList::isAtNewest() const
 {
-    const QScrollBar *bar = m_area->verticalScrollBar();
-    return bar->value() >= bar->maximum();
+    return m_column->isAtEnd();
+}
+
+QWidget *ChatMessageList::build(const void *key, QWidget *parent)
+{
+    if (key == &chatListMoreKey) {
+        auto *more = new StyledText(QStringLiteral("more"), {}, parent);
+        more->setObjectName(QStringLiteral("more"));
+        more->setAlignment(Qt::AlignCenter);
+        return more;
+    }
+    const Entry entry = m_entries.value(static_cast<const ChatMessage *>(key));
+    ChatMessageRow::Options options;
+    options.joinsAbove = entry.joinsAbove;
+    options.joinsBelow = entry.joinsBelow;
+    return new ChatMessageRow(entry.message, options, parent);
 }
 
 void ChatMessageList::refresh()
 {
-    const QList<QSharedPointer<ChatMessage>> messages =
-        m_channel ? m_channel->messages() : QList<QSharedPointer<ChatMessage>>();
+    m_messages = m_channel ? m_channel->messages() : QList<QSharedPointer<ChatMessage>>();
+    m_offersMore = m_channel && m_channel->showMore();
 
-    // Take every row out of the column, keeping the ones still shown.
-    while (m_rows->count() > 0)
-        delete m_rows->takeAt(0);
-    if (m_newestBox) {
-        // The newest row leaves its padding box; a new one pads the newest of this build.
-        if (ChatMessageRow *row = qobject_cast<ChatMessageRow *>(m_newestBox->child()))
-            row->setParent(m_column);
-        delete m_newestBox.data();
+    // Joins: index 0 is the newest; the one above a row is the next older (index + 1). A row
+    // whose joins changed follows them (a message of the same author arrived below it).
+    QHash<const ChatMessage *, Entry> entries;
+    entries.reserve(m_messages.size());
+    QList<const void *> changed;
+    const qsizetype count = m_messages.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const ChatMessage *self = m_messages[i].data();
+        Entry entry{m_messages[i],
+                    chatListSameAuthor(self, i + 1 < count ? m_messages[i + 1].data() : nullptr),
+                    chatListSameAuthor(self, i > 0 ? m_messages[i - 1].data() : nullptr)};
+        const auto was = m_entries.constFind(self);
+        if (was != m_entries.constEnd() &&
+            (was->joinsAbove != entry.joinsAbove || was->joinsBelow != entry.joinsBelow))
+            changed << self;
+        entries.insert(self, std::move(entry));
     }
-    QHash<const ChatMessage *, ChatMessageRow *> kept;
-    QList<ChatMessageRow *> order;
-    for (const QSharedPointer<ChatMessage> &message : messages) {
-        ChatMessageRow *row = m_byMessage.take(message.data());
-        if (!row)
-            row = new ChatMessageRow(message, {}, m_column);
-        kept.insert(message.data(), row);
-        order << row;
-    }
-    qDeleteAll(m_byMessage);
-    m_byMessage = kept;
-    m_order = order;
+    m_entries = std::move(entries);
 
-    // Joins: index 0 is the newest; the one above a row is the next older (index + 1).
-    for (int i = 0; i < m_order.size(); ++i) {
-        const ChatMessage *self = m_order[i]->message().data();
-        const ChatMessage *older =
-            i + 1 < m_order.size() ? m_order[i + 1]->message().data() : nullptr;
-        const ChatMessage *newer = i > 0 ? m_order[i - 1]->message().data() : nullptr;
-        m_order[i]->setJoins(chatListSameAuthor(self, older), chatListSameAuthor(self, newer));
-    }
+    // The column runs from the top: the "more" row, then the oldest down to the newest.
+    QList<const void *> keys;
+    keys.reserve(count + 1);
+    if (m_offersMore)
+        keys << &chatListMoreKey;
+    for (qsizetype i = count - 1; i >= 0; --i)
+        keys << m_messages[i].data();
+    m_column->setRows(keys);
 
-    const bool offerMore = m_channel && m_channel->showMore();
-    if (offerMore && !m_more) {
-        m_more = new StyledText(QStringLiteral("more"), {}, m_column);
-        m_more->setObjectName(QStringLiteral("more"));
-        m_more->setAlignment(Qt::AlignCenter);
-    } else if (!offerMore && m_more) {
-        delete m_more.data();
+    for (const void *key : std::as_const(changed)) {
+        const int index = m_column->indexOf(key);
+        const Entry &entry = m_entries[static_cast<const ChatMessage *>(key)];
+        if (auto *row = qobject_cast<ChatMessageRow *>(m_column->viewAt(index)))
+            row->setJoins(entry.joinsAbove, entry.joinsBelow);
+        m_column->remeasure(key);
     }
-
-    // Oldest at the top.
-    if (m_more)
-        m_rows->addWidget(m_more);
-    for (qsizetype i = m_order.size() - 1; i >= 1; --i)
-        m_rows->addWidget(m_order[i]);
-    if (!m_order.isEmpty()) {
-        m_newestBox = new VariableContainer(m_bottomPadding, m_order.first(), m_column);
-        m_newestBox->setObjectName(QStringLiteral("newest"));
-        m_rows->addWidget(m_newestBox);
-    }
-    // Views made while the list is shown stay hidden until told.
-    for (ChatMessageRow *row : std::as_const(m_order))
-        row->show();
-    if (m_newestBox)
-        m_newestBox->show();
-    if (m_more)
-        m_more->show();
-}
-
-void ChatMessageList::scrollRangeChanged(int, int max)
-{
-    QScrollBar *bar = m_area->verticalScrollBar();
-    if (m_stickToNewest) {
-        bar->setValue(max);
-    } else {
-        // Rows added above (older messages) leave the rows in view where they were.
-        bar->setValue(bar->value() + (max - m_lastMax));
-    }
-    m_lastMax = max;
-    m_stickToNewest = bar->value() >= max;
 }

@@ -9,17 +9,20 @@
 
 namespace {
 
+// Made inside the row, so the bubble reads the theme and text scale it will show in from the
+// start and lays its text out once.
 QWidget *chatRowBubble(const QSharedPointer<ChatMessage> &message, bool joinsAbove, bool joinsBelow,
-                       bool showAsRead)
+                       bool showAsRead, QWidget *row)
 {
-    return new ChatMessageDisplay(message, joinsAbove, joinsBelow, showAsRead);
+    return new ChatMessageDisplay(message, joinsAbove, joinsBelow, showAsRead, row);
 }
 
 } // namespace
 
 ChatMessageRow::ChatMessageRow(QSharedPointer<ChatMessage> message, Options options,
                                QWidget *parent)
-    : WatchingWidget(parent), m_message(std::move(message)), m_options(options)
+    : WatchingWidget(parent), m_message(std::move(message)), m_options(options),
+      m_joinsAbove(options.joinsAbove), m_joinsBelow(options.joinsBelow)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,28 +60,38 @@ void ChatMessageRow::build()
     delete m_content;
     m_swipe = nullptr;
     m_builtRead = m_message->read();
-    QWidget *front = chatRowBubble(m_message, m_joinsAbove, m_joinsBelow, false);
+    QWidget *front = chatRowBubble(m_message, m_joinsAbove, m_joinsBelow, false, this);
     m_bubble = front;
     if (m_builtRead) {
         m_content = front;
     } else {
-        QWidget *back = m_options.shrinkAway
-                            ? nullptr
-                            : chatRowBubble(m_message, m_joinsAbove, m_joinsBelow, true);
         const QSharedPointer<ChatMessage> message = m_message;
         m_swipe = new SwipeRow(
-            front, back,
+            front, nullptr,
             [message] {
                 detached(message->setRead(true), QStringLiteral("Marking a message read"));
             },
-            m_options.shrinkAway);
+            m_options.shrinkAway, this);
+        if (!m_options.shrinkAway) {
+            // The bubble drawn as read that lies behind is made when a swipe first moves the
+            // front: most rows are never swiped.
+            const bool above = m_joinsAbove;
+            const bool below = m_joinsBelow;
+            m_swipe->setBackMaker([message, above, below](QWidget *row) {
+                return chatRowBubble(message, above, below, true, row);
+            });
+        }
         m_swipe->setObjectName(QString::number(message->msgId()));
         connect(m_swipe, &SwipeRow::shrunk, this, [this] { updateGeometry(); });
         m_content = m_swipe;
     }
     m_content->setParent(this);
     layout()->addWidget(m_content);
-    m_content->show();
+    // A row that shows shows its new content now. A hidden one (just made, or built ahead by
+    // its list) shows it with itself, once it has its width: shown now, the bubble would lay
+    // itself out at a made-up width first.
+    if (isVisible())
+        m_content->show();
     updateGeometry();
 }
 

@@ -22,6 +22,9 @@ public:
     {
         // Nothing behind the swiped row; it shrinks away once swiped.
         bool shrinkAway = false;
+        // The joins the row starts with (`setJoins`).
+        bool joinsAbove = false;
+        bool joinsBelow = false;
     };
 
     ChatMessageRow(QSharedPointer<ChatMessage> message, Options options, QWidget *parent = nullptr);

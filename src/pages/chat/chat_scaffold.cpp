@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -357,9 +356,8 @@ QCoro::Task<> ChatScaffold::upload()
         // The page may close while the files are handed over.
         if (!alive || !controller || !controller->chatInputController())
             co_return;
-        const QFileInfo info(path);
-        controller->chatInputController()->uploadFile(
-            FileUpload::PickedFile{path, info.fileName(), info.size()}, project);
+        controller->chatInputController()->uploadFile(FileUpload::PickedFile::fromPath(path),
+                                                      project);
     }
 }
 

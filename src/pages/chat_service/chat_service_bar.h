@@ -13,8 +13,9 @@ class StyledText;
 class SvgPictureView;
 
 // The chat overview's bar among the roll-up bars: a blue pill with the mode's icon and label
-// and, in brackets, the number of messages the mode lists (a quiet busy ring while the list
-// loads or has never loaded), then a down arrow. A tap opens the quick-view menu of modes.
+// and, in brackets, the number of messages the mode lists with a quiet busy ring beside it while
+// the list loads (empty brackets before the first load), then a down arrow. A tap opens the
+// quick-view menu of modes.
 class ChatServiceBar : public WatchingWidget
 {
     Q_OBJECT
@@ -34,10 +35,11 @@ public:
     ChatServiceMode mode() const { return m_mode; }
     PillBox *pill() const { return m_pill; }
     StyledText *label() const { return m_label; }
-    // The count, null while the busy ring shows.
+    // The count, null before the first load.
     StyledText *count() const { return m_count; }
     FadingCircle *busy() const { return m_busy; }
-    // The text the pill reads, the count included ("Unread (3)"; "Unread ()" while busy).
+    // The text the pill reads, the count included ("Unread (3)"; "Unread ()" before the first
+    // load).
     QString text() const;
 
     QSize sizeHint() const override;

@@ -25,7 +25,6 @@
 
 #include <QPainter>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,7 +71,9 @@ void ChatServicePage::registerSectionPage()
 
 ChatServicePage::ChatServicePage(QWidget *parent)
     : WatchingWidget(parent), m_area(new QScrollArea(this)), m_column(new QWidget),
-      m_rowsLayout(new QVBoxLayout(m_column)), m_lock(nullptr)
+      m_rowsLayout(new QVBoxLayout(m_column)), m_lock(nullptr),
+      m_shown(new ShownSpan(
+          this, [this] { start(); }, [this] { end(); }))
 {
     setObjectName(QStringLiteral("ChatServicePage"));
     Provider::provide<ChatServiceController>(this, &ChatServiceController::instance());
@@ -96,7 +97,7 @@ ChatServicePage::ChatServicePage(QWidget *parent)
         if (!ChatServiceModes::fields(mode).showCount)
             continue;
         connect(&ChatServiceModes::info(mode), &ChatServiceModeInfo::changed, this, [this] {
-            if (m_started && m_menu && m_menu->value() == MenuType::chatQuickView)
+            if (m_shown->isStarted() && m_menu && m_menu->value() == MenuType::chatQuickView)
                 m_menu->forceValue(MenuType::chatQuickView);
         });
     }
@@ -104,29 +105,12 @@ ChatServicePage::ChatServicePage(QWidget *parent)
 
 ChatServicePage::~ChatServicePage()
 {
-    end();
+    m_shown->end();
     delete m_bar.data();
-}
-
-void ChatServicePage::showEvent(QShowEvent *event)
-{
-    WatchingWidget::showEvent(event);
-    if (!event->spontaneous())
-        start();
-}
-
-void ChatServicePage::hideEvent(QHideEvent *event)
-{
-    WatchingWidget::hideEvent(event);
-    if (!event->spontaneous())
-        end();
 }
 
 void ChatServicePage::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
     // 1: the quick-view menu joins the menu controller's builders.
     m_menu = Registry::find<MMenuController>();
     if (!m_menu)
@@ -148,9 +132,6 @@ void ChatServicePage::start()
 
 void ChatServicePage::end()
 {
-    if (!m_started)
-        return;
-    m_started = false;
     disconnect(m_filterListener);
     if (m_menu)
         m_menu->removeMenuBuilder(this, &ChatServicePage::menuProvider);
@@ -168,7 +149,7 @@ void ChatServicePage::projectFilterChanged()
 void ChatServicePage::refresh()
 {
     update();
-    if (!m_started)
+    if (!m_shown->isStarted())
         return;
     // 1-2: the roll-up bars, opened fully on the first build, with the mode bar among them.
     m_rollup = RollupController::of(this);

@@ -4,6 +4,7 @@
 #include "utils/corvane/chat/chat_mode_row.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/view/shown_span.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPointer>
@@ -39,7 +40,7 @@ public:
     ChatServiceBar *serviceBar() const { return m_bar; }
     QScrollArea *list() const { return m_area; }
     DragAxisLock *dragLock() const { return m_lock; }
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { return m_shown->isStarted(); }
     // The shown rows, top to bottom: channel headers and message rows.
     const QList<QWidget *> &rows() const { return m_rowViews; }
     QList<ChatMessageRow *> messageRows() const;
@@ -49,8 +50,6 @@ public:
 
 protected:
     void refresh() override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -72,7 +71,8 @@ private:
     ChatServiceMode m_builtMode = ChatServiceMode::unknown;
     QList<ChatModeRow> m_builtRows;
     QMetaObject::Connection m_filterListener;
-    bool m_started = false;
+    // Runs `start` and `end` as the page is shown and hidden.
+    ShownSpan *m_shown;
     bool m_firstBuild = false;
     bool m_rebuildAfterShrink = false;
 };

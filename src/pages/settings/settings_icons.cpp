@@ -42,6 +42,9 @@ QString settingsIconBody(SettingsIcon icon)
                               "<path %1 d='M12 2v2.5M12 19.5V22M2 12h2.5M19.5 12H22M4.9 4.9l1.8 1.8"
                               "M17.3 17.3l1.8 1.8M4.9 19.1l1.8-1.8M17.3 6.7l1.8-1.8'/>")
             .arg(line);
+    case SettingsIcon::darkMode:
+        return QStringLiteral("<path %1 d='M20 14.5A8.5 8.5 0 0 1 9.5 4 8.5 8.5 0 1 0 20 14.5z'/>")
+            .arg(line);
     case SettingsIcon::developerBoard:
         return QStringLiteral("<rect x='6' y='6' width='12' height='12' rx='1.5' %1/>"
                               "<path %1 d='M9.5 3v3M14.5 3v3M9.5 18v3M14.5 18v3M3 9.5h3M3 14.5h3"

@@ -7,9 +7,9 @@ class SvgPictureView;
 
 // The small line icons of the settings and toolbox pages' bars, buttons and tables (going back,
 // the padlock, the steps of the display scale, the side-menu button, a picture that failed,
-// reloading, and the log table's row sources: the application itself as a sun, a background
-// task as a chip, one that opened the database itself as a chip struck through), drawn in one
-// colour on a 24 x 24 grid.
+// reloading, the dark look as a crescent moon, and the log table's row sources: the application
+// itself as a sun (also the light look), a background task as a chip, one that opened the
+// database itself as a chip struck through), drawn in one colour on a 24 x 24 grid.
 enum class SettingsIcon {
     back,
     locked,
@@ -20,6 +20,7 @@ enum class SettingsIcon {
     brokenPicture,
     refresh,
     lightMode,
+    darkMode,
     developerBoard,
     developerBoardOff,
     add,

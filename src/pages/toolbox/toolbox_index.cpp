@@ -3,7 +3,9 @@
 #include "pages/toolbox/android_alarm/example_page.h"
 #include "pages/toolbox/audio/audio_example.h"
 #include "pages/toolbox/cookies/example_page.h"
+#include "pages/toolbox/daily/example.h"
 #include "pages/toolbox/database_viewer/database_viewer.h"
+#include "pages/toolbox/date_time/widgets_example.h"
 #include "pages/toolbox/debug_tools/example_page.h"
 #include "pages/toolbox/figma/figma_page.h"
 #include "pages/toolbox/info/example.h"
@@ -12,14 +14,22 @@
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/login_test/login_page.h"
 #include "pages/toolbox/notifications/notification_example.h"
+#include "pages/toolbox/page_view/example_page.h"
+#include "pages/toolbox/parts/example_page.h"
 #include "pages/toolbox/registry/not_built_tool.h"
+#include "pages/toolbox/richtext/example.h"
+#include "pages/toolbox/scroll/example_page.h"
 #include "pages/toolbox/session/example_page.h"
+#include "pages/toolbox/svg/example.h"
+#include "pages/toolbox/svg_feature_test/example.h"
 #include "pages/toolbox/test_crash/example.h"
 #include "pages/toolbox/test_store_update/example_page.h"
+#include "pages/toolbox/text_editor/example_page.h"
 #include "pages/toolbox/thrumlet/example_page.h"
 #include "pages/toolbox/timers/example_page.h"
 #include "pages/toolbox/upload/example_page.h"
 #include "pages/toolbox/upload_database/example_page.h"
+#include "pages/toolbox/widgets/widgets_example.h"
 #include "pages/toolbox/work/example_page.h"
 
 namespace {
@@ -37,25 +47,25 @@ void init()
 {
     ToolboxData::clear();
     toolbox::upload::init();
-    NotBuiltTool::init(QStringLiteral("Text Editor Test"), given(QStringLiteral("texteditor")));
+    toolbox::text_editor::init();
     toolbox::thrumlet::init();
     toolbox::log::init();
     toolbox::internal_debug::init();
-    NotBuiltTool::init(QStringLiteral("SVG Feature Test"));
+    toolbox::svg_feature_test::init();
     toolbox::audio::init();
-    NotBuiltTool::init(QStringLiteral("Widgets"), given(QStringLiteral("widgets")));
+    toolbox::widgets::init();
     toolbox::cookies::init();
-    NotBuiltTool::init(QStringLiteral("Parts"), given(QStringLiteral("parts")));
+    toolbox::parts::init();
     toolbox::test_crash::init();
     toolbox::session::init();
-    NotBuiltTool::init(QStringLiteral("Rich Text"));
-    NotBuiltTool::init(QStringLiteral("SVGs"));
-    NotBuiltTool::init(QStringLiteral("Daily View Example"));
+    toolbox::richtext::init();
+    toolbox::svg::init();
+    toolbox::daily::init();
     toolbox::figma::init();
     toolbox::work::init();
     toolbox::test_store_update::init();
     toolbox::notifications::init();
-    NotBuiltTool::init(QStringLiteral("DateTime"));
+    toolbox::date_time::init();
     // Background alarms exist only on Android: listed there only, reachable everywhere.
     toolbox::android_alarm::init();
     // Reachable by its route only; the list never offers it.
@@ -64,8 +74,8 @@ void init()
     toolbox::key_values::init();
     toolbox::timers::init();
     toolbox::upload_database::init();
-    NotBuiltTool::init(QStringLiteral("Page View"));
-    NotBuiltTool::init(QStringLiteral("Scroll Demo"));
+    toolbox::page_view::init();
+    toolbox::scroll::init();
     toolbox::debug_tools::init();
     toolbox::login_test::init();
 }

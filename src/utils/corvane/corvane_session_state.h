@@ -16,8 +16,9 @@ public:
     // The session token, or none while nobody is signed in.
     virtual std::optional<QString> token() const = 0;
 
-    // The server answered "Requires-login" to a single command sent with the token: sign out
-    // as a rejected session (`Corvane.logout` with `session` true). The failing command waits
-    // for this before it fails. Must not throw.
+    // The server answered "Requires-login" to a command sent with the token in force (a single
+    // command or one of a gateway batch): sign out as a rejected session (`Corvane.logout`
+    // with `session` true). The failing command waits for this before it fails. Must not
+    // throw.
     virtual QCoro::Task<> signOutRejectedSession() = 0;
 };

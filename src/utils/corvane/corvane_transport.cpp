@@ -343,18 +343,33 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
     }
 
     const QString shownAnswer = call.isLogin ? QString() : plainText(answer);
-    const bool requiresLogin = returncode.is_object() && returncode.contains("errobj") &&
-                               returncode["errobj"].is_object() &&
-                               returncode["errobj"].value("errorid", Json()) == "Requires-login";
-    if (requiresLogin && call.token) {
-        Log::note(
-            StringColors::redBold(QStringLiteral("*** Token is invalid. Invalidaing token ***")));
-        co_await m_session.signOutRejectedSession();
+    if (requiresLogin(returncode) && call.token) {
+        co_await endRejectedSession(call.token);
         throw CorvaneException(QStringLiteral("Cmd \"%1\", token is invalid\nurl: %2\nargs: %3%4")
                                    .arg(command, call.shownAddress, call.shownArgs, shownAnswer));
     }
     throw CorvaneException(QStringLiteral("Cmd \"%1\" returned unsuccesfully\nurl: %2\nargs: %3%4")
                                .arg(command, call.shownAddress, call.shownArgs, shownAnswer));
+}
+
+bool CorvaneTransport::requiresLogin(const Json &returncode)
+{
+    const Json &errorId = jsonMemberOrNull(jsonMemberOrNull(returncode, "errobj"), "errorid");
+    return errorId.is_string() && requiresLogin(fromStd(errorId.get<std::string>()));
+}
+
+bool CorvaneTransport::requiresLogin(const QString &gatewayError)
+{
+    return gatewayError == QLatin1String("Requires-login");
+}
+
+QCoro::Task<> CorvaneTransport::endRejectedSession(std::optional<QString> sentToken)
+{
+    if (!sentToken || m_session.token() != sentToken)
+        co_return;
+    Log::note(StringColors::redBold(QStringLiteral("*** Token is invalid. Invalidaing token ***")));
+    // Nothing of the transport is touched after this wait: signing out may end the client.
+    co_await m_session.signOutRejectedSession();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -141,6 +141,18 @@ public:
     // The session this transport sends for.
     CorvaneSessionState &session() const { return m_session; }
 
+    // Whether an answer says "Requires-login", the service's word for a session it has ended:
+    // a single command's "returncode" {"errobj": {"errorid": "Requires-login"}}, a gateway
+    // command's error name.
+    static bool requiresLogin(const Json &returncode);
+    static bool requiresLogin(const QString &gatewayError);
+    // A command sent under `sentToken` met "Requires-login". While that is still the session in
+    // force it is signed out as rejected (`CorvaneSessionState::signOutRejectedSession`) and
+    // this completes after that, so the command fails only once the client has signed out;
+    // an answer to a session that already ended or was replaced ends nothing. Every path that
+    // reads a command's answer (single commands, gateway batches) comes here. Never fails.
+    QCoro::Task<> endRejectedSession(std::optional<QString> sentToken);
+
     // How the rest of a command's hold is waited out: by default a precise timer; tests
     // record the waits instead of sleeping.
     using HoldWait = std::function<QCoro::Task<>(std::chrono::microseconds left)>;

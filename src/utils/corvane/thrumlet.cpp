@@ -190,6 +190,9 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
             Json answered = Json::array();
             Json failed = Json::array();
             std::vector<bool> done(batch.size(), false);
+            // Commands the service refused because it ended the session: they fail once the
+            // client has signed out, as a single command does.
+            std::vector<std::pair<size_t, Json>> rejected;
             for (const auto &r : replies) {
                 const auto &command = batch[size_t(r.position)];
                 // A position answered twice keeps its first answer.
@@ -206,7 +209,10 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
                     command.completer->complete(r.answer);
                     break;
                 case ThrumletCodec::Reply::Kind::error:
-                    if (r.detailDecoded) {
+                    if (CorvaneTransport::requiresLogin(r.error)) {
+                        failed.push_back(errorEntry(command, toStd(r.error), r.detail));
+                        rejected.emplace_back(size_t(r.position), r.detail);
+                    } else if (r.detailDecoded) {
                         failed.push_back(errorEntry(command, toStd(r.error), r.detail));
                         failWith(command, QStringLiteral("Returned error ") + r.error, r.detail);
                     } else {
@@ -234,6 +240,14 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
                 logMap["error"] = std::move(failed);
                 CorvaneTransport::writeLogRow(QStringLiteral("corvane_send"), logMap, nullptr,
                                               startTime, text.size());
+            }
+            if (!rejected.empty()) {
+                // The transport outlives the gateway; past this wait only locals are touched.
+                if (alive)
+                    co_await m_transport.endRejectedSession(token);
+                for (const auto &[position, detail] : rejected)
+                    failWith(batch[position], QStringLiteral("Returned error Requires-login"),
+                             detail);
             }
         }
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/view/input_decoration.h"
+#include "widgets/view/media_query.h"
 
 #include <QLineEdit>
 
@@ -19,4 +20,9 @@ void decorateDialogField(QLineEdit *field, bool error, const QString &hint)
     // The text cursor is drawn in the text's colour: both take the theme's cursor colour.
     decoration.textColor = theme.color(ColorRole::cursor);
     decoration.applyTo(field);
+    // The typed text in the body's style at the text scale in force, as the hint is.
+    const QFont font =
+        theme.textTheme.bodyMedium().font(MediaQuery::of(field, false).textScaleFactor());
+    if (field->font() != font)
+        field->setFont(font);
 }

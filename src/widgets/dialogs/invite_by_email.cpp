@@ -67,8 +67,11 @@ InviteByEmailDialog::InviteByEmailDialog(QWidget *parent) : WatchingWidget(paren
     column->setSpacing(0);
     column->addWidget(new StyledText(QStringLiteral("Invite by email")));
 
+    // The field with room for one line of error below it, shown or not, so that the buttons
+    // stay where they are; taller than `fieldBoxHeight` when the text is larger.
     auto *fieldBox = new QWidget;
-    fieldBox->setFixedHeight(fieldBoxHeight);
+    fieldBox->setMinimumHeight(fieldBoxHeight);
+    fieldBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *fieldColumn = new QVBoxLayout(fieldBox);
     fieldColumn->setContentsMargins(0, 8, 0, 0);
     fieldColumn->setSpacing(4);
@@ -83,6 +86,9 @@ InviteByEmailDialog::InviteByEmailDialog(QWidget *parent) : WatchingWidget(paren
     m_error = new StyledText(QString(), small);
     m_error->setObjectName(QStringLiteral("emailError"));
     m_error->setContentsMargins(8, 0, 0, 0);
+    QSizePolicy keepRoom = m_error->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_error->setSizePolicy(keepRoom);
     m_error->hide();
     fieldColumn->addWidget(m_error);
     fieldColumn->addStretch(1);
@@ -173,7 +179,8 @@ void InviteByEmailDialog::refresh()
     TextStyle small = m_error->textStyle();
     small.color = CorvaneTheme::of(this).color(ColorRole::schemeError);
     m_error->setTextStyle(small);
-    m_error->setText(m_shownError.value_or(QString()));
+    // While hidden it measures a line of the same text style.
+    m_error->setText(m_shownError.value_or(inviteInvalidText()));
     m_error->setVisible(m_shownError.has_value());
 }
 

@@ -32,6 +32,7 @@ class InviteByEmailDialog : public WatchingWidget
     Q_OBJECT
 public:
     static constexpr int dialogWidth = 400;
+    // The least height of the field with its error line (at text scale 1).
     static constexpr int fieldBoxHeight = 70;
     static constexpr int buttonGap = 16;
 

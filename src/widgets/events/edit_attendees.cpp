@@ -16,6 +16,7 @@
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/raised_button.h"
+#include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/svg/svg_picture_view.h"
 

@@ -85,4 +85,48 @@ QImage shadowOf(const QImage &source, double sigma, int margin, const QColor &co
     return shadow;
 }
 
+QImage blurred(const QImage &source, double sigma)
+{
+    if (source.isNull())
+        return {};
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (sigma <= 0)
+        return image;
+    const int w = image.width();
+    const int h = image.height();
+    const std::vector<float> weights = kernel(sigma);
+    // Premultiplied channels blur independently: a transparent pixel adds no colour.
+    std::vector<float> planes[4];
+    for (std::vector<float> &plane : planes)
+        plane.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + x;
+            planes[0][at] = float(qRed(line[x]));
+            planes[1][at] = float(qGreen(line[x]));
+            planes[2][at] = float(qBlue(line[x]));
+            planes[3][at] = float(qAlpha(line[x]));
+        }
+    }
+    std::vector<float> tmp(static_cast<size_t>(w) * h);
+    for (std::vector<float> &plane : planes) {
+        pass(plane, tmp, w, h, true, weights);
+        pass(tmp, plane, w, h, false, weights);
+    }
+    const auto channel = [](float value) { return std::clamp(int(value + 0.5f), 0, 255); };
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + x;
+            const int a = channel(planes[3][at]);
+            // Rounding may lift a colour channel above its alpha; premultiplied keeps it below.
+            line[x] =
+                qRgba(std::min(channel(planes[0][at]), a), std::min(channel(planes[1][at]), a),
+                      std::min(channel(planes[2][at]), a), a);
+        }
+    }
+    return image;
+}
+
 } // namespace ShadowBlur

@@ -39,21 +39,6 @@ inline constexpr EventCardTheme birthdayDeleted{0xFFFCE5CD, 0xFFFCE5CD, black, B
 // Every state of an event the client cannot place, and the last fallback.
 inline constexpr EventCardTheme errorUnaccepted{0xFFFCE5CD, 0xFFFCE5CD, 0xFFCC0099, B::error};
 
-// The colours every card shares, the same in both modes: the dashed outline of a card that
-// waits for the user's answer, the start time above a card, the tab with the current time over
-// a running one (white text), attendee names and the commas between them, the red of an
-// unanswered, maybe or declined attendee and the line through a declined one, a name still
-// loading, and the light tap feedback on the coloured slip.
-constexpr QRgb outline = 0xFFFF5555;
-constexpr QRgb timeLabel = 0xFF888888;
-constexpr QRgb timeTab = 0xFFFF9944;
-constexpr QRgb attendee = 0xFF444444;
-constexpr QRgb attendeeAlert = 0xFFFF0000;
-constexpr QRgb attendeeStrike = 0xFFAA0000;
-constexpr QRgb attendeeLoading = 0xFFAAAAAA;
-constexpr QRgb inkHover = 0x14FFFFFF;
-constexpr QRgb ink = 0x40FFFFFF;
-
 } // namespace EventCardThemes
 
 using EventCardThemeRow = QHash<EventCardState, EventCardTheme>;

@@ -114,7 +114,7 @@ QImage SvgPicture::toImage(const QSizeF &logicalSize, double devicePixelRatio) c
     if (m_shadow) {
         const double sigma = m_shadow->sigma * devicePixelRatio;
         const int margin = ShadowBlur::reach(sigma);
-        QImage out = ShadowBlur::shadowOf(image, sigma, margin, Qt::black, m_shadow->opacity);
+        QImage out = ShadowBlur::shadowOf(image, sigma, margin, m_shadow->color, m_shadow->opacity);
         QPainter painter(&out);
         painter.drawImage(margin, margin, image);
         painter.end();
@@ -132,7 +132,10 @@ QString SvgPicture::cacheKey(QSize pixels, double devicePixelRatio) const
     if (m_filter)
         key += QLatin1Char(':') + m_filter->id();
     if (m_shadow)
-        key += QStringLiteral(":s%1,%2").arg(m_shadow->sigma).arg(m_shadow->opacity);
+        key += QStringLiteral(":s%1,%2,%3")
+                   .arg(m_shadow->sigma)
+                   .arg(m_shadow->opacity)
+                   .arg(m_shadow->color.name(QColor::HexArgb));
     return key;
 }
 

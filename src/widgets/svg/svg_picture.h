@@ -3,6 +3,7 @@
 #include "widgets/svg/svg_color_filter.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QMarginsF>
 #include <QPixmap>
@@ -27,7 +28,8 @@ public:
     struct Shadow
     {
         double sigma = 0;   // blur sigma in logical pixels
-        double opacity = 0; // of the black shadow
+        double opacity = 0; // of the shadow's colour
+        QColor color = QColor(Qt::black);
     };
 
     SvgPicture() = default;

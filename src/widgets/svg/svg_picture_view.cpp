@@ -15,22 +15,39 @@ void SvgPictureView::setPicture(SvgPicture picture)
     update();
 }
 
+void SvgPictureView::setRoomForShadow(bool room)
+{
+    m_roomForShadow = room;
+    updateGeometry();
+    update();
+}
+
+QMargins SvgPictureView::shadowRoom() const
+{
+    if (!m_roomForShadow)
+        return {};
+    const QMarginsF reach = m_picture.overflow();
+    return QMargins(int(std::ceil(reach.left())), int(std::ceil(reach.top())),
+                    int(std::ceil(reach.right())), int(std::ceil(reach.bottom())));
+}
+
 QSize SvgPictureView::sizeHint() const
 {
     const QSizeF size = m_picture.sizeHint();
-    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))).grownBy(shadowRoom());
 }
 
 void SvgPictureView::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
+    const QRectF room = QRectF(rect()).marginsRemoved(shadowRoom());
     QSizeF size = m_picture.sizeHint();
     if (size.isEmpty())
-        size = QSizeF(this->size());
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    const QRectF box((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(),
-                     size.height());
+        size = room.size();
+    size.scale(room.size(), Qt::KeepAspectRatio);
+    const QRectF box(room.x() + (room.width() - size.width()) / 2,
+                     room.y() + (room.height() - size.height()) / 2, size.width(), size.height());
     QPainter painter(this);
     m_picture.paint(painter, box);
 }

@@ -14,6 +14,10 @@ public:
 
     const SvgPicture &picture() const { return m_picture; }
     void setPicture(SvgPicture picture);
+    // With room for the shadow the view is larger than the picture by the shadow's reach on
+    // every side and draws the picture inside that border, so the shadow is not cut off at the
+    // view's edge.
+    void setRoomForShadow(bool room);
 
     QSize sizeHint() const override;
 
@@ -21,5 +25,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QMargins shadowRoom() const;
+
     SvgPicture m_picture;
+    bool m_roomForShadow = false;
 };

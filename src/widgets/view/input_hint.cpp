@@ -1,7 +1,9 @@
 #include "widgets/view/input_hint.h"
 
 #include "framework/theme_data.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/view_watcher.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -42,6 +44,12 @@ InputHint *InputHint::of(const QLineEdit *input)
 InputHint::InputHint(QLineEdit *input, const QString &text, std::optional<double> fontSize)
     : QWidget(input), m_input(input), m_text(text), m_fontSize(fontSize)
 {
+    // The watcher (a child) repaints the hint when the text scale in force changes: the scale
+    // is looked up with listening at each refresh.
+    new ViewWatcher(this, [this] {
+        MediaQuery::of(this);
+        update();
+    });
     setObjectName(QLatin1String(inputHintName));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -52,11 +60,15 @@ InputHint::InputHint(QLineEdit *input, const QString &text, std::optional<double
 
 double InputHint::fontSize() const
 {
-    if (m_fontSize)
-        return *m_fontSize;
-    const ThemeData *theme = Provider::find<const ThemeData>(m_input);
-    if (theme && theme->inputHintFontSize > 0)
-        return theme->inputHintFontSize;
+    std::optional<double> nominal = m_fontSize;
+    if (!nominal) {
+        const ThemeData *theme = Provider::find<const ThemeData>(m_input);
+        if (theme && theme->inputHintFontSize > 0)
+            nominal = theme->inputHintFontSize;
+    }
+    if (nominal)
+        return MediaQuery::of(const_cast<InputHint *>(this), false).scale(*nominal);
+    // Without a size of its own, the field's font: already the size its text is drawn at.
     return m_input->font().pixelSize() > 0 ? m_input->font().pixelSize()
                                            : m_input->font().pointSizeF() * 4 / 3;
 }

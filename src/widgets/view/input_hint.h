@@ -7,9 +7,9 @@
 
 class QLineEdit;
 
-// The hint of a line edit, drawn over it while it is empty at the theme's hint size (Qt draws
-// its own placeholder only in the field's font). It takes no input; it follows the field's text
-// and the theme (a palette change).
+// The hint of a line edit, drawn over it while it is empty at the theme's hint size times the
+// text scale in force (Qt draws its own placeholder only in the field's font). It takes no
+// input; it follows the field's text, the theme (a palette change) and the text scale.
 class InputHint : public QWidget
 {
     Q_OBJECT
@@ -21,7 +21,8 @@ public:
     static InputHint *of(const QLineEdit *input);
 
     const QString &text() const { return m_text; }
-    // The size the hint is drawn at, in pixels before the device's scale.
+    // The size the hint is drawn at, in pixels before the device's scale: the size given or
+    // the theme's hint size, times the text scale in force.
     double fontSize() const;
 
 protected:

@@ -117,6 +117,37 @@ void RichTextDocument::insertCustom(QTextDocument &document, int position, const
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), customFormat(json));
 }
 
+void RichTextDocument::setLink(QTextDocument &document, int start, int end, const QString &link)
+{
+    const int last = length(document);
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start, last);
+    // Character by character, so that objects inside the range keep their format.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (int at = start; at < end; ++at) {
+        if (!customAt(document, at).isNull())
+            continue;
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        format.setAnchor(!link.isEmpty());
+        format.setAnchorHref(link);
+        format.setFontUnderline(!link.isEmpty());
+        cursor.setCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+QString RichTextDocument::linkAt(const QTextDocument &document, int position)
+{
+    if (position < 0 || position >= length(document))
+        return {};
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(position + 1);
+    return richTextLinkOf(cursor.charFormat());
+}
+
 void RichTextDocument::remove(QTextDocument &document, int start, int end)
 {
     const int last = length(document);

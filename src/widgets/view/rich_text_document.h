@@ -55,6 +55,11 @@ public:
                            const QString &link = {});
     // Inserts one custom object, `json` its JSON text, at `position`.
     static void insertCustom(QTextDocument &document, int position, const QString &json);
+    // Makes the text from `start` to `end` a link to `link`, or plain text again for an empty
+    // `link`; objects keep their own format.
+    static void setLink(QTextDocument &document, int start, int end, const QString &link);
+    // The link of the character at `position`, empty when it carries none.
+    static QString linkAt(const QTextDocument &document, int position);
     // Removes the characters from `start` to `end`.
     static void remove(QTextDocument &document, int start, int end);
 

@@ -2,6 +2,7 @@
 #include "pages/calendar/calendar_app_bar.h"
 #include "pages/calendar/calendar_page.h"
 #include "pages/calendar/create_event.h"
+#include "pages/calendar/day_cell_styles.h"
 #include "pages/calendar/day_strip_cell.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
@@ -16,6 +17,7 @@
 #include "widgets/controllers/day_controller.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/calendar_selector.h"
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/general/controls/pill_box.h"
@@ -31,6 +33,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -119,6 +124,21 @@ void clickTwice(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, centre);
 }
 
+// The contrast of two opaque colours (1 to 21), as readability guidelines count it.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 // The calendar page: the pages and the strip following one day, its loads, its title bar's
@@ -139,6 +159,32 @@ private Q_SLOTS:
         Settings::instance().setCalendarFilterType(CalendarFilterType::all);
         ProjectFilter::instance().setProject(nullptr);
         ProcessState::reset();
+    }
+
+    // The chosen cell is filled; its day number reads on the fill as body text does (4.5 to
+    // 1) in both themes, and in the dark theme, whose fills are dark, its weekday too.
+    void chosenCellReads_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("dark");
+        for (const bool dark : {false, true}) {
+            const char *mode = dark ? "dark" : "light";
+            QTest::addRow("chosen, %s", mode) << int(DayCellState::normalSelected) << dark;
+            QTest::addRow("today chosen, %s", mode) << int(DayCellState::todaySelected) << dark;
+        }
+    }
+    void chosenCellReads()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, dark);
+        const ThemeData &theme = CorvaneTheme::forMode(dark);
+        const DayCellStyle &style = DayCellStyles::of(DayCellState(state));
+        QVERIFY(style.outerFill);
+        const QColor fill = theme.color(*style.outerFill);
+        QVERIFY2(contrast(theme.color(style.number), fill) >= 4.5,
+                 qPrintable(QString::number(contrast(theme.color(style.number), fill))));
+        if (dark)
+            QVERIFY(contrast(theme.color(style.weekday), fill) >= 4.5);
     }
 
     // The first pages ask for their days in one command; the days of the strip follow once

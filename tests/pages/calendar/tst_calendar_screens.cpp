@@ -27,6 +27,8 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include "widgets/general/strip/item_scroll_controller.h"
+
 #include <QTest>
 
 #include "test_registry.h"
@@ -198,6 +200,9 @@ private Q_SLOTS:
         // The full day with larger text.
         MediaQuery::root().setTextScaleFactor(1.5);
         calendarPage->pageController().jumpToPage(today);
+        // The strip followed the jumps above only as far as needed (today at its edge); as the
+        // page opens, today stands in its middle.
+        calendarPage->dayBarController()->jumpToCenter(today);
         QTest::qWait(300);
         save(QStringLiteral("calendar_page_text_1_5"));
         f.service.setGatewayDelay(0);

@@ -7,11 +7,13 @@
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
+#include "support/screen_people.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "widgets/events/event_text_field.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/view_clock.h"
 
 #include <QPointer>
@@ -121,14 +123,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allDay");
         QTest::addColumn<int>("minutesAhead");
         QTest::addColumn<QString>("open");
-        QTest::newRow("meeting") << "meeting_page" << true << false << 0 << "";
-        QTest::newRow("agenda open") << "meeting_page_agenda" << true << false << 0 << "agenda";
+        QTest::addColumn<double>("textScale");
+        QTest::newRow("meeting") << "meeting_page" << true << false << 0 << "" << 1.0;
+        QTest::newRow("agenda open")
+            << "meeting_page_agenda" << true << false << 0 << "agenda" << 1.0;
         QTest::newRow("attendees open")
-            << "meeting_page_attendees" << true << false << 0 << "attendees";
-        QTest::newRow("not an editor") << "meeting_page_reader" << false << false << 0 << "";
-        QTest::newRow("all day") << "meeting_page_all_day" << true << true << 0 << "";
-        QTest::newRow("countdown") << "meeting_page_countdown" << true << false << 30 << "";
-        QTest::newRow("drawer") << "meeting_page_drawer" << true << false << 0 << "drawer";
+            << "meeting_page_attendees" << true << false << 0 << "attendees" << 1.0;
+        QTest::newRow("not an editor") << "meeting_page_reader" << false << false << 0 << "" << 1.0;
+        QTest::newRow("all day") << "meeting_page_all_day" << true << true << 0 << "" << 1.0;
+        QTest::newRow("countdown") << "meeting_page_countdown" << true << false << 30 << "" << 1.0;
+        QTest::newRow("drawer") << "meeting_page_drawer" << true << false << 0 << "drawer" << 1.0;
+        QTest::newRow("meeting, text at 1.5")
+            << "meeting_page_text150" << true << false << 0 << "" << 1.5;
+        QTest::newRow("countdown, text at 1.5")
+            << "meeting_page_countdown_text150" << true << false << 30 << "" << 1.5;
     }
     void meetingPages()
     {
@@ -137,8 +145,11 @@ private Q_SLOTS:
         QFETCH(bool, allDay);
         QFETCH(int, minutesAhead);
         QFETCH(QString, open);
+        QFETCH(double, textScale);
         CalendarRig rig;
+        ScreenPeople::add(rig.service());
         ThemeFixture themes;
+        MediaQuery::root().setTextScaleFactor(textScale);
         const QDateTime now = CalendarRig::at(10, 8, 0);
         ViewClock::Override clock(now);
         const QDateTime start =
@@ -148,6 +159,7 @@ private Q_SLOTS:
             themes.setDark(dark);
             auto *page = new MeetingPage(event);
             PageWindow host(page);
+            QTRY_VERIFY(ScreenPeople::facesArrived({17, 21, 22, 23, 24}));
             if (open == QLatin1String("agenda"))
                 page->open(EventEditing::agenda);
             else if (open == QLatin1String("attendees"))
@@ -156,6 +168,22 @@ private Q_SLOTS:
                 page->openDrawer();
             QTest::qWait(open == QLatin1String("drawer") ? ChatDrawerHost::moveMs + 100 : 0);
             host.save(screen, dark);
+            // The header's title and its time line (or countdown) each get the height their
+            // text needs, one below the other, inside the header.
+            auto *header = page->findChild<QWidget *>(QStringLiteral("meetingHeader"));
+            auto *summary = page->findChild<QWidget *>(QStringLiteral("headerSummary"));
+            QWidget *when = page->findChild<QWidget *>(QStringLiteral("headerTime"));
+            if (!when)
+                when = page->findChild<QWidget *>(QStringLiteral("countdown"));
+            QVERIFY(header && summary && when);
+            const auto inHeader = [header](QWidget *view) {
+                return QRect(view->mapTo(header, QPoint(0, 0)), view->size());
+            };
+            QVERIFY(summary->height() >= summary->sizeHint().height());
+            QVERIFY(when->height() >= when->sizeHint().height());
+            QVERIFY2(inHeader(summary).bottom() < inHeader(when).top(),
+                     "the title and the time line overlap");
+            QVERIFY(header->rect().contains(inHeader(when)));
         }
     }
 
@@ -174,6 +202,7 @@ private Q_SLOTS:
         QFETCH(bool, owner);
         QFETCH(bool, done);
         CalendarRig rig;
+        ScreenPeople::add(rig.service());
         ThemeFixture themes;
         Json event = FakeCalendar::memo(43, CalendarRig::at(10, 9), QStringLiteral("Permits"),
                                         QStringLiteral("Bring the signed permits\nand two copies"));
@@ -195,6 +224,7 @@ private Q_SLOTS:
     void invites()
     {
         CalendarRig rig;
+        ScreenPeople::add(rig.service());
         ThemeFixture themes;
         const QDateTime start = ViewClock::now().addDays(1);
         Json invite = FakeCalendar::meeting(44, start, start.addSecs(1800));
@@ -205,6 +235,7 @@ private Q_SLOTS:
         for (const bool dark : {false, true}) {
             themes.setDark(dark);
             PageWindow host(new InvitesPage);
+            QTRY_VERIFY(ScreenPeople::facesArrived({17, 23}));
             host.save(QStringLiteral("invites_page"), dark);
         }
     }

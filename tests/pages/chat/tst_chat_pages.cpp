@@ -15,8 +15,10 @@
 #include "widgets/general/busy/loading_page_spinner.h"
 #include "widgets/general/chat/chat_input.h"
 #include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/chat/corvane_html.h"
 #include "widgets/general/controls/pill_box.h"
+#include "widgets/general/layout/variable_container_controller.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
@@ -154,30 +156,37 @@ private Q_SLOTS:
         ChatMessageList *list = listOf(*page);
         QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.getMessages")).size(), 1);
         QCOMPARE(list->rowCount(), showMore ? 31 : 30);
-        QCOMPARE(bool(list->moreRow()), showMore);
-        if (showMore)
-            QCOMPARE(list->moreRow()->text(), QString("more"));
+        QCOMPARE(list->offersMore(), showMore);
         // The newest (index 0) is the lowest row and the list opens scrolled to it.
-        QCOMPARE(list->messageRow(0)->message()->msgId(), 5029);
-        QCOMPARE(list->messageRow(29)->message()->msgId(), 5000);
+        QCOMPARE(list->messageAt(0)->msgId(), 5029);
+        QCOMPARE(list->messageAt(29)->msgId(), 5000);
         QVERIFY(list->messageRow(0)->mapTo(list, QPoint()).y() >
                 list->messageRow(1)->mapTo(list, QPoint()).y());
         QTRY_VERIFY(list->isAtNewest());
         QVERIFY(list->scrollArea()->verticalScrollBar()->maximum() > 0);
         // Runs of one author: 5029 and 5028 by one, 5027 by the other.
+        QCOMPARE(list->joinsAbove(0), true);
+        QCOMPARE(list->joinsBelow(0), false);
+        QCOMPARE(list->joinsBelow(1), true);
+        QCOMPARE(list->joinsAbove(1), false);
+        QCOMPARE(list->joinsAbove(29), false);
         QCOMPARE(list->messageRow(0)->joinsAbove(), true);
-        QCOMPARE(list->messageRow(0)->joinsBelow(), false);
         QCOMPARE(list->messageRow(1)->joinsBelow(), true);
-        QCOMPARE(list->messageRow(1)->joinsAbove(), false);
-        QCOMPARE(list->messageRow(29)->joinsAbove(), false);
-        // The newest row is padded by the input line's height.
+        // The newest row is padded by the input line's height: it ends that far above the
+        // list's end.
         QTRY_VERIFY(page->scaffold()->bottomPadding()->padding().bottom() !=
                     ChatScaffold::initialBottomPadding);
-        QCOMPARE(page->scaffold()->bottomPadding()->padding().bottom(),
-                 page->scaffold()->inputStrip()->parentWidget()->height());
+        const int padding = page->scaffold()->bottomPadding()->padding().bottom();
+        QCOMPARE(padding, page->scaffold()->inputStrip()->parentWidget()->height());
+        QTRY_COMPARE(list->scrollArea()->viewport()->height() -
+                         list->messageRow(0)->geometry().bottom() - 1,
+                     padding);
         // Pulling down past the top ends the offer.
         list->scrollArea()->verticalScrollBar()->setValue(0);
         QWidget *top = list->rowAt(list->rowCount() - 1);
+        QVERIFY(top);
+        if (showMore)
+            QCOMPARE(list->moreRow()->text(), QString("more"));
         const QPoint start = top->mapToGlobal(QPoint(20, 5));
         QTest::mousePress(top, Qt::LeftButton, {}, QPoint(20, 5));
         for (int step = 1; step <= 10; ++step)
@@ -185,7 +194,7 @@ private Q_SLOTS:
         QTest::mouseRelease(top, Qt::LeftButton, {}, top->mapFromGlobal(start + QPoint(0, 120)));
         QCOMPARE(page->controller()->channel()->showMore(), false);
         QTRY_COMPARE(list->rowCount(), 30);
-        QVERIFY(!list->moreRow());
+        QVERIFY(!list->offersMore());
     }
 
     void sendAndFail()
@@ -212,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("from", Json()), Json("windows"));
         // The bubble takes the server's id.
         QTRY_VERIFY(!first->isLocal());
-        QTRY_COMPARE(listOf(*page)->messageRow(0)->message(), first);
+        QTRY_COMPARE(listOf(*page)->messageAt(0), first);
 
         // A second send posts a new message; refused, it stays listed as failed.
         rig.service().answerCommand(QStringLiteral("chat.postmsg"),
@@ -226,8 +235,8 @@ private Q_SLOTS:
         QVERIFY(again.value("pending-id", Json()) != sent.value("pending-id", Json()));
         QTRY_VERIFY(second->failed());
         QCOMPARE(*second->error(), QString("Unable to post this message to Corvane"));
-        QTRY_COMPARE(listOf(*page)->messageRow(0)->message(), second);
-        QCOMPARE(listOf(*page)->messageRow(1)->message(), first);
+        QTRY_COMPARE(listOf(*page)->messageAt(0), second);
+        QCOMPARE(listOf(*page)->messageAt(1), first);
     }
 
     // Each line typed grows the input inside the page: the strip that carries it is placed
@@ -303,7 +312,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 1);
         QCOMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).first().value("message", Json()),
                  Json(toStd(posted)));
-        QTRY_VERIFY(!listOf(*page)->messageRow(0)->message()->isLocal());
+        QTRY_VERIFY(!listOf(*page)->messageAt(0)->isLocal());
+        QTRY_VERIFY(listOf(*page)->messageRow(0));
         auto *body = listOf(*page)->messageRow(0)->findChild<CorvaneHtml *>();
         QVERIFY(body);
         QTRY_COMPARE(body->document()->toPlainText(), typed);
@@ -326,8 +336,14 @@ private Q_SLOTS:
         QWidget *front = row->front();
         const QPoint start = front->mapToGlobal(QPoint(30, 10));
         QTest::mousePress(front, Qt::LeftButton, {}, QPoint(30, 10));
+        QVERIFY(!row->back());
         for (int step = 1; step <= 8; ++step)
             QTest::mouseMove(front, front->mapFromGlobal(start + QPoint(40 * step, 0)));
+        // Behind the moving front lies the same message drawn as read.
+        auto *back = qobject_cast<ChatMessageDisplay *>(row->back());
+        QVERIFY(back && back->isVisible());
+        QCOMPARE(back->message(), message);
+        QVERIFY(back->showAsRead());
         QTest::mouseRelease(front, Qt::LeftButton, {},
                             front->mapFromGlobal(start + QPoint(320, 0)));
         QTRY_COMPARE(rig.gatewayArgs(QStringLiteral("chat.clearmessages")).size(), 1);

@@ -3,6 +3,7 @@
 // Helpers of the transport tests: a session whose token the test sets and preferences of their
 // own. Commands started without waiting use startTask (support/test_await.h).
 
+#include "framework/completer.h"
 #include "support/test_await.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_session_state.h"
@@ -10,6 +11,7 @@
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QTemporaryDir>
 
@@ -21,13 +23,16 @@ class FakeSession : public CorvaneSessionState
 public:
     std::optional<QString> currentToken;
     int signOuts = 0;
+    // While set, a sign-out waits for it after dropping the token (a sign-out that takes time).
+    std::shared_ptr<Completer<void>> signOutHold;
 
     std::optional<QString> token() const override { return currentToken; }
     QCoro::Task<> signOutRejectedSession() override
     {
         ++signOuts;
         currentToken.reset();
-        co_return;
+        if (const auto hold = signOutHold)
+            co_await hold->future();
     }
 };
 

@@ -320,20 +320,33 @@ private Q_SLOTS:
         QVERIFY(!prefs().containsKey(QLatin1String(UserData::tokenKey)));
     }
 
+    // The service refuses a command with "Requires-login": whichever way the command goes,
+    // the client signs out, once, as a rejected session, before the command fails.
+    void requiresLoginSignsOut_data()
+    {
+        QTest::addColumn<bool>("gateway");
+        QTest::newRow("single command") << false;
+        QTest::newRow("gateway command") << true;
+    }
+
     void requiresLoginSignsOut()
     {
+        QFETCH(bool, gateway);
         SessionFixture f;
         f.scriptSignIn();
         Corvane &client = f.start();
         QVERIFY(!f.signIn());
         QSignalSpy changed(&client, &Corvane::changed);
+        // Only this command is refused: the session's own loads, which go on meanwhile, would
+        // sign out on their own.
+        const QString command = QStringLiteral("project.invite.count");
         f.service.answerCommand(
-            QStringLiteral("project.invite.count"),
-            FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}}));
+            command, FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}}));
+        f.service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")));
 
         bool failed = false;
         try {
-            await(client.send(QStringLiteral("project.invite.count")));
+            await(gateway ? client.thrumlet(command) : client.send(command));
         } catch (const std::exception &) {
             failed = true;
         }

@@ -66,6 +66,31 @@ private Q_SLOTS:
         }
     }
 
+    // A picked path becomes the upload's file: its name and its size as it is now.
+    void pickedFileFromPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size"); // -1: no file at the path
+        QTest::newRow("plain file") << "notes.txt" << qint64(1234);
+        QTest::newRow("spaces and accents")
+            << QStringLiteral("Minutes \u2013 Z\u00fcrich.pdf") << qint64(3);
+        QTest::newRow("empty file") << "empty" << qint64(0);
+        QTest::newRow("gone since it was picked") << "gone.txt" << qint64(-1);
+    }
+    void pickedFileFromPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        const FileUpload::PickedFile made =
+            size >= 0 ? uploadFileOf(dir, name, size)
+                      : FileUpload::PickedFile{dir.filePath(name), name, 0};
+        const FileUpload::PickedFile picked = FileUpload::PickedFile::fromPath(made.path);
+        QCOMPARE(picked.path, made.path);
+        QCOMPARE(picked.name, name);
+        QCOMPARE(picked.size, made.size);
+    }
+
     void links()
     {
         const QString base = ServiceConfig::baseUrl().toString(QUrl::StripTrailingSlash);

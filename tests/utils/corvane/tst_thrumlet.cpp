@@ -9,6 +9,8 @@
 #include "test_registry.h"
 #include <QTest>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 class TestThrumlet : public GatewayRig
@@ -103,13 +105,11 @@ private Q_SLOTS:
         service->answerGateway("e.none", GatewayAnswer::errorRaw("Bad-thing", std::nullopt));
         service->answerGateway("e.junk", GatewayAnswer::errorRaw("Odd", QByteArray("{nope")));
         service->answerGateway("e.empty", GatewayAnswer::noData());
-        service->answerGateway("e.login", GatewayAnswer::error("Requires-login"));
         const auto map = queue("e.map");
         const auto none = queue("e.none");
         const auto junk = queue("e.junk");
         const auto empty = queue("e.empty");
-        const auto login = queue("e.login");
-        QTRY_VERIFY(map->done && none->done && junk->done && empty->done && login->done);
+        QTRY_VERIFY(map->done && none->done && junk->done && empty->done);
 
         auto error = map->errorAs<CorvaneGatewayException>();
         QVERIFY(error);
@@ -125,11 +125,72 @@ private Q_SLOTS:
         error = empty->errorAs<CorvaneGatewayException>();
         QCOMPARE(error->message(), QStringLiteral("No Data return for command"));
         QVERIFY(error->detail().is_null());
-
-        // The gateway does not sign out on a rejected session; the command only fails.
-        QCOMPARE(login->errorText(), QStringLiteral("Returned error Requires-login"));
         QCOMPARE(session->signOuts, 0);
-        QVERIFY(session->currentToken);
+    }
+
+    // "Requires-login" ends the session the same way whichever path read the answer: the client
+    // signs out once, and the refused commands fail only after that. An answer to a session
+    // that was replaced meanwhile ends nothing.
+    void requiresLoginSignsOutOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("replaced"); // a new sign-in before the answer came
+        QTest::addColumn<QString>("failure");
+        const QString single = "Cmd \"x.y\", token is invalid";
+        const QString gateway = "Returned error Requires-login";
+        QTest::newRow("single command") << "single" << false << single;
+        QTest::newRow("gateway batch") << "gateway" << false << gateway;
+        QTest::newRow("gateway one at a time") << "oneAtATime" << false << single;
+        QTest::newRow("single command, replaced session")
+            << "single" << true << "Orphened session call";
+        QTest::newRow("gateway batch, replaced session") << "gateway" << true << gateway;
+    }
+
+    void requiresLoginSignsOutOnEveryPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, replaced);
+        QFETCH(QString, failure);
+        TestSettings oneAtATime([](PreferenceStore &store) {
+            store.setString("cNoThrumlad", TestSettings::runningVersion);
+        });
+        if (path == "oneAtATime")
+            transport->setSettings(oneAtATime.settings.get());
+        const Json refused{{"errobj", {{"errorid", "Requires-login"}}}};
+        service->answerCommand("x.y", FakeReply::apiFailure(refused).delayed(50));
+        service->answerGateway("x.y", GatewayAnswer::error("Requires-login").delayed(50));
+        session->signOutHold = std::make_shared<Completer<void>>();
+
+        std::vector<std::shared_ptr<TaskOutcome<Json>>> commands;
+        if (path == "single")
+            commands.push_back(startTask(transport->send("x.y")));
+        else
+            commands.push_back(queue("x.y"));
+        // Two refused commands of one batch sign out once.
+        if (path == "gateway")
+            commands.push_back(queue("x.y"));
+        QVERIFY(service->waitForRequests(1));
+        if (replaced)
+            session->currentToken = "n3w";
+
+        const auto allDone = [&] {
+            return std::all_of(commands.begin(), commands.end(),
+                               [](const auto &command) { return command->done; });
+        };
+        if (!replaced) {
+            QTRY_COMPARE(session->signOuts, 1);
+            QTest::qWait(50);
+            QVERIFY2(!std::any_of(commands.begin(), commands.end(),
+                                  [](const auto &command) { return command->done; }),
+                     "a refused command failed before the sign-out ended");
+            session->signOutHold->complete();
+        }
+        QTRY_VERIFY(allDone());
+        QCOMPARE(session->signOuts, replaced ? 0 : 1);
+        QCOMPARE(session->currentToken, replaced ? std::optional<QString>("n3w") : std::nullopt);
+        for (const auto &command : commands)
+            QVERIFY2(command->errorText().startsWith(failure), qPrintable(command->errorText()));
+        transport->setSettings(prefs->settings.get());
     }
 
     void wholeBatchFailures_data()

@@ -4,7 +4,9 @@
 #include "support/fake_service.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
+#include "support/squeezed_views.h"
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/chat/chat_message.h"
@@ -113,26 +115,28 @@ private Q_SLOTS:
         }
     }
 
-    // The invitation after an "Add" with an address that is not one.
+    // The invitation after an "Add" with an address that is not one: the error stands whole
+    // between the field and the buttons, also with text at 1.5.
+    void inviteByEmailDialog_data() { ScreenLook::addRows(); }
     void inviteByEmailDialog()
     {
-        ThemeFixture themes;
-        for (const bool dark : {false, true}) {
-            themes.setDark(dark);
-            DialogScreenWindow host;
-            detached(showInviteByEmailDialog(&host.window), QStringLiteral("screen"));
-            QTRY_VERIFY(host.topDialog());
-            auto *dialog = host.topDialog()->findChild<InviteByEmailDialog *>();
-            QTest::keyClicks(dialog->field(), QStringLiteral("bo@example"));
-            dialog->add();
-            QVERIFY(dialog->shownError());
-            QVERIFY(
-                !ScreenCapture::save(host.window, QStringLiteral("invite_by_email_dialog"), dark)
-                     .isEmpty());
-            QCOMPARE(AccessibleTree::unnamedControls(&host.window).join(QStringLiteral("; ")),
-                     QString());
-            DialogHost::close(dialog);
-        }
+        ScreenLook look;
+        DialogScreenWindow host;
+        detached(showInviteByEmailDialog(&host.window), QStringLiteral("screen"));
+        QTRY_VERIFY(host.topDialog());
+        auto *dialog = host.topDialog()->findChild<InviteByEmailDialog *>();
+        QTest::keyClicks(dialog->field(), QStringLiteral("bo@example"));
+        dialog->add();
+        QVERIFY(dialog->shownError());
+        look.capture(host.window, QStringLiteral("invite_by_email_dialog"));
+        const QStringList squeezed = SqueezedViews::find(*dialog);
+        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QStringLiteral("; "))));
+        QWidget *error = dialog->errorLabel();
+        const int errorBottom = error->mapTo(dialog, QPoint(0, error->height())).y();
+        QVERIFY(error->height() >= error->sizeHint().height());
+        QVERIFY(errorBottom <= dialog->addButton()->mapTo(dialog, QPoint(0, 0)).y());
+        QVERIFY(errorBottom <= dialog->cancelButton()->mapTo(dialog, QPoint(0, 0)).y());
+        DialogHost::close(dialog);
     }
 
     // The timed choice at 09:41:30, one step above the hour.

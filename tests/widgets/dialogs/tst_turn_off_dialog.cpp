@@ -1,4 +1,5 @@
 #include "support/process_state.h"
+#include "support/stepped_view_clock.h"
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
@@ -15,7 +16,6 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -27,22 +27,6 @@ QDateTime turnOffAt(int hour, int minute, int second = 0, int ms = 0)
 {
     return QDateTime(QDate(2025, 3, 7), QTime(hour, minute, second, ms));
 }
-
-// A view clock that runs on from `start`.
-class TurnOffRunningClock
-{
-public:
-    explicit TurnOffRunningClock(const QDateTime &start)
-        : m_start(start), m_override([this] { return m_start.addMSecs(m_elapsed.elapsed()); })
-    {
-        m_elapsed.start();
-    }
-
-private:
-    QDateTime m_start;
-    QElapsedTimer m_elapsed;
-    ViewClock::Override m_override;
-};
 
 void tapOn(QWidget *view)
 {
@@ -175,11 +159,12 @@ private Q_SLOTS:
     // The end time moves on at each minute boundary while the dialog stays open.
     void untilMovesOnWithTheClock()
     {
-        TurnOffRunningClock clock(turnOffAt(9, 41, 59, 700));
+        SteppedViewClock clock(turnOffAt(9, 41, 59, 700));
         TurnOffRig rig;
         QVERIFY(rig.open());
         QCOMPARE(rig.dialog->untilLabel()->text(),
                  QStringLiteral("Until ") + DateTimeEx::shortTime(turnOffAt(10, 41)));
+        clock.set(turnOffAt(9, 42, 0, 20));
         QTRY_COMPARE(rig.dialog->untilLabel()->text(),
                      QStringLiteral("Until ") + DateTimeEx::shortTime(turnOffAt(10, 42)));
     }

@@ -122,7 +122,8 @@ private Q_SLOTS:
         QVERIFY(avatar.findChild<BouncingDots *>()->isVisible());
         QTRY_VERIFY(!avatar.isLoading());
         QVERIFY(!avatar.hasFailed());
-        QVERIFY(!avatar.findChild<BouncingDots *>()->isVisible());
+        // The view catches up with its picture on the next turn of the event loop.
+        QTRY_VERIFY(!avatar.findChild<BouncingDots *>()->isVisible());
     }
 
     void aPictureThatCannotLoadFails()

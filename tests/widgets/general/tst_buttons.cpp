@@ -9,11 +9,13 @@
 #include "widgets/general/busy/loading_page_spinner.h"
 #include "widgets/general/busy/page_loading.h"
 #include "widgets/general/busy/title_spinner.h"
+#include "widgets/general/busy/wave_indicator.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/button_box.h"
 #include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/label_item.h"
 #include "widgets/general/controls/title_bar_icon.h"
+#include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
@@ -146,21 +148,28 @@ private Q_SLOTS:
 
     void labelItemGreysTheLabelOfADisabledChoice_data()
     {
-        QTest::addColumn<bool>("radio");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("check box, light") << false << false;
-        QTest::newRow("check box, dark") << false << true;
-        QTest::newRow("radio button, light") << true << false;
+        QTest::newRow("check box, light") << "check box" << false;
+        QTest::newRow("check box, dark") << "check box" << true;
+        QTest::newRow("radio button, light") << "radio button" << false;
+        QTest::newRow("switch, dark") << "switch" << true;
     }
 
     void labelItemGreysTheLabelOfADisabledChoice()
     {
-        QFETCH(bool, radio);
+        QFETCH(QString, kind);
         QFETCH(bool, dark);
         ThemeFixture themes;
         themes.setDark(dark);
-        QWidget *control = radio ? static_cast<QWidget *>(new QRadioButton)
-                                 : static_cast<QWidget *>(new QCheckBox);
+        QWidget *control = nullptr;
+        if (kind == "radio button")
+            control = new QRadioButton;
+        else if (kind == "switch")
+            // A switch without a change action is disabled.
+            control = new ToggleSwitch(true, {});
+        else
+            control = new QCheckBox;
         control->setEnabled(false);
         LabelItem item(control, QStringLiteral("Remember"));
         item.show();
@@ -172,6 +181,29 @@ private Q_SLOTS:
         // The label comes after the control, with the gap after it.
         QVERIFY(item.label()->geometry().left() > control->geometry().right());
         QCOMPARE(item.width() - item.label()->geometry().right() - 1, LabelItem::trailingGap);
+    }
+
+    // A switch without a change action is deaf to taps and drawn faded.
+    void switchWithoutActionIsDisabled()
+    {
+        ThemeFixture themes;
+        int changes = 0;
+        ToggleSwitch live(false, [&changes](bool) { ++changes; });
+        ToggleSwitch still(false, {});
+        QVERIFY(live.isEnabled());
+        QVERIFY(!still.isEnabled());
+        for (ToggleSwitch *toggle : {&live, &still}) {
+            toggle->show();
+            QVERIFY(QTest::qWaitForWindowExposed(toggle));
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        }
+        QCOMPARE(changes, 1);
+        // The same switch at the same value, once faded: its track is paler.
+        const QPoint track(ToggleSwitch::trackSize.width() / 2 + 6, live.height() / 2);
+        const QColor liveTrack = live.grab().toImage().pixelColor(track);
+        const QColor stillTrack = still.grab().toImage().pixelColor(track);
+        QVERIFY2(std::abs(liveTrack.lightness() - stillTrack.lightness()) > 20,
+                 qPrintable(liveTrack.name() + " against " + stillTrack.name()));
     }
 
     void busySwitchesFadeBothWays_data()
@@ -316,6 +348,56 @@ private Q_SLOTS:
         }
         QCOMPARE(ChasingDots::dotScale(0, 0.5), 1.0);
         QCOMPARE(ChasingDots::dotScale(1, 0.5), 0.0);
+    }
+
+    // The wave runs from the first bar to the last: each bar stands full a little after the
+    // one before it, rests at 40 % between its own waves, and never leaves its box; the box is
+    // a quarter wider than high, and the bars move only while shown.
+    void waveRunsFromTheFirstBarToTheLast()
+    {
+        QWidget window;
+        auto *wave = new WaveIndicator(QColor(0xFF2196F3), 40, 5, 1200, &window);
+        QCOMPARE(wave->size(), QSize(50, 40));
+        QCOMPARE(wave->cycleMs(), 1200);
+        QVERIFY(!wave->isAnimating());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(wave->isAnimating());
+        window.hide();
+        QVERIFY(!wave->isAnimating());
+
+        double previousPeak = -1;
+        for (int bar = 0; bar < 5; ++bar) {
+            double peak = 0;
+            double tallest = 0;
+            for (int step = 0; step < 240; ++step) {
+                const double phase = step / 240.0;
+                const double scale = WaveIndicator::barScale(bar, phase);
+                QVERIFY(scale >= WaveIndicator::restScale - 1e-9 && scale <= 1 + 1e-9);
+                if (scale > tallest) {
+                    tallest = scale;
+                    peak = phase;
+                }
+            }
+            QCOMPARE(tallest, 1.0);
+            QVERIFY2(peak > previousPeak, qPrintable(QString::number(bar)));
+            previousPeak = peak;
+        }
+        QCOMPARE(WaveIndicator::barScale(0, 0.7), WaveIndicator::restScale);
+
+        // Still (drawn into a picture), the first bar stands full and the last one rests.
+        QImage picture(wave->size(), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        wave->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+        auto inkRows = [&picture](int column) {
+            int rows = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                rows += qAlpha(picture.pixel(column, y)) > 128;
+            return rows;
+        };
+        const int slot = picture.width() / 5;
+        QCOMPARE(inkRows(slot / 2), picture.height());
+        QVERIFY(inkRows(4 * slot + slot / 2) < picture.height() / 2 + 2);
     }
 
     void titleBarIconCells_data()

@@ -3,12 +3,63 @@
 #include "widgets/dialogs/dialog_field.h"
 #include "widgets/general/text/floating_label_field.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "test_registry.h"
+
+#include <cstdlib>
+
+namespace {
+
+// How many rows of `image` hold ink (a pixel far from the ground), between the first and the
+// last such row, inside the field's border.
+int inkHeight(const QImage &image)
+{
+    const int border = 6;
+    const QColor ground = image.pixelColor(border, border);
+    int top = -1;
+    int bottom = -1;
+    for (int y = border; y < image.height() - border; ++y) {
+        for (int x = border; x < image.width() - border; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
+                    std::abs(pixel.blue() - ground.blue()) >
+                60) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Counts the paint events of the object it filters.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(int *count) : m_count(count) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
+} // namespace
 
 // The outlined field of the sign-in forms: its label is the hint while the field is empty and
 // unfocused, and stays on the border once text is typed, also after the focus has left. The
@@ -71,24 +122,55 @@ private Q_SLOTS:
         QCOMPARE(field->labelFontSize(), 17.0);
     }
 
-    // The plain fields of dialogs draw their hint at the theme's hint size too, and only while
-    // they are empty; Qt's own placeholder (in the field's font) is not used.
+    void dialogFieldsHintAtTheHintSize_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::newRow("text scale 1") << 1.0;
+        QTest::newRow("text scale 1.5") << 1.5;
+    }
+
+    // The plain fields of dialogs draw their hint at the theme's hint size too, times the text
+    // scale, and only while they are empty; Qt's own placeholder (in the field's font) is not
+    // used.
     void dialogFieldsHintAtTheHintSize()
     {
+        QFETCH(double, textScale);
         ThemeFixture themes;
         QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(textScale);
+        Provider::provide(&window, &media);
         auto *field = new QLineEdit(&window);
+        // No text cursor beside the hint: only the hint's ink is measured.
+        field->setFocusPolicy(Qt::NoFocus);
         decorateDialogField(field, false, QStringLiteral("Email address"));
-        window.resize(300, 60);
-        field->resize(280, 40);
+        window.resize(360, 80);
+        field->resize(340, 60);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         InputHint *hint = InputHint::of(field);
         QVERIFY(hint);
         QVERIFY(field->placeholderText().isEmpty());
         QCOMPARE(hint->text(), QStringLiteral("Email address"));
-        QCOMPARE(hint->fontSize(), 17.0);
+        QCOMPARE(hint->fontSize(), 17.0 * textScale);
         QVERIFY(hint->isVisible());
+        // The typed text follows the text scale too.
+        const QFont body = CorvaneTheme::of(field).textTheme.bodyMedium().font();
+        QCOMPARE(field->font().pointSizeF(), body.pointSizeF() * textScale);
+        // Drawn at that size: "Email address" (no descenders) stands about 0.7 of it high.
+        const QImage drawn = field->grab().toImage();
+        const double ink = inkHeight(drawn);
+        QVERIFY2(ink > 0.6 * hint->fontSize() && ink < 0.85 * hint->fontSize(),
+                 qPrintable(QStringLiteral("ink %1 px at size %2").arg(ink).arg(hint->fontSize())));
+
+        // A new text scale repaints the hint at its size.
+        int paints = 0;
+        PaintCounter counter(&paints);
+        hint->installEventFilter(&counter);
+        media.setTextScaleFactor(textScale + 0.25);
+        QTRY_VERIFY(paints > 0);
+        QCOMPARE(hint->fontSize(), 17.0 * (textScale + 0.25));
+        media.setTextScaleFactor(textScale);
         // Decorated again (each check of the form): the same hint stays.
         decorateDialogField(field, true, QStringLiteral("Email address"));
         QCOMPARE(InputHint::of(field), hint);
@@ -96,6 +178,29 @@ private Q_SLOTS:
         QVERIFY(!hint->isVisible());
         field->clear();
         QVERIFY(hint->isVisible());
+    }
+
+    // The outlined field's typed text and its label follow the text scale of the window it
+    // stands in, also when the scale changes.
+    void signInFieldFollowsTheTextScale()
+    {
+        ThemeFixture themes;
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(&window, &media);
+        auto *field = new FloatingLabelField(QStringLiteral("Email"));
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        window.resize(320, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const double body = CorvaneTheme::of(field).textTheme.bodyMedium().font().pointSizeF();
+        QTRY_COMPARE(field->edit()->font().pointSizeF(), body * 1.5);
+        const int tall = field->sizeHint().height();
+        media.setTextScaleFactor(1.0);
+        QTRY_COMPARE(field->edit()->font().pointSizeF(), body);
+        QVERIFY(field->sizeHint().height() < tall);
     }
 
     // A change of theme reaches the text colour, which the edit keeps in its style sheet.

@@ -7,11 +7,16 @@
 #include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/shown_span.h"
 #include "widgets/view/watching_widget.h"
 
+#include <QApplication>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "test_registry.h"
 
@@ -143,6 +148,35 @@ private Q_SLOTS:
         const QImage drawn = column.grab().toImage();
         // The brand-blue mark is drawn in the middle.
         QVERIFY(drawn.pixelColor(71 + 32, 100).blue() > 150);
+    }
+
+    // A span starts as its view is shown and ends as it is hidden, once each in turn; the
+    // platform's own hide and show (a window minimised and restored) leave it running.
+    void shownSpanFollowsTheView()
+    {
+        QWidget view;
+        QStringList calls;
+        auto *span = new ShownSpan(
+            &view, [&calls] { calls << QStringLiteral("start"); },
+            [&calls] { calls << QStringLiteral("end"); });
+        view.show();
+        QVERIFY(span->isStarted());
+        view.show();
+        // Delivered as the platform delivers them (sendEvent would mark them the program's own).
+        QHideEvent minimised;
+        QSpontaneKeyEvent::setSpontaneous(&minimised);
+        qApp->notify(&view, &minimised);
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        qApp->notify(&view, &restored);
+        QVERIFY(span->isStarted());
+        view.hide();
+        QVERIFY(!span->isStarted());
+        view.show();
+        // The owner ends it as it goes, before its view is hidden for the last time.
+        span->end();
+        view.hide();
+        QCOMPARE(calls.join(u','), QStringLiteral("start,end,start,end"));
     }
 };
 

@@ -92,6 +92,20 @@ private Q_SLOTS:
         QCOMPARE(rig.view.itemWidget(1000)->geometry(), QRect(180, 0, 60, 40));
     }
 
+    // A width set while no strip shows the controller (a strip laid out before it is shown)
+    // still puts the initial item in the middle once one shows it, however long after.
+    void widthBeforeAnyStrip()
+    {
+        StripRig rig(1000, 300);
+        rig.controller.setSize(300);
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(0);
+        QCOMPARE(rig.controller.pendingView(), (ItemScrollView{1000, 1000, 1}));
+        rig.show();
+        QTRY_COMPARE(rig.controller.view(), (ItemScrollView{998, 1003, 5}));
+        QVERIFY(!rig.controller.pendingView());
+    }
+
     // Two width changes in one turn keep the middle item of before the first.
     void twoWidthChangesInOneTurn()
     {

@@ -1,4 +1,5 @@
 #include "support/answering_pickers.h"
+#include "support/stepped_view_clock.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/general/text/styled_text.h"
@@ -12,30 +13,12 @@
 #include "widgets/general/time/simple_time.h"
 #include "widgets/view/view_clock.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
 #include "test_registry.h"
 
 namespace {
-
-// A view clock that runs at the real pace from a chosen moment, so that a test can start just
-// before a boundary and see the tick arrive.
-class RunningViewClock
-{
-public:
-    explicit RunningViewClock(const QDateTime &start)
-        : m_start(start), m_override([this] { return m_start.addMSecs(m_elapsed.elapsed()); })
-    {
-        m_elapsed.start();
-    }
-
-private:
-    QDateTime m_start;
-    QElapsedTimer m_elapsed;
-    ViewClock::Override m_override;
-};
 
 QDateTime timeViewsAt(int hour, int minute, int second = 0, int ms = 0)
 {
@@ -53,7 +36,7 @@ private Q_SLOTS:
     // The builder runs once at once, then at the minute boundary with the tick's own time.
     void oneMinuteBuilderTicksOnTheBoundary()
     {
-        RunningViewClock clock(timeViewsAt(10, 15, 59, 700));
+        SteppedViewClock clock(timeViewsAt(10, 15, 59, 700));
         QList<QDateTime> seen;
         OneMinuteBuilder view([&](QWidget *context, const QDateTime &now) {
             seen.append(now);
@@ -61,6 +44,7 @@ private Q_SLOTS:
         });
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen.first().time().minute(), 15);
+        clock.set(timeViewsAt(10, 16, 0, 20));
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(view.now(), seen.last());
         QVERIFY(seen.last() >= timeViewsAt(10, 16));
@@ -72,29 +56,32 @@ private Q_SLOTS:
     // Every whole second; the content is replaced, not piled up.
     void oneSecondBuilderTicksEverySecond()
     {
-        RunningViewClock clock(timeViewsAt(8, 0, 0, 600));
+        SteppedViewClock clock(timeViewsAt(8, 0, 0, 600));
         QList<QDateTime> seen;
         OneSecondBuilder view([&](QWidget *context, const QDateTime &now) {
             seen.append(now);
             return new QLabel(context);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 3, 5000);
-        for (qsizetype i = 1; i < seen.size(); ++i) {
-            QCOMPARE(seen[i].time().second(), int(i));
-            QVERIFY(seen[i].time().msec() < 500);
+        QCOMPARE(seen.size(), 1);
+        for (int second = 1; second <= 2; ++second) {
+            clock.set(timeViewsAt(8, 0, second, 20));
+            QTRY_COMPARE(seen.size(), second + 1);
+            QCOMPARE(seen[second].time().second(), second);
         }
         QCOMPARE(view.findChildren<QLabel *>().size(), 1);
     }
 
     void builderTimerEndsWithTheView()
     {
-        RunningViewClock clock(timeViewsAt(8, 0, 0, 900));
+        SteppedViewClock clock(timeViewsAt(8, 0, 0, 900));
         int builds = 0;
         auto *view = new OneSecondBuilder([&](QWidget *context, const QDateTime &) {
             ++builds;
             return new QLabel(context);
         });
         delete view;
+        // Past the next whole second: a timer left behind would build again.
+        clock.set(timeViewsAt(8, 0, 1, 20));
         QTest::qWait(300);
         QCOMPARE(builds, 1);
     }
@@ -103,11 +90,12 @@ private Q_SLOTS:
     void fromTimeShortRefreshesWhenTheTextChanges()
     {
         const QDateTime now = timeViewsAt(12, 0, 59, 800);
-        RunningViewClock clock(now);
+        SteppedViewClock clock(now);
         FromTimeShort view(timeViewsAt(11, 1));
         QCOMPARE(view.text(), QStringLiteral("59m"));
         QVERIFY(view.timer().isActive());
         QVERIFY(view.timer().interval() <= 200 + 1);
+        clock.set(timeViewsAt(12, 1, 0, 20));
         QTRY_COMPARE(view.text(), QStringLiteral("1h"));
         // Then the next refresh waits for the next whole hour.
         QVERIFY(view.timer().interval() > 50 * 60 * 1000);
@@ -151,15 +139,16 @@ private Q_SLOTS:
     // Past the target: onDone once per tick, always after the build, never inside it.
     void countdownPastTheTargetCallsOnDoneEveryTick()
     {
-        RunningViewClock clock(timeViewsAt(9, 0, 0, 500));
+        SteppedViewClock clock(timeViewsAt(9, 0, 0, 500));
         int done = 0;
         CountdownTimer::Options options;
         options.onDone = [&] { ++done; };
         CountdownTimer view(timeViewsAt(8, 59), options);
         QCOMPARE(done, 0);
+        clock.set(timeViewsAt(9, 0, 1, 20));
         QTRY_COMPARE(done, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(done >= 2, 3000);
-        QVERIFY(done <= 3);
+        clock.set(timeViewsAt(9, 0, 2, 20));
+        QTRY_COMPARE(done, 2);
     }
 
     void simpleTimeRounding_data()

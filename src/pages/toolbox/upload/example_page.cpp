@@ -8,15 +8,12 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/project_picker.h"
-#include "widgets/general/busy/busy_line.h"
+#include "widgets/general/busy/busy_box.h"
 #include "widgets/general/controls/button_box.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/uploads/editor_file_upload.h"
 
-#include <QFileInfo>
-#include <QPainter>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace toolbox::upload {
@@ -28,31 +25,6 @@ constexpr int uploadInset = 6;
 constexpr int boxHeight = 40;
 constexpr int boxWidth = 360;
 constexpr double uploadSize = 20;
-
-// The white box that stands over the page while the file dialog is open.
-class BusyBox : public QWidget
-{
-public:
-    explicit BusyBox(QWidget *parent) : QWidget(parent)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(24, 16, 24, 16);
-        layout->addWidget(new BusyLine(QStringLiteral("Upload file...")));
-        // A white box: its line reads as on a light page whatever the mode.
-        CorvaneTheme::showIn(this, &CorvaneTheme::light());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ThemeData &theme = CorvaneTheme::of(this);
-        painter.setPen(QPen(theme.color(ColorRole::separator), 1));
-        painter.setBrush(theme.color(ColorRole::whiteSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
 
 } // namespace
 
@@ -103,8 +75,7 @@ ExamplePage::ExamplePage(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
 
-    m_busy = new BusyBox(this);
-    m_busy->hide();
+    m_busy = new BusyBox(QStringLiteral("Upload file..."), this);
     m_borderColor = CorvaneTheme::of(this).color(ColorRole::filterProjectBorder);
     buildProjectBox();
 }
@@ -184,9 +155,8 @@ QCoro::Task<> ExamplePage::pickAndUpload()
         // Nothing is uploaded without a project to take it.
         if (!m_project)
             break;
-        const QFileInfo info(path);
-        auto *upload = new FileUpload(FileUpload::PickedFile{path, info.fileName(), info.size()},
-                                      m_project, QLatin1String(uploadComment), this);
+        auto *upload = new FileUpload(FileUpload::PickedFile::fromPath(path), m_project,
+                                      QLatin1String(uploadComment), this);
         upload->start();
         m_uploads.append(upload);
         listen(upload);
@@ -215,12 +185,7 @@ void ExamplePage::uploadChanged()
 
 void ExamplePage::refresh()
 {
-    m_busy->setVisible(m_picking);
-    if (m_picking) {
-        m_busy->adjustSize();
-        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
-        m_busy->raise();
-    }
+    m_busy->showCentred(m_picking);
     // The box's border follows the theme.
     const QColor border = CorvaneTheme::of(this).color(ColorRole::filterProjectBorder);
     if (border != m_borderColor) {
@@ -247,13 +212,6 @@ void ExamplePage::refresh()
         m_uploadRows->addWidget(row);
     }
     m_uploadsShown = true;
-}
-
-void ExamplePage::resizeEvent(QResizeEvent *event)
-{
-    WatchingWidget::resizeEvent(event);
-    if (m_busy->isVisible())
-        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
 
 } // namespace toolbox::upload

@@ -2,6 +2,7 @@
 
 #include "framework/lifeline.h"
 #include "utils/corvane/project.h"
+#include "widgets/general/busy/busy_box.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QCoroTask>
@@ -46,11 +47,10 @@ public:
     SettingsPageFrame *frame() const { return m_frame; }
     ButtonBox *uploadButton() const { return m_uploadButton; }
     ProjectBox *projectBox() const { return m_projectBox; }
-    QWidget *busyBox() const { return m_busy; }
+    BusyBox *busyBox() const { return m_busy; }
 
 protected:
     void refresh() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void listen(FileUpload *upload);
@@ -68,7 +68,7 @@ private:
     QVBoxLayout *m_projectSlot;
     ProjectBox *m_projectBox = nullptr;
     QVBoxLayout *m_uploadRows;
-    QWidget *m_busy;
+    BusyBox *m_busy;
     Lifeline m_lifeline; // last
 };
 

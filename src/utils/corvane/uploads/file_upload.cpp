@@ -15,6 +15,7 @@
 
 #include <QCoroNetworkReply>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QNetworkReply>
 
@@ -44,6 +45,12 @@ QByteArray quotedFileName(const QString &name)
 }
 
 } // namespace
+
+FileUpload::PickedFile FileUpload::PickedFile::fromPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return PickedFile{path, info.fileName(), info.size()};
+}
 
 FileUpload::FileUpload(PickedFile file, Project::Ptr project, std::optional<QString> comment,
                        QObject *parent)

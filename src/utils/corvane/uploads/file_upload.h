@@ -29,6 +29,10 @@ public:
         QString path;
         QString name;
         qint64 size = 0;
+
+        // The file at `path` as a file picker hands it over: named by the last part of the
+        // path, as large as the file is now (0 when there is none).
+        static PickedFile fromPath(const QString &path);
     };
 
     static constexpr const char *uploadPath = "/uploader.cgi?type=api&response-format=JSON";

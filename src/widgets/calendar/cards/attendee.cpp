@@ -1,9 +1,9 @@
 #include "widgets/calendar/cards/attendee.h"
 
 #include "utils/corvane/persona.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/busy/chasing_dots.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/styles/event_styles.h"
 
 #include <QPainter>
 
@@ -14,19 +14,18 @@ Attendee::Attendee(Actor actor, QWidget *parent)
     setObjectName(QStringLiteral("attendee"));
 }
 
-TextStyle Attendee::styleFor(ActorState state)
+TextStyle Attendee::styleFor(ActorState state, const ThemeData &theme)
 {
     const TextStyle base = TextStyle().withSize(fontSize);
-    if (ActorStates::awaitsAnswer(state))
-        return base.withColor(QColor::fromRgba(EventCardThemes::attendeeAlert));
+    const TextStyle alert = base.withColor(theme.color(ColorRole::eventAttendeeAlert));
+    if (ActorStates::awaitsAnswer(state) || state == ActorState::declined)
+        return alert;
     if (state == ActorState::iffy) {
-        TextStyle maybe = base.withColor(QColor::fromRgba(EventCardThemes::attendeeAlert));
+        TextStyle maybe = alert;
         maybe.italic = true;
         return maybe;
     }
-    if (state == ActorState::declined)
-        return base.withColor(QColor::fromRgba(EventCardThemes::attendeeAlert));
-    return base.withColor(QColor::fromRgba(EventCardThemes::attendee));
+    return base.withColor(theme.color(ColorRole::eventCardAttendee));
 }
 
 void Attendee::refresh()
@@ -35,9 +34,10 @@ void Attendee::refresh()
     if (persona)
         watcher().watch(persona.data());
     const bool loading = persona && persona->isLoading();
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const QColor loadingColor = theme.color(ColorRole::eventCardAttendeeLoading);
     if (loading && !m_dots) {
-        m_dots = new ChasingDots(QColor::fromRgba(EventCardThemes::attendeeLoading), dotsSize,
-                                 ChasingDots::defaultCycleMs, this);
+        m_dots = new ChasingDots(loadingColor, dotsSize, ChasingDots::defaultCycleMs, this);
         m_dots->show();
     } else if (!loading && m_dots) {
         delete m_dots;
@@ -45,12 +45,11 @@ void Attendee::refresh()
     }
     if (loading) {
         m_label->setText(tr("Loading..."));
-        m_label->setTextStyle(TextStyle().withSize(fontSize).withColor(
-            QColor::fromRgba(EventCardThemes::attendeeLoading)));
+        m_label->setTextStyle(TextStyle().withSize(fontSize).withColor(loadingColor));
         m_struck = false;
     } else {
         m_label->setText(persona ? persona->nickname() : QString());
-        m_label->setTextStyle(styleFor(m_actor.state()));
+        m_label->setTextStyle(styleFor(m_actor.state(), theme));
         m_struck = m_actor.state() == ActorState::declined;
     }
     setAccessibleName(m_label->text());
@@ -84,7 +83,7 @@ void Attendee::paintEvent(QPaintEvent *)
         return;
     // Declined: a solid line through the name in a darker red than the name's.
     QPainter painter(this);
-    painter.setPen(QPen(QColor::fromRgba(EventCardThemes::attendeeStrike), 1));
+    painter.setPen(QPen(CorvaneTheme::of(this).color(ColorRole::eventCardAttendeeStrike), 1));
     const QRect name = m_label->geometry();
     const double y = name.center().y() + 0.5;
     painter.drawLine(QPointF(name.left(), y), QPointF(name.right() + 1, y));

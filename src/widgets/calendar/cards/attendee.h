@@ -5,6 +5,7 @@
 #include "widgets/view/watching_widget.h"
 
 class ChasingDots;
+class ThemeData;
 class StyledText;
 
 // One name of a card's attendee line: while the person's details load, chasing dots and
@@ -24,7 +25,7 @@ public:
     StyledText *label() const { return m_label; }
     bool isLoading() const { return m_dots != nullptr; }
     // The name's look for an answer (a declined name is also struck through, in dark red).
-    static TextStyle styleFor(ActorState state);
+    static TextStyle styleFor(ActorState state, const ThemeData &theme);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -360,10 +360,10 @@ QWidget *DayEventCard::timeBandRow(bool nowTab)
     if (m_options.showTime) {
         const QString text =
             m_dayEvent.allday ? tr("All day") : DateTimeEx::shortTime(m_dayEvent.startTime);
-        auto *label =
-            new StyledText(text, TextStyle()
-                                     .withColor(QColor::fromRgba(EventCardThemes::timeLabel))
-                                     .withSize(timeFontSize));
+        auto *label = new StyledText(
+            text, TextStyle()
+                      .withColor(CorvaneTheme::of(this).color(ColorRole::eventCardTimeLabel))
+                      .withSize(timeFontSize));
         label->setObjectName(QStringLiteral("cardTime"));
         auto *box = new QWidget;
         auto *boxLayout = new QVBoxLayout(box);

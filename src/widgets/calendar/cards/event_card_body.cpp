@@ -23,9 +23,9 @@ void EventCardBody::refresh()
 {
     InkWell::refresh();
     // The slip keeps its colours in both modes; white feedback shows on all of them.
-    using namespace EventCardThemes;
-    setInkColors(
-        InkColors{QColor::fromRgba(inkHover), QColor::fromRgba(ink), QColor::fromRgba(ink)});
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const QColor ink = theme.color(ColorRole::eventCardInk);
+    setInkColors(InkColors{theme.color(ColorRole::eventCardInkHover), ink, ink});
 }
 
 void EventCardBody::paintSurface(QPainter &painter)
@@ -40,7 +40,7 @@ void EventCardBody::paintSurface(QPainter &painter)
         QPainterPath fill;
         fill.addRoundedRect(inset, radius, radius);
         painter.fillPath(fill, ground);
-        QPen pen(QColor::fromRgba(EventCardThemes::outline), outlineWidth);
+        QPen pen(CorvaneTheme::of(this).color(ColorRole::eventCardOutline), outlineWidth);
         // Qt measures dashes in pen widths.
         pen.setDashPattern({dash / outlineWidth, dash / outlineWidth});
         painter.setPen(pen);

@@ -4,7 +4,6 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/one_minute_builder.h"
-#include "widgets/styles/event_styles.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -60,5 +59,5 @@ void TimeTab::paintEvent(QPaintEvent *)
     const QRectF box(rect());
     tab.addRoundedRect(box, radius, radius);
     tab.addRect(box.adjusted(0, box.height() / 2, 0, 0));
-    painter.fillPath(tab.simplified(), QColor::fromRgba(EventCardThemes::timeTab));
+    painter.fillPath(tab.simplified(), CorvaneTheme::of(this).color(ColorRole::eventCardTimeTab));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QPointer>
 
-class ChooserPager;
 class QPushButton;
 class QScrollArea;
 class TimeViewController;

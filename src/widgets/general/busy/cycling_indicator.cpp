@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-CyclingIndicator::CyclingIndicator(QColor color, int side, int cycleMs, double stillPhase,
+CyclingIndicator::CyclingIndicator(QColor color, QSize box, int cycleMs, double stillPhase,
                                    QWidget *parent)
-    : QWidget(parent), m_color(std::move(color)), m_side(side), m_stillPhase(stillPhase)
+    : QWidget(parent), m_color(std::move(color)), m_box(box), m_stillPhase(stillPhase)
 {
-    setFixedSize(side, side);
+    setFixedSize(box);
     m_cycle.setStartValue(0.0);
     m_cycle.setEndValue(1.0);
     m_cycle.setDuration(std::max(1, cycleMs));

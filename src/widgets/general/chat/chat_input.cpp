@@ -67,16 +67,37 @@ int ChatInput::wantedHeight() const
 
 QSize ChatInput::sizeHint() const
 {
+    if (m_fillsSpace)
+        return QTextEdit::sizeHint();
     return QSize(QTextEdit::sizeHint().width(), wantedHeight());
 }
 
 QSize ChatInput::minimumSizeHint() const
 {
-    return QSize(0, wantedHeight());
+    return QSize(0, m_fillsSpace ? int(std::ceil(m_minHeight)) : wantedHeight());
+}
+
+void ChatInput::setFillsSpace(bool fills)
+{
+    if (fills == m_fillsSpace)
+        return;
+    m_fillsSpace = fills;
+    m_lastWanted = -1;
+    if (fills) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    } else {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        follow();
+    }
+    updateGeometry();
 }
 
 void ChatInput::follow()
 {
+    if (m_fillsSpace)
+        return;
     const int wanted = wantedHeight();
     if (wanted != m_lastWanted) {
         m_lastWanted = wanted;
@@ -153,6 +174,6 @@ bool ChatInput::viewportEvent(QEvent *event)
 void ChatInput::showEvent(QShowEvent *event)
 {
     QTextEdit::showEvent(event);
-    if (QWidget *top = window(); top && !top->focusWidget())
+    if (QWidget *top = window(); m_takesFocusWhenShown && top && !top->focusWidget())
         setFocus(Qt::OtherFocusReason);
 }

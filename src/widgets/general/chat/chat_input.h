@@ -12,7 +12,9 @@ class FileEmbedBuilder;
 // with `FileEmbedBuilder`, and grows with its text from `minHeight` to `maxHeight`, scrolling
 // inside beyond that. Enter starts a new line (nothing sends on Enter); whatever is pasted or
 // dropped arrives as plain text. It takes the focus when shown unless something else in its
-// window holds it; a file block's tooltip is its upload's status.
+// window holds it; a file block's tooltip is its upload's status. An editor that fills the room
+// its layout gives it instead of growing with its text (`setFillsSpace`) may also be told not to
+// take the focus when shown.
 class ChatInput : public QTextEdit
 {
     Q_OBJECT
@@ -28,6 +30,14 @@ public:
 
     // The height the text asks for, within the bounds.
     int wantedHeight() const;
+
+    // Whether the editor takes the room its layout gives it (scrolling inside when the text is
+    // longer) instead of the height its text asks for.
+    void setFillsSpace(bool fills);
+    bool fillsSpace() const { return m_fillsSpace; }
+    // Whether the editor takes the focus when shown and nothing else in its window holds it (on
+    // by default).
+    void setTakesFocusWhenShown(bool takes) { m_takesFocusWhenShown = takes; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -51,5 +61,7 @@ private:
     double m_minHeight;
     double m_maxHeight;
     int m_lastWanted = -1;
+    bool m_fillsSpace = false;
+    bool m_takesFocusWhenShown = true;
     ViewWatcher m_watcher;
 };

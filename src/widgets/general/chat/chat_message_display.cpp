@@ -272,12 +272,16 @@ QRectF ChatMessageDisplay::boxRect() const
 
 int ChatMessageDisplay::heightForWidth(int width) const
 {
+    m_askedWidth = width;
     return m_column->totalHeightForWidth(width);
 }
 
 QSize ChatMessageDisplay::sizeHint() const
 {
-    const int width = std::max(320, m_column->totalMinimumSize().width());
+    // The width last asked about (a list asks at the width it gives), so the hint lays no text
+    // out at a width the bubble never gets; before any, 320.
+    const int width =
+        m_askedWidth > 0 ? m_askedWidth : std::max(320, m_column->totalMinimumSize().width());
     return QSize(width, heightForWidth(width));
 }
 

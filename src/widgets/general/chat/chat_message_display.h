@@ -131,5 +131,6 @@ private:
     InkWell *m_readSpot;
     LineSpinner *m_busy;
     QString m_shownCss;
+    mutable int m_askedWidth = 0;
     Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -104,7 +104,6 @@ void CorvaneHtml::relayout()
     // The document lays its pictures out again only when its text is marked changed.
     document()->markContentsDirty(0, document()->characterCount());
     m_heights.clear();
-    m_sizeHint.reset();
     updateGeometry();
     viewport()->update();
 }
@@ -115,7 +114,6 @@ void CorvaneHtml::setContent(const QString &content)
         return;
     m_content = content;
     m_heights.clear();
-    m_sizeHint.reset();
     setHtml(m_content);
     updateGeometry();
 }
@@ -133,7 +131,6 @@ void CorvaneHtml::refresh()
     document()->setDefaultFont(font);
     document()->setDefaultStyleSheet(sheet);
     m_heights.clear();
-    m_sizeHint.reset();
     setHtml(m_content);
     updateGeometry();
 }
@@ -142,26 +139,58 @@ int CorvaneHtml::heightForWidth(int width) const
 {
     if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
         return *known;
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    copy->setTextWidth(width);
-    const int height = int(std::ceil(copy->size().height()));
+    int height = 0;
+    const qreal laidOut = document()->textWidth();
+    if ((isVisible() && width == viewport()->width()) || (!isVisible() && laidOut <= 0) ||
+        laidOut == width) {
+        // The width the view has, the first asked about before it shows (a list asks at the
+        // width it gives), or the one the text has: the text is laid out in its own document,
+        // and that layout serves the painting too. The text edit would lay it out again at the
+        // width it has now on hearing that the layout changed; it hears it when it gets this
+        // width (`resizeEvent`).
+        QTextDocument *text = document();
+        QAbstractTextDocumentLayout *layout = text->documentLayout();
+        const bool wasBlocked = layout->blockSignals(true);
+        if (text->textWidth() != width)
+            text->setTextWidth(width);
+        height = int(std::ceil(text->size().height()));
+        layout->blockSignals(wasBlocked);
+    } else {
+        // Asked about another width: the layout for the width shown or about to be stays.
+        std::unique_ptr<QTextDocument> copy(document()->clone());
+        copy->setTextWidth(width);
+        height = int(std::ceil(copy->size().height()));
+    }
     m_heights.insert(width, height);
     return height;
 }
 
 QSize CorvaneHtml::sizeHint() const
 {
-    if (m_sizeHint)
-        return *m_sizeHint;
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    copy->setTextWidth(-1);
-    const int ideal = int(std::ceil(copy->idealWidth())) + 1;
-    m_sizeHint = QSize(ideal, heightForWidth(ideal));
-    return *m_sizeHint;
+    // The width the text is laid out at; before any, the room of the widest picture with the
+    // height of a line, so asking lays nothing out at a width the view may never get (the
+    // view's height comes from `heightForWidth`).
+    const qreal laidOut = document()->textWidth();
+    if (laidOut > 0)
+        return QSize(int(laidOut), heightForWidth(int(laidOut)));
+    return QSize(maxPictureWidth, fontMetrics().lineSpacing());
 }
 
 void CorvaneHtml::resizeEvent(QResizeEvent *event)
 {
-    QTextBrowser::resizeEvent(event);
+    // The text edit lays its text out anew for each new width; text already laid out at this
+    // width (when the view was measured) is not laid out twice.
+    if (document()->textWidth() == viewport()->width())
+        QAbstractScrollArea::resizeEvent(event);
+    else
+        QTextBrowser::resizeEvent(event);
     updateGeometry();
+}
+
+void CorvaneHtml::showEvent(QShowEvent *event)
+{
+    // Measured at another width while hidden, the text shows at the view's own.
+    if (viewport()->width() > 0 && document()->textWidth() != viewport()->width())
+        document()->setTextWidth(viewport()->width());
+    QTextBrowser::showEvent(event);
 }

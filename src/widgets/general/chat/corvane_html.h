@@ -52,6 +52,7 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
@@ -62,7 +63,6 @@ private:
     QString m_content;
     // Heights by width since the text or its font last changed: layouts ask for them often.
     mutable QHash<int, int> m_heights;
-    mutable std::optional<QSize> m_sizeHint;
     ViewWatcher m_watcher;
     // Pictures on their way.
     QSet<QUrl> m_loading;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,7 +31,7 @@ ChooserPager::ChooserPager(int initialPage, double pageFraction, PageBuilder bui
     m_clock.start();
     connect(&m_controller, &PageController::positionChanged, this, [this](double position) {
         placePages();
-        const int centred = std::max(0, int(std::lround(position)));
+        const int centred = int(std::lround(clampPage(position)));
         if (centred != m_centred) {
             m_centred = centred;
             Q_EMIT pageChanged(centred);
@@ -48,17 +49,29 @@ void ChooserPager::resizeEvent(QResizeEvent *)
     placePages();
 }
 
+int ChooserPager::lastPage() const
+{
+    return m_behaviour.pageCount ? std::max(0, *m_behaviour.pageCount - 1)
+                                 : std::numeric_limits<int>::max();
+}
+
+double ChooserPager::clampPage(double page) const
+{
+    return std::clamp(page, 0.0, double(lastPage()));
+}
+
 void ChooserPager::placePages()
 {
     const double pageW = pageWidth();
     if (pageW <= 0)
         return;
     const double position = *m_controller.position();
-    // The centred page's left edge lies where it stands in the middle of the strip.
-    const double originX = (width() - pageW) / 2 - position * pageW;
+    // The centred page's leading edge lies where it stands in the middle of the strip.
+    const double originX = (extent() - pageW) / 2 - position * pageW;
     const int spare = m_behaviour.buildNeighbours ? 1 : 0;
     const int first = std::max(0, int(std::floor(-originX / pageW)) - spare);
-    const int last = int(std::ceil((width() - originX) / pageW)) + spare; // excluded
+    const int last = int(std::min<double>(std::ceil((extent() - originX) / pageW) + spare,
+                                          double(lastPage()) + 1)); // excluded
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() < first || it.key() >= last) {
             delete it.value();
@@ -82,9 +95,12 @@ void ChooserPager::placePages()
             widget->show();
             m_pages.insert(page, widget);
         }
-        const int left = int(std::lround(originX + page * pageW));
-        const int right = int(std::lround(originX + (page + 1) * pageW));
-        widget->setGeometry(left, 0, right - left, height());
+        const int start = int(std::lround(originX + page * pageW));
+        const int end = int(std::lround(originX + (page + 1) * pageW));
+        if (vertical())
+            widget->setGeometry(0, start, width(), end - start);
+        else
+            widget->setGeometry(start, 0, end - start, height());
     }
 }
 
@@ -100,7 +116,7 @@ void ChooserPager::dragBy(double dx)
     const double pageW = pageWidth();
     if (pageW <= 0)
         return;
-    m_controller.setPosition(std::max(0.0, *m_controller.position() - dx / pageW));
+    m_controller.setPosition(clampPage(*m_controller.position() - dx / pageW));
 }
 
 void ChooserPager::letGo(double velocityPages)
@@ -111,7 +127,7 @@ void ChooserPager::letGo(double velocityPages)
         target = std::floor(position) + 1;
     else if (velocityPages < -pagerFlingPages)
         target = std::ceil(position) - 1;
-    target = std::max(0.0, target);
+    target = clampPage(target);
     if (target != position)
         m_controller.animateToPage(int(target), pagerSettleMs, QEasingCurve::OutCubic);
 }
@@ -123,7 +139,7 @@ void ChooserPager::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    m_pressX = m_lastX = event->position().x();
+    m_pressX = m_lastX = along(event->position());
     m_dragging = false;
     m_trail = {{m_clock.elapsed(), m_lastX}};
 }
@@ -132,7 +148,7 @@ void ChooserPager::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressX)
         return;
-    const double x = event->position().x();
+    const double x = along(event->position());
     if (!m_dragging && std::abs(x - *m_pressX) < pagerDragSlop)
         return;
     m_dragging = true;
@@ -165,7 +181,9 @@ void ChooserPager::mouseReleaseEvent(QMouseEvent *event)
 void ChooserPager::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
-    const int turn = delta.x() != 0 || !m_behaviour.verticalWheel ? delta.x() : delta.y();
+    const int across = vertical() ? delta.y() : delta.x();
+    const int other = vertical() ? delta.x() : delta.y();
+    const int turn = across != 0 || !m_behaviour.verticalWheel ? across : other;
     const int notches = -turn / 120;
     if (notches == 0) {
         event->ignore();
@@ -174,7 +192,8 @@ void ChooserPager::wheelEvent(QWheelEvent *event)
     const int from = m_controller.isAnimating() && m_controller.animationTarget()
                          ? *m_controller.animationTarget()
                          : m_centred;
-    m_controller.animateToPage(std::max(0, from + notches), pagerSettleMs, QEasingCurve::OutCubic);
+    m_controller.animateToPage(int(clampPage(from + notches)), pagerSettleMs,
+                               QEasingCurve::OutCubic);
     event->accept();
 }
 

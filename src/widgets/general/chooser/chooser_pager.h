@@ -9,10 +9,12 @@
 #include <functional>
 #include <optional>
 
-// A horizontal strip of pages, each `pageFraction` of its width, that starts at page 0, has no
-// last page and comes to rest on whole pages: the centred page sits in the middle with its
-// neighbours beside it. The user drags or flings it; `pageChanged` reports each new centred page
-// (also during a drag or a programmatic move). Only the pages in view exist as widgets.
+// A strip of pages, each `pageFraction` of its length, that starts at page 0, has no last page
+// unless given a count, and comes to rest on whole pages: the centred page sits in the middle
+// with its neighbours beside it. It runs sideways unless its behaviour makes it vertical (pages
+// one above the other, dragged up and down). The user drags or flings it; `pageChanged` reports
+// each new centred page (also during a drag or a programmatic move). Only the pages in view
+// exist as widgets.
 class ChooserPager : public QWidget
 {
     Q_OBJECT
@@ -27,12 +29,24 @@ public:
         // Presses on the pages drag the strip (off when the pages scroll themselves and hand
         // their sideways drags over through `dragBy` and `letGo`).
         bool dragFromPages = true;
-        // A vertical wheel turns pages too (off when the pages scroll vertically).
+        // A wheel turned across the strip turns pages too (a vertical wheel on a sideways strip;
+        // off when the pages scroll vertically).
         bool verticalWheel = true;
+        // Which way the pages follow each other.
+        Qt::Orientation orientation = Qt::Horizontal;
+        // How many pages there are; none for no last page.
+        std::optional<int> pageCount;
     };
     // The calendar's day pager: neighbours built, pages that scroll vertically and hand their
     // sideways drags over, only a horizontal wheel turns pages.
-    static constexpr Behaviour dayPages() { return {true, false, false}; }
+    static constexpr Behaviour dayPages()
+    {
+        Behaviour pages;
+        pages.buildNeighbours = true;
+        pages.dragFromPages = false;
+        pages.verticalWheel = false;
+        return pages;
+    }
 
     ChooserPager(int initialPage, double pageFraction, PageBuilder builder,
                  QWidget *parent = nullptr);
@@ -43,15 +57,19 @@ public:
     PageController &pageController() { return m_controller; }
     const Behaviour &behaviour() const { return m_behaviour; }
     int centredPage() const { return m_centred; }
-    double pageWidth() const { return width() * m_fraction; }
+    // The length of one page along the strip (its width when sideways).
+    double pageWidth() const { return extent() * m_fraction; }
+    // The last page a move may reach.
+    int lastPage() const;
     QWidget *pageWidget(int page) const { return m_pages.value(page); }
     QList<QWidget *> pageWidgets() const { return m_pages.values(); }
 
     // Makes every page anew (what they show changed shape).
     void rebuild();
 
-    // Drags the strip by `dx` pixels (as a drag from the pointer would), then lets go with
-    // `velocity` pages per second; for tests and the pointer alike.
+    // Drags the strip by `dx` pixels along it (as a drag from the pointer would: positive toward
+    // the right, or down), then lets go with `velocity` pages per second; for tests and the
+    // pointer alike.
     void dragBy(double dx);
     void letGo(double velocityPages);
 
@@ -68,6 +86,11 @@ protected:
 
 private:
     void placePages();
+    bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
+    // The strip's length, and a point's place along it.
+    double extent() const { return vertical() ? height() : width(); }
+    double along(const QPointF &point) const { return vertical() ? point.y() : point.x(); }
+    double clampPage(double page) const;
 
     PageController m_controller;
     double m_fraction;

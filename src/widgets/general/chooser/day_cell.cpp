@@ -46,6 +46,8 @@ void DayCell::paintEvent(QPaintEvent *)
         painter.setBrush(fill);
         painter.drawEllipse(circle);
         text = border;
+    } else if (!m_look.selectable) {
+        text = theme.color(ColorRole::disabledText);
     } else if (m_look.today) {
         text = theme.color(ColorRole::chooserCurrent);
     } else if (m_look.inMonth) {

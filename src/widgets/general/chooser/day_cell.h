@@ -9,8 +9,8 @@ class ThemeData;
 
 // One day of the chooser's month grid: its day of the month right-aligned in a box of the
 // widest day number, centred in the cell; the chosen day in a purple circle (orange when it is
-// also today), today in orange, days of the neighbouring months faint. Assistive technology
-// reads the whole date.
+// also today), today in orange, days of the neighbouring months faint, days that cannot be
+// picked grey. Assistive technology reads the whole date.
 class DayCell : public QWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -23,6 +23,7 @@ public:
         bool chosen = false;
         bool today = false;
         bool inMonth = true;
+        bool selectable = true;
         // The theme the cell is drawn in; none: the one in force at the cell.
         const ThemeData *theme = nullptr;
 

@@ -1,6 +1,7 @@
 #include "widgets/general/controls/label_item.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QAbstractButton>
@@ -27,8 +28,9 @@ void LabelItem::refresh()
 {
     // Check boxes, radio buttons and switches are buttons here; other controls leave the
     // label alone.
-    const bool disabledChoice =
-        qobject_cast<QAbstractButton *>(m_control.data()) && !m_control->isEnabled();
+    const bool choice = qobject_cast<QAbstractButton *>(m_control.data()) ||
+                        qobject_cast<ToggleSwitch *>(m_control.data());
+    const bool disabledChoice = choice && !m_control->isEnabled();
     TextStyle style;
     if (disabledChoice)
         style.color = CorvaneTheme::of(this).color(ColorRole::disabledText);

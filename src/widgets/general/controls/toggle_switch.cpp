@@ -21,6 +21,8 @@ ToggleSwitch::ToggleSwitch(bool value, OnChanged onChanged, QWidget *parent)
             if (m_onChanged)
                 m_onChanged(!m_value);
         });
+    else
+        setEnabled(false);
 }
 
 void ToggleSwitch::setValue(bool value)
@@ -59,6 +61,8 @@ void ToggleSwitch::paintSurface(QPainter &painter)
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     const double t = m_slide.state() == QAbstractAnimation::Running
                          ? m_slide.currentValue().toDouble()
                          : (m_value ? 1.0 : 0.0);

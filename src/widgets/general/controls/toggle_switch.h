@@ -8,7 +8,8 @@
 
 // An on/off switch: a rounded track with a round thumb at its left (off) or right (on), in the
 // theme's primary colour when on. It shows the value it was given; a tap (or Space) reports the
-// opposite value and the owner gives it the new one. The thumb slides over 150 ms.
+// opposite value and the owner gives it the new one. The thumb slides over 150 ms. Without a
+// change action it is disabled: faded, and deaf to taps.
 class ToggleSwitch : public InkWell
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     static constexpr QSize trackSize{36, 14};
     static constexpr double thumbDiameter = 20;
     static constexpr int slideMs = 150;
+    static constexpr double disabledOpacity = 0.38;
 
     ToggleSwitch(bool value, OnChanged onChanged, QWidget *parent = nullptr);
 

@@ -116,6 +116,12 @@ void SwipeRow::finishMove()
 void SwipeRow::setOffset(double offset)
 {
     m_offset = offset;
+    if (offset != 0 && !m_back && m_makeBack) {
+        m_back = m_makeBack(this);
+        m_makeBack = nullptr;
+        m_back->setParent(this);
+        m_front->raise();
+    }
     if (m_back)
         m_back->setVisible(offset != 0);
     layOut();

@@ -29,7 +29,14 @@ public:
              QWidget *parent = nullptr);
 
     QWidget *front() const { return m_front; }
+    // The view behind, null until made (see `setBackMaker`) or when nothing lies behind.
     QWidget *back() const { return m_back; }
+    // Makes the view behind (given the row as its parent) when the front first moves, for a row
+    // made without one: most rows are never swiped.
+    void setBackMaker(std::function<QWidget *(QWidget *row)> makeBack)
+    {
+        m_makeBack = std::move(makeBack);
+    }
     State state() const { return m_state; }
     // How far the front stands off its place (negative: to the left).
     double offset() const { return m_offset; }
@@ -66,6 +73,7 @@ private:
 
     QWidget *m_front;
     QPointer<QWidget> m_back;
+    std::function<QWidget *(QWidget *row)> m_makeBack;
     std::function<void()> m_onSwiped;
     bool m_shrinkAway;
     State m_state = State::idle;

@@ -83,6 +83,9 @@ void ItemScrollController::jumpTo(double offset)
 void ItemScrollController::attach(QObject *strip)
 {
     m_strip = strip;
+    // A width set while no strip showed the controller re-anchors once one does.
+    if (m_pendingView)
+        QTimer::singleShot(0, this, [this] { reanchor(); });
 }
 
 void ItemScrollController::detach(QObject *strip)
@@ -93,10 +96,11 @@ void ItemScrollController::detach(QObject *strip)
 
 void ItemScrollController::reanchor()
 {
-    if (!m_pendingView)
+    // Until a strip shows the controller the view is kept: the offset still stands on the
+    // first width's items, and only a jump made once attached puts the middle item back.
+    if (!m_pendingView || !isAttached())
         return;
     const ItemScrollView v = *m_pendingView;
     m_pendingView.reset();
-    if (isAttached())
-        jumpTo((v.first + (v.count - m_visibleCount) / 2) * m_itemExtent);
+    jumpTo((v.first + (v.count - m_visibleCount) / 2) * m_itemExtent);
 }

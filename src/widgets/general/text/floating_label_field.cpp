@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/view_watcher.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -13,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-FloatingLabelField::FloatingLabelField(const QString &label, QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_label(label)
+FloatingLabelField::FloatingLabelField(const QString &label, Border border, QWidget *parent)
+    : QWidget(parent), m_border(border), m_edit(new QLineEdit(this)), m_label(label)
 {
     m_edit->setFrame(false);
     m_edit->setAccessibleName(label);
@@ -29,6 +30,12 @@ FloatingLabelField::FloatingLabelField(const QString &label, QWidget *parent)
         update();
     });
     connect(m_edit, &QLineEdit::textChanged, this, [this] { followState(true); });
+    // Restyled once the field stands in its window and whenever the theme or the text scale
+    // in force changes (the scale is looked up with listening).
+    new ViewWatcher(this, [this] {
+        MediaQuery::of(this);
+        restyle();
+    });
     restyle();
     followState(false);
 }
@@ -66,13 +73,21 @@ int FloatingLabelField::outlineTop() const
     return int(std::ceil(QFontMetricsF(labelFont(floatingFontSize)).height() / 2));
 }
 
+int FloatingLabelField::underlineTextTop() const
+{
+    return 2 * outlineTop() + 4;
+}
+
 QSize FloatingLabelField::sizeHint() const
 {
     // Tall enough for the resting hint and the text, at any text scale, with room above the
     // outline for the half of the floating label that stands out of it.
     const double hint = QFontMetricsF(labelFont(hintFontSize())).height();
     const int text = m_edit->sizeHint().height();
-    const int inside = std::max(fieldHeight, int(std::ceil(std::max(hint, double(text)))) + 24);
+    const int line = int(std::ceil(std::max(hint, double(text))));
+    if (m_border == Border::underline)
+        return QSize(200, underlineTextTop() + line + 10);
+    const int inside = std::max(fieldHeight, line + 24);
     return QSize(200, outlineTop() + inside);
 }
 
@@ -104,6 +119,10 @@ void FloatingLabelField::resizeEvent(QResizeEvent *event)
     const int inset = sidePadding - 2;
     const int top = outlineTop();
     const int editHeight = m_edit->sizeHint().height();
+    if (m_border == Border::underline) {
+        m_edit->setGeometry(inset, underlineTextTop(), width() - 2 * inset, editHeight);
+        return;
+    }
     m_edit->setGeometry(inset, top + (height() - top - editHeight) / 2, width() - 2 * inset,
                         editHeight);
 }
@@ -117,6 +136,12 @@ void FloatingLabelField::mousePressEvent(QMouseEvent *event)
 void FloatingLabelField::restyle()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
+    // The typed text in the body's style at the text scale, as the label is.
+    const QFont font = theme.textTheme.bodyMedium().font(textScale());
+    if (m_edit->font() != font) {
+        m_edit->setFont(font);
+        updateGeometry();
+    }
     // The text cursor is drawn in the text's colour: both take the theme's cursor colour.
     m_edit->setStyleSheet(
         QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
@@ -154,6 +179,10 @@ void FloatingLabelField::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_border == Border::underline) {
+        paintUnderlined(painter, focused ? 2 : 1, borderColor);
+        return;
+    }
     const int top = outlineTop();
     const QRectF outline = QRectF(rect()).adjusted(borderWidth / 2, top + borderWidth / 2,
                                                    -borderWidth / 2, -borderWidth / 2);
@@ -186,13 +215,37 @@ void FloatingLabelField::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(outline, borderRadius, borderRadius);
     painter.restore();
 
+    paintLabel(painter, labelBox, font);
+}
+
+void FloatingLabelField::paintUnderlined(QPainter &painter, double lineWidth, const QColor &color)
+{
+    const double bottom = height() - lineWidth / 2;
+    painter.setPen(QPen(color, lineWidth));
+    painter.drawLine(QPointF(0, bottom), QPointF(width(), bottom));
+
+    // The label: from the hint's place over the text to the line above it.
+    const QFont font = labelFont(labelFontSize());
+    const QFontMetricsF metrics(font);
+    const double textWidth =
+        std::min(metrics.horizontalAdvance(m_label), width() - 2.0 * sidePadding);
+    const QRect edit = m_edit->geometry();
+    const double restTop = edit.top() + (edit.height() - metrics.height()) / 2;
+    const QRectF labelBox(sidePadding, restTop * (1 - m_lift), textWidth, metrics.height());
+    paintLabel(painter, labelBox, font);
+}
+
+void FloatingLabelField::paintLabel(QPainter &painter, const QRectF &box, const QFont &font)
+{
+    const ThemeData &theme = CorvaneTheme::of(this);
+    const QFontMetricsF metrics(font);
     QColor labelColor = theme.palette().color(QPalette::PlaceholderText);
-    if (m_lift > 0 && focused)
+    if (m_lift > 0 && m_edit->hasFocus())
         labelColor = theme.color(ColorRole::brandBlue);
     else if (m_lift > 0)
         labelColor = theme.color(ColorRole::textMedium);
     painter.setFont(font);
     painter.setPen(labelColor);
-    painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(m_label, Qt::ElideRight, textWidth + 1));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(m_label, Qt::ElideRight, box.width() + 1));
 }

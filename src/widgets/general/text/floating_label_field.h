@@ -5,12 +5,16 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPainter;
 
 // A text field outlined by a thin border whose label stays: while the field is empty and
 // unfocused the label rests inside it as its hint (at the theme's hint size); once the field
 // has focus or text, the label moves up onto the border, where a gap is left for it, and stays
 // there. The border is brand blue and thicker while the field has focus. The text, and so its
 // cursor, is drawn in the theme's cursor colour.
+//
+// Underlined instead (`Border::underline`), the field has a line under it in place of the
+// outline, and the label moves up above the text.
 //
 // The field itself is `edit()`, a frameless line edit inside the outline that carries the
 // label as its accessible name; callers use it as any line edit (echo mode, actions, signals).
@@ -26,7 +30,14 @@ public:
     static constexpr int liftMs = 150;
     static constexpr double borderRadius = 4;
 
-    explicit FloatingLabelField(const QString &label, QWidget *parent = nullptr);
+    enum class Border { outline, underline };
+
+    explicit FloatingLabelField(const QString &label, QWidget *parent = nullptr)
+        : FloatingLabelField(label, Border::outline, parent)
+    {}
+    FloatingLabelField(const QString &label, Border border, QWidget *parent = nullptr);
+
+    Border border() const { return m_border; }
 
     QLineEdit *edit() const { return m_edit; }
     const QString &label() const { return m_label; }
@@ -57,6 +68,13 @@ private:
     double textScale() const;
     QFont labelFont(double size) const;
 
+    // The top of the edit and of the resting label in an underlined field: under the floating
+    // label.
+    int underlineTextTop() const;
+    void paintUnderlined(QPainter &painter, double lineWidth, const QColor &color);
+    void paintLabel(QPainter &painter, const QRectF &box, const QFont &font);
+
+    Border m_border;
     QLineEdit *m_edit;
     QString m_label;
     double m_lift = 0;
