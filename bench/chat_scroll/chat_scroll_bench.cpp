@@ -5,6 +5,8 @@
 // - scrolling from the newest message to the oldest in frames of a fling (120 px each, an idle
 //   turn of the event loop after each frame, timed as a frame of its own) and in steps of one
 //   screen with no idle turn in between (every row that comes into view is built in its step);
+//   a frame is the scroll and the posted events it causes, the window's repaint among them, as
+//   the event loop delivers them (the paints per frame are counted: one);
 // - the views the list holds (rows built, widgets under it) at the newest and the oldest
 //   message, beside those of a channel of 500, showing that they follow what shows;
 // - as the yardstick, the same channel with every message built as a bubble in one scroll
@@ -31,6 +33,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -103,6 +106,56 @@ double loadAverage()
     return file.readAll().split(' ').value(0).toDouble();
 }
 
+// Counts the paints of a view.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// One frame of a scroll: the new scroll value and what the event loop delivers for it at once
+// (layout requests, then the window's update request, which paints what changed).
+// The processor time of this thread, in milliseconds: a frame's own work, without the time the
+// machine gave to other processes.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct FrameTimes
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+// One frame of a scroll: the new scroll value and what the event loop delivers for it at once
+// (layout requests, then the window's update request, which paints what changed).
+void scrollFrame(QScrollBar *bar, int value, FrameTimes &times)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = threadCpuMs();
+    bar->setValue(value);
+    QCoreApplication::sendPostedEvents();
+    times.wall.push_back(msSince(timer));
+    times.cpu.push_back(threadCpuMs() - cpu);
+}
+
+int over16(const std::vector<double> &times)
+{
+    return int(std::count_if(times.begin(), times.end(), [](double t) { return t > 16; }));
+}
+
 struct Held
 {
     int built = 0;
@@ -162,6 +215,17 @@ void printFigures(const char *what, const FrameFigures &figures)
                 figures.slowest, figures.median);
 }
 
+// Frames by the clock and by this thread's processor time: a frame slow by the clock but not by
+// its processor time waited for the machine, not for the list.
+void printFrames(const char *what, const FrameTimes &times)
+{
+    printFigures(what, frameFiguresOf(times.wall));
+    const FrameFigures cpu = frameFiguresOf(times.cpu);
+    std::printf("    processor time: slowest %.2f ms, median %.2f ms; over 16 ms: %d frames by the "
+                "clock, %d by processor time\n",
+                cpu.slowest, cpu.median, over16(times.wall), over16(times.cpu));
+}
+
 void measureList(int count)
 {
     // Fonts, icon pictures and the people's first pictures are made once for the whole client:
@@ -187,44 +251,35 @@ void measureList(int count)
 
     // A fling: frames of 120 px, each followed by the event loop's idle turn.
     QScrollBar *bar = window.list->scrollArea()->verticalScrollBar();
-    std::vector<double> frames;
+    FrameTimes frames;
     std::vector<double> turns;
     int mostHeld = 0;
+    PaintCounter paints;
+    window.list->scrollArea()->viewport()->installEventFilter(&paints);
+    int framePaints = 0;
     while (bar->value() > 0) {
+        const int before = paints.count;
+        scrollFrame(bar, bar->value() - flingFrame, frames);
+        framePaints += paints.count - before;
         QElapsedTimer timer;
         timer.start();
-        bar->setValue(bar->value() - flingFrame);
-        QCoreApplication::sendPostedEvents();
-        window.list->scrollArea()->viewport()->repaint();
-        frames.push_back(msSince(timer));
-        timer.restart();
         QCoreApplication::processEvents();
         turns.push_back(msSince(timer));
         mostHeld = std::max(mostHeld, window.list->column()->builtCount());
     }
-    const FrameFigures fling = frameFiguresOf(frames);
-    const FrameFigures idle = frameFiguresOf(turns);
-    printFigures("fling to the oldest, scroll frames of 120 px", fling);
-    printFigures("  and the idle turns between them", idle);
-    std::printf("  frames over 16 ms: %d of %d scroll frames, %d of %d idle turns\n",
-                int(std::count_if(frames.begin(), frames.end(), [](double t) { return t > 16; })),
-                int(frames.size()),
-                int(std::count_if(turns.begin(), turns.end(), [](double t) { return t > 16; })),
-                int(turns.size()));
+    printFrames("fling to the oldest, scroll frames of 120 px", frames);
+    std::printf("    the list painted %.2f times a frame\n",
+                double(framePaints) / double(frames.wall.size()));
+    printFigures("and the idle turns between them", frameFiguresOf(turns));
+    std::printf("    idle turns over 16 ms: %d\n", over16(turns));
     idleTurns(*window.list);
     const Held atOldest = heldBy(*window.list);
 
     // Back to the newest a screen per step, with no idle turn between the steps.
-    frames.clear();
-    while (bar->value() < bar->maximum()) {
-        QElapsedTimer timer;
-        timer.start();
-        bar->setValue(bar->value() + window.list->scrollArea()->viewport()->height());
-        QCoreApplication::sendPostedEvents();
-        window.list->scrollArea()->viewport()->repaint();
-        frames.push_back(msSince(timer));
-    }
-    printFigures("a screen per step back to the newest, no idle turns", frameFiguresOf(frames));
+    FrameTimes steps;
+    while (bar->value() < bar->maximum())
+        scrollFrame(bar, bar->value() + window.list->scrollArea()->viewport()->height(), steps);
+    printFrames("a screen per step back to the newest, no idle turns", steps);
     std::printf("  held: at the newest %d rows built (%d widgets), at the oldest %d (%d widgets), "
                 "at most %d rows during the fling\n",
                 atNewest.built, atNewest.widgets, atOldest.built, atOldest.widgets, mostHeld);
@@ -267,20 +322,14 @@ void measureYardstick(int count)
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
     area.viewport()->repaint();
     const double openMs = msSince(timer);
-    std::vector<double> frames;
+    FrameTimes frames;
     QScrollBar *bar = area.verticalScrollBar();
-    while (bar->value() > 0) {
-        QElapsedTimer step;
-        step.start();
-        bar->setValue(bar->value() - flingFrame);
-        QCoreApplication::sendPostedEvents();
-        area.viewport()->repaint();
-        frames.push_back(msSince(step));
-    }
+    while (bar->value() > 0)
+        scrollFrame(bar, bar->value() - flingFrame, frames);
     std::printf("Yardstick, every message built as a bubble in one scroll area: opened in %.0f ms, "
                 "%d widgets\n",
                 openMs, int(content->findChildren<QWidget *>().size()));
-    printFigures("fling to the oldest, scroll frames of 120 px", frameFiguresOf(frames));
+    printFrames("fling to the oldest, scroll frames of 120 px", frames);
 }
 
 } // namespace

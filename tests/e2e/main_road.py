@@ -73,7 +73,15 @@ def calendar_today(r):
     app.find("Add to Calendar", "push button")
     # Each card is a button named by what it shows.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
-    app.find("Daily stand-up", "push button", contains=True)
+    _scroll_to_card(app, "Daily stand-up")
+
+
+def _scroll_to_card(app, name):
+    """A card of the day shown, scrolled to if need be: the demo's running meeting and the one
+    after it sit near the time of the run, and late in the evening they come before the
+    morning's cards (on the next day too)."""
+    wx, wy, ww, wh = app.window_extents()
+    return app.scroll_to(name, "push button", (wx + ww // 2, wy + wh * 3 // 4), contains=True)
 
 
 @road.step("a swipe shows the next day, the strip brings today back")
@@ -84,7 +92,7 @@ def calendar_swipe(r):
     ui.drag((wx + ww * 3 // 4, y), (wx + ww // 5, y), steps=12)
     app.find(_day_name(1), "push button")
     app.wait_gone("Harbour open day", "push button", contains=True)
-    app.find("Daily stand-up", "push button", contains=True)
+    _scroll_to_card(app, "Daily stand-up")
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(_day_name(), "push button")

@@ -28,18 +28,6 @@ NO_REPORTER = "No crash reporter on this platform"
 NO_STORE = "In-app updates are not available on this platform"
 
 
-def open_tool(app, name):
-    """Presses the tool's row in the toolbox list, scrolling the list to it."""
-    app.find("Toolbox", "label")
-    window = app.window_extents()
-    point = (window[0] + window[2] // 2, window[1] + window[3] * 2 // 3)
-    # The list keeps where it was scrolled to: back to its top first, then down to the row.
-    ui.wheel(point, -30)
-    time.sleep(0.3)
-    row = app.scroll_to(name, "push button", point)
-    ui.do(row)
-    app.wait_gone("Toolbox", "label")
-
 
 @road.step("signing in reaches the services page")
 def sign_in(r):
@@ -63,7 +51,7 @@ def toolbox_list(r):
 @road.step("Audio lists no sound file")
 def audio(r):
     app = r.app
-    open_tool(app, "Audio")
+    toolbox_steps.open_tool(app, "Audio")
     app.find("No sound files in this application", "label")
     expect(not app.exists("Play", "push button"), "a Play button without a sound file")
     toolbox_steps.back_to_list(app)
@@ -72,7 +60,7 @@ def audio(r):
 @road.step("Notifications: the timings, the timer switch and clear change nothing here")
 def notifications(r):
     app = r.app
-    open_tool(app, "Notifications")
+    toolbox_steps.open_tool(app, "Notifications")
     app.find("Active notification IDs:", "label")
     app.find("Calendar Notifications", "label")
     for timing in ("Pre Notify", "Before", "Durring", "After", "Dismiss"):
@@ -95,7 +83,7 @@ def notifications(r):
 @road.step("Timers: a five-second timer runs and reports")
 def timers(r):
     app = r.app
-    open_tool(app, "Timers")
+    toolbox_steps.open_tool(app, "Timers")
     # The first row (5 s, once): its label is the topmost "Start a  timer", its button the
     # "Start" on the same line.
     app.find("Start a  timer", "label")
@@ -112,7 +100,7 @@ def timers(r):
 @road.step("Work: the text-scale slider and the sample texts")
 def work(r):
     app = r.app
-    open_tool(app, "Work - Quick tests")
+    toolbox_steps.open_tool(app, "Work - Quick tests")
     app.find("WORK", "label")
     app.find("Text scale", "slider")
     app.find("Base None Modified", "label")
@@ -123,7 +111,7 @@ def work(r):
 @road.step("Test Crash: three asserts counted, every reporter call answered here")
 def test_crash(r):
     app = r.app
-    open_tool(app, "Test Crash")
+    toolbox_steps.open_tool(app, "Test Crash")
     app.find(NO_REPORTER, "label", timeout=5)
     for _ in range(3):
         app.press("Send an assert")
@@ -139,7 +127,7 @@ def test_crash(r):
 @road.step("Test Store Update: not from a store, the check's failure in red, Redo again")
 def store_update(r):
     app = r.app
-    open_tool(app, "Test Store Update")
+    toolbox_steps.open_tool(app, "Test Store Update")
     app.find("NOT from the android store", "label", timeout=5)
     app.find(NO_STORE, "label")
     app.press("Redo")

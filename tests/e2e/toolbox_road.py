@@ -136,5 +136,60 @@ def remove_project(r):
     app.wait_gone(FIGMA_PROJECT, "push button")
 
 
+LOG_FOOTER = re.compile(r"^(?:[\d,]+ of )?[\d,]+ shown ?$")
+
+
+def _log_footer(app):
+    """The log table's footer text ("12 shown", "100 of 340 shown ")."""
+    text = ui.text_of(app.find(" shown", "label", timeout=15, contains=True))
+    expect(LOG_FOOTER.match(text), f"the log table's footer reads {text!r}")
+    return text
+
+
+@road.step("the log table opens with the newest rows and their count")
+def log_table(r):
+    app = r.app
+    toolbox_steps.back_to_list(app)
+    toolbox_steps.open_tool(app, "Log Table")
+    app.find("Log rows", "table", timeout=10)
+    for header in ("Source", "id", "type", "time", "val", "Notes"):
+        app.find(header, "table column header")
+    _log_footer(app)
+    r.shot("11a_log_table")
+
+
+@road.step("a mark added from the drawer comes to the top of the table")
+def log_mark(r):
+    app = r.app
+    app.press("Log menu")
+    app.find("Filter On", "label", timeout=5)
+    r.shot("11b_log_drawer")
+    app.press("Add Mark")
+    app.find("mark", "table cell", timeout=15)
+
+
+@road.step("Toggle switches every type off, then on again")
+def log_toggle(r):
+    app = r.app
+    app.press("Toggle")
+    app.wait_until(lambda: _log_footer(app) == "0 shown", 10, "every type off does not show 0")
+    app.press("Toggle")
+    app.wait_until(lambda: _log_footer(app) != "0 shown", 10, "Toggle did not bring the rows back")
+    app.find("mark", "table cell", timeout=10)
+    ui.key("Escape")
+    app.wait_gone("Filter On", "label", timeout=5)
+
+
+@road.step("a tapped row opens as JSON")
+def log_row_dialog(r):
+    app = r.app
+    x, y = ui.centre(app.find("mark", "table cell", timeout=10))
+    ui.click((x, y))
+    app.find('"type": "mark"', "label", timeout=10, contains=True)
+    r.shot("11c_log_row")
+    ui.key("Escape")
+    app.wait_gone('"type": "mark"', "label", timeout=5, contains=True)
+
+
 if __name__ == "__main__":
     sys.exit(road.main())

@@ -51,7 +51,8 @@ def open_tool(app, name):
             ui.wheel(point, clicks)
             time.sleep(0.2)
     app.press(name)
-    app.find("Back", "push button")
+    # The list goes from the screen; not every tool has a back arrow ("Parts" leaves on Esc).
+    app.wait_gone("Toolbox", "label")
 
 
 def back_to_list(app):

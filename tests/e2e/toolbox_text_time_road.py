@@ -28,18 +28,6 @@ road = Road("toolbox text and time road", budget=150)
 UPLOAD_NAME = "editor-notes.txt"
 
 
-def open_tool(app, name):
-    """Presses the tool's row in the toolbox list, scrolling the list to it."""
-    app.find("Toolbox", "label")
-    x, y, width, height = app.window_extents()
-    point = (x + width // 2, y + height * 2 // 3)
-    # The list keeps where it was scrolled to: back to its top first, then down to the row.
-    ui.wheel(point, -30)
-    time.sleep(0.3)
-    row = app.scroll_to(name, "push button", point)
-    ui.do(row)
-    app.wait_gone("Toolbox", "label")
-
 
 def back_to_list(app):
     app.press("Back")
@@ -65,7 +53,7 @@ def toolbox_on(r):
 @road.step("Date Time: one moment in every skeleton and letter")
 def date_time(r):
     app = r.app
-    open_tool(app, "DateTime")
+    toolbox_steps.open_tool(app, "DateTime")
     app.find("Date Time", "label")
     for name in ("DAY", "NUM_MONTH_DAY"):
         app.find(name, "label")
@@ -87,7 +75,7 @@ def date_time(r):
 @road.step("Daily View Example: the time grid cycles its days per screen")
 def daily_view(r):
     app = r.app
-    open_tool(app, "Daily View Example")
+    toolbox_steps.open_tool(app, "Daily View Example")
     app.find("Daily View Example", "label")
     for _ in range(3):
         app.press("ok")
@@ -99,7 +87,7 @@ def daily_view(r):
 @road.step("Text Editor Test: typing, +Link, +Progress, the toolbar and an upload")
 def text_editor(r):
     app = r.app
-    open_tool(app, "Text Editor Test")
+    toolbox_steps.open_tool(app, "Text Editor Test")
     editor = app.find("editor", "text")
     app.type_into(editor, "Hello there")
     # The live text to post follows the editor.
@@ -137,7 +125,7 @@ def text_editor(r):
 @road.step("Rich Text: three addresses, three links")
 def rich_text(r):
     app = r.app
-    open_tool(app, "Rich Text")
+    toolbox_steps.open_tool(app, "Rich Text")
     app.find("Rich Text", "label")
     app.find("example.org", contains=True)
     back_to_list(app)
@@ -146,7 +134,7 @@ def rich_text(r):
 @road.step("Parts: the frosted pane over the text, no back control, left by Esc")
 def parts(r):
     app = r.app
-    open_tool(app, "Parts")
+    toolbox_steps.open_tool(app, "Parts")
     app.find("This is a test", "label")
     app.find("Frosted", "label")
     expect(not app.exists("Back", "push button"), "the frosted pane's page has a Back button")

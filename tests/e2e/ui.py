@@ -340,6 +340,14 @@ def wheel(point, clicks):
         time.sleep(0.02)
 
 
+def click(point):
+    """Clicks the left mouse button at `point` (a screen point)."""
+    pyatspi.Registry.generateMouseEvent(point[0], point[1], "abs")
+    time.sleep(0.05)
+    pyatspi.Registry.generateMouseEvent(point[0], point[1], "b1c")
+    time.sleep(0.05)
+
+
 def park_pointer():
     """Moves the pointer to the screen's corner, away from any window."""
     pyatspi.Registry.generateMouseEvent(0, 0, "abs")

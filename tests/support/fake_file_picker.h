@@ -4,8 +4,10 @@
 #include "widgets/dialogs/file_picker.h"
 
 #include <QCoroFuture>
+#include <QFile>
 #include <QList>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +18,9 @@
 //     auto picker = FakeFilePicker::install();   // ProcessState::reset() removes it
 //     picker->files = {"/tmp/a.txt", "/tmp/b.txt"};
 //     picker->holdAnswers = true;                // ... then picker->release();
+//
+// Or, for an upload: `holdingFile(dir, "notes.txt", 64 * 1024)` writes that file of filler
+// bytes and installs a picker held open that answers with it.
 class FakeFilePicker : public FilePicker
 {
 public:
@@ -55,6 +60,20 @@ public:
     {
         auto picker = std::make_shared<FakeFilePicker>();
         FilePicker::setInstance(picker);
+        return picker;
+    }
+
+    // Null when the file cannot be written.
+    static std::shared_ptr<FakeFilePicker> holdingFile(const QTemporaryDir &dir,
+                                                       const QString &name, qint64 bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray(bytes, 'x')) != bytes)
+            return nullptr;
+        auto picker = install();
+        picker->files = {path};
+        picker->holdAnswers = true;
         return picker;
     }
 

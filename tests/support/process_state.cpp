@@ -40,6 +40,7 @@
 #include "utils/platform/site_icon_finder.h"
 #include "utils/platform/url_opener.h"
 #include "utils/service_config.h"
+#include "widgets/calendar/day_view/day_view_build_queue.h"
 #include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/dialogs/file_picker.h"
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
@@ -67,6 +68,7 @@ void ProcessState::reset()
     ChatServiceController::resetProcessState();
     CalendarPage::resetProcessState();
     DayViewSave::clear();
+    DayViewBuildQueue::setBudget(DayViewBuildQueue::defaultBudget);
     ProjectsFile::instance().reset();
     ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
     RecentProjects::instance().reset();

@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include "test_registry.h"
 
@@ -45,6 +47,20 @@ void appendLogRows(const QString &path, const QString &type, int count, const QS
                  .arg(more.isEmpty() ? QString() : QStringLiteral(", '") + more + "'"));
 }
 
+// Rows with these ids, each with a type and data of its own.
+QList<LogRow> logRowsOf(const QList<qint64> &ids)
+{
+    QList<LogRow> rows;
+    for (qint64 id : ids) {
+        LogRow row;
+        row.id = id;
+        row.type = QStringLiteral("type") + QString::number(id % 7);
+        row.data = Json({{"n", id}});
+        rows << row;
+    }
+    return rows;
+}
+
 QStringList shownTypes(const Example &page)
 {
     QStringList types;
@@ -56,8 +72,8 @@ QStringList shownTypes(const Example &page)
 // Ids strictly falling: every row once, newest first.
 bool newestFirstOnce(const Example &page)
 {
-    const QList<LogRow> &rows = page.model()->rows();
-    for (int i = 1; i < rows.size(); ++i) {
+    const auto &rows = page.model()->rows();
+    for (size_t i = 1; i < rows.size(); ++i) {
         if (rows[i - 1].id <= rows[i].id)
             return false;
     }
@@ -278,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(page.footer()->text(), QString("100 of 130 shown "));
         TextButton *more = page.footer()->moreButton();
         QVERIFY(more->isVisible());
-        const qint64 oldest = page.model()->rows().last().id;
+        const qint64 oldest = page.model()->rows().back().id;
 
         QTest::mouseClick(more, Qt::LeftButton);
         QCOMPARE(page.footer()->text(), QString("Loading more... "));
@@ -534,43 +550,76 @@ private Q_SLOTS:
         QCOMPARE(filter.allTypes(), QStringList({"a", "mark", "b"}));
     }
 
-    // Merging keeps the order by id and shows each row once.
+    // Merging keeps the order by id and shows each row once. Older rows are appended and newer
+    // ones put in front as inserted rows (the view keeps its place and measures nothing again);
+    // only rows that fall between the shown ones reset the model.
     void mergeRows_data()
     {
         QTest::addColumn<QList<qint64>>("shown");
         QTest::addColumn<QList<qint64>>("added");
         QTest::addColumn<QList<qint64>>("result");
+        // Where the rows were inserted; `merged` for a reset, `untouched` for no change.
+        QTest::addColumn<int>("insertedAt");
+        constexpr int merged = -1;
+        constexpr int untouched = -2;
         QTest::newRow("older rows")
-            << QList<qint64>{9, 8} << QList<qint64>{5, 7, 6} << QList<qint64>{9, 8, 7, 6, 5};
+            << QList<qint64>{9, 8} << QList<qint64>{5, 7, 6} << QList<qint64>{9, 8, 7, 6, 5} << 2;
         QTest::newRow("newer rows")
-            << QList<qint64>{9, 8} << QList<qint64>{11, 10} << QList<qint64>{11, 10, 9, 8};
+            << QList<qint64>{9, 8} << QList<qint64>{11, 10} << QList<qint64>{11, 10, 9, 8} << 0;
         QTest::newRow("between and twice") << QList<qint64>{9, 5, 1} << QList<qint64>{6, 9, 2, 10}
-                                           << QList<qint64>{10, 9, 6, 5, 2, 1};
-        QTest::newRow("into none") << QList<qint64>{} << QList<qint64>{1, 3} << QList<qint64>{3, 1};
-        QTest::newRow("nothing") << QList<qint64>{4} << QList<qint64>{} << QList<qint64>{4};
+                                           << QList<qint64>{10, 9, 6, 5, 2, 1} << merged;
+        QTest::newRow("into none")
+            << QList<qint64>{} << QList<qint64>{1, 3} << QList<qint64>{3, 1} << 0;
+        QTest::newRow("nothing") << QList<qint64>{4} << QList<qint64>{} << QList<qint64>{4}
+                                 << untouched;
     }
     void mergeRows()
     {
         QFETCH(QList<qint64>, shown);
         QFETCH(QList<qint64>, added);
         QFETCH(QList<qint64>, result);
-        auto rowsOf = [](const QList<qint64> &ids) {
-            QList<LogRow> rows;
-            for (qint64 id : ids) {
-                LogRow row;
-                row.id = id;
-                rows << row;
-            }
-            return rows;
-        };
+        QFETCH(int, insertedAt);
         LogTableModel model;
-        model.setRows(rowsOf(shown));
-        model.addLogRows(rowsOf(added));
+        model.setRows(logRowsOf(shown));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.addLogRows(logRowsOf(added));
         QList<qint64> ids;
         for (const LogRow &row : model.rows())
             ids << row.id;
         QCOMPARE(ids, result);
         QCOMPARE(model.rowCount(), int(result.size()));
+        QCOMPARE(reset.size(), insertedAt == -1 ? 1 : 0);
+        QCOMPARE(inserted.size(), insertedAt >= 0 ? 1 : 0);
+        if (insertedAt >= 0) {
+            QCOMPARE(inserted.front().at(1).toInt(), insertedAt);
+            QCOMPARE(inserted.front().at(2).toInt(), insertedAt + int(added.size()) - 1);
+        }
+    }
+
+    // A reload lets go of every row held, thousands of them after paging (freed on a worker
+    // while the texts may still be shared with a copy here): the model then holds only the rows
+    // read anew.
+    void reloadAfterManyRows()
+    {
+        QList<qint64> ids;
+        for (qint64 id = 6000; id > 0; --id)
+            ids << id;
+        QList<LogRow> rows = logRowsOf(ids);
+        LogTableModel model;
+        model.setRows(rows.mid(0, 3000));
+        model.addLogRows(rows.mid(3000));
+        QCOMPARE(model.rowCount(), 6000);
+        model.drop();
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.isHeld());
+        model.setRows(logRowsOf({7, 12}));
+        rows.clear();
+        model.setRows(logRowsOf({3}));
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.row(0).id, 3);
+        QCOMPARE(model.row(0).data, Json({{"n", 3}}));
     }
 
     // The columns fill the view (at least 620 wide) by their sizes; a time too wide for its

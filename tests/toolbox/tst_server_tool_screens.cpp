@@ -135,14 +135,8 @@ private Q_SLOTS:
             look.capture(page, "tool_upload_test", screenSize);
 
             QTemporaryDir dir;
-            const QString file = dir.filePath("meeting-notes.txt");
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray(64 * 1024, 'x'));
-            out.close();
-            auto picker = FakeFilePicker::install();
-            picker->files = {file};
-            picker->holdAnswers = true;
+            const auto picker = FakeFilePicker::holdingFile(dir, "meeting-notes.txt", 64 * 1024);
+            QVERIFY(picker);
             f.service.answerPath("/uploader.cgi", FakeReply::neverAnswer());
             startTask(page.pickAndUpload());
             look.capture(page, "tool_upload_test_picking", screenSize);

@@ -288,15 +288,9 @@ private Q_SLOTS:
         QCOMPARE(f.signIn(), std::nullopt);
         f.service.answerPath("/uploader.cgi", FakeReply::neverAnswer());
         QTemporaryDir dir;
-        const QString file = dir.filePath("notes.txt");
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray(64 * 1024, 'x'));
-        }
-        auto picker = FakeFilePicker::install();
-        picker->files = {file};
-        picker->holdAnswers = true;
+        const auto picker = FakeFilePicker::holdingFile(dir, "notes.txt", 64 * 1024);
+        QVERIFY(picker);
+        const QStringList picked = picker->files;
 
         // Leaving before the dialog answers.
         {
@@ -325,7 +319,7 @@ private Q_SLOTS:
         QVERIFY(page->chatInputController()->fileUploads().isEmpty());
 
         // Picked: one upload into project 1, its block in the editor.
-        picker->files = {file};
+        picker->files = picked;
         startTask(page->uploadFile());
         QTRY_VERIFY(page->isPicking());
         picker->release();

@@ -112,15 +112,8 @@ private Q_SLOTS:
         // The transfer stays under way until the page goes.
         f.service.answerPath("/uploader.cgi", FakeReply::neverAnswer());
         QTemporaryDir dir;
-        const QString file = dir.filePath("notes.txt");
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray(200 * 1024, 'x'));
-        }
-        auto picker = FakeFilePicker::install();
-        picker->files = {file};
-        picker->holdAnswers = true;
+        const auto picker = FakeFilePicker::holdingFile(dir, "notes.txt", 200 * 1024);
+        QVERIFY(picker);
 
         auto page = std::make_unique<toolbox::upload::ExamplePage>();
         page->resize(700, 500);

@@ -24,6 +24,16 @@ Json demoArgsOf(const HttpRequest &request)
     }
 }
 
+// A picture as PNG bytes, as the service hands pictures out.
+QByteArray demoPng(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
 // A plain face (a head and shoulders on a coloured ground, the colour chosen by the address)
 // as PNG: the demo people's pictures, drawn without text so the stand-in needs no fonts.
 QByteArray demoFace(const QString &path)
@@ -39,11 +49,7 @@ QByteArray demoFace(const QString &path)
     painter.drawEllipse(QRectF(30, 16, 36, 36));
     painter.drawEllipse(QRectF(14, 58, 68, 60));
     painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return demoPng(image);
 }
 
 qint64 demoIdOf(const Json &value)
@@ -83,11 +89,7 @@ QByteArray demoPierPhoto()
     for (int x = 30; x < 360; x += 80)
         painter.drawRect(QRectF(x, 118, 16, 62));
     painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return demoPng(image);
 }
 
 // A person as "persona.details" describes one: the nickname, the last-online time and the
@@ -121,11 +123,7 @@ QByteArray demoDefaultAvatar(int side)
         painter.drawEllipse(QRectF(s * 0.32, s * 0.16, s * 0.36, s * 0.36));
         painter.drawEllipse(QRectF(s * 0.14, s * 0.58, s * 0.72, s * 0.7));
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return demoPng(image);
 }
 
 } // namespace

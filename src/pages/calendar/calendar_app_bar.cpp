@@ -266,6 +266,15 @@ void CalendarAppBar::showEvent(QShowEvent *event)
     });
 }
 
+bool CalendarAppBar::event(QEvent *event)
+{
+    // The bar places its parts by hand: a part whose preferred size changed (the date pill's
+    // text restyled at another text scale while the page was covered) asks for a new place.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return WatchingWidget::event(event);
+}
+
 void CalendarAppBar::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);

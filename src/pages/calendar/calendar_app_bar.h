@@ -75,6 +75,7 @@ public:
 
 protected:
     void refresh() override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

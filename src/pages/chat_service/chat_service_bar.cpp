@@ -10,6 +10,7 @@
 #include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/media_query.h"
 
 #include <QHBoxLayout>
 
@@ -129,8 +130,9 @@ void ChatServiceBar::build()
     // The busy mark shows while a load runs, beside the count of the last one: a reload does
     // not blank the count, and nothing spins before a first load has started.
     if (info && info->loading()) {
-        m_busy =
-            new FadingCircle(CorvaneColors::fixed(ColorRole::chatModeBusy), busySize, busyCycleMs);
+        // It stands among the texts: as large as they are.
+        const int size = qRound(busySize * MediaQuery::of(this).textScaleFactor());
+        m_busy = new FadingCircle(CorvaneColors::fixed(ColorRole::chatModeBusy), size, busyCycleMs);
         row->addWidget(m_busy, 0, Qt::AlignVCenter);
     }
     if (info && !info->firstLoad()) {

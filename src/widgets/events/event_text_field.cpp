@@ -6,6 +6,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -55,10 +57,16 @@ void EventTextField::refresh()
 
 int EventTextField::wantedHeight() const
 {
-    const int lines = std::max(1, int(std::ceil(document()->size().height())));
+    // The laid-out height of every block: at a text scale the lines are a fraction of a pixel
+    // taller than the font's rounded line spacing, and a field short by that fraction scrolls
+    // its first line away.
+    double height = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        height += blockBoundingRect(block).height();
+    height = std::max(height, QFontMetricsF(font()).lineSpacing());
     const QMargins margins = contentsMargins();
-    return lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) +
-           margins.top() + margins.bottom();
+    return int(std::ceil(height + 2 * document()->documentMargin())) + margins.top() +
+           margins.bottom();
 }
 
 QSize EventTextField::sizeHint() const
@@ -105,5 +113,10 @@ void EventTextField::showEvent(QShowEvent *event)
 void EventTextField::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
+    // Enter scrolls the view to keep the caret in sight before the layout gives the field the
+    // height of its new line; grown to its text, the field shows it all from the first line
+    // (else the first lines stay scrolled out of a field tall enough for them).
+    if (height() >= wantedHeight())
+        verticalScrollBar()->setValue(0);
     updateGeometry();
 }

@@ -8,6 +8,7 @@
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
 #include "pages/settings/settings_page_frame.h"
+#include "router/page_back_keys.h"
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
@@ -18,6 +19,7 @@
 #include "widgets/events/select_section.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
+#include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/view_clock.h"
 
@@ -37,6 +39,14 @@ QSharedPointer<CalendarEvent> loadMeeting(const QList<FakeCalendar::ActorEntry> 
     Json event = FakeCalendar::meeting(pageEventId, start, start.addSecs(45 * 60), actors);
     event["summary"] = "Planning";
     return CalendarRig::load(event);
+}
+
+// A memo made on the page, not yet on the server: half an hour from 9:00 on 11 March.
+QSharedPointer<CalendarEvent> newMemo()
+{
+    CalendarEventCreateOptions options;
+    options.duration = std::chrono::minutes(30);
+    return CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
 }
 
 // A page shown in a window of its own, built and laid out.
@@ -301,10 +311,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, created);
-        CalendarEventCreateOptions options;
-        options.duration = std::chrono::minutes(30);
-        const auto memo =
-            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        const auto memo = newMemo();
         Shown<MemoPage> shown(memo);
         QVERIFY(shown.page->field());
         shown.page->field()->setPlainText(text);
@@ -321,10 +328,7 @@ private Q_SLOTS:
 
     void memoPauseThenCloseCreatesOnce()
     {
-        CalendarEventCreateOptions options;
-        options.duration = std::chrono::minutes(30);
-        const auto memo =
-            CalendarEvent::create(QStringLiteral("memo"), false, CalendarRig::at(11, 9), options);
+        const auto memo = newMemo();
         Shown<MemoPage> shown(memo);
         shown.page->field()->setPlainText(QStringLiteral("First"));
         AppPause::instance().pause();
@@ -355,6 +359,25 @@ private Q_SLOTS:
         shown.settle();
         QCOMPARE(shown.page->readOnlyText()->text(), memo->description());
         QVERIFY(shown.page->readOnlyText()->text().startsWith(QLatin1String("Changed elsewhere")));
+    }
+
+    // Esc with the options drawer open closes the drawer and stays on the page; the next Esc
+    // leaves the page.
+    void backKeyClosesDrawerFirst()
+    {
+        const auto memo = newMemo();
+        Shown<MemoPage> shown(memo);
+        int pops = 0;
+        PageBackKeys keys(
+            &shown.window, [] { return true; }, [&pops] { ++pops; });
+        ChatDrawerHost *drawer = shown.page->drawerHost();
+        drawer->open();
+        QTRY_COMPARE(drawer->openness(), 1.0);
+        QTest::keyClick(shown.page->field(), Qt::Key_Escape);
+        QCOMPARE(pops, 0);
+        QTRY_COMPARE(drawer->openness(), 0.0);
+        QTest::keyClick(shown.page->field(), Qt::Key_Escape);
+        QCOMPARE(pops, 1);
     }
 
     void memoDoneMarkAndDateMove()

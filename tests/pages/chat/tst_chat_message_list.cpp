@@ -7,6 +7,7 @@
 #include "widgets/general/scroll/lazy_column.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -182,6 +183,73 @@ private Q_SLOTS:
         QTRY_VERIFY(row->height() > before);
         QTRY_COMPARE(f.shownTop(0) + row->height(), f.column()->viewport()->height());
         QVERIFY(f.list->isAtNewest());
+    }
+
+    // A message's text is laid out once for the width it shows at: not again when its row is
+    // shown, scrolled, painted or hidden, nor to measure it; a new width lays it out once more.
+    void eachTextIsLaidOutOncePerWidth()
+    {
+        LongList f(200);
+        QVERIFY(f.list);
+        QTRY_VERIFY(f.list->isAtNewest() && f.settled());
+        // Every text built so far, with the layouts it may have had by now.
+        QList<QPair<QPointer<CorvaneHtml>, int>> seen;
+        // The first text laid out more often than that, else none.
+        const auto look = [&f, &seen] {
+            for (CorvaneHtml *text : f.list->findChildren<CorvaneHtml *>()) {
+                if (std::none_of(seen.begin(), seen.end(),
+                                 [text](const auto &s) { return s.first == text; }))
+                    seen.append({text, 1});
+            }
+            for (const auto &[text, layouts] : std::as_const(seen)) {
+                if (text && text->layoutCount() > layouts)
+                    return QStringLiteral("%1 laid out %2 times, not %3")
+                        .arg(text->content())
+                        .arg(text->layoutCount())
+                        .arg(layouts);
+            }
+            return QString();
+        };
+        QCOMPARE(look(), QString());
+        QVERIFY(seen.size() > 5);
+        for (const auto &[text, layouts] : std::as_const(seen))
+            QCOMPARE(text->layoutCount(), 1);
+        QScrollBar *bar = f.list->scrollArea()->verticalScrollBar();
+        const auto scroll = [&f, bar](int by) {
+            bar->setValue(bar->value() + by);
+            f.list->scrollArea()->viewport()->repaint();
+            QCoreApplication::processEvents();
+        };
+        for (int step = 0; step < 30; ++step) {
+            scroll(-120);
+            QCOMPARE(look(), QString());
+        }
+        QTRY_VERIFY(f.settled());
+        for (int step = 0; step < 15; ++step) {
+            scroll(120);
+            QCOMPARE(look(), QString());
+        }
+        QTRY_VERIFY(f.settled());
+        const int built = int(seen.size());
+
+        // Narrower, the texts in view are laid out once more, the others when they show.
+        f.window.resize(500, 480);
+        QTRY_VERIFY(f.column()->viewport()->width() < 500 && f.settled());
+        f.list->scrollArea()->viewport()->repaint();
+        for (auto &[text, layouts] : seen) {
+            if (!text)
+                continue;
+            if (text->isVisible()) {
+                QCOMPARE(text->layoutCount(), layouts + 1);
+                QCOMPARE(text->document()->textWidth(), qreal(text->viewport()->width()));
+            }
+            ++layouts;
+        }
+        for (int step = 0; step < 10; ++step) {
+            scroll(-120);
+            QCOMPARE(look(), QString());
+        }
+        QVERIFY(int(seen.size()) > built);
     }
 
     // A word double-clicked in a bubble is selected, and stays so while the list scrolls.

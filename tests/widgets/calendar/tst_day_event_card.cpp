@@ -6,11 +6,14 @@
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/persona.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/accept_buttons.h"
+#include "widgets/calendar/cards/attendees.h"
 #include "widgets/calendar/cards/day_event_card.h"
 #include "widgets/calendar/cards/event_card_body.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/controls/pill_box_button.h"
@@ -343,6 +346,51 @@ private Q_SLOTS:
         card.resize(500, 300);
         card.show();
         QTRY_COMPARE(buttonLabels(card), labels);
+    }
+
+    // The attendee line draws each name in the look of its answer, and places the names once
+    // per width however often the layout asks.
+    void attendeeLine()
+    {
+        ViewClock::Override clock(cardAt(9));
+        const QList<std::pair<int, const char *>> people{{17, "Ann"}, {18, "Bo"}, {19, "Cy"}};
+        for (const auto &[id, name] : people)
+            Persona::shared(Json(id))->loadData(
+                Json{{"version", 1}, {"ts", 10}, {"nickname", name}});
+        // The user (Ann) declined, Bo attends, Cy has not answered.
+        const auto event = CalendarEvent::fromSite(cardMeeting(590, 0));
+        DayEventCard card(event->firstDay(), cardOptions(0));
+        card.resize(400, 300);
+        card.show();
+        QTRY_VERIFY(card.findChild<Attendees *>());
+        auto *line = card.findChild<Attendees *>();
+        QTRY_COMPARE(line->text(), QStringLiteral("Ann, Bo, Cy"));
+        QCOMPARE(line->accessibleName(), QStringLiteral("Ann, Bo, Cy"));
+        const ThemeData &theme = CorvaneTheme::of(line);
+        const QColor alert = theme.color(ColorRole::eventAttendeeAlert);
+        const QColor plain = theme.color(ColorRole::eventCardAttendee);
+        QCOMPARE(line->names()[0].color, alert);
+        QVERIFY(line->names()[0].struck);
+        QCOMPARE(line->names()[1].color, plain);
+        QVERIFY(!line->names()[1].struck);
+        QCOMPARE(line->names()[2].color, alert);
+        QVERIFY(!line->names()[2].font.italic());
+
+        // Laid out and painted: asking again at the same width places nothing anew.
+        QTRY_VERIFY(line->width() > 0);
+        line->repaint();
+        const int width = line->width();
+        const int placements = line->placements();
+        const int oneLine = line->heightForWidth(width);
+        line->heightForWidth(width);
+        line->repaint();
+        QCOMPARE(line->placements(), placements);
+        // Narrow, each name on its line: one placement more, kept as well.
+        const int narrow = line->names()[1].size.width();
+        QVERIFY(line->heightForWidth(narrow) >= 3 * oneLine);
+        line->heightForWidth(narrow);
+        line->heightForWidth(width);
+        QCOMPARE(line->placements(), placements + 1);
     }
 
     // A tap opens the event's page.

@@ -3,6 +3,7 @@
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/day_event_card.h"
 #include "widgets/calendar/day_view/day_view.h"
+#include "widgets/calendar/day_view/day_view_build_queue.h"
 #include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/view/provider.h"
@@ -239,6 +240,54 @@ private Q_SLOTS:
         // The days forgotten at sign-out take their offsets with them.
         Item::clear();
         QVERIFY(!DayViewSave::contains(QStringLiteral("2031-03-10")));
+    }
+
+    // Cards come a few a turn and only as far as they are needed: a day beside the one in sight
+    // (the pager's neighbour) gets its first screen, in sight a screen more, and the rest as
+    // the list scrolls.
+    void makesCardsAsTheyAreNeeded()
+    {
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        for (int i = 0; i < 16; ++i)
+            rig.calendar.add(viewMeeting(60 + i, 8 + i / 2, 9 + i / 2));
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+        CalendarRig::awaitDay(day);
+        // No budget: one card a turn.
+        DayViewBuildQueue::setBudget(std::chrono::milliseconds(0));
+        RollupController rollup;
+        QWidget window;
+        window.resize(420, 360);
+        auto *view = new DayView(day, false, &rollup, &window);
+        view->setGeometry(window.width(), 0, window.width(), window.height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!view->isInSight());
+        QTRY_VERIFY(!view->cards().isEmpty());
+        QTRY_VERIFY(!DayViewBuildQueue::instance().isPending(view));
+        QTest::qWait(50);
+        const qsizetype firstScreen = view->cards().size();
+        QVERIFY2(firstScreen > 1 && firstScreen < 16, qPrintable(QString::number(firstScreen)));
+        int reach = DayView::topPad;
+        for (const DayEventCard *card : view->cards())
+            reach += card->height();
+        QVERIFY(reach >= view->height());
+        QCOMPARE(cardIds(*view).first(), QStringLiteral("60"));
+
+        view->move(0, 0);
+        QVERIFY(view->isInSight());
+        QTRY_VERIFY(!DayViewBuildQueue::instance().isPending(view));
+        QVERIFY(view->cards().size() > firstScreen);
+        QVERIFY(!view->isComplete());
+
+        QScrollBar *bar = view->list()->verticalScrollBar();
+        QTRY_VERIFY([&] {
+            bar->setValue(bar->maximum());
+            return view->isComplete();
+        }());
+        QCOMPARE(view->cards().size(), 16);
+        QCOMPARE(cardIds(*view).last(), QStringLiteral("75"));
     }
 };
 

@@ -104,11 +104,10 @@ private Q_SLOTS:
             const ThemeData &theme = CorvaneTheme::forMode(dark);
             QCOMPARE(shown.currentBubbleColor(), theme.color(ColorRole::chatBubbleUnread));
             QCOMPARE(behind.currentBubbleColor(), theme.color(ColorRole::chatBubble));
-            QCOMPARE(shown.body()->content(),
-                     QStringLiteral("<div style=\"color: #000000\"><b>Hi</b></div>"));
-            QCOMPARE(behind.body()->content(),
-                     QStringLiteral("<div style=\"color: %1\"><b>Hi</b></div>")
-                         .arg(dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000")));
+            QCOMPARE(shown.body()->content(), QStringLiteral("<b>Hi</b>"));
+            QCOMPARE(shown.body()->palette().color(QPalette::Text), QColor(Qt::black));
+            QCOMPARE(behind.body()->palette().color(QPalette::Text),
+                     dark ? QColor(Qt::white) : QColor(Qt::black));
             // Read, the colours ease there.
             ChatMessageOptions options;
             options.read = true;
@@ -127,8 +126,7 @@ private Q_SLOTS:
         ChatMessageDisplay oneLine(bubbleTestMessage(QStringLiteral("first second")), false, false);
         ChatMessageDisplay twoLines(bubbleTestMessage(QStringLiteral("first\nsecond")), false,
                                     false);
-        QCOMPARE(twoLines.body()->content(),
-                 QStringLiteral("<div style=\"color: #000000\">first<br>second</div>"));
+        QCOMPARE(twoLines.body()->content(), QStringLiteral("first<br>second"));
         QCOMPARE(twoLines.body()->document()->toPlainText(), QString("first\nsecond"));
         QVERIFY(twoLines.body()->heightForWidth(300) > oneLine.body()->heightForWidth(300));
     }

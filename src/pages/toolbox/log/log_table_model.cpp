@@ -4,7 +4,12 @@
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
 
 namespace toolbox::log {
 
@@ -13,6 +18,21 @@ namespace {
 bool newerFirst(const LogRow &a, const LogRow &b)
 {
     return a.id > b.id;
+}
+
+// Rows that a reload lets go of. Many thousands (every row paged in with "More") take tens of
+// milliseconds to free, each with its decoded data, so a worker of the thread pool frees them
+// and the reload goes on at once. Nothing waits for that (`offThread` is for work whose result
+// is awaited). The rows are the model's alone; their texts are implicitly shared, which any
+// thread may let go of.
+void discard(std::deque<LogRow> rows)
+{
+    constexpr size_t freedHere = 1000;
+    if (rows.size() < freedHere)
+        return;
+    // The task holds the only reference, so the rows end on the worker.
+    QThreadPool::globalInstance()->start(
+        [held = std::make_shared<std::deque<LogRow>>(std::move(rows))]() mutable { held.reset(); });
 }
 
 } // namespace
@@ -75,7 +95,7 @@ LogTableModel::Tint LogTableModel::tint(const LogRow &row)
 void LogTableModel::drop()
 {
     beginResetModel();
-    m_rows.clear();
+    discard(std::exchange(m_rows, {}));
     m_held = false;
     endResetModel();
 }
@@ -84,7 +104,8 @@ void LogTableModel::setRows(QList<LogRow> rows)
 {
     std::stable_sort(rows.begin(), rows.end(), newerFirst);
     beginResetModel();
-    m_rows = std::move(rows);
+    discard(std::exchange(m_rows, {}));
+    m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_held = true;
     endResetModel();
 }
@@ -96,37 +117,37 @@ void LogTableModel::addLogRows(QList<LogRow> rows)
     std::stable_sort(rows.begin(), rows.end(), newerFirst);
     m_held = true;
     const int count = int(rows.size());
-    if (m_rows.isEmpty() || rows.front().id < m_rows.back().id) {
+    if (m_rows.empty() || rows.front().id < m_rows.back().id) {
         // Older rows (the "More" button): at the end, the shown ones untouched.
         const int at = int(m_rows.size());
         beginInsertRows({}, at, at + count - 1);
-        m_rows.append(std::move(rows));
+        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
         endInsertRows();
         return;
     }
     if (rows.back().id > m_rows.front().id) {
         // Newer rows (a pick-up): in front.
         beginInsertRows({}, 0, count - 1);
-        rows.append(std::move(m_rows));
-        m_rows = std::move(rows);
+        m_rows.insert(m_rows.begin(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
         endInsertRows();
         return;
     }
-    QList<LogRow> merged;
-    merged.reserve(m_rows.size() + rows.size());
+    std::deque<LogRow> merged;
     auto shown = m_rows.begin();
     auto added = rows.begin();
     while (shown != m_rows.end() || added != rows.end()) {
         if (added == rows.end() || (shown != m_rows.end() && shown->id >= added->id)) {
             if (added != rows.end() && added->id == shown->id)
                 ++added;
-            merged.append(std::move(*shown++));
+            merged.push_back(std::move(*shown++));
         } else {
-            merged.append(std::move(*added++));
+            merged.push_back(std::move(*added++));
         }
     }
     beginResetModel();
-    m_rows = std::move(merged);
+    discard(std::exchange(m_rows, std::move(merged)));
     endResetModel();
 }
 
@@ -142,9 +163,9 @@ int LogTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant LogTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return {};
-    const LogRow &row = m_rows.at(index.row());
+    const LogRow &row = m_rows[size_t(index.row())];
     const auto column = Column(index.column());
     switch (role) {
     case Qt::DisplayRole:

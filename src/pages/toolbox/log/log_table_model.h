@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <deque>
+
 namespace toolbox::log {
 
 // The rows of the log table, highest id first, and their cells: "Source", "id", "type", "time",
@@ -37,8 +39,8 @@ public:
     static Tint tint(const LogRow &row);
 
     bool isHeld() const { return m_held; }
-    const QList<LogRow> &rows() const { return m_rows; }
-    const LogRow &row(int index) const { return m_rows.at(index); }
+    const std::deque<LogRow> &rows() const { return m_rows; }
+    const LogRow &row(int index) const { return m_rows.at(size_t(index)); }
 
     // Holds no rows (a full reload runs).
     void drop();
@@ -56,7 +58,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<LogRow> m_rows;
+    // A deque, not a list: "More" appends and a pick-up puts rows in front, and neither moves
+    // the rows already held. A list of 100,000 rows moved them all each time it grew (or took
+    // new rows in front), a pause of a tenth of a second.
+    std::deque<LogRow> m_rows;
     bool m_held = false;
 };
 

@@ -1,55 +1,221 @@
 #include "widgets/calendar/cards/attendees.h"
 
 #include "utils/corvane/calendar_event.h"
-#include "widgets/calendar/cards/attendee.h"
+#include "utils/corvane/persona.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/busy/chasing_dots.h"
 #include "widgets/general/layout/flow_layout.h"
-#include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
-#include <QHBoxLayout>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int keptWidths = 8;
+
+// The size a label gives a one-line text in `font`.
+QSize textSize(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, text)
+        .size();
+}
+
+} // namespace
 
 Attendees::Attendees(QWidget *parent) : WatchingWidget(parent)
 {
     setObjectName(QStringLiteral("attendees"));
-    new FlowLayout(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
-QList<Attendee *> Attendees::attendees() const
+QString Attendees::text() const
 {
-    return findChildren<Attendee *>();
+    QStringList texts;
+    for (const Name &name : m_names)
+        texts << name.text;
+    return texts.join(QStringLiteral(", "));
 }
 
-int Attendees::heightForWidth(int width) const
+TextStyle Attendees::styleFor(ActorState state, const ThemeData &theme)
 {
-    return layout()->heightForWidth(width);
+    const TextStyle base = TextStyle().withSize(fontSize);
+    const TextStyle alert = base.withColor(theme.color(ColorRole::eventAttendeeAlert));
+    if (ActorStates::awaitsAnswer(state) || state == ActorState::declined)
+        return alert;
+    if (state == ActorState::iffy) {
+        TextStyle maybe = alert;
+        maybe.italic = true;
+        return maybe;
+    }
+    return base.withColor(theme.color(ColorRole::eventCardAttendee));
 }
 
 void Attendees::refresh()
 {
     CalendarEvent *event = Provider::of<CalendarEvent>(this);
-    QLayout *flow = layout();
-    while (QLayoutItem *item = flow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!event)
-        return;
-    const QList<Actor> &actors = event->actorList();
+    const double scale = MediaQuery::of(this).textScaleFactor();
+    const ThemeData &theme = CorvaneTheme::of(this);
+    // The names are plain labels' text: the body style of the theme under their own.
+    const TextStyle body = theme.textTheme.style(TextRole::bodyMedium);
     const TextStyle comma =
-        TextStyle()
-            .withSize(Attendee::fontSize)
-            .withColor(CorvaneTheme::of(this).color(ColorRole::eventCardAttendee));
+        TextStyle().withSize(fontSize).withColor(theme.color(ColorRole::eventCardAttendee));
+    m_commaFont = body.merge(comma).font(scale);
+    m_commaColor = comma.colorOr(theme.color(ColorRole::eventCardAttendee));
+    m_commaWidth = textSize(m_commaFont, QStringLiteral(", ")).width();
+    const int commaHeight = textSize(m_commaFont, QStringLiteral(", ")).height();
+    const QColor loadingColor = theme.color(ColorRole::eventCardAttendeeLoading);
+
+    m_names.clear();
+    const QList<Actor> actors = event ? event->actorList() : QList<Actor>();
     for (qsizetype index = 0; index < actors.size(); ++index) {
-        // A name and its comma stay on one line.
-        auto *item = new QWidget;
-        auto *row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        row->addWidget(new Attendee(actors[index]));
-        if (index + 1 < actors.size())
-            row->addWidget(new StyledText(QStringLiteral(", "), comma));
-        flow->addWidget(item);
+        const Actor &actor = actors[index];
+        Name name;
+        const QSharedPointer<Persona> persona = actor.persona();
+        if (persona)
+            watcher().watch(persona.data());
+        name.loading = persona && persona->isLoading();
+        TextStyle style;
+        if (name.loading) {
+            name.text = tr("Loading...");
+            style = TextStyle().withSize(fontSize).withColor(loadingColor);
+        } else {
+            name.text = persona ? persona->nickname() : QString();
+            style = styleFor(actor.state(), theme);
+            name.struck = actor.state() == ActorState::declined;
+        }
+        name.font = body.merge(style).font(scale);
+        name.color = style.colorOr(loadingColor);
+        const QSize text = textSize(name.font, name.text);
+        name.textLeft = name.loading ? dotsSize + dotsGap : 0;
+        name.textWidth = text.width();
+        const bool last = index + 1 == actors.size();
+        int height = std::max(text.height(), name.loading ? dotsSize : 0);
+        if (!last)
+            height = std::max(height, commaHeight);
+        name.size = QSize(name.textLeft + text.width() + (last ? 0 : m_commaWidth), height);
+        m_names << name;
     }
+
+    // Chasing dots only for the names still loading.
+    qsizetype loading = 0;
+    for (const Name &name : std::as_const(m_names))
+        loading += name.loading ? 1 : 0;
+    while (m_dots.size() > loading)
+        delete m_dots.takeLast();
+    while (m_dots.size() < loading) {
+        auto *dots = new ChasingDots(loadingColor, dotsSize, ChasingDots::defaultCycleMs, this);
+        dots->show();
+        m_dots << dots;
+    }
+    m_placed.clear();
+    setAccessibleName(text());
     updateGeometry();
+    placeDots();
+    update();
+}
+
+const Attendees::Placement &Attendees::placement(int width) const
+{
+    // The widths asked last first: a layout asks at a few widths in turn (the card's, the
+    // column's, a minimum), each placed once.
+    for (qsizetype i = 0; i < m_placed.size(); ++i) {
+        if (m_placed[i].width == width) {
+            if (i > 0)
+                m_placed.move(i, 0);
+            return m_placed.first();
+        }
+    }
+    QList<QSize> sizes;
+    sizes.reserve(m_names.size());
+    for (const Name &name : m_names)
+        sizes << name.size;
+    Placement placed;
+    placed.width = width;
+    placed.rects = FlowLayout::arrange(sizes, width, 0, 0, &placed.height);
+    ++m_placements;
+    if (m_placed.size() >= keptWidths)
+        m_placed.removeLast();
+    m_placed.prepend(placed);
+    return m_placed.first();
+}
+
+const QList<QRect> &Attendees::placed(int width) const
+{
+    return placement(width).rects;
+}
+
+int Attendees::heightForWidth(int width) const
+{
+    return placement(width).height;
+}
+
+QSize Attendees::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const Name &name : m_names) {
+        width += name.size.width();
+        height = std::max(height, name.size.height());
+    }
+    return QSize(width, height);
+}
+
+QSize Attendees::minimumSizeHint() const
+{
+    // Any width, as a flow of words: at least one name's height.
+    int height = 0;
+    for (const Name &name : m_names)
+        height = std::max(height, name.size.height());
+    return QSize(0, height);
+}
+
+void Attendees::resizeEvent(QResizeEvent *event)
+{
+    WatchingWidget::resizeEvent(event);
+    placeDots();
+}
+
+void Attendees::placeDots()
+{
+    const QList<QRect> &rects = placed(width());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m_names.size() && next < m_dots.size(); ++i) {
+        if (!m_names[i].loading)
+            continue;
+        const QRect &item = rects[i];
+        m_dots[next++]->setGeometry(item.x(), item.y() + (item.height() - dotsSize) / 2, dotsSize,
+                                    dotsSize);
+    }
+}
+
+void Attendees::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QList<QRect> &rects = placed(width());
+    const QColor strike = CorvaneTheme::of(this).color(ColorRole::eventCardAttendeeStrike);
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const Name &name = m_names[i];
+        const QRect &item = rects[i];
+        const QRect text(item.x() + name.textLeft, item.y(), name.textWidth, item.height());
+        painter.setFont(name.font);
+        painter.setPen(name.color);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name.text);
+        if (name.struck) {
+            // Declined: a solid line through the name in a darker red than the name's.
+            painter.setPen(QPen(strike, 1));
+            const double y = text.center().y() + 0.5;
+            painter.drawLine(QPointF(text.left(), y), QPointF(text.right() + 1, y));
+        }
+        if (i + 1 < m_names.size()) {
+            painter.setFont(m_commaFont);
+            painter.setPen(m_commaColor);
+            painter.drawText(QRect(text.right() + 1, item.y(), m_commaWidth, item.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(", "));
+        }
+    }
 }

@@ -1,23 +1,86 @@
 #pragma once
 
+#include "framework/text_style.h"
+#include "utils/corvane/actor.h"
 #include "widgets/view/watching_widget.h"
 
-class Attendee;
+#include <QFont>
+#include <QList>
+#include <QRect>
 
-// The attendee line of the event provided above it: every actor in stored order as an
-// `Attendee`, each but the last followed by ", ", wrapping onto more lines as needed. Built
-// anew when the event changes.
+class ChasingDots;
+class ThemeData;
+
+// The attendee line of the event provided above it: every actor in stored order, each name but
+// the last followed by ", ", wrapping onto more lines as needed (a name and its comma stay on
+// one line). While a person's details load, chasing dots and "Loading..." stand for the name;
+// then the nickname at 13.6 coloured by the answer: red while unanswered, red italics for maybe,
+// red struck through in dark red when declined, dark grey otherwise.
+//
+// The line is one view that draws its names itself: a card shows one for every meeting, and a
+// view per name and comma made the card slow to show. The names are measured when the event,
+// a person or the theme changes, and placed once per width.
 class Attendees : public WatchingWidget
 {
     Q_OBJECT
 public:
+    static constexpr double fontSize = 13.6;
+    static constexpr int dotsSize = 10;
+    static constexpr int dotsGap = 6;
+
+    // One name as drawn.
+    struct Name
+    {
+        QString text;
+        QFont font;
+        QColor color;
+        bool struck = false;
+        bool loading = false;
+        // The name, its comma and, while loading, the dots before it, on one line.
+        QSize size;
+        int textLeft = 0;
+        int textWidth = 0;
+    };
+
     explicit Attendees(QWidget *parent = nullptr);
 
-    QList<Attendee *> attendees() const;
+    const QList<Name> &names() const { return m_names; }
+    // The names as read aloud, joined by commas.
+    QString text() const;
+    // The name's look for an answer (a declined name is also struck through, in dark red).
+    static TextStyle styleFor(ActorState state, const ThemeData &theme);
+
+    // Where each name (with its comma) stands at `width`.
+    const QList<QRect> &placed(int width) const;
+    // How often names were placed at a width: once per width between changes.
+    int placements() const { return m_placements; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void refresh() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Placement
+    {
+        int width = 0;
+        QList<QRect> rects;
+        int height = 0;
+    };
+    const Placement &placement(int width) const;
+    void placeDots();
+
+    QList<Name> m_names;
+    QFont m_commaFont;
+    QColor m_commaColor;
+    int m_commaWidth = 0;
+    QList<ChasingDots *> m_dots;
+    // The placements of the widths asked last, newest first.
+    mutable QList<Placement> m_placed;
+    mutable int m_placements = 0;
 };

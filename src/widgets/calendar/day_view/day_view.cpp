@@ -8,6 +8,7 @@
 #include "utils/extensions/today.h"
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/day_event_card.h"
+#include "widgets/calendar/day_view/day_view_build_queue.h"
 #include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_colors.h"
@@ -75,10 +76,24 @@ DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *ro
             m_restore = int(std::lround(saved));
     }
     QScrollBar *bar = m_area->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [this] { restoreOffset(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        // A list that stands short for a moment (cards still coming, a day being read again)
+        // pulls the offset back; that is no move of the user's, and the offset returns once
+        // the list is long enough again.
+        m_clamping = bar->value() > maximum;
+        if (m_clamping && !m_restore)
+            m_restore = bar->value();
+        restoreOffset();
+    });
     connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (hasCardsToMake(isInSight()))
+            DayViewBuildQueue::instance().enqueue(this);
         if (m_restoring || m_dayId.isEmpty())
             return;
+        if (m_clamping) {
+            m_clamping = false;
+            return;
+        }
         m_restore.reset();
         DayViewSave::of(m_dayId).offset = value;
     });
@@ -110,6 +125,8 @@ void DayView::restoreOffset()
     m_restoring = true;
     bar->setValue(*m_restore);
     m_restoring = false;
+    // The value stands within the range now: no clamp follows.
+    m_clamping = false;
     if (bar->value() == *m_restore)
         m_restore.reset();
 }
@@ -117,6 +134,122 @@ void DayView::restoreOffset()
 QList<DayEventCard *> DayView::cards() const
 {
     return m_order;
+}
+
+bool DayView::isComplete() const
+{
+    return m_order.size() == m_entries.size();
+}
+
+bool DayView::isInSight() const
+{
+    return isVisible() && !visibleRegion().isEmpty();
+}
+
+bool DayView::hasCardsToMake(bool inSight) const
+{
+    if (isComplete())
+        return false;
+    // The cards made so far must reach the bottom of the screen at the list's offset (the one
+    // still to be put back, out of sight) and, in sight, a screen further, so a scroll finds
+    // them ready.
+    const int offset = inSight || !m_restore ? m_area->verticalScrollBar()->value() : *m_restore;
+    const int wanted = offset + (inSight ? 2 : 1) * height();
+    int reach = topPad;
+    for (const DayEventCard *card : m_order) {
+        reach += card->sizeHint().height();
+        if (reach >= wanted)
+            return false;
+    }
+    return true;
+}
+
+bool DayView::makeCards(const std::function<bool()> &spent)
+{
+    const bool inSight = isInSight();
+    bool made = false;
+    for (Entry &entry : m_entries) {
+        if (entry.card)
+            continue;
+        if ((made && spent()) || !hasCardsToMake(inSight))
+            break;
+        entry.card = makeCard(entry);
+        m_cards.insert(entry.span.eventId, entry.card);
+        placeCards();
+        made = true;
+    }
+    return made;
+}
+
+DayEventCard *DayView::makeCard(const Entry &entry)
+{
+    DayEventCard::Options options;
+    options.padding = QMargins(cardPadding, 0, cardPadding, 0);
+    options.showAccept = false;
+    options.showNow = true;
+    options.showTime = true;
+    options.showInviter = entry.isNext;
+    if (entry.isNext) {
+        QPointer<DayView> self(this);
+        options.onStart = [self] {
+            if (self)
+                self->watcher().markDirty();
+        };
+    }
+    auto *card = new DayEventCard(entry.span, options, m_column);
+    card->setObjectName(entry.span.eventId);
+    return card;
+}
+
+void DayView::placeCards()
+{
+    QList<DayEventCard *> order;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.card)
+            order << entry.card;
+    }
+    if (order == m_order && !m_rowsStale)
+        return;
+    // Rows between the top pad and the bottom space: the busy row, then the cards. A card that
+    // joins the list is inserted where it belongs; the others stay in their rows, so the list
+    // never stands short in between (showing a card lays out the column at once, and a shorter
+    // column would pull the list's offset back).
+    const int firstCard = m_spinner ? 2 : 1;
+    qsizetype kept = 0;
+    for (DayEventCard *card : std::as_const(order)) {
+        if (kept < m_order.size() && m_order[kept] == card)
+            ++kept;
+    }
+    QList<DayEventCard *> joined;
+    if (!m_rowsStale && kept == m_order.size()) {
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (!m_order.contains(order[i])) {
+                m_rows->insertWidget(firstCard + int(i), order[i]);
+                joined << order[i];
+            }
+        }
+    } else {
+        while (m_rows->count() > 2)
+            delete m_rows->takeAt(1);
+        int at = 1;
+        if (m_spinner)
+            m_rows->insertWidget(at++, m_spinner);
+        for (DayEventCard *card : std::as_const(order))
+            m_rows->insertWidget(at++, card);
+        joined = order;
+    }
+    m_rowsStale = false;
+    m_order = order;
+    for (DayEventCard *card : std::as_const(joined))
+        card->show();
+}
+
+void DayView::askForCards()
+{
+    // From the next turn on, also for a day in sight: the frame that shows a new day (a jump
+    // to today makes three) has no room for a card as well.
+    if (hasCardsToMake(isInSight()))
+        DayViewBuildQueue::instance().enqueue(this);
 }
 
 DayEventCard *DayView::nextCard() const
@@ -179,70 +312,46 @@ void DayView::build()
                     CorvaneTheme::of(this).color(ColorRole::calendarDayBackground));
     setPalette(ground);
 
-    // Cards by event: one whose span and mark are unchanged stays as it is.
+    // Cards by event: one whose span and mark are unchanged stays as it is; the others are made
+    // by the build queue.
     QHash<QString, DayEventCard *> kept;
-    QList<DayEventCard *> order;
+    QList<Entry> entries;
     QString nextId;
     for (qsizetype i = 0; i < spans.size(); ++i) {
-        const DayEvent &span = spans[i];
-        const bool isNext = next && *next == i;
-        if (isNext)
-            nextId = span.eventId;
-        DayEventCard *card = m_cards.take(span.eventId);
+        Entry entry{spans[i], next && *next == i, nullptr};
+        if (entry.isNext)
+            nextId = entry.span.eventId;
+        DayEventCard *card = m_cards.take(entry.span.eventId);
         const bool wasNext = card && card->options().showInviter;
-        if (card && (card->dayEvent() != span || wasNext != isNext)) {
+        if (card && (card->dayEvent() != entry.span || wasNext != entry.isNext)) {
             delete card;
             card = nullptr;
         }
-        if (!card) {
-            DayEventCard::Options options;
-            options.padding = QMargins(cardPadding, 0, cardPadding, 0);
-            options.showAccept = false;
-            options.showNow = true;
-            options.showTime = true;
-            options.showInviter = isNext;
-            if (isNext) {
-                QPointer<DayView> self(this);
-                options.onStart = [self] {
-                    if (self)
-                        self->watcher().markDirty();
-                };
-            }
-            card = new DayEventCard(span, options, m_column);
-            card->setObjectName(span.eventId);
-        }
-        kept.insert(span.eventId, card);
-        order << card;
+        if (card)
+            kept.insert(entry.span.eventId, card);
+        entry.card = card;
+        entries << entry;
     }
     qDeleteAll(m_cards);
     m_cards = kept;
+    m_entries = entries;
     m_nextId = nextId;
 
     const bool showSpinnerRow = loading && !spans.isEmpty();
-    const bool layoutChanged = order != m_order || showSpinnerRow != bool(m_spinner);
-    if (layoutChanged) {
-        // Rows between the top pad and the bottom space: the busy row, then the cards.
-        while (m_rows->count() > 2)
-            delete m_rows->takeAt(1);
-        if (showSpinnerRow && !m_spinner) {
-            auto *row = new QWidget(m_column);
-            row->setObjectName(QStringLiteral("spinner"));
-            auto *rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, spinnerPad, 0, spinnerPad);
-            rowLayout->addWidget(dayViewSpinner(row), 0, Qt::AlignCenter);
-            m_spinner = row;
-        } else if (!showSpinnerRow && m_spinner) {
-            delete m_spinner.data();
-        }
-        int at = 1;
-        if (m_spinner)
-            m_rows->insertWidget(at++, m_spinner);
-        for (DayEventCard *card : std::as_const(order)) {
-            m_rows->insertWidget(at++, card);
-            card->show();
-        }
-        m_order = order;
+    if (showSpinnerRow && !m_spinner) {
+        auto *row = new QWidget(m_column);
+        row->setObjectName(QStringLiteral("spinner"));
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, spinnerPad, 0, spinnerPad);
+        rowLayout->addWidget(dayViewSpinner(row), 0, Qt::AlignCenter);
+        m_spinner = row;
+        m_rowsStale = true;
+    } else if (!showSpinnerRow && m_spinner) {
+        delete m_spinner.data();
+        m_rowsStale = true;
     }
+    placeCards();
+    askForCards();
     updateBottom();
 
     // The message over an empty list lets the pointer through to it.
@@ -300,6 +409,23 @@ void DayView::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);
     placeOverlays();
+    if (hasCardsToMake(isInSight()))
+        DayViewBuildQueue::instance().enqueue(this);
+}
+
+void DayView::moveEvent(QMoveEvent *event)
+{
+    WatchingWidget::moveEvent(event);
+    // The pager slides the day into sight: the rest of its cards follow.
+    if (hasCardsToMake(isInSight()))
+        DayViewBuildQueue::instance().enqueue(this);
+}
+
+void DayView::showEvent(QShowEvent *event)
+{
+    WatchingWidget::showEvent(event);
+    if (hasCardsToMake(isInSight()))
+        DayViewBuildQueue::instance().enqueue(this);
 }
 
 void DayView::placeOverlays()

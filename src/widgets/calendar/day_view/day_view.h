@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSharedPointer>
 
+#include <functional>
+
 class DayEventCard;
 class Day;
 class DragAxisLock;
@@ -26,7 +28,10 @@ class StyledText;
 // dragged even when short, so the bars above roll with it.
 //
 // Cards are kept by event: a build makes a card only for an event that has none or whose span
-// or mark changed. The list's offset is kept per date (`DayViewSave`).
+// or mark changed. New cards are made a few at a time by the `DayViewBuildQueue`, top first, as
+// far as they are needed: a day in sight down to a screen below the one in view (more as the
+// list scrolls), a day beside it (the pager's neighbour) its screen at the kept offset. The list's
+// offset is kept per date (`DayViewSave`).
 //
 // Sideways drags go to `dragLock()`'s `Sideways` (the calendar's pager).
 class DayView : public WatchingWidget
@@ -49,8 +54,10 @@ public:
 
     QScrollArea *list() const { return m_area; }
     DragAxisLock *dragLock() const { return m_lock; }
-    // The cards in list order.
+    // The cards made so far, in list order.
     QList<DayEventCard *> cards() const;
+    // Whether spans of the list still wait for their cards.
+    bool isComplete() const;
     // The card marked as the next meeting, or null.
     DayEventCard *nextCard() const;
     // The busy row above the cards while the day loads, or null.
@@ -69,12 +76,34 @@ public:
     static std::optional<qsizetype> nextIndex(const QList<DayEvent> &spans, const QDateTime &date,
                                               const QDateTime &now);
 
+    // Whether any of the view shows in its window now.
+    bool isInSight() const;
+    // Whether cards wait to be made: those down to a screen below the one in view when
+    // `inSight`, else those of the screen at the list's offset.
+    bool hasCardsToMake(bool inSight) const;
+    // Makes the missing cards top first, at least one, until `spent` answers true or none
+    // waits (`hasCardsToMake`); answers whether it made any.
+    bool makeCards(const std::function<bool()> &spent);
+
 protected:
     void refresh() override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    struct Entry
+    {
+        DayEvent span;
+        bool isNext = false;
+        // Null until made.
+        DayEventCard *card = nullptr;
+    };
+
     void build();
+    DayEventCard *makeCard(const Entry &entry);
+    void placeCards();
+    void askForCards();
     void placeOverlays();
     void updateBottom();
     void restoreOffset();
@@ -92,10 +121,16 @@ private:
     QPointer<QWidget> m_message;
     QPointer<DebugRefreshInfo> m_debug;
     QHash<QString, DayEventCard *> m_cards;
+    // The list as it should be, made cards and waiting spans in order.
+    QList<Entry> m_entries;
     QList<DayEventCard *> m_order;
+    // The busy row came or went: the rows are placed anew.
+    bool m_rowsStale = false;
     QString m_nextId;
     int m_debugBuilds = 0;
     // The offset to put back once the list is long enough; none after the user moved it.
     std::optional<int> m_restore;
     bool m_restoring = false;
+    // The range just shrank below the value: the value change that follows is the clamp.
+    bool m_clamping = false;
 };

@@ -8,26 +8,17 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 
 TimeDayTile::TimeDayTile(int day, TimeViewController *controller, QWidget *parent)
-    : QWidget(parent), m_dayNumber(day), m_controller(controller),
-      m_label(new QLabel(QString::number(day)))
+    : QWidget(parent), m_dayNumber(day), m_controller(controller)
 {
     setObjectName(QStringLiteral("tile-%1").arg(day));
     Log::note(QStringLiteral("+ ") + StringColors::greenBold(QString::number(day)));
     m_day = Day::shared(IntEx::fromIntDay(day), true);
     if (m_controller)
         m_controller->addDay(m_day);
-    m_label->setAlignment(Qt::AlignCenter);
-    QPalette text = m_label->palette();
-    text.setColor(QPalette::WindowText, CorvaneColors::fixed(ColorRole::timeGridTileText));
-    m_label->setPalette(text);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(m_label);
+    setAccessibleName(QString::number(day));
 }
 
 TimeDayTile::~TimeDayTile()
@@ -37,9 +28,19 @@ TimeDayTile::~TimeDayTile()
     Log::note(QStringLiteral("- ") + StringColors::green(QString::number(m_dayNumber)));
 }
 
+QRect TimeDayTile::numberBox() const
+{
+    const QRect box = rect().marginsRemoved(QMargins(margin, margin, margin, margin));
+    const QRect seen = box & visibleRegion().boundingRect();
+    return seen.isEmpty() ? box : seen;
+}
+
 void TimeDayTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const ThemeData &theme = CorvaneTheme::of(this);
     painter.fillRect(rect().marginsRemoved(QMargins(margin, margin, margin, margin)),
-                     CorvaneTheme::of(this).color(ColorRole::timeGridTile));
+                     theme.color(ColorRole::timeGridTile));
+    painter.setPen(theme.color(ColorRole::timeGridTileText));
+    painter.drawText(numberBox(), Qt::AlignCenter, QString::number(m_dayNumber));
 }

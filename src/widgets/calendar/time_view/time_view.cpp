@@ -11,6 +11,9 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 TimeView::TimeView(QWidget *parent)
     : WatchingWidget(parent), m_area(new QScrollArea(this)), m_content(new QWidget),
@@ -32,6 +35,11 @@ TimeView::TimeView(QWidget *parent)
     m_ok->setFlat(true);
     m_ok->setAutoFillBackground(true);
     connect(m_ok, &QPushButton::clicked, this, &TimeView::cycle);
+    // The labels stand in the middle of what shows of the column, so they follow the scroll.
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        place();
+        m_content->update();
+    });
     makePager();
 }
 
@@ -94,7 +102,11 @@ void TimeView::place()
     const int height = 2 * std::max(0, this->height());
     m_content->resize(width, height);
     const int buttonWidth = m_ok->sizeHint().width();
-    m_ok->setGeometry(0, 0, buttonWidth, height);
+    // The button is the part of the blue column in view, its label in the middle of it: the
+    // column's middle is the screen's lower edge, where the label would be cut in half.
+    const int shown = std::min(height, std::max(0, this->height()));
+    const int top = std::clamp(m_area->verticalScrollBar()->value(), 0, height - shown);
+    m_ok->setGeometry(0, top, buttonWidth, shown);
     if (m_pager)
         m_pager->setGeometry(buttonWidth, 0, std::max(0, width - buttonWidth), height);
 }

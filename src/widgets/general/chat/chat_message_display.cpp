@@ -153,11 +153,10 @@ QColor ChatMessageDisplay::textColor(const ThemeData &theme, double a)
                          theme.color(ColorRole::chatBubbleUnreadText), a);
 }
 
-QString ChatMessageDisplay::htmlOf(const QString &text, const QColor &color)
+QString ChatMessageDisplay::htmlOf(const QString &text)
 {
     // A message written on several lines shows on several lines.
-    return QStringLiteral("<div style=\"color: ") + ColorEx::cssRGB(color) + QStringLiteral("\">") +
-           HtmlText::withLineBreaks(text) + QStringLiteral("</div>");
+    return HtmlText::withLineBreaks(text);
 }
 
 double ChatMessageDisplay::readValue() const
@@ -224,19 +223,16 @@ void ChatMessageDisplay::refresh()
     m_busy->setBusy(message.isSaving());
     m_busy->setColor(CorvaneTheme::of(this).color(ColorRole::chatBubbleBusy));
 
-    m_shownCss.clear(); // the text may have changed: write the HTML anew
+    m_body->setContent(htmlOf(message.text()));
     applyColors();
     placeOverlays();
 }
 
 void ChatMessageDisplay::applyColors()
 {
+    // Only the colour changes: the text keeps its layout through the read animation.
     const QColor text = currentTextColor();
-    const QString css = ColorEx::cssRGB(text);
-    if (css != m_shownCss) {
-        m_shownCss = css;
-        m_body->setContent(htmlOf(m_message->text(), text));
-    }
+    m_body->setTextColor(text);
     m_header->setColors(currentBubbleColor(), text);
     update();
 }

@@ -76,8 +76,8 @@ public:
     static QColor bubbleColor(const ThemeData &theme, double a);
     static QColor textColor(const ThemeData &theme, double a);
     static double seamWidth(double v) { return 0.5 + 0.5 * v; }
-    // The message text in a div of the text colour.
-    static QString htmlOf(const QString &text, const QColor &color);
+    // The message text as HTML (its colour comes from the bubble).
+    static QString htmlOf(const QString &text);
 
     // The read animation's value now, and whether a read request runs.
     double readValue() const;
@@ -130,7 +130,6 @@ private:
     QLabel *m_failure;
     InkWell *m_readSpot;
     LineSpinner *m_busy;
-    QString m_shownCss;
     mutable int m_askedWidth = 0;
     Lifeline m_lifeline; // last: ends before the other members go
 };

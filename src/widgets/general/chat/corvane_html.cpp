@@ -11,6 +11,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -30,6 +32,10 @@ CorvaneHtml::CorvaneHtml(const QString &content, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // Every layout the document makes where the text edit hears it (new text, a new font, a
+    // picture, the text edit's own new width) ends in this signal.
+    connect(QTextBrowser::document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
+            [this] { ++m_layouts; });
     refresh();
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &url) { openLink(url.toString()); });
@@ -102,7 +108,8 @@ QImage CorvaneHtml::fitPicture(const QImage &image)
 void CorvaneHtml::relayout()
 {
     // The document lays its pictures out again only when its text is marked changed.
-    document()->markContentsDirty(0, document()->characterCount());
+    QTextDocument *text = QTextBrowser::document();
+    text->markContentsDirty(0, text->characterCount());
     m_heights.clear();
     updateGeometry();
     viewport()->update();
@@ -113,9 +120,70 @@ void CorvaneHtml::setContent(const QString &content)
     if (content == m_content)
         return;
     m_content = content;
+    showHtml();
+}
+
+void CorvaneHtml::setTextColor(const QColor &color)
+{
+    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::Text) == color)
+        return;
+    QPalette shown = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        shown.setColor(group, QPalette::Text, color);
+    setPalette(shown);
+}
+
+QTextDocument *CorvaneHtml::document() const
+{
+    applyHtml();
+    return QTextBrowser::document();
+}
+
+void CorvaneHtml::showHtml()
+{
     m_heights.clear();
-    setHtml(m_content);
+    m_htmlWaits = true;
+    // Text that already has a width takes the new HTML at once, laid out at that width; before
+    // any, it waits for the first width, so it is not laid out unwrapped first.
+    if (QTextBrowser::document()->textWidth() > 0 || isVisible())
+        applyHtml();
     updateGeometry();
+}
+
+void CorvaneHtml::applyHtml() const
+{
+    if (!m_htmlWaits)
+        return;
+    m_htmlWaits = false;
+    auto *self = const_cast<CorvaneHtml *>(this);
+    // Laid out at the document's width only: the text edit, hearing of a new size, would lay
+    // it out again at the width its view has now, which for a row being built is not yet the
+    // one it gets.
+    QTextDocument *text = QTextBrowser::document();
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    const bool wasBlocked = layout->blockSignals(true);
+    self->setHtml(m_content);
+    layout->blockSignals(wasBlocked);
+    ++m_quietLayouts;
+    // The shaped text is kept with each line: without it every paint shapes the text again,
+    // which costs more than the rest of a bubble's paint.
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    self->viewport()->update();
+}
+
+void CorvaneHtml::layOutQuietly(int width) const
+{
+    // The text edit would lay the text out once more, at the width it has now, on hearing
+    // that the layout changed; it hears of its own width in `resizeEvent`.
+    QTextDocument *text = QTextBrowser::document();
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    const bool wasBlocked = layout->blockSignals(true);
+    text->setTextWidth(width);
+    text->size(); // the whole text, not only its first part
+    layout->blockSignals(wasBlocked);
+    if (!m_htmlWaits)
+        ++m_quietLayouts;
 }
 
 void CorvaneHtml::refresh()
@@ -125,42 +193,26 @@ void CorvaneHtml::refresh()
     const QFont font = body.font(MediaQuery::of(this).textScaleFactor());
     const QString sheet = QStringLiteral("a { color: %1; }")
                               .arg(CorvaneTheme::of(this).color(ColorRole::brandBlue).name());
-    if (font == document()->defaultFont() && sheet == document()->defaultStyleSheet() &&
-        !document()->isEmpty())
+    QTextDocument *text = QTextBrowser::document();
+    if (m_styled && font == text->defaultFont() && sheet == text->defaultStyleSheet())
         return;
-    document()->setDefaultFont(font);
-    document()->setDefaultStyleSheet(sheet);
-    m_heights.clear();
-    setHtml(m_content);
-    updateGeometry();
+    m_styled = true;
+    text->setDefaultFont(font);
+    text->setDefaultStyleSheet(sheet);
+    showHtml();
 }
 
 int CorvaneHtml::heightForWidth(int width) const
 {
     if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
         return *known;
-    int height = 0;
-    const qreal laidOut = document()->textWidth();
-    if ((isVisible() && width == viewport()->width()) || (!isVisible() && laidOut <= 0) ||
-        laidOut == width) {
-        // The width the view has, the first asked about before it shows (a list asks at the
-        // width it gives), or the one the text has: the text is laid out in its own document,
-        // and that layout serves the painting too. The text edit would lay it out again at the
-        // width it has now on hearing that the layout changed; it hears it when it gets this
-        // width (`resizeEvent`).
-        QTextDocument *text = document();
-        QAbstractTextDocumentLayout *layout = text->documentLayout();
-        const bool wasBlocked = layout->blockSignals(true);
-        if (text->textWidth() != width)
-            text->setTextWidth(width);
-        height = int(std::ceil(text->size().height()));
-        layout->blockSignals(wasBlocked);
-    } else {
-        // Asked about another width: the layout for the width shown or about to be stays.
-        std::unique_ptr<QTextDocument> copy(document()->clone());
-        copy->setTextWidth(width);
-        height = int(std::ceil(copy->size().height()));
-    }
+    // The text is laid out at the width asked about, once: a list asks at the width it gives,
+    // and a view that shows at another width lays its text out at that one before it paints.
+    QTextDocument *text = QTextBrowser::document();
+    if (text->textWidth() != width)
+        layOutQuietly(width);
+    applyHtml();
+    const int height = int(std::ceil(text->size().height()));
     m_heights.insert(width, height);
     return height;
 }
@@ -170,27 +222,40 @@ QSize CorvaneHtml::sizeHint() const
     // The width the text is laid out at; before any, the room of the widest picture with the
     // height of a line, so asking lays nothing out at a width the view may never get (the
     // view's height comes from `heightForWidth`).
-    const qreal laidOut = document()->textWidth();
+    const qreal laidOut = QTextBrowser::document()->textWidth();
     if (laidOut > 0)
         return QSize(int(laidOut), heightForWidth(int(laidOut)));
     return QSize(maxPictureWidth, fontMetrics().lineSpacing());
 }
 
+void CorvaneHtml::fitToView()
+{
+    const int width = viewport()->width();
+    if (width > 0 && QTextBrowser::document()->textWidth() != width)
+        layOutQuietly(width);
+    applyHtml();
+}
+
 void CorvaneHtml::resizeEvent(QResizeEvent *event)
 {
     // The text edit lays its text out anew for each new width; text already laid out at this
-    // width (when the view was measured) is not laid out twice.
-    if (document()->textWidth() == viewport()->width())
-        QAbstractScrollArea::resizeEvent(event);
-    else
-        QTextBrowser::resizeEvent(event);
+    // width (when the view was measured), or still waiting for its HTML, is laid out when it
+    // shows or paints.
+    QAbstractScrollArea::resizeEvent(event);
     updateGeometry();
 }
 
 void CorvaneHtml::showEvent(QShowEvent *event)
 {
     // Measured at another width while hidden, the text shows at the view's own.
-    if (viewport()->width() > 0 && document()->textWidth() != viewport()->width())
-        document()->setTextWidth(viewport()->width());
+    fitToView();
     QTextBrowser::showEvent(event);
+}
+
+void CorvaneHtml::paintEvent(QPaintEvent *event)
+{
+    // Measured at another width since it last painted (a width a layout only asked about),
+    // the text paints at the view's own.
+    fitToView();
+    QTextBrowser::paintEvent(event);
 }

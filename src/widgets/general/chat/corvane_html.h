@@ -25,7 +25,12 @@
 // https addresses load through the shared picture loader (`NetworkImageLoader`, which carries
 // no session and caps size and time), at most `maxPictureWidth` wide; every other picture
 // (files, shares, data) stays blank and takes no room, as does a picture while it loads or when
-// it fails. Text and links take the theme's body text and the brand blue.
+// it fails. Text and links take the theme's body text and the brand blue; the text's colour can
+// be changed without laying it out again (`setTextColor`).
+//
+// Its text is laid out once per width: the HTML goes into the document when it is first
+// measured or shown, at that width; each width's height is kept; the shaped lines are kept for
+// painting. `layoutCount` tells how often it was laid out.
 class CorvaneHtml : public QTextBrowser
 {
     Q_OBJECT
@@ -45,6 +50,16 @@ public:
     // Handles a tapped link's address.
     void openLink(const QString &href);
 
+    // The colour of text that names none (a message's own colours stay); it only repaints.
+    void setTextColor(const QColor &color);
+
+    // The document with the content in it (the HTML waits until the view is measured or shown).
+    QTextDocument *document() const;
+
+    // How often its text has been laid out: for a new text or font, a picture that arrived and
+    // each new width.
+    int layoutCount() const { return m_layouts + m_quietLayouts; }
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -53,14 +68,28 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
+    // Puts waiting HTML into the document (laid out at the width it has, if any).
+    void applyHtml() const;
+    void showHtml();
+    // Lays the text out at the view's width when it has another one, before it shows or paints.
+    void fitToView();
+    // Lays the text out at `width` without the text edit hearing it.
+    void layOutQuietly(int width) const;
     QCoro::Task<> loadPicture(QUrl url);
     static QImage fitPicture(const QImage &image);
     void relayout();
 
     QString m_content;
+    // The content waits for a width before it goes into the document.
+    mutable bool m_htmlWaits = false;
+    // Whether the theme's font and link colour were given.
+    bool m_styled = false;
+    int m_layouts = 0;
+    mutable int m_quietLayouts = 0;
     // Heights by width since the text or its font last changed: layouts ask for them often.
     mutable QHash<int, int> m_heights;
     ViewWatcher m_watcher;

@@ -117,6 +117,13 @@ void InkWell::paintInk(QPainter &painter)
 {
     if (!m_inkEnabled || !(tappable() || m_onLongPress))
         return;
+    const bool focused = hasFocus() && m_focusVisible;
+    const bool splashing = m_splash.state() == QAbstractAnimation::Running ||
+                           m_fade.state() == QAbstractAnimation::Running || m_pressed;
+    // Most wells at rest show no ink: a clip to the shape costs more than the surface itself
+    // (a list of bubbles paints dozens of them each frame).
+    if (!focused && !m_hovered && !splashing)
+        return;
     const ThemeData &theme = CorvaneTheme::of(this);
     const InkColors colors = m_inkColors.value_or(InkColors{theme.color(ColorRole::hoverWash),
                                                             theme.color(ColorRole::highlightWash),
@@ -126,14 +133,12 @@ void InkWell::paintInk(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(shape);
     painter.setPen(Qt::NoPen);
-    if (hasFocus() && m_focusVisible)
+    if (focused)
         painter.fillPath(shape, theme.color(ColorRole::focusWash));
     if (m_hovered)
         painter.fillPath(shape, colors.hover);
     if (m_pressed)
         painter.fillPath(shape, colors.highlight);
-    const bool splashing = m_splash.state() == QAbstractAnimation::Running ||
-                           m_fade.state() == QAbstractAnimation::Running || m_pressed;
     if (splashing) {
         // The ripple grows until it covers the farthest corner of the shape.
         const QRectF box = shape.boundingRect();

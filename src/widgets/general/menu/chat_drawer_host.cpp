@@ -1,6 +1,9 @@
 #include "widgets/general/menu/chat_drawer_host.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/back_event.h"
+
+#include <QApplication>
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -105,16 +108,40 @@ bool ChatDrawerHost::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         layOut();
+    else if (closesOnBack(watched, event)) {
+        close();
+        event->accept();
+        return true;
+    }
     return false;
+}
+
+bool ChatDrawerHost::closesOnBack(QObject *watched, QEvent *event) const
+{
+    if (!BackEvent::is(event) || !isOpen() || !m_body || !m_body->isVisible() ||
+        !watched->isWidgetType())
+        return false;
+    // Only keys in the drawer or the page under it: Esc in a dialog over the page is the
+    // dialog's (the dialog layers lie outside the body).
+    auto *widget = static_cast<QWidget *>(watched);
+    return widget == m_body || m_body->isAncestorOf(widget);
 }
 
 void ChatDrawerHost::open()
 {
+    // The keyboard goes to the drawer (Esc closes it from there), and back where it was after.
+    if (QWidget *focus = QApplication::focusWidget(); focus && !m_drawer->isAncestorOf(focus))
+        m_focusBefore = focus;
+    m_drawer->setFocus(Qt::PopupFocusReason);
     animateTo(1);
 }
 
 void ChatDrawerHost::close()
 {
+    QWidget *focus = QApplication::focusWidget();
+    if (m_focusBefore && (!focus || focus == m_drawer || m_drawer->isAncestorOf(focus)))
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    m_focusBefore.clear();
     animateTo(0);
 }
 
@@ -147,6 +174,12 @@ void ChatDrawerHost::animateTo(double target)
 
 void ChatDrawerHost::setOpenness(double openness)
 {
+    // While it is open, the back keys close the drawer before they leave the page: the filter
+    // installed last hears them first.
+    if (m_openness == 0 && openness > 0)
+        qApp->installEventFilter(this);
+    else if (m_openness > 0 && openness == 0)
+        qApp->removeEventFilter(this);
     m_openness = openness;
     layOut();
     m_layer->update();

@@ -8,7 +8,8 @@
 // over a dimmed page; released more than half out it opens, otherwise it goes back. A tap on
 // the dimmed page or a drag back toward the edge closes it again. The host lays itself over
 // the body it is given; while the drawer is closed only a thin grip at the edge takes the
-// pointer.
+// pointer. While it is open, it has the keyboard, and a back key (Esc, Alt+Left, the mouse's
+// back button) in it or the page under it closes it and does nothing else.
 class ChatDrawerHost : public QObject
 {
     Q_OBJECT
@@ -37,11 +38,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool closesOnBack(QObject *watched, QEvent *event) const;
     void setOpenness(double openness);
     void layOut();
     void animateTo(double target);
 
     QPointer<QWidget> m_body;
+    // What had the keyboard before the drawer opened; it gets it back when the drawer closes.
+    QPointer<QWidget> m_focusBefore;
     QWidget *m_layer;
     QWidget *m_grip;
     QWidget *m_drawer;

@@ -95,6 +95,8 @@ void Avatar::refresh()
         m_online = m_persona->isOn();
     }
     m_dots->setVisible(isLoading());
+    // The theme or the person may have changed.
+    m_surface = QPixmap();
     update();
 }
 
@@ -107,15 +109,33 @@ void Avatar::resizeEvent(QResizeEvent *event)
 
 void Avatar::paintSurface(QPainter &painter)
 {
+    const double ratio = devicePixelRatioF();
+    const int side = int(std::ceil(m_size));
+    const QPixmap cover = m_picture->state() == NetworkPicture::State::loaded
+                              ? m_picture->cover(QSize(side, side), ratio)
+                              : QPixmap();
+    const SurfaceKey key{int(m_picture->state()), cover.cacheKey(), ratio, borderColorNow()};
+    if (m_surface.isNull() || !(key == m_surfaceKey)) {
+        m_surfaceKey = key;
+        m_surface = QPixmap(QSize(side, side) * ratio);
+        m_surface.setDevicePixelRatio(ratio);
+        m_surface.fill(Qt::transparent);
+        QPainter surface(&m_surface);
+        drawSurface(surface, cover);
+    }
+    painter.drawPixmap(QPointF(0, 0), m_surface);
+}
+
+void Avatar::drawSurface(QPainter &painter, const QPixmap &cover)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_size, m_size);
     QPainterPath circle;
     circle.addEllipse(box);
     painter.setClipPath(circle);
 
-    if (m_picture->state() == NetworkPicture::State::loaded) {
-        const QSize side(int(std::ceil(m_size)), int(std::ceil(m_size)));
-        painter.drawPixmap(QPointF(0, 0), m_picture->cover(side, devicePixelRatioF()));
+    if (!cover.isNull()) {
+        painter.drawPixmap(QPointF(0, 0), cover);
     } else if (isLoading()) {
         painter.fillPath(circle, CorvaneTheme::of(this).color(ColorRole::avatarLoadingGround));
     } else if (hasFailed()) {
@@ -131,7 +151,7 @@ void Avatar::paintSurface(QPainter &painter)
         painter.fillPath(tint, *m_options.overlayColor);
     }
 
-    if (const auto border = borderColorNow()) {
+    if (const auto border = m_surfaceKey.border) {
         const double w = m_options.borderWidth;
         QPainterPath ring;
         ring.addEllipse(box);
@@ -139,5 +159,4 @@ void Avatar::paintSurface(QPainter &painter)
         inner.addEllipse(box.adjusted(w, w, -w, -w));
         painter.fillPath(ring.subtracted(inner), *border);
     }
-    painter.setClipping(false);
 }

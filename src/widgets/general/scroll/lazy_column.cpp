@@ -351,6 +351,18 @@ void LazyColumn::build(Row &row)
     measure(row);
 }
 
+void LazyColumn::warm(Row &row, bool above)
+{
+    // The first show of a view polishes and lays out every widget in it and sends them their
+    // first move, resize and show events: several milliseconds for a row of a few dozen
+    // widgets, more than a frame can spare. Shown once here, out of view, and hidden again,
+    // the view later only needs to be placed and painted when it scrolls in.
+    const int height = heightOf(row);
+    row.view->setGeometry(0, above ? -height : viewport()->height(), std::max(1, m_width), height);
+    row.view->show();
+    row.view->hide();
+}
+
 void LazyColumn::drop(Row &row)
 {
     delete row.view;
@@ -385,6 +397,7 @@ void LazyColumn::workAhead()
             Row &row = m_rows[size_t(i)];
             if (!row.view) {
                 build(row);
+                warm(row, i < first);
                 ++built;
             }
         }

@@ -13,7 +13,8 @@
 // of the parent it is given). The column measures each built row at its width and keeps the
 // height; rows never built count as the mean of the measured ones. It builds the rows that come
 // into view, places them by those heights, builds the rows within `aheadScreens` view heights
-// of the view while the application is idle (a few per turn of the event loop), and drops the
+// of the view while the application is idle (a few per turn of the event loop; each shown once
+// out of view there, so the frame that scrolls it in only places and paints it), and drops the
 // views further away than `keepScreens`: what the column holds grows with what shows, not with
 // its rows.
 //
@@ -101,6 +102,7 @@ private:
     std::pair<int, int> rowsIn(int top, int bottom) const;
     bool measure(Row &row);
     void build(Row &row);
+    void warm(Row &row, bool above);
     void drop(Row &row);
     void noteHeight(const Row &row, int sign);
     void workAhead();
