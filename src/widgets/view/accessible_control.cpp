@@ -1,6 +1,7 @@
 #include "widgets/view/accessible_control.h"
 
 #include "widgets/view/checkable_button_accessible.h"
+#include "widgets/view/part_accessible.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -9,6 +10,57 @@
 ControlAccessible::ControlAccessible(QWidget *widget, AccessibleControl *control)
     : QAccessibleWidget(widget, control->accessibleRole()), m_control(control)
 {}
+
+ControlAccessible::~ControlAccessible()
+{
+    for (const QAccessible::Id id : std::as_const(m_parts)) {
+        if (id)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+int ControlAccessible::childCount() const
+{
+    return QAccessibleWidget::childCount() + int(m_control->accessibleParts().size());
+}
+
+QAccessibleInterface *ControlAccessible::child(int index) const
+{
+    const int widgets = QAccessibleWidget::childCount();
+    if (index < widgets)
+        return QAccessibleWidget::child(index);
+    const int part = index - widgets;
+    if (part >= m_control->accessibleParts().size())
+        return nullptr;
+    if (m_parts.size() <= part)
+        m_parts.resize(part + 1, 0);
+    if (!m_parts[part])
+        m_parts[part] =
+            QAccessible::registerAccessibleInterface(new PartAccessible(widget(), m_control, part));
+    return QAccessible::accessibleInterface(m_parts[part]);
+}
+
+int ControlAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    for (int part = 0; part < m_parts.size(); ++part) {
+        if (m_parts[part] && QAccessible::accessibleInterface(m_parts[part]) == child)
+            return QAccessibleWidget::childCount() + part;
+    }
+    return QAccessibleWidget::indexOfChild(child);
+}
+
+QAccessibleInterface *ControlAccessible::childAt(int x, int y) const
+{
+    if (QAccessibleInterface *inner = QAccessibleWidget::childAt(x, y))
+        return inner;
+    const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+    const QList<AccessiblePart> parts = m_control->accessibleParts();
+    for (int i = 0; i < parts.size(); ++i) {
+        if (parts[i].rect.contains(local))
+            return child(QAccessibleWidget::childCount() + i);
+    }
+    return nullptr;
+}
 
 QAccessible::Role ControlAccessible::role() const
 {

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -11,6 +13,21 @@
 // end-to-end tests find and press it by name. A widget that is also an AccessibleControl gets a
 // `ControlAccessible` (see `installAccessibleControls`); its accessibleName(), when set, wins
 // over `accessibleText`, and its tooltip names it when both are empty.
+// A part that a control paints itself rather than making a widget of it (a chat bubble's
+// author, text and buttons): assistive technology sees it as a child of the control.
+struct AccessiblePart
+{
+    QAccessible::Role role = QAccessible::StaticText;
+    QString name;
+    QString description;
+    // Where it lies, in the control's coordinates.
+    QRect rect;
+    // The text it reads out and offers to copy (a message's text); empty for none.
+    QString text;
+    // Whether "press" does something (`AccessibleControl::pressAccessiblePart`).
+    bool pressable = false;
+};
+
 class AccessibleControl
 {
 public:
@@ -31,6 +48,12 @@ public:
     // A second action: the long press that offers more (none by default).
     virtual bool accessibleHasMenu() const { return false; }
     virtual void accessibleShowMenu() {}
+
+    // The parts it paints itself, in reading order; they follow its child widgets. Asked each
+    // time (the parts may come and go), so the list is made from the state shown now.
+    virtual QList<AccessiblePart> accessibleParts() const { return {}; }
+    // Presses part `index` of `accessibleParts()`.
+    virtual void pressAccessiblePart(int index) { Q_UNUSED(index) }
 };
 
 // The accessible side of a widget that is an AccessibleControl.
@@ -38,6 +61,7 @@ class ControlAccessible : public QAccessibleWidget
 {
 public:
     ControlAccessible(QWidget *widget, AccessibleControl *control);
+    ~ControlAccessible() override;
 
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
@@ -46,8 +70,16 @@ public:
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
+    // The child widgets, then the painted parts.
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
 private:
     AccessibleControl *m_control;
+    // The parts' interfaces, made when first asked for, by part index.
+    mutable QList<QAccessible::Id> m_parts;
 };
 
 // Lets assistive technology see every AccessibleControl, and check boxes and radio buttons that

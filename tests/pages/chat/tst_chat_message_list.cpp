@@ -239,9 +239,11 @@ private Q_SLOTS:
         for (auto &[text, layouts] : seen) {
             if (!text)
                 continue;
-            if (text->isVisible()) {
+            auto *bubble = qobject_cast<ChatMessageDisplay *>(text->parent());
+            QVERIFY(bubble);
+            if (bubble->isVisible()) {
                 QCOMPARE(text->layoutCount(), layouts + 1);
-                QCOMPARE(text->document()->textWidth(), qreal(text->viewport()->width()));
+                QCOMPARE(text->document()->textWidth(), qreal(bubble->textRect().width()));
             }
             ++layouts;
         }
@@ -260,12 +262,12 @@ private Q_SLOTS:
         QTRY_VERIFY(f.list->isAtNewest() && f.settled());
         ChatMessageRow *row = f.list->messageRow(1);
         QVERIFY(row && row->isVisible());
-        auto *text = row->findChild<CorvaneHtml *>();
-        QVERIFY(text);
-        QTextCursor cursor(text->document());
-        cursor.setPosition(1);
-        const QPoint onWord = text->cursorRect(cursor).center();
-        QTest::mouseDClick(text->viewport(), Qt::LeftButton, {}, onWord);
+        auto *bubble = row->findChild<ChatMessageDisplay *>();
+        QVERIFY(bubble);
+        CorvaneHtml *text = bubble->body();
+        const QPoint onWord =
+            (text->cursorRect(1).center() + bubble->textRect().topLeft()).toPoint();
+        QTest::mouseDClick(bubble, Qt::LeftButton, {}, onWord);
         QCOMPARE(text->textCursor().selectedText(), QString("Message"));
         QScrollBar *bar = f.list->scrollArea()->verticalScrollBar();
         bar->setValue(bar->value() - 30);

@@ -12,16 +12,18 @@
 #include "widgets/calendar/cards/accept_buttons.h"
 #include "widgets/calendar/cards/attendees.h"
 #include "widgets/calendar/cards/day_event_card.h"
-#include "widgets/calendar/cards/event_card_body.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/people/avatar_with_name.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
+
+#include <QAccessible>
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -59,14 +61,34 @@ Json cardAllDay(qint64 id)
     return event;
 }
 
-QStringList namedParts(const QWidget &card)
+// The names of what the card shows: its views by object name, the texts it draws itself, and
+// "timeBand" when the slip stands below a band with the time.
+QStringList namedParts(const DayEventCard &card)
 {
     QStringList names;
     for (const QObject *child : card.findChildren<QObject *>()) {
-        if (!child->objectName().isEmpty())
+        const auto *view = qobject_cast<const QWidget *>(child);
+        if (!child->objectName().isEmpty() && (!view || !view->isHidden()))
             names.append(child->objectName());
     }
+    const QList<std::pair<DayEventCard::Text, const char *>> texts{
+        {DayEventCard::Text::time, "cardTime"},       {DayEventCard::Text::title, "title"},
+        {DayEventCard::Text::startDate, "startDate"}, {DayEventCard::Text::startTime, "startTime"},
+        {DayEventCard::Text::duration, "duration"},   {DayEventCard::Text::agenda, "agenda"}};
+    for (const auto &[text, name] : texts) {
+        if (card.text(text))
+            names.append(QLatin1String(name));
+    }
+    const int top = card.options().padding ? card.options().padding->top() : 0;
+    if (card.slipRect().top() > top)
+        names.append(QStringLiteral("timeBand"));
     return names;
+}
+
+bool hasTitle(const DayEventCard &card)
+{
+    return card.text(DayEventCard::Text::title) ||
+           card.findChild<QWidget *>(QStringLiteral("title"));
 }
 
 QStringList buttonLabels(const DayEventCard &card)
@@ -94,37 +116,42 @@ DayEventCard::Options cardOptions(int show)
     return options;
 }
 
-// Where a shown part of the card reaches past the card or past the part it sits in, is squeezed,
-// or where two rows of the content overlap: empty when the card shows every part whole.
+// Where a shown part of the card reaches past the card or past the slip, is squeezed, or covers
+// another part: empty when the card shows every part whole.
 QStringList misplacedParts(const DayEventCard &card)
 {
     QStringList faults;
     const QRect cardRect = card.rect();
-    for (const QWidget *part : card.findChildren<QWidget *>()) {
+    QList<std::pair<QString, QRect>> parts;
+    for (const QWidget *part : card.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!part->isVisibleTo(&card) || part->size().isEmpty())
             continue;
         const QString name = QString::fromLatin1(part->metaObject()->className()) +
                              QLatin1Char(' ') + part->objectName();
-        const QRect inCard(part->mapTo(&card, QPoint()), part->size());
-        if (!cardRect.contains(inCard))
+        if (!cardRect.contains(part->geometry()))
             faults.append(name + QStringLiteral(" outside the card"));
-        else if (!part->parentWidget()->rect().contains(part->geometry()))
-            faults.append(name + QStringLiteral(" outside ") +
-                          QString::fromLatin1(part->parentWidget()->metaObject()->className()));
+        // The done strip and the busy corner lie over the slip on purpose.
+        if (part->objectName() != QLatin1String("memoDoneStrip") &&
+            part->objectName() != QLatin1String("cardCorner"))
+            parts.append({name, part->geometry()});
+    }
+    for (int i = 0; i < 6; ++i) {
+        const auto which = DayEventCard::Text(i);
+        const QRect box = card.textRect(which);
+        if (!card.text(which) || box.isEmpty())
+            continue;
+        const QString name = QStringLiteral("text %1").arg(i);
+        if (which != DayEventCard::Text::time && !card.slipRect().contains(box))
+            faults.append(name + QStringLiteral(" outside the slip"));
+        parts.append({name, box});
+    }
+    for (qsizetype a = 0; a < parts.size(); ++a) {
+        for (qsizetype b = a + 1; b < parts.size(); ++b) {
+            if (parts[a].second.intersects(parts[b].second))
+                faults.append(parts[a].first + QStringLiteral(" covers ") + parts[b].first);
+        }
     }
     faults += SqueezedViews::find(card);
-    // The content is the slip's first part, under its corner and done strip.
-    const QLayout *column =
-        card.body()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)->layout();
-    int rowsEnd = column->contentsRect().top();
-    for (int i = 0; i < column->count(); ++i) {
-        const QWidget *row = column->itemAt(i)->widget();
-        if (!row || row->isHidden())
-            continue;
-        if (row->y() < rowsEnd)
-            faults.append(QStringLiteral("row %1 overlaps the row above").arg(i));
-        rowsEnd = row->geometry().bottom() + 1;
-    }
     return faults;
 }
 
@@ -210,7 +237,7 @@ private Q_SLOTS:
         DayEventCard card(loaded->firstDay(), cardOptions(show));
         card.resize(500, 300);
         card.show();
-        QTRY_VERIFY(card.findChild<QWidget *>(QStringLiteral("title")));
+        QTRY_VERIFY(hasTitle(card));
         const QStringList parts = namedParts(card);
         for (const QString &part : shown)
             QVERIFY2(parts.contains(part), qPrintable(part + " missing"));
@@ -276,7 +303,7 @@ private Q_SLOTS:
         column->addStretch(1);
         view.resize(width, 1000);
         view.show();
-        QTRY_VERIFY(card->findChild<QWidget *>(QStringLiteral("title")));
+        QTRY_VERIFY(hasTitle(*card));
         QTRY_COMPARE(card->height(), card->heightForWidth(width));
         QCOMPARE(card->width(), width);
         const QStringList misplaced = misplacedParts(*card);
@@ -311,8 +338,13 @@ private Q_SLOTS:
             CalendarEvent::fromSite(cardMeeting(520 + myState + names, myState, qPrintable(mover)));
         DayEventCard card(event->firstDay(), cardOptions(withInviter));
         card.show();
-        QTRY_VERIFY(card.findChild<QWidget *>(QStringLiteral("inviterLine")));
+        QTRY_VERIFY(hasTitle(card));
         auto *line = card.findChild<QWidget *>(QStringLiteral("inviterLine"));
+        if (names == 0) {
+            QVERIFY(!line);
+            return;
+        }
+        QVERIFY(line);
         auto *verbText = line->findChild<StyledText *>(QStringLiteral("inviterVerb"));
         QCOMPARE(verbText ? verbText->text() : QString(), verb);
         QCOMPARE(line->findChildren<AvatarWithName *>().size(), names);
@@ -393,19 +425,174 @@ private Q_SLOTS:
         QCOMPARE(line->placements(), placements + 1);
     }
 
-    // A tap opens the event's page.
-    void tapOpensTheEvent()
+    // What a press at a point of the card does: the slip opens the event, the done strip of a
+    // memo turns it done, the time above the slip and the padding beside it do nothing.
+    void hitAreas_data()
     {
+        QTest::addColumn<Json>("event");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("pushed");
+        QTest::addColumn<QString>("eventType");
+        const Json meeting = cardMeeting(560);
+        const Json memo = FakeCalendar::memo(561, cardAt(8), "Call", "Call the office");
+        // The card is 400 wide with 12 of padding on each side and the band of 30 above.
+        QTest::newRow("slip: the event's page") << meeting << QPoint(200, 60) << "/event/560"
+                                                << "meeting";
+        QTest::newRow("slip's last pixel") << meeting << QPoint(387, 31) << "/event/560"
+                                           << "meeting";
+        QTest::newRow("time above the slip: nothing") << meeting << QPoint(200, 10) << ""
+                                                      << "meeting";
+        QTest::newRow("padding beside the slip: nothing") << meeting << QPoint(5, 60) << ""
+                                                          << "meeting";
+        QTest::newRow("memo's done strip: done, no page") << memo << QPoint(20, 60) << ""
+                                                          << "memodone";
+        Json otherMemo = memo;
+        otherMemo["id"] = "p-562";
+        QTest::newRow("memo beside the strip: its page")
+            << otherMemo << QPoint(40, 60) << "/event/562"
+            << "memo";
+    }
+    void hitAreas()
+    {
+        QFETCH(Json, event);
+        QFETCH(QPoint, point);
+        QFETCH(QString, pushed);
+        QFETCH(QString, eventType);
+        // Signed in to the double, which takes the memo's change.
+        SessionFixture f;
+        f.scriptSignIn();
+        FakeCalendar calendar(f.service);
+        calendar.add(event);
+        f.start();
+        QVERIFY(!f.signIn());
         auto navigator = RecordingNavigator::install();
         ViewClock::Override clock(cardAt(9));
-        const auto event = CalendarEvent::fromSite(cardMeeting(560));
-        DayEventCard card(event->firstDay(), cardOptions(0));
+        const auto loaded = CalendarEvent::fromSite(event);
+        DayEventCard::Options options = cardOptions(withTime);
+        options.padding = QMargins(12, 0, 12, 0);
+        DayEventCard card(loaded->firstDay(), options);
         card.resize(400, 200);
         card.show();
-        QTRY_VERIFY(card.findChild<QWidget *>(QStringLiteral("title")));
-        QTest::mouseClick(card.body(), Qt::LeftButton, {}, QPoint(200, 40));
+        QTRY_VERIFY(hasTitle(card));
+        QTRY_COMPARE(card.slipRect().topLeft(), QPoint(12, 30));
+        QWidget *target = card.childAt(point);
+        QTest::mouseClick(target ? target : &card, Qt::LeftButton, {},
+                          target ? target->mapFrom(&card, point) : point);
+        QCOMPARE(navigator->pushed.size(), pushed.isEmpty() ? 0 : 1);
+        if (!pushed.isEmpty())
+            QCOMPARE(navigator->pushed.first().path, pushed);
+        QTRY_COMPARE(loaded->savingCount(), 0);
+        QCOMPARE(loaded->eventType(), eventType);
+    }
+
+    // The card works out where its parts stand once per width, and lays each text out once
+    // per width, however often the layout asks and it is painted.
+    void laidOutOncePerWidth()
+    {
+        ViewClock::Override clock(cardAt(9));
+        const auto event = CalendarEvent::fromSite(cardMeeting(565));
+        QWidget view;
+        auto *column = new QVBoxLayout(&view);
+        auto *card = new DayEventCard(event->firstDay(), cardOptions(withTime));
+        column->addWidget(card);
+        column->addStretch(1);
+        view.resize(420, 600);
+        view.show();
+        QTRY_VERIFY(hasTitle(*card));
+        QTRY_VERIFY(card->width() > 0);
+        card->repaint();
+        const int width = card->width();
+        const int layouts = card->layouts();
+        const TextBlock *agenda = card->text(DayEventCard::Text::agenda);
+        QVERIFY(agenda);
+        const int agendaLayouts = agenda->layouts();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(card->heightForWidth(width), card->height());
+            card->repaint();
+        }
+        QCOMPARE(card->layouts(), layouts);
+        QCOMPARE(agenda->layouts(), agendaLayouts);
+        // Narrower: the agenda wraps onto more lines, the card grows; both widths are kept.
+        const int narrow = card->heightForWidth(200);
+        QVERIFY(narrow > card->height());
+        card->heightForWidth(width);
+        card->heightForWidth(200);
+        QCOMPARE(card->layouts(), layouts + 1);
+    }
+
+    // Assistive technology sees the card as a button named by its title that opens the event,
+    // and inside it the attendee line as a label with the names, the location's link and the
+    // memo's done strip as a button it can press.
+    void accessibleParts()
+    {
+        installAccessibleControls();
+        SessionFixture f;
+        f.scriptSignIn();
+        FakeCalendar calendar(f.service);
+        Json memoData = FakeCalendar::memo(567, cardAt(8), "Call", "Call the office");
+        calendar.add(memoData);
+        f.start();
+        QVERIFY(!f.signIn());
+        auto navigator = RecordingNavigator::install();
+        ViewClock::Override clock(cardAt(9));
+        for (const auto &[id, name] : QList<std::pair<int, const char *>>{{17, "Ann"}, {18, "Bo"}})
+            Persona::shared(Json(id))->loadData(
+                Json{{"version", 1}, {"ts", 10}, {"nickname", name}});
+        Json meetingData = cardMeeting(566);
+        meetingData["summary"] = "Site walk";
+        meetingData["actors"] = Json::array(
+            {Json{{"actorid", "p-17"}, {"state", 100}}, Json{{"actorid", "p-18"}, {"state", 100}}});
+        const auto meeting = CalendarEvent::fromSite(meetingData);
+        DayEventCard card(meeting->firstDay(), cardOptions(0));
+        card.resize(400, 200);
+        card.show();
+        QTRY_VERIFY(hasTitle(card));
+        QAccessibleInterface *cardFace = QAccessible::queryAccessibleInterface(&card);
+        QCOMPARE(cardFace->role(), QAccessible::Button);
+        QCOMPARE(cardFace->text(QAccessible::Name), QStringLiteral("Site walk"));
+        const auto tree = [](QAccessibleInterface *top) {
+            QStringList found;
+            QList<QAccessibleInterface *> open{top};
+            while (!open.isEmpty()) {
+                QAccessibleInterface *face = open.takeFirst();
+                for (int i = 0; i < face->childCount(); ++i) {
+                    QAccessibleInterface *child = face->child(i);
+                    found << QStringLiteral("%1 %2")
+                                 .arg(int(child->role()))
+                                 .arg(child->text(QAccessible::Name));
+                    open << child;
+                }
+            }
+            return found;
+        };
+        const QString attendees = QStringLiteral("%1 Ann, Bo").arg(int(QAccessible::StaticText));
+        QTRY_VERIFY2(tree(cardFace).contains(attendees),
+                     qPrintable(tree(cardFace).join(QStringLiteral("; "))));
+        const QStringList children = tree(cardFace);
+        QVERIFY2(std::any_of(children.cbegin(), children.cend(),
+                             [](const QString &child) {
+                                 return child.startsWith(QString::number(int(QAccessible::Link)));
+                             }),
+                 qPrintable(children.join(QStringLiteral("; "))));
+        cardFace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(navigator->pushed.size(), 1);
-        QCOMPARE(navigator->pushed.first().path, QStringLiteral("/event/560"));
+
+        const auto memo = CalendarEvent::fromSite(memoData);
+        DayEventCard memoCard(memo->firstDay(), cardOptions(0));
+        memoCard.resize(400, 200);
+        memoCard.show();
+        QTRY_VERIFY(hasTitle(memoCard));
+        QAccessibleInterface *memoFace = QAccessible::queryAccessibleInterface(&memoCard);
+        QAccessibleInterface *strip = nullptr;
+        for (int i = 0; i < memoFace->childCount(); ++i) {
+            if (memoFace->child(i)->text(QAccessible::Name) == QLatin1String("Mark memo done"))
+                strip = memoFace->child(i);
+        }
+        QVERIFY(strip);
+        QCOMPARE(strip->role(), QAccessible::Button);
+        strip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(memo->savingCount(), 0);
+        QCOMPARE(memo->eventType(), QStringLiteral("memodone"));
     }
 
     // An unanswered memo: the watcher colours inside a red dashed outline.
@@ -419,10 +606,10 @@ private Q_SLOTS:
         DayEventCard card(event->firstDay(), cardOptions(0));
         card.resize(300, 120);
         card.show();
-        QTRY_VERIFY(card.findChild<QWidget *>(QStringLiteral("title")));
-        QCOMPARE(card.body()->look().theme.backgroundColor, 0xFFFFE599u);
-        QVERIFY(card.body()->look().outlined);
-        const QImage picture = card.body()->grab().toImage();
+        QTRY_VERIFY(hasTitle(card));
+        QCOMPARE(card.look().theme.backgroundColor, 0xFFFFE599u);
+        QVERIFY(card.look().outlined);
+        const QImage picture = card.grab(card.slipRect()).toImage();
         // The middle of the top edge lies on the outline (a dash or a gap), the inside is filled.
         const int middle = picture.width() / 2;
         bool red = false;
@@ -444,8 +631,8 @@ private Q_SLOTS:
         DayEventCard card(event->firstDay(), cardOptions(0));
         card.show();
         QTRY_VERIFY(card.findChild<QWidget *>(QStringLiteral("memoDoneStrip")));
-        QVERIFY(!card.body()->look().bar);
-        QVERIFY(!card.body()->look().fold);
+        QVERIFY(!card.look().bar);
+        QVERIFY(!card.look().fold);
     }
 };
 

@@ -28,6 +28,13 @@
 
 namespace {
 
+// Whether a card shows its busy dots (it makes them only while a save is under way).
+bool showsBusyDots(const QWidget &card)
+{
+    const auto *dots = card.findChild<LineSpinner *>(QStringLiteral("savingDots"));
+    return dots && dots->isVisible() && dots->busy();
+}
+
 // A host that provides an event to the views inside it, as a card or an event page does.
 struct EventHost
 {
@@ -168,7 +175,7 @@ private Q_SLOTS:
         QTest::mouseClick(line->pills().at(1), Qt::LeftButton);
         QTRY_COMPARE(pillTexts(*line, filled),
                      (QStringList{"Pending", "Attending*", "Maybe", "Decline"}));
-        QVERIFY(!card->findChild<LineSpinner *>(QStringLiteral("savingDots"))->busy());
+        QVERIFY(!showsBusyDots(*card));
         QTRY_COMPARE(FakeCalendar::sentArgs(rig.service(), "calendar.event.state.set").size(), 1);
 
         QTest::mouseClick(line->pills().at(0), Qt::LeftButton);
@@ -181,9 +188,9 @@ private Q_SLOTS:
         CalendarEventChanges changes;
         changes.location = QStringLiteral("Pier 5");
         auto saving = startTask(host.event->save(changes));
-        QTRY_VERIFY(card->findChild<LineSpinner *>(QStringLiteral("savingDots"))->busy());
+        QTRY_VERIFY(showsBusyDots(*card));
         QTRY_VERIFY(saving->done);
-        QTRY_VERIFY(!card->findChild<LineSpinner *>(QStringLiteral("savingDots"))->busy());
+        QTRY_VERIFY(!showsBusyDots(*card));
 
         Json answered = FakeCalendar::meeting(631, CalendarRig::at(9, 10), CalendarRig::at(9, 11));
         EventHost other(CalendarEvent::fromSite(answered));

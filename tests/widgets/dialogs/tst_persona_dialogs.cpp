@@ -146,7 +146,6 @@ private Q_SLOTS:
         window.resize(600, 400);
         auto *html = new CorvaneHtml(
             QStringLiteral("<p>Ask <a href=\"avatar:/x?id=603\">Dee</a></p>"), &window);
-        html->resize(300, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         html->openLink(QStringLiteral("avatar:/x?id=603"));

@@ -1,5 +1,6 @@
 #include "support/fake_service.h"
 #include "support/process_state.h"
+#include "support/recording_url_opener.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat_rig.h"
@@ -7,18 +8,19 @@
 #include "utils/settings/settings.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/openers/chat_message_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/chat_message_display.h"
-#include "widgets/general/chat/chat_message_header.h"
 #include "widgets/general/chat/corvane_html.h"
-#include "widgets/general/controls/ink_well.h"
-#include "widgets/general/people/avatar_with_name.h"
-#include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
-#include <QLabel>
+#include <QAccessible>
+#include <QClipboard>
 #include <QTest>
+#include <QTextDocument>
 
 #include "test_registry.h"
 
@@ -105,9 +107,8 @@ private Q_SLOTS:
             QCOMPARE(shown.currentBubbleColor(), theme.color(ColorRole::chatBubbleUnread));
             QCOMPARE(behind.currentBubbleColor(), theme.color(ColorRole::chatBubble));
             QCOMPARE(shown.body()->content(), QStringLiteral("<b>Hi</b>"));
-            QCOMPARE(shown.body()->palette().color(QPalette::Text), QColor(Qt::black));
-            QCOMPARE(behind.body()->palette().color(QPalette::Text),
-                     dark ? QColor(Qt::white) : QColor(Qt::black));
+            QCOMPARE(shown.currentTextColor(), QColor(Qt::black));
+            QCOMPARE(behind.currentTextColor(), dark ? QColor(Qt::white) : QColor(Qt::black));
             // Read, the colours ease there.
             ChatMessageOptions options;
             options.read = true;
@@ -142,13 +143,15 @@ private Q_SLOTS:
         bubble.resize(420, bubble.heightForWidth(420));
         bubble.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bubble));
-        AvatarWithName *author = bubble.header()->author();
-        QVERIFY(author);
-        QTRY_COMPARE(author->width(), author->sizeHint().width());
-        const int before = author->width();
+        QVERIFY(bubble.showsAuthor());
+        const int before = bubble.nameRect().width();
+        const int height = bubble.heightForWidth(420);
+        QVERIFY(before > 0);
         MediaQuery::root().setTextScaleFactor(1.5);
-        QTRY_VERIFY(author->sizeHint().width() > before);
-        QTRY_COMPARE(author->width(), author->sizeHint().width());
+        QTRY_VERIFY(bubble.nameRect().width() > before);
+        QVERIFY(bubble.nameRect().height() <= bubble.headerHeight());
+        // The text grew too: the bubble asks for more height.
+        QVERIFY(bubble.heightForWidth(420) > height);
     }
 
     void joins_data()
@@ -191,12 +194,11 @@ private Q_SLOTS:
         pictures.pointClientHere();
         ThemeFixture themes;
         ChatMessageDisplay bubble(bubbleTestMessage(QStringLiteral("x")), above, below);
-        QCOMPARE(bubble.header()->author() != nullptr, !above);
-        if (above)
-            QCOMPARE(bubble.header()->sizeHint().height(), ChatMessageHeader::moreSize);
+        QCOMPARE(bubble.showsAuthor(), !above);
+        QCOMPARE(bubble.headerHeight(), above ? ChatMessageDisplay::moreSize : 42);
         const QMargins inset =
             margin + ChatMessageDisplay::padding + (seams ? QMargins(2, 2, 2, 2) : QMargins());
-        QCOMPARE(bubble.layout()->contentsMargins(), inset);
+        QCOMPARE(bubble.contentMargins(), inset);
     }
 
     void seamsAndCorners()
@@ -246,8 +248,9 @@ private Q_SLOTS:
         QVERIFY(!message->read());
         ChatMessageDisplay bubble(message, false, false);
         bubbleTestPicture(bubble);
-        QTest::mouseClick(bubble.readSpot(), Qt::LeftButton);
-        QTest::mouseClick(bubble.readSpot(), Qt::LeftButton);
+        const QPoint spot = bubble.readSpotRect().center();
+        QTest::mouseClick(&bubble, Qt::LeftButton, {}, spot);
+        QTest::mouseClick(&bubble, Qt::LeftButton, {}, spot);
         bubble.toggleRead();
         QVERIFY(bubble.pendingRead());
         QVERIFY(message->read());
@@ -263,11 +266,192 @@ private Q_SLOTS:
         QCOMPARE(rig.fixture.navigator->navigated.first(), channel->channelRoute());
 
         // A hold being saved shows the busy dots until the answer.
-        QVERIFY(!bubble.busyDots()->busy());
+        QVERIFY(!bubble.isBusy());
         const auto hold = startTask(message->setHold(HoldType::hot));
-        QTRY_VERIFY(bubble.busyDots()->busy());
-        QTRY_VERIFY(!bubble.busyDots()->busy());
-        QVERIFY(bubble.header()->hold()->isVisibleTo(&bubble));
+        QTRY_VERIFY(bubble.isBusy());
+        QVERIFY(bubble.busyDots()->isVisibleTo(&bubble));
+        QTRY_VERIFY(!bubble.isBusy());
+        QVERIFY(!bubble.marks().isEmpty());
+        QCOMPARE(bubble.marks().first().name, HoldTypes::label(HoldType::hot));
+    }
+
+    // What a point of the bubble hits: the header's parts, the link and the text, the read spot
+    // over the text's end, nothing in the margin or between the name and the marks.
+    void hitAreas_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("spot");
+        QTest::addColumn<QString>("href");
+        using S = ChatMessageDisplay::Spot;
+        QTest::newRow("the picture") << "avatar" << int(S::avatar) << QString();
+        QTest::newRow("the picture's corner, outside its circle")
+            << "avatar corner" << int(S::none) << QString();
+        QTest::newRow("the name") << "name" << int(S::name) << QString();
+        QTest::newRow("between the name and the marks") << "gap" << int(S::none) << QString();
+        QTest::newRow("the time") << "time" << int(S::time) << QString();
+        QTest::newRow("a mark") << "mark" << int(S::mark) << QString();
+        QTest::newRow("more") << "more" << int(S::more) << QString();
+        QTest::newRow("the link") << "link" << int(S::link) << "https://example.com/plan";
+        QTest::newRow("the text") << "text" << int(S::text) << QString();
+        QTest::newRow("the read spot over the text's end")
+            << "read spot" << int(S::readSpot) << QString();
+        QTest::newRow("the top margin") << "margin" << int(S::none) << QString();
+    }
+    void hitAreas()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, spot);
+        QFETCH(QString, href);
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        ChatMessageOptions marked;
+        marked.hold = HoldType::hot;
+        const QString text = QStringLiteral("Plans: <a href=\"https://example.com/plan\">"
+                                            "example.com/plan</a> and more words after it");
+        ChatMessageDisplay bubble(bubbleTestMessage(text, marked), false, false);
+        bubble.resize(420, bubble.heightForWidth(420));
+        const QString plain = bubble.body()->document()->toPlainText();
+        const auto onText = [&bubble](int position) {
+            return (bubble.body()->cursorRect(position).center() + bubble.textRect().topLeft())
+                .toPoint();
+        };
+        const QHash<QString, QPoint> points{
+            {"avatar", bubble.avatarRect().center()},
+            {"avatar corner", bubble.avatarRect().topLeft() + QPoint(1, 1)},
+            {"name", bubble.nameRect().center()},
+            {"gap", QPoint(bubble.nameRect().right() + 20, bubble.nameRect().center().y())},
+            {"time", bubble.timeRect().center()},
+            {"mark", bubble.markRect(0).center()},
+            {"more", bubble.moreRect().center()},
+            {"link", onText(int(plain.indexOf(QStringLiteral("example"))) + 3)},
+            {"text", onText(int(plain.indexOf(QStringLiteral("words"))) + 2)},
+            {"read spot", bubble.readSpotRect().center()},
+            {"margin", QPoint(40, 2)},
+        };
+        QVERIFY(bubble.readSpotRect().intersects(bubble.textRect()));
+        const ChatMessageDisplay::Hit hit = bubble.hitAt(points.value(where));
+        QCOMPARE(int(hit.spot), spot);
+        QCOMPARE(hit.href, href);
+    }
+
+    // The painted parts act as the controls they stand for: a click on the link opens it (a
+    // pointing hand over it, an I-beam over the text), on the picture the person's card, on
+    // "More" the message's dialog; assistive technology finds and presses the same parts by
+    // name and reads the text.
+    void partsActAndAreNamed()
+    {
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        installAccessibleControls();
+        const auto urls = RecordingUrlOpener::install();
+        struct People : PersonaDialogOpener
+        {
+            QStringList opened;
+            void open(QWidget *, QSharedPointer<Persona> persona) override
+            {
+                opened << persona->id();
+            }
+        };
+        struct Dialogs : ChatMessageDialogOpener
+        {
+            int opened = 0;
+            void open(QWidget *, QSharedPointer<ChatMessage>) override { ++opened; }
+        };
+        auto people = std::make_shared<People>();
+        auto dialogs = std::make_shared<Dialogs>();
+        PersonaDialogOpener::setInstance(people);
+        ChatMessageDialogOpener::setInstance(dialogs);
+
+        ChatMessageDisplay bubble(
+            bubbleTestMessage(QStringLiteral("See <a href=\"https://example.com/a\">the plan</a>"
+                                             "<br>second line")),
+            false, false);
+        bubble.resize(420, bubble.heightForWidth(420));
+        bubble.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bubble));
+        const QString plain = bubble.body()->document()->toPlainText();
+        const QPoint link =
+            (bubble.body()->cursorRect(int(plain.indexOf(QStringLiteral("plan")))).center() +
+             bubble.textRect().topLeft())
+                .toPoint();
+        const auto moveTo = [&bubble](QPoint point) {
+            QMouseEvent move(QEvent::MouseMove, point, bubble.mapToGlobal(point), Qt::NoButton, {},
+                             {});
+            QCoreApplication::sendEvent(&bubble, &move);
+        };
+        moveTo(link);
+        QCOMPARE(bubble.cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(&bubble, Qt::LeftButton, {}, link);
+        QTRY_COMPARE(urls->opened, QList<QUrl>{QUrl("https://example.com/a")});
+        moveTo(QPoint(link.x(), bubble.textRect().bottom() - 2));
+        QCOMPARE(bubble.cursor().shape(), Qt::IBeamCursor);
+        QTest::mouseClick(&bubble, Qt::LeftButton, {}, bubble.avatarRect().center());
+        QCOMPARE(people->opened, QStringList{QStringLiteral("23")});
+        QTest::mouseClick(&bubble, Qt::LeftButton, {}, bubble.moreRect().center());
+        QCOMPARE(dialogs->opened, 1);
+
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(&bubble);
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Message from Bo, unread"));
+        QHash<QString, QAccessibleInterface *> byName;
+        QAccessibleInterface *text = nullptr;
+        for (int i = 0; i < item->childCount(); ++i) {
+            QAccessibleInterface *child = item->child(i);
+            QVERIFY(child && child->isValid());
+            QCOMPARE(item->indexOfChild(child), i);
+            byName.insert(child->text(QAccessible::Name), child);
+            if (child->textInterface())
+                text = child;
+        }
+        QVERIFY(byName.contains(QStringLiteral("More")));
+        QVERIFY(byName.contains(QStringLiteral("Mark as read or unread")));
+        QCOMPARE(byName.value(QStringLiteral("More"))->role(), QAccessible::Button);
+        QVERIFY(text);
+        QCOMPARE(text->textInterface()->text(0, -1), plain);
+        QVERIFY(plain.contains(QStringLiteral("second line")));
+        // Each part lies where it is painted, on the screen.
+        QCOMPARE(byName.value(QStringLiteral("More"))->rect(),
+                 QRect(bubble.mapToGlobal(bubble.moreRect().topLeft()), bubble.moreRect().size()));
+        QCOMPARE(item->childAt(bubble.mapToGlobal(bubble.moreRect().center()).x(),
+                               bubble.mapToGlobal(bubble.moreRect().center()).y()),
+                 byName.value(QStringLiteral("More")));
+        byName.value(QStringLiteral("More"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(dialogs->opened, 2);
+        QAccessibleInterface *author = item->child(0);
+        QCOMPARE(author->role(), QAccessible::Button);
+        author->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(people->opened.size(), 2);
+    }
+
+    // Text is selected with the pointer (a drag, a double click on a word) and copied with the
+    // keyboard, as in any text view.
+    void selectsAndCopiesText()
+    {
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        ChatMessageDisplay bubble(bubbleTestMessage(QStringLiteral("alpha beta gamma")), false,
+                                  false);
+        bubble.resize(420, bubble.heightForWidth(420));
+        bubble.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bubble));
+        CorvaneHtml *body = bubble.body();
+        const auto at = [&bubble, body](int position) {
+            return (body->cursorRect(position).center() + bubble.textRect().topLeft()).toPoint();
+        };
+        QTest::mouseDClick(&bubble, Qt::LeftButton, {}, at(7));
+        QCOMPARE(body->selectedText(), QStringLiteral("beta"));
+        QTest::mousePress(&bubble, Qt::LeftButton, {}, at(0));
+        QTest::mouseMove(&bubble, at(10));
+        QTest::mouseRelease(&bubble, Qt::LeftButton, {}, at(10));
+        QCOMPARE(body->selectedText(), QStringLiteral("alpha beta"));
+        QTest::keyClick(&bubble, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha beta"));
     }
 
     void marksAndDebugLines()
@@ -278,12 +462,10 @@ private Q_SLOTS:
         Provider::provideRoot(&themes.settings());
         ChatMessageOptions plain;
         ChatMessageDisplay bare(bubbleTestMessage(QStringLiteral("x"), plain), false, false);
-        ChatMessageHeader *header = bare.header();
-        QVERIFY(!header->hold()->isVisibleTo(header));
-        QVERIFY(!header->question()->isVisibleTo(header));
-        QVERIFY(!header->tag()->isVisibleTo(header));
-        QVERIFY(!bare.debugLines()->isVisibleTo(&bare));
-        QVERIFY(!bare.failure()->isVisibleTo(&bare));
+        // Only the source's mark, the first of the marks that are set.
+        QVERIFY(bare.marks().size() <= 1);
+        QVERIFY(bare.debugText().isEmpty());
+        QVERIFY(bare.failureText().isEmpty());
 
         ChatMessageOptions marked;
         marked.hold = HoldType::simmer;
@@ -293,20 +475,26 @@ private Q_SLOTS:
         auto message = bubbleTestMessage(QStringLiteral("x"), marked);
         themes.settings().setShowDebugStuff(true);
         ChatMessageDisplay full(message, false, false);
-        QVERIFY(full.header()->hold()->isVisibleTo(&full));
-        QVERIFY(full.header()->tag()->isVisibleTo(&full));
-        QVERIFY(full.header()->question()->isVisibleTo(&full));
-        QCOMPARE(full.header()->question()->toolTip(), QStringLiteral("Question set by Bo"));
-        QVERIFY(full.debugLines()->isVisibleTo(&full));
-        QCOMPARE(full.debugLines()->text(),
+        QStringList marks;
+        for (const auto &mark : full.marks())
+            marks << mark.name;
+        QCOMPARE(marks.mid(0, 3),
+                 (QStringList{QStringLiteral("Question set by Bo"),
+                              HoldTypes::label(HoldType::simmer), QStringLiteral("Public tags")}));
+        // The debug lines take their room under the text.
+        full.resize(360, full.heightForWidth(360));
+        QVERIFY(full.debugRect().top() >= full.textRect().bottom());
+        QCOMPARE(full.heightForWidth(360), bare.heightForWidth(360) + full.debugRect().height());
+        QCOMPARE(full.debugText(),
                  QStringLiteral("peopleTags: chat_mention_tracked,23\npublicTags: plans\n"
                                 "systemTags: From iphone\nid: %1")
                      .arg(message->msgId()));
 
         // A post the service refused says so on its bubble.
         message->setError(QStringLiteral("Unable to post this message to Corvane"));
-        QTRY_VERIFY(full.failure()->isVisibleTo(&full));
-        QCOMPARE(full.failure()->text(), QStringLiteral("Unable to post this message to Corvane"));
+        QTRY_COMPARE(full.failureText(), QStringLiteral("Unable to post this message to Corvane"));
+        QVERIFY(full.failureRect().height() > 0);
+        QVERIFY(full.failureRect().top() >= full.textRect().bottom());
         Provider::provideRoot<Settings>(nullptr);
     }
 };

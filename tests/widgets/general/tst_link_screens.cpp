@@ -5,6 +5,7 @@
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/actor.h"
+#include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/platform/network_image_loader.h"
@@ -14,7 +15,7 @@
 #include "widgets/decorations.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/marrowby_url_ask_dialog.h"
-#include "widgets/general/chat/corvane_html.h"
+#include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/links/link.h"
 #include "widgets/general/links/link_icon.h"
 #include "widgets/general/links/location_icon.h"
@@ -218,13 +219,17 @@ private Q_SLOTS:
                                         QRegularExpression(QStringLiteral("(?i)har")), std::nullopt,
                                         QStringLiteral("Company: "))});
             sheet->addBlock(
-                QStringLiteral("CorvaneHtml: a chat message"),
+                QStringLiteral("A chat message's HTML in its bubble"),
                 screensBox(
-                    new CorvaneHtml(QStringLiteral(
-                        "<p>Thanks <a href=\"avatar:/p?id=17\">@Ann</a>, the <b>draft</b> is "
-                        "in <a href=\"https://corvane.example.com/vaxel.fcgi#files\">Files</a>."
-                        "</p><ul><li>check the numbers</li><li><i>sign</i> page 3</li></ul>"
-                        "<img src=\"https://tracker.example/p.gif\">")),
+                    new ChatMessageDisplay(
+                        ChatMessage::create(
+                            QStringLiteral("<p>Thanks <a href=\"avatar:/p?id=17\">@Ann</a>, the "
+                                           "<b>draft</b> is in <a href=\"https://corvane.example"
+                                           ".com/vaxel.fcgi#files\">Files</a>.</p><ul><li>check "
+                                           "the numbers</li><li><i>sign</i> page 3</li></ul>"
+                                           "<img src=\"https://tracker.example/p.gif\">"),
+                            ChatMessageOptions{.persona = Persona::shared(Json(17)), .read = true}),
+                        true, true),
                     560));
             sheet->resize(640, sheet->sizeHint().height());
         } else if (screen == QLatin1String("avatars")) {

@@ -250,7 +250,8 @@ private Q_SLOTS:
         const auto urls = RecordingUrlOpener::install();
         auto people = std::make_shared<RecordingPersonaOpener>();
         PersonaDialogOpener::setInstance(people);
-        CorvaneHtml html(QStringLiteral("<p>Hi <a href=\"%1\">there</a></p>").arg(href));
+        QWidget view;
+        CorvaneHtml html(QStringLiteral("<p>Hi <a href=\"%1\">there</a></p>").arg(href), &view);
         html.openLink(href);
         QTRY_COMPARE(urls->opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
         QCOMPARE(people->opened, person.isEmpty() ? QStringList() : QStringList{person});
@@ -271,12 +272,11 @@ private Q_SLOTS:
         site.answerPath(QStringLiteral("/picture.png"), FakeReply::text(png, 200, "image/png"));
         site.answerPathPrefix("/", FakeReply::text("x"));
         const QUrl picture = site.url("/picture.png");
+        QWidget view;
         CorvaneHtml html(QStringLiteral("<p>a<img src=\"%1\"><img src=\"file:///etc/hostname\">"
                                         "<link rel=stylesheet href=\"%2\"></p>")
-                             .arg(picture.toString(), site.url("/style.css").toString()));
-        html.resize(500, 100);
-        html.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&html));
+                             .arg(picture.toString(), site.url("/style.css").toString()),
+                         &view);
         const int before = html.heightForWidth(500);
         QTRY_COMPARE(html.document()
                          ->resource(QTextDocument::ImageResource, picture)
@@ -292,8 +292,7 @@ private Q_SLOTS:
                      .value<QImage>()
                      .size(),
                  QSize(1, 1));
-        QVERIFY(html.toPlainText().startsWith(QLatin1Char('a')));
-        QVERIFY(html.isReadOnly());
+        QVERIFY(html.document()->toPlainText().startsWith(QLatin1Char('a')));
     }
 };
 

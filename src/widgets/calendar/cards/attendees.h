@@ -2,6 +2,7 @@
 
 #include "framework/text_style.h"
 #include "utils/corvane/actor.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QFont>
@@ -20,7 +21,7 @@ class ThemeData;
 // The line is one view that draws its names itself: a card shows one for every meeting, and a
 // view per name and comma made the card slow to show. The names are measured when the event,
 // a person or the theme changes, and placed once per width.
-class Attendees : public WatchingWidget
+class Attendees : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -47,6 +48,9 @@ public:
     const QList<Name> &names() const { return m_names; }
     // The names as read aloud, joined by commas.
     QString text() const;
+    // A label to assistive technology, read as the names.
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleText() const override { return text(); }
     // The name's look for an answer (a declined name is also struck through, in dark red).
     static TextStyle styleFor(ActorState state, const ThemeData &theme);
 

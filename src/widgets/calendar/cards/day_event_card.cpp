@@ -11,7 +11,6 @@
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/accept_buttons.h"
 #include "widgets/calendar/cards/attendees.h"
-#include "widgets/calendar/cards/event_card_body.h"
 #include "widgets/calendar/cards/event_icon_bar.h"
 #include "widgets/calendar/cards/time_tab.h"
 #include "widgets/corvane_colors.h"
@@ -23,7 +22,6 @@
 #include "widgets/general/people/attendees_avatars.h"
 #include "widgets/general/people/avatar_with_name.h"
 #include "widgets/general/projects/project_box.h"
-#include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/paragraph_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/countdown_timer.h"
@@ -35,26 +33,20 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
-#include <QGridLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
 int cardBuilds = 0;
 
-constexpr double debugFontSize = 10.2;
-
-// A row's view with room above and below.
-QWidget *spaced(QWidget *view, int above, int below)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, above, 0, below);
-    layout->setSpacing(0);
-    layout->addWidget(view);
-    return box;
-}
+// The widths a card is asked at in turn (the day view's, a minimum, a screen sheet's) are each
+// worked out once.
+constexpr int keptCardWidths = 4;
 
 // A small icon of the countdowns, drawn white on their purple pill.
 std::function<QWidget *()> whiteIcon(FigmaSvgData &icon)
@@ -66,23 +58,41 @@ std::function<QWidget *()> whiteIcon(FigmaSvgData &icon)
     };
 }
 
+// The height a view asks for at `width`.
+int heightAt(const QWidget *view, int width)
+{
+    return view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+}
+
+// Whether a text shows any address, which only a view of its own can open.
+bool hasLinks(const QString &text)
+{
+    for (const auto &line : StringRichText::lines(text, false)) {
+        for (const StringRichText::Piece &piece : line) {
+            if (piece.url)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 DayEventCard::DayEventCard(DayEvent dayEvent, Options options, QWidget *parent)
-    : WatchingWidget(parent), m_dayEvent(std::move(dayEvent)), m_event(m_dayEvent.event()),
-      m_options(std::move(options)), m_outer(new QVBoxLayout(this)), m_body(new EventCardBody)
+    : InkWell(parent), m_dayEvent(std::move(dayEvent)), m_event(m_dayEvent.event()),
+      m_options(std::move(options))
 {
     setObjectName(QStringLiteral("dayEventCard"));
-    m_outer->setContentsMargins(m_options.padding.value_or(QMargins()));
-    m_outer->setSpacing(0);
-    m_outer->addWidget(m_body);
-    auto *bodyGrid = new QGridLayout(m_body);
-    bodyGrid->setContentsMargins(0, 0, 0, 0);
-    bodyGrid->setSpacing(0);
+    setInkShape(InkShape::rounded(EventCardBody::radius));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     // Everything below reads the event from here, and each card listens to its own event only.
     Provider::provide(this, m_event.data());
-    m_body->setOnTap([this] { openEvent(); });
+    setOnTap([this] { openEvent(); });
 }
+
+DayEventCard::~DayEventCard() = default;
 
 int DayEventCard::buildCount()
 {
@@ -98,16 +108,30 @@ bool DayEventCard::ongoing(const QDateTime &now) const
            ms <= m_dayEvent.endTime.toMSecsSinceEpoch();
 }
 
-void DayEventCard::refresh()
+TextStyle DayEventCard::resolved(const TextStyle &style) const
 {
-    watcher().watch(m_event.data());
-    MediaQuery::of(this);
-    build();
+    // As a label draws it: the theme's body text under the card's own style.
+    TextStyle base = CorvaneTheme::of(this).textTheme.bodyMedium().merge(style);
+    if (!base.color)
+        base.color = palette().color(QPalette::WindowText);
+    return base;
 }
 
-void DayEventCard::build()
+TextBlock DayEventCard::textIn(const QString &text, const TextStyle &style,
+                               TextBlockOptions options) const
 {
+    const TextStyle look = resolved(style);
+    const double scale = MediaQuery::of(const_cast<DayEventCard *>(this), false).textScaleFactor();
+    return TextBlock(text, look.font(scale), *look.color, options);
+}
+
+void DayEventCard::refresh()
+{
+    InkWell::refresh();
+    watcher().watch(m_event.data());
+    MediaQuery::of(this);
     ++cardBuilds;
+
     Settings *settings = Provider::of<Settings>(this);
     const QDateTime now = ViewClock::now();
     const bool isOngoing = ongoing(now);
@@ -119,84 +143,106 @@ void DayEventCard::build()
         flags = EventCardSettings::filtered(filter, *m_options.settings);
     else if (settings)
         flags = EventCardSettings::filtered(filter, *settings);
-    const TextStyle baseStyle = TextStyle()
-                                    .withColor(QColor::fromRgba(theme.textColor))
-                                    .withSize(baseFontSize)
-                                    .withWeight(400);
     const QString eventType = m_event->eventType();
     const bool memo = m_event->isMemo();
     const bool meeting = m_event->isEvent();
 
-    // 1. The slip.
-    m_body->setLook({theme, m_event->cardState() == EventCardState::unaccepted,
-                     m_event->showCardBar(), eventType == QLatin1String("memo")});
+    // The slip keeps its colours in both modes; white feedback shows on all of them.
+    const ThemeData &look = CorvaneTheme::of(this);
+    const QColor ink = look.color(ColorRole::eventCardInk);
+    setInkColors(InkColors{look.color(ColorRole::eventCardInkHover), ink, ink});
+    m_look = {theme, m_event->cardState() == EventCardState::unaccepted, m_event->showCardBar(),
+              eventType == QLatin1String("memo")};
+    m_nowTab = m_options.showNow && isOngoing;
+    m_iconCount = m_event->location().trimmed().isEmpty() ? 1 : 2;
 
-    auto *grid = static_cast<QGridLayout *>(m_body->layout());
-    delete m_content;
-    delete m_corner;
-    delete m_doneStrip;
-
-    // 4. The content.
-    m_content = new QWidget;
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
-    column->setSpacing(0);
-    column->addWidget(projectRow(flags, theme));
-    if (m_options.showInviter)
-        column->addWidget(inviterLine(baseStyle));
-    column->addWidget(titleRow(flags, theme));
-    if (meeting && flags.showAttendees())
-        column->addWidget(spaced(new Attendees, rowGap, rowGap));
-    if (meeting)
-        column->addWidget(timeRow(flags, theme, isOngoing, now));
-    if (meeting && flags.showEntireAgenda() && !m_event->description().isEmpty()) {
-        auto *agenda = new StringRichText(m_event->description(), theme.descriptionStyle());
-        agenda->setObjectName(QStringLiteral("agenda"));
-        agenda->setSoftWrap(true);
-        column->addWidget(spaced(agenda, rowGap, rowGap));
+    for (auto &text : m_texts)
+        text.reset();
+    const auto set = [this](Text which, TextBlock block) {
+        m_texts[int(which)].emplace(std::move(block));
+    };
+    if (m_options.showTime) {
+        set(Text::time,
+            textIn(m_dayEvent.allday ? tr("All day") : DateTimeEx::shortTime(m_dayEvent.startTime),
+                   TextStyle()
+                       .withColor(look.color(ColorRole::eventCardTimeLabel))
+                       .withSize(timeFontSize)));
     }
-    if (m_options.showAccept)
-        column->addWidget(new AcceptButtons);
-    grid->addWidget(m_content, 0, 0);
-
-    // 3. The top-right corner.
-    m_corner = cornerRow(theme);
-    grid->addWidget(m_corner, 0, 0, Qt::AlignTop | Qt::AlignRight);
-
-    // 5. The done strip of a memo the user is in, over the card's own tap area.
-    if (memo && m_event->me()) {
-        auto *strip = new InkWell;
-        strip->setObjectName(QStringLiteral("memoDoneStrip"));
-        strip->setAccessibleName(eventType == QLatin1String("memo") ? tr("Mark memo done")
-                                                                    : tr("Mark memo open"));
-        strip->setInkEnabled(false);
-        strip->setFixedWidth(doneStripWidth);
-        strip->setOnTap([this] { toggleDone(); });
-        m_doneStrip = strip;
-        grid->addWidget(strip, 0, 0, Qt::AlignLeft);
+    if (memo) {
+        if (flags.showEntireMemo()) {
+            // Every line with no gap between them, each wrapping on its own.
+            QStringList rows;
+            for (const auto &row : ParagraphText::rows(m_event->description())) {
+                if (row)
+                    rows << *row;
+            }
+            set(Text::title, textIn(rows.join(QChar::LineSeparator), theme.descriptionStyle(),
+                                    TextBlockOptions::wrapping()));
+        } else {
+            // One line: the first of the text, with an ellipsis when more follows.
+            set(Text::title, textIn(m_event->description(), theme.descriptionStyle(),
+                                    TextBlockOptions::wrapping(1, TextOverflow::ellipsis)));
+        }
+    } else if (!hasLinks(m_event->summary()) &&
+               !m_event->summary().trimmed().contains(QLatin1Char('\n'))) {
+        set(Text::title, textIn(m_event->summary().trimmed(), theme.summaryStyle(),
+                                TextBlockOptions::oneLine(TextOverflow::fade)));
+    }
+    if (meeting) {
+        if (m_options.showAccept) {
+            set(Text::startDate, textIn(DateTimeEx::shortDate(m_dayEvent.startTime, now),
+                                        TextStyle()
+                                            .withColor(QColor::fromRgba(theme.textColor))
+                                            .withSize(timeFontSize)
+                                            .withWeight(700)));
+        }
+        set(Text::startTime,
+            textIn(DateTimeEx::shortTime(m_dayEvent.startTime), theme.timeCardStyle()));
+        if (flags.showDuration()) {
+            set(Text::duration,
+                textIn(DurationEx::shortText(m_dayEvent.duration()), theme.descriptionStyle()));
+        }
+        const QString agenda = m_event->description();
+        if (flags.showEntireAgenda() && !agenda.isEmpty() && !hasLinks(agenda)) {
+            // Line by line, each wrapping.
+            set(Text::agenda,
+                textIn(agenda.trimmed().replace(QLatin1Char('\n'), QChar::LineSeparator),
+                       theme.descriptionStyle(), TextBlockOptions::wrapping()));
+        }
     }
 
-    // 7. The time above the card.
-    const bool nowTab = m_options.showNow && isOngoing;
-    delete m_band;
-    if (m_options.showTime || nowTab) {
-        m_band = timeBandRow(nowTab);
-        m_outer->insertWidget(0, m_band);
-    }
+    clearParts();
+    makeParts(flags, isOngoing, now);
 
-    m_body->setAccessibleName(memo ? m_event->description() : m_event->summary());
+    setAccessibleName(memo ? m_event->description() : m_event->summary());
+    m_placed.clear();
     updateGeometry();
+    applyPlacement();
+    update();
 }
 
-QWidget *DayEventCard::projectRow(const EventSettingsData &flags, const EventCardTheme &theme)
+void DayEventCard::clearParts()
 {
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("projectRow"));
-    auto *grid = new QGridLayout(row);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(0);
-    // Room for the icons whether the bar shows them or not, so the pill's end stays put.
-    const int iconCount = m_event->location().trimmed().isEmpty() ? 1 : 2;
+    const QList<QWidget *> parts{m_project,    m_icons,          m_inviter,      m_titleView,
+                                 m_attendees,  m_startCountdown, m_endCountdown, m_avatars,
+                                 m_agendaView, m_accept,         m_corner,       m_doneStrip,
+                                 m_timeTab};
+    for (QWidget *part : parts)
+        delete part;
+}
+
+void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now)
+{
+    Q_UNUSED(now);
+    const EventCardTheme &theme = cardThemeFor(m_event->cardType(), m_event->cardState());
+    const bool meeting = m_event->isEvent();
+    QList<QWidget *> made;
+    const auto keep = [&made](QWidget *view, const char *name) {
+        view->setObjectName(QLatin1String(name));
+        made << view;
+        return view;
+    };
+
     const QSharedPointer<Project> project = m_event->project();
     if (flags.showProject() && project) {
         ProjectBox::Options options;
@@ -206,28 +252,108 @@ QWidget *DayEventCard::projectRow(const EventSettingsData &flags, const EventCar
                             .withSize(baseFontSize)
                             .withWeight(400);
         options.unnamedText = QStringLiteral("unknown");
-        auto *box = new ProjectBox(project, options);
-        box->setObjectName(QStringLiteral("projectBox"));
-        auto *holder = new QWidget;
-        auto *holderLayout = new QHBoxLayout(holder);
-        holderLayout->setContentsMargins(0, rowGap, iconSize * iconCount + rowGap, rowGap);
-        holderLayout->addWidget(box, 0, Qt::AlignLeft);
-        grid->addWidget(holder, 0, 0);
+        m_project = new ProjectBox(project, options, this);
+        keep(m_project, "projectBox");
     }
-    grid->addWidget(new EventIconBar, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    return row;
+    m_icons = new EventIconBar({}, this);
+    keep(m_icons, "eventIconBar");
+    if (m_options.showInviter)
+        m_inviter = makeInviterLine();
+    if (m_inviter)
+        keep(m_inviter, "inviterLine");
+    if (!m_texts[int(Text::title)]) {
+        m_titleView = new StringRichText(m_event->summary(), theme.summaryStyle(), false, this);
+        m_titleView->setSoftWrap(false);
+        m_titleView->setMaxLines(1);
+        m_titleView->setOverflow(TextOverflow::fade);
+        keep(m_titleView, "title");
+    }
+    if (meeting && flags.showAttendees()) {
+        m_attendees = new Attendees(this);
+        made << m_attendees;
+    }
+    if (meeting) {
+        if (m_options.onStart && !isOngoing) {
+            CountdownTimer::Options countdown;
+            countdown.icon = whiteIcon(IconsSmall::hourglass());
+            QPointer<DayEventCard> self(this);
+            countdown.onDone = [self] {
+                if (self)
+                    self->startPassed();
+            };
+            m_startCountdown = new CountdownTimer(m_dayEvent.startTime, countdown, this);
+            keep(m_startCountdown, "startCountdown");
+        }
+        if (isOngoing && m_event->isInvolved()) {
+            CountdownTimer::Options countdown;
+            countdown.icon = whiteIcon(IconsSmall::clockTimeOutline());
+            m_endCountdown = new CountdownTimer(m_event->endTime(), countdown, this);
+            keep(m_endCountdown, "endCountdown");
+        }
+        if (flags.showAttendeePictures()) {
+            m_avatars = new AttendeesAvatars(m_event->priorityActorList(), avatarSize, avatarStep,
+                                             {}, this);
+            keep(m_avatars, "attendeePictures");
+        }
+        const QString agenda = m_event->description();
+        if (flags.showEntireAgenda() && !agenda.isEmpty() && !m_texts[int(Text::agenda)]) {
+            m_agendaView = new StringRichText(agenda, theme.descriptionStyle(), false, this);
+            m_agendaView->setSoftWrap(true);
+            keep(m_agendaView, "agenda");
+        }
+    }
+    if (m_options.showAccept) {
+        m_accept = new AcceptButtons(this);
+        made << m_accept;
+    }
+    m_corner = makeCornerViews(theme);
+    if (m_corner)
+        made << m_corner;
+
+    // The done strip of a memo the user is in, over the card's own tap area.
+    if (m_event->isMemo() && m_event->me()) {
+        m_doneStrip = new InkWell(this);
+        m_doneStrip->setAccessibleName(m_event->eventType() == QLatin1String("memo")
+                                           ? tr("Mark memo done")
+                                           : tr("Mark memo open"));
+        m_doneStrip->setInkEnabled(false);
+        m_doneStrip->setOnTap([this] { toggleDone(); });
+        keep(m_doneStrip, "memoDoneStrip");
+    }
+
+    if (m_nowTab) {
+        QPointer<DayEventCard> self(this);
+        const QDateTime end = m_event->endTime();
+        m_timeTab = new TimeTab(
+            end.isValid() ? end : DateTimeEx::invalidDate(),
+            [self] {
+                if (self)
+                    self->watcher().markDirty();
+            },
+            this);
+        made << m_timeTab;
+    }
+
+    // Their sizes are asked at once: they are made while the card itself is polished.
+    for (QWidget *view : std::as_const(made)) {
+        view->ensurePolished();
+        view->show();
+    }
 }
 
-QWidget *DayEventCard::inviterLine(const TextStyle &baseStyle)
+QWidget *DayEventCard::makeInviterLine()
 {
-    auto *line = new QWidget;
-    line->setObjectName(QStringLiteral("inviterLine"));
     const std::optional<Actor> mover = m_event->lastMovedBy();
     const std::optional<QString> meid = m_event->meid();
     if (!mover || (meid && mover->personaId() == *meid))
-        return line;
+        return nullptr;
+    auto *line = new QWidget(this);
     auto *flow = new FlowLayout(line);
     flow->setContentsMargins(0, rowGap, 0, rowGap);
+    const TextStyle baseStyle = TextStyle()
+                                    .withColor(QColor::fromRgba(m_look.theme.textColor))
+                                    .withSize(baseFontSize)
+                                    .withWeight(400);
     AvatarWithName::Options person;
     person.style = baseStyle;
     person.avatarSize = 24;
@@ -247,152 +373,306 @@ QWidget *DayEventCard::inviterLine(const TextStyle &baseStyle)
     return line;
 }
 
-QWidget *DayEventCard::titleRow(const EventSettingsData &flags, const EventCardTheme &theme)
+QWidget *DayEventCard::makeCornerViews(const EventCardTheme &theme)
 {
-    QWidget *title = nullptr;
-    if (m_event->isMemo()) {
-        if (flags.showEntireMemo()) {
-            title = new ParagraphText(m_event->description(), theme.descriptionStyle(), 0);
-        } else {
-            // One line: the first of the text, with an ellipsis when more follows.
-            auto *line = new OverflowText(m_event->description(), theme.descriptionStyle());
-            line->setMaxLines(1);
-            line->setOverflow(TextOverflow::ellipsis);
-            title = line;
-        }
-    } else {
-        auto *line = new StringRichText(m_event->summary(), theme.summaryStyle());
-        line->setSoftWrap(false);
-        line->setMaxLines(1);
-        line->setOverflow(TextOverflow::fade);
-        title = line;
-    }
-    title->setObjectName(QStringLiteral("title"));
-    return spaced(title, rowGap, rowGap);
-}
-
-QWidget *DayEventCard::timeRow(const EventSettingsData &flags, const EventCardTheme &theme,
-                               bool isOngoing, const QDateTime &now)
-{
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("timeRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const auto add = [layout](QWidget *view, const char *name, int before, int after) {
-        view->setObjectName(QLatin1String(name));
-        layout->addSpacing(before);
-        layout->addWidget(view, 0, Qt::AlignVCenter);
-        layout->addSpacing(after);
-    };
-    if (m_options.onStart && !isOngoing) {
-        CountdownTimer::Options countdown;
-        countdown.icon = whiteIcon(IconsSmall::hourglass());
-        const QDateTime start = m_dayEvent.startTime;
-        QPointer<DayEventCard> self(this);
-        countdown.onDone = [self] {
-            if (self)
-                self->startPassed();
-        };
-        add(new CountdownTimer(start, countdown), "startCountdown", 0, rowGap);
-    }
-    if (m_options.showAccept) {
-        add(new StyledText(DateTimeEx::shortDate(m_dayEvent.startTime, now),
-                           TextStyle()
-                               .withColor(QColor::fromRgba(theme.textColor))
-                               .withSize(timeFontSize)
-                               .withWeight(700)),
-            "startDate", 0, 3);
-    }
-    add(new StyledText(DateTimeEx::shortTime(m_dayEvent.startTime), theme.timeCardStyle()),
-        "startTime", 0, 3);
-    if (flags.showDuration()) {
-        add(new StyledText(DurationEx::shortText(m_dayEvent.duration()), theme.descriptionStyle()),
-            "duration", 3, 3);
-    }
-    if (isOngoing && m_event->isInvolved()) {
-        CountdownTimer::Options countdown;
-        countdown.icon = whiteIcon(IconsSmall::clockTimeOutline());
-        add(new CountdownTimer(m_event->endTime(), countdown), "endCountdown", 3, 3);
-    }
-    if (flags.showAttendeePictures()) {
-        auto *avatars = new AttendeesAvatars(m_event->priorityActorList(), avatarSize, avatarStep);
-        avatars->setObjectName(QStringLiteral("attendeePictures"));
-        layout->addWidget(avatars, 1);
-    } else {
-        layout->addStretch(1);
-    }
-    return row;
-}
-
-QWidget *DayEventCard::cornerRow(const EventCardTheme &theme)
-{
-    auto *corner = new QWidget;
+    Settings *settings = Provider::find<Settings>(this);
+    const bool debug = settings && settings->showDebugStuff();
+    // Busy while a change of the event is on its way to the server; answers are not saves.
+    const bool saving = m_event->savingCount() > 0;
+    if (!debug && !saving)
+        return nullptr;
+    auto *corner = new QWidget(this);
     corner->setObjectName(QStringLiteral("cardCorner"));
     corner->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(corner);
-    row->setContentsMargins(0, rowGap, rowGap, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(rowGap);
-    Settings *settings = Provider::find<Settings>(this);
-    const QColor quiet = QColor::fromRgba(theme.descriptionColor());
-    if (settings && settings->showDebugStuff()) {
+    if (debug) {
+        const QColor quiet = QColor::fromRgba(theme.descriptionColor());
         row->addWidget(new DebugRefreshInfo(cardBuilds, quiet));
         row->addWidget(new StyledText(m_dayEvent.eventId,
                                       TextStyle().withColor(quiet).withSize(debugFontSize)));
     }
-    // Busy while a change of the event is on its way to the server; answers are not saves.
-    auto *spinner = new LineSpinner(m_event->savingCount() > 0);
+    auto *spinner = new LineSpinner(saving);
     spinner->setObjectName(QStringLiteral("savingDots"));
+    spinner->setFixedSize(spinnerSize, spinnerSize);
     row->addWidget(spinner);
     return corner;
 }
 
-QWidget *DayEventCard::timeBandRow(bool nowTab)
+const TextBlock *DayEventCard::text(Text which) const
 {
-    auto *band = new QWidget;
-    band->setObjectName(QStringLiteral("timeBand"));
-    // At least the band's height: under a larger text scale the time tab is taller than the
-    // band and moves the card further down instead of being cut.
-    band->setMinimumHeight(nowTab ? nowBand : timeBand);
-    auto *row = new QHBoxLayout(band);
-    row->setContentsMargins(contentPadding, 0, contentPadding, 0);
-    row->setSpacing(0);
-    if (m_options.showTime) {
-        const QString text =
-            m_dayEvent.allday ? tr("All day") : DateTimeEx::shortTime(m_dayEvent.startTime);
-        auto *label = new StyledText(
-            text, TextStyle()
-                      .withColor(CorvaneTheme::of(this).color(ColorRole::eventCardTimeLabel))
-                      .withSize(timeFontSize));
-        label->setObjectName(QStringLiteral("cardTime"));
-        auto *box = new QWidget;
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, nowTab ? 5 : 0, 0, 0);
-        auto *inner = new QWidget;
-        inner->setFixedHeight(timeBand);
-        auto *innerLayout = new QVBoxLayout(inner);
-        innerLayout->setContentsMargins(0, 0, 0, 0);
-        innerLayout->addWidget(label, 0, Qt::AlignVCenter);
-        boxLayout->addWidget(inner);
-        boxLayout->addStretch(1);
-        row->addWidget(box, 0, Qt::AlignTop);
+    const auto &text = m_texts[int(which)];
+    return text ? &*text : nullptr;
+}
+
+QRect DayEventCard::textRect(Text which) const
+{
+    return placement(width()).texts[int(which)];
+}
+
+QRect DayEventCard::slipRect() const
+{
+    return placement(width()).slip;
+}
+
+const DayEventCard::Placement &DayEventCard::placement(int width) const
+{
+    for (qsizetype i = 0; i < m_placed.size(); ++i) {
+        if (m_placed[i].width == width) {
+            if (i > 0)
+                m_placed.move(i, 0);
+            return m_placed.first();
+        }
     }
-    row->addStretch(1);
-    if (nowTab) {
-        QPointer<DayEventCard> self(this);
-        const QDateTime end = m_event->endTime();
-        auto *tab = new TimeTab(end.isValid() ? end : DateTimeEx::invalidDate(), [self] {
-            if (self)
-                self->watcher().markDirty();
-        });
-        auto *box = new QWidget;
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(0, 8, 0, 0);
-        boxLayout->addWidget(tab);
-        boxLayout->addStretch(1);
-        row->addWidget(box, 0, Qt::AlignTop);
+    ++m_layouts;
+    if (m_placed.size() >= keptCardWidths)
+        m_placed.removeLast();
+    m_placed.prepend(place(width));
+    return m_placed.first();
+}
+
+DayEventCard::Placement DayEventCard::place(int width) const
+{
+    Placement placed;
+    placed.width = width;
+    const QMargins padding = m_options.padding.value_or(QMargins());
+    const auto textHeight = [this](Text which, int room) {
+        const auto &text = m_texts[int(which)];
+        return text ? text->height(room) : 0;
+    };
+    const auto naturalWidth = [this](Text which) {
+        const auto &text = m_texts[int(which)];
+        return text ? int(std::ceil(text->naturalSize().width())) : 0;
+    };
+    // A text of one line stands in the box a label would give it, so it sits where one did.
+    const auto lineHeight = [this](Text which) {
+        const auto &text = m_texts[int(which)];
+        return text ? QFontMetrics(text->font()).height() : 0;
+    };
+    const auto put = [&placed](QWidget *view, const QRect &box) {
+        if (view)
+            placed.views.append({view, box});
+    };
+
+    // The time above the card, and the tab with the time now while the meeting runs.
+    int band = 0;
+    const int left = padding.left();
+    const int right = width - padding.right();
+    if (m_options.showTime || m_nowTab) {
+        band = m_nowTab ? nowBand : timeBand;
+        if (m_options.showTime) {
+            const int top = padding.top() + (m_nowTab ? timeLabelDrop : 0);
+            const int height = lineHeight(Text::time);
+            placed.texts[int(Text::time)] =
+                QRect(left + contentPadding, top + (timeBand - height) / 2,
+                      naturalWidth(Text::time), height);
+            band = std::max(band, (m_nowTab ? timeLabelDrop : 0) + timeBand);
+        }
+        if (m_timeTab) {
+            // Under a larger text scale the tab is taller than the band and moves the card down
+            // instead of being cut.
+            const QSize tab = m_timeTab->sizeHint();
+            put(m_timeTab, QRect(right - contentPadding - tab.width(), padding.top() + timeTabDrop,
+                                 tab.width(), tab.height()));
+            band = std::max(band, timeTabDrop + tab.height());
+        }
     }
-    return band;
+
+    const int slipTop = padding.top() + band;
+    const int x = left + contentPadding;
+    const int room = std::max(0, right - left - 2 * contentPadding);
+    int y = slipTop + contentPadding;
+
+    // The project and the icons: room for the icons whether the bar shows them or not, so the
+    // pill's end stays put.
+    {
+        const QSize bar = m_icons ? m_icons->size() : QSize();
+        int rowHeight = bar.height();
+        int boxHeight = 0;
+        if (m_project) {
+            boxHeight = m_project->height();
+            rowHeight = std::max(rowHeight, boxHeight + 2 * rowGap);
+        }
+        if (m_project) {
+            const int boxRoom = std::max(0, room - iconSize * m_iconCount - rowGap);
+            const int boxWidth = std::min(m_project->sizeHint().width(), boxRoom);
+            put(m_project, QRect(x, y + rowGap + (rowHeight - 2 * rowGap - boxHeight) / 2, boxWidth,
+                                 boxHeight));
+        }
+        put(m_icons, QRect(x + room - bar.width(), y + (rowHeight - bar.height()) / 2, bar.width(),
+                           bar.height()));
+        y += rowHeight;
+    }
+    if (m_inviter) {
+        const int height = heightAt(m_inviter, room);
+        put(m_inviter, QRect(x, y, room, height));
+        y += height;
+    }
+    // The title.
+    y += rowGap;
+    if (m_titleView) {
+        const int height = heightAt(m_titleView, room);
+        put(m_titleView, QRect(x, y, room, height));
+        y += height;
+    } else {
+        const int height = textHeight(Text::title, room);
+        placed.texts[int(Text::title)] = QRect(x, y, room, height);
+        y += height;
+    }
+    y += rowGap;
+    if (m_attendees) {
+        y += rowGap;
+        const int height = heightAt(m_attendees, room);
+        put(m_attendees, QRect(x, y, room, height));
+        y += height + rowGap;
+    }
+    // The time row, each part centred on it; the pictures fill what is left.
+    if (m_texts[int(Text::startTime)]) {
+        struct Item
+        {
+            QWidget *view = nullptr;
+            Text text = Text::startTime;
+            int before = 0;
+            int after = 0;
+            QSize size;
+        };
+        QList<Item> items;
+        const auto addView = [&items](QWidget *view, int before, int after) {
+            if (view)
+                items.append({view, Text::startTime, before, after, view->sizeHint()});
+        };
+        const auto addText = [&](Text which, int before, int after) {
+            if (m_texts[int(which)])
+                items.append(
+                    {nullptr, which, before, after, QSize(naturalWidth(which), lineHeight(which))});
+        };
+        addView(m_startCountdown, 0, rowGap);
+        addText(Text::startDate, 0, 3);
+        addText(Text::startTime, 0, 3);
+        addText(Text::duration, 3, 3);
+        addView(m_endCountdown, 3, 3);
+        int height = m_avatars ? m_avatars->sizeHint().height() : 0;
+        for (const Item &item : std::as_const(items))
+            height = std::max(height, item.size.height());
+        int at = x;
+        for (const Item &item : std::as_const(items)) {
+            at += item.before;
+            const QRect box(at, y + (height - item.size.height()) / 2, item.size.width(),
+                            item.size.height());
+            if (item.view)
+                put(item.view, box);
+            else
+                placed.texts[int(item.text)] = box;
+            at += item.size.width() + item.after;
+        }
+        if (m_avatars)
+            put(m_avatars, QRect(at, y, std::max(0, x + room - at), height));
+        y += height;
+    }
+    if (m_texts[int(Text::agenda)] || m_agendaView) {
+        y += rowGap;
+        const int height =
+            m_agendaView ? heightAt(m_agendaView, room) : textHeight(Text::agenda, room);
+        if (m_agendaView)
+            put(m_agendaView, QRect(x, y, room, height));
+        else
+            placed.texts[int(Text::agenda)] = QRect(x, y, room, height);
+        y += height + rowGap;
+    }
+    if (m_accept) {
+        const int height = heightAt(m_accept, room);
+        put(m_accept, QRect(x, y, room, height));
+        y += height;
+    }
+    y += contentPadding;
+    placed.slip = QRect(left, slipTop, right - left, y - slipTop);
+
+    if (m_corner) {
+        const QSize corner = m_corner->sizeHint();
+        put(m_corner, QRect(placed.slip.right() + 1 - rowGap - corner.width(), slipTop + rowGap,
+                            corner.width(), corner.height()));
+    }
+    if (m_doneStrip)
+        put(m_doneStrip, QRect(left, slipTop, doneStripWidth, placed.slip.height()));
+    placed.height = y + padding.bottom();
+    return placed;
+}
+
+void DayEventCard::applyPlacement()
+{
+    if (width() <= 0)
+        return;
+    for (const auto &[view, box] : placement(width()).views) {
+        if (view && view->geometry() != box)
+            view->setGeometry(box);
+    }
+}
+
+int DayEventCard::heightForWidth(int width) const
+{
+    return placement(width).height;
+}
+
+QSize DayEventCard::sizeHint() const
+{
+    // As wide as a day view's column; as high as the width it has, or that one.
+    constexpr int typicalWidth = 460;
+    const int width = this->width() > 0 ? this->width() : typicalWidth;
+    return QSize(typicalWidth, heightForWidth(width));
+}
+
+QSize DayEventCard::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+QRectF DayEventCard::inkBox() const
+{
+    return QRectF(slipRect());
+}
+
+void DayEventCard::paintSurface(QPainter &painter)
+{
+    const Placement &placed = placement(width());
+    const double ratio = devicePixelRatioF();
+    EventCardBody::paintSlip(painter, QRectF(placed.slip), m_look, CorvaneTheme::of(this));
+    for (int i = 0; i < 6; ++i) {
+        const auto &text = m_texts[i];
+        const QRect &box = placed.texts[i];
+        if (text && !box.isEmpty())
+            text->paint(painter, box.topLeft(), box.width(), ratio);
+    }
+}
+
+bool DayEventCard::event(QEvent *event)
+{
+    // A view of the card asks for another size (a name loaded, a picture placed): the card
+    // works its places out anew and tells the list it sits in.
+    if (event->type() == QEvent::LayoutRequest) {
+        m_placed.clear();
+        updateGeometry();
+        applyPlacement();
+        update();
+        return true;
+    }
+    return InkWell::event(event);
+}
+
+void DayEventCard::resizeEvent(QResizeEvent *event)
+{
+    InkWell::resizeEvent(event);
+    applyPlacement();
+}
+
+void DayEventCard::mousePressEvent(QMouseEvent *event)
+{
+    // Only the slip is the card's tap area; the time above it and the padding let presses by.
+    if (!slipRect().contains(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    InkWell::mousePressEvent(event);
 }
 
 void DayEventCard::startPassed()

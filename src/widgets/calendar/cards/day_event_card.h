@@ -2,8 +2,10 @@
 
 #include "utils/corvane/day_event.h"
 #include "utils/settings/event_settings_data.h"
+#include "widgets/calendar/cards/event_card_body.h"
+#include "widgets/general/controls/ink_well.h"
+#include "widgets/general/text/text_block.h"
 #include "widgets/styles/event_card_theme.h"
-#include "widgets/view/watching_widget.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -12,19 +14,31 @@
 #include <functional>
 #include <optional>
 
+class AcceptButtons;
+class Attendees;
+class AttendeesAvatars;
 class CalendarEvent;
-class EventCardBody;
-class QVBoxLayout;
+class CountdownTimer;
+class EventIconBar;
+class ProjectBox;
+class StringRichText;
+class TimeTab;
 
 // The card of one span of a calendar event, as the day view and the invitations list show it:
 // a slip in the event's card colours with the project and the event's icons, who invited the
 // user, the title, the attendees, the time row with its countdowns, the agenda and the reply
 // buttons, each as the display flags say; above it the start time and, while the meeting
-// runs, a tab with the current time. A tap opens the event's page.
+// runs, a tab with the current time. A tap on the slip opens the event's page.
+//
+// A day shows dozens of cards, so the card is one view that draws its slip and its texts
+// itself, laid out once per width; only what acts or moves on its own stays a view of its own
+// (the project pill, the event's icons, the attendee line and pictures, the countdowns, the
+// time tab, the reply buttons, the done strip of a memo, the busy dots while a save is under
+// way), placed by the card without a layout.
 //
 // The card is made anew whenever its event or `Settings` notifies, the text scale changes or
 // the time tab reaches the event's end; its countdowns and the time tab redraw only themselves.
-class DayEventCard : public WatchingWidget
+class DayEventCard : public InkWell
 {
     Q_OBJECT
 public:
@@ -50,18 +64,27 @@ public:
     static constexpr int iconSize = 42;
     static constexpr double baseFontSize = 15.3;
     static constexpr double timeFontSize = 13.6;
+    static constexpr double debugFontSize = 10.2;
     static constexpr int timeBand = 30;
     static constexpr int nowBand = 35;
+    static constexpr int timeLabelDrop = 5;
+    static constexpr int timeTabDrop = 8;
     static constexpr int doneStripWidth = 18;
     static constexpr int avatarSize = 30;
     static constexpr int avatarStep = 12;
+    static constexpr int spinnerSize = 16;
+
+    // The texts the card draws itself.
+    enum class Text { time, title, startDate, startTime, duration, agenda };
 
     DayEventCard(DayEvent dayEvent, Options options, QWidget *parent = nullptr);
+    ~DayEventCard() override;
 
     const DayEvent &dayEvent() const { return m_dayEvent; }
     const QSharedPointer<CalendarEvent> &calendarEvent() const { return m_event; }
     const Options &options() const { return m_options; }
-    EventCardBody *body() const { return m_body; }
+    // The slip's colours and marks as drawn now.
+    const EventCardBody::Look &look() const { return m_look; }
 
     // Whether the span counts as running at `now`: a timed event with `now` from its start to
     // its end, both included.
@@ -69,18 +92,49 @@ public:
     // The builds of every card so far (the debug overlay shows it).
     static int buildCount();
 
+    // A text as drawn now; none when the card does not show it (or shows it as a view of its
+    // own, a text with links).
+    const TextBlock *text(Text which) const;
+    // Where a text stands at the current width; empty when not shown.
+    QRect textRect(Text which) const;
+    // The slip (the tap area) at the current width.
+    QRect slipRect() const;
+    // How often the card worked out where its parts stand: once per width between changes.
+    int layouts() const { return m_layouts; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void refresh() override;
+    QRectF inkBox() const override;
+    void paintSurface(QPainter &painter) override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void build();
-    QWidget *projectRow(const EventSettingsData &flags, const EventCardTheme &theme);
-    QWidget *inviterLine(const TextStyle &baseStyle);
-    QWidget *titleRow(const EventSettingsData &flags, const EventCardTheme &theme);
-    QWidget *timeRow(const EventSettingsData &flags, const EventCardTheme &theme, bool isOngoing,
-                     const QDateTime &now);
-    QWidget *cornerRow(const EventCardTheme &theme);
-    QWidget *timeBandRow(bool nowTab);
+    // Where everything stands at one width.
+    struct Placement
+    {
+        int width = 0;
+        int height = 0;
+        QRect slip;
+        QRect texts[6];
+        QList<std::pair<QPointer<QWidget>, QRect>> views;
+    };
+    const Placement &placement(int width) const;
+    Placement place(int width) const;
+    void applyPlacement();
+    void clearParts();
+    void makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now);
+    QWidget *makeInviterLine();
+    QWidget *makeCornerViews(const EventCardTheme &theme);
+    TextStyle resolved(const TextStyle &style) const;
+    TextBlock textIn(const QString &text, const TextStyle &style,
+                     TextBlockOptions options = TextBlockOptions::oneLine()) const;
     void startPassed();
     void openEvent();
     void toggleDone();
@@ -88,12 +142,29 @@ private:
     DayEvent m_dayEvent;
     QSharedPointer<CalendarEvent> m_event;
     Options m_options;
-    QVBoxLayout *m_outer;
-    QPointer<QWidget> m_band;
-    EventCardBody *m_body;
-    QPointer<QWidget> m_content;
+    EventCardBody::Look m_look{};
+    bool m_nowTab = false;
+    int m_iconCount = 1;
+
+    std::optional<TextBlock> m_texts[6];
+    // The views of the card, made at each build; null when not shown.
+    QPointer<ProjectBox> m_project;
+    QPointer<EventIconBar> m_icons;
+    QPointer<QWidget> m_inviter;
+    QPointer<StringRichText> m_titleView;
+    QPointer<Attendees> m_attendees;
+    QPointer<CountdownTimer> m_startCountdown;
+    QPointer<CountdownTimer> m_endCountdown;
+    QPointer<AttendeesAvatars> m_avatars;
+    QPointer<StringRichText> m_agendaView;
+    QPointer<AcceptButtons> m_accept;
     QPointer<QWidget> m_corner;
-    QPointer<QWidget> m_doneStrip;
+    QPointer<InkWell> m_doneStrip;
+    QPointer<TimeTab> m_timeTab;
+
+    // The placements of the widths asked last, newest first.
+    mutable QList<Placement> m_placed;
+    mutable int m_layouts = 0;
     // The start whose countdown has called `onStart`: the countdown calls back every second
     // after its target, the card only once.
     std::optional<QDateTime> m_startCalledFor;

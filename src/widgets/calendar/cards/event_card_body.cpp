@@ -30,17 +30,23 @@ void EventCardBody::refresh()
 
 void EventCardBody::paintSurface(QPainter &painter)
 {
+    paintSlip(painter, QRectF(rect()), m_look, CorvaneTheme::of(this));
+}
+
+void EventCardBody::paintSlip(QPainter &painter, const QRectF &box, const Look &look,
+                              const ThemeData &colors)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
     QPainterPath slip;
     slip.addRoundedRect(box, radius, radius);
-    const QColor ground = QColor::fromRgba(m_look.theme.backgroundColor);
-    if (m_look.outlined) {
+    const QColor ground = QColor::fromRgba(look.theme.backgroundColor);
+    if (look.outlined) {
         const QRectF inset = box.adjusted(1, 1, -1, -1);
         QPainterPath fill;
         fill.addRoundedRect(inset, radius, radius);
         painter.fillPath(fill, ground);
-        QPen pen(CorvaneTheme::of(this).color(ColorRole::eventCardOutline), outlineWidth);
+        QPen pen(colors.color(ColorRole::eventCardOutline), outlineWidth);
         // Qt measures dashes in pen widths.
         pen.setDashPattern({dash / outlineWidth, dash / outlineWidth});
         painter.setPen(pen);
@@ -49,16 +55,15 @@ void EventCardBody::paintSurface(QPainter &painter)
     } else {
         painter.fillPath(slip, ground);
     }
-    painter.save();
-    painter.setClipPath(slip);
-    if (m_look.bar)
-        painter.fillRect(QRectF(0, 0, barWidth, box.height()),
-                         QColor::fromRgba(m_look.theme.barColor));
-    if (m_look.fold) {
+    painter.setClipPath(slip, Qt::IntersectClip);
+    if (look.bar)
+        painter.fillRect(QRectF(box.left(), box.top(), barWidth, box.height()),
+                         QColor::fromRgba(look.theme.barColor));
+    if (look.fold) {
         // The fold shows the page the cards lie on.
-        const QColor page = CorvaneTheme::of(this).color(ColorRole::chatPageBackground);
-        m_look.theme.memoFold(page).paint(
-            painter, QRectF(box.width() - foldSide, box.height() - foldSide, foldSide, foldSide));
+        const QColor page = colors.color(ColorRole::chatPageBackground);
+        look.theme.memoFold(page).paint(
+            painter, QRectF(box.right() - foldSide, box.bottom() - foldSide, foldSide, foldSide));
     }
     painter.restore();
 }

@@ -4,26 +4,42 @@
 #include "framework/navigator.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
+#include "utils/corvane/chat/hold_type.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/color_ex.h"
+#include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
 #include "utils/settings/settings.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/openers/chat_message_dialog_opener.h"
+#include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/busy/line_spinner.h"
-#include "widgets/general/chat/chat_message_header.h"
 #include "widgets/general/chat/corvane_html.h"
-#include "widgets/general/controls/ink_well.h"
-#include "widgets/general/text/styled_text.h"
+#include "widgets/general/people/avatar.h"
+#include "widgets/general/people/avatar_surface.h"
+#include "widgets/general/people/persona_name.h"
+#include "widgets/general/pictures/network_picture.h"
+#include "widgets/svg/icon_resolver.h"
+#include "widgets/svg/icons_large.h"
+#include "widgets/svg/icons_widgets.h"
+#include "widgets/svg/svg_string_source.h"
 #include "widgets/view/easing.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
+#include <QTextDocument>
+#include <QToolTip>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -52,13 +68,27 @@ QPainterPath chatBubblePath(const QRectF &box, bool topRounded, bool bottomRound
     return path;
 }
 
-QMargins chatBubbleContentMargins(const ChatMessageDisplay::Joins &joins)
+// A picture drawn as large as it states, at most `room`, centred in `box`.
+void chatBubbleIcon(QPainter &painter, const SvgPicture &picture, const QRectF &box, QSizeF room)
 {
-    QMargins margins = joins.margin + ChatMessageDisplay::padding;
-    if (joins.seams != ChatMessageDisplay::Seams::none)
-        margins += QMargins(ChatMessageDisplay::seamInset, ChatMessageDisplay::seamInset,
-                            ChatMessageDisplay::seamInset, ChatMessageDisplay::seamInset);
-    return margins;
+    if (picture.isNull())
+        return;
+    QSizeF size = picture.sizeHint();
+    if (size.isEmpty() || size.width() > room.width() || size.height() > room.height())
+        size = (size.isEmpty() ? room : size).scaled(room, Qt::KeepAspectRatio);
+    picture.paint(painter,
+                  QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
+                         size.width(), size.height()));
+}
+
+QString chatBubbleMoreName()
+{
+    return QStringLiteral("More");
+}
+
+QString chatBubbleReadSpotName()
+{
+    return QStringLiteral("Mark as read or unread");
 }
 
 } // namespace
@@ -66,42 +96,39 @@ QMargins chatBubbleContentMargins(const ChatMessageDisplay::Joins &joins)
 ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove,
                                        bool joinsBelow, bool showAsRead, QWidget *parent)
     : WatchingWidget(parent), m_message(std::move(message)), m_joinsAbove(joinsAbove),
-      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_joins(joinsOf(joinsAbove, joinsBelow))
+      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_joins(joinsOf(joinsAbove, joinsBelow)),
+      m_body(new CorvaneHtml(QString(), this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setMouseTracking(true);
 
     m_read.setDuration(readAnimationMs);
     m_read.setEasingCurve(easeInOut());
-    connect(&m_read, &QVariantAnimation::valueChanged, this, [this] { applyColors(); });
+    connect(&m_read, &QVariantAnimation::valueChanged, this, [this] { update(); });
 
-    m_column = new QVBoxLayout(this);
-    m_column->setSpacing(0);
-    m_column->setContentsMargins(chatBubbleContentMargins(m_joins));
-    m_header = new ChatMessageHeader(m_message, !joinsAbove, this);
-    m_column->addWidget(m_header);
-    m_body = new CorvaneHtml(QString(), this);
-    m_column->addWidget(m_body);
-    m_failure = new StyledText(
-        QString(), TextStyle().withColor(CorvaneColors::fixed(ColorRole::chatBubbleFailed)), this);
-    m_failure->setWordWrap(true);
-    m_failure->hide();
-    m_column->addWidget(m_failure);
-    m_debug = new StyledText(
-        QString(), TextStyle().withColor(CorvaneColors::fixed(ColorRole::chatBubbleDebugText)),
-        this);
-    m_debug->setWordWrap(true);
-    m_debug->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_debug->hide();
-    m_column->addWidget(m_debug);
+    connect(m_body, &CorvaneHtml::changed, this, [this] {
+        m_heights.clear();
+        updateGeometry();
+        update();
+    });
 
-    m_readSpot = new InkWell(this);
-    m_readSpot->setInkShape(InkShape::circle(readSpotSize / 2.0));
-    m_readSpot->setToolTip(QStringLiteral("Mark as read or unread"));
-    m_readSpot->setOnTap([this] { toggleRead(); });
-    m_busy = new LineSpinner(false, std::nullopt, this);
-    m_busy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!joinsAbove) {
+        m_author = m_message->persona();
+        m_avatar = new NetworkPicture(this);
+        connect(m_avatar, &NetworkPicture::changed, this, [this] { update(); });
+        if (m_author)
+            watcher().watch(m_author.data());
+    }
+
+    m_timeTimer.setSingleShot(true);
+    // A coarse timer may fire a little early, before the boundary, and show the old text again.
+    m_timeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timeTimer, &QTimer::timeout, this, [this] {
+        readTime();
+        update();
+    });
 
     watcher().watch(m_message.data());
     refresh();
@@ -180,6 +207,13 @@ QColor ChatMessageDisplay::currentTextColor() const
     return textColor(CorvaneTheme::of(this), shownA());
 }
 
+bool ChatMessageDisplay::isBusy() const
+{
+    return m_busy && m_busy->busy();
+}
+
+// --- Reading the message ---
+
 void ChatMessageDisplay::refresh()
 {
     // The read state is part of the name.
@@ -199,10 +233,24 @@ void ChatMessageDisplay::refresh()
         m_read.start();
     }
 
+    bool resized = false;
+    const QFont font =
+        CorvaneTheme::of(this).textTheme.bodyMedium().font(MediaQuery::of(this).textScaleFactor());
+    if (font != m_font) {
+        m_font = font;
+        resized = true;
+    }
+    if (m_body->restyle())
+        resized = true;
+    const QString html = htmlOf(message.text());
+    if (html != m_body->content()) {
+        m_body->setContent(html);
+        resized = true;
+    }
+
     const auto *settings = Provider::of<Settings>(this);
-    const bool debug = settings && settings->showDebugStuff();
-    m_debug->setVisible(debug);
-    if (debug) {
+    QString debug;
+    if (settings && settings->showDebugStuff()) {
         QStringList lines;
         const auto add = [&lines](const char *name, const QString &value) {
             if (!value.isEmpty())
@@ -213,28 +261,86 @@ void ChatMessageDisplay::refresh()
         add("privateTags: ", message.privateTags());
         add("systemTags: ", message.systemTags());
         lines << QStringLiteral("id: %1").arg(message.msgId());
-        m_debug->setText(lines.join(QLatin1Char('\n')));
+        debug = lines.join(QLatin1Char('\n'));
+    }
+    const QString failure = message.failed() ? message.error().value_or(QString()) : QString();
+    if (debug != m_debugText || failure != m_failureText) {
+        m_debugText = debug;
+        m_failureText = failure;
+        resized = true;
     }
 
-    m_failure->setVisible(message.failed());
-    if (message.failed())
-        m_failure->setText(*message.error());
+    if (m_author) {
+        m_name = m_author->isLoading() ? QStringLiteral(" Loading...")
+                                       : PersonaName::nameOf(*m_author, false);
+        m_avatar->setUrl(m_author->avatarUri());
+    }
+    readMarks();
+    readTime();
 
-    m_busy->setBusy(message.isSaving());
-    m_busy->setColor(CorvaneTheme::of(this).color(ColorRole::chatBubbleBusy));
+    if (message.isSaving() && !m_busy) {
+        // Made on first use: most bubbles never run a request.
+        m_busy = new LineSpinner(false, std::nullopt, this);
+        m_busy->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const QSize dots = m_busy->sizeHint();
+        m_busy->setGeometry(width() - 30 - dots.width(), height() - 12 - dots.height(),
+                            dots.width(), dots.height());
+        m_busy->show();
+    }
+    if (m_busy) {
+        m_busy->setBusy(message.isSaving());
+        m_busy->setLineColor(CorvaneTheme::of(this).color(ColorRole::chatBubbleBusy));
+    }
 
-    m_body->setContent(htmlOf(message.text()));
-    applyColors();
-    placeOverlays();
+    if (resized) {
+        m_heights.clear();
+        updateGeometry();
+    }
+    update();
 }
 
-void ChatMessageDisplay::applyColors()
+void ChatMessageDisplay::readMarks()
 {
-    // Only the colour changes: the text keeps its layout through the read animation.
-    const QColor text = currentTextColor();
-    m_body->setTextColor(text);
-    m_header->setColors(currentBubbleColor(), text);
-    update();
+    const ChatMessage &message = *m_message;
+    QList<Mark> marks;
+    const ChatTracked tracked = message.tracked();
+    if (tracked != ChatTracked::none) {
+        const auto who = message.trackedPersona();
+        marks << Mark{IconsLarge::colorQuestion().svg(),
+                      tracked == ChatTracked::byMe
+                          ? QStringLiteral("Your question")
+                          : QStringLiteral("Question set by ") + (who ? who->name() : QString())};
+    }
+    const HoldType hold = message.hold();
+    if (hold != HoldType::cold) {
+        if (SvgStringSource *icon = IconResolver::resolve(HoldTypes::icon(hold)))
+            marks << Mark{icon->svg(), HoldTypes::label(hold)};
+    }
+    const bool publicTags = !message.publicTags().isEmpty();
+    const bool privateTags = !message.privateTags().isEmpty();
+    if (publicTags && privateTags)
+        marks << Mark{IconsLarge::purpleTag().svg(), QStringLiteral("Public and private tags")};
+    else if (publicTags)
+        marks << Mark{IconsLarge::blueTag().svg(), QStringLiteral("Public tags")};
+    else if (privateTags)
+        marks << Mark{IconsLarge::redTag().svg(), QStringLiteral("Private tags")};
+    if (const auto source = message.sourceIcon()) {
+        if (SvgStringSource *icon = IconResolver::resolve(*source))
+            marks << Mark{icon->svg(), message.fromIconInfo().text};
+    }
+    m_marks = marks;
+}
+
+void ChatMessageDisplay::readTime()
+{
+    const QDateTime posted = m_message->postDate();
+    const QDateTime now = ViewClock::now();
+    m_timeText = DateTimeEx::shortRelative(posted, now);
+    m_timeTip = DateTimeEx::fullDate(posted) + QLatin1Char(' ') + DateTimeEx::fullTime(posted);
+    // Rounded up, so that the redraw never lands before the boundary.
+    const auto ms =
+        std::chrono::ceil<std::chrono::milliseconds>(DateTimeEx::nextFromTime(posted, now)).count();
+    m_timeTimer.start(int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
 }
 
 void ChatMessageDisplay::toggleRead()
@@ -261,56 +367,215 @@ QCoro::Task<> ChatMessageDisplay::runRead(bool wanted)
     refresh();
 }
 
+// --- Where the parts lie ---
+
+QMargins ChatMessageDisplay::contentMargins() const
+{
+    QMargins margins = m_joins.margin + padding;
+    if (m_joins.seams != Seams::none)
+        margins += QMargins(seamInset, seamInset, seamInset, seamInset);
+    return margins;
+}
+
 QRectF ChatMessageDisplay::boxRect() const
 {
     return QRectF(rect()).marginsRemoved(m_joins.margin.toMarginsF());
 }
 
+QRect ChatMessageDisplay::contentRect() const
+{
+    return rect().marginsRemoved(contentMargins());
+}
+
+int ChatMessageDisplay::lineHeight() const
+{
+    return QFontMetrics(m_font).height();
+}
+
+int ChatMessageDisplay::headerHeight() const
+{
+    const int author =
+        m_author ? std::max(avatarSize, lineHeight()) + 2 * authorPadding : blankHeight;
+    return std::max({author, moreSize, lineHeight()});
+}
+
+int ChatMessageDisplay::marksWidth() const
+{
+    return fadeWidth + timeGap + QFontMetrics(m_font).horizontalAdvance(m_timeText) + markGap +
+           int(m_marks.size()) * markSize + moreSize;
+}
+
+int ChatMessageDisplay::plainHeight(const QString &text, int width) const
+{
+    if (text.isEmpty())
+        return 0;
+    return QFontMetrics(m_font)
+        .boundingRect(QRect(0, 0, std::max(1, width), INT_MAX / 2),
+                      Qt::AlignLeft | Qt::TextWordWrap, text)
+        .height();
+}
+
+QRect ChatMessageDisplay::avatarRect() const
+{
+    if (!m_author)
+        return {};
+    const QRect content = contentRect();
+    return QRect(content.left(), content.top() + (headerHeight() - avatarSize) / 2, avatarSize,
+                 avatarSize);
+}
+
+QRect ChatMessageDisplay::nameRect() const
+{
+    if (!m_author)
+        return {};
+    const QRect content = contentRect();
+    const int height = lineHeight();
+    return QRect(content.left() + avatarSize + avatarGap,
+                 content.top() + (headerHeight() - height) / 2,
+                 QFontMetrics(m_font).horizontalAdvance(m_name), height);
+}
+
+QRect ChatMessageDisplay::timeRect() const
+{
+    const QRect content = contentRect();
+    const int strip = std::min(content.width(), marksWidth());
+    const int height = lineHeight();
+    return QRect(content.right() + 1 - strip + fadeWidth + timeGap,
+                 content.top() + (headerHeight() - height) / 2,
+                 QFontMetrics(m_font).horizontalAdvance(m_timeText), height);
+}
+
+QRect ChatMessageDisplay::markRect(int index) const
+{
+    if (index < 0 || index >= m_marks.size())
+        return {};
+    const QRect time = timeRect();
+    return QRect(time.right() + 1 + markGap + index * markSize,
+                 contentRect().top() + (headerHeight() - markSize) / 2, markSize, markSize);
+}
+
+QRect ChatMessageDisplay::moreRect() const
+{
+    const QRect content = contentRect();
+    return QRect(content.right() + 1 - moreSize, content.top() + (headerHeight() - moreSize) / 2,
+                 moreSize, moreSize);
+}
+
+QRect ChatMessageDisplay::textRect() const
+{
+    const QRect content = contentRect();
+    const int width = std::max(1, content.width());
+    return QRect(content.left(), content.top() + headerHeight(), width,
+                 m_body->heightForWidth(width));
+}
+
+QRect ChatMessageDisplay::failureRect() const
+{
+    if (m_failureText.isEmpty())
+        return {};
+    const QRect text = textRect();
+    return QRect(text.left(), text.bottom() + 1, text.width(),
+                 plainHeight(m_failureText, text.width()));
+}
+
+QRect ChatMessageDisplay::debugRect() const
+{
+    if (m_debugText.isEmpty())
+        return {};
+    const QRect text = textRect();
+    const int top = m_failureText.isEmpty() ? text.bottom() + 1 : failureRect().bottom() + 1;
+    return QRect(text.left(), top, text.width(), plainHeight(m_debugText, text.width()));
+}
+
+QRect ChatMessageDisplay::readSpotRect() const
+{
+    return QRect(width() - m_joins.margin.right() - readSpotSize,
+                 height() - m_joins.margin.bottom() - readSpotSize, readSpotSize, readSpotSize);
+}
+
+ChatMessageDisplay::Hit ChatMessageDisplay::hitAt(const QPoint &point) const
+{
+    // Topmost first: the read spot lies over the text's end, the strip of marks over the name.
+    if (readSpotRect().contains(point))
+        return {Spot::readSpot};
+    if (moreRect().contains(point))
+        return {Spot::more};
+    const QRect content = contentRect();
+    const QRect header(content.left(), content.top(), content.width(), headerHeight());
+    const int strip = std::min(content.width(), marksWidth());
+    if (header.contains(point) && point.x() > content.right() - strip) {
+        for (int i = 0; i < m_marks.size(); ++i) {
+            if (markRect(i).contains(point))
+                return {Spot::mark, {}, i};
+        }
+        if (timeRect().contains(point))
+            return {Spot::time};
+        return {};
+    }
+    if (m_author) {
+        const QRect avatar = avatarRect();
+        const QPointF offset = QPointF(point) - QRectF(avatar).center();
+        if (std::hypot(offset.x(), offset.y()) <= avatarSize / 2.0)
+            return {Spot::avatar};
+        if (nameRect().intersected(content).contains(point))
+            return {Spot::name};
+    }
+    const QRect text = textRect();
+    if (text.contains(point)) {
+        const QString href = m_body->anchorAt(QPointF(point - text.topLeft()));
+        if (!href.isEmpty())
+            return {Spot::link, href};
+        return {Spot::text};
+    }
+    return {};
+}
+
 int ChatMessageDisplay::heightForWidth(int width) const
 {
     m_askedWidth = width;
-    return m_column->totalHeightForWidth(width);
+    if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
+        return *known;
+    const QMargins margins = contentMargins();
+    const int inner = std::max(1, width - margins.left() - margins.right());
+    const int height = margins.top() + headerHeight() + m_body->heightForWidth(inner) +
+                       plainHeight(m_failureText, inner) + plainHeight(m_debugText, inner) +
+                       margins.bottom();
+    m_heights.insert(width, height);
+    return height;
 }
 
 QSize ChatMessageDisplay::sizeHint() const
 {
     // The width last asked about (a list asks at the width it gives), so the hint lays no text
     // out at a width the bubble never gets; before any, 320.
-    const int width =
-        m_askedWidth > 0 ? m_askedWidth : std::max(320, m_column->totalMinimumSize().width());
+    const int width = m_askedWidth > 0 ? m_askedWidth : std::max(320, minimumSizeHint().width());
     return QSize(width, heightForWidth(width));
 }
 
-void ChatMessageDisplay::resizeEvent(QResizeEvent *event)
+QSize ChatMessageDisplay::minimumSizeHint() const
 {
-    WatchingWidget::resizeEvent(event);
-    placeOverlays();
+    const QMargins margins = contentMargins();
+    return QSize(marksWidth() + margins.left() + margins.right(),
+                 margins.top() + headerHeight() + margins.bottom());
 }
 
-void ChatMessageDisplay::placeOverlays()
-{
-    const int bottom = height() - m_joins.margin.bottom();
-    m_readSpot->setGeometry(width() - m_joins.margin.right() - readSpotSize, bottom - readSpotSize,
-                            readSpotSize, readSpotSize);
-    m_readSpot->raise();
-    const QSize dots = m_busy->sizeHint();
-    m_busy->setGeometry(width() - 30 - dots.width(), height() - 12 - dots.height(), dots.width(),
-                        dots.height());
-    m_busy->raise();
-}
+// --- Painting ---
 
-void ChatMessageDisplay::paintEvent(QPaintEvent *)
+void ChatMessageDisplay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const ThemeData &theme = CorvaneTheme::of(this);
     const QRectF box = boxRect();
+    const QColor bubble = currentBubbleColor();
+    const QColor text = currentTextColor();
     const QPainterPath shape =
         chatBubblePath(box, m_joins.topRounded, m_joins.bottomRounded, cornerRadius);
-    painter.fillPath(shape, currentBubbleColor());
+    painter.fillPath(shape, bubble);
 
     if (m_joins.seams != Seams::none) {
         const double width = seamWidth(readValue());
-        QPen pen(CorvaneTheme::of(this).color(ColorRole::chatBubbleSeam), width);
+        QPen pen(theme.color(ColorRole::chatBubbleSeam), width);
         pen.setCapStyle(Qt::FlatCap);
         // Dash and gap lengths are counted in pen widths.
         pen.setDashPattern({seamDash / width, seamDash / width});
@@ -330,19 +595,429 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *)
     if (m_message->failed()) {
         // A post the service refused must not pass for a sent message.
         const double line = 1.5;
-        painter.setPen(QPen(CorvaneTheme::of(this).color(ColorRole::chatBubbleFailed), line));
+        painter.setPen(QPen(theme.color(ColorRole::chatBubbleFailed), line));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(chatBubblePath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2),
                                         m_joins.topRounded, m_joins.bottomRounded,
                                         cornerRadius - line / 2));
     }
+
+    const QRect content = contentRect();
+    if (event->rect().intersects(
+            QRect(content.left(), content.top(), content.width(), headerHeight())))
+        paintHeader(painter, theme, bubble, text);
+
+    const QRect textBox = textRect();
+    if (event->rect().intersects(textBox))
+        m_body->paint(painter, textBox.topLeft(), textBox.width(), text, event->rect());
+
+    painter.setFont(m_font);
+    if (!m_failureText.isEmpty()) {
+        painter.setPen(theme.color(ColorRole::chatBubbleFailed));
+        painter.drawText(failureRect(), Qt::AlignLeft | Qt::TextWordWrap, m_failureText);
+    }
+    if (!m_debugText.isEmpty()) {
+        painter.setPen(theme.color(ColorRole::chatBubbleDebugText));
+        painter.drawText(debugRect(), Qt::AlignLeft | Qt::TextWordWrap, m_debugText);
+    }
+    paintInk(painter, theme, Spot::readSpot, readSpotRect(), readSpotSize / 2.0);
+}
+
+void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
+                                     const QColor &bubble, const QColor &text)
+{
+    const QRect content = contentRect();
+    const int header = headerHeight();
+    painter.setFont(m_font);
+    if (m_author) {
+        const QRect avatar = avatarRect();
+        const bool online = m_author->isOn();
+        const AvatarSurface::Look look{double(avatarSize), devicePixelRatioF(), 1,
+                                       Avatar::onlineColor(online, this), std::nullopt};
+        painter.drawPixmap(avatar.topLeft(),
+                           AvatarSurface::pixmap(*m_avatar, look, theme, style()));
+        paintInk(painter, theme, Spot::avatar, avatar, avatarSize / 2.0);
+        const QRect name = nameRect();
+        painter.save();
+        painter.setClipRect(content);
+        painter.setPen(text);
+        painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_name);
+        paintInk(painter, theme, Spot::name, name, nameInkRadius);
+        painter.restore();
+    }
+
+    // The strip of time and marks: a fade from the bubble's colour at nothing to the full
+    // colour, then the full colour, so a long name fades out under it.
+    const int stripWidth = std::min(content.width(), marksWidth());
+    const QRectF strip(content.right() + 1 - stripWidth, content.top(), stripWidth, header);
+    QLinearGradient ramp(strip.left(), 0, strip.left() + fadeWidth, 0);
+    QColor clear = bubble;
+    clear.setAlpha(0);
+    ramp.setColorAt(0, clear);
+    ramp.setColorAt(1, bubble);
+    painter.fillRect(QRectF(strip.left(), strip.top(), fadeWidth, strip.height()), ramp);
+    painter.fillRect(strip.adjusted(fadeWidth, 0, 0, 0), bubble);
+
+    painter.setPen(text);
+    painter.drawText(timeRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_timeText);
+    for (int i = 0; i < m_marks.size(); ++i)
+        chatBubbleIcon(painter, m_marks[i].picture, markRect(i), QSizeF(markSize, markSize));
+    const QRect more = moreRect();
+    chatBubbleIcon(painter, IconsWidgets::moreHorizontal().svg(), more,
+                   QSizeF(moreIconRoom, moreIconRoom));
+    paintInk(painter, theme, Spot::more, more, moreSize / 2.0);
+}
+
+void ChatMessageDisplay::paintInk(QPainter &painter, const ThemeData &theme, Spot spot,
+                                  const QRectF &box, double radius)
+{
+    // The washes of a tap surface: while the pointer rests on the part and while it is pressed.
+    const bool hovered = m_hovered.spot == spot;
+    const bool pressed = m_pressed.spot == spot;
+    if (!hovered && !pressed)
+        return;
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (hovered)
+        painter.fillPath(shape, theme.color(ColorRole::hoverWash));
+    if (pressed)
+        painter.fillPath(shape, theme.color(ColorRole::highlightWash));
+    painter.restore();
+}
+
+// --- The pointer and the keyboard ---
+
+bool ChatMessageDisplay::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const Hit hit = hitAt(help->pos());
+        QString tip;
+        switch (hit.spot) {
+        case Spot::time:
+            tip = m_timeTip;
+            break;
+        case Spot::mark:
+            tip = m_marks.value(hit.index).name;
+            break;
+        case Spot::more:
+            tip = chatBubbleMoreName();
+            break;
+        case Spot::readSpot:
+            tip = chatBubbleReadSpotName();
+            break;
+        default:
+            break;
+        }
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Resize && m_busy) {
+        const QSize dots = m_busy->sizeHint();
+        m_busy->setGeometry(width() - 30 - dots.width(), height() - 12 - dots.height(),
+                            dots.width(), dots.height());
+    }
+    return WatchingWidget::event(event);
+}
+
+void ChatMessageDisplay::setHovered(const Hit &hit)
+{
+    if (hit.spot != m_hovered.spot || hit.href != m_hovered.href) {
+        const bool inked =
+            [](Spot spot) {
+                return spot == Spot::avatar || spot == Spot::name || spot == Spot::more ||
+                       spot == Spot::readSpot;
+            }(hit.spot) ||
+            m_hovered.spot == Spot::avatar || m_hovered.spot == Spot::name ||
+            m_hovered.spot == Spot::more || m_hovered.spot == Spot::readSpot;
+        m_hovered = hit;
+        if (inked)
+            update();
+    }
+    switch (hit.spot) {
+    case Spot::avatar:
+    case Spot::name:
+    case Spot::more:
+    case Spot::readSpot:
+    case Spot::link:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case Spot::text:
+        setCursor(Qt::IBeamCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+void ChatMessageDisplay::press(Spot spot)
+{
+    switch (spot) {
+    case Spot::avatar:
+    case Spot::name:
+        if (auto opener = PersonaDialogOpener::instance(); opener && m_author)
+            opener->open(this, m_author);
+        break;
+    case Spot::more:
+        if (auto opener = ChatMessageDialogOpener::instance())
+            opener->open(this, m_message);
+        break;
+    case Spot::readSpot:
+        toggleRead();
+        break;
+    default:
+        break;
+    }
+}
+
+void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        WatchingWidget::mousePressEvent(event);
+        return;
+    }
+    const Hit hit = hitAt(event->position().toPoint());
+    switch (hit.spot) {
+    case Spot::avatar:
+    case Spot::name:
+    case Spot::more:
+    case Spot::readSpot:
+    case Spot::link:
+        m_pressed = hit;
+        m_pressPoint = event->position().toPoint();
+        event->accept();
+        update();
+        return;
+    case Spot::text: {
+        // The pointer selects text from here, as in any text view.
+        setFocus(Qt::MouseFocusReason);
+        const QRect text = textRect();
+        QTextCursor cursor(m_body->document());
+        cursor.setPosition(std::max(0, m_body->positionAt(event->position() - text.topLeft())));
+        m_body->setTextCursor(cursor);
+        m_selecting = true;
+        event->accept();
+        update();
+        return;
+    }
+    default:
+        WatchingWidget::mousePressEvent(event);
+        return;
+    }
+}
+
+void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (m_pressed.spot == Spot::link && (event->buttons() & Qt::LeftButton)) {
+        // A drag that starts on a link selects its text rather than opening it.
+        const QPoint from = m_pressPoint;
+        if ((point - from).manhattanLength() >= QApplication::startDragDistance()) {
+            const QRect text = textRect();
+            QTextCursor cursor(m_body->document());
+            cursor.setPosition(std::max(0, m_body->positionAt(QPointF(from - text.topLeft()))));
+            m_body->setTextCursor(cursor);
+            m_pressed = {};
+            m_selecting = true;
+            setFocus(Qt::MouseFocusReason);
+        }
+    }
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
+        const QRect text = textRect();
+        const QPointF inText(
+            std::clamp(event->position().x() - text.left(), 0.0, double(text.width())),
+            std::clamp(event->position().y() - text.top(), 0.0, double(text.height())));
+        QTextCursor cursor = m_body->textCursor();
+        const int position = m_body->positionAt(inText);
+        if (!cursor.isNull() && position >= 0 && position != cursor.position()) {
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            m_body->setTextCursor(cursor);
+            update(text);
+        }
+        event->accept();
+        return;
+    }
+    setHovered(hitAt(point));
+    WatchingWidget::mouseMoveEvent(event);
+}
+
+void ChatMessageDisplay::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        WatchingWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_selecting) {
+        m_selecting = false;
+        // As text views do, the selection also goes to the window system's selection.
+        if (QClipboard *clipboard = QGuiApplication::clipboard();
+            clipboard && clipboard->supportsSelection() && m_body->textCursor().hasSelection())
+            clipboard->setText(m_body->selectedText().replace(QChar::ParagraphSeparator, '\n'),
+                               QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    const Hit pressed = m_pressed;
+    if (pressed.spot == Spot::none) {
+        WatchingWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = {};
+    update();
+    event->accept();
+    const Hit released = hitAt(event->position().toPoint());
+    if (released.spot != pressed.spot)
+        return;
+    if (pressed.spot == Spot::link) {
+        if (released.href == pressed.href)
+            m_body->openLink(pressed.href);
+        return;
+    }
+    // The press may close the bubble's page: nothing of the bubble is touched after it.
+    press(pressed.spot);
 }
 
 void ChatMessageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const Hit hit = hitAt(event->position().toPoint());
+    if (hit.spot == Spot::text || hit.spot == Spot::link) {
+        // A double click selects the word under it.
+        const QRect text = textRect();
+        QTextCursor cursor(m_body->document());
+        cursor.setPosition(std::max(0, m_body->positionAt(event->position() - text.topLeft())));
+        cursor.select(QTextCursor::WordUnderCursor);
+        m_body->setTextCursor(cursor);
+        m_pressed = {};
+        update(text);
+        event->accept();
+        return;
+    }
+    if (hit.spot != Spot::none && hit.spot != Spot::time && hit.spot != Spot::mark) {
+        // A quick second tap on a button is a tap.
+        mousePressEvent(event);
+        return;
+    }
     event->accept();
     const QSharedPointer<ChatChannel> channel = m_message->channel();
     const auto navigator = Navigator::instance();
     if (channel && navigator)
         navigator->navigate(channel->channelRoute());
+}
+
+void ChatMessageDisplay::leaveEvent(QEvent *event)
+{
+    setHovered({});
+    WatchingWidget::leaveEvent(event);
+}
+
+void ChatMessageDisplay::copySelection() const
+{
+    if (!m_body->textCursor().hasSelection())
+        return;
+    // The selection as plain text with its line breaks.
+    QString text = m_body->selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void ChatMessageDisplay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        QTextCursor cursor(m_body->document());
+        cursor.select(QTextCursor::Document);
+        m_body->setTextCursor(cursor);
+        update(textRect());
+        event->accept();
+        return;
+    }
+    WatchingWidget::keyPressEvent(event);
+}
+
+void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
+{
+    const Hit hit = hitAt(event->pos());
+    if (hit.spot != Spot::text && hit.spot != Spot::link) {
+        WatchingWidget::contextMenuEvent(event);
+        return;
+    }
+    // The text's own menu: copy the selection or the link, select all.
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copy = menu->addAction(tr("&Copy"), this, [this] { copySelection(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(m_body->textCursor().hasSelection());
+    if (hit.spot == Spot::link) {
+        const QString href = hit.href;
+        menu->addAction(tr("Copy &Link Location"), this,
+                        [href] { QGuiApplication::clipboard()->setText(href); });
+    }
+    menu->addSeparator();
+    QAction *all = menu->addAction(tr("Select All"), this, [this] {
+        QTextCursor cursor(m_body->document());
+        cursor.select(QTextCursor::Document);
+        m_body->setTextCursor(cursor);
+        update(textRect());
+    });
+    all->setShortcut(QKeySequence::SelectAll);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+// --- Assistive technology ---
+
+QList<AccessiblePart> ChatMessageDisplay::accessibleParts() const
+{
+    QList<AccessiblePart> parts;
+    if (m_author) {
+        const bool online = const_cast<Persona &>(*m_author).isOn();
+        parts << AccessiblePart{QAccessible::Button,
+                                m_author->displayName(true),
+                                online ? Avatar::tr("online") : QString(),
+                                avatarRect(),
+                                {},
+                                true};
+        parts << AccessiblePart{QAccessible::Button, m_name, {}, nameRect(), {}, true};
+    }
+    parts << AccessiblePart{QAccessible::StaticText, m_timeText, m_timeTip, timeRect()};
+    for (int i = 0; i < m_marks.size(); ++i)
+        parts << AccessiblePart{QAccessible::Graphic, m_marks[i].name, {}, markRect(i)};
+    parts << AccessiblePart{QAccessible::Button, chatBubbleMoreName(), {}, moreRect(), {}, true};
+    const QString plain = m_body->document()->toPlainText();
+    parts << AccessiblePart{QAccessible::StaticText, plain, {}, textRect(), plain};
+    if (!m_failureText.isEmpty())
+        parts << AccessiblePart{QAccessible::StaticText, m_failureText, {}, failureRect()};
+    if (!m_debugText.isEmpty())
+        parts << AccessiblePart{QAccessible::StaticText, m_debugText, {}, debugRect(), m_debugText};
+    parts << AccessiblePart{
+        QAccessible::Button, chatBubbleReadSpotName(), {}, readSpotRect(), {}, true};
+    return parts;
+}
+
+void ChatMessageDisplay::pressAccessiblePart(int index)
+{
+    // The pressable parts in the order `accessibleParts` lists them.
+    const int author = m_author ? 2 : 0;
+    if (m_author && index == 0)
+        press(Spot::avatar);
+    else if (m_author && index == 1)
+        press(Spot::name);
+    else if (index == author + 1 + int(m_marks.size()))
+        press(Spot::more);
+    else if (index == int(accessibleParts().size()) - 1)
+        press(Spot::readSpot);
 }

@@ -1,34 +1,45 @@
 #pragma once
 
 #include "framework/lifeline.h"
+#include "widgets/svg/svg_picture.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QMargins>
+#include <QPointer>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QVariantAnimation>
 
 class ChatMessage;
-class ChatMessageHeader;
 class CorvaneHtml;
-class InkWell;
 class LineSpinner;
-class QLabel;
-class QVBoxLayout;
-class Settings;
+class NetworkPicture;
+class Persona;
 class ThemeData;
 
-// The bubble of one chat message: the header (author, time, marks, "more"), the text as HTML,
-// and the debug lines when asked for. Its colours tell whether the message is read: an unread
-// message is pale yellow with black text in both modes; a tap on the bubble's bottom-right
-// corner toggles the read state, and the colours ease there over 400 ms (a quarter of the way
-// while the request runs). Consecutive bubbles of one author join into one block: only its
-// first and last bubble are rounded, and dashed seams part them. Busy dots show while a request
-// about the message runs; a message whose post failed shows it, in red.
+// The bubble of one chat message, painted as one widget: the header (the author's picture and
+// name at the left, a blank 40 high in their place when the bubble continues a run of the same
+// author; over the right end the post time, the marks (question, hold, tags, source) and the
+// "more" button, on the bubble's colour behind a 12-wide fade, so a long name fades out under
+// them), the text as HTML (`CorvaneHtml`, painted directly: its links open on a click, the
+// pointer selects text, Ctrl+C and the context menu copy it), a failed post's error and the
+// debug lines when asked for. Its colours tell whether the message is read: an unread message
+// is pale yellow with black text in both modes; a tap on the bubble's bottom-right corner
+// toggles the read state, and the colours ease there over 400 ms (a quarter of the way while
+// the request runs). Consecutive bubbles of one author join into one block: only its first and
+// last bubble are rounded, and dashed seams part them. Busy dots show while a request about the
+// message runs; a message whose post failed shows it, in red.
 //
-// A double click where no inner control takes it opens the message's channel. Assistive
-// technology sees a list item "Message from <author>" (", unread" while unread).
+// The bubble makes no widget per part, so a list builds one in a fraction of the time; only
+// the busy dots are a child widget, made when first needed. A double click where no part takes
+// it opens the message's channel. Assistive technology sees a list item "Message from
+// <author>" (", unread" while unread) whose painted parts are its children: the author's
+// picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
+// (buttons) and the text (with the message's text to read).
 class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -40,6 +51,18 @@ public:
     static constexpr int seamInset = 2;
     static constexpr double seamDash = 2;
     static constexpr double bottomSeamStartJoined = 9;
+    // The header.
+    static constexpr int avatarSize = 36;
+    static constexpr int avatarGap = 6;
+    static constexpr int authorPadding = 3;
+    static constexpr int blankHeight = 40;
+    static constexpr int fadeWidth = 12;
+    static constexpr int timeGap = 12;
+    static constexpr int markGap = 6;
+    static constexpr int markSize = 20;
+    static constexpr int moreSize = 40;
+    static constexpr int moreIconRoom = 28;
+    static constexpr double nameInkRadius = 4;
 
     // Where the seams of a bubble run.
     enum class Seams { none, top, bottom, both };
@@ -55,6 +78,23 @@ public:
         double bottomSeamStart = 0;
     };
 
+    // What lies under a point of the bubble.
+    enum class Spot { none, avatar, name, time, mark, more, readSpot, link, text };
+    struct Hit
+    {
+        Spot spot = Spot::none;
+        // The link's address, or the mark's index.
+        QString href;
+        int index = -1;
+    };
+
+    // A mark of the header: its picture and what it says.
+    struct Mark
+    {
+        SvgPicture picture;
+        QString name;
+    };
+
     ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove, bool joinsBelow,
                        bool showAsRead = false, QWidget *parent = nullptr);
     ~ChatMessageDisplay() override;
@@ -63,6 +103,8 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
     QString accessibleText() const override;
+    QList<AccessiblePart> accessibleParts() const override;
+    void pressAccessiblePart(int index) override;
     bool joinsAbove() const { return m_joinsAbove; }
     bool joinsBelow() const { return m_joinsBelow; }
     bool showAsRead() const { return m_showAsRead; }
@@ -85,33 +127,79 @@ public:
     // The colours drawn now.
     QColor currentBubbleColor() const;
     QColor currentTextColor() const;
-    // The box (outer margin taken off).
+    // The box (outer margin taken off), and the room of the parts inside it.
     QRectF boxRect() const;
+    QMargins contentMargins() const;
 
     // Toggles the read state (the read spot's tap): nothing while a request runs.
     void toggleRead();
 
-    ChatMessageHeader *header() const { return m_header; }
+    // --- The painted parts ---
+
+    // The message's text.
     CorvaneHtml *body() const { return m_body; }
-    InkWell *readSpot() const { return m_readSpot; }
+    // Where the text lies in the bubble now.
+    QRect textRect() const;
+    // The header's height: 42 with the author (the picture and 3 above and below), else 40.
+    int headerHeight() const;
+    // Whether the header shows the author.
+    bool showsAuthor() const { return bool(m_author); }
+    // The time shown and its tooltip; the marks shown, in order.
+    const QString &timeText() const { return m_timeText; }
+    const QList<Mark> &marks() const { return m_marks; }
+    // The error of a failed post, and the debug lines (both empty when not shown).
+    const QString &failureText() const { return m_failureText; }
+    const QString &debugText() const { return m_debugText; }
+    // The busy dots; null until a request first ran.
     LineSpinner *busyDots() const { return m_busy; }
-    QLabel *debugLines() const { return m_debug; }
-    QLabel *failure() const { return m_failure; }
+    bool isBusy() const;
+
+    // Where each part lies now (empty when not shown).
+    QRect avatarRect() const;
+    QRect nameRect() const;
+    QRect timeRect() const;
+    QRect markRect(int index) const;
+    QRect moreRect() const;
+    QRect readSpotRect() const;
+    QRect failureRect() const;
+    QRect debugRect() const;
+    // What lies under `point`.
+    Hit hitAt(const QPoint &point) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void refresh() override;
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QCoro::Task<> runRead(bool wanted);
-    void applyColors();
-    void placeOverlays();
+    void readMarks();
+    void readTime();
+    void restyle();
+    void press(Spot spot);
+    void setHovered(const Hit &hit);
+    void copySelection() const;
+    void paintHeader(QPainter &painter, const ThemeData &theme, const QColor &bubble,
+                     const QColor &text);
+    void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
+                  double radius);
+    // The height of wrapped plain text at `width` in the bubble's font.
+    int plainHeight(const QString &text, int width) const;
+    int lineHeight() const;
+    int marksWidth() const;
+    QRect contentRect() const;
 
     double shownA() const;
 
@@ -123,13 +211,27 @@ private:
     bool m_pendingRead = false;
     bool m_started = false;
     QVariantAnimation m_read;
-    QVBoxLayout *m_column;
-    ChatMessageHeader *m_header;
+    // The author's picture (null for a bubble that continues a run).
+    QSharedPointer<Persona> m_author;
+    NetworkPicture *m_avatar = nullptr;
     CorvaneHtml *m_body;
-    QLabel *m_debug;
-    QLabel *m_failure;
-    InkWell *m_readSpot;
-    LineSpinner *m_busy;
+    LineSpinner *m_busy = nullptr;
+    // The relative time changes at the next minute, hour or day.
+    QTimer m_timeTimer;
+    QFont m_font;
+    QString m_name;
+    QString m_timeText;
+    QString m_timeTip;
+    QList<Mark> m_marks;
+    QString m_failureText;
+    QString m_debugText;
+    // Heights by width since what they depend on last changed.
+    mutable QHash<int, int> m_heights;
     mutable int m_askedWidth = 0;
+    // The pointer: what it rests on, what it pressed, whether it selects text.
+    Hit m_hovered;
+    Hit m_pressed;
+    QPoint m_pressPoint;
+    bool m_selecting = false;
     Lifeline m_lifeline; // last: ends before the other members go
 };

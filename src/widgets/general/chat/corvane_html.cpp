@@ -10,35 +10,36 @@
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QScrollBar>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <cmath>
 
-CorvaneHtml::CorvaneHtml(const QString &content, QWidget *parent)
-    : QTextBrowser(parent), m_content(content), m_watcher(this, [this] { refresh(); })
+// The document asks its owner for pictures: only the owner knows which may be fetched.
+class CorvaneHtmlDocument : public QTextDocument
 {
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextBrowserInteraction);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    document()->setDocumentMargin(0);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    // Every layout the document makes where the text edit hears it (new text, a new font, a
-    // picture, the text edit's own new width) ends in this signal.
-    connect(QTextBrowser::document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-            [this] { ++m_layouts; });
-    refresh();
-    connect(this, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl &url) { openLink(url.toString()); });
+public:
+    explicit CorvaneHtmlDocument(CorvaneHtml *owner) : QTextDocument(owner), m_owner(owner) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return m_owner->loadResource(type, name);
+    }
+
+private:
+    CorvaneHtml *m_owner;
+};
+
+CorvaneHtml::CorvaneHtml(const QString &content, QWidget *view)
+    : QObject(view), m_view(view), m_document(new CorvaneHtmlDocument(this)), m_content(content)
+{
+    m_document->setDocumentMargin(0);
+    m_document->setUndoRedoEnabled(false);
+    restyle();
 }
 
 CorvaneHtml::~CorvaneHtml()
@@ -58,11 +59,12 @@ void CorvaneHtml::openLink(const QString &href)
     if (avatar.hasMatch()) {
         const QString id = avatar.captured(1);
         const auto opener = PersonaDialogOpener::instance();
-        if (!id.isEmpty() && opener)
-            opener->open(this, Persona::shared(Json(toStd(id))));
+        if (!id.isEmpty() && opener && m_view)
+            opener->open(m_view, Persona::shared(Json(toStd(id))));
         return;
     }
-    detached(corvaneUrl(this, href), QStringLiteral("Opening a link"));
+    if (m_view)
+        detached(corvaneUrl(m_view, href), QStringLiteral("Opening a link"));
 }
 
 QVariant CorvaneHtml::loadResource(int type, const QUrl &name)
@@ -94,8 +96,13 @@ QCoro::Task<> CorvaneHtml::loadPicture(QUrl url)
     m_loading.remove(url);
     if (!image || image->isNull())
         co_return;
-    document()->addResource(QTextDocument::ImageResource, url, fitPicture(*image));
-    relayout();
+    m_document->addResource(QTextDocument::ImageResource, url, fitPicture(*image));
+    // The document lays its pictures out again only when its text is marked changed.
+    m_document->markContentsDirty(0, m_document->characterCount());
+    m_heights.clear();
+    if (m_document->textWidth() > 0)
+        ++m_layouts;
+    Q_EMIT changed();
 }
 
 QImage CorvaneHtml::fitPicture(const QImage &image)
@@ -105,49 +112,50 @@ QImage CorvaneHtml::fitPicture(const QImage &image)
                : image;
 }
 
-void CorvaneHtml::relayout()
-{
-    // The document lays its pictures out again only when its text is marked changed.
-    QTextDocument *text = QTextBrowser::document();
-    text->markContentsDirty(0, text->characterCount());
-    m_heights.clear();
-    updateGeometry();
-    viewport()->update();
-}
-
 void CorvaneHtml::setContent(const QString &content)
 {
     if (content == m_content)
         return;
     m_content = content;
-    showHtml();
+    m_heights.clear();
+    m_cursor = QTextCursor();
+    m_htmlWaits = true;
+    // Text that already has a width takes the new HTML at once, laid out at that width; before
+    // any, it waits for the first width, so it is not laid out unwrapped first.
+    if (m_document->textWidth() > 0)
+        applyHtml();
 }
 
-void CorvaneHtml::setTextColor(const QColor &color)
+bool CorvaneHtml::restyle()
 {
-    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::Text) == color)
-        return;
-    QPalette shown = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        shown.setColor(group, QPalette::Text, color);
-    setPalette(shown);
+    if (!m_view)
+        return false;
+    const ThemeData &theme = CorvaneTheme::of(m_view);
+    const QFont font = theme.textTheme.bodyMedium().font(MediaQuery::of(m_view).textScaleFactor());
+    const QString sheet =
+        QStringLiteral("a { color: %1; }").arg(theme.color(ColorRole::brandBlue).name());
+    if (font == m_document->defaultFont() && sheet == m_document->defaultStyleSheet())
+        return false;
+    m_document->setDefaultFont(font);
+    m_document->setDefaultStyleSheet(sheet);
+    // The style sheet applies as the HTML is read: the HTML goes in anew.
+    m_heights.clear();
+    m_cursor = QTextCursor();
+    m_htmlWaits = true;
+    if (m_document->textWidth() > 0)
+        applyHtml();
+    return true;
 }
 
 QTextDocument *CorvaneHtml::document() const
 {
     applyHtml();
-    return QTextBrowser::document();
+    return m_document;
 }
 
-void CorvaneHtml::showHtml()
+int CorvaneHtml::laidOutWidth() const
 {
-    m_heights.clear();
-    m_htmlWaits = true;
-    // Text that already has a width takes the new HTML at once, laid out at that width; before
-    // any, it waits for the first width, so it is not laid out unwrapped first.
-    if (QTextBrowser::document()->textWidth() > 0 || isVisible())
-        applyHtml();
-    updateGeometry();
+    return std::max(0, int(m_document->textWidth()));
 }
 
 void CorvaneHtml::applyHtml() const
@@ -155,51 +163,22 @@ void CorvaneHtml::applyHtml() const
     if (!m_htmlWaits)
         return;
     m_htmlWaits = false;
-    auto *self = const_cast<CorvaneHtml *>(this);
-    // Laid out at the document's width only: the text edit, hearing of a new size, would lay
-    // it out again at the width its view has now, which for a row being built is not yet the
-    // one it gets.
-    QTextDocument *text = QTextBrowser::document();
-    QAbstractTextDocumentLayout *layout = text->documentLayout();
-    const bool wasBlocked = layout->blockSignals(true);
-    self->setHtml(m_content);
-    layout->blockSignals(wasBlocked);
-    ++m_quietLayouts;
+    m_document->setHtml(m_content);
+    ++m_layouts;
     // The shaped text is kept with each line: without it every paint shapes the text again,
     // which costs more than the rest of a bubble's paint.
-    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
-    self->viewport()->update();
 }
 
-void CorvaneHtml::layOutQuietly(int width) const
+void CorvaneHtml::layOut(int width) const
 {
-    // The text edit would lay the text out once more, at the width it has now, on hearing
-    // that the layout changed; it hears of its own width in `resizeEvent`.
-    QTextDocument *text = QTextBrowser::document();
-    QAbstractTextDocumentLayout *layout = text->documentLayout();
-    const bool wasBlocked = layout->blockSignals(true);
-    text->setTextWidth(width);
-    text->size(); // the whole text, not only its first part
-    layout->blockSignals(wasBlocked);
-    if (!m_htmlWaits)
-        ++m_quietLayouts;
-}
-
-void CorvaneHtml::refresh()
-{
-    const ThemeData &theme = CorvaneTheme::of(this);
-    const TextStyle body = theme.textTheme.bodyMedium();
-    const QFont font = body.font(MediaQuery::of(this).textScaleFactor());
-    const QString sheet = QStringLiteral("a { color: %1; }")
-                              .arg(CorvaneTheme::of(this).color(ColorRole::brandBlue).name());
-    QTextDocument *text = QTextBrowser::document();
-    if (m_styled && font == text->defaultFont() && sheet == text->defaultStyleSheet())
-        return;
-    m_styled = true;
-    text->setDefaultFont(font);
-    text->setDefaultStyleSheet(sheet);
-    showHtml();
+    if (m_document->textWidth() != width) {
+        m_document->setTextWidth(width);
+        if (!m_htmlWaits)
+            ++m_layouts;
+    }
+    applyHtml();
 }
 
 int CorvaneHtml::heightForWidth(int width) const
@@ -207,55 +186,74 @@ int CorvaneHtml::heightForWidth(int width) const
     if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
         return *known;
     // The text is laid out at the width asked about, once: a list asks at the width it gives,
-    // and a view that shows at another width lays its text out at that one before it paints.
-    QTextDocument *text = QTextBrowser::document();
-    if (text->textWidth() != width)
-        layOutQuietly(width);
-    applyHtml();
-    const int height = int(std::ceil(text->size().height()));
+    // and a view that paints at another width lays its text out at that one first.
+    layOut(width);
+    const int height = int(std::ceil(m_document->size().height()));
     m_heights.insert(width, height);
     return height;
 }
 
-QSize CorvaneHtml::sizeHint() const
+void CorvaneHtml::paint(QPainter &painter, const QPointF &origin, int width, const QColor &color,
+                        const QRectF &clip) const
 {
-    // The width the text is laid out at; before any, the room of the widest picture with the
-    // height of a line, so asking lays nothing out at a width the view may never get (the
-    // view's height comes from `heightForWidth`).
-    const qreal laidOut = QTextBrowser::document()->textWidth();
-    if (laidOut > 0)
-        return QSize(int(laidOut), heightForWidth(int(laidOut)));
-    return QSize(maxPictureWidth, fontMetrics().lineSpacing());
+    layOut(width);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = m_view ? m_view->palette() : QPalette();
+    context.palette.setColor(QPalette::Text, color);
+    context.clip = clip.translated(-origin);
+    if (m_cursor.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = m_cursor;
+        selection.format.setBackground(context.palette.brush(QPalette::Highlight));
+        selection.format.setForeground(context.palette.brush(QPalette::HighlightedText));
+        context.selections << selection;
+    }
+    painter.save();
+    painter.translate(origin);
+    m_document->documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
-void CorvaneHtml::fitToView()
+QString CorvaneHtml::anchorAt(const QPointF &point) const
 {
-    const int width = viewport()->width();
-    if (width > 0 && QTextBrowser::document()->textWidth() != width)
-        layOutQuietly(width);
-    applyHtml();
+    if (m_htmlWaits)
+        return {};
+    return m_document->documentLayout()->anchorAt(point);
 }
 
-void CorvaneHtml::resizeEvent(QResizeEvent *event)
+int CorvaneHtml::positionAt(const QPointF &point) const
 {
-    // The text edit lays its text out anew for each new width; text already laid out at this
-    // width (when the view was measured), or still waiting for its HTML, is laid out when it
-    // shows or paints.
-    QAbstractScrollArea::resizeEvent(event);
-    updateGeometry();
+    if (m_htmlWaits)
+        return -1;
+    return m_document->documentLayout()->hitTest(point, Qt::FuzzyHit);
 }
 
-void CorvaneHtml::showEvent(QShowEvent *event)
+QRectF CorvaneHtml::cursorRect(int position) const
 {
-    // Measured at another width while hidden, the text shows at the view's own.
-    fitToView();
-    QTextBrowser::showEvent(event);
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return {};
+    const QTextLayout *layout = block.layout();
+    const QPointF blockTop = m_document->documentLayout()->blockBoundingRect(block).topLeft();
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return QRectF(blockTop, QSizeF(1, 1));
+    const double x = line.cursorToX(inBlock);
+    return QRectF(blockTop + QPointF(x, line.y()), QSizeF(1, line.height()));
 }
 
-void CorvaneHtml::paintEvent(QPaintEvent *event)
+QTextCursor CorvaneHtml::textCursor() const
 {
-    // Measured at another width since it last painted (a width a layout only asked about),
-    // the text paints at the view's own.
-    fitToView();
-    QTextBrowser::paintEvent(event);
+    return m_cursor;
+}
+
+void CorvaneHtml::setTextCursor(const QTextCursor &cursor)
+{
+    m_cursor = cursor;
+}
+
+QString CorvaneHtml::selectedText() const
+{
+    return m_cursor.selectedText();
 }

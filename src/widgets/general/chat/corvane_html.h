@@ -1,43 +1,49 @@
 #pragma once
 
-#include "widgets/view/view_watcher.h"
-
 #include "framework/lifeline.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
-#include <QSize>
+#include <QTextCursor>
 #include <QUrl>
 
-#include <QRegularExpression>
-#include <QTextBrowser>
-#include <optional>
+class QPainter;
+class QTextDocument;
+class QWidget;
 
-// HTML text from the service (a chat message) shown read-only in a selectable area whose text
-// can be copied with the standard context menu. A link to a person's picture
-// ("avatar:...id=<digits>") opens that person's dialog (`PersonaDialogOpener`); every other
-// link opens through `corvaneUrl`, which opens only http and https addresses and signs in only
-// on the service's own hosts.
+// HTML text from the service (a chat message), laid out for a view that paints it itself (the
+// chat bubble): no widget of its own, so a list of hundreds of bubbles makes no text editor per
+// message. The view measures it (`heightForWidth`), paints it (`paint`), finds the link or the
+// text position under the pointer and keeps the selection the pointer makes (`textCursor`).
+// A link to a person's picture ("avatar:...id=<digits>") opens that person's dialog
+// (`PersonaDialogOpener`); every other link opens through `corvaneUrl`, which opens only http
+// and https addresses and signs in only on the service's own hosts.
 //
 // The HTML is outside input: it runs nothing and loads no style sheet. Its pictures at http and
 // https addresses load through the shared picture loader (`NetworkImageLoader`, which carries
 // no session and caps size and time), at most `maxPictureWidth` wide; every other picture
 // (files, shares, data) stays blank and takes no room, as does a picture while it loads or when
-// it fails. Text and links take the theme's body text and the brand blue; the text's colour can
-// be changed without laying it out again (`setTextColor`).
+// it fails (`changed` tells the view when one arrived). Text and links take the view's body
+// text and the brand blue; the text's colour is given at each paint, so it can ease without
+// a new layout.
 //
 // Its text is laid out once per width: the HTML goes into the document when it is first
-// measured or shown, at that width; each width's height is kept; the shaped lines are kept for
-// painting. `layoutCount` tells how often it was laid out.
-class CorvaneHtml : public QTextBrowser
+// measured or painted, at that width; each width's height is kept; the shaped lines are kept
+// for painting. `layoutCount` tells how often it was laid out.
+class CorvaneHtml : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int maxPictureWidth = 400;
 
-    explicit CorvaneHtml(const QString &content, QWidget *parent = nullptr);
+    // `view` paints the text: its theme and text scale give the font, and dialogs and links
+    // open for it.
+    CorvaneHtml(const QString &content, QWidget *view);
     ~CorvaneHtml() override;
 
     // "^avatar\:.*id=([0-9]*)": its group is the person's identifier.
@@ -47,53 +53,65 @@ public:
     // Shows other HTML (nothing happens for the same).
     void setContent(const QString &content);
 
+    // Takes the font and the link colour of the view's theme and text scale; true when they
+    // changed (the text is then laid out anew when next measured).
+    bool restyle();
+
     // Handles a tapped link's address.
     void openLink(const QString &href);
 
-    // The colour of text that names none (a message's own colours stay); it only repaints.
-    void setTextColor(const QColor &color);
-
-    // The document with the content in it (the HTML waits until the view is measured or shown).
+    // The document with the content in it.
     QTextDocument *document() const;
 
     // How often its text has been laid out: for a new text or font, a picture that arrived and
     // each new width.
-    int layoutCount() const { return m_layouts + m_quietLayouts; }
+    int layoutCount() const { return m_layouts; }
+    // The width it is laid out at now; 0 before any.
+    int laidOutWidth() const;
 
-    QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    int heightForWidth(int width) const;
+    // Paints the text laid out at `width` with its top left at `origin`, in `color` where the
+    // text names none, the selection in the view's highlight.
+    void paint(QPainter &painter, const QPointF &origin, int width, const QColor &color,
+               const QRectF &clip) const;
 
-protected:
-    QVariant loadResource(int type, const QUrl &name) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    // At a point of the text laid out at the width it has (0, 0 its top left): the link's
+    // address, else empty; the position in the text nearest to it.
+    QString anchorAt(const QPointF &point) const;
+    int positionAt(const QPointF &point) const;
+    // The box of the text position `position`, in the text's coordinates.
+    QRectF cursorRect(int position) const;
+
+    // The selection the pointer made (a cursor with an anchor); none selects nothing.
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &cursor);
+    QString selectedText() const;
+
+Q_SIGNALS:
+    // A picture arrived: the text is higher now and paints anew.
+    void changed();
 
 private:
-    void refresh();
-    // Puts waiting HTML into the document (laid out at the width it has, if any).
+    // Puts waiting HTML into the document.
     void applyHtml() const;
-    void showHtml();
-    // Lays the text out at the view's width when it has another one, before it shows or paints.
-    void fitToView();
-    // Lays the text out at `width` without the text edit hearing it.
-    void layOutQuietly(int width) const;
+    // Lays the text out at `width` unless it is laid out there.
+    void layOut(int width) const;
+    QVariant loadResource(int type, const QUrl &name);
     QCoro::Task<> loadPicture(QUrl url);
     static QImage fitPicture(const QImage &image);
-    void relayout();
 
+    QPointer<QWidget> m_view;
+    QTextDocument *m_document;
     QString m_content;
     // The content waits for a width before it goes into the document.
-    mutable bool m_htmlWaits = false;
-    // Whether the theme's font and link colour were given.
-    bool m_styled = false;
-    int m_layouts = 0;
-    mutable int m_quietLayouts = 0;
+    mutable bool m_htmlWaits = true;
+    mutable int m_layouts = 0;
     // Heights by width since the text or its font last changed: layouts ask for them often.
     mutable QHash<int, int> m_heights;
-    ViewWatcher m_watcher;
+    QTextCursor m_cursor;
     // Pictures on their way.
     QSet<QUrl> m_loading;
     Lifeline m_lifeline;
+
+    friend class CorvaneHtmlDocument;
 };

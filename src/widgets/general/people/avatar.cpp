@@ -4,6 +4,7 @@
 #include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/people/avatar_surface.h"
 #include "widgets/general/pictures/network_picture.h"
 
 #include <QPainter>
@@ -63,8 +64,7 @@ bool Avatar::hasFailed() const
 
 QRectF Avatar::overlayBox() const
 {
-    const double inset = std::max(0.0, m_options.borderWidth);
-    return QRectF(inset, inset, m_size - 2 * inset, m_size - 2 * inset);
+    return AvatarSurface::overlayBox(AvatarSurface::Look{m_size, 1, m_options.borderWidth});
 }
 
 QString Avatar::accessibleText() const
@@ -96,7 +96,6 @@ void Avatar::refresh()
     }
     m_dots->setVisible(isLoading());
     // The theme or the person may have changed.
-    m_surface = QPixmap();
     update();
 }
 
@@ -109,54 +108,10 @@ void Avatar::resizeEvent(QResizeEvent *event)
 
 void Avatar::paintSurface(QPainter &painter)
 {
-    const double ratio = devicePixelRatioF();
-    const int side = int(std::ceil(m_size));
-    const QPixmap cover = m_picture->state() == NetworkPicture::State::loaded
-                              ? m_picture->cover(QSize(side, side), ratio)
-                              : QPixmap();
-    const SurfaceKey key{int(m_picture->state()), cover.cacheKey(), ratio, borderColorNow()};
-    if (m_surface.isNull() || !(key == m_surfaceKey)) {
-        m_surfaceKey = key;
-        m_surface = QPixmap(QSize(side, side) * ratio);
-        m_surface.setDevicePixelRatio(ratio);
-        m_surface.fill(Qt::transparent);
-        QPainter surface(&m_surface);
-        drawSurface(surface, cover);
-    }
-    painter.drawPixmap(QPointF(0, 0), m_surface);
-}
-
-void Avatar::drawSurface(QPainter &painter, const QPixmap &cover)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, m_size, m_size);
-    QPainterPath circle;
-    circle.addEllipse(box);
-    painter.setClipPath(circle);
-
-    if (!cover.isNull()) {
-        painter.drawPixmap(QPointF(0, 0), cover);
-    } else if (isLoading()) {
-        painter.fillPath(circle, CorvaneTheme::of(this).color(ColorRole::avatarLoadingGround));
-    } else if (hasFailed()) {
-        const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-        const double side = m_size * 0.6;
-        error.paint(&painter,
-                    QRectF((m_size - side) / 2, (m_size - side) / 2, side, side).toRect());
-    }
-
-    if (m_options.overlayColor) {
-        QPainterPath tint;
-        tint.addEllipse(overlayBox());
-        painter.fillPath(tint, *m_options.overlayColor);
-    }
-
-    if (const auto border = m_surfaceKey.border) {
-        const double w = m_options.borderWidth;
-        QPainterPath ring;
-        ring.addEllipse(box);
-        QPainterPath inner;
-        inner.addEllipse(box.adjusted(w, w, -w, -w));
-        painter.fillPath(ring.subtracted(inner), *border);
-    }
+    // The round picture with its border comes from the shared cache: its clip and ring are
+    // costly to draw in every frame of a scrolling list.
+    const AvatarSurface::Look look{m_size, devicePixelRatioF(), m_options.borderWidth,
+                                   borderColorNow(), m_options.overlayColor};
+    painter.drawPixmap(QPointF(0, 0),
+                       AvatarSurface::pixmap(*m_picture, look, CorvaneTheme::of(this), style()));
 }

@@ -69,25 +69,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // What the drawn surface shows; drawn anew when any of it changes.
-    struct SurfaceKey
-    {
-        int state = -1;
-        qint64 picture = 0;
-        double ratio = 0;
-        std::optional<QColor> border;
-        bool operator==(const SurfaceKey &) const = default;
-    };
-    void drawSurface(QPainter &painter, const QPixmap &cover);
-
     QSharedPointer<Persona> m_persona;
     double m_size;
     Options m_options;
     bool m_online = false;
     NetworkPicture *m_picture;
     BouncingDots *m_dots;
-    // The round picture with its border, drawn once: its clip and ring are costly to draw in
-    // every frame of a scrolling list.
-    QPixmap m_surface;
-    SurfaceKey m_surfaceKey;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/text_style.h"
+#include "widgets/general/text/text_block.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/text_overflow.h"
 #include "widgets/view/watching_widget.h"
@@ -65,15 +66,8 @@ protected:
     void refresh() override;
 
 private:
-    struct Laid
-    {
-        int height = 0;
-        int lines = 0;
-        bool cut = false;
-    };
-    // Lays `layout` out in `width`; answers its height and whether it was cut.
-    Laid layOut(QTextLayout &layout, double width) const;
-    void prepare(QTextLayout &layout) const;
+    // The text as drawn now, made anew when the text, its style or the theme changes.
+    const TextBlock &block() const;
     double textScale() const;
 
     QString m_text;
@@ -84,4 +78,5 @@ private:
     TextOverflow m_overflow = TextOverflow::clip;
     bool m_cut = false;
     int m_shownLines = 0;
+    mutable std::optional<TextBlock> m_block;
 };
