@@ -18,10 +18,10 @@
 //
 // The deliberate pauses of processing (100 ms after every 200 ms of work, so the screens stay
 // responsive) are idle time and are switched off here. Each iteration starts from an empty
-// registry, as a fresh sign-in does. The first run in a process also pays for growing the heap
-// (fresh pages), which the bare parse, reusing the same few blocks, never does: a warm-up run
-// is left out of the figures. The machine may be shared: run with --benchmark_repetitions and
-// read the medians.
+// registry and last-online order, as a fresh sign-in after a sign-out does. The first run in a
+// process also pays for growing the heap (fresh pages), which the bare parse, reusing the same few
+// blocks, never does: a warm-up run is left out of the figures. The machine may be shared: run with
+// --benchmark_repetitions and read the medians.
 
 #include "database/database.h"
 #include "support/test_await.h"
@@ -37,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -102,11 +103,19 @@ const GeneratedScript &generatedScript()
     return script;
 }
 
-// A fresh registry for the next iteration, with the dropped objects really gone.
+// A fresh registry and last-online order for the next iteration, as after a sign-out, with the
+// dropped objects really gone (else the next iteration pays for deleting the last one's).
 void emptyRegistry()
 {
+    Persona::stopLastOnline();
     Item::clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A large request makes the allocator merge the hundreds of thousands of small blocks freed
+    // just now. Made here, so that the merge is not charged to the processing's first large
+    // request: in the client it comes long after the sign-out that frees them.
+    void *large = std::malloc(64 * 1024);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
 }
 
 void noPauses()

@@ -412,6 +412,10 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     Json errors = std::move(lines.projectErrors);
     Json projects = std::move(lines.projects);
     info["projectCount"] = projects.size();
+    // Room for every person up front, made once rather than grown step by step: the projects'
+    // members are the first of them to be made.
+    Item::reserve(Persona::typeName(), qsizetype(lines.people.size()));
+    Persona::reserveLastOnOrder(qsizetype(lines.people.size()));
     // The projects read the HTML names themselves; read twice, a name that means "&lt;" would
     // become "<".
     Project::setAll(projects);
@@ -429,8 +433,6 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     clock.start();
     qint64 deadline = timing().peopleSlice.count();
     int count = 0;
-    Item::reserve(Persona::typeName(), qsizetype(lines.people.size()));
-    Persona::reserveLastOnOrder(qsizetype(lines.people.size()));
     for (ClientDbPersonLine &line : lines.people) {
         try {
             QSharedPointer<Persona> persona;

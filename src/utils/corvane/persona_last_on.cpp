@@ -20,8 +20,9 @@
 #include <QMetaMethod>
 #include <QTimer>
 
-#include <map>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -31,28 +32,18 @@ using namespace std::chrono;
 // pages are handed back once it is applied and written.
 constexpr qsizetype largeOnlineAnswer = 1000;
 
-// A place in the last-online order: the instant, then the identifier as text. No text key is
-// made or kept per person: the client database brings tens of thousands of people at once.
-struct OrderKey
-{
-    qint64 msecs;
-    QString id; // shares the person's own identifier
-};
-
-// Greatest first: the person seen most recently leads, equal times by the greater identifier.
-struct Later
-{
-    bool operator()(const OrderKey &a, const OrderKey &b) const
-    {
-        return a.msecs != b.msecs ? a.msecs > b.msecs : a.id > b.id;
-    }
-};
-
+// The last-online order: greatest first, the person seen most recently leading, equal times by
+// the greater identifier. It is sorted only when it is read after a change: the client database
+// makes tens of thousands of people, each at the default time and then moved to its own, and a
+// sorted tree kept up to date paid an insertion, a removal and a second insertion for each.
 struct LastOnOrder
 {
-    std::map<OrderKey, QSharedPointer<Persona>, Later> byKey;
-    // Where each identifier stands, for the person made again after a sign-in.
-    QHash<QString, qint64> msecsOfId;
+    // Every person in the order, by identifier; a person made again after a sign-in takes the
+    // place (and the time) of the earlier object.
+    QHash<QString, QSharedPointer<Persona>> byId;
+    // byId's people in order, while `sorted` holds; emptied at a change.
+    std::vector<QSharedPointer<Persona>> inOrder;
+    bool sorted = true;
     ChangeNotifier notifier;
     // In milliseconds since the epoch: comparing instants needs no local time.
     std::optional<qint64> latestMsecs;
@@ -63,6 +54,27 @@ struct LastOnOrder
     Lifeline lifeline;
 
     LastOnOrder() { poll.setSingleShot(true); }
+
+    void changed()
+    {
+        sorted = false;
+        inOrder.clear();
+    }
+
+    const std::vector<QSharedPointer<Persona>> &people()
+    {
+        if (!sorted) {
+            inOrder.reserve(std::size_t(byId.size()));
+            for (const QSharedPointer<Persona> &persona : std::as_const(byId))
+                inOrder.push_back(persona);
+            std::sort(inOrder.begin(), inOrder.end(), [](const auto &a, const auto &b) {
+                return a->lastOnMsecs() != b->lastOnMsecs() ? a->lastOnMsecs() > b->lastOnMsecs()
+                                                            : a->id() > b->id();
+            });
+            sorted = true;
+        }
+        return inOrder;
+    }
 };
 
 LastOnOrder &lastOnOrder()
@@ -106,28 +118,25 @@ void Persona::setOnlinePollInterval(std::chrono::milliseconds interval)
 void Persona::joinLastOnOrder(const QSharedPointer<Persona> &persona)
 {
     LastOnOrder &order = lastOnOrder();
-    const auto known = order.msecsOfId.constFind(persona->id());
-    if (known != order.msecsOfId.cend()) {
-        // The person of an earlier session: the new object takes its place and its time.
-        const auto entry = order.byKey.find(OrderKey{*known, persona->id()});
-        if (entry != order.byKey.end()) {
-            persona->m_lastOnMsecs = entry->second->m_lastOnMsecs;
-            order.byKey.erase(entry);
-        }
-    }
-    order.msecsOfId.insert(persona->id(), persona->m_lastOnMsecs);
-    order.byKey.emplace(OrderKey{persona->m_lastOnMsecs, persona->id()}, persona);
+    QSharedPointer<Persona> &place = order.byId[persona->id()];
+    // The person of an earlier session: the new object takes its place and its time.
+    if (place)
+        persona->m_lastOnMsecs = place->m_lastOnMsecs;
+    place = persona;
+    order.changed();
 }
 
 void Persona::reserveLastOnOrder(qsizetype people)
 {
-    lastOnOrder().msecsOfId.reserve(people);
+    lastOnOrder().byId.reserve(people);
 }
 
 QList<QSharedPointer<Persona>> Persona::lastOnList()
 {
     QList<QSharedPointer<Persona>> people;
-    for (const auto &[key, persona] : lastOnOrder().byKey)
+    const auto &inOrder = lastOnOrder().people();
+    people.reserve(qsizetype(inOrder.size()));
+    for (const QSharedPointer<Persona> &persona : inOrder)
         people.append(persona);
     return people;
 }
@@ -171,15 +180,8 @@ bool Persona::setLastOnMsecs(qint64 msecs, bool save)
     // older than one already heard from the server, changes nothing and is not stored again.
     if (msecs <= m_lastOnMsecs)
         return false;
-    const auto entry = order.byKey.find(OrderKey{m_lastOnMsecs, id()});
-    if (entry != order.byKey.end() && entry->second.data() == this) {
-        // Moved in place: the map's node is reused, no allocation per move.
-        auto node = order.byKey.extract(entry);
-        node.key().msecs = msecs;
-        order.byKey.insert(std::move(node));
-        order.msecsOfId.insert(id(), msecs);
-    }
     m_lastOnMsecs = msecs;
+    order.changed();
     order.notifier.notifyListeners();
     if (save)
         LastOnQueue::shared().add(id(), QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC));
@@ -198,7 +200,7 @@ QList<QSharedPointer<Persona>> Persona::getLastOnList()
     const Project::Ptr project = ProjectFilter::instance().project();
     QList<QSharedPointer<Persona>> people;
     if (!project) {
-        for (const auto &[key, persona] : lastOnOrder().byKey)
+        for (const QSharedPointer<Persona> &persona : lastOnOrder().people())
             if (persona->id() != user->persona->id())
                 people.append(persona);
         return people;
@@ -206,7 +208,7 @@ QList<QSharedPointer<Persona>> Persona::getLastOnList()
     QSet<QString> members;
     for (const auto &member : project->personaSet())
         members.insert(member->id());
-    for (const auto &[key, persona] : lastOnOrder().byKey)
+    for (const QSharedPointer<Persona> &persona : lastOnOrder().people())
         if (members.contains(persona->id()))
             people.append(persona);
     return people;
@@ -266,8 +268,9 @@ void Persona::stopLastOnline()
     LastOnOrder &order = lastOnOrder();
     order.polling = false;
     order.poll.stop();
-    order.byKey.clear();
-    order.msecsOfId.clear();
+    order.byId = {};
+    order.inOrder = {};
+    order.sorted = true;
 }
 
 bool Persona::lastOnlinePolling()
