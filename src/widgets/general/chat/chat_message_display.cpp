@@ -577,15 +577,13 @@ ChatMessageDisplay::Hit ChatMessageDisplay::hitAt(const QPoint &point) const
 int ChatMessageDisplay::heightForWidth(int width) const
 {
     m_askedWidth = width;
-    if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
-        return *known;
-    const QMargins margins = contentMargins();
-    const int inner = std::max(1, width - margins.left() - margins.right());
-    const int height = margins.top() + headerHeight() + m_body->heightForWidth(inner) +
-                       plainHeight(m_failureText, inner) + plainHeight(m_debugText, inner) +
-                       margins.bottom();
-    m_heights.insert(width, height);
-    return height;
+    return m_heights.at(width, [this](int asked) {
+        const QMargins margins = contentMargins();
+        const int inner = std::max(1, asked - margins.left() - margins.right());
+        return margins.top() + headerHeight() + m_body->heightForWidth(inner) +
+               plainHeight(m_failureText, inner) + plainHeight(m_debugText, inner) +
+               margins.bottom();
+    });
 }
 
 QSize ChatMessageDisplay::sizeHint() const

@@ -4,10 +4,10 @@
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
+#include "widgets/view/width_cache.h"
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QMargins>
 #include <QPointer>
 #include <QSharedPointer>
@@ -254,7 +254,7 @@ private:
     QString m_failureText;
     QString m_debugText;
     // Heights by width since what they depend on last changed.
-    mutable QHash<int, int> m_heights;
+    mutable WidthCache<int> m_heights;
     mutable int m_askedWidth = 0;
     // The pointer: what it rests on, what it pressed, whether it selects text.
     Hit m_hovered;
