@@ -585,7 +585,7 @@ private Q_SLOTS:
         QVERIFY2(children.contains(graphic + QStringLiteral("Bo")),
                  qPrintable(children.join(QStringLiteral("; "))));
         // The picture on top, at the right end.
-        const auto &[person, face] = card.faces().last();
+        const auto [person, face] = card.faces().last();
         QAccessibleInterface *atFace = cardFace->childAt(card.mapToGlobal(face.center()).x(),
                                                          card.mapToGlobal(face.center()).y());
         QVERIFY(atFace);
