@@ -58,8 +58,7 @@ InkWell *findNotificationControl(QWidget &page, const QString &name)
 InkWell *notificationControl(QWidget &page, const QString &name)
 {
     InkWell *found = nullptr;
-    QTest::qWaitFor([&] { return (found = findNotificationControl(page, name)) != nullptr; });
-    if (!found)
+    if (!QTest::qWaitFor([&] { return (found = findNotificationControl(page, name)) != nullptr; }))
         qFatal("No control named %s", qPrintable(name));
     return found;
 }

@@ -32,15 +32,6 @@
 #include "pages/toolbox/widgets/widgets_example.h"
 #include "pages/toolbox/work/example_page.h"
 
-namespace {
-
-ToolboxData::Options given(const QString &route)
-{
-    return {.route = route};
-}
-
-} // namespace
-
 namespace ToolboxIndex {
 
 void init()

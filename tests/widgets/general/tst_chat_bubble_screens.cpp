@@ -11,6 +11,7 @@
 #include "utils/settings/settings.h"
 #include "widgets/general/chat/chat_message_display.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QBuffer>
@@ -158,6 +159,18 @@ private Q_SLOTS:
             QTest::qWait(ChatMessageDisplay::readAnimationMs); // pictures and colours settle
             QVERIFY(!ScreenCapture::save(sheet, QStringLiteral("chat_bubbles"), dark).isEmpty());
         }
+
+        // At text scale 1.5 the header's name and time and the text grow; the bubbles take
+        // the height.
+        MediaQuery::root().setTextScaleFactor(1.5);
+        for (const bool dark : {false, true}) {
+            themes.setDark(dark);
+            QTest::qWait(ChatMessageDisplay::readAnimationMs);
+            heightFor(sheet);
+            QVERIFY(!ScreenCapture::save(sheet, QStringLiteral("chat_bubbles_text150"), dark)
+                         .isEmpty());
+        }
+        MediaQuery::root().setTextScaleFactor(1);
 
         // The debug lines, on their own sheet: the switch is for the whole client.
         themes.settings().setShowDebugStuff(true);

@@ -430,7 +430,9 @@ private Q_SLOTS:
         linkPart->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(urls->opened.size(), 2);
         QCOMPARE(urls->opened.last(), QUrl("https://example.com/a"));
-        QAccessibleInterface *author = item->child(0);
+        // The author's picture and name are buttons named by the person.
+        QAccessibleInterface *author = byName.value(QStringLiteral("Bo"));
+        QVERIFY(author);
         QCOMPARE(author->role(), QAccessible::Button);
         author->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(people->opened.size(), 2);

@@ -223,7 +223,7 @@ void DayEventCard::refresh()
     }
 
     clearParts();
-    makeParts(flags, isOngoing, now);
+    makeParts(flags, isOngoing);
 
     setAccessibleName(memo ? m_event->description() : m_event->summary());
     m_placed.clear();
@@ -239,8 +239,10 @@ void DayEventCard::clearParts()
                                  m_accept,    m_corner,         m_doneStrip,    m_timeTab};
     for (QWidget *part : parts)
         delete part;
-    for (const auto &face : m_faces)
+    for (const auto &face : m_faces) {
+        disconnect(face->personChanges);
         delete face->picture;
+    }
     m_faces.clear();
     m_showFaces = false;
 }
@@ -253,13 +255,14 @@ void DayEventCard::makeFaces()
         face->persona = Persona::shared(Json(toStd(actor.personaId())));
         face->look = AttendeesAvatars::lookOf(actor.state());
         // A new picture or online state shows at once, without building the card anew.
-        connect(face->persona.data(), &Persona::changed, this, [this, persona = face->persona] {
-            for (const auto &shown : m_faces) {
-                if (shown->persona == persona && shown->picture)
-                    shown->picture->setUrl(persona->avatarUri());
-            }
-            update();
-        });
+        face->personChanges =
+            connect(face->persona.data(), &Persona::changed, this, [this, persona = face->persona] {
+                for (const auto &shown : m_faces) {
+                    if (shown->persona == persona && shown->picture)
+                        shown->picture->setUrl(persona->avatarUri());
+                }
+                update();
+            });
         m_faces.push_back(std::move(face));
     }
 }
@@ -272,9 +275,8 @@ AvatarSurface::Look DayEventCard::faceLook(const Face &face, double ratio) const
     return {double(avatarSize), ratio, face.look.borderWidth, border, face.look.overlayColor};
 }
 
-void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now)
+void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing)
 {
-    Q_UNUSED(now);
     const EventCardTheme &theme = cardThemeFor(m_event->cardType(), m_event->cardState());
     const bool meeting = m_event->isEvent();
     QList<QWidget *> made;

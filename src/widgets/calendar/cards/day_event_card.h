@@ -151,6 +151,8 @@ private:
         AttendeesAvatars::Look look;
         // Made, and loading, once the width gives the picture a place.
         NetworkPicture *picture = nullptr;
+        // The person's changes, heard until the card is built anew.
+        QMetaObject::Connection personChanges;
     };
     const Placement &placement(int width) const;
     Placement place(int width) const;
@@ -158,7 +160,7 @@ private:
     void clearParts();
     void makeFaces();
     AvatarSurface::Look faceLook(const Face &face, double ratio) const;
-    void makeParts(const EventSettingsData &flags, bool isOngoing, const QDateTime &now);
+    void makeParts(const EventSettingsData &flags, bool isOngoing);
     QWidget *makeInviterLine();
     QWidget *makeCornerViews(const EventCardTheme &theme);
     TextStyle resolved(const TextStyle &style) const;

@@ -10,11 +10,14 @@
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_colors.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
+#include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/corvane_html.h"
+#include "widgets/general/controls/ink_well.h"
 #include "widgets/general/people/avatar.h"
 #include "widgets/general/people/avatar_surface.h"
 #include "widgets/general/people/persona_name.h"
@@ -117,7 +120,10 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
     if (!joinsAbove) {
         m_author = m_message->persona();
         m_avatar = new NetworkPicture(this);
-        connect(m_avatar, &NetworkPicture::changed, this, [this] { update(); });
+        connect(m_avatar, &NetworkPicture::changed, this, [this] {
+            placeAvatarDots();
+            update();
+        });
         if (m_author)
             watcher().watch(m_author.data());
     }
@@ -288,6 +294,7 @@ void ChatMessageDisplay::refresh()
     }
     readMarks();
     readTime();
+    placeAvatarDots();
 
     if (message.isSaving() && !m_busy) {
         // Made on first use: most bubbles never run a request.
@@ -353,6 +360,28 @@ void ChatMessageDisplay::readTime()
     const auto ms =
         std::chrono::ceil<std::chrono::milliseconds>(DateTimeEx::nextFromTime(posted, now)).count();
     m_timeTimer.start(int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
+}
+
+void ChatMessageDisplay::placeAvatarDots()
+{
+    const bool loading = m_avatar && m_avatar->state() == NetworkPicture::State::loading;
+    if (!loading) {
+        delete m_avatarDots;
+        m_avatarDots = nullptr;
+        return;
+    }
+    if (!m_avatarDots) {
+        // While the picture loads, bouncing dots stand in for it, as on every avatar.
+        m_avatarDots = new BouncingDots(CorvaneColors::fixed(ColorRole::avatarLoadingDots),
+                                        avatarSize * 0.5, this);
+        m_avatarDots->setCycleMs(BouncingDots::defaultCycleMs);
+        m_avatarDots->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_avatarDots->show();
+    }
+    const int side = int(std::ceil(avatarSize * 0.5));
+    const QRect avatar = avatarRect();
+    m_avatarDots->setGeometry(avatar.center().x() + 1 - side / 2,
+                              avatar.center().y() + 1 - side / 2, side, side);
 }
 
 void ChatMessageDisplay::toggleRead()
@@ -548,15 +577,13 @@ ChatMessageDisplay::Hit ChatMessageDisplay::hitAt(const QPoint &point) const
 int ChatMessageDisplay::heightForWidth(int width) const
 {
     m_askedWidth = width;
-    if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
-        return *known;
-    const QMargins margins = contentMargins();
-    const int inner = std::max(1, width - margins.left() - margins.right());
-    const int height = margins.top() + headerHeight() + m_body->heightForWidth(inner) +
-                       plainHeight(m_failureText, inner) + plainHeight(m_debugText, inner) +
-                       margins.bottom();
-    m_heights.insert(width, height);
-    return height;
+    return m_heights.at(width, [this](int asked) {
+        const QMargins margins = contentMargins();
+        const int inner = std::max(1, asked - margins.left() - margins.right());
+        return margins.top() + headerHeight() + m_body->heightForWidth(inner) +
+               plainHeight(m_failureText, inner) + plainHeight(m_debugText, inner) +
+               margins.bottom();
+    });
 }
 
 QSize ChatMessageDisplay::sizeHint() const
@@ -686,23 +713,81 @@ void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
 void ChatMessageDisplay::paintInk(QPainter &painter, const ThemeData &theme, Spot spot,
                                   const QRectF &box, double radius)
 {
-    // The washes of a tap surface: while the pointer rests on the part and while it is pressed.
+    // The washes of a tap surface, as `InkWell` draws them: while the pointer rests on the
+    // part, while it is pressed, and the ripple that spreads from the press and fades after.
     const bool hovered = m_hovered.spot == spot;
     const bool pressed = m_pressed.spot == spot;
-    if (!hovered && !pressed)
+    const bool splashing = m_splash && m_splashSpot == spot &&
+                           (pressed || m_splash->state() == QAbstractAnimation::Running ||
+                            m_splashFade->state() == QAbstractAnimation::Running);
+    if (!hovered && !pressed && !splashing)
         return;
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     if (hovered)
         painter.fillPath(shape, theme.color(ColorRole::hoverWash));
     if (pressed)
         painter.fillPath(shape, theme.color(ColorRole::highlightWash));
+    if (splashing) {
+        // The ripple grows until it covers the farthest corner of the part.
+        double reach = 0;
+        for (const QPointF corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            reach = std::max(reach, std::hypot(corner.x() - m_splashCentre.x(),
+                                               corner.y() - m_splashCentre.y()));
+        const double progress = m_splash->state() == QAbstractAnimation::Running
+                                    ? m_splash->currentValue().toDouble()
+                                    : 1.0;
+        const double opacity = m_splashFade->state() == QAbstractAnimation::Running
+                                   ? m_splashFade->currentValue().toDouble()
+                                   : 1.0;
+        QColor splash = theme.color(ColorRole::splashWash);
+        splash.setAlphaF(float(splash.alphaF() * opacity));
+        painter.setClipPath(shape);
+        painter.setBrush(splash);
+        painter.drawEllipse(m_splashCentre, reach * progress, reach * progress);
+    }
     painter.restore();
 }
 
+void ChatMessageDisplay::startSplash(Spot spot, QPointF centre)
+{
+    if (!m_splash) {
+        // Made on the first press: most bubbles are never pressed.
+        m_splash = new QVariantAnimation(this);
+        m_splash->setStartValue(0.0);
+        m_splash->setEndValue(1.0);
+        m_splash->setDuration(InkWell::splashMs);
+        m_splash->setEasingCurve(QEasingCurve::OutCubic);
+        m_splashFade = new QVariantAnimation(this);
+        m_splashFade->setStartValue(1.0);
+        m_splashFade->setEndValue(0.0);
+        m_splashFade->setDuration(InkWell::fadeMs);
+        for (QVariantAnimation *animation : {m_splash, m_splashFade})
+            connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    m_splashFade->stop();
+    m_splashSpot = spot;
+    m_splashCentre = centre;
+    m_splash->start();
+}
+
+void ChatMessageDisplay::endSplash()
+{
+    if (m_splash)
+        m_splashFade->start();
+}
+
 // --- The pointer and the keyboard ---
+
+bool ChatMessageDisplay::isButton(Spot spot)
+{
+    return spot == Spot::avatar || spot == Spot::name || spot == Spot::more ||
+           spot == Spot::readSpot;
+}
 
 bool ChatMessageDisplay::event(QEvent *event)
 {
@@ -734,10 +819,13 @@ bool ChatMessageDisplay::event(QEvent *event)
         }
         return true;
     }
-    if (event->type() == QEvent::Resize && m_busy) {
-        const QSize dots = m_busy->sizeHint();
-        m_busy->setGeometry(width() - 30 - dots.width(), height() - 12 - dots.height(),
-                            dots.width(), dots.height());
+    if (event->type() == QEvent::Resize) {
+        if (m_busy) {
+            const QSize dots = m_busy->sizeHint();
+            m_busy->setGeometry(width() - 30 - dots.width(), height() - 12 - dots.height(),
+                                dots.width(), dots.height());
+        }
+        placeAvatarDots();
     }
     return WatchingWidget::event(event);
 }
@@ -745,32 +833,18 @@ bool ChatMessageDisplay::event(QEvent *event)
 void ChatMessageDisplay::setHovered(const Hit &hit)
 {
     if (hit.spot != m_hovered.spot || hit.href != m_hovered.href) {
-        const bool inked =
-            [](Spot spot) {
-                return spot == Spot::avatar || spot == Spot::name || spot == Spot::more ||
-                       spot == Spot::readSpot;
-            }(hit.spot) ||
-            m_hovered.spot == Spot::avatar || m_hovered.spot == Spot::name ||
-            m_hovered.spot == Spot::more || m_hovered.spot == Spot::readSpot;
+        // Only the buttons show a wash where the pointer rests.
+        const bool inked = isButton(hit.spot) || isButton(m_hovered.spot);
         m_hovered = hit;
         if (inked)
             update();
     }
-    switch (hit.spot) {
-    case Spot::avatar:
-    case Spot::name:
-    case Spot::more:
-    case Spot::readSpot:
-    case Spot::link:
+    if (isButton(hit.spot) || hit.spot == Spot::link)
         setCursor(Qt::PointingHandCursor);
-        break;
-    case Spot::text:
+    else if (hit.spot == Spot::text)
         setCursor(Qt::IBeamCursor);
-        break;
-    default:
+    else
         unsetCursor();
-        break;
-    }
 }
 
 void ChatMessageDisplay::press(Spot spot)
@@ -800,33 +874,25 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         return;
     }
     const Hit hit = hitAt(event->position().toPoint());
-    switch (hit.spot) {
-    case Spot::avatar:
-    case Spot::name:
-    case Spot::more:
-    case Spot::readSpot:
-    case Spot::link:
+    if (isButton(hit.spot) || hit.spot == Spot::link) {
         m_pressed = hit;
         m_pressPoint = event->position().toPoint();
-        event->accept();
-        update();
-        return;
-    case Spot::text: {
-        // The pointer selects text from here, as in any text view.
-        setFocus(Qt::MouseFocusReason);
-        const QRect text = textRect();
-        QTextCursor cursor(m_body->document());
-        cursor.setPosition(std::max(0, m_body->positionAt(event->position() - text.topLeft())));
-        m_body->setTextCursor(cursor);
-        m_selecting = true;
+        if (hit.spot != Spot::link)
+            startSplash(hit.spot, event->position());
         event->accept();
         update();
         return;
     }
-    default:
+    if (hit.spot != Spot::text) {
         WatchingWidget::mousePressEvent(event);
         return;
     }
+    // The pointer selects text from here, as in any text view.
+    setFocus(Qt::MouseFocusReason);
+    m_body->setTextCursor(cursorAt(event->position()));
+    m_selecting = true;
+    event->accept();
+    update();
 }
 
 void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
@@ -836,10 +902,7 @@ void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
         // A drag that starts on a link selects its text rather than opening it.
         const QPoint from = m_pressPoint;
         if ((point - from).manhattanLength() >= QApplication::startDragDistance()) {
-            const QRect text = textRect();
-            QTextCursor cursor(m_body->document());
-            cursor.setPosition(std::max(0, m_body->positionAt(QPointF(from - text.topLeft()))));
-            m_body->setTextCursor(cursor);
+            m_body->setTextCursor(cursorAt(from));
             m_pressed = {};
             m_selecting = true;
             setFocus(Qt::MouseFocusReason);
@@ -886,6 +949,7 @@ void ChatMessageDisplay::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = {};
+    endSplash();
     update();
     event->accept();
     const Hit released = hitAt(event->position().toPoint());
@@ -906,8 +970,7 @@ void ChatMessageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
     if (hit.spot == Spot::text || hit.spot == Spot::link) {
         // A double click selects the word under it.
         const QRect text = textRect();
-        QTextCursor cursor(m_body->document());
-        cursor.setPosition(std::max(0, m_body->positionAt(event->position() - text.topLeft())));
+        QTextCursor cursor = cursorAt(event->position());
         cursor.select(QTextCursor::WordUnderCursor);
         m_body->setTextCursor(cursor);
         m_pressed = {};
@@ -933,6 +996,21 @@ void ChatMessageDisplay::leaveEvent(QEvent *event)
     WatchingWidget::leaveEvent(event);
 }
 
+QTextCursor ChatMessageDisplay::cursorAt(const QPointF &point) const
+{
+    QTextCursor cursor(m_body->document());
+    cursor.setPosition(std::max(0, m_body->positionAt(point - textRect().topLeft())));
+    return cursor;
+}
+
+void ChatMessageDisplay::selectAll()
+{
+    QTextCursor cursor(m_body->document());
+    cursor.select(QTextCursor::Document);
+    m_body->setTextCursor(cursor);
+    update(textRect());
+}
+
 void ChatMessageDisplay::copySelection() const
 {
     if (!m_body->textCursor().hasSelection())
@@ -953,10 +1031,7 @@ void ChatMessageDisplay::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        QTextCursor cursor(m_body->document());
-        cursor.select(QTextCursor::Document);
-        m_body->setTextCursor(cursor);
-        update(textRect());
+        selectAll();
         event->accept();
         return;
     }
@@ -982,12 +1057,7 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
                         [href] { QGuiApplication::clipboard()->setText(href); });
     }
     menu->addSeparator();
-    QAction *all = menu->addAction(tr("Select All"), this, [this] {
-        QTextCursor cursor(m_body->document());
-        cursor.select(QTextCursor::Document);
-        m_body->setTextCursor(cursor);
-        update(textRect());
-    });
+    QAction *all = menu->addAction(tr("Select All"), this, [this] { selectAll(); });
     all->setShortcut(QKeySequence::SelectAll);
     menu->popup(event->globalPos());
     event->accept();

@@ -4,17 +4,19 @@
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
+#include "widgets/view/width_cache.h"
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QMargins>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStaticText>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVariantAnimation>
 
+class BouncingDots;
 class ChatMessage;
 class CorvaneHtml;
 class LineSpinner;
@@ -167,6 +169,9 @@ public:
     QRect debugRect() const;
     // What lies under `point`.
     Hit hitAt(const QPoint &point) const;
+    // Whether a spot is one of the buttons (the author's picture and name, "more", the read
+    // spot): a tap presses it, the pointer's rest and press show on it.
+    static bool isButton(Spot spot);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -197,15 +202,21 @@ private:
 
     QCoro::Task<> runRead(bool wanted);
     void readMarks();
+    void placeAvatarDots();
     void readTime();
     void restyle();
     void press(Spot spot);
     void setHovered(const Hit &hit);
     void copySelection() const;
+    void selectAll();
+    // A cursor at the text position nearest to `point` (in the bubble).
+    QTextCursor cursorAt(const QPointF &point) const;
     void paintHeader(QPainter &painter, const ThemeData &theme, const QColor &bubble,
                      const QColor &text);
     void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
                   double radius);
+    void startSplash(Spot spot, QPointF centre);
+    void endSplash();
     // The height of wrapped plain text at `width` in the bubble's font.
     int plainHeight(const QString &text, int width) const;
     int lineHeight() const;
@@ -225,6 +236,7 @@ private:
     // The author's picture (null for a bubble that continues a run).
     QSharedPointer<Persona> m_author;
     NetworkPicture *m_avatar = nullptr;
+    BouncingDots *m_avatarDots = nullptr;
     CorvaneHtml *m_body;
     LineSpinner *m_busy = nullptr;
     // The relative time changes at the next minute, hour or day.
@@ -242,12 +254,17 @@ private:
     QString m_failureText;
     QString m_debugText;
     // Heights by width since what they depend on last changed.
-    mutable QHash<int, int> m_heights;
+    mutable WidthCache<int> m_heights;
     mutable int m_askedWidth = 0;
     // The pointer: what it rests on, what it pressed, whether it selects text.
     Hit m_hovered;
     Hit m_pressed;
     QPoint m_pressPoint;
+    // The ripple of a pressed part (made on the first press).
+    QVariantAnimation *m_splash = nullptr;
+    QVariantAnimation *m_splashFade = nullptr;
+    Spot m_splashSpot = Spot::none;
+    QPointF m_splashCentre;
     bool m_selecting = false;
     Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -183,14 +183,12 @@ void CorvaneHtml::layOut(int width) const
 
 int CorvaneHtml::heightForWidth(int width) const
 {
-    if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
-        return *known;
     // The text is laid out at the width asked about, once: a list asks at the width it gives,
     // and a view that paints at another width lays its text out at that one first.
-    layOut(width);
-    const int height = int(std::ceil(m_document->size().height()));
-    m_heights.insert(width, height);
-    return height;
+    return m_heights.at(width, [this](int asked) {
+        layOut(asked);
+        return int(std::ceil(m_document->size().height()));
+    });
 }
 
 void CorvaneHtml::paint(QPainter &painter, const QPointF &origin, int width, const QColor &color,

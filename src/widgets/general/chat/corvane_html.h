@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/lifeline.h"
+#include "widgets/view/width_cache.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -121,7 +121,7 @@ private:
     mutable bool m_htmlWaits = true;
     mutable int m_layouts = 0;
     // Heights by width since the text or its font last changed: layouts ask for them often.
-    mutable QHash<int, int> m_heights;
+    mutable WidthCache<int> m_heights;
     QTextCursor m_cursor;
     // Pictures on their way.
     QSet<QUrl> m_loading;
