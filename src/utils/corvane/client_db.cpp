@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace std::chrono;
@@ -47,14 +49,35 @@ milliseconds longerRetry(milliseconds delay)
     return std::min(delay * 2, ClientDB::timing().longestRetry);
 }
 
+// Where a script line's parts lie in the text: the whole match, its key and its JSON object.
+struct LineSpan
+{
+    qsizetype start = 0;
+    qsizetype keyStart = 0;
+    qsizetype keyLength = 0;
+    qsizetype objectStart = 0;
+    qsizetype objectLength = 0;
+
+    static LineSpan of(const QRegularExpressionMatch &m)
+    {
+        return {m.capturedStart(0), m.capturedStart(1), m.capturedLength(1), m.capturedStart(2),
+                m.capturedLength(2)};
+    }
+    QStringView object(const QString &text) const
+    {
+        return QStringView(text).mid(objectStart, objectLength);
+    }
+};
+
 // The error entry of a script line that could not be read.
-Json lineError(const std::string &error, const char *keyName, const QRegularExpressionMatch &m)
+Json lineError(const std::string &error, const char *keyName, const QString &text,
+               const LineSpan &span)
 {
     Json entry = Json::object();
     entry["error"] = error;
-    entry[keyName] = toStd(m.captured(1));
-    entry["start"] = m.capturedStart(0);
-    entry["json"] = toStd(m.captured(2));
+    entry[keyName] = toStd(text.mid(span.keyStart, span.keyLength));
+    entry["start"] = span.start;
+    entry["json"] = toStd(span.object(text).toString());
     return entry;
 }
 
@@ -69,9 +92,9 @@ bool isSoundUtf16(QStringView text)
     return !surrogates || text.isValidUtf16();
 }
 
-Json parseLineObject(const QRegularExpressionMatch &m)
+Json parseLineObject(QStringView object)
 {
-    Json record = readJson(m.capturedView(2).toUtf8());
+    Json record = readJson(object.toUtf8());
     if (!record.is_object())
         throw AnswerError(QStringLiteral("The line's value is not a map"));
     return record;
@@ -332,13 +355,21 @@ QCoro::Task<> ClientDB::download(QString address)
 namespace {
 
 // A person line as read: straight into its record when the line is plain, else its parsed
-// object, or why it could not be read.
+// object, or why it could not be read. Made from its place in the text by a constructor of its
+// own: value-initialising each line zeroed megabytes of fresh memory first.
 struct ClientDbPersonLine
 {
+    struct Fallback
+    {
+        Json record;
+        std::string failure;
+    };
+
+    explicit ClientDbPersonLine(const LineSpan &where) : span(where) {}
+
+    LineSpan span;
     std::optional<ClientDbPersonReader::Person> person;
-    Json record;
-    std::string failure;
-    QRegularExpressionMatch match;
+    std::unique_ptr<Fallback> fallback; // a line that is not plain
 };
 
 // What the script's lines hold, read without touching any shared object.
@@ -362,14 +393,15 @@ ClientDbLines readClientDbLines(const QString &text, qint64 batchTime)
     while (projectLines.hasNext()) {
         const QRegularExpressionMatch m = projectLines.next();
         try {
-            Json record = parseLineObject(m);
+            Json record = parseLineObject(m.capturedView(2));
             Project::checkRecord(record);
             if (!record.contains("projectid") || record["projectid"].is_null())
                 throw AnswerError(QStringLiteral("The project has no \"projectid\""),
                                   QStringLiteral("projectid"));
             lines.projects.push_back(std::move(record));
         } catch (const std::exception &error) {
-            lines.projectErrors.push_back(lineError(error.what(), "projectid", m));
+            lines.projectErrors.push_back(
+                lineError(error.what(), "projectid", text, LineSpan::of(m)));
         }
     }
     // Room for a person on every line, made once rather than grown step by step.
@@ -378,21 +410,22 @@ ClientDbLines readClientDbLines(const QString &text, qint64 batchTime)
     auto personLines = ClientDB::personPattern().globalMatch(
         text, 0, QRegularExpression::NormalMatch, matchOptions);
     while (personLines.hasNext()) {
-        ClientDbPersonLine &line = lines.people.emplace_back();
-        line.match = personLines.next();
-        object = line.match.capturedView(2).toUtf8();
+        ClientDbPersonLine &line = lines.people.emplace_back(LineSpan::of(personLines.next()));
+        object = line.span.object(text).toUtf8();
         line.person = ClientDbPersonReader::read(
             std::string_view(object.constData(), std::size_t(object.size())), batchTime);
         if (line.person)
             continue;
         // The full reading, for a line that is not plain: the same record or error.
+        line.fallback = std::make_unique<ClientDbPersonLine::Fallback>();
         try {
-            line.record = parseLineObject(line.match);
-            if (!line.record.contains("personaid") || line.record["personaid"].is_null())
+            Json &record = line.fallback->record;
+            record = parseLineObject(line.span.object(text));
+            if (!record.contains("personaid") || record["personaid"].is_null())
                 throw AnswerError(QStringLiteral("The person has no \"personaid\""),
                                   QStringLiteral("personaid"));
         } catch (const std::exception &error) {
-            line.failure = error.what();
+            line.fallback->failure = error.what();
         }
     }
     return lines;
@@ -442,9 +475,9 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
                 persona->loadRecord(line.person->takeTexts());
                 lastOnGiven = line.person->record.lastOnMsecs.has_value();
             } else {
-                if (!line.failure.empty())
-                    throw AnswerError(QString::fromStdString(line.failure));
-                Json &record = line.record;
+                if (!line.fallback->failure.empty())
+                    throw AnswerError(QString::fromStdString(line.fallback->failure));
+                Json &record = line.fallback->record;
                 record["ts"] = batchTime;
                 record["version"] = 1;
                 record["cdb"] = true;
@@ -463,7 +496,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             }
             ++count;
         } catch (const std::exception &error) {
-            errors.push_back(lineError(error.what(), "personaid", line.match));
+            errors.push_back(lineError(error.what(), "personaid", text, line.span));
         }
         if (clock.elapsed() > deadline) {
             co_await ownedSleep(this, timing().peoplePause);

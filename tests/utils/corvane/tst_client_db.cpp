@@ -146,6 +146,38 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("Tom &amp; Jerry <b>")));
     }
 
+    // A person line that cannot be taken is an error entry with its key, its place and its
+    // text; the lines around it are still taken.
+    void brokenPersonLines_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::newRow("not JSON") << QByteArray(R"({"personaid":5,"type":1,"nickname":Cut})");
+        QTest::newRow("null identifier")
+            << QByteArray(R"({"personaid":null,"type":1,"nickname":"Cy"})");
+    }
+
+    void brokenPersonLines()
+    {
+        QFETCH(QByteArray, object);
+        ClientDbScript script;
+        script.noise("var w = {}, r = [];");
+        script.person("u-7", {{"personaid", 7}, {"nickname", "Ann"}, {"type", 1}});
+        script.line(QStringLiteral("u-5"), object);
+        script.person("u-9", {{"personaid", 9}, {"nickname", "Bo"}, {"type", 1}});
+        const QString text = QString::fromUtf8(script.text());
+        ClientDB loader;
+        loader.setStorePeople(false);
+        const Json info = await(loader.process(text, Json::object()));
+        QCOMPARE(info["personaCount"], Json(2));
+        QCOMPARE(info["errors"].size(), size_t(1));
+        const Json error = info["errors"][0];
+        QCOMPARE(error["personaid"], Json("u-5"));
+        QCOMPARE(error["json"], Json(object.toStdString()));
+        QCOMPARE(error["start"], Json(text.indexOf(QStringLiteral("try {r.push((w[\"u-5\"]"))));
+        QVERIFY(error["error"].is_string());
+        QVERIFY(Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("9")));
+    }
+
     // Text beyond the first plane (stored as surrogate pairs) is read like any other; text with
     // a broken pair is not read at all and fails nothing.
     void surrogates()
