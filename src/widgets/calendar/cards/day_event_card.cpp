@@ -745,7 +745,7 @@ void DayEventCard::paintSurface(QPainter &painter)
     const Placement &placed = placement(width());
     const double ratio = devicePixelRatioF();
     EventCardBody::paintSlip(painter, QRectF(placed.slip), m_look, CorvaneTheme::of(this));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < textCount; ++i) {
         const auto &text = m_texts[i];
         const QRect &box = placed.texts[i];
         if (text && !box.isEmpty())

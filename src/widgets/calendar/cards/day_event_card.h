@@ -86,6 +86,7 @@ public:
 
     // The texts the card draws itself.
     enum class Text { time, title, startDate, startTime, duration, agenda };
+    static constexpr int textCount = int(Text::agenda) + 1;
 
     DayEventCard(DayEvent dayEvent, Options options, QWidget *parent = nullptr);
     ~DayEventCard() override;
@@ -138,7 +139,7 @@ private:
     {
         int height = 0;
         QRect slip;
-        QRect texts[6];
+        QRect texts[textCount];
         QRect privacy;
         // Per attendee of the pictures, empty for one without room.
         QList<QRect> faces;
@@ -177,7 +178,7 @@ private:
     bool m_nowTab = false;
     int m_iconCount = 1;
 
-    std::optional<TextBlock> m_texts[6];
+    std::optional<TextBlock> m_texts[textCount];
     // The views of the card, made at each build; null when not shown.
     QPointer<ProjectBox> m_project;
     QPointer<LocationIcon> m_location;
