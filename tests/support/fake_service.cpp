@@ -156,9 +156,11 @@ void FakeService::clearScripts()
     m_gatewayDelayMs = 0;
 }
 
-void FakeService::releaseHeld()
+void FakeService::releaseHeld(int count)
 {
-    const auto held = std::exchange(m_held, {});
+    const qsizetype taken = count < 0 ? m_held.size() : std::min<qsizetype>(count, m_held.size());
+    const QList<HeldReply> held = m_held.mid(0, taken);
+    m_held.remove(0, taken);
     for (const HeldReply &waiting : held) {
         if (!waiting.connection)
             continue;

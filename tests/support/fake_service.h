@@ -198,8 +198,10 @@ public:
     bool isTokenEnded(const QString &token) const { return m_endedTokens.contains(token); }
     void clearScripts();
 
-    // Answers every request held back by FakeReply::held(), in arrival order.
-    void releaseHeld();
+    // Answers the requests held back by FakeReply::held(), in arrival order: every one, or the
+    // first `count` (answers racing over separate connections arrive in any order; releasing
+    // them one by one fixes it).
+    void releaseHeld(int count = -1);
     int heldCount() const { return int(m_held.size()); }
 
     // Closes every open client connection at once.

@@ -287,15 +287,21 @@ private Q_SLOTS:
         rig.people->setHeld(true);
         rig.type(QStringLiteral("bo@example.com"));
         rig.add();
+        // Held in the order asked: the second is asked once the first is held.
+        QTRY_COMPARE(rig.lookups(), 1);
         rig.retype(QStringLiteral("bobby@example.com"));
         rig.add();
         QTRY_COMPARE(rig.lookups(), 2);
         QVERIFY(!rig.outcome->done);
-        rig.session.service.releaseHeld();
+        // The first answer closes the dialog; the second, arriving after it, still updates
+        // the person.
+        rig.session.service.releaseHeld(1);
         QTRY_VERIFY(rig.outcome->done);
         const QSharedPointer<Persona> found = rig.outcome->value.value();
         QVERIFY(found);
         QCOMPARE(found->id(), QStringLiteral("501"));
+        QCOMPARE(found->nickname(), QStringLiteral("Bo"));
+        rig.session.service.releaseHeld();
         QTRY_COMPARE(found->nickname(), QStringLiteral("Bobby"));
     }
 
