@@ -32,8 +32,6 @@
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,7 +97,8 @@ QString chatBubbleReadSpotName()
 ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove,
                                        bool joinsBelow, bool showAsRead, QWidget *parent)
     : WatchingWidget(parent), m_message(std::move(message)), m_joinsAbove(joinsAbove),
-      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_body(new CorvaneHtml(QString(), this))
+      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_body(new CorvaneHtml(QString(), this)),
+      m_selection(m_body, this, [this] { return textRect(); })
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -774,11 +773,8 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         return;
     }
     // The pointer selects text from here, as in any text view.
-    setFocus(Qt::MouseFocusReason);
-    m_body->setTextCursor(cursorAt(event->position()));
-    m_selecting = true;
+    m_selection.start(event->position());
     event->accept();
-    update();
 }
 
 void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
@@ -788,24 +784,12 @@ void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
         // A drag that starts on a link selects its text rather than opening it.
         const QPoint from = m_pressPoint;
         if ((point - from).manhattanLength() >= QApplication::startDragDistance()) {
-            m_body->setTextCursor(cursorAt(from));
             m_pressed = {};
-            m_selecting = true;
-            setFocus(Qt::MouseFocusReason);
+            m_selection.start(from);
         }
     }
-    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
-        const QRect text = textRect();
-        const QPointF inText(
-            std::clamp(event->position().x() - text.left(), 0.0, double(text.width())),
-            std::clamp(event->position().y() - text.top(), 0.0, double(text.height())));
-        QTextCursor cursor = m_body->textCursor();
-        const int position = m_body->positionAt(inText);
-        if (!cursor.isNull() && position >= 0 && position != cursor.position()) {
-            cursor.setPosition(position, QTextCursor::KeepAnchor);
-            m_body->setTextCursor(cursor);
-            update(text);
-        }
+    if (m_selection.isSelecting() && (event->buttons() & Qt::LeftButton)) {
+        m_selection.extendTo(event->position());
         event->accept();
         return;
     }
@@ -819,13 +803,8 @@ void ChatMessageDisplay::mouseReleaseEvent(QMouseEvent *event)
         WatchingWidget::mouseReleaseEvent(event);
         return;
     }
-    if (m_selecting) {
-        m_selecting = false;
-        // As text views do, the selection also goes to the window system's selection.
-        if (QClipboard *clipboard = QGuiApplication::clipboard();
-            clipboard && clipboard->supportsSelection() && m_body->textCursor().hasSelection())
-            clipboard->setText(m_body->selectedText().replace(QChar::ParagraphSeparator, '\n'),
-                               QClipboard::Selection);
+    if (m_selection.isSelecting()) {
+        m_selection.finish();
         event->accept();
         return;
     }
@@ -855,12 +834,8 @@ void ChatMessageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
     const Hit hit = hitAt(event->position().toPoint());
     if (hit.spot == Spot::text || hit.spot == Spot::link) {
         // A double click selects the word under it.
-        const QRect text = textRect();
-        QTextCursor cursor = cursorAt(event->position());
-        cursor.select(QTextCursor::WordUnderCursor);
-        m_body->setTextCursor(cursor);
         m_pressed = {};
-        update(text);
+        m_selection.selectWordAt(event->position());
         event->accept();
         return;
     }
@@ -882,46 +857,10 @@ void ChatMessageDisplay::leaveEvent(QEvent *event)
     WatchingWidget::leaveEvent(event);
 }
 
-QTextCursor ChatMessageDisplay::cursorAt(const QPointF &point) const
-{
-    QTextCursor cursor(m_body->document());
-    cursor.setPosition(std::max(0, m_body->positionAt(point - textRect().topLeft())));
-    return cursor;
-}
-
-void ChatMessageDisplay::selectAll()
-{
-    QTextCursor cursor(m_body->document());
-    cursor.select(QTextCursor::Document);
-    m_body->setTextCursor(cursor);
-    update(textRect());
-}
-
-void ChatMessageDisplay::copySelection() const
-{
-    if (!m_body->textCursor().hasSelection())
-        return;
-    // The selection as plain text with its line breaks.
-    QString text = m_body->selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    QGuiApplication::clipboard()->setText(text);
-}
-
 void ChatMessageDisplay::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy)) {
-        copySelection();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    WatchingWidget::keyPressEvent(event);
+    if (!m_selection.keyPress(event))
+        WatchingWidget::keyPressEvent(event);
 }
 
 void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
@@ -932,20 +871,7 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     // The text's own menu: copy the selection or the link, select all.
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *copy = menu->addAction(tr("&Copy"), this, [this] { copySelection(); });
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(m_body->textCursor().hasSelection());
-    if (hit.spot == Spot::link) {
-        const QString href = hit.href;
-        menu->addAction(tr("Copy &Link Location"), this,
-                        [href] { QGuiApplication::clipboard()->setText(href); });
-    }
-    menu->addSeparator();
-    QAction *all = menu->addAction(tr("Select All"), this, [this] { selectAll(); });
-    all->setShortcut(QKeySequence::SelectAll);
-    menu->popup(event->globalPos());
+    m_selection.showMenu(event->globalPos(), hit.spot == Spot::link ? hit.href : QString());
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/lifeline.h"
 #include "widgets/general/chat/chat_bubble_layout.h"
+#include "widgets/general/chat/corvane_html_selection.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStaticText>
-#include <QTextCursor>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -29,13 +29,13 @@ class ThemeData;
 // author; over the right end the post time, the marks (question, hold, tags, source) and the
 // "more" button, on the bubble's colour behind a 12-wide fade, so a long name fades out under
 // them), the text as HTML (`CorvaneHtml`, painted directly: its links open on a click, the
-// pointer selects text, Ctrl+C and the context menu copy it), a failed post's error and the
-// debug lines when asked for. Its colours tell whether the message is read: an unread message
-// is pale yellow with black text in both modes; a tap on the bubble's bottom-right corner
-// toggles the read state, and the colours ease there over 400 ms (a quarter of the way while
-// the request runs). Consecutive bubbles of one author join into one block: only its first and
-// last bubble are rounded, and dashed seams part them. Busy dots show while a request about the
-// message runs; a message whose post failed shows it, in red.
+// pointer selects text, Ctrl+C and the context menu copy it, through `CorvaneHtmlSelection`), a
+// failed post's error and the debug lines when asked for. Its colours tell whether the message is
+// read: an unread message is pale yellow with black text in both modes; a tap on the bubble's
+// bottom-right corner toggles the read state, and the colours ease there over 400 ms (a quarter of
+// the way while the request runs). Consecutive bubbles of one author join into one block: only its
+// first and last bubble are rounded, and dashed seams part them. Busy dots show while a request
+// about the message runs; a message whose post failed shows it, in red.
 //
 // The bubble makes no widget per part, so a list builds one in a fraction of the time; only
 // the busy dots are a child widget, made when first needed. Where the parts lie, and what lies
@@ -193,10 +193,6 @@ private:
     void restyle();
     void press(Spot spot);
     void setHovered(const Hit &hit);
-    void copySelection() const;
-    void selectAll();
-    // A cursor at the text position nearest to `point` (in the bubble).
-    QTextCursor cursorAt(const QPointF &point) const;
     void paintHeader(QPainter &painter, const ThemeData &theme, const ChatBubbleLayout &places,
                      const QColor &bubble, const QColor &text);
     void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
@@ -220,6 +216,8 @@ private:
     NetworkPicture *m_avatar = nullptr;
     BouncingDots *m_avatarDots = nullptr;
     CorvaneHtml *m_body;
+    // The pointer's and the keyboard's selection in the text.
+    CorvaneHtmlSelection m_selection;
     LineSpinner *m_busy = nullptr;
     // The relative time changes at the next minute, hour or day.
     QTimer m_timeTimer;
@@ -232,7 +230,7 @@ private:
     // Heights by width since what they depend on last changed.
     mutable WidthCache<int> m_heights;
     mutable int m_askedWidth = 0;
-    // The pointer: what it rests on, what it pressed, whether it selects text.
+    // The pointer: what it rests on, what it pressed.
     Hit m_hovered;
     Hit m_pressed;
     QPoint m_pressPoint;
@@ -241,6 +239,5 @@ private:
     QVariantAnimation *m_splashFade = nullptr;
     Spot m_splashSpot = Spot::none;
     QPointF m_splashCentre;
-    bool m_selecting = false;
     Lifeline m_lifeline; // last: ends before the other members go
 };
