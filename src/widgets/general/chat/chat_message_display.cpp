@@ -16,6 +16,7 @@
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/busy/line_spinner.h"
+#include "widgets/general/chat/chat_bubble_painter.h"
 #include "widgets/general/chat/corvane_html.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/people/avatar.h"
@@ -24,7 +25,6 @@
 #include "widgets/general/pictures/network_picture.h"
 #include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_large.h"
-#include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/easing.h"
 #include "widgets/view/media_query.h"
@@ -34,7 +34,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -43,44 +42,6 @@
 #include <limits>
 
 namespace {
-
-// A box with each corner round (`radius`) or square.
-QPainterPath chatBubblePath(const QRectF &box, bool topRounded, bool bottomRounded, double radius)
-{
-    const double top = topRounded ? radius : 0;
-    const double bottom = bottomRounded ? radius : 0;
-    QPainterPath path;
-    path.moveTo(box.left() + top, box.top());
-    path.lineTo(box.right() - top, box.top());
-    if (top > 0)
-        path.arcTo(QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, -90);
-    path.lineTo(box.right(), box.bottom() - bottom);
-    if (bottom > 0)
-        path.arcTo(
-            QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0,
-            -90);
-    path.lineTo(box.left() + bottom, box.bottom());
-    if (bottom > 0)
-        path.arcTo(QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
-    path.lineTo(box.left(), box.top() + top);
-    if (top > 0)
-        path.arcTo(QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, -90);
-    path.closeSubpath();
-    return path;
-}
-
-// A picture drawn as large as it states, at most `room`, centred in `box`.
-void chatBubbleIcon(QPainter &painter, const SvgPicture &picture, const QRectF &box, QSizeF room)
-{
-    if (picture.isNull())
-        return;
-    QSizeF size = picture.sizeHint();
-    if (size.isEmpty() || size.width() > room.width() || size.height() > room.height())
-        size = (size.isEmpty() ? room : size).scaled(room, Qt::KeepAspectRatio);
-    picture.paint(painter,
-                  QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
-                         size.width(), size.height()));
-}
 
 QString chatBubbleMoreName()
 {
@@ -399,75 +360,10 @@ ChatBubbleLayout ChatMessageDisplay::layout() const
     return ChatBubbleLayout(m_measures, *m_body, size());
 }
 
-QMargins ChatMessageDisplay::contentMargins() const
-{
-    return layout().contentMargins();
-}
-
-QRectF ChatMessageDisplay::boxRect() const
-{
-    return layout().boxRect();
-}
-
 QString ChatMessageDisplay::timeTip() const
 {
     const QDateTime posted = m_message->postDate();
     return DateTimeEx::fullDate(posted) + QLatin1Char(' ') + DateTimeEx::fullTime(posted);
-}
-
-int ChatMessageDisplay::headerHeight() const
-{
-    return layout().headerHeight();
-}
-
-QRect ChatMessageDisplay::avatarRect() const
-{
-    return layout().avatarRect();
-}
-
-QRect ChatMessageDisplay::nameRect() const
-{
-    return layout().nameRect();
-}
-
-QRect ChatMessageDisplay::timeRect() const
-{
-    return layout().timeRect();
-}
-
-QRect ChatMessageDisplay::markRect(int index) const
-{
-    return layout().markRect(index);
-}
-
-QRect ChatMessageDisplay::moreRect() const
-{
-    return layout().moreRect();
-}
-
-QRect ChatMessageDisplay::textRect() const
-{
-    return layout().textRect();
-}
-
-QRect ChatMessageDisplay::failureRect() const
-{
-    return layout().failureRect();
-}
-
-QRect ChatMessageDisplay::debugRect() const
-{
-    return layout().debugRect();
-}
-
-QRect ChatMessageDisplay::readSpotRect() const
-{
-    return layout().readSpotRect();
-}
-
-ChatMessageDisplay::Hit ChatMessageDisplay::hitAt(const QPoint &point) const
-{
-    return layout().hitAt(point);
 }
 
 int ChatMessageDisplay::heightForWidth(int width) const
@@ -496,152 +392,44 @@ QSize ChatMessageDisplay::minimumSizeHint() const
 void ChatMessageDisplay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const ThemeData &theme = CorvaneTheme::of(this);
     const ChatBubbleLayout places = layout();
-    const Joins &joins = m_measures.joins;
-    const QRectF box = places.boxRect();
-    const QColor bubble = currentBubbleColor();
+    ChatBubblePainter bubble(painter, theme, places, ink());
+    const QColor fill = currentBubbleColor();
     const QColor text = currentTextColor();
-    const QPainterPath shape =
-        chatBubblePath(box, joins.topRounded, joins.bottomRounded, cornerRadius);
-    painter.fillPath(shape, bubble);
-
-    if (joins.seams != Seams::none) {
-        const double width = seamWidth(readValue());
-        QPen pen(theme.color(ColorRole::chatBubbleSeam), width);
-        pen.setCapStyle(Qt::FlatCap);
-        // Dash and gap lengths are counted in pen widths.
-        pen.setDashPattern({seamDash / width, seamDash / width});
-        painter.setPen(pen);
-        painter.save();
-        painter.translate(box.topLeft());
-        // Each line lies just inside its edge, so the neighbouring bubble does not cover it.
-        const double half = width / 2;
-        if (joins.seams == Seams::top || joins.seams == Seams::both)
-            painter.drawLine(QPointF(0, half), QPointF(box.width(), half));
-        if (joins.seams == Seams::bottom || joins.seams == Seams::both)
-            painter.drawLine(QPointF(joins.bottomSeamStart, box.height() - half),
-                             QPointF(box.width(), box.height() - half));
-        painter.restore();
+    bubble.paintBox(fill, seamWidth(readValue()), m_message->failed());
+    if (event->rect().intersects(places.headerRect())) {
+        QPixmap avatar;
+        if (m_author) {
+            const AvatarSurface::Look look{double(avatarSize), devicePixelRatioF(), 1,
+                                           Avatar::onlineColor(m_author->isOn(), this),
+                                           std::nullopt};
+            avatar = AvatarSurface::pixmap(*m_avatar, look, theme, style());
+        }
+        bubble.paintHeader(avatar, m_nameLine, m_timeText, m_marks, fill, text);
     }
-
-    if (m_message->failed()) {
-        // A post the service refused must not pass for a sent message.
-        const double line = 1.5;
-        painter.setPen(QPen(theme.color(ColorRole::chatBubbleFailed), line));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(chatBubblePath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2),
-                                        joins.topRounded, joins.bottomRounded,
-                                        cornerRadius - line / 2));
-    }
-
-    if (event->rect().intersects(places.headerRect()))
-        paintHeader(painter, theme, places, bubble, text);
-
-    const QRect textBox = places.textRect();
-    if (event->rect().intersects(textBox))
-        m_body->paint(painter, textBox.topLeft(), textBox.width(), text, event->rect());
-
-    painter.setFont(m_measures.font);
-    if (!m_measures.failureText.isEmpty()) {
-        painter.setPen(theme.color(ColorRole::chatBubbleFailed));
-        painter.drawText(places.failureRect(), Qt::AlignLeft | Qt::TextWordWrap,
-                         m_measures.failureText);
-    }
-    if (!m_measures.debugText.isEmpty()) {
-        painter.setPen(theme.color(ColorRole::chatBubbleDebugText));
-        painter.drawText(places.debugRect(), Qt::AlignLeft | Qt::TextWordWrap,
-                         m_measures.debugText);
-    }
-    paintInk(painter, theme, Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
+    bubble.paintText(*m_body, text, event->rect());
+    bubble.paintNotes();
+    bubble.paintInk(Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
 }
 
-void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
-                                     const ChatBubbleLayout &places, const QColor &bubble,
-                                     const QColor &text)
+ChatBubblePainter::Ink ChatMessageDisplay::ink() const
 {
-    painter.setFont(m_measures.font);
-    if (m_author) {
-        const QRect avatar = places.avatarRect();
-        const bool online = m_author->isOn();
-        const AvatarSurface::Look look{double(avatarSize), devicePixelRatioF(), 1,
-                                       Avatar::onlineColor(online, this), std::nullopt};
-        painter.drawPixmap(avatar.topLeft(),
-                           AvatarSurface::pixmap(*m_avatar, look, theme, style()));
-        paintInk(painter, theme, Spot::avatar, avatar, avatarSize / 2.0);
-        const QRect name = places.nameRect();
-        painter.save();
-        painter.setClipRect(places.contentRect());
-        painter.setPen(text);
-        painter.drawStaticText(name.topLeft(), m_nameLine);
-        paintInk(painter, theme, Spot::name, name, nameInkRadius);
-        painter.restore();
+    ChatBubblePainter::Ink ink;
+    ink.hovered = m_hovered.spot;
+    ink.pressed = m_pressed.spot;
+    if (!m_splash)
+        return ink;
+    // The ripple shows while its part is pressed, while it spreads and while it fades.
+    const bool spreading = m_splash->state() == QAbstractAnimation::Running;
+    const bool fading = m_splashFade->state() == QAbstractAnimation::Running;
+    if (m_pressed.spot == m_splashSpot || spreading || fading) {
+        ink.splash = m_splashSpot;
+        ink.centre = m_splashCentre;
+        ink.progress = spreading ? m_splash->currentValue().toDouble() : 1.0;
+        ink.opacity = fading ? m_splashFade->currentValue().toDouble() : 1.0;
     }
-
-    // The strip of time and marks: a fade from the bubble's colour at nothing to the full
-    // colour, then the full colour, so a long name fades out under it.
-    const QRectF strip(places.stripRect());
-    QLinearGradient ramp(strip.left(), 0, strip.left() + fadeWidth, 0);
-    QColor clear = bubble;
-    clear.setAlpha(0);
-    ramp.setColorAt(0, clear);
-    ramp.setColorAt(1, bubble);
-    painter.fillRect(QRectF(strip.left(), strip.top(), fadeWidth, strip.height()), ramp);
-    painter.fillRect(strip.adjusted(fadeWidth, 0, 0, 0), bubble);
-
-    painter.setPen(text);
-    painter.drawText(places.timeRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_timeText);
-    for (int i = 0; i < m_marks.size(); ++i)
-        chatBubbleIcon(painter, m_marks[i].picture, places.markRect(i), QSizeF(markSize, markSize));
-    const QRect more = places.moreRect();
-    chatBubbleIcon(painter, IconsWidgets::moreHorizontal().svg(), more,
-                   QSizeF(moreIconRoom, moreIconRoom));
-    paintInk(painter, theme, Spot::more, more, moreSize / 2.0);
-}
-
-void ChatMessageDisplay::paintInk(QPainter &painter, const ThemeData &theme, Spot spot,
-                                  const QRectF &box, double radius)
-{
-    // The washes of a tap surface, as `InkWell` draws them: while the pointer rests on the
-    // part, while it is pressed, and the ripple that spreads from the press and fades after.
-    const bool hovered = m_hovered.spot == spot;
-    const bool pressed = m_pressed.spot == spot;
-    const bool splashing = m_splash && m_splashSpot == spot &&
-                           (pressed || m_splash->state() == QAbstractAnimation::Running ||
-                            m_splashFade->state() == QAbstractAnimation::Running);
-    if (!hovered && !pressed && !splashing)
-        return;
-    QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (hovered)
-        painter.fillPath(shape, theme.color(ColorRole::hoverWash));
-    if (pressed)
-        painter.fillPath(shape, theme.color(ColorRole::highlightWash));
-    if (splashing) {
-        // The ripple grows until it covers the farthest corner of the part.
-        double reach = 0;
-        for (const QPointF corner :
-             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
-            reach = std::max(reach, std::hypot(corner.x() - m_splashCentre.x(),
-                                               corner.y() - m_splashCentre.y()));
-        const double progress = m_splash->state() == QAbstractAnimation::Running
-                                    ? m_splash->currentValue().toDouble()
-                                    : 1.0;
-        const double opacity = m_splashFade->state() == QAbstractAnimation::Running
-                                   ? m_splashFade->currentValue().toDouble()
-                                   : 1.0;
-        QColor splash = theme.color(ColorRole::splashWash);
-        splash.setAlphaF(float(splash.alphaF() * opacity));
-        painter.setClipPath(shape);
-        painter.setBrush(splash);
-        painter.drawEllipse(m_splashCentre, reach * progress, reach * progress);
-    }
-    painter.restore();
+    return ink;
 }
 
 void ChatMessageDisplay::startSplash(Spot spot, QPointF centre)

@@ -2,8 +2,8 @@
 
 #include "framework/lifeline.h"
 #include "widgets/general/chat/chat_bubble_layout.h"
+#include "widgets/general/chat/chat_bubble_painter.h"
 #include "widgets/general/chat/corvane_html_selection.h"
-#include "widgets/svg/svg_picture.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 #include "widgets/view/width_cache.h"
@@ -49,11 +49,12 @@ class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
     Q_OBJECT
 public:
     static constexpr int readAnimationMs = 400;
-    static constexpr double cornerRadius = 6;
-    static constexpr double seamDash = 2;
-    static constexpr int moreIconRoom = 28;
-    static constexpr double nameInkRadius = 4;
-    // Where the parts lie: `ChatBubbleLayout`'s measures and names.
+    // How the parts are drawn and where they lie: `ChatBubblePainter`'s and `ChatBubbleLayout`'s
+    // measures and names.
+    static constexpr double cornerRadius = ChatBubblePainter::cornerRadius;
+    static constexpr double seamDash = ChatBubblePainter::seamDash;
+    static constexpr int moreIconRoom = ChatBubblePainter::moreIconRoom;
+    static constexpr double nameInkRadius = ChatBubblePainter::nameInkRadius;
     static constexpr int readSpotSize = ChatBubbleLayout::readSpotSize;
     static constexpr QMargins padding = ChatBubbleLayout::padding;
     static constexpr int seamInset = ChatBubbleLayout::seamInset;
@@ -71,13 +72,7 @@ public:
     using Joins = ChatBubbleLayout::Joins;
     using Spot = ChatBubbleLayout::Spot;
     using Hit = ChatBubbleLayout::Hit;
-
-    // A mark of the header: its picture and what it says.
-    struct Mark
-    {
-        SvgPicture picture;
-        QString name;
-    };
+    using Mark = ChatBubblePainter::Mark;
 
     ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove, bool joinsBelow,
                        bool showAsRead = false, QWidget *parent = nullptr);
@@ -115,8 +110,8 @@ public:
     QColor currentBubbleColor() const;
     QColor currentTextColor() const;
     // The box (outer margin taken off), and the room of the parts inside it.
-    QRectF boxRect() const;
-    QMargins contentMargins() const;
+    QRectF boxRect() const { return layout().boxRect(); }
+    QMargins contentMargins() const { return layout().contentMargins(); }
 
     // Toggles the read state (the read spot's tap): nothing while a request runs.
     void toggleRead();
@@ -126,9 +121,9 @@ public:
     // The message's text.
     CorvaneHtml *body() const { return m_body; }
     // Where the text lies in the bubble now.
-    QRect textRect() const;
+    QRect textRect() const { return layout().textRect(); }
     // The header's height: 42 with the author (the picture and 3 above and below), else 40.
-    int headerHeight() const;
+    int headerHeight() const { return layout().headerHeight(); }
     // Whether the header shows the author.
     bool showsAuthor() const { return bool(m_author); }
     // The time shown and its tooltip (the full date and time); the marks shown, in order.
@@ -143,16 +138,16 @@ public:
     bool isBusy() const;
 
     // Where each part lies now (empty when not shown).
-    QRect avatarRect() const;
-    QRect nameRect() const;
-    QRect timeRect() const;
-    QRect markRect(int index) const;
-    QRect moreRect() const;
-    QRect readSpotRect() const;
-    QRect failureRect() const;
-    QRect debugRect() const;
+    QRect avatarRect() const { return layout().avatarRect(); }
+    QRect nameRect() const { return layout().nameRect(); }
+    QRect timeRect() const { return layout().timeRect(); }
+    QRect markRect(int index) const { return layout().markRect(index); }
+    QRect moreRect() const { return layout().moreRect(); }
+    QRect readSpotRect() const { return layout().readSpotRect(); }
+    QRect failureRect() const { return layout().failureRect(); }
+    QRect debugRect() const { return layout().debugRect(); }
     // What lies under `point`.
-    Hit hitAt(const QPoint &point) const;
+    Hit hitAt(const QPoint &point) const { return layout().hitAt(point); }
     // Whether a spot is one of the buttons (the author's picture and name, "more", the read
     // spot): a tap presses it, the pointer's rest and press show on it.
     static bool isButton(Spot spot) { return ChatBubbleLayout::isButton(spot); }
@@ -193,10 +188,8 @@ private:
     void restyle();
     void press(Spot spot);
     void setHovered(const Hit &hit);
-    void paintHeader(QPainter &painter, const ThemeData &theme, const ChatBubbleLayout &places,
-                     const QColor &bubble, const QColor &text);
-    void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
-                  double radius);
+    // The washes on the painted buttons now.
+    ChatBubblePainter::Ink ink() const;
     void startSplash(Spot spot, QPointF centre);
     void endSplash();
 
