@@ -4,7 +4,6 @@
 #include "framework/navigator.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
-#include "utils/corvane/chat/hold_type.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/color_ex.h"
 #include "utils/extensions/date_time_ex.h"
@@ -16,16 +15,12 @@
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/busy/line_spinner.h"
-#include "widgets/general/chat/chat_bubble_painter.h"
+#include "widgets/general/chat/chat_bubble_marks.h"
 #include "widgets/general/chat/corvane_html.h"
-#include "widgets/general/controls/ink_well.h"
 #include "widgets/general/people/avatar.h"
 #include "widgets/general/people/avatar_surface.h"
 #include "widgets/general/people/persona_name.h"
 #include "widgets/general/pictures/network_picture.h"
-#include "widgets/svg/icon_resolver.h"
-#include "widgets/svg/icons_large.h"
-#include "widgets/svg/svg_string_source.h"
 #include "widgets/view/easing.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
@@ -236,7 +231,8 @@ void ChatMessageDisplay::refresh()
         }
         m_avatar->setUrl(m_author->avatarUri());
     }
-    readMarks();
+    m_marks = ChatBubbleMarks::of(message);
+    m_measures.markCount = int(m_marks.size());
     readTime();
     placeAvatarDots();
 
@@ -259,39 +255,6 @@ void ChatMessageDisplay::refresh()
         updateGeometry();
     }
     update();
-}
-
-void ChatMessageDisplay::readMarks()
-{
-    const ChatMessage &message = *m_message;
-    QList<Mark> marks;
-    const ChatTracked tracked = message.tracked();
-    if (tracked != ChatTracked::none) {
-        const auto who = message.trackedPersona();
-        marks << Mark{IconsLarge::colorQuestion().svg(),
-                      tracked == ChatTracked::byMe
-                          ? QStringLiteral("Your question")
-                          : QStringLiteral("Question set by ") + (who ? who->name() : QString())};
-    }
-    const HoldType hold = message.hold();
-    if (hold != HoldType::cold) {
-        if (SvgStringSource *icon = IconResolver::resolve(HoldTypes::icon(hold)))
-            marks << Mark{icon->svg(), HoldTypes::label(hold)};
-    }
-    const bool publicTags = !message.publicTags().isEmpty();
-    const bool privateTags = !message.privateTags().isEmpty();
-    if (publicTags && privateTags)
-        marks << Mark{IconsLarge::purpleTag().svg(), QStringLiteral("Public and private tags")};
-    else if (publicTags)
-        marks << Mark{IconsLarge::blueTag().svg(), QStringLiteral("Public tags")};
-    else if (privateTags)
-        marks << Mark{IconsLarge::redTag().svg(), QStringLiteral("Private tags")};
-    if (const auto source = message.sourceIcon()) {
-        if (SvgStringSource *icon = IconResolver::resolve(*source))
-            marks << Mark{icon->svg(), message.fromIconInfo().text};
-    }
-    m_marks = marks;
-    m_measures.markCount = int(marks.size());
 }
 
 void ChatMessageDisplay::readTime()
@@ -394,7 +357,7 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const ThemeData &theme = CorvaneTheme::of(this);
     const ChatBubbleLayout places = layout();
-    ChatBubblePainter bubble(painter, theme, places, ink());
+    ChatBubblePainter bubble(painter, theme, places, m_ripple.ink(m_hovered.spot, m_pressed.spot));
     const QColor fill = currentBubbleColor();
     const QColor text = currentTextColor();
     bubble.paintBox(fill, seamWidth(readValue()), m_message->failed());
@@ -411,53 +374,6 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
     bubble.paintText(*m_body, text, event->rect());
     bubble.paintNotes();
     bubble.paintInk(Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
-}
-
-ChatBubblePainter::Ink ChatMessageDisplay::ink() const
-{
-    ChatBubblePainter::Ink ink;
-    ink.hovered = m_hovered.spot;
-    ink.pressed = m_pressed.spot;
-    if (!m_splash)
-        return ink;
-    // The ripple shows while its part is pressed, while it spreads and while it fades.
-    const bool spreading = m_splash->state() == QAbstractAnimation::Running;
-    const bool fading = m_splashFade->state() == QAbstractAnimation::Running;
-    if (m_pressed.spot == m_splashSpot || spreading || fading) {
-        ink.splash = m_splashSpot;
-        ink.centre = m_splashCentre;
-        ink.progress = spreading ? m_splash->currentValue().toDouble() : 1.0;
-        ink.opacity = fading ? m_splashFade->currentValue().toDouble() : 1.0;
-    }
-    return ink;
-}
-
-void ChatMessageDisplay::startSplash(Spot spot, QPointF centre)
-{
-    if (!m_splash) {
-        // Made on the first press: most bubbles are never pressed.
-        m_splash = new QVariantAnimation(this);
-        m_splash->setStartValue(0.0);
-        m_splash->setEndValue(1.0);
-        m_splash->setDuration(InkWell::splashMs);
-        m_splash->setEasingCurve(QEasingCurve::OutCubic);
-        m_splashFade = new QVariantAnimation(this);
-        m_splashFade->setStartValue(1.0);
-        m_splashFade->setEndValue(0.0);
-        m_splashFade->setDuration(InkWell::fadeMs);
-        for (QVariantAnimation *animation : {m_splash, m_splashFade})
-            connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    m_splashFade->stop();
-    m_splashSpot = spot;
-    m_splashCentre = centre;
-    m_splash->start();
-}
-
-void ChatMessageDisplay::endSplash()
-{
-    if (m_splash)
-        m_splashFade->start();
 }
 
 // --- The pointer and the keyboard ---
@@ -551,7 +467,7 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         m_pressed = hit;
         m_pressPoint = event->position().toPoint();
         if (hit.spot != Spot::link)
-            startSplash(hit.spot, event->position());
+            m_ripple.start(hit.spot, event->position());
         event->accept();
         update();
         return;
@@ -602,7 +518,7 @@ void ChatMessageDisplay::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = {};
-    endSplash();
+    m_ripple.end();
     update();
     event->accept();
     const Hit released = hitAt(event->position().toPoint());
@@ -683,13 +599,13 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
             Spot::avatar);
         add({QAccessible::Button, m_name, {}, places.nameRect(), {}, true}, Spot::name);
     }
-    add({QAccessible::StaticText, m_timeText, timeTip(), places.timeRect()});
+    add({QAccessible::StaticText, m_timeText, timeTip(), places.timeRect(), {}, false});
     for (int i = 0; i < m_marks.size(); ++i)
-        add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i)});
+        add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i), {}, false});
     add({QAccessible::Button, chatBubbleMoreName(), {}, places.moreRect(), {}, true}, Spot::more);
     const QRect text = places.textRect();
     const QString plain = m_body->document()->toPlainText();
-    add({QAccessible::StaticText, plain, {}, text, plain});
+    add({QAccessible::StaticText, plain, {}, text, plain, false});
     // Each link of the text, where it is painted: it opens as a click on it does.
     for (const CorvaneHtml::Link &link : m_body->links()) {
         add({QAccessible::Link,
@@ -701,13 +617,14 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
             Spot::link, link.href);
     }
     if (!m_measures.failureText.isEmpty())
-        add({QAccessible::StaticText, m_measures.failureText, {}, places.failureRect()});
+        add({QAccessible::StaticText, m_measures.failureText, {}, places.failureRect(), {}, false});
     if (!m_measures.debugText.isEmpty())
         add({QAccessible::StaticText,
              m_measures.debugText,
              {},
              places.debugRect(),
-             m_measures.debugText});
+             m_measures.debugText,
+             false});
     add({QAccessible::Button, chatBubbleReadSpotName(), {}, places.readSpotRect(), {}, true},
         Spot::readSpot);
     return parts;

@@ -3,6 +3,7 @@
 #include "framework/lifeline.h"
 #include "widgets/general/chat/chat_bubble_layout.h"
 #include "widgets/general/chat/chat_bubble_painter.h"
+#include "widgets/general/chat/chat_bubble_ripple.h"
 #include "widgets/general/chat/corvane_html_selection.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
@@ -10,7 +11,6 @@
 
 #include <QColor>
 #include <QMargins>
-#include <QPointer>
 #include <QSharedPointer>
 #include <QStaticText>
 #include <QTimer>
@@ -39,10 +39,10 @@ class ThemeData;
 //
 // The bubble makes no widget per part, so a list builds one in a fraction of the time; only
 // the busy dots are a child widget, made when first needed. Where the parts lie, and what lies
-// under a point, it asks its `ChatBubbleLayout`. A double click where no part takes
-// it opens the message's channel. Assistive technology sees a list item "Message from
-// <author>" (", unread" while unread) whose painted parts are its children: the author's
-// picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
+// under a point, it asks its `ChatBubbleLayout`; a `ChatBubblePainter` draws them. A double click
+// where no part takes it opens the message's channel. Assistive technology sees a list item
+// "Message from <author>" (", unread" while unread) whose painted parts are its children: the
+// author's picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
 // (buttons), the text (with the message's text to read) and each of its links.
 class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
@@ -182,16 +182,11 @@ private:
     QList<BubblePart> bubbleParts() const;
 
     QCoro::Task<> runRead(bool wanted);
-    void readMarks();
     void placeAvatarDots();
     void readTime();
     void restyle();
     void press(Spot spot);
     void setHovered(const Hit &hit);
-    // The washes on the painted buttons now.
-    ChatBubblePainter::Ink ink() const;
-    void startSplash(Spot spot, QPointF centre);
-    void endSplash();
 
     double shownA() const;
 
@@ -227,10 +222,7 @@ private:
     Hit m_hovered;
     Hit m_pressed;
     QPoint m_pressPoint;
-    // The ripple of a pressed part (made on the first press).
-    QVariantAnimation *m_splash = nullptr;
-    QVariantAnimation *m_splashFade = nullptr;
-    Spot m_splashSpot = Spot::none;
-    QPointF m_splashCentre;
+    // The ripple of a pressed part.
+    ChatBubbleRipple m_ripple{this};
     Lifeline m_lifeline; // last: ends before the other members go
 };
