@@ -5,13 +5,17 @@
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
+#include "support/theme_fixture.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/people/full_avatar.h"
 #include "widgets/general/projects/project_box.h"
+#include "widgets/svg/svg_picture_view.h"
+#include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 
 #include <QTest>
@@ -87,6 +91,27 @@ private Q_SLOTS:
             QCOMPARE(header.titleText(), LinkTypes::label(type));
             break;
         }
+    }
+
+    // The white section icon sits on a tile of the overlay's blue on a light bar only, and the
+    // tile follows a live switch of the theme.
+    void iconGroundFollowsTheTheme()
+    {
+        ThemeFixture themes;
+        themes.setDark(false);
+        ChannelHeader header(headerChannel(LinkType::project), false);
+        ThemeManager::instance().addWindow(&header);
+        header.show();
+        auto icon = [&header]() -> SvgPictureView * {
+            return header.titleRow() ? header.titleRow()->findChild<SvgPictureView *>() : nullptr;
+        };
+        QTRY_VERIFY(icon());
+        QVERIFY(icon()->ground());
+        QCOMPARE(icon()->ground()->color, CorvaneTheme::light().color(ColorRole::servicesOverlay));
+        themes.setDark(true);
+        QTRY_VERIFY(icon() && !icon()->ground());
+        themes.setDark(false);
+        QTRY_VERIFY(icon() && icon()->ground());
     }
 
     void titleTaps_data()

@@ -7,8 +7,10 @@
 #include "utils/corvane/project.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/theme_data_ex.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/custom_calendar_date_icon.h"
 #include "widgets/general/people/avatar_with_name.h"
 #include "widgets/general/projects/project_box.h"
@@ -24,10 +26,22 @@
 
 namespace {
 
-QWidget *channelHeaderIcon(SvgStringSource *icon, double size)
+SvgPictureView *channelHeaderIcon(SvgStringSource *icon, double size)
 {
     auto *view = new SvgPictureView(icon ? icon->svg() : SvgPicture());
     view->setFixedSize(int(std::round(size)), int(std::round(size)));
+    return view;
+}
+
+// The chat and private-chat icons are drawn white for the services overlay's blue; on a light
+// bar the header gives them that ground back, as a small tile, so they keep their contrast.
+QWidget *overlayIcon(SvgStringSource *icon, double size, const ThemeData &theme)
+{
+    SvgPictureView *view = channelHeaderIcon(icon, size);
+    if (!ThemeDataEx::isDark(theme))
+        view->setGround(SvgPictureView::Ground{theme.color(ColorRole::servicesOverlay),
+                                               size * ChannelHeader::iconGroundRadius,
+                                               size * ChannelHeader::iconGroundInset});
     return view;
 }
 
@@ -163,9 +177,9 @@ QWidget *ChannelHeader::makeStandard()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(6, 0, 12, 0);
     row->setSpacing(0);
-    row->addWidget(
-        channelHeaderIcon(IconResolver::resolve(LinkTypes::chatIcon(m_channel.linkType)), h - 12),
-        0, Qt::AlignVCenter);
+    row->addWidget(overlayIcon(IconResolver::resolve(LinkTypes::chatIcon(m_channel.linkType)),
+                               h - 12, CorvaneTheme::of(this)),
+                   0, Qt::AlignVCenter);
     // The name starts `h` from the left.
     row->addSpacing(int(std::round(h - 6 - (h - 12))));
     row->addWidget(titleText(channelHeaderName(m_channel.name)), 1, Qt::AlignVCenter);
@@ -181,7 +195,8 @@ QWidget *ChannelHeader::makePersona()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(6, 0, 12, 0);
     row->setSpacing(0);
-    row->addWidget(channelHeaderIcon(&IconsServices::private_(), h - 12), 0, Qt::AlignVCenter);
+    row->addWidget(overlayIcon(&IconsServices::private_(), h - 12, CorvaneTheme::of(this)), 0,
+                   Qt::AlignVCenter);
     row->addSpacing(12);
     auto *with =
         new StyledText(QStringLiteral("Private chat with"),

@@ -43,6 +43,9 @@ public:
     enum class Variant { standard, persona, planner, label };
 
     static constexpr double titleFontSize = 17;
+    // The section icon's tile on a light bar, as fractions of the icon's size.
+    static constexpr double iconGroundRadius = 0.22;
+    static constexpr double iconGroundInset = 0.1;
 
     ChannelHeader(Channel channel, bool linked, QWidget *parent = nullptr);
 

@@ -22,6 +22,12 @@ void SvgPictureView::setRoomForShadow(bool room)
     update();
 }
 
+void SvgPictureView::setGround(std::optional<Ground> ground)
+{
+    m_ground = std::move(ground);
+    update();
+}
+
 QMargins SvgPictureView::shadowRoom() const
 {
     if (!m_roomForShadow)
@@ -41,13 +47,21 @@ void SvgPictureView::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
-    const QRectF room = QRectF(rect()).marginsRemoved(shadowRoom());
+    QPainter painter(this);
+    QRectF room = QRectF(rect()).marginsRemoved(shadowRoom());
+    if (m_ground) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_ground->color);
+        painter.drawRoundedRect(room, m_ground->radius, m_ground->radius);
+        const double inset = m_ground->inset;
+        room = room.marginsRemoved(QMarginsF(inset, inset, inset, inset));
+    }
     QSizeF size = m_picture.sizeHint();
     if (size.isEmpty())
         size = room.size();
     size.scale(room.size(), Qt::KeepAspectRatio);
     const QRectF box(room.x() + (room.width() - size.width()) / 2,
                      room.y() + (room.height() - size.height()) / 2, size.width(), size.height());
-    QPainter painter(this);
     m_picture.paint(painter, box);
 }

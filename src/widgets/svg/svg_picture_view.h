@@ -2,7 +2,10 @@
 
 #include "widgets/svg/svg_picture.h"
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 // Shows an SVG picture, as large as the picture states unless laid out otherwise; the picture
 // keeps its proportions, centred in the view.
@@ -19,6 +22,17 @@ public:
     // view's edge.
     void setRoomForShadow(bool room);
 
+    // A rounded ground filling the view, the picture drawn inside it `inset` from each edge:
+    // for pictures drawn for a coloured ground shown on another one.
+    struct Ground
+    {
+        QColor color;
+        double radius = 0;
+        double inset = 0;
+    };
+    void setGround(std::optional<Ground> ground);
+    const std::optional<Ground> &ground() const { return m_ground; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -29,4 +43,5 @@ private:
 
     SvgPicture m_picture;
     bool m_roomForShadow = false;
+    std::optional<Ground> m_ground;
 };

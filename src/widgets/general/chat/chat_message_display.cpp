@@ -99,13 +99,13 @@ QString chatBubbleReadSpotName()
 ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove,
                                        bool joinsBelow, bool showAsRead, QWidget *parent)
     : WatchingWidget(parent), m_message(std::move(message)), m_joinsAbove(joinsAbove),
-      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_joins(joinsOf(joinsAbove, joinsBelow)),
-      m_body(new CorvaneHtml(QString(), this))
+      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_body(new CorvaneHtml(QString(), this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setMouseTracking(true);
+    m_measures.joins = joinsOf(joinsAbove, joinsBelow);
 
     m_read.setDuration(readAnimationMs);
     m_read.setEasingCurve(easeInOut());
@@ -127,6 +127,7 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
         if (m_author)
             watcher().watch(m_author.data());
     }
+    m_measures.showsAuthor = bool(m_author);
 
     // Names and times are shown as written, never read as markup; each is laid out once.
     m_nameLine.setTextFormat(Qt::PlainText);
@@ -151,23 +152,6 @@ QString ChatMessageDisplay::accessibleText() const
     const QString from =
         author ? tr("Message from %1").arg(author->displayName(true)) : tr("Message");
     return m_message->read() ? from : tr("%1, unread").arg(from);
-}
-
-ChatMessageDisplay::Joins ChatMessageDisplay::joinsOf(bool joinsAbove, bool joinsBelow)
-{
-    Joins joins;
-    joins.margin = QMargins(12, joinsAbove ? 0 : 6, 12, joinsBelow ? 0 : 6);
-    joins.topRounded = !joinsAbove;
-    joins.bottomRounded = !joinsBelow;
-    if (joinsAbove && joinsBelow) {
-        joins.seams = Seams::both;
-        joins.bottomSeamStart = bottomSeamStartJoined;
-    } else if (joinsAbove) {
-        joins.seams = Seams::top;
-    } else if (joinsBelow) {
-        joins.seams = Seams::bottom;
-    }
-    return joins;
 }
 
 double ChatMessageDisplay::readTarget(bool read, bool pending)
@@ -245,11 +229,11 @@ void ChatMessageDisplay::refresh()
     bool resized = false;
     const QFont font =
         CorvaneTheme::of(this).textTheme.bodyMedium().font(MediaQuery::of(this).textScaleFactor());
-    if (font != m_font || m_lineHeight == 0) {
-        m_font = font;
-        const QFontMetrics metrics(m_font);
-        m_lineHeight = metrics.height();
-        m_nameWidth = metrics.horizontalAdvance(m_name);
+    if (font != m_measures.font || m_measures.lineHeight == 0) {
+        m_measures.font = font;
+        const QFontMetrics metrics(font);
+        m_measures.lineHeight = metrics.height();
+        m_measures.nameWidth = metrics.horizontalAdvance(m_name);
         resized = true;
     }
     if (m_body->restyle())
@@ -276,9 +260,9 @@ void ChatMessageDisplay::refresh()
         debug = lines.join(QLatin1Char('\n'));
     }
     const QString failure = message.failed() ? message.error().value_or(QString()) : QString();
-    if (debug != m_debugText || failure != m_failureText) {
-        m_debugText = debug;
-        m_failureText = failure;
+    if (debug != m_measures.debugText || failure != m_measures.failureText) {
+        m_measures.debugText = debug;
+        m_measures.failureText = failure;
         resized = true;
     }
 
@@ -288,7 +272,7 @@ void ChatMessageDisplay::refresh()
         if (name != m_name || resized) {
             m_name = name;
             m_nameLine.setText(name);
-            m_nameWidth = QFontMetrics(m_font).horizontalAdvance(name);
+            m_measures.nameWidth = QFontMetrics(m_measures.font).horizontalAdvance(name);
         }
         m_avatar->setUrl(m_author->avatarUri());
     }
@@ -347,6 +331,7 @@ void ChatMessageDisplay::readMarks()
             marks << Mark{icon->svg(), message.fromIconInfo().text};
     }
     m_marks = marks;
+    m_measures.markCount = int(marks.size());
 }
 
 void ChatMessageDisplay::readTime()
@@ -355,7 +340,7 @@ void ChatMessageDisplay::readTime()
     const QDateTime now = ViewClock::now();
     m_timeText = DateTimeEx::shortRelative(posted, now);
     m_timeLine.setText(m_timeText);
-    m_timeWidth = QFontMetrics(m_font).horizontalAdvance(m_timeText);
+    m_measures.timeWidth = QFontMetrics(m_measures.font).horizontalAdvance(m_timeText);
     // Rounded up, so that the redraw never lands before the boundary.
     const auto ms =
         std::chrono::ceil<std::chrono::milliseconds>(DateTimeEx::nextFromTime(posted, now)).count();
@@ -410,27 +395,19 @@ QCoro::Task<> ChatMessageDisplay::runRead(bool wanted)
 
 // --- Where the parts lie ---
 
+ChatBubbleLayout ChatMessageDisplay::layout() const
+{
+    return ChatBubbleLayout(m_measures, *m_body, size());
+}
+
 QMargins ChatMessageDisplay::contentMargins() const
 {
-    QMargins margins = m_joins.margin + padding;
-    if (m_joins.seams != Seams::none)
-        margins += QMargins(seamInset, seamInset, seamInset, seamInset);
-    return margins;
+    return layout().contentMargins();
 }
 
 QRectF ChatMessageDisplay::boxRect() const
 {
-    return QRectF(rect()).marginsRemoved(m_joins.margin.toMarginsF());
-}
-
-QRect ChatMessageDisplay::contentRect() const
-{
-    return rect().marginsRemoved(contentMargins());
-}
-
-int ChatMessageDisplay::lineHeight() const
-{
-    return m_lineHeight;
+    return layout().boxRect();
 }
 
 QString ChatMessageDisplay::timeTip() const
@@ -441,148 +418,64 @@ QString ChatMessageDisplay::timeTip() const
 
 int ChatMessageDisplay::headerHeight() const
 {
-    const int author =
-        m_author ? std::max(avatarSize, lineHeight()) + 2 * authorPadding : blankHeight;
-    return std::max({author, moreSize, lineHeight()});
-}
-
-int ChatMessageDisplay::marksWidth() const
-{
-    return fadeWidth + timeGap + m_timeWidth + markGap + int(m_marks.size()) * markSize + moreSize;
-}
-
-int ChatMessageDisplay::plainHeight(const QString &text, int width) const
-{
-    if (text.isEmpty())
-        return 0;
-    return QFontMetrics(m_font)
-        .boundingRect(QRect(0, 0, std::max(1, width), INT_MAX / 2),
-                      Qt::AlignLeft | Qt::TextWordWrap, text)
-        .height();
+    return layout().headerHeight();
 }
 
 QRect ChatMessageDisplay::avatarRect() const
 {
-    if (!m_author)
-        return {};
-    const QRect content = contentRect();
-    return QRect(content.left(), content.top() + (headerHeight() - avatarSize) / 2, avatarSize,
-                 avatarSize);
+    return layout().avatarRect();
 }
 
 QRect ChatMessageDisplay::nameRect() const
 {
-    if (!m_author)
-        return {};
-    const QRect content = contentRect();
-    const int height = lineHeight();
-    return QRect(content.left() + avatarSize + avatarGap,
-                 content.top() + (headerHeight() - height) / 2, m_nameWidth, height);
+    return layout().nameRect();
 }
 
 QRect ChatMessageDisplay::timeRect() const
 {
-    const QRect content = contentRect();
-    const int strip = std::min(content.width(), marksWidth());
-    const int height = lineHeight();
-    return QRect(content.right() + 1 - strip + fadeWidth + timeGap,
-                 content.top() + (headerHeight() - height) / 2, m_timeWidth, height);
+    return layout().timeRect();
 }
 
 QRect ChatMessageDisplay::markRect(int index) const
 {
-    if (index < 0 || index >= m_marks.size())
-        return {};
-    const QRect time = timeRect();
-    return QRect(time.right() + 1 + markGap + index * markSize,
-                 contentRect().top() + (headerHeight() - markSize) / 2, markSize, markSize);
+    return layout().markRect(index);
 }
 
 QRect ChatMessageDisplay::moreRect() const
 {
-    const QRect content = contentRect();
-    return QRect(content.right() + 1 - moreSize, content.top() + (headerHeight() - moreSize) / 2,
-                 moreSize, moreSize);
+    return layout().moreRect();
 }
 
 QRect ChatMessageDisplay::textRect() const
 {
-    const QRect content = contentRect();
-    const int width = std::max(1, content.width());
-    return QRect(content.left(), content.top() + headerHeight(), width,
-                 m_body->heightForWidth(width));
+    return layout().textRect();
 }
 
 QRect ChatMessageDisplay::failureRect() const
 {
-    if (m_failureText.isEmpty())
-        return {};
-    const QRect text = textRect();
-    return QRect(text.left(), text.bottom() + 1, text.width(),
-                 plainHeight(m_failureText, text.width()));
+    return layout().failureRect();
 }
 
 QRect ChatMessageDisplay::debugRect() const
 {
-    if (m_debugText.isEmpty())
-        return {};
-    const QRect text = textRect();
-    const int top = m_failureText.isEmpty() ? text.bottom() + 1 : failureRect().bottom() + 1;
-    return QRect(text.left(), top, text.width(), plainHeight(m_debugText, text.width()));
+    return layout().debugRect();
 }
 
 QRect ChatMessageDisplay::readSpotRect() const
 {
-    return QRect(width() - m_joins.margin.right() - readSpotSize,
-                 height() - m_joins.margin.bottom() - readSpotSize, readSpotSize, readSpotSize);
+    return layout().readSpotRect();
 }
 
 ChatMessageDisplay::Hit ChatMessageDisplay::hitAt(const QPoint &point) const
 {
-    // Topmost first: the read spot lies over the text's end, the strip of marks over the name.
-    if (readSpotRect().contains(point))
-        return {Spot::readSpot};
-    if (moreRect().contains(point))
-        return {Spot::more};
-    const QRect content = contentRect();
-    const QRect header(content.left(), content.top(), content.width(), headerHeight());
-    const int strip = std::min(content.width(), marksWidth());
-    if (header.contains(point) && point.x() > content.right() - strip) {
-        for (int i = 0; i < m_marks.size(); ++i) {
-            if (markRect(i).contains(point))
-                return {Spot::mark, {}, i};
-        }
-        if (timeRect().contains(point))
-            return {Spot::time};
-        return {};
-    }
-    if (m_author) {
-        const QRect avatar = avatarRect();
-        const QPointF offset = QPointF(point) - QRectF(avatar).center();
-        if (std::hypot(offset.x(), offset.y()) <= avatarSize / 2.0)
-            return {Spot::avatar};
-        if (nameRect().intersected(content).contains(point))
-            return {Spot::name};
-    }
-    const QRect text = textRect();
-    if (text.contains(point)) {
-        const QString href = m_body->anchorAt(QPointF(point - text.topLeft()));
-        if (!href.isEmpty())
-            return {Spot::link, href};
-        return {Spot::text};
-    }
-    return {};
+    return layout().hitAt(point);
 }
 
 int ChatMessageDisplay::heightForWidth(int width) const
 {
     m_askedWidth = width;
     return m_heights.at(width, [this](int asked) {
-        const QMargins margins = contentMargins();
-        const int inner = std::max(1, asked - margins.left() - margins.right());
-        return margins.top() + headerHeight() + m_body->heightForWidth(inner) +
-               plainHeight(m_failureText, inner) + plainHeight(m_debugText, inner) +
-               margins.bottom();
+        return ChatBubbleLayout(m_measures, *m_body, QSize(asked, 0)).height();
     });
 }
 
@@ -596,9 +489,7 @@ QSize ChatMessageDisplay::sizeHint() const
 
 QSize ChatMessageDisplay::minimumSizeHint() const
 {
-    const QMargins margins = contentMargins();
-    return QSize(marksWidth() + margins.left() + margins.right(),
-                 margins.top() + headerHeight() + margins.bottom());
+    return layout().minimumSize();
 }
 
 // --- Painting ---
@@ -608,14 +499,16 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ThemeData &theme = CorvaneTheme::of(this);
-    const QRectF box = boxRect();
+    const ChatBubbleLayout places = layout();
+    const Joins &joins = m_measures.joins;
+    const QRectF box = places.boxRect();
     const QColor bubble = currentBubbleColor();
     const QColor text = currentTextColor();
     const QPainterPath shape =
-        chatBubblePath(box, m_joins.topRounded, m_joins.bottomRounded, cornerRadius);
+        chatBubblePath(box, joins.topRounded, joins.bottomRounded, cornerRadius);
     painter.fillPath(shape, bubble);
 
-    if (m_joins.seams != Seams::none) {
+    if (joins.seams != Seams::none) {
         const double width = seamWidth(readValue());
         QPen pen(theme.color(ColorRole::chatBubbleSeam), width);
         pen.setCapStyle(Qt::FlatCap);
@@ -626,10 +519,10 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
         painter.translate(box.topLeft());
         // Each line lies just inside its edge, so the neighbouring bubble does not cover it.
         const double half = width / 2;
-        if (m_joins.seams == Seams::top || m_joins.seams == Seams::both)
+        if (joins.seams == Seams::top || joins.seams == Seams::both)
             painter.drawLine(QPointF(0, half), QPointF(box.width(), half));
-        if (m_joins.seams == Seams::bottom || m_joins.seams == Seams::both)
-            painter.drawLine(QPointF(m_joins.bottomSeamStart, box.height() - half),
+        if (joins.seams == Seams::bottom || joins.seams == Seams::both)
+            painter.drawLine(QPointF(joins.bottomSeamStart, box.height() - half),
                              QPointF(box.width(), box.height() - half));
         painter.restore();
     }
@@ -640,48 +533,47 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
         painter.setPen(QPen(theme.color(ColorRole::chatBubbleFailed), line));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(chatBubblePath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2),
-                                        m_joins.topRounded, m_joins.bottomRounded,
+                                        joins.topRounded, joins.bottomRounded,
                                         cornerRadius - line / 2));
     }
 
-    const QRect content = contentRect();
-    if (event->rect().intersects(
-            QRect(content.left(), content.top(), content.width(), headerHeight())))
-        paintHeader(painter, theme, bubble, text);
+    if (event->rect().intersects(places.headerRect()))
+        paintHeader(painter, theme, places, bubble, text);
 
-    const QRect textBox = textRect();
+    const QRect textBox = places.textRect();
     if (event->rect().intersects(textBox))
         m_body->paint(painter, textBox.topLeft(), textBox.width(), text, event->rect());
 
-    painter.setFont(m_font);
-    if (!m_failureText.isEmpty()) {
+    painter.setFont(m_measures.font);
+    if (!m_measures.failureText.isEmpty()) {
         painter.setPen(theme.color(ColorRole::chatBubbleFailed));
-        painter.drawText(failureRect(), Qt::AlignLeft | Qt::TextWordWrap, m_failureText);
+        painter.drawText(places.failureRect(), Qt::AlignLeft | Qt::TextWordWrap,
+                         m_measures.failureText);
     }
-    if (!m_debugText.isEmpty()) {
+    if (!m_measures.debugText.isEmpty()) {
         painter.setPen(theme.color(ColorRole::chatBubbleDebugText));
-        painter.drawText(debugRect(), Qt::AlignLeft | Qt::TextWordWrap, m_debugText);
+        painter.drawText(places.debugRect(), Qt::AlignLeft | Qt::TextWordWrap,
+                         m_measures.debugText);
     }
-    paintInk(painter, theme, Spot::readSpot, readSpotRect(), readSpotSize / 2.0);
+    paintInk(painter, theme, Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
 }
 
 void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
-                                     const QColor &bubble, const QColor &text)
+                                     const ChatBubbleLayout &places, const QColor &bubble,
+                                     const QColor &text)
 {
-    const QRect content = contentRect();
-    const int header = headerHeight();
-    painter.setFont(m_font);
+    painter.setFont(m_measures.font);
     if (m_author) {
-        const QRect avatar = avatarRect();
+        const QRect avatar = places.avatarRect();
         const bool online = m_author->isOn();
         const AvatarSurface::Look look{double(avatarSize), devicePixelRatioF(), 1,
                                        Avatar::onlineColor(online, this), std::nullopt};
         painter.drawPixmap(avatar.topLeft(),
                            AvatarSurface::pixmap(*m_avatar, look, theme, style()));
         paintInk(painter, theme, Spot::avatar, avatar, avatarSize / 2.0);
-        const QRect name = nameRect();
+        const QRect name = places.nameRect();
         painter.save();
-        painter.setClipRect(content);
+        painter.setClipRect(places.contentRect());
         painter.setPen(text);
         painter.drawStaticText(name.topLeft(), m_nameLine);
         paintInk(painter, theme, Spot::name, name, nameInkRadius);
@@ -690,8 +582,7 @@ void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
 
     // The strip of time and marks: a fade from the bubble's colour at nothing to the full
     // colour, then the full colour, so a long name fades out under it.
-    const int stripWidth = std::min(content.width(), marksWidth());
-    const QRectF strip(content.right() + 1 - stripWidth, content.top(), stripWidth, header);
+    const QRectF strip(places.stripRect());
     QLinearGradient ramp(strip.left(), 0, strip.left() + fadeWidth, 0);
     QColor clear = bubble;
     clear.setAlpha(0);
@@ -701,10 +592,11 @@ void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
     painter.fillRect(strip.adjusted(fadeWidth, 0, 0, 0), bubble);
 
     painter.setPen(text);
-    painter.drawText(timeRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_timeText);
+    painter.drawText(places.timeRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     m_timeText);
     for (int i = 0; i < m_marks.size(); ++i)
-        chatBubbleIcon(painter, m_marks[i].picture, markRect(i), QSizeF(markSize, markSize));
-    const QRect more = moreRect();
+        chatBubbleIcon(painter, m_marks[i].picture, places.markRect(i), QSizeF(markSize, markSize));
+    const QRect more = places.moreRect();
     chatBubbleIcon(painter, IconsWidgets::moreHorizontal().svg(), more,
                    QSizeF(moreIconRoom, moreIconRoom));
     paintInk(painter, theme, Spot::more, more, moreSize / 2.0);
@@ -782,12 +674,6 @@ void ChatMessageDisplay::endSplash()
 }
 
 // --- The pointer and the keyboard ---
-
-bool ChatMessageDisplay::isButton(Spot spot)
-{
-    return spot == Spot::avatar || spot == Spot::name || spot == Spot::more ||
-           spot == Spot::readSpot;
-}
 
 bool ChatMessageDisplay::event(QEvent *event)
 {
@@ -1067,6 +953,7 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
 
 QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
 {
+    const ChatBubbleLayout places = layout();
     QList<BubblePart> parts;
     const auto add = [&parts](AccessiblePart part, Spot spot = Spot::none, QString href = {}) {
         parts << BubblePart{std::move(part), spot, std::move(href)};
@@ -1076,17 +963,17 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
         add({QAccessible::Button,
              m_author->displayName(true),
              online ? Avatar::tr("online") : QString(),
-             avatarRect(),
+             places.avatarRect(),
              {},
              true},
             Spot::avatar);
-        add({QAccessible::Button, m_name, {}, nameRect(), {}, true}, Spot::name);
+        add({QAccessible::Button, m_name, {}, places.nameRect(), {}, true}, Spot::name);
     }
-    add({QAccessible::StaticText, m_timeText, timeTip(), timeRect()});
+    add({QAccessible::StaticText, m_timeText, timeTip(), places.timeRect()});
     for (int i = 0; i < m_marks.size(); ++i)
-        add({QAccessible::Graphic, m_marks[i].name, {}, markRect(i)});
-    add({QAccessible::Button, chatBubbleMoreName(), {}, moreRect(), {}, true}, Spot::more);
-    const QRect text = textRect();
+        add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i)});
+    add({QAccessible::Button, chatBubbleMoreName(), {}, places.moreRect(), {}, true}, Spot::more);
+    const QRect text = places.textRect();
     const QString plain = m_body->document()->toPlainText();
     add({QAccessible::StaticText, plain, {}, text, plain});
     // Each link of the text, where it is painted: it opens as a click on it does.
@@ -1099,11 +986,15 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
              true},
             Spot::link, link.href);
     }
-    if (!m_failureText.isEmpty())
-        add({QAccessible::StaticText, m_failureText, {}, failureRect()});
-    if (!m_debugText.isEmpty())
-        add({QAccessible::StaticText, m_debugText, {}, debugRect(), m_debugText});
-    add({QAccessible::Button, chatBubbleReadSpotName(), {}, readSpotRect(), {}, true},
+    if (!m_measures.failureText.isEmpty())
+        add({QAccessible::StaticText, m_measures.failureText, {}, places.failureRect()});
+    if (!m_measures.debugText.isEmpty())
+        add({QAccessible::StaticText,
+             m_measures.debugText,
+             {},
+             places.debugRect(),
+             m_measures.debugText});
+    add({QAccessible::Button, chatBubbleReadSpotName(), {}, places.readSpotRect(), {}, true},
         Spot::readSpot);
     return parts;
 }

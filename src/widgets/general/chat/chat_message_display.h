@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/lifeline.h"
+#include "widgets/general/chat/chat_bubble_layout.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 #include "widgets/view/width_cache.h"
 
 #include <QColor>
-#include <QFont>
 #include <QMargins>
 #include <QPointer>
 #include <QSharedPointer>
@@ -38,7 +38,8 @@ class ThemeData;
 // message runs; a message whose post failed shows it, in red.
 //
 // The bubble makes no widget per part, so a list builds one in a fraction of the time; only
-// the busy dots are a child widget, made when first needed. A double click where no part takes
+// the busy dots are a child widget, made when first needed. Where the parts lie, and what lies
+// under a point, it asks its `ChatBubbleLayout`. A double click where no part takes
 // it opens the message's channel. Assistive technology sees a list item "Message from
 // <author>" (", unread" while unread) whose painted parts are its children: the author's
 // picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
@@ -49,47 +50,27 @@ class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 public:
     static constexpr int readAnimationMs = 400;
     static constexpr double cornerRadius = 6;
-    static constexpr int readSpotSize = 24;
-    static constexpr QMargins padding{12, 6, 12, 6};
-    static constexpr int seamInset = 2;
     static constexpr double seamDash = 2;
-    static constexpr double bottomSeamStartJoined = 9;
-    // The header.
-    static constexpr int avatarSize = 36;
-    static constexpr int avatarGap = 6;
-    static constexpr int authorPadding = 3;
-    static constexpr int blankHeight = 40;
-    static constexpr int fadeWidth = 12;
-    static constexpr int timeGap = 12;
-    static constexpr int markGap = 6;
-    static constexpr int markSize = 20;
-    static constexpr int moreSize = 40;
     static constexpr int moreIconRoom = 28;
     static constexpr double nameInkRadius = 4;
-
-    // Where the seams of a bubble run.
-    enum class Seams { none, top, bottom, both };
-
-    // The bubble's place in a run of one author's messages.
-    struct Joins
-    {
-        QMargins margin;
-        bool topRounded = true;
-        bool bottomRounded = true;
-        Seams seams = Seams::none;
-        // Where the bottom seam starts, from the box's left edge.
-        double bottomSeamStart = 0;
-    };
-
-    // What lies under a point of the bubble.
-    enum class Spot { none, avatar, name, time, mark, more, readSpot, link, text };
-    struct Hit
-    {
-        Spot spot = Spot::none;
-        // The link's address, or the mark's index.
-        QString href;
-        int index = -1;
-    };
+    // Where the parts lie: `ChatBubbleLayout`'s measures and names.
+    static constexpr int readSpotSize = ChatBubbleLayout::readSpotSize;
+    static constexpr QMargins padding = ChatBubbleLayout::padding;
+    static constexpr int seamInset = ChatBubbleLayout::seamInset;
+    static constexpr double bottomSeamStartJoined = ChatBubbleLayout::bottomSeamStartJoined;
+    static constexpr int avatarSize = ChatBubbleLayout::avatarSize;
+    static constexpr int avatarGap = ChatBubbleLayout::avatarGap;
+    static constexpr int authorPadding = ChatBubbleLayout::authorPadding;
+    static constexpr int blankHeight = ChatBubbleLayout::blankHeight;
+    static constexpr int fadeWidth = ChatBubbleLayout::fadeWidth;
+    static constexpr int timeGap = ChatBubbleLayout::timeGap;
+    static constexpr int markGap = ChatBubbleLayout::markGap;
+    static constexpr int markSize = ChatBubbleLayout::markSize;
+    static constexpr int moreSize = ChatBubbleLayout::moreSize;
+    using Seams = ChatBubbleLayout::Seams;
+    using Joins = ChatBubbleLayout::Joins;
+    using Spot = ChatBubbleLayout::Spot;
+    using Hit = ChatBubbleLayout::Hit;
 
     // A mark of the header: its picture and what it says.
     struct Mark
@@ -114,7 +95,10 @@ public:
 
     // --- What the bubble shows, worked out ---
 
-    static Joins joinsOf(bool joinsAbove, bool joinsBelow);
+    static Joins joinsOf(bool joinsAbove, bool joinsBelow)
+    {
+        return ChatBubbleLayout::joinsOf(joinsAbove, joinsBelow);
+    }
     // Where the read animation heads: 0 read, 1 unread; 0.25 and 0.75 while a request runs.
     static double readTarget(bool read, bool pending);
     // The bubble and text colours at read animation value `a` (0 read, 1 unread).
@@ -152,8 +136,8 @@ public:
     QString timeTip() const;
     const QList<Mark> &marks() const { return m_marks; }
     // The error of a failed post, and the debug lines (both empty when not shown).
-    const QString &failureText() const { return m_failureText; }
-    const QString &debugText() const { return m_debugText; }
+    const QString &failureText() const { return m_measures.failureText; }
+    const QString &debugText() const { return m_measures.debugText; }
     // The busy dots; null until a request first ran.
     LineSpinner *busyDots() const { return m_busy; }
     bool isBusy() const;
@@ -171,7 +155,9 @@ public:
     Hit hitAt(const QPoint &point) const;
     // Whether a spot is one of the buttons (the author's picture and name, "more", the read
     // spot): a tap presses it, the pointer's rest and press show on it.
-    static bool isButton(Spot spot);
+    static bool isButton(Spot spot) { return ChatBubbleLayout::isButton(spot); }
+    // Where the parts lie at the bubble's size now.
+    ChatBubbleLayout layout() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -211,17 +197,12 @@ private:
     void selectAll();
     // A cursor at the text position nearest to `point` (in the bubble).
     QTextCursor cursorAt(const QPointF &point) const;
-    void paintHeader(QPainter &painter, const ThemeData &theme, const QColor &bubble,
-                     const QColor &text);
+    void paintHeader(QPainter &painter, const ThemeData &theme, const ChatBubbleLayout &places,
+                     const QColor &bubble, const QColor &text);
     void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
                   double radius);
     void startSplash(Spot spot, QPointF centre);
     void endSplash();
-    // The height of wrapped plain text at `width` in the bubble's font.
-    int plainHeight(const QString &text, int width) const;
-    int lineHeight() const;
-    int marksWidth() const;
-    QRect contentRect() const;
 
     double shownA() const;
 
@@ -229,7 +210,8 @@ private:
     bool m_joinsAbove;
     bool m_joinsBelow;
     bool m_showAsRead;
-    Joins m_joins;
+    // What sizes the parts: where the bubble stands in its run, its font and measured texts.
+    ChatBubbleLayout::Measures m_measures;
     bool m_pendingRead = false;
     bool m_started = false;
     QVariantAnimation m_read;
@@ -241,18 +223,12 @@ private:
     LineSpinner *m_busy = nullptr;
     // The relative time changes at the next minute, hour or day.
     QTimer m_timeTimer;
-    QFont m_font;
     QString m_name;
     QString m_timeText;
-    // The name and the time laid out once, their widths and the line's height in the font.
+    // The name and the time laid out once.
     QStaticText m_nameLine;
     QStaticText m_timeLine;
-    int m_nameWidth = 0;
-    int m_timeWidth = 0;
-    int m_lineHeight = 0;
     QList<Mark> m_marks;
-    QString m_failureText;
-    QString m_debugText;
     // Heights by width since what they depend on last changed.
     mutable WidthCache<int> m_heights;
     mutable int m_askedWidth = 0;
