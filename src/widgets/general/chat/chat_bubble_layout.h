@@ -84,6 +84,8 @@ public:
     // A bubble of `size`; `text` is laid out at the content's width when measured.
     ChatBubbleLayout(Measures measures, const CorvaneHtml &text, QSize size);
 
+    const Measures &measures() const { return m_measures; }
+
     // The room around the parts: the outer margin, the padding and, with seams, their inset.
     QMargins contentMargins() const;
     // The box (outer margin taken off), and the room of the parts inside it.

@@ -4,7 +4,6 @@
 #include "framework/navigator.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
-#include "utils/corvane/chat/hold_type.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/color_ex.h"
 #include "utils/extensions/date_time_ex.h"
@@ -16,27 +15,20 @@
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/busy/line_spinner.h"
+#include "widgets/general/chat/chat_bubble_marks.h"
 #include "widgets/general/chat/corvane_html.h"
-#include "widgets/general/controls/ink_well.h"
 #include "widgets/general/people/avatar.h"
 #include "widgets/general/people/avatar_surface.h"
 #include "widgets/general/people/persona_name.h"
 #include "widgets/general/pictures/network_picture.h"
-#include "widgets/svg/icon_resolver.h"
-#include "widgets/svg/icons_large.h"
-#include "widgets/svg/icons_widgets.h"
-#include "widgets/svg/svg_string_source.h"
 #include "widgets/view/easing.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -45,44 +37,6 @@
 #include <limits>
 
 namespace {
-
-// A box with each corner round (`radius`) or square.
-QPainterPath chatBubblePath(const QRectF &box, bool topRounded, bool bottomRounded, double radius)
-{
-    const double top = topRounded ? radius : 0;
-    const double bottom = bottomRounded ? radius : 0;
-    QPainterPath path;
-    path.moveTo(box.left() + top, box.top());
-    path.lineTo(box.right() - top, box.top());
-    if (top > 0)
-        path.arcTo(QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, -90);
-    path.lineTo(box.right(), box.bottom() - bottom);
-    if (bottom > 0)
-        path.arcTo(
-            QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0,
-            -90);
-    path.lineTo(box.left() + bottom, box.bottom());
-    if (bottom > 0)
-        path.arcTo(QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
-    path.lineTo(box.left(), box.top() + top);
-    if (top > 0)
-        path.arcTo(QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, -90);
-    path.closeSubpath();
-    return path;
-}
-
-// A picture drawn as large as it states, at most `room`, centred in `box`.
-void chatBubbleIcon(QPainter &painter, const SvgPicture &picture, const QRectF &box, QSizeF room)
-{
-    if (picture.isNull())
-        return;
-    QSizeF size = picture.sizeHint();
-    if (size.isEmpty() || size.width() > room.width() || size.height() > room.height())
-        size = (size.isEmpty() ? room : size).scaled(room, Qt::KeepAspectRatio);
-    picture.paint(painter,
-                  QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
-                         size.width(), size.height()));
-}
 
 QString chatBubbleMoreName()
 {
@@ -99,7 +53,8 @@ QString chatBubbleReadSpotName()
 ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove,
                                        bool joinsBelow, bool showAsRead, QWidget *parent)
     : WatchingWidget(parent), m_message(std::move(message)), m_joinsAbove(joinsAbove),
-      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_body(new CorvaneHtml(QString(), this))
+      m_joinsBelow(joinsBelow), m_showAsRead(showAsRead), m_body(new CorvaneHtml(QString(), this)),
+      m_selection(m_body, this, [this] { return textRect(); })
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -276,7 +231,8 @@ void ChatMessageDisplay::refresh()
         }
         m_avatar->setUrl(m_author->avatarUri());
     }
-    readMarks();
+    m_marks = ChatBubbleMarks::of(message);
+    m_measures.markCount = int(m_marks.size());
     readTime();
     placeAvatarDots();
 
@@ -299,39 +255,6 @@ void ChatMessageDisplay::refresh()
         updateGeometry();
     }
     update();
-}
-
-void ChatMessageDisplay::readMarks()
-{
-    const ChatMessage &message = *m_message;
-    QList<Mark> marks;
-    const ChatTracked tracked = message.tracked();
-    if (tracked != ChatTracked::none) {
-        const auto who = message.trackedPersona();
-        marks << Mark{IconsLarge::colorQuestion().svg(),
-                      tracked == ChatTracked::byMe
-                          ? QStringLiteral("Your question")
-                          : QStringLiteral("Question set by ") + (who ? who->name() : QString())};
-    }
-    const HoldType hold = message.hold();
-    if (hold != HoldType::cold) {
-        if (SvgStringSource *icon = IconResolver::resolve(HoldTypes::icon(hold)))
-            marks << Mark{icon->svg(), HoldTypes::label(hold)};
-    }
-    const bool publicTags = !message.publicTags().isEmpty();
-    const bool privateTags = !message.privateTags().isEmpty();
-    if (publicTags && privateTags)
-        marks << Mark{IconsLarge::purpleTag().svg(), QStringLiteral("Public and private tags")};
-    else if (publicTags)
-        marks << Mark{IconsLarge::blueTag().svg(), QStringLiteral("Public tags")};
-    else if (privateTags)
-        marks << Mark{IconsLarge::redTag().svg(), QStringLiteral("Private tags")};
-    if (const auto source = message.sourceIcon()) {
-        if (SvgStringSource *icon = IconResolver::resolve(*source))
-            marks << Mark{icon->svg(), message.fromIconInfo().text};
-    }
-    m_marks = marks;
-    m_measures.markCount = int(marks.size());
 }
 
 void ChatMessageDisplay::readTime()
@@ -400,75 +323,10 @@ ChatBubbleLayout ChatMessageDisplay::layout() const
     return ChatBubbleLayout(m_measures, *m_body, size());
 }
 
-QMargins ChatMessageDisplay::contentMargins() const
-{
-    return layout().contentMargins();
-}
-
-QRectF ChatMessageDisplay::boxRect() const
-{
-    return layout().boxRect();
-}
-
 QString ChatMessageDisplay::timeTip() const
 {
     const QDateTime posted = m_message->postDate();
     return DateTimeEx::fullDate(posted) + QLatin1Char(' ') + DateTimeEx::fullTime(posted);
-}
-
-int ChatMessageDisplay::headerHeight() const
-{
-    return layout().headerHeight();
-}
-
-QRect ChatMessageDisplay::avatarRect() const
-{
-    return layout().avatarRect();
-}
-
-QRect ChatMessageDisplay::nameRect() const
-{
-    return layout().nameRect();
-}
-
-QRect ChatMessageDisplay::timeRect() const
-{
-    return layout().timeRect();
-}
-
-QRect ChatMessageDisplay::markRect(int index) const
-{
-    return layout().markRect(index);
-}
-
-QRect ChatMessageDisplay::moreRect() const
-{
-    return layout().moreRect();
-}
-
-QRect ChatMessageDisplay::textRect() const
-{
-    return layout().textRect();
-}
-
-QRect ChatMessageDisplay::failureRect() const
-{
-    return layout().failureRect();
-}
-
-QRect ChatMessageDisplay::debugRect() const
-{
-    return layout().debugRect();
-}
-
-QRect ChatMessageDisplay::readSpotRect() const
-{
-    return layout().readSpotRect();
-}
-
-ChatMessageDisplay::Hit ChatMessageDisplay::hitAt(const QPoint &point) const
-{
-    return layout().hitAt(point);
 }
 
 int ChatMessageDisplay::heightForWidth(int width) const
@@ -497,180 +355,25 @@ QSize ChatMessageDisplay::minimumSizeHint() const
 void ChatMessageDisplay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const ThemeData &theme = CorvaneTheme::of(this);
     const ChatBubbleLayout places = layout();
-    const Joins &joins = m_measures.joins;
-    const QRectF box = places.boxRect();
-    const QColor bubble = currentBubbleColor();
+    ChatBubblePainter bubble(painter, theme, places, m_ripple.ink(m_hovered.spot, m_pressed.spot));
+    const QColor fill = currentBubbleColor();
     const QColor text = currentTextColor();
-    const QPainterPath shape =
-        chatBubblePath(box, joins.topRounded, joins.bottomRounded, cornerRadius);
-    painter.fillPath(shape, bubble);
-
-    if (joins.seams != Seams::none) {
-        const double width = seamWidth(readValue());
-        QPen pen(theme.color(ColorRole::chatBubbleSeam), width);
-        pen.setCapStyle(Qt::FlatCap);
-        // Dash and gap lengths are counted in pen widths.
-        pen.setDashPattern({seamDash / width, seamDash / width});
-        painter.setPen(pen);
-        painter.save();
-        painter.translate(box.topLeft());
-        // Each line lies just inside its edge, so the neighbouring bubble does not cover it.
-        const double half = width / 2;
-        if (joins.seams == Seams::top || joins.seams == Seams::both)
-            painter.drawLine(QPointF(0, half), QPointF(box.width(), half));
-        if (joins.seams == Seams::bottom || joins.seams == Seams::both)
-            painter.drawLine(QPointF(joins.bottomSeamStart, box.height() - half),
-                             QPointF(box.width(), box.height() - half));
-        painter.restore();
+    bubble.paintBox(fill, seamWidth(readValue()), m_message->failed());
+    if (event->rect().intersects(places.headerRect())) {
+        QPixmap avatar;
+        if (m_author) {
+            const AvatarSurface::Look look{double(avatarSize), devicePixelRatioF(), 1,
+                                           Avatar::onlineColor(m_author->isOn(), this),
+                                           std::nullopt};
+            avatar = AvatarSurface::pixmap(*m_avatar, look, theme, style());
+        }
+        bubble.paintHeader(avatar, m_nameLine, m_timeText, m_marks, fill, text);
     }
-
-    if (m_message->failed()) {
-        // A post the service refused must not pass for a sent message.
-        const double line = 1.5;
-        painter.setPen(QPen(theme.color(ColorRole::chatBubbleFailed), line));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(chatBubblePath(box.adjusted(line / 2, line / 2, -line / 2, -line / 2),
-                                        joins.topRounded, joins.bottomRounded,
-                                        cornerRadius - line / 2));
-    }
-
-    if (event->rect().intersects(places.headerRect()))
-        paintHeader(painter, theme, places, bubble, text);
-
-    const QRect textBox = places.textRect();
-    if (event->rect().intersects(textBox))
-        m_body->paint(painter, textBox.topLeft(), textBox.width(), text, event->rect());
-
-    painter.setFont(m_measures.font);
-    if (!m_measures.failureText.isEmpty()) {
-        painter.setPen(theme.color(ColorRole::chatBubbleFailed));
-        painter.drawText(places.failureRect(), Qt::AlignLeft | Qt::TextWordWrap,
-                         m_measures.failureText);
-    }
-    if (!m_measures.debugText.isEmpty()) {
-        painter.setPen(theme.color(ColorRole::chatBubbleDebugText));
-        painter.drawText(places.debugRect(), Qt::AlignLeft | Qt::TextWordWrap,
-                         m_measures.debugText);
-    }
-    paintInk(painter, theme, Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
-}
-
-void ChatMessageDisplay::paintHeader(QPainter &painter, const ThemeData &theme,
-                                     const ChatBubbleLayout &places, const QColor &bubble,
-                                     const QColor &text)
-{
-    painter.setFont(m_measures.font);
-    if (m_author) {
-        const QRect avatar = places.avatarRect();
-        const bool online = m_author->isOn();
-        const AvatarSurface::Look look{double(avatarSize), devicePixelRatioF(), 1,
-                                       Avatar::onlineColor(online, this), std::nullopt};
-        painter.drawPixmap(avatar.topLeft(),
-                           AvatarSurface::pixmap(*m_avatar, look, theme, style()));
-        paintInk(painter, theme, Spot::avatar, avatar, avatarSize / 2.0);
-        const QRect name = places.nameRect();
-        painter.save();
-        painter.setClipRect(places.contentRect());
-        painter.setPen(text);
-        painter.drawStaticText(name.topLeft(), m_nameLine);
-        paintInk(painter, theme, Spot::name, name, nameInkRadius);
-        painter.restore();
-    }
-
-    // The strip of time and marks: a fade from the bubble's colour at nothing to the full
-    // colour, then the full colour, so a long name fades out under it.
-    const QRectF strip(places.stripRect());
-    QLinearGradient ramp(strip.left(), 0, strip.left() + fadeWidth, 0);
-    QColor clear = bubble;
-    clear.setAlpha(0);
-    ramp.setColorAt(0, clear);
-    ramp.setColorAt(1, bubble);
-    painter.fillRect(QRectF(strip.left(), strip.top(), fadeWidth, strip.height()), ramp);
-    painter.fillRect(strip.adjusted(fadeWidth, 0, 0, 0), bubble);
-
-    painter.setPen(text);
-    painter.drawText(places.timeRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_timeText);
-    for (int i = 0; i < m_marks.size(); ++i)
-        chatBubbleIcon(painter, m_marks[i].picture, places.markRect(i), QSizeF(markSize, markSize));
-    const QRect more = places.moreRect();
-    chatBubbleIcon(painter, IconsWidgets::moreHorizontal().svg(), more,
-                   QSizeF(moreIconRoom, moreIconRoom));
-    paintInk(painter, theme, Spot::more, more, moreSize / 2.0);
-}
-
-void ChatMessageDisplay::paintInk(QPainter &painter, const ThemeData &theme, Spot spot,
-                                  const QRectF &box, double radius)
-{
-    // The washes of a tap surface, as `InkWell` draws them: while the pointer rests on the
-    // part, while it is pressed, and the ripple that spreads from the press and fades after.
-    const bool hovered = m_hovered.spot == spot;
-    const bool pressed = m_pressed.spot == spot;
-    const bool splashing = m_splash && m_splashSpot == spot &&
-                           (pressed || m_splash->state() == QAbstractAnimation::Running ||
-                            m_splashFade->state() == QAbstractAnimation::Running);
-    if (!hovered && !pressed && !splashing)
-        return;
-    QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (hovered)
-        painter.fillPath(shape, theme.color(ColorRole::hoverWash));
-    if (pressed)
-        painter.fillPath(shape, theme.color(ColorRole::highlightWash));
-    if (splashing) {
-        // The ripple grows until it covers the farthest corner of the part.
-        double reach = 0;
-        for (const QPointF corner :
-             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
-            reach = std::max(reach, std::hypot(corner.x() - m_splashCentre.x(),
-                                               corner.y() - m_splashCentre.y()));
-        const double progress = m_splash->state() == QAbstractAnimation::Running
-                                    ? m_splash->currentValue().toDouble()
-                                    : 1.0;
-        const double opacity = m_splashFade->state() == QAbstractAnimation::Running
-                                   ? m_splashFade->currentValue().toDouble()
-                                   : 1.0;
-        QColor splash = theme.color(ColorRole::splashWash);
-        splash.setAlphaF(float(splash.alphaF() * opacity));
-        painter.setClipPath(shape);
-        painter.setBrush(splash);
-        painter.drawEllipse(m_splashCentre, reach * progress, reach * progress);
-    }
-    painter.restore();
-}
-
-void ChatMessageDisplay::startSplash(Spot spot, QPointF centre)
-{
-    if (!m_splash) {
-        // Made on the first press: most bubbles are never pressed.
-        m_splash = new QVariantAnimation(this);
-        m_splash->setStartValue(0.0);
-        m_splash->setEndValue(1.0);
-        m_splash->setDuration(InkWell::splashMs);
-        m_splash->setEasingCurve(QEasingCurve::OutCubic);
-        m_splashFade = new QVariantAnimation(this);
-        m_splashFade->setStartValue(1.0);
-        m_splashFade->setEndValue(0.0);
-        m_splashFade->setDuration(InkWell::fadeMs);
-        for (QVariantAnimation *animation : {m_splash, m_splashFade})
-            connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-    }
-    m_splashFade->stop();
-    m_splashSpot = spot;
-    m_splashCentre = centre;
-    m_splash->start();
-}
-
-void ChatMessageDisplay::endSplash()
-{
-    if (m_splash)
-        m_splashFade->start();
+    bubble.paintText(*m_body, text, event->rect());
+    bubble.paintNotes();
+    bubble.paintInk(Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
 }
 
 // --- The pointer and the keyboard ---
@@ -764,7 +467,7 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         m_pressed = hit;
         m_pressPoint = event->position().toPoint();
         if (hit.spot != Spot::link)
-            startSplash(hit.spot, event->position());
+            m_ripple.start(hit.spot, event->position());
         event->accept();
         update();
         return;
@@ -774,11 +477,8 @@ void ChatMessageDisplay::mousePressEvent(QMouseEvent *event)
         return;
     }
     // The pointer selects text from here, as in any text view.
-    setFocus(Qt::MouseFocusReason);
-    m_body->setTextCursor(cursorAt(event->position()));
-    m_selecting = true;
+    m_selection.start(event->position());
     event->accept();
-    update();
 }
 
 void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
@@ -788,24 +488,12 @@ void ChatMessageDisplay::mouseMoveEvent(QMouseEvent *event)
         // A drag that starts on a link selects its text rather than opening it.
         const QPoint from = m_pressPoint;
         if ((point - from).manhattanLength() >= QApplication::startDragDistance()) {
-            m_body->setTextCursor(cursorAt(from));
             m_pressed = {};
-            m_selecting = true;
-            setFocus(Qt::MouseFocusReason);
+            m_selection.start(from);
         }
     }
-    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
-        const QRect text = textRect();
-        const QPointF inText(
-            std::clamp(event->position().x() - text.left(), 0.0, double(text.width())),
-            std::clamp(event->position().y() - text.top(), 0.0, double(text.height())));
-        QTextCursor cursor = m_body->textCursor();
-        const int position = m_body->positionAt(inText);
-        if (!cursor.isNull() && position >= 0 && position != cursor.position()) {
-            cursor.setPosition(position, QTextCursor::KeepAnchor);
-            m_body->setTextCursor(cursor);
-            update(text);
-        }
+    if (m_selection.isSelecting() && (event->buttons() & Qt::LeftButton)) {
+        m_selection.extendTo(event->position());
         event->accept();
         return;
     }
@@ -819,13 +507,8 @@ void ChatMessageDisplay::mouseReleaseEvent(QMouseEvent *event)
         WatchingWidget::mouseReleaseEvent(event);
         return;
     }
-    if (m_selecting) {
-        m_selecting = false;
-        // As text views do, the selection also goes to the window system's selection.
-        if (QClipboard *clipboard = QGuiApplication::clipboard();
-            clipboard && clipboard->supportsSelection() && m_body->textCursor().hasSelection())
-            clipboard->setText(m_body->selectedText().replace(QChar::ParagraphSeparator, '\n'),
-                               QClipboard::Selection);
+    if (m_selection.isSelecting()) {
+        m_selection.finish();
         event->accept();
         return;
     }
@@ -835,7 +518,7 @@ void ChatMessageDisplay::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_pressed = {};
-    endSplash();
+    m_ripple.end();
     update();
     event->accept();
     const Hit released = hitAt(event->position().toPoint());
@@ -855,12 +538,8 @@ void ChatMessageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
     const Hit hit = hitAt(event->position().toPoint());
     if (hit.spot == Spot::text || hit.spot == Spot::link) {
         // A double click selects the word under it.
-        const QRect text = textRect();
-        QTextCursor cursor = cursorAt(event->position());
-        cursor.select(QTextCursor::WordUnderCursor);
-        m_body->setTextCursor(cursor);
         m_pressed = {};
-        update(text);
+        m_selection.selectWordAt(event->position());
         event->accept();
         return;
     }
@@ -882,46 +561,10 @@ void ChatMessageDisplay::leaveEvent(QEvent *event)
     WatchingWidget::leaveEvent(event);
 }
 
-QTextCursor ChatMessageDisplay::cursorAt(const QPointF &point) const
-{
-    QTextCursor cursor(m_body->document());
-    cursor.setPosition(std::max(0, m_body->positionAt(point - textRect().topLeft())));
-    return cursor;
-}
-
-void ChatMessageDisplay::selectAll()
-{
-    QTextCursor cursor(m_body->document());
-    cursor.select(QTextCursor::Document);
-    m_body->setTextCursor(cursor);
-    update(textRect());
-}
-
-void ChatMessageDisplay::copySelection() const
-{
-    if (!m_body->textCursor().hasSelection())
-        return;
-    // The selection as plain text with its line breaks.
-    QString text = m_body->selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    QGuiApplication::clipboard()->setText(text);
-}
-
 void ChatMessageDisplay::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Copy)) {
-        copySelection();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    WatchingWidget::keyPressEvent(event);
+    if (!m_selection.keyPress(event))
+        WatchingWidget::keyPressEvent(event);
 }
 
 void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
@@ -932,20 +575,7 @@ void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     // The text's own menu: copy the selection or the link, select all.
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *copy = menu->addAction(tr("&Copy"), this, [this] { copySelection(); });
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(m_body->textCursor().hasSelection());
-    if (hit.spot == Spot::link) {
-        const QString href = hit.href;
-        menu->addAction(tr("Copy &Link Location"), this,
-                        [href] { QGuiApplication::clipboard()->setText(href); });
-    }
-    menu->addSeparator();
-    QAction *all = menu->addAction(tr("Select All"), this, [this] { selectAll(); });
-    all->setShortcut(QKeySequence::SelectAll);
-    menu->popup(event->globalPos());
+    m_selection.showMenu(event->globalPos(), hit.spot == Spot::link ? hit.href : QString());
     event->accept();
 }
 
@@ -969,13 +599,13 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
             Spot::avatar);
         add({QAccessible::Button, m_name, {}, places.nameRect(), {}, true}, Spot::name);
     }
-    add({QAccessible::StaticText, m_timeText, timeTip(), places.timeRect()});
+    add({QAccessible::StaticText, m_timeText, timeTip(), places.timeRect(), {}, false});
     for (int i = 0; i < m_marks.size(); ++i)
-        add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i)});
+        add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i), {}, false});
     add({QAccessible::Button, chatBubbleMoreName(), {}, places.moreRect(), {}, true}, Spot::more);
     const QRect text = places.textRect();
     const QString plain = m_body->document()->toPlainText();
-    add({QAccessible::StaticText, plain, {}, text, plain});
+    add({QAccessible::StaticText, plain, {}, text, plain, false});
     // Each link of the text, where it is painted: it opens as a click on it does.
     for (const CorvaneHtml::Link &link : m_body->links()) {
         add({QAccessible::Link,
@@ -987,13 +617,14 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
             Spot::link, link.href);
     }
     if (!m_measures.failureText.isEmpty())
-        add({QAccessible::StaticText, m_measures.failureText, {}, places.failureRect()});
+        add({QAccessible::StaticText, m_measures.failureText, {}, places.failureRect(), {}, false});
     if (!m_measures.debugText.isEmpty())
         add({QAccessible::StaticText,
              m_measures.debugText,
              {},
              places.debugRect(),
-             m_measures.debugText});
+             m_measures.debugText,
+             false});
     add({QAccessible::Button, chatBubbleReadSpotName(), {}, places.readSpotRect(), {}, true},
         Spot::readSpot);
     return parts;

@@ -2,17 +2,17 @@
 
 #include "framework/lifeline.h"
 #include "widgets/general/chat/chat_bubble_layout.h"
-#include "widgets/svg/svg_picture.h"
+#include "widgets/general/chat/chat_bubble_painter.h"
+#include "widgets/general/chat/chat_bubble_ripple.h"
+#include "widgets/general/chat/corvane_html_selection.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/watching_widget.h"
 #include "widgets/view/width_cache.h"
 
 #include <QColor>
 #include <QMargins>
-#include <QPointer>
 #include <QSharedPointer>
 #include <QStaticText>
-#include <QTextCursor>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -29,31 +29,32 @@ class ThemeData;
 // author; over the right end the post time, the marks (question, hold, tags, source) and the
 // "more" button, on the bubble's colour behind a 12-wide fade, so a long name fades out under
 // them), the text as HTML (`CorvaneHtml`, painted directly: its links open on a click, the
-// pointer selects text, Ctrl+C and the context menu copy it), a failed post's error and the
-// debug lines when asked for. Its colours tell whether the message is read: an unread message
-// is pale yellow with black text in both modes; a tap on the bubble's bottom-right corner
-// toggles the read state, and the colours ease there over 400 ms (a quarter of the way while
-// the request runs). Consecutive bubbles of one author join into one block: only its first and
-// last bubble are rounded, and dashed seams part them. Busy dots show while a request about the
-// message runs; a message whose post failed shows it, in red.
+// pointer selects text, Ctrl+C and the context menu copy it, through `CorvaneHtmlSelection`), a
+// failed post's error and the debug lines when asked for. Its colours tell whether the message is
+// read: an unread message is pale yellow with black text in both modes; a tap on the bubble's
+// bottom-right corner toggles the read state, and the colours ease there over 400 ms (a quarter of
+// the way while the request runs). Consecutive bubbles of one author join into one block: only its
+// first and last bubble are rounded, and dashed seams part them. Busy dots show while a request
+// about the message runs; a message whose post failed shows it, in red.
 //
 // The bubble makes no widget per part, so a list builds one in a fraction of the time; only
 // the busy dots are a child widget, made when first needed. Where the parts lie, and what lies
-// under a point, it asks its `ChatBubbleLayout`. A double click where no part takes
-// it opens the message's channel. Assistive technology sees a list item "Message from
-// <author>" (", unread" while unread) whose painted parts are its children: the author's
-// picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
+// under a point, it asks its `ChatBubbleLayout`; a `ChatBubblePainter` draws them. A double click
+// where no part takes it opens the message's channel. Assistive technology sees a list item
+// "Message from <author>" (", unread" while unread) whose painted parts are its children: the
+// author's picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
 // (buttons), the text (with the message's text to read) and each of its links.
 class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
     static constexpr int readAnimationMs = 400;
-    static constexpr double cornerRadius = 6;
-    static constexpr double seamDash = 2;
-    static constexpr int moreIconRoom = 28;
-    static constexpr double nameInkRadius = 4;
-    // Where the parts lie: `ChatBubbleLayout`'s measures and names.
+    // How the parts are drawn and where they lie: `ChatBubblePainter`'s and `ChatBubbleLayout`'s
+    // measures and names.
+    static constexpr double cornerRadius = ChatBubblePainter::cornerRadius;
+    static constexpr double seamDash = ChatBubblePainter::seamDash;
+    static constexpr int moreIconRoom = ChatBubblePainter::moreIconRoom;
+    static constexpr double nameInkRadius = ChatBubblePainter::nameInkRadius;
     static constexpr int readSpotSize = ChatBubbleLayout::readSpotSize;
     static constexpr QMargins padding = ChatBubbleLayout::padding;
     static constexpr int seamInset = ChatBubbleLayout::seamInset;
@@ -71,13 +72,7 @@ public:
     using Joins = ChatBubbleLayout::Joins;
     using Spot = ChatBubbleLayout::Spot;
     using Hit = ChatBubbleLayout::Hit;
-
-    // A mark of the header: its picture and what it says.
-    struct Mark
-    {
-        SvgPicture picture;
-        QString name;
-    };
+    using Mark = ChatBubblePainter::Mark;
 
     ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool joinsAbove, bool joinsBelow,
                        bool showAsRead = false, QWidget *parent = nullptr);
@@ -115,8 +110,8 @@ public:
     QColor currentBubbleColor() const;
     QColor currentTextColor() const;
     // The box (outer margin taken off), and the room of the parts inside it.
-    QRectF boxRect() const;
-    QMargins contentMargins() const;
+    QRectF boxRect() const { return layout().boxRect(); }
+    QMargins contentMargins() const { return layout().contentMargins(); }
 
     // Toggles the read state (the read spot's tap): nothing while a request runs.
     void toggleRead();
@@ -126,9 +121,9 @@ public:
     // The message's text.
     CorvaneHtml *body() const { return m_body; }
     // Where the text lies in the bubble now.
-    QRect textRect() const;
+    QRect textRect() const { return layout().textRect(); }
     // The header's height: 42 with the author (the picture and 3 above and below), else 40.
-    int headerHeight() const;
+    int headerHeight() const { return layout().headerHeight(); }
     // Whether the header shows the author.
     bool showsAuthor() const { return bool(m_author); }
     // The time shown and its tooltip (the full date and time); the marks shown, in order.
@@ -143,16 +138,16 @@ public:
     bool isBusy() const;
 
     // Where each part lies now (empty when not shown).
-    QRect avatarRect() const;
-    QRect nameRect() const;
-    QRect timeRect() const;
-    QRect markRect(int index) const;
-    QRect moreRect() const;
-    QRect readSpotRect() const;
-    QRect failureRect() const;
-    QRect debugRect() const;
+    QRect avatarRect() const { return layout().avatarRect(); }
+    QRect nameRect() const { return layout().nameRect(); }
+    QRect timeRect() const { return layout().timeRect(); }
+    QRect markRect(int index) const { return layout().markRect(index); }
+    QRect moreRect() const { return layout().moreRect(); }
+    QRect readSpotRect() const { return layout().readSpotRect(); }
+    QRect failureRect() const { return layout().failureRect(); }
+    QRect debugRect() const { return layout().debugRect(); }
     // What lies under `point`.
-    Hit hitAt(const QPoint &point) const;
+    Hit hitAt(const QPoint &point) const { return layout().hitAt(point); }
     // Whether a spot is one of the buttons (the author's picture and name, "more", the read
     // spot): a tap presses it, the pointer's rest and press show on it.
     static bool isButton(Spot spot) { return ChatBubbleLayout::isButton(spot); }
@@ -187,22 +182,11 @@ private:
     QList<BubblePart> bubbleParts() const;
 
     QCoro::Task<> runRead(bool wanted);
-    void readMarks();
     void placeAvatarDots();
     void readTime();
     void restyle();
     void press(Spot spot);
     void setHovered(const Hit &hit);
-    void copySelection() const;
-    void selectAll();
-    // A cursor at the text position nearest to `point` (in the bubble).
-    QTextCursor cursorAt(const QPointF &point) const;
-    void paintHeader(QPainter &painter, const ThemeData &theme, const ChatBubbleLayout &places,
-                     const QColor &bubble, const QColor &text);
-    void paintInk(QPainter &painter, const ThemeData &theme, Spot spot, const QRectF &box,
-                  double radius);
-    void startSplash(Spot spot, QPointF centre);
-    void endSplash();
 
     double shownA() const;
 
@@ -220,6 +204,8 @@ private:
     NetworkPicture *m_avatar = nullptr;
     BouncingDots *m_avatarDots = nullptr;
     CorvaneHtml *m_body;
+    // The pointer's and the keyboard's selection in the text.
+    CorvaneHtmlSelection m_selection;
     LineSpinner *m_busy = nullptr;
     // The relative time changes at the next minute, hour or day.
     QTimer m_timeTimer;
@@ -232,15 +218,11 @@ private:
     // Heights by width since what they depend on last changed.
     mutable WidthCache<int> m_heights;
     mutable int m_askedWidth = 0;
-    // The pointer: what it rests on, what it pressed, whether it selects text.
+    // The pointer: what it rests on, what it pressed.
     Hit m_hovered;
     Hit m_pressed;
     QPoint m_pressPoint;
-    // The ripple of a pressed part (made on the first press).
-    QVariantAnimation *m_splash = nullptr;
-    QVariantAnimation *m_splashFade = nullptr;
-    Spot m_splashSpot = Spot::none;
-    QPointF m_splashCentre;
-    bool m_selecting = false;
+    // The ripple of a pressed part.
+    ChatBubbleRipple m_ripple{this};
     Lifeline m_lifeline; // last: ends before the other members go
 };
