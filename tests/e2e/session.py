@@ -162,13 +162,17 @@ class Session:
         # and which the toolkit tries first. The server says when it is ready (-displayfd); one
         # that finds the display taken after all (a server starting at the same moment) is
         # ended and another number tried.
+        # -noreset: an X server resets when its last client leaves and drops every connection
+        # still being set up at that moment. The short-lived clients of the start (the
+        # accessibility bindings reading the bus address from the root window) would take the
+        # client's first connection down with them now and then ("could not connect to display").
         for attempt in range(8):
             number = _free_display_number()
             xvfb_log = os.path.join(self.run_dir, "logs", "xvfb.log")
             said_before = os.path.getsize(xvfb_log) if os.path.exists(xvfb_log) else 0
             read_fd, write_fd = os.pipe()
             xvfb = self._start("xvfb", ["Xvfb", f":{number}", "-displayfd", str(write_fd),
-                                        "-screen", "0", self.SCREEN, "-nolisten", "tcp"],
+                                        "-screen", "0", self.SCREEN, "-nolisten", "tcp", "-noreset"],
                                base, pass_fds=(write_fd,))
             os.close(write_fd)
             try:

@@ -227,6 +227,8 @@ private:
     std::optional<QList<DayEvent>> m_dayEvents;
     bool m_fetching = false;
     int m_savingCount = 0;
+    // Counts the user's answers to the invitation; only the latest one's answer is applied.
+    quint64 m_myStateAsked = 0;
     SharedRun<bool> m_pendingGet;
     QHash<QString, Actor> m_actorMap;
     QList<Actor> m_actorList;

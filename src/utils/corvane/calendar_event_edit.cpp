@@ -408,12 +408,17 @@ QCoro::Task<> CalendarEvent::setMyState(ActorState state)
 
     const auto alive = m_lifeline.guard();
     const QString eventId = id();
+    const quint64 asked = ++m_myStateAsked;
     std::exception_ptr failure;
     try {
         const std::optional<Json> answer = co_await CalendarCommands::setMyState(eventId, state);
         if (!alive || !answer)
             co_return;
-        fromSite(*answer);
+        // Answers travel over separate connections and may arrive in any order: once the user
+        // has answered again, this earlier answer's event would show the earlier choice over
+        // the later one. The later answer brings the event as the server then holds it.
+        if (asked == m_myStateAsked)
+            fromSite(*answer);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -363,6 +363,30 @@ private Q_SLOTS:
         QCOMPARE(service.redCount(), 1);
     }
 
+    // Two answers in quick succession: the earlier one's answer, arriving last, leaves the
+    // later choice shown.
+    void anEarlierAnswerArrivingLastKeepsTheLaterChoice()
+    {
+        Json invite = FakeCalendar::meeting(editedId, CalendarRig::at(10, 10),
+                                            CalendarRig::at(10, 11), {{FakeCalendar::me, 25, 75}});
+        rig->calendar.add(invite);
+        const auto event = CalendarRig::load(invite);
+        Json attending = invite;
+        attending["actors"][0]["state"] = 100;
+        rig->service().answerCommand(QStringLiteral("calendar.event.state.set"),
+                                     FakeReply::apiSuccess(attending).held(), FakeService::Once);
+        auto first = startTask(event->setMyState(ActorState::attending));
+        QTRY_COMPARE(rig->service().heldCount(), 1);
+        auto second = startTask(event->setMyState(ActorState::declined));
+        QTRY_VERIFY(second->done);
+        QCOMPARE(event->myState(), std::optional(ActorState::declined));
+
+        rig->service().releaseHeld();
+        QTRY_VERIFY(first->done);
+        QCOMPARE(event->myState(), std::optional(ActorState::declined));
+        QCOMPARE(event->actorList().first().state(), ActorState::declined);
+    }
+
     void deleting_data()
     {
         QTest::addColumn<int>("involvement");
