@@ -143,8 +143,19 @@ private Q_SLOTS:
                                     3, false);
         const auto failed = message(32, QStringLiteral("This one did not go out."), 1, true);
         failed->setError(QStringLiteral("Unable to post this message to Corvane"));
-        sheet.addBlock(QStringLiteral("Unread shown as read · a failed post"),
-                       bubbleScreensColumn({{unread, true}, {failed}}));
+        // A sender whose details are still on their way: the busy mark, then " Loading...".
+        service.answerPath(QStringLiteral("/images/Avatar_Default.png"),
+                           FakeReply::text(ScreenCapture::facePicture(Qt::gray, QChar('?'))));
+        auto stranger = Persona::shared(Json(34));
+        stranger->setStatus(ItemStatus::loading);
+        ChatMessageOptions fromStranger;
+        fromStranger.persona = stranger;
+        fromStranger.read = true;
+        fromStranger.postDate = now.addSecs(-30);
+        const auto early = ChatMessage::create(QStringLiteral("Who is this?"), fromStranger);
+        sheet.addBlock(
+            QStringLiteral("Unread shown as read · a failed post · a sender still loading"),
+            bubbleScreensColumn({{unread, true}, {failed}, {early}}));
 
         const auto heightFor = [](ScreenSheet &view) {
             // Bubbles are as high as their width asks: the sheet takes the height of its width.

@@ -10,6 +10,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
+#include "widgets/general/busy/circular_busy.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/chat/corvane_html.h"
@@ -152,6 +153,32 @@ private Q_SLOTS:
         QVERIFY(bubble.nameRect().height() <= bubble.headerHeight());
         // The text grew too: the bubble asks for more height.
         QVERIFY(bubble.heightForWidth(420) > height);
+    }
+
+    // A sender whose details are still on their way shows the busy mark and " Loading..." in
+    // the name's place (the mark taps as the name does); the name alone once they arrive.
+    void authorStillLoading()
+    {
+        FakeService pictures;
+        pictures.pointClientHere();
+        ThemeFixture themes;
+        auto author = Persona::shared(Json(24));
+        author->setStatus(ItemStatus::loading);
+        ChatMessageOptions options;
+        options.persona = author;
+        ChatMessageDisplay bubble(ChatMessage::create(QStringLiteral("Hi"), options), false, false);
+        bubble.resize(420, bubble.heightForWidth(420));
+        const auto *busy = bubble.findChild<CircularBusy *>();
+        QVERIFY(busy);
+        QVERIFY(busy->isVisibleTo(&bubble));
+        const QRect loading = bubble.nameRect();
+        QCOMPARE(busy->geometry().left(), loading.left());
+        QVERIFY(loading.contains(busy->geometry().center()));
+        QCOMPARE(int(bubble.hitAt(busy->geometry().center()).spot),
+                 int(ChatMessageDisplay::Spot::name));
+        author->loadData(Json{{"version", 1}, {"ts", 10}, {"nickname", "Di"}});
+        QTRY_VERIFY(!bubble.findChild<CircularBusy *>());
+        QVERIFY(bubble.nameRect().width() < loading.width());
     }
 
     void joins_data()

@@ -107,7 +107,8 @@ QRect ChatBubbleLayout::nameRect() const
     const QRect content = contentRect();
     const int height = m_measures.lineHeight;
     return QRect(content.left() + avatarSize + avatarGap,
-                 content.top() + (headerHeight() - height) / 2, m_measures.nameWidth, height);
+                 content.top() + (headerHeight() - height) / 2,
+                 m_measures.nameLead + m_measures.nameWidth, height);
 }
 
 QRect ChatBubbleLayout::timeRect() const

@@ -73,6 +73,8 @@ public:
         // The header's and the notes' font, and its line's height.
         QFont font;
         int lineHeight = 0;
+        // The name's room: the busy mark while the author loads, then the name's text.
+        int nameLead = 0;
         int nameWidth = 0;
         int timeWidth = 0;
         int markCount = 0;
@@ -101,6 +103,7 @@ public:
 
     // Where each part lies (empty when not shown).
     QRect avatarRect() const;
+    // The author's name, with the busy mark before it while the author loads.
     QRect nameRect() const;
     QRect timeRect() const;
     QRect markRect(int index) const;

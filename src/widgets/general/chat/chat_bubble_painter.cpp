@@ -112,7 +112,7 @@ void ChatBubblePainter::paintHeader(const QPixmap &avatar, const QStaticText &na
         m_painter.save();
         m_painter.setClipRect(m_places.contentRect());
         m_painter.setPen(text);
-        m_painter.drawStaticText(line.topLeft(), name);
+        m_painter.drawStaticText(line.topLeft() + QPoint(m_places.measures().nameLead, 0), name);
         paintInk(Spot::name, line, nameInkRadius);
         m_painter.restore();
     }

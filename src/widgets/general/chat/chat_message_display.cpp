@@ -14,6 +14,7 @@
 #include "widgets/dialogs/openers/chat_message_dialog_opener.h"
 #include "widgets/dialogs/openers/persona_dialog_opener.h"
 #include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/busy/circular_busy.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/chat_bubble_marks.h"
 #include "widgets/general/chat/corvane_html.h"
@@ -76,7 +77,7 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
         m_author = m_message->persona();
         m_avatar = new NetworkPicture(this);
         connect(m_avatar, &NetworkPicture::changed, this, [this] {
-            placeAvatarDots();
+            placeLoadingMarks();
             update();
         });
         if (m_author)
@@ -222,8 +223,12 @@ void ChatMessageDisplay::refresh()
     }
 
     if (m_author) {
-        const QString name = m_author->isLoading() ? QStringLiteral(" Loading...")
-                                                   : PersonaName::nameOf(*m_author, false);
+        // While the author's details are on their way, a busy mark and " Loading..." stand in
+        // for the name, as on every person's name.
+        const bool loading = m_author->isLoading();
+        const QString name =
+            loading ? QStringLiteral(" Loading...") : PersonaName::nameOf(*m_author, false);
+        m_measures.nameLead = loading ? PersonaName::busySide : 0;
         if (name != m_name || resized) {
             m_name = name;
             m_nameLine.setText(name);
@@ -234,7 +239,7 @@ void ChatMessageDisplay::refresh()
     m_marks = ChatBubbleMarks::of(message);
     m_measures.markCount = int(m_marks.size());
     readTime();
-    placeAvatarDots();
+    placeLoadingMarks();
 
     if (message.isSaving() && !m_busy) {
         // Made on first use: most bubbles never run a request.
@@ -270,8 +275,21 @@ void ChatMessageDisplay::readTime()
     m_timeTimer.start(int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
 }
 
-void ChatMessageDisplay::placeAvatarDots()
+void ChatMessageDisplay::placeLoadingMarks()
 {
+    if (m_measures.nameLead == 0) {
+        delete m_nameBusy;
+        m_nameBusy = nullptr;
+    } else {
+        if (!m_nameBusy) {
+            m_nameBusy = PersonaName::makeBusyMark(this);
+            m_nameBusy->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_nameBusy->show();
+        }
+        const QRect name = nameRect();
+        m_nameBusy->move(name.left(), name.top() + (name.height() - PersonaName::busySide) / 2);
+    }
+
     const bool loading = m_avatar && m_avatar->state() == NetworkPicture::State::loading;
     if (!loading) {
         delete m_avatarDots;
@@ -414,7 +432,7 @@ bool ChatMessageDisplay::event(QEvent *event)
             m_busy->setGeometry(width() - 30 - dots.width(), height() - 12 - dots.height(),
                                 dots.width(), dots.height());
         }
-        placeAvatarDots();
+        placeLoadingMarks();
     }
     return WatchingWidget::event(event);
 }

@@ -17,6 +17,7 @@
 #include <QVariantAnimation>
 
 class BouncingDots;
+class CircularBusy;
 class ChatMessage;
 class CorvaneHtml;
 class LineSpinner;
@@ -25,17 +26,18 @@ class Persona;
 class ThemeData;
 
 // The bubble of one chat message, painted as one widget: the header (the author's picture and
-// name at the left, a blank 40 high in their place when the bubble continues a run of the same
-// author; over the right end the post time, the marks (question, hold, tags, source) and the
-// "more" button, on the bubble's colour behind a 12-wide fade, so a long name fades out under
-// them), the text as HTML (`CorvaneHtml`, painted directly: its links open on a click, the
-// pointer selects text, Ctrl+C and the context menu copy it, through `CorvaneHtmlSelection`), a
-// failed post's error and the debug lines when asked for. Its colours tell whether the message is
-// read: an unread message is pale yellow with black text in both modes; a tap on the bubble's
-// bottom-right corner toggles the read state, and the colours ease there over 400 ms (a quarter of
-// the way while the request runs). Consecutive bubbles of one author join into one block: only its
-// first and last bubble are rounded, and dashed seams part them. Busy dots show while a request
-// about the message runs; a message whose post failed shows it, in red.
+// name at the left, a busy mark and " Loading..." while the author loads, a blank 40 high in their
+// place when the bubble continues a run of the same author; over the right end the post time, the
+// marks (question, hold, tags, source) and the "more" button, on the bubble's colour behind a
+// 12-wide fade, so a long name fades out under them), the text as HTML (`CorvaneHtml`, painted
+// directly: its links open on a click, the pointer selects text, Ctrl+C and the context menu copy
+// it, through `CorvaneHtmlSelection`), a failed post's error and the debug lines when asked for.
+// Its colours tell whether the message is read: an unread message is pale yellow with black text in
+// both modes; a tap on the bubble's bottom-right corner toggles the read state, and the colours
+// ease there over 400 ms (a quarter of the way while the request runs). Consecutive bubbles of one
+// author join into one block: only its first and last bubble are rounded, and dashed seams part
+// them. Busy dots show while a request about the message runs; a message whose post failed shows
+// it, in red.
 //
 // The bubble makes no widget per part, so a list builds one in a fraction of the time; only
 // the busy dots are a child widget, made when first needed. Where the parts lie, and what lies
@@ -182,7 +184,8 @@ private:
     QList<BubblePart> bubbleParts() const;
 
     QCoro::Task<> runRead(bool wanted);
-    void placeAvatarDots();
+    // The busy marks of what still loads: the author's picture and name.
+    void placeLoadingMarks();
     void readTime();
     void restyle();
     void press(Spot spot);
@@ -203,6 +206,7 @@ private:
     QSharedPointer<Persona> m_author;
     NetworkPicture *m_avatar = nullptr;
     BouncingDots *m_avatarDots = nullptr;
+    CircularBusy *m_nameBusy = nullptr;
     CorvaneHtml *m_body;
     // The pointer's and the keyboard's selection in the text.
     CorvaneHtmlSelection m_selection;

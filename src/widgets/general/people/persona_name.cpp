@@ -8,13 +8,17 @@
 PersonaName::PersonaName(QSharedPointer<Persona> persona, TextStyle style, bool possessive,
                          QWidget *parent)
     : WatchingWidget(parent), m_persona(std::move(persona)), m_possessive(possessive),
-      m_busy(new CircularBusy(figmaColor(0, 50), busySide, busyStroke, this)),
-      m_text(new OverflowText(QString(), std::move(style), this))
+      m_busy(makeBusyMark(this)), m_text(new OverflowText(QString(), std::move(style), this))
 {
     m_text->setSoftWrap(false);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_busy->hide();
     refresh();
+}
+
+CircularBusy *PersonaName::makeBusyMark(QWidget *parent)
+{
+    return new CircularBusy(figmaColor(0, 50), busySide, busyStroke, parent);
 }
 
 QString PersonaName::nameOf(const Persona &persona, bool possessive)

@@ -22,6 +22,10 @@ public:
     PersonaName(QSharedPointer<Persona> persona, TextStyle style = {}, bool possessive = false,
                 QWidget *parent = nullptr);
 
+    // The busy mark shown before " Loading..." while a person loads (for views that draw a
+    // name themselves, the chat bubble).
+    static CircularBusy *makeBusyMark(QWidget *parent);
+
     // The nickname, with "'s" when possessive.
     static QString nameOf(const Persona &persona, bool possessive);
 
