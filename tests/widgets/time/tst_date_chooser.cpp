@@ -16,6 +16,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "test_registry.h"
 
@@ -223,8 +224,19 @@ private Q_SLOTS:
         QVERIFY(controller.isDebouncing());
         QTRY_COMPARE(selector.monthChooser()->pager()->centredPage(), monthNumber(2025, 6));
         QCOMPARE(controller.dateTime(), chooserAt(2025, 6, 10));
-        // A neighbouring month animates the grid.
+        // A busy machine: the move's first frame comes after the quiet period; the months it
+        // passes do not become the date.
         QTRY_VERIFY(!controller.isDebouncing());
+        controller.setDateTime(chooserAt(2025, 3, 10));
+        QThread::msleep(DateTimeController::debounceMs + 50);
+        QTRY_VERIFY(!controller.isDebouncing());
+        QTRY_VERIFY(!selector.monthChooser()->pager()->pageController().isAnimating());
+        QCOMPARE(selector.monthChooser()->pager()->centredPage(), monthNumber(2025, 3));
+        QCOMPARE(controller.dateTime(), chooserAt(2025, 3, 10));
+        controller.setDateTime(chooserAt(2025, 6, 10));
+        QTRY_VERIFY(!controller.isDebouncing());
+        QTRY_VERIFY(!selector.monthChooser()->pager()->pageController().isAnimating());
+        // A neighbouring month animates the grid.
         controller.setDateTime(chooserAt(2025, 7, 10));
         QVERIFY(selector.dayChooser()->pager()->pageController().isAnimating());
         // A move of the year strip jumps it far away.

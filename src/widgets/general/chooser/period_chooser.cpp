@@ -29,7 +29,12 @@ void PeriodChooser::start()
     connect(m_controller, &DateTimeController::changed, this, &PeriodChooser::follow);
     connect(m_pager, &ChooserPager::pageChanged, this, [this](int page) {
         // The strip's own moves after a change of the date, and drags within the quiet period
-        // after one, do not feed back into the date.
+        // after one, do not feed back into the date. Its own move is told by its target too: on a
+        // busy machine the move's first frame may come after the quiet period has ended, and the
+        // months it passes would otherwise become the date.
+        const PageController &pages = m_pager->pageController();
+        if (pages.isAnimating() && pages.animationTarget() == m_shown)
+            return;
         if (m_controller && !m_controller->isDebouncing())
             pageMoved(page);
     });
