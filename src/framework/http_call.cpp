@@ -283,6 +283,20 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
     HttpAnswer answer;
     answer.status = status.toInt();
     answer.body = reply->readAll();
+    // A connection closed in the middle of the body usually fails the reply, but not always:
+    // under load a reply has ended without an error and with the body cut short. A body that
+    // is not encoded (an encoded one is decoded and so has another length) shorter than its
+    // stated length is no answer.
+    if (reply->rawHeader("Content-Encoding").isEmpty()) {
+        bool stated = false;
+        const qint64 length = reply->rawHeader("Content-Length").toLongLong(&stated);
+        if (stated && answer.body.size() < length)
+            throw HttpNoAnswerError(
+                HttpNoAnswerError::Reason::network,
+                QStringLiteral("The connection closed before the whole answer arrived "
+                               "(%1 of %2)")
+                    .arg(bytesText(answer.body.size()), bytesText(length)));
+    }
     // A cached answer arrives without progress reports: its size is checked here.
     if (options.maxAnswerBytes > 0 && answer.body.size() > options.maxAnswerBytes)
         throw tooLarge();

@@ -9,11 +9,74 @@
 
 #include "test_registry.h"
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
+#include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// A reply that ends without an error, its status 200, a stated length and the body given: what
+// the network layer has handed over for a connection closed mid-body under load.
+class EndedReply : public QNetworkReply
+{
+public:
+    EndedReply(const QNetworkRequest &request, QByteArray statedLength, QByteArray body,
+               QObject *parent)
+        : QNetworkReply(parent), m_body(std::move(body))
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        setRawHeader("Content-Length", statedLength);
+        open(QIODevice::ReadOnly);
+        QTimer::singleShot(0, this, [this] {
+            setFinished(true);
+            Q_EMIT metaDataChanged();
+            Q_EMIT readyRead();
+            Q_EMIT finished();
+        });
+    }
+    void abort() override {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return m_body.size() - m_read + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        const qint64 count = std::min<qint64>(most, m_body.size() - m_read);
+        std::memcpy(data, m_body.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
+class EndedNetwork : public QNetworkAccessManager
+{
+public:
+    QByteArray statedLength;
+    QByteArray body;
+
+protected:
+    QNetworkReply *createRequest(Operation, const QNetworkRequest &request, QIODevice *) override
+    {
+        return new EndedReply(request, statedLength, body, this);
+    }
+};
+
+} // namespace
 
 class TestHttpCall : public QObject
 {
@@ -92,6 +155,34 @@ private Q_SLOTS:
         QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
         QVERIFY2(!error->message().contains("s3cr3t") && !error->message().contains("pa55"),
                  qPrintable(error->message()));
+    }
+
+    // A body shorter than its stated length is no answer, even when the network layer ended the
+    // reply without an error.
+    void shortBodyIsNoAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("stated");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("whole") << QByteArray("10") << true;
+        QTest::newRow("cut short") << QByteArray("4000") << false;
+    }
+    void shortBodyIsNoAnswer()
+    {
+        QFETCH(QByteArray, stated);
+        QFETCH(bool, answered);
+        EndedNetwork ended;
+        ended.statedLength = stated;
+        ended.body = QByteArray(10, 'x');
+        const auto outcome =
+            finished(HttpCall::get(ended, QNetworkRequest(QUrl("http://127.0.0.1:9/x"))));
+        if (answered) {
+            QVERIFY2(outcome->value, qPrintable(outcome->errorText()));
+            QCOMPARE(outcome->value->body, QByteArray(10, 'x'));
+            return;
+        }
+        const auto error = outcome->errorAs<HttpNoAnswerError>();
+        QVERIFY2(error, qPrintable(outcome->errorText()));
+        QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
     }
 
     void silentServerTimesOut()
