@@ -4,6 +4,7 @@
 #include "utils/corvane/persona.h"
 #include "utils/platform/network_image_loader.h"
 #include "widgets/general/busy/bouncing_dots.h"
+#include "widgets/general/busy/circular_busy.h"
 #include "widgets/general/people/attendees_avatars.h"
 #include "widgets/general/people/avatar.h"
 #include "widgets/general/people/avatar_with_name.h"
@@ -144,6 +145,14 @@ private Q_SLOTS:
         PersonaName name(persona, {}, true);
         QVERIFY(name.isShowingLoading());
         QCOMPARE(name.text(), QStringLiteral(" Loading..."));
+        // The busy arc is the name's colour at half opacity.
+        const auto *busy = name.findChild<CircularBusy *>();
+        QVERIFY(busy);
+        QColor expected = name.findChild<OverflowText *>()->textColor();
+        expected.setAlpha(PersonaName::busyAlpha);
+        QCOMPARE(busy->color(), expected);
+        name.setTextStyle(TextStyle().withColor(QColor(Qt::white)));
+        QCOMPARE(busy->color().rgba(), qRgba(255, 255, 255, PersonaName::busyAlpha));
         persona->loadData(Json{{"version", 1}, {"ts", 9}, {"nickname", "Ana"}});
         QTRY_COMPARE(name.text(), QStringLiteral("Ana's"));
         QVERIFY(!name.isShowingLoading());

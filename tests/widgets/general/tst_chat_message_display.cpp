@@ -156,21 +156,39 @@ private Q_SLOTS:
     }
 
     // A sender whose details are still on their way shows the busy mark and " Loading..." in
-    // the name's place (the mark taps as the name does); the name alone once they arrive.
+    // the name's place (the mark taps as the name does); the name alone once they arrive. The
+    // mark is the text's colour at half opacity, so it shows on every bubble (a black arc
+    // vanished on a read bubble in the dark look).
+    void authorStillLoading_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QRgb>("mark");
+        QTest::newRow("light, unread") << false << false << qRgba(0, 0, 0, 0x7F);
+        QTest::newRow("light, read") << false << true << qRgba(0, 0, 0, 0x7F);
+        QTest::newRow("dark, unread") << true << false << qRgba(0, 0, 0, 0x7F);
+        QTest::newRow("dark, read") << true << true << qRgba(255, 255, 255, 0x7F);
+    }
     void authorStillLoading()
     {
+        QFETCH(bool, dark);
+        QFETCH(bool, read);
+        QFETCH(QRgb, mark);
         FakeService pictures;
         pictures.pointClientHere();
         ThemeFixture themes;
+        themes.setDark(dark);
         auto author = Persona::shared(Json(24));
         author->setStatus(ItemStatus::loading);
         ChatMessageOptions options;
         options.persona = author;
+        options.read = read;
         ChatMessageDisplay bubble(ChatMessage::create(QStringLiteral("Hi"), options), false, false);
         bubble.resize(420, bubble.heightForWidth(420));
         const auto *busy = bubble.findChild<CircularBusy *>();
         QVERIFY(busy);
         QVERIFY(busy->isVisibleTo(&bubble));
+        QCOMPARE(busy->color().rgba(), mark);
         const QRect loading = bubble.nameRect();
         QCOMPARE(busy->geometry().left(), loading.left());
         QVERIFY(loading.contains(busy->geometry().center()));

@@ -12,6 +12,15 @@ class CyclingIndicator : public QWidget
     Q_OBJECT
 public:
     const QColor &color() const { return m_color; }
+    // A mark that follows the colour of what it stands beside (a text that eases, a theme that
+    // switches) is given the new colour.
+    void setColor(const QColor &color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        update();
+    }
     int cycleMs() const { return m_cycle.duration(); }
     bool isAnimating() const { return m_cycle.state() == QAbstractAnimation::Running; }
 

@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chat/corvane_html.h"
+#include "widgets/painting/rounded_rectangle_border.h"
 #include "widgets/svg/icons_widgets.h"
 
 #include <QLinearGradient>
@@ -15,29 +16,12 @@
 
 namespace {
 
-// A box with each corner round (`radius`) or square.
+// A box with its top and bottom corners each round (`radius`) or square.
 QPainterPath chatBubblePath(const QRectF &box, bool topRounded, bool bottomRounded, double radius)
 {
     const double top = topRounded ? radius : 0;
     const double bottom = bottomRounded ? radius : 0;
-    QPainterPath path;
-    path.moveTo(box.left() + top, box.top());
-    path.lineTo(box.right() - top, box.top());
-    if (top > 0)
-        path.arcTo(QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, -90);
-    path.lineTo(box.right(), box.bottom() - bottom);
-    if (bottom > 0)
-        path.arcTo(
-            QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0,
-            -90);
-    path.lineTo(box.left() + bottom, box.bottom());
-    if (bottom > 0)
-        path.arcTo(QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
-    path.lineTo(box.left(), box.top() + top);
-    if (top > 0)
-        path.arcTo(QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, -90);
-    path.closeSubpath();
-    return path;
+    return RoundedRectangleBorder::pathWithCorners(box, {top, top, bottom, bottom});
 }
 
 // A picture drawn as large as it states, at most `room`, centred in `box`.

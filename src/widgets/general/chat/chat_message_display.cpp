@@ -65,7 +65,12 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
 
     m_read.setDuration(readAnimationMs);
     m_read.setEasingCurve(easeInOut());
-    connect(&m_read, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_read, &QVariantAnimation::valueChanged, this, [this] {
+        // The name's busy mark eases with the text beside it.
+        if (m_nameBusy)
+            m_nameBusy->setColor(PersonaName::busyColor(currentTextColor()));
+        update();
+    });
 
     connect(m_body, &CorvaneHtml::changed, this, [this] {
         m_heights.clear();
@@ -282,10 +287,11 @@ void ChatMessageDisplay::placeLoadingMarks()
         m_nameBusy = nullptr;
     } else {
         if (!m_nameBusy) {
-            m_nameBusy = PersonaName::makeBusyMark(this);
+            m_nameBusy = PersonaName::makeBusyMark(this, currentTextColor());
             m_nameBusy->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_nameBusy->show();
         }
+        m_nameBusy->setColor(PersonaName::busyColor(currentTextColor()));
         const QRect name = nameRect();
         m_nameBusy->move(name.left(), name.top() + (name.height() - PersonaName::busySide) / 2);
     }

@@ -1,14 +1,14 @@
 #include "widgets/general/people/persona_name.h"
 
 #include "utils/corvane/persona.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/general/busy/circular_busy.h"
 #include "widgets/general/text/overflow_text.h"
 
 PersonaName::PersonaName(QSharedPointer<Persona> persona, TextStyle style, bool possessive,
                          QWidget *parent)
     : WatchingWidget(parent), m_persona(std::move(persona)), m_possessive(possessive),
-      m_busy(makeBusyMark(this)), m_text(new OverflowText(QString(), std::move(style), this))
+      m_busy(makeBusyMark(this, palette().color(QPalette::WindowText))),
+      m_text(new OverflowText(QString(), std::move(style), this))
 {
     m_text->setSoftWrap(false);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -16,9 +16,16 @@ PersonaName::PersonaName(QSharedPointer<Persona> persona, TextStyle style, bool 
     refresh();
 }
 
-CircularBusy *PersonaName::makeBusyMark(QWidget *parent)
+CircularBusy *PersonaName::makeBusyMark(QWidget *parent, const QColor &text)
 {
-    return new CircularBusy(figmaColor(0, 50), busySide, busyStroke, parent);
+    return new CircularBusy(busyColor(text), busySide, busyStroke, parent);
+}
+
+QColor PersonaName::busyColor(const QColor &text)
+{
+    QColor half = text;
+    half.setAlpha(busyAlpha);
+    return half;
 }
 
 QString PersonaName::nameOf(const Persona &persona, bool possessive)
@@ -29,6 +36,7 @@ QString PersonaName::nameOf(const Persona &persona, bool possessive)
 void PersonaName::setTextStyle(TextStyle style)
 {
     m_text->setTextStyle(std::move(style));
+    m_busy->setColor(busyColor(m_text->textColor()));
 }
 
 QString PersonaName::text() const
@@ -52,6 +60,7 @@ void PersonaName::refresh()
             watcher().unwatch(m_persona.data());
         m_text->setText(m_persona ? nameOf(*m_persona, m_possessive) : QString());
     }
+    m_busy->setColor(busyColor(m_text->textColor()));
     m_busy->setVisible(loading);
     updateGeometry();
     QResizeEvent event(size(), size());

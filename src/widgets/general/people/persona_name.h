@@ -18,13 +18,17 @@ class PersonaName : public WatchingWidget
 public:
     static constexpr int busySide = 10;
     static constexpr double busyStroke = 2;
+    static constexpr int busyAlpha = 0x7F;
 
     PersonaName(QSharedPointer<Persona> persona, TextStyle style = {}, bool possessive = false,
                 QWidget *parent = nullptr);
 
     // The busy mark shown before " Loading..." while a person loads (for views that draw a
-    // name themselves, the chat bubble).
-    static CircularBusy *makeBusyMark(QWidget *parent);
+    // name themselves, the chat bubble), for text of the colour `text`.
+    static CircularBusy *makeBusyMark(QWidget *parent, const QColor &text);
+    // The mark is the text's colour at half opacity: black text (the light look) gives the
+    // usual grey arc, and the arc stays visible on a dark surface.
+    static QColor busyColor(const QColor &text);
 
     // The nickname, with "'s" when possessive.
     static QString nameOf(const Persona &persona, bool possessive);

@@ -98,6 +98,12 @@ TextStyle OverflowText::resolvedStyle() const
     return CorvaneTheme::of(this).textTheme.bodyMedium().merge(m_style);
 }
 
+QColor OverflowText::textColor() const
+{
+    const TextStyle style = resolvedStyle();
+    return style.color ? *style.color : palette().color(QPalette::WindowText);
+}
+
 const TextBlock &OverflowText::block() const
 {
     if (m_block)

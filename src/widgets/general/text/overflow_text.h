@@ -48,6 +48,8 @@ public:
 
     // The style as drawn: the theme's body text with this text's style over it.
     TextStyle resolvedStyle() const;
+    // The colour the text is drawn in (the style's, else the palette's text colour).
+    QColor textColor() const;
     // Whether the text was cut at the last layout.
     bool isCut() const { return m_cut; }
     // The lines shown at the last layout.

@@ -8,6 +8,7 @@
 #include "widgets/general/busy/busy_switch.h"
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/text/std_text_height.h"
+#include "widgets/painting/rounded_rectangle_border.h"
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_tmplates_files.h"
 #include "widgets/view/media_query.h"
@@ -26,26 +27,9 @@ constexpr double editorUploadFadeWidth = 16;
 // A rectangle with round left corners of `left` and right corners of `right`.
 QPainterPath editorUploadCapsule(const QRectF &rect, double left, double right)
 {
-    QPainterPath path;
     left = std::min({left, rect.width() / 2, rect.height() / 2});
     right = std::min({right, rect.width() / 2, rect.height() / 2});
-    path.moveTo(rect.left() + left, rect.top());
-    path.lineTo(rect.right() - right, rect.top());
-    if (right > 0)
-        path.arcTo(QRectF(rect.right() - 2 * right, rect.top(), 2 * right, 2 * right), 90, -90);
-    path.lineTo(rect.right(), rect.bottom() - right);
-    if (right > 0)
-        path.arcTo(
-            QRectF(rect.right() - 2 * right, rect.bottom() - 2 * right, 2 * right, 2 * right), 0,
-            -90);
-    path.lineTo(rect.left() + left, rect.bottom());
-    if (left > 0)
-        path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * left, 2 * left, 2 * left), 270, -90);
-    path.lineTo(rect.left(), rect.top() + left);
-    if (left > 0)
-        path.arcTo(QRectF(rect.left(), rect.top(), 2 * left, 2 * left), 180, -90);
-    path.closeSubpath();
-    return path;
+    return RoundedRectangleBorder::pathWithCorners(rect, {left, right, right, left});
 }
 
 bool editorUploadFailed(FileUploadState state)
