@@ -460,9 +460,11 @@ def meeting_drawer(r):
     app = r.app
     app.press("Show Settings menu")
     app.find("Delete", contains=True)
-    permalink = app.find("Permalink", contains=True)
+    app.find("Permalink", contains=True)
     r.shot("13d_meeting_drawer")
-    ui.do(permalink)
+    # Looked up again after the picture: the drawer may have laid its rows out anew meanwhile,
+    # and a row found before then is gone (a busy machine shows it).
+    app.press("Permalink", role=None, contains=True)
     words = app.find("Use one of the links below to access this event", "label")
     r.shot("13e_permalink_dialog")
     # The dialog's own "Close", below its words (the window's is in the title bar).
