@@ -517,12 +517,18 @@ def text_scale(r):
     # The rows are built anew with the new value: looked up again.
     app.wait_until(lambda: ui.checked(app.find("Show floating text size button", "check box")),
                    5, "the floating text button did not switch on")
-    for _ in range(6):
+    # Six presses go round the scales once. A press can reach a button whose view is being
+    # replaced (the rows were just rebuilt) and be lost there; the button is then looked up
+    # again and pressed once more, as a user would click again.
+    for _ in range(10):
         button = app.find("Text scale:", "push button", contains=True)
         if button.name == "Text scale: 1.5":
             break
         ui.do(button)
-        app.wait_gone(button.name, "push button")
+        try:
+            app.wait_gone(button.name, "push button", timeout=4)
+        except StepFailure:
+            pass
     app.find("Text scale: 1.5", "push button")
     after = app.wait_until(lambda: _grown(app, before), 5,
                            lambda: f"the title did not grow from {before} px")
