@@ -580,6 +580,9 @@ def memo_kept_on_close(r):
     while r.session.alive("client"):
         expect(time.monotonic() < deadline, "the client did not end after its window closed")
         time.sleep(0.1)
+    # It ends cleanly: a crash on the way out (after the last window) is a crash all the same.
+    code = r.session.exit_code("client")
+    expect(code == 0, f"the client ended with {code} after its window closed")
     r.restart_client()
     app = r.app
     app.find(_day_name(), "push button", timeout=20)

@@ -118,6 +118,12 @@ class Session:
     def alive(self, name):
         return any(n == name and p.poll() is None for n, p in self._processes)
 
+    def exit_code(self, name):
+        """How the process started as `name` ended: its exit status, minus the signal that
+        ended it (-11 for a crash), None while it runs."""
+        codes = [p.poll() for n, p in self._processes if n == name]
+        return codes[-1] if codes else None
+
     def close(self):
         for name, process in reversed(self._processes):
             if process.poll() is None:

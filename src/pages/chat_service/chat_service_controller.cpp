@@ -3,6 +3,8 @@
 #include "utils/corvane/chat/chat_service_mode_info.h"
 #include "widgets/view/provider.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 ChatServiceMode &chatSavedModeValue()
@@ -36,8 +38,15 @@ ChatServiceController::~ChatServiceController()
 ChatServiceController &ChatServiceController::instance()
 {
     auto &holder = chatServiceControllerHolder();
-    if (!holder)
+    if (!holder) {
         holder = std::make_unique<ChatServiceController>();
+        // It lives as long as the application, not the process: gone with the application
+        // object, while the mode tables and infos it lets go of on the way out still stand
+        // (at the process's exit they may be gone before it, and letting go crashed).
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QObject::destroyed, app,
+                             [] { chatServiceControllerHolder().reset(); });
+    }
     return *holder;
 }
 
