@@ -53,22 +53,9 @@ public:
     static constexpr int readAnimationMs = 400;
     // How the parts are drawn and where they lie: `ChatBubblePainter`'s and `ChatBubbleLayout`'s
     // measures and names.
-    static constexpr double cornerRadius = ChatBubblePainter::cornerRadius;
-    static constexpr double seamDash = ChatBubblePainter::seamDash;
-    static constexpr int moreIconRoom = ChatBubblePainter::moreIconRoom;
-    static constexpr double nameInkRadius = ChatBubblePainter::nameInkRadius;
     static constexpr int readSpotSize = ChatBubbleLayout::readSpotSize;
     static constexpr QMargins padding = ChatBubbleLayout::padding;
-    static constexpr int seamInset = ChatBubbleLayout::seamInset;
-    static constexpr double bottomSeamStartJoined = ChatBubbleLayout::bottomSeamStartJoined;
     static constexpr int avatarSize = ChatBubbleLayout::avatarSize;
-    static constexpr int avatarGap = ChatBubbleLayout::avatarGap;
-    static constexpr int authorPadding = ChatBubbleLayout::authorPadding;
-    static constexpr int blankHeight = ChatBubbleLayout::blankHeight;
-    static constexpr int fadeWidth = ChatBubbleLayout::fadeWidth;
-    static constexpr int timeGap = ChatBubbleLayout::timeGap;
-    static constexpr int markGap = ChatBubbleLayout::markGap;
-    static constexpr int markSize = ChatBubbleLayout::markSize;
     static constexpr int moreSize = ChatBubbleLayout::moreSize;
     using Seams = ChatBubbleLayout::Seams;
     using Joins = ChatBubbleLayout::Joins;
