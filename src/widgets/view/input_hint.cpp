@@ -73,6 +73,14 @@ double InputHint::fontSize() const
                                            : m_input->font().pointSizeF() * 4 / 3;
 }
 
+void InputHint::setItalic(bool italic)
+{
+    if (italic == m_italic)
+        return;
+    m_italic = italic;
+    update();
+}
+
 bool InputHint::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_input &&
@@ -94,6 +102,7 @@ void InputHint::paintEvent(QPaintEvent *)
 {
     QFont font = m_input->font();
     font.setPixelSize(std::max(1, int(std::lround(fontSize()))));
+    font.setItalic(m_italic);
     const QFontMetricsF metrics(font);
     // Where the text starts: the cursor of the empty field.
     const QRect cursor = m_input->inputMethodQuery(Qt::ImCursorRectangle).toRect();

@@ -21,6 +21,9 @@ public:
     static InputHint *of(const QLineEdit *input);
 
     const QString &text() const { return m_text; }
+    // Drawn in italics (the project picker's hint).
+    bool italic() const { return m_italic; }
+    void setItalic(bool italic);
     // The size the hint is drawn at, in pixels before the device's scale: the size given or
     // the theme's hint size, times the text scale in force.
     double fontSize() const;
@@ -36,4 +39,5 @@ private:
     QLineEdit *m_input;
     QString m_text;
     std::optional<double> m_fontSize;
+    bool m_italic = false;
 };
