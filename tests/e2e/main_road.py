@@ -132,6 +132,9 @@ def calendar_menus(r):
 @road.step("a calendar card opens its meeting's page, and Back returns to the day")
 def calendar_card_page(r):
     app = r.app
+    # The menus may leave the list scrolled elsewhere (late in the morning the stand-up sits
+    # just above the running meeting).
+    _scroll_to_card(app, "Daily stand-up")
     app.press("Daily stand-up", "push button", contains=True)
     app.find("Back", "push button", timeout=10)
     for section in ("Summary", "Date & time"):
