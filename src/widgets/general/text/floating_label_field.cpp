@@ -143,10 +143,21 @@ void FloatingLabelField::restyle()
         updateGeometry();
     }
     // The text cursor is drawn in the text's colour: both take the theme's cursor colour.
-    m_edit->setStyleSheet(
+    QString sheet =
         QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
-            .arg(theme.color(ColorRole::cursor).name(QColor::HexArgb)));
+            .arg(theme.color(ColorRole::cursor).name(QColor::HexArgb));
+    if (m_passwordCharacter) {
+        sheet += QStringLiteral(" QLineEdit { lineedit-password-character: %1; }")
+                     .arg(int(m_passwordCharacter->unicode()));
+    }
+    m_edit->setStyleSheet(sheet);
     update();
+}
+
+void FloatingLabelField::setPasswordCharacter(QChar character)
+{
+    m_passwordCharacter = character;
+    restyle();
 }
 
 void FloatingLabelField::followState(bool animate)
