@@ -204,11 +204,15 @@ private Q_SLOTS:
         const auto rules = [password] {
             return password->styleSheet().count(QStringLiteral("lineedit-password-character"));
         };
+        // What the field shows for a typed password.
+        password->setText(QStringLiteral("abc"));
+        QCOMPARE(password->displayText(), QString(3, QChar(0x2022)));
         QCOMPARE(bullet(), 0x2022);
         QCOMPARE(rules(), 1);
         // A change of theme restyles the field and draws the page anew.
         themes.setDark(true);
         QTRY_COMPARE(page.dots()->color(), CorvaneTheme::dark().color(ColorRole::spinner));
+        QCOMPARE(password->displayText(), QString(3, QChar(0x2022)));
         QCOMPARE(bullet(), 0x2022);
         QCOMPARE(rules(), 1);
     }

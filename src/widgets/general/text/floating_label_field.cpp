@@ -4,6 +4,7 @@
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_watcher.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -101,6 +102,11 @@ bool FloatingLabelField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         followState(true);
+    // The edit reads its password character from its style when told the style changed. A
+    // sheet set before the edit is polished tells it nothing, and the sheets set afterwards
+    // may be the same text: it is told once its polish (which follows this event) is done.
+    if (watched == m_edit && event->type() == QEvent::Polish && m_passwordCharacter)
+        QCoreApplication::postEvent(m_edit, new QEvent(QEvent::StyleChange));
     return QWidget::eventFilter(watched, event);
 }
 
