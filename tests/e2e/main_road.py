@@ -167,6 +167,11 @@ def calendar_card_parts(r):
     _scroll_to_card(app, "Daily stand-up")
     app.find("Ann, Bo, Carla, Dev", "label", contains=True)
     app.find("Carla", "image", contains=True)
+    # The pictures of the running meeting's countdown and of a card's project are named images.
+    expect(app.reported_showing("Ends in", "image"),
+           "no picture named 'Ends in' beside the running meeting's countdown")
+    expect(app.reported_showing("Harbour Bridge Renovation", "image"),
+           "no picture named by its project in a card's project pill")
     _scroll_to_card(app, "Bring the signed permits")
     app.press("Mark memo done")
     app.find("Mark memo open", "push button", timeout=10)
