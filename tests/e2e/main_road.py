@@ -164,6 +164,26 @@ def calendar_card_page(r):
     app.wait_gone("Date & time", "push button")
 
 
+@road.step("a meeting's Add more opens the person picker with its filter")
+def person_picker(r):
+    app = r.app
+    _scroll_to_card(app, "Daily stand-up")
+    app.press("Daily stand-up", "push button", contains=True)
+    app.find("Date & time", "push button", timeout=10)
+    # The attendees in the header open the attendee editor further down the page.
+    app.press("Attendees")
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4))
+    app.press("Add more")
+    app.find("Filter", "text", timeout=10)
+    app.find("Ann", "push button", contains=True)
+    r.shot("03h_person_picker")
+    app.press("Cancel")
+    app.wait_gone("Filter", "text")
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=10)
+
+
 @road.step("a card reads its attendees and their pictures; a memo's strip marks it done")
 def calendar_card_parts(r):
     app = r.app
@@ -687,6 +707,8 @@ def memo_kept_on_close(r):
     app.press("Add to Calendar")
     app.press("Memo")
     field = app.find("Memo text", timeout=10)
+    # Empty, the field shows its hint (at the hint size) and the date row its time.
+    r.shot("19a_memo_new")
     app.type_into(field, MEMO_TEXT)
     app.wait_until(lambda: MEMO_TEXT in ui.text_of(field), 5, "the memo did not take the text")
     r.shot("19a_memo_typed")
