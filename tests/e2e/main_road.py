@@ -649,15 +649,20 @@ def _grown(app, before):
     return height if height > before else None
 
 
+def _back_to(app, name, pages):
+    """Back, page by page (at most `pages`), until the push button `name` shows."""
+    for _ in range(pages):
+        if app.exists(name, "push button"):
+            return
+        back = app.press("Back")
+        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+
+
 @road.step("the scale page keeps its window buttons in view on its light bar")
 def scale_page(r):
     app = r.app
     # From the settings list (after the dark theme and the text scale, one page further in).
-    for _ in range(3):
-        if app.exists("Scale", "push button"):
-            break
-        back = app.press("Back")
-        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+    _back_to(app, "Scale", 3)
     app.press("Scale")
     app.find("PPI:", "label", contains=True, timeout=10)
     shot = r.shot("17a_scale_page")
@@ -677,11 +682,7 @@ def scale_page(r):
 def sign_out(r):
     app = r.app
     # Back through the pages the road opened, to the services page.
-    for _ in range(4):
-        if app.exists("Account menu", "push button"):
-            break
-        back = app.press("Back")
-        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+    _back_to(app, "Account menu", 4)
     app.press("Account menu")
     app.press("Sign out", "menu item")
     question = app.find("Do you really wish to sign out of Corvane?", "label")

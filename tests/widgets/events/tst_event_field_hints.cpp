@@ -1,3 +1,4 @@
+#include "support/ink_rows.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
@@ -13,32 +14,6 @@
 #include <QVBoxLayout>
 
 #include "test_registry.h"
-
-namespace {
-
-// The rows of `image` that hold ink: pixels clearly off the colour of its top left corner.
-std::pair<int, int> hintInkRows(const QImage &image)
-{
-    const QColor ground = image.pixelColor(0, 0);
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
-                    std::abs(pixel.blue() - ground.blue()) >
-                60) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-        }
-    }
-    return {top, bottom};
-}
-
-} // namespace
 
 // The hints of the event pages' fields and of the person picker's filter are drawn at the
 // theme's hint size times the text scale, as every input's hint, and whole: the field is as
@@ -114,7 +89,7 @@ private Q_SLOTS:
         // Drawn at that size (capitals stand about 0.7 of it high), and whole: its ink ends
         // above the field's lower edge.
         const QImage drawn = hint->grab().toImage();
-        const auto [top, bottom] = hintInkRows(drawn);
+        const auto [top, bottom] = inkRows(drawn);
         QVERIFY2(top >= 0, "the hint drew nothing");
         const int ink = bottom - top + 1;
         QVERIFY2(ink > 0.65 * hint->fontSize(),
