@@ -146,16 +146,20 @@ def calendar_menus(r):
     ui.key("Escape")
 
 
+def _open_stand_up(app):
+    """The stand-up's page, opened from its card. The menus may leave the list scrolled
+    elsewhere (late in the morning the stand-up sits just above the running meeting)."""
+    _scroll_to_card(app, "Daily stand-up")
+    app.press("Daily stand-up", "push button", contains=True)
+    app.find("Date & time", "push button", timeout=10)
+
+
 @road.step("a calendar card opens its meeting's page, and Back returns to the day")
 def calendar_card_page(r):
     app = r.app
-    # The menus may leave the list scrolled elsewhere (late in the morning the stand-up sits
-    # just above the running meeting).
-    _scroll_to_card(app, "Daily stand-up")
-    app.press("Daily stand-up", "push button", contains=True)
-    app.find("Back", "push button", timeout=10)
-    for section in ("Summary", "Date & time"):
-        app.find(section, "push button")
+    _open_stand_up(app)
+    app.find("Back", "push button")
+    app.find("Summary", "push button")
     app.find("Daily stand-up", "label", contains=True)
     r.shot("03f_card_meeting_page")
     app.press("Back")
@@ -167,9 +171,7 @@ def calendar_card_page(r):
 @road.step("a meeting's Add more opens the person picker with its filter")
 def person_picker(r):
     app = r.app
-    _scroll_to_card(app, "Daily stand-up")
-    app.press("Daily stand-up", "push button", contains=True)
-    app.find("Date & time", "push button", timeout=10)
+    _open_stand_up(app)
     # The attendees in the header open the attendee editor further down the page.
     app.press("Attendees")
     wx, wy, ww, wh = app.window_extents()
