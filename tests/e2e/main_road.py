@@ -307,9 +307,12 @@ def overview_picture(r):
         except StepFailure:
             ui.wheel(over_list, 2)
     expect(photo is not None, "the message with the photo did not come into view")
-    # The service's photo is 220 px high: its message grows by it once it has arrived.
-    app.wait_until(lambda: ui.extents(photo)[3] >= 220, 10,
-                   lambda: f"the photo's message is {ui.extents(photo)[3]} px high in the list")
+    # The service's photo is 220 px high: its message grows by it once it has arrived. The
+    # message itself is measured: its text says it is that high even where the row kept its
+    # old height and cut the photo off.
+    bubble = ui.ancestor(photo, "list item")
+    app.wait_until(lambda: ui.extents(bubble)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(bubble)[3]} px high in the list")
     r.shot("05b_overview_picture")
     for _ in range(25):
         ui.wheel(over_list, -3)
@@ -389,10 +392,12 @@ def chat_picture(r):
     app = r.app
     photo = app.find_text("East pier bearings this morning", timeout=10)
     blank = app.find_text("The 1962 drawing of the pier", timeout=10)
-    # The service's photo is 220 px high: its message grows by it once it has arrived. The
-    # drawing's address is not fetched and takes no room.
-    app.wait_until(lambda: ui.extents(photo)[3] >= 220, 10,
-                   lambda: f"the photo's message is {ui.extents(photo)[3]} px high: "
+    # The service's photo is 220 px high: its message grows by it once it has arrived (the
+    # message measured, as in the chat list). The drawing's address is not fetched and takes
+    # no room.
+    bubble = ui.ancestor(photo, "list item")
+    app.wait_until(lambda: ui.extents(bubble)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(bubble)[3]} px high: "
                            "the picture did not arrive")
     line = ui.extents(blank)[3]
     expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
