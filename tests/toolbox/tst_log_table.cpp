@@ -215,8 +215,9 @@ private Q_SLOTS:
                                 << "6 shown";
         QTest::newRow("one type on hides the marks")
             << QStringList{"b", "mark"} << QStringList{"a", "a", "a"} << "3 shown";
+        // The total counts the types switched on: the marks that come along are not counted.
         QTest::newRow("two types on show the marks, off or not")
-            << QStringList{"mark"} << QStringList{"a", "a", "a", "b", "b", "mark"} << "6 shown";
+            << QStringList{"mark"} << QStringList{"a", "a", "a", "b", "b", "mark"} << "5 shown";
         QTest::newRow("one type and the marks")
             << QStringList{"b"} << QStringList{"a", "a", "a", "mark"} << "4 shown";
         QTest::newRow("only the marks")
@@ -501,11 +502,58 @@ private Q_SLOTS:
         QCOMPARE(page.model()->row(0).error, std::optional<QString>(error));
     }
 
-    // A log the reader cannot read says so instead of loading for ever.
+    // A damaged row is shown marked, with what it stored, among the rows around it; it once
+    // emptied the whole table.
+    void damagedRowShownMarked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("data not JSON") << "data"
+                                       << "'{not json'"
+                                       << "Unreadable data: {not json";
+        QTest::newRow("time not an integer") << "ts"
+                                             << "'noon'"
+                                             << "Unreadable ts: noon";
+        QTest::newRow("value not an integer") << "value"
+                                              << "'lots'"
+                                              << "Unreadable value: lots";
+    }
+    void damagedRowShownMarked()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, note);
+        appendLogRows(m_temp->path(), "a", 3);
+        RawSqlite(m_temp->path())
+            .exec(QStringLiteral("UPDATE log SET ") + column + QStringLiteral(" = ") + stored +
+                  QStringLiteral(" WHERE id = 2"));
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QVERIFY(!page.readError());
+        QCOMPARE(page.model()->rowCount(), 3);
+        QCOMPARE(page.footer()->text(), QString("3 shown"));
+        LogTableModel *model = page.model();
+        QCOMPARE(model->row(1).id, 2);
+        QCOMPARE(
+            model->data(model->index(1, LogTableModel::notesColumn), Qt::DisplayRole).toString(),
+            note);
+        QCOMPARE(model->data(model->index(1, 0), LogTableModel::tintRole).toInt(),
+                 int(LogTableModel::Tint::error));
+        for (const int sound : {0, 2}) {
+            QCOMPARE(model->data(model->index(sound, 0), LogTableModel::tintRole).toInt(),
+                     int(LogTableModel::Tint::none));
+            QCOMPARE(model->data(model->index(sound, LogTableModel::notesColumn), Qt::DisplayRole)
+                         .toString(),
+                     QString());
+        }
+    }
+
+    // A log the reader cannot read at all says so instead of loading for ever.
     void unreadableLog()
     {
         appendLogRows(m_temp->path(), "a", 2);
-        RawSqlite(m_temp->path()).exec(QStringLiteral("UPDATE log SET data = '{not json'"));
+        RawSqlite(m_temp->path()).exec(QStringLiteral("ALTER TABLE log RENAME TO log_gone"));
         Example page(&m_temp->db());
         QTRY_VERIFY(page.readError().has_value());
         QVERIFY(!page.isLoading());
@@ -517,6 +565,16 @@ private Q_SLOTS:
         QVERIFY(!page.model()->isHeld());
     }
 
+    // A note made from megabytes shows its start and its length.
+    void longNoteIsBounded()
+    {
+        LogRow row = logRowOf(QStringLiteral("state"));
+        row.data = Json({{"last", std::string(100000, 'p')}, {"state", "resumed"}});
+        const QString note = toolbox::log::logNote(row);
+        QCOMPARE(note, QString(toolbox::log::logNoteChars, u'p') +
+                           QStringLiteral("\u2026 (100,011 characters)"));
+    }
+
     void filterFigures_data()
     {
         QTest::addColumn<QStringList>("off");
@@ -526,8 +584,9 @@ private Q_SLOTS:
         // Counts: a 10, mark 4, b 3.
         QTest::newRow("all on") << QStringList() << QStringList{"a", "mark", "b"} << qint64(17)
                                 << false;
+        // The marks come with two types, shown but not counted.
         QTest::newRow("marks come with two types")
-            << QStringList{"mark"} << QStringList{"a", "b"} << qint64(17) << false;
+            << QStringList{"mark"} << QStringList{"a", "b"} << qint64(13) << false;
         QTest::newRow("not with one")
             << QStringList{"mark", "b"} << QStringList{"a"} << qint64(10) << false;
         QTest::newRow("all off") << QStringList{"a", "b", "mark"} << QStringList() << qint64(0)
