@@ -1,6 +1,6 @@
 // The toolbox's log table paged through as a user would: 100,000 log rows of 12 types in a
 // temporary database; the page opens (its own full reload, the newest 100), the refresh button
-// reloads it, then "More" is pressed until every row counted is shown; once with every type on
+// reloads it, then "More" is pressed until no older row comes; once with every type on
 // and once with two types on (the marks come with them). Each page's time runs from the press
 // (or the page's construction) to the rows standing in the table's model under its view and the
 // window painted: the read on the database worker, the merge, the insert and the paint.
@@ -175,17 +175,20 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         paintWindow();
         const double reloadMs = msSince(clock);
 
+        // To the end of the rows read, the marks that come with two types included (the total
+        // counts only the types switched on).
         std::vector<double> more;
-        while (page->model()->rowCount() < page->total()) {
+        for (;;) {
             const int before = page->model()->rowCount();
             clock.restart();
             await(page->addBottom());
             paintWindow();
-            more.push_back(msSince(clock));
             if (page->model()->rowCount() == before)
                 break;
+            more.push_back(msSince(clock));
         }
         const double moreWorst = more.empty() ? 0 : *std::max_element(more.begin(), more.end());
+        const int rowsShown = page->model()->rowCount();
 
         // The refresh button once every row is shown: the whole list goes at once.
         clock.restart();
@@ -193,7 +196,7 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         paintWindow();
         const double reloadFullMs = msSince(clock);
         const double worst = std::max({openMs, reloadMs, moreWorst, reloadFullMs});
-        state.counters["rows"] = double(page->total());
+        state.counters["rows"] = double(rowsShown);
         state.counters["reload_all_shown_ms"] = reloadFullMs;
         state.counters["open_ms"] = openMs;
         state.counters["reload_ms"] = reloadMs;

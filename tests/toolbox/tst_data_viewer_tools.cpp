@@ -56,6 +56,17 @@ QString markerFile(const QTemporaryDir &dir)
     return path;
 }
 
+// A table of notes: a short one, one of 100,000 characters, one of two lines, one of markup.
+QString longValuesFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("long.sqlite");
+    RawSqlite raw(path);
+    raw.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, v TEXT)");
+    raw.exec("INSERT INTO notes (v) VALUES ('desk 5'), (replace(hex(zeroblob(50000)), '0', 'x')),"
+             " ('one' || char(10) || 'two'), ('<b>x</b>')");
+    return path;
+}
+
 QStringList names(const std::vector<SqlRow> &rows)
 {
     QStringList list;
@@ -292,18 +303,21 @@ private Q_SLOTS:
         QFETCH(int, role);
         QFETCH(QString, shown);
         QTemporaryDir dir;
-        const QString path = dir.filePath("long.sqlite");
-        {
-            RawSqlite raw(path);
-            raw.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, v TEXT)");
-            raw.exec("INSERT INTO notes (v) VALUES ('desk 5'), (replace(hex(zeroblob(50000)), '0', "
-                     "'x')), "
-                     "('one' || char(10) || 'two'), ('<b>x</b>')");
-        }
-        DatabaseViewer viewer(path);
+        DatabaseViewer viewer(longValuesFile(dir));
         DatabaseTableModel *model = viewer.model();
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(model->data(model->index(row, 1), role).toString(), shown);
+    }
+
+    // The detail of a row shows each long value's start and its length.
+    void viewerDetailBoundsLongValues()
+    {
+        QTemporaryDir dir;
+        DatabaseViewer viewer(longValuesFile(dir));
+        viewer.showRow(1);
+        QCOMPARE(viewer.detail()->toPlainText(), QStringLiteral("id: 2\nv: ") +
+                                                     QString(DatabaseViewer::detailChars, u'x') +
+                                                     QStringLiteral("\u2026 (100,000 characters)"));
     }
 
     // The log of a busy client, 100,000 rows, is paged through without being read whole.

@@ -13,11 +13,13 @@
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QApplication>
@@ -681,28 +683,65 @@ private Q_SLOTS:
         QCOMPARE(model.row(0).data, Json({{"n", 3}}));
     }
 
+    // Every type of the log stands whole in its column, at any text scale and when the scale
+    // changes while the table shows: at 1.5 "backgroundLog" was cut in the narrowest window.
+    void typeColumnFitsTheTypes()
+    {
+        // The longest types a desktop client writes.
+        const QStringList types{"backgroundLog", "cleanLogReport", "t_Notification"};
+        for (const QString &type : types)
+            appendLogRows(m_temp->path(), type, 1);
+        Example page(&m_temp->db());
+        page.resize(600, 450);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(settledPage(page));
+        const int column = LogTableModel::typeColumn;
+        const auto room = [&] {
+            return page.table()->columnWidth(column) -
+                   toolbox::log::LogTableGeometry::leadingPadding(column) -
+                   toolbox::log::LogTableGeometry::trailingPadding(column);
+        };
+        for (const double scale : {1.0, 1.5, 1.0}) {
+            MediaQuery::root().setTextScaleFactor(scale);
+            const QFont font = CorvaneTheme::of(page.table()).textTheme.bodyMedium().font(scale);
+            int needed = 0;
+            for (const QString &type : types)
+                needed = std::max(needed, QFontMetrics(font).horizontalAdvance(type));
+            QTRY_VERIFY2(
+                room() >= needed,
+                qPrintable(QStringLiteral("at %1: %2 of %3").arg(scale).arg(room()).arg(needed)));
+        }
+    }
+
     // The columns fill the view (at least 620 wide) by their sizes; a time too wide for its
     // share widens its column and narrows the others rather than making the table scroll.
     void columnWidths_data()
     {
         QTest::addColumn<int>("viewWidth");
         QTest::addColumn<int>("timeContent");
+        QTest::addColumn<double>("textScale");
         QTest::addColumn<int>("tableWidth");
         QTest::addColumn<bool>("bySizes");
-        QTest::newRow("wide view") << 1200 << 80 << 1200 << true;
-        QTest::newRow("narrower than 620") << 400 << 0 << 620 << true;
-        QTest::newRow("time wider than its share") << 786 << 100 << 786 << false;
-        QTest::newRow("large text at 620") << 500 << 130 << 620 << false;
-        QTest::newRow("time wider than the table") << 620 << 700 << 784 << false;
+        QTest::newRow("wide view") << 1200 << 80 << 1.0 << 1200 << true;
+        QTest::newRow("narrower than 620") << 400 << 0 << 1.0 << 620 << true;
+        QTest::newRow("time wider than its share") << 786 << 100 << 1.0 << 786 << false;
+        QTest::newRow("large text at 620") << 500 << 130 << 1.0 << 620 << false;
+        QTest::newRow("time wider than the table") << 620 << 700 << 1.0 << 784 << false;
+        // Larger text needs a wider table, by the scale; a wide view keeps its width.
+        QTest::newRow("text at 1.5, narrow view") << 600 << 90 << 1.5 << 930 << true;
+        QTest::newRow("text at 1.5, wide view") << 1200 << 120 << 1.5 << 1200 << true;
+        QTest::newRow("smaller text keeps 620") << 400 << 0 << 0.8 << 620 << true;
     }
     void columnWidths()
     {
         QFETCH(int, viewWidth);
         QFETCH(int, timeContent);
+        QFETCH(double, textScale);
         QFETCH(int, tableWidth);
         QFETCH(bool, bySizes);
         using namespace toolbox::log;
-        const QList<int> widths = LogTableGeometry::columnWidths(viewWidth, timeContent);
+        const QList<int> widths = LogTableGeometry::columnWidths(viewWidth, timeContent, textScale);
         QCOMPARE(widths.size(), int(LogTableModel::columnTotal));
         int total = 0;
         QList<int> content;
