@@ -23,6 +23,7 @@
 #include "pages/toolbox/database_viewer/database_viewer.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
+#include "support/bench_clock.h"
 #include "support/test_await.h"
 #include "widgets/dialogs/dialog_host.h"
 
@@ -72,17 +73,6 @@ LargeValueLog &largeValueLog()
             "replace(hex(zeroblob(?1)), '0', 'p') || '\",\"state\":\"resumed\"}', NULL)"),
         {largeNoteBytes, largeErrorBytes}, {QStringLiteral("log")}));
     return log;
-}
-
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // What a turn of the event loop owes after a change: the layout and the paint of the window.

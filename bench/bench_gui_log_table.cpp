@@ -27,6 +27,7 @@
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_type_filter.h"
 #include "pages/toolbox/toolbox_page.h"
+#include "support/bench_clock.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
@@ -78,17 +79,6 @@ double percentile(std::vector<double> values, double share)
     const auto at =
         size_t(std::min<double>(double(values.size() - 1), share * double(values.size())));
     return values[at];
-}
-
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // What a turn of the event loop owes after a page: the layout and the paint of the window.

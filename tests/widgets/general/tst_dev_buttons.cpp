@@ -38,6 +38,18 @@ LogRow logDialogRow()
     return row;
 }
 
+// Shows `window` and the dialog of `row` over it; answers the dialog (none when the window did
+// not come up).
+QWidget *shownLogRowDialog(QWidget &window, const LogRow &row)
+{
+    window.resize(700, 500);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    showLogRowDialog(&window, row);
+    return DialogHost::of(&window)->topDialog();
+}
+
 void devButtonTap(QWidget *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -185,17 +197,10 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, shown);
         ThemeFixture themes;
-        LogRow row;
-        row.id = 12;
-        row.type = QStringLiteral("corvane_send");
-        row.ts = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+        LogRow row = logDialogRow();
         row.error = error;
         QWidget window;
-        window.resize(700, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        showLogRowDialog(&window, row);
-        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        QWidget *dialog = shownLogRowDialog(window, row);
         QVERIFY(dialog);
         auto *text = dialog->findChild<StyledText *>();
         QVERIFY(text);
@@ -261,11 +266,7 @@ private Q_SLOTS:
         LogRow row = logDialogRow();
         row.data = Json({{"note", std::string(100000, 'y')}});
         QWidget window;
-        window.resize(700, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        showLogRowDialog(&window, row);
-        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        QWidget *dialog = shownLogRowDialog(window, row);
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<StyledText *>()->text(),
                  logRowDialogText(logRowDialogJson(row)));
