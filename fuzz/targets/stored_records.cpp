@@ -5,10 +5,10 @@
 #include "../support/fuzz_stored_form.h"
 #include "../support/fuzz_target.h"
 
+#include "database/log_row.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/link_id.h"
 #include "utils/corvane/persona.h"
-#include "database/log_row.h"
 #include "utils/extensions/json_reader.h"
 #include "utils/extensions/map_ex.h"
 #include "widgets/dialogs/log_row_dialog.h"
