@@ -135,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("id") << logRowOf("x") << 1 << "7";
         QTest::newRow("type") << logRowOf("corvane_send") << 2 << "corvane_send";
         QTest::newRow("time") << logRowOf("x") << 3 << "2:05:09 pm";
+        LogRow timeless = logRowOf(QStringLiteral("x"));
+        timeless.ts = QDateTime();
+        QTest::newRow("no time (unreadable)") << timeless << 3 << "-";
         QTest::newRow("no value") << logRowOf("x") << 4 << "-";
         LogRow valued = logRowOf(QStringLiteral("x"));
         valued.value = 1234;

@@ -76,7 +76,8 @@ QString LogTableModel::cellText(const LogRow &row, Column column)
     case typeColumn:
         return row.type;
     case timeColumn:
-        return DateTimeEx::timeWithSeconds(row.ts);
+        // No time: the row's was unreadable (the note says what it held).
+        return row.ts.isValid() ? DateTimeEx::timeWithSeconds(row.ts) : QStringLiteral("-");
     case valueColumn:
         return row.value ? NumEx::i(double(*row.value)) : QStringLiteral("-");
     case notesColumn:

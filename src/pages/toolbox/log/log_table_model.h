@@ -34,8 +34,8 @@ public:
 
     static QString header(Column column);
     // The text of a cell: the source cell holds "-" for `unknown`, nothing for the sources that
-    // draw an icon, "Err!" for a value outside the known ones; "val" is "-" when absent and
-    // written "1,234" otherwise.
+    // draw an icon, "Err!" for a value outside the known ones; "time" and "val" are "-" when
+    // absent, "val" written "1,234" otherwise.
     static QString cellText(const LogRow &row, Column column);
     // A row that could not be read whole is tinted as one with an error, a "mark" too.
     static Tint tint(const LogRow &row);
