@@ -148,6 +148,9 @@ def calendar_menus(r):
 @road.step("a calendar card opens its meeting's page, and Back returns to the day")
 def calendar_card_page(r):
     app = r.app
+    # The menus before may have put the list back at its top, and the running meeting's cards
+    # come before the stand-up once it has passed.
+    _scroll_to_card(app, "Daily stand-up")
     app.press("Daily stand-up", "push button", contains=True)
     app.find("Back", "push button", timeout=10)
     for section in ("Summary", "Date & time"):
@@ -156,7 +159,7 @@ def calendar_card_page(r):
     r.shot("03f_card_meeting_page")
     app.press("Back")
     app.find(_day_name(), "push button")
-    app.find("Daily stand-up", "push button", contains=True)
+    _scroll_to_card(app, "Daily stand-up")
     app.wait_gone("Date & time", "push button")
 
 
