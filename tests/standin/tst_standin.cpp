@@ -213,6 +213,22 @@ private Q_SLOTS:
         const Json fresh = await(client.send(QStringLiteral("chat.updateChannel"), update));
         QCOMPARE(fresh["newMessages"].size(), size_t(1));
         QCOMPARE(fresh["newMessages"][0]["text"], Json("Crane confirmed."));
+
+        // The stand-in's own address makes a message of Bo arrive: unread, counted, and the
+        // chat value moves, so the client's change poll hears of it.
+        const qint64 unreadBefore = unreadOf(counts(), 9101);
+        const qint64 valueBeforeArrival = chatValue();
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(
+            f.service.baseUrl().resolved(QUrl(QLatin1String(DemoChat::arrivalPath))))));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY(chatValue() > valueBeforeArrival);
+        QCOMPARE(unreadOf(counts(), 9101), unreadBefore + 1);
+        update["last-msg-id"] = posted["newMessage"]["msgId"].get<qint64>() + 1;
+        const Json arrived = await(client.send(QStringLiteral("chat.updateChannel"), update));
+        QCOMPARE(arrived["newMessages"].size(), size_t(1));
+        QCOMPARE(arrived["newMessages"][0]["poster"], Json(DemoChat::arrivalPoster));
     }
 
     // The client's chat model reads the demo chat: a channel with its older messages offered,
