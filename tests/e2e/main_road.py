@@ -511,7 +511,9 @@ def meeting_duration(r):
 def meeting_add_attendee(r):
     app = r.app
     app.press("Attendees", contains=False)
-    app.press("Add more")
+    r.shot("13c0_attendee_editor")
+    wx, wy, ww, wh = app.window_extents()
+    ui.do(app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4)))
     app.find("Choose people", timeout=10)
     r.shot("13c1_person_picker")
     # A message of the team arrives meanwhile; the page hears of it at the next change poll
