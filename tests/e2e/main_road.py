@@ -183,20 +183,29 @@ def calendar_invitations(r):
     app.find(_day_name(), "push button")
 
 
+def _new_memo(app):
+    """A new memo from the calendar's Add to Calendar menu: its text field."""
+    app.press("Add to Calendar")
+    app.press("Memo")
+    return app.find("Memo text", timeout=10)
+
+
+def _back_to_day(app):
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=10)
+
+
 @road.step("a memo made from Add to Calendar shows in its day and opens with its text")
 def calendar_new_memo(r):
     app = r.app
-    app.press("Add to Calendar")
-    app.press("Memo")
-    field = app.find("Memo text", timeout=10)
+    field = _new_memo(app)
     app.type_into(field, NEW_MEMO_FIRST)
     ui.key("Return")
     ui.type_text(NEW_MEMO_SECOND)
     app.wait_until(lambda: NEW_MEMO_SECOND in ui.text_of(field), 5,
                    "the memo did not take its second line")
     r.shot("07c_new_memo_typed")
-    app.press("Back")
-    app.find(_day_name(), "push button", timeout=10)
+    _back_to_day(app)
     card = _scroll_to_card(app, NEW_MEMO_FIRST)
     expect(NEW_MEMO_SECOND in card.name, f"the memo's card reads {card.name!r}")
     r.shot("07d_new_memo_card")
@@ -205,24 +214,20 @@ def calendar_new_memo(r):
     field = app.find("Memo text", timeout=10)
     app.wait_until(lambda: ui.text_of(field) == NEW_MEMO_FIRST + "\n" + NEW_MEMO_SECOND, 5,
                    lambda: f"the memo opened with {ui.text_of(field)!r}")
-    app.press("Back")
-    app.find(_day_name(), "push button", timeout=10)
+    _back_to_day(app)
 
 
 @road.step("a blank memo left through a minimised window keeps what is typed after it")
 def calendar_memo_after_pause(r):
     app = r.app
-    app.press("Add to Calendar")
-    app.press("Memo")
-    field = app.find("Memo text", timeout=10)
+    field = _new_memo(app)
     # The window's own Minimize: the client hears the pause at once (its window state turns
     # minimised) and drops the blank memo, while its page stays open. Without a window manager
     # the window stays on the screen, as if restored at once.
     app.press("Minimize")
     app.type_into(field, PAUSED_MEMO)
     app.wait_until(lambda: PAUSED_MEMO in ui.text_of(field), 5, "the memo did not take the text")
-    app.press("Back")
-    app.find(_day_name(), "push button", timeout=10)
+    _back_to_day(app)
     _scroll_to_card(app, PAUSED_MEMO)
     r.shot("07e_memo_after_pause")
 

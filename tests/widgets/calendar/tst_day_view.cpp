@@ -44,6 +44,17 @@ Json viewWatched(qint64 id, int fromHour, int toHour)
                                  {{FakeCalendar::me, 100, 10}, {"18", 100, 100}});
 }
 
+// The 10th with twelve hour-long meetings from 8:00 (ids 40 to 51), more than a screen holds,
+// loaded from the double.
+QSharedPointer<Day> busyDay(CalendarRig &rig)
+{
+    for (int i = 0; i < 12; ++i)
+        rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
+    const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+    CalendarRig::awaitDay(day);
+    return day;
+}
+
 QStringList cardIds(const DayView &view)
 {
     QStringList ids;
@@ -208,10 +219,7 @@ private Q_SLOTS:
         ViewClock::Override clock(CalendarRig::at(9, 8));
         CalendarRig rig;
         QVERIFY(rig.signedIn);
-        for (int i = 0; i < 12; ++i)
-            rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
-        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
-        CalendarRig::awaitDay(day);
+        const QSharedPointer<Day> day = busyDay(rig);
         DayViewHost host;
         host.show(day);
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
@@ -252,10 +260,7 @@ private Q_SLOTS:
         ViewClock::Override clock(CalendarRig::at(9, 8));
         CalendarRig rig;
         QVERIFY(rig.signedIn);
-        for (int i = 0; i < 12; ++i)
-            rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
-        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
-        CalendarRig::awaitDay(day);
+        const QSharedPointer<Day> day = busyDay(rig);
         DayViewHost host;
         host.show(day);
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
