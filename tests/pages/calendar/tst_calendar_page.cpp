@@ -24,10 +24,13 @@
 #include "widgets/general/strip/item_list_view.h"
 #include "widgets/general/strip/item_scroll_controller.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/accessible_control.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -322,6 +325,31 @@ private Q_SLOTS:
                  !popUp.isEmpty());
     }
 
+    // The type-and-filter menu stands in a row while the window is wide enough for it, and in a
+    // column once the window narrows or the text grows past it, and back.
+    void typeMenuFollowsWidthAndTextScale()
+    {
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const int rowWidth = [] {
+            CalendarTypeAndFilterMenu menu(false);
+            menu.ensurePolished();
+            return menu.sizeHint().width();
+        }();
+        CalendarHost host;
+        host.window.resize(rowWidth + 60, 700);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
+        host.window.resize(rowWidth - 60, 700);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(true));
+        host.window.resize(rowWidth + 60, 700);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
+        MediaQuery::root().setTextScaleFactor(1.5);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(true));
+        MediaQuery::root().setTextScaleFactor(1);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
+    }
+
     // The month chooser opens on the shown day and moves the pages to the date chosen.
     void monthChooser()
     {
@@ -537,6 +565,43 @@ private Q_SLOTS:
         CalendarHost again;
         QCOMPARE(again.page->pageController().initialPage(), today + 1);
         QCOMPARE(again.page->dayBarController()->initialIndex(), today + 1);
+    }
+
+    // A screen reader is told of the day in view, not of the days built beside it for a swipe;
+    // halfway through a swipe, of both days that show.
+    void readerFindsTheDayInView()
+    {
+        installAccessibleControls();
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        CalendarHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        const int today = pageToday();
+        ChooserPager *pager = host.page->pager();
+        QVERIFY(host.page->dayView(today - 1) && host.page->dayView(today + 1));
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pager);
+        const auto readDays = [reader, &host] {
+            QList<int> days;
+            for (int i = 0; i < reader->childCount(); ++i) {
+                auto *view = qobject_cast<DayView *>(reader->child(i)->object());
+                days << (view ? DateTimeEx::intDay(view->day()->date()) : -1);
+            }
+            std::sort(days.begin(), days.end());
+            return days;
+        };
+        QCOMPARE(readDays(), QList<int>{today});
+        QAccessibleInterface *beside =
+            QAccessible::queryAccessibleInterface(host.page->dayView(today + 1));
+        QCOMPARE(reader->indexOfChild(beside), -1);
+
+        pager->dragBy(-pager->pageWidth() * 0.3);
+        QCOMPARE(readDays(), (QList<int>{today, today + 1}));
+        QCOMPARE(reader->indexOfChild(beside) >= 0, true);
+        pager->dragBy(-pager->pageWidth() * 0.3);
+        pager->letGo(0);
+        QTRY_COMPARE(host.page->pageController().position(), std::optional<double>(today + 1));
+        QCOMPARE(readDays(), QList<int>{today + 1});
     }
 };
 
