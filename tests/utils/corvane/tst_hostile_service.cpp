@@ -276,6 +276,24 @@ private Q_SLOTS:
         QCOMPARE(await(gateway->thrumlet("g.tail")), Json({{"returncode", "parse_error"}}));
     }
 
+    void largeUnsuccessfulAnswerFailsWithAShortText()
+    {
+        // The failure text carries the answer as plain text: of a long one, only its start.
+        Json items = Json::array();
+        for (int i = 0; i < 20000; ++i)
+            items.push_back(Json{{"id", i}, {"name", "item"}});
+        service->answerCommand("x.refused",
+                               FakeReply::json(Json{{"returncode", "denied"}, {"items", items}}));
+        const auto outcome = finished(transport->send("x.refused"));
+        const QString text = outcome->errorText();
+        QVERIFY2(text.startsWith(QStringLiteral("Cmd \"x.refused\" returned unsuccesfully\nurl: ")),
+                 qPrintable(text.left(200)));
+        QVERIFY(text.contains(
+            QStringLiteral("args: {returncode: denied, items: [{id: 0, name: item}, ")));
+        QVERIFY2(text.size() < 2 * CorvaneTransport::loggedAnswerChars,
+                 qPrintable(QString::number(text.size())));
+    }
+
     void largeAnswerIsReadWhole()
     {
         // Read on a worker thread, it arrives as a small one does.
