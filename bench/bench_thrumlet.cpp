@@ -309,28 +309,23 @@ QCoro::Task<Json> commandLargeAnswer(LargeAnswerStand &stand)
     co_return data;
 }
 
+// Logging off and on, five calls each.
+void largeAnswerCases(benchmark::internal::Benchmark *cases)
+{
+    cases->ArgName("logging")->Arg(0)->Arg(1)->Iterations(5)->UseRealTime()->Unit(
+        benchmark::kMillisecond);
+}
+
 void BM_GatewayLargeAnswer(benchmark::State &state)
 {
     measureLargeAnswer(state, gatewayLargeAnswer);
 }
-BENCHMARK(BM_GatewayLargeAnswer)
-    ->ArgName("logging")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GatewayLargeAnswer)->Apply(largeAnswerCases);
 
 void BM_CommandLargeAnswer(benchmark::State &state)
 {
     measureLargeAnswer(state, commandLargeAnswer);
 }
-BENCHMARK(BM_CommandLargeAnswer)
-    ->ArgName("logging")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandLargeAnswer)->Apply(largeAnswerCases);
 
 } // namespace

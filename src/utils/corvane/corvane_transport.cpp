@@ -530,34 +530,22 @@ void appendPlainText(QString &out, const Json &value, qsizetype maxChars)
     if (out.size() >= maxChars)
         return;
     switch (value.type()) {
-    case Json::value_t::object: {
-        out += QLatin1Char('{');
-        bool first = true;
-        for (const auto &[key, item] : value.items()) {
-            if (out.size() >= maxChars)
-                return;
-            if (!first)
-                out += QStringLiteral(", ");
-            first = false;
-            appendCut(out, key, maxChars);
-            out += QStringLiteral(": ");
-            appendPlainText(out, item, maxChars);
-        }
-        out += QLatin1Char('}');
-        return;
-    }
+    case Json::value_t::object:
     case Json::value_t::array: {
-        out += QLatin1Char('[');
-        bool first = true;
-        for (const auto &item : value) {
+        const bool object = value.is_object();
+        out += object ? QLatin1Char('{') : QLatin1Char('[');
+        for (auto item = value.begin(); item != value.end(); ++item) {
             if (out.size() >= maxChars)
                 return;
-            if (!first)
+            if (item != value.begin())
                 out += QStringLiteral(", ");
-            first = false;
-            appendPlainText(out, item, maxChars);
+            if (object) {
+                appendCut(out, item.key(), maxChars);
+                out += QStringLiteral(": ");
+            }
+            appendPlainText(out, item.value(), maxChars);
         }
-        out += QLatin1Char(']');
+        out += object ? QLatin1Char('}') : QLatin1Char(']');
         return;
     }
     case Json::value_t::string:
