@@ -17,7 +17,7 @@ public:
 
     // The most of an answer's body that a message keeps, in bytes of UTF-8: the text is shown
     // on the viewer's page and written to the log, and a body may be megabytes.
-    static constexpr qsizetype maxMessageBytes = 1024;
+    static constexpr qsizetype maxMessageBytes = 512;
     // The start of an answer's body as the message: at most `maxMessageBytes` bytes, never cut
     // inside a character.
     static QString messageOf(const QByteArray &body);
