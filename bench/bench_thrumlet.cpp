@@ -14,7 +14,7 @@
 // Beside them, in the same iteration, the yardstick: a bare parse of the same values on this
 // thread ("stretch/parse"). "drop_ms" is the caller's own
 // freeing of the answer it got, after the measured stretch; "peak_MB" the process's peak
-// resident memory during the case.
+// resident memory during the case; "load" the machine's load at its end.
 //
 //   build-release/bench/bench_thrumlet --benchmark_filter=Large
 
@@ -27,6 +27,7 @@
 #include "utils/corvane/transport_fixture.h"
 #include "utils/platform/file_path.h"
 
+#include "support/bench_clock.h"
 #include "support/loop_stretch.h"
 
 #include <QCoreApplication>
@@ -231,7 +232,7 @@ template <typename Call> LargeAnswerPass largeAnswerPass(bool logging, Call call
     QElapsedTimer clock;
     clock.start();
     kept.reset();
-    pass.dropMs = double(clock.nsecsElapsed()) / 1e6;
+    pass.dropMs = msSince(clock);
     return pass;
 }
 
@@ -276,7 +277,7 @@ template <typename Call> void measureLargeAnswer(benchmark::State &state, Call c
         QElapsedTimer clock;
         clock.start();
         benchmark::DoNotOptimize(Json::parse(stand.values));
-        parseSum += double(clock.nsecsElapsed()) / 1e6;
+        parseSum += msSince(clock);
         worst = std::max(worst, pass.stretchMs);
         worstBusy = std::max(worstBusy, pass.busyMs);
         stretchSum += pass.stretchMs;
@@ -291,6 +292,7 @@ template <typename Call> void measureLargeAnswer(benchmark::State &state, Call c
     state.counters["stretch/parse"] = worst / (parseSum / runs);
     state.counters["drop_ms"] = worstDrop;
     state.counters["peak_MB"] = peakMemoryMB();
+    state.counters["load"] = loadAverage();
 }
 
 QCoro::Task<Json> gatewayLargeAnswer(LargeAnswerStand &stand)

@@ -15,6 +15,7 @@ import datetime
 import os
 import sys
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -22,9 +23,9 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-# 23 steps take about 100 s on a quiet machine and half again under a busy one's load; the
-# budget catches a hang, each wait has its own limit.
-road = Road("main road", budget=240)
+# 33 steps take about 120 s on a quiet machine (12 s of them wait for a change poll) and half
+# again under a busy one's load; the budget catches a hang, each wait has its own limit.
+road = Road("main road", budget=300)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
 POST_FIRST = "<b>not bold</b> & co"
@@ -34,6 +35,13 @@ UPLOAD_NAME = "road-notes.txt"
 MEETING_SUMMARY = "Design review, moved to the harbour office"
 # A memo typed just before the window is closed, with its save still under way.
 MEMO_TEXT = "Bring the harbour map"
+# A memo of two lines made from the calendar: its card shows both.
+NEW_MEMO_FIRST = "Call the tug operator"
+NEW_MEMO_SECOND = "about the Friday tide"
+# A memo typed after the window was minimised while it was still blank.
+PAUSED_MEMO = "Order railing paint"
+# Whom the road adds to a meeting through the person picker.
+ADDED_ATTENDEE = "Mia"
 
 
 @road.step("a wrong password is refused with a message")
@@ -148,6 +156,9 @@ def calendar_menus(r):
 @road.step("a calendar card opens its meeting's page, and Back returns to the day")
 def calendar_card_page(r):
     app = r.app
+    # The menus before may have put the list back at its top, and the running meeting's cards
+    # come before the stand-up once it has passed.
+    _scroll_to_card(app, "Daily stand-up")
     app.press("Daily stand-up", "push button", contains=True)
     app.find("Back", "push button", timeout=10)
     for section in ("Summary", "Date & time"):
@@ -156,7 +167,7 @@ def calendar_card_page(r):
     r.shot("03f_card_meeting_page")
     app.press("Back")
     app.find(_day_name(), "push button")
-    app.find("Daily stand-up", "push button", contains=True)
+    _scroll_to_card(app, "Daily stand-up")
     app.wait_gone("Date & time", "push button")
 
 
@@ -194,6 +205,55 @@ def calendar_invitations(r):
     app.press("Back")
     app.find(f"Invitations: {waiting - 1}", "push button", timeout=10)
     app.find(_day_name(), "push button")
+
+
+def _new_memo(app):
+    """A new memo from the calendar's Add to Calendar menu: its text field."""
+    app.press("Add to Calendar")
+    app.press("Memo")
+    return app.find("Memo text", timeout=10)
+
+
+def _back_to_day(app):
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=10)
+
+
+@road.step("a memo made from Add to Calendar shows in its day and opens with its text")
+def calendar_new_memo(r):
+    app = r.app
+    field = _new_memo(app)
+    app.type_into(field, NEW_MEMO_FIRST)
+    ui.key("Return")
+    ui.type_text(NEW_MEMO_SECOND)
+    app.wait_until(lambda: NEW_MEMO_SECOND in ui.text_of(field), 5,
+                   "the memo did not take its second line")
+    r.shot("07c_new_memo_typed")
+    _back_to_day(app)
+    card = _scroll_to_card(app, NEW_MEMO_FIRST)
+    expect(NEW_MEMO_SECOND in card.name, f"the memo's card reads {card.name!r}")
+    r.shot("07d_new_memo_card")
+    # Opened again from its card, it shows the text as typed.
+    ui.do(card)
+    field = app.find("Memo text", timeout=10)
+    app.wait_until(lambda: ui.text_of(field) == NEW_MEMO_FIRST + "\n" + NEW_MEMO_SECOND, 5,
+                   lambda: f"the memo opened with {ui.text_of(field)!r}")
+    _back_to_day(app)
+
+
+@road.step("a blank memo left through a minimised window keeps what is typed after it")
+def calendar_memo_after_pause(r):
+    app = r.app
+    field = _new_memo(app)
+    # The window's own Minimize: the client hears the pause at once (its window state turns
+    # minimised) and drops the blank memo, while its page stays open. Without a window manager
+    # the window stays on the screen, as if restored at once.
+    app.press("Minimize")
+    app.type_into(field, PAUSED_MEMO)
+    app.wait_until(lambda: PAUSED_MEMO in ui.text_of(field), 5, "the memo did not take the text")
+    _back_to_day(app)
+    _scroll_to_card(app, PAUSED_MEMO)
+    r.shot("07e_memo_after_pause")
 
 
 @road.step("the services button opens the grid of sections")
@@ -476,6 +536,34 @@ def meeting_duration(r):
     app.wait_gone("Cancel", "push button")
 
 
+@road.step("a person picked while a chat message arrives joins the meeting's attendees")
+def meeting_add_attendee(r):
+    app = r.app
+    app.press("Attendees", contains=False)
+    r.shot("13c0_attendee_editor")
+    wx, wy, ww, wh = app.window_extents()
+    ui.do(app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4)))
+    app.find("Choose people", timeout=10)
+    r.shot("13c1_person_picker")
+    # A message of the team arrives meanwhile; the page hears of it at the next change poll
+    # (every 10 s) and is built anew under the open picker.
+    with urllib.request.urlopen(r.session.service + "/standin/chat/arrive", timeout=5) as reply:
+        expect(reply.status == 200, f"the stand-in did not post a message ({reply.status})")
+    time.sleep(ui.scaled(12))
+    app.press(ADDED_ATTENDEE, contains=True, within=app.find("People", timeout=5))
+    app.press("OK")
+    app.wait_gone("Choose people")
+    # The editor's new row, at the end of its list.
+    app.scroll_to(ADDED_ATTENDEE, "label", ui.centre(app.find("Add more")))
+    r.shot("13c2_attendee_added")
+    # Closed by a tap on another section, the list is saved and shows the new attendee.
+    app.press("Date & time")
+    app.press("Cancel")
+    app.wait_gone("Add more")
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to(ADDED_ATTENDEE, "label", (wx + ww // 2, wy + wh * 3 // 4))
+
+
 @road.step("the meeting's drawer shows its permalinks, and the page leads back to the chat")
 def meeting_drawer(r):
     app = r.app
@@ -609,8 +697,9 @@ def memo_kept_on_close(r):
     app.find(_day_name(), "push button", timeout=20)
     # The memo sits at the time it was made, below the day's earlier cards.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
-    wx, wy, ww, wh = app.window_extents()
-    app.scroll_to(MEMO_TEXT, "push button", (wx + ww // 2, wy + wh * 3 // 4), contains=True)
+    # The memos made earlier on the road are there as well.
+    for memo in (MEMO_TEXT, NEW_MEMO_FIRST, PAUSED_MEMO):
+        _scroll_to_card(app, memo)
     r.shot("19b_memo_after_restart")
 
 
