@@ -1,42 +1,53 @@
-// Processing a client-database script of 10,000 projects and 50,000 people (with script noise
-// between them) into the shared projects and people, against a bare JSON parse of the same
-// lines' objects in the same run.
+// Reading a client-database script of 10,000 projects and 50,000 people (with script noise
+// between them) into the shared projects and people, as the client does after a download,
+// against a bare JSON parse of the same lines' objects in the same run.
 //
+//   BM_ClientPath/store:1   the client's path after a download (ClientDB::process with its own
+//                           timing, then the download's log row), each person stored in the
+//                           local database through the database worker, as the client does by
+//                           default; timed until the worker has written everything
+//   BM_ClientPath/store:0   the same without storing the people
 //   BM_BareJsonParse        the objects of the script's lines parsed into the client's JSON
 //                           (nlohmann's ordered_json, which keeps the order of keys)
 //   BM_PlainJsonParse       the same parsed into nlohmann::json (objects unordered)
-//   BM_Process              ClientDB::process without storing the people; the counters
-//                           x_bare_parse and x_plain_parse are its CPU time (all threads: the
-//                           lines are read on a worker thread) over the two parses', all
-//                           measured in each iteration; x_bare_parse_ui counts the UI thread's
-//                           CPU time alone
-//   BM_ProcessWithWrites    the same, each person stored in the local database (through the
-//                           database worker) and the last-online times written; timed until
-//                           the worker has written everything. x_bare_parse is the UI thread's
-//                           CPU time over the bare parse's, x_bare_parse_wall the time until
-//                           everything is written over the bare parse's, both per iteration
+//   BM_MakeObjects          the shared objects of the script made and registered empty
 //
-// The deliberate pauses of processing (100 ms after every 200 ms of work, so the screens stay
-// responsive) are idle time and are switched off here. Each iteration starts from an empty
-// registry and last-online order, as a fresh sign-in after a sign-out does. The first run in a
-// process also pays for growing the heap (fresh pages), which the bare parse, reusing the same few
-// blocks, never does: a warm-up run is left out of the figures. The machine may be shared: run with
-// --benchmark_repetitions and read the medians.
+// Each repetition of BM_ClientPath runs in a fresh process: its first read (first_*) meets an
+// empty heap and untouched code as the client's first read after sign-in does; three more
+// reads follow, each after emptying the registry as a sign-out does, and steady_* is their
+// median. Every read is reported as:
+//   wall_ms          from the start until everything is written
+//   ui_cpu_ms        the UI thread's processor time in that span
+//   longest_ms       the longest time the UI thread's event loop did not turn (a frozen window
+//                    past 16 ms); longest_busy_ms the UI thread's processor time within it, which
+//                    leaves out waits for a processor on a loaded machine
+//   x_parse_wall     wall_ms over the wall time of the bare parse of the same lines
+//   x_parse_ui       ui_cpu_ms over the processor time of that parse (parse_ms); the parse runs
+//                    in the same process just before the read (the median of three)
+// The counter "load" is the machine's load average when the repetition started. Every
+// repetition is reported, besides their mean and median: a fixed count, no adaptive iterations.
 
 #include "database/database.h"
+#include "support/bench_clock.h"
+#include "support/loop_stretch.h"
 #include "support/test_await.h"
 #include "utils/corvane/client_db.h"
+#include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -118,11 +129,6 @@ void emptyRegistry()
     std::free(large);
 }
 
-void noPauses()
-{
-    ClientDB::timing().peopleSlice = std::chrono::hours(1);
-}
-
 void countItems(benchmark::State &state)
 {
     state.SetItemsProcessed(state.iterations() * (projectCount + personCount));
@@ -135,14 +141,6 @@ double threadCpuSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// CPU time of every thread of the process, for work that is shared with a worker thread.
-double processCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -166,24 +164,14 @@ void plainParse(const GeneratedScript &script)
 }
 
 // Outside the measured time: an empty registry and the bare parse of the same lines, whose
-// thread CPU time (and wall time, when asked) is added to the given sums. Each ratio benchmark
-// times its own reference in the same iteration, so both see the same machine load.
-void pausedBareParse(benchmark::State &state, const GeneratedScript &script, double &parseSeconds,
-                     double *parseWallSeconds = nullptr, double *plainSeconds = nullptr)
+// thread CPU time is added to `parseSeconds`, so that both sides see the same machine load.
+void pausedBareParse(benchmark::State &state, const GeneratedScript &script, double &parseSeconds)
 {
     state.PauseTiming();
     emptyRegistry();
-    if (plainSeconds) {
-        const double plainStart = threadCpuSeconds();
-        plainParse(script);
-        *plainSeconds += threadCpuSeconds() - plainStart;
-    }
     const double parseStart = threadCpuSeconds();
-    const double parseWallStart = wallSeconds();
     bareParse(script);
     parseSeconds += threadCpuSeconds() - parseStart;
-    if (parseWallSeconds)
-        *parseWallSeconds += wallSeconds() - parseWallStart;
     state.ResumeTiming();
 }
 
@@ -205,36 +193,6 @@ void BM_PlainJsonParse(benchmark::State &state)
 }
 BENCHMARK(BM_PlainJsonParse)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
 
-// "x_bare_parse": the processing's CPU time over the bare parse's, both measured in every
-// iteration.
-void BM_Process(benchmark::State &state)
-{
-    const GeneratedScript &script = generatedScript();
-    noPauses();
-    ClientDB loader;
-    loader.setStorePeople(false);
-    double parseSeconds = 0;
-    double plainSeconds = 0;
-    double processSeconds = 0;
-    double uiSeconds = 0;
-    for (auto _ : state) {
-        pausedBareParse(state, script, parseSeconds, nullptr, &plainSeconds);
-        const double processStart = processCpuSeconds();
-        const double uiStart = threadCpuSeconds();
-        const Json info = await(loader.process(script.text, Json::object()));
-        processSeconds += processCpuSeconds() - processStart;
-        uiSeconds += threadCpuSeconds() - uiStart;
-        if (info.value("projectCount", 0) != projectCount ||
-            info.value("personaCount", 0) != personCount)
-            state.SkipWithError("the script was not read whole");
-    }
-    state.counters["x_bare_parse"] = processSeconds / parseSeconds;
-    state.counters["x_plain_parse"] = processSeconds / plainSeconds;
-    state.counters["x_bare_parse_ui"] = uiSeconds / parseSeconds;
-    countItems(state);
-}
-BENCHMARK(BM_Process)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-
 // The part of processing that no reading can avoid: the shared objects of the script's 10,000
 // projects and 50,000 people made and registered empty, nothing read into them. x_bare_parse
 // as for BM_Process.
@@ -255,37 +213,197 @@ void BM_MakeObjects(benchmark::State &state)
     state.counters["x_bare_parse"] = makeSeconds / parseSeconds;
     countItems(state);
 }
-BENCHMARK(BM_MakeObjects)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(BM_MakeObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ProcessWithWrites(benchmark::State &state)
+// --- The client's path: each run in a fresh process ---
+//
+// The parent runs the child (this program again, told so by the environment) once per
+// repetition and reports what it measured. Only a fresh process meets the first read as the
+// client does at sign-in: an empty heap, code and tables not yet touched.
+
+constexpr const char *childModeVariable = "CORVANE_BENCH_CLIENT_DB_CHILD";
+constexpr const char *childOutVariable = "CORVANE_BENCH_CLIENT_DB_OUT";
+constexpr int steadyReads = 3;
+
+// One read of the script as the client makes it after a download, with the bare parse of the
+// same lines measured just before it.
+struct ReadFigures
 {
-    static QTemporaryDir home;
+    double parseMs = 0;       // the bare parse's CPU time (it runs on one thread)
+    double parseWallMs = 0;   // and its wall time
+    double wallMs = 0;        // from the start until everything is written
+    double uiCpuMs = 0;       // the UI thread's CPU time in that span
+    double longestMs = 0;     // the longest time the UI thread's loop did not turn
+    double longestBusyMs = 0; // the UI thread's CPU time within one such stretch
+
+    Json toJson() const
+    {
+        return Json{{"parse", parseMs},     {"parse_wall", parseWallMs},
+                    {"wall", wallMs},       {"ui", uiCpuMs},
+                    {"longest", longestMs}, {"longest_busy", longestBusyMs}};
+    }
+    static ReadFigures fromJson(const Json &j)
+    {
+        return {j.at("parse").get<double>(),   j.at("parse_wall").get<double>(),
+                j.at("wall").get<double>(),    j.at("ui").get<double>(),
+                j.at("longest").get<double>(), j.at("longest_busy").get<double>()};
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+ReadFigures measuredRead(ClientDB &loader, bool storePeople)
+{
+    const GeneratedScript &script = generatedScript();
+    ReadFigures figures;
+    std::vector<double> parses;
+    std::vector<double> parseWalls;
+    for (int i = 0; i < 3; ++i) {
+        const double start = threadCpuSeconds();
+        const double wallStart = wallSeconds();
+        bareParse(script);
+        parses.push_back(threadCpuSeconds() - start);
+        parseWalls.push_back(wallSeconds() - wallStart);
+    }
+    figures.parseMs = median(parses) * 1000;
+    figures.parseWallMs = median(parseWalls) * 1000;
+
+    // A timer of 1 ms rather than 0: while the UI thread waits for the database worker its loop
+    // sleeps, as in the client, instead of spinning on the probe.
+    LoopStretch probe(1);
+    const double uiStart = threadCpuSeconds();
+    const double wallStart = wallSeconds();
+    probe.start();
+    const Json info = await(loader.process(script.text, Json::object()));
+    // What the download does with the processing's figures.
+    CorvaneTransport::writeLogRow(QLatin1String(ClientDB::storeKey), info);
+    // The worker runs statements in arrival order: this one ends after every write.
+    await(Database::instance().customSelect(QStringLiteral("SELECT 1")));
+    probe.stop();
+    figures.wallMs = (wallSeconds() - wallStart) * 1000;
+    figures.uiCpuMs = (threadCpuSeconds() - uiStart) * 1000;
+    figures.longestMs = probe.longestMs();
+    figures.longestBusyMs = probe.longestBusyMs();
+    if (qEnvironmentVariableIsSet("CORVANE_BENCH_STRETCH_AT"))
+        std::fprintf(stderr, "longest stretch %.1f ms, ended at %.1f ms\n", probe.longestMs(),
+                     probe.longestEndMs());
+    if (info.value("projectCount", 0) != projectCount ||
+        info.value("personaCount", 0) != personCount) {
+        std::fprintf(stderr, "the script was not read whole\n");
+        std::exit(1);
+    }
+    return figures;
+}
+
+// The child: the first read of the process, then `steadyReads` more, each after a sign-out's
+// emptying of the registry (and, with the people stored, over the rows the first one wrote).
+void childRun(benchmark::State &state)
+{
+    const bool storePeople = qEnvironmentVariable(childModeVariable) == QLatin1String("store");
+    QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     Database &db = Database::initIsolate();
     await(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
+    generatedScript();
 
-    const GeneratedScript &script = generatedScript();
-    noPauses();
     ClientDB loader;
-    double parseSeconds = 0;
-    double parseWallSeconds = 0;
-    double processSeconds = 0;
-    double processWallSeconds = 0;
+    loader.setStorePeople(storePeople);
+    Json out = Json::object();
     for (auto _ : state) {
-        pausedBareParse(state, script, parseSeconds, &parseWallSeconds);
-        const double processStart = threadCpuSeconds();
-        const double processWallStart = wallSeconds();
-        await(loader.process(script.text, Json::object()));
-        // The worker runs statements in arrival order: this one ends after every write.
-        await(db.customSelect(QStringLiteral("SELECT 1")));
-        processSeconds += threadCpuSeconds() - processStart;
-        processWallSeconds += wallSeconds() - processWallStart;
+        out["first"] = measuredRead(loader, storePeople).toJson();
+        Json steady = Json::array();
+        for (int i = 0; i < steadyReads; ++i) {
+            emptyRegistry();
+            steady.push_back(measuredRead(loader, storePeople).toJson());
+        }
+        out["steady"] = std::move(steady);
     }
-    state.counters["x_bare_parse"] = processSeconds / parseSeconds;
-    state.counters["x_bare_parse_wall"] = processWallSeconds / parseWallSeconds;
-    countItems(state);
+    QFile file(qEnvironmentVariable(childOutVariable));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(out.dump())) < 0)
+        state.SkipWithError("the figures could not be written");
 }
-BENCHMARK(BM_ProcessWithWrites)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+void reportRead(benchmark::State &state, const std::string &prefix, const ReadFigures &f)
+{
+    state.counters[prefix + "wall_ms"] = f.wallMs;
+    state.counters[prefix + "ui_cpu_ms"] = f.uiCpuMs;
+    state.counters[prefix + "longest_ms"] = f.longestMs;
+    state.counters[prefix + "longest_busy_ms"] = f.longestBusyMs;
+    state.counters[prefix + "x_parse_wall"] = f.wallMs / f.parseWallMs;
+    state.counters[prefix + "x_parse_ui"] = f.uiCpuMs / f.parseMs;
+}
+
+// Arg 1: each person stored in the local database (the client's default); 0: not stored.
+// first_*: the process's first read; steady_*: the median of the later reads, each figure over
+// the bare parse measured beside it. The time is the first read's wall time.
+void BM_ClientPath(benchmark::State &state)
+{
+    const bool storePeople = state.range(0) != 0;
+    for (auto _ : state) {
+        state.counters["load"] = loadAverage();
+        QTemporaryDir dir;
+        const QString outPath = dir.filePath(QStringLiteral("figures.json"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(childModeVariable),
+                   storePeople ? QStringLiteral("store") : QStringLiteral("none"));
+        env.insert(QString::fromLatin1(childOutVariable), outPath);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=BM_ChildRun")});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the child run failed");
+            return;
+        }
+        QFile file(outPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the child wrote no figures");
+            return;
+        }
+        const Json figures = Json::parse(file.readAll().toStdString());
+        const ReadFigures first = ReadFigures::fromJson(figures.at("first"));
+        std::vector<ReadFigures> steady;
+        for (const Json &read : figures.at("steady"))
+            steady.push_back(ReadFigures::fromJson(read));
+        const auto steadyMedian = [&steady](double ReadFigures::*member) {
+            std::vector<double> values;
+            for (const ReadFigures &read : steady)
+                values.push_back(read.*member);
+            return median(values);
+        };
+        ReadFigures steadyFigures;
+        for (double ReadFigures::*member :
+             {&ReadFigures::parseMs, &ReadFigures::parseWallMs, &ReadFigures::wallMs,
+              &ReadFigures::uiCpuMs, &ReadFigures::longestMs, &ReadFigures::longestBusyMs})
+            steadyFigures.*member = steadyMedian(member);
+        state.counters["parse_ms"] = first.parseMs;
+        state.counters["parse_wall_ms"] = first.parseWallMs;
+        reportRead(state, "first_", first);
+        reportRead(state, "steady_", steadyFigures);
+        state.SetIterationTime(first.wallMs / 1000);
+    }
+}
+
+// The child registers only its own run; the parent everything else.
+const bool registered = [] {
+    if (qEnvironmentVariableIsSet(childModeVariable)) {
+        benchmark::RegisterBenchmark("BM_ChildRun", childRun)->Iterations(1);
+        return true;
+    }
+    benchmark::RegisterBenchmark("BM_ClientPath", BM_ClientPath)
+        ->ArgName("store")
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    return true;
+}();
 } // namespace

@@ -20,18 +20,24 @@
 //     ... run the event loop until the work is done ...
 //     probe.stop();
 //     probe.longestMs(), probe.longestBusyMs()
+//
+// A zero interval keeps the thread busy while the loop has nothing else to do; a probe of work
+// that also waits (for another thread) and counts the thread's processor time takes a short
+// interval instead, which adds at most that much to each gap.
 class LoopStretch : public QObject
 {
 public:
-    LoopStretch()
+    explicit LoopStretch(int intervalMs = 0)
     {
-        m_tick.setInterval(0);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(intervalMs);
         QObject::connect(&m_tick, &QTimer::timeout, this, [this] { note(); });
     }
 
     void start()
     {
         m_longestNs = 0;
+        m_longestEndNs = 0;
         m_longestBusyNs = 0;
         m_clock.start();
         m_last = 0;
@@ -47,6 +53,8 @@ public:
     }
 
     double longestMs() const { return double(m_longestNs) / 1e6; }
+    // When the longest stretch ended, in milliseconds from the start.
+    double longestEndMs() const { return double(m_longestEndNs) / 1e6; }
     double longestBusyMs() const { return double(m_longestBusyNs) / 1e6; }
 
 private:
@@ -61,7 +69,10 @@ private:
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 busy = threadBusyNs();
-        m_longestNs = std::max(m_longestNs, now - m_last);
+        if (now - m_last > m_longestNs) {
+            m_longestNs = now - m_last;
+            m_longestEndNs = now;
+        }
         m_longestBusyNs = std::max(m_longestBusyNs, busy - m_lastBusy);
         m_last = now;
         m_lastBusy = busy;
@@ -72,5 +83,6 @@ private:
     qint64 m_last = 0;
     qint64 m_lastBusy = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestEndNs = 0;
     qint64 m_longestBusyNs = 0;
 };

@@ -352,10 +352,9 @@ QCoro::Task<qint64> Database::insert(const Companion &row)
     co_return id;
 }
 
-QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
+QString Database::upsertSql(const Companion &row,
+                            const std::vector<std::pair<QString, SqlValue>> &columns)
 {
-    requireIntegrity(row);
-    const auto columns = row.toColumns();
     // One statement per table and set of columns, made once: the client database writes tens
     // of thousands of people the same way.
     QString sqlKey = row.table().aliasedName();
@@ -379,10 +378,18 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
               QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2 RETURNING rowid")
                   .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
     }
+    return sql;
+}
+
+QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
+{
+    requireIntegrity(row);
+    const auto columns = row.toColumns();
+    const QString sql = upsertSql(row, columns);
     const QString table = row.table().actualTableName();
     const auto alive = m_lifeline.guard();
     auto pending = run(
-        [sql = QString(sql), params = paramsOf(columns)](SqliteConnection &c) {
+        [sql, params = paramsOf(columns)](SqliteConnection &c) {
             const auto rows = c.select(sql, params);
             return rows.empty() ? qint64(0) : std::get<qint64>(rows.front().at(0));
         },
@@ -391,6 +398,16 @@ QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
     if (alive)
         notifyUpdated({table}, UpdateKind::insert);
     co_return id;
+}
+
+SqlParams Database::companionParams(const Companion &row)
+{
+    return paramsOf(row.toColumns());
+}
+
+void Database::checkIntegrity(const Companion &row)
+{
+    requireIntegrity(row);
 }
 
 QCoro::Task<std::vector<SqlRow>> Database::customSelect(QString sql, SqlParams params,

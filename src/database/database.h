@@ -28,7 +28,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class Companion;
@@ -170,6 +172,17 @@ public:
     // Stores an object's raw data (JSON text) under its type and identifier; answers the row
     // number.
     QCoro::Task<qint64> saveItem(QString type, QString id, QString rawDataString);
+    // One object's raw data for `saveItems`: its identifier and its JSON text (UTF-8).
+    struct ItemData
+    {
+        QString id;
+        std::string data;
+    };
+    // Stores the raw data of many objects of one type with one job of the database's thread,
+    // where their texts also become rows: the client database stores tens of thousands of
+    // people at once, which one statement and one answer each would hand to the caller's
+    // thread. All or none are stored; answers how many.
+    QCoro::Task<int> saveItems(QString type, std::vector<ItemData> items);
     // "rowId", "update_time" and the members of the stored data; none when not stored.
     QCoro::Task<std::optional<DataValue::Map>> loadItem(QString type, QString id);
     QCoro::Task<int> clearAllPersonas();
@@ -201,6 +214,13 @@ private:
     static std::unique_ptr<Database> connectToIsolateDb();
 
     QCoro::Task<DataValue> readData(QString key, bool force, QString typeName);
+    // The insert-or-update statement of a row with these columns, made once per table and set
+    // of columns.
+    QString upsertSql(const Companion &row,
+                      const std::vector<std::pair<QString, SqlValue>> &columns);
+    static SqlParams companionParams(const Companion &row);
+    // Throws DatabaseException for a row that breaks its table's rules.
+    static void checkIntegrity(const Companion &row);
     static void reportConversion(const QString &key, const DataValue &value, const QString &type);
     QCoro::Task<std::vector<EventData>> _getEvents(QString sql, SqlParams params);
     void notifyUpdated(const QStringList &tables, UpdateKind kind);

@@ -57,6 +57,39 @@ QCoro::Task<qint64> Database::saveItem(QString type, QString id, QString rawData
     co_return co_await insertOnConflictUpdate(row);
 }
 
+QCoro::Task<int> Database::saveItems(QString type, std::vector<ItemData> items)
+{
+    if (items.empty())
+        co_return 0;
+    const QDateTime updateTime = QDateTime::currentDateTimeUtc();
+    const auto rowOf = [type, updateTime](const QString &id, std::optional<QString> data) {
+        DbItemsCompanion row;
+        row.type = type;
+        row.id = id;
+        row.data = std::move(data);
+        row.updateTime = updateTime;
+        return row;
+    };
+    // Every row has the same columns: the first one gives the statement.
+    const DbItemsCompanion first = rowOf(items.front().id, QString());
+    checkIntegrity(first);
+    const QString sql = upsertSql(first, first.toColumns());
+    const auto alive = m_lifeline.guard();
+    auto pending = run(
+        [sql, rowOf, items = std::move(items)](SqliteConnection &c) {
+            for (const ItemData &item : items) {
+                const DbItemsCompanion row = rowOf(item.id, QString::fromStdString(item.data));
+                c.select(sql, companionParams(row));
+            }
+            return int(items.size());
+        },
+        JobKind::writeSeveral);
+    const int written = co_await pending;
+    if (alive)
+        notifyUpdated({QStringLiteral("db_items")}, UpdateKind::insert);
+    co_return written;
+}
+
 QCoro::Task<std::optional<DataValue::Map>> Database::loadItem(QString type, QString id)
 {
     // (Braced lists stay out of co_await expressions: GCC 12 cannot keep their arrays.)

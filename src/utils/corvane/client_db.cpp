@@ -13,6 +13,7 @@
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/persona_record.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/html_text.h"
@@ -28,6 +29,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono;
 
@@ -43,6 +46,9 @@ void clientDbNote(const QString &text)
 {
     Log::note(StringColors::green(text));
 }
+
+// The people stored with one job of the database's thread.
+constexpr std::size_t storeBatch = 500;
 
 milliseconds longerRetry(milliseconds delay)
 {
@@ -370,6 +376,9 @@ struct ClientDbPersonLine
     LineSpan span;
     std::optional<ClientDbPersonReader::Person> person;
     std::unique_ptr<Fallback> fallback; // a line that is not plain
+    // The stored form of a plain line's person (JSON text), made on the reading thread; what
+    // the person stores once it has taken the record.
+    std::string stored;
 };
 
 // What the script's lines hold, read without touching any shared object.
@@ -381,8 +390,8 @@ struct ClientDbLines
 };
 
 // Reads the project and person lines of a script: pure work, so a script of megabytes is read
-// on a worker thread.
-ClientDbLines readClientDbLines(const QString &text, qint64 batchTime)
+// on a worker thread. With `storePeople` it also makes the stored form of each plain person.
+ClientDbLines readClientDbLines(const QString &text, qint64 batchTime, bool storePeople)
 {
     ClientDbLines lines;
     const QRegularExpression::MatchOptions matchOptions =
@@ -414,8 +423,11 @@ ClientDbLines readClientDbLines(const QString &text, qint64 batchTime)
         object = line.span.object(text).toUtf8();
         line.person = ClientDbPersonReader::read(
             std::string_view(object.constData(), std::size_t(object.size())), batchTime);
-        if (line.person)
+        if (line.person) {
+            if (storePeople)
+                line.stored = Persona::rawDataOf(line.person->withTexts()).dump();
             continue;
+        }
         // The full reading, for a line that is not plain: the same record or error.
         line.fallback = std::make_unique<ClientDbPersonLine::Fallback>();
         try {
@@ -437,10 +449,23 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
 {
     const auto alive = m_lifeline.guard();
     const qint64 batchTime = QDateTime::currentMSecsSinceEpoch();
-    ClientDbLines lines =
-        co_await offThread([text, batchTime] { return readClientDbLines(text, batchTime); });
+    const bool storePeople = m_storePeople;
+    ClientDbLines lines = co_await offThread(
+        [text, batchTime, storePeople] { return readClientDbLines(text, batchTime, storePeople); });
     if (!alive || m_disposed)
         throw CorvaneException(QStringLiteral("The client database loader was disposed"));
+
+    // The shared objects are made and filled on this thread, a slice at a time: between
+    // slices the window paints and takes input.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 sliceEnd = timing().peopleSlice.count();
+    const auto pause = [&]() -> QCoro::Task<> {
+        co_await ownedSleep(this, timing().peoplePause);
+        if (!alive || m_disposed)
+            throw CorvaneException(QStringLiteral("The client database loader was disposed"));
+        sliceEnd = clock.elapsed() + timing().peopleSlice.count();
+    };
 
     Json errors = std::move(lines.projectErrors);
     Json projects = std::move(lines.projects);
@@ -449,31 +474,42 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     // members are the first of them to be made.
     Item::reserve(Persona::typeName(), qsizetype(lines.people.size()));
     Persona::reserveLastOnOrder(qsizetype(lines.people.size()));
-    // The projects read the HTML names themselves; read twice, a name that means "&lt;" would
-    // become "<".
-    Project::setAll(projects);
     for (Json &record : projects) {
+        Project::setOne(record);
+        // The project reads the HTML name itself; read twice, a name that means "&lt;" would
+        // become "<".
         const auto name = record.find("name");
         if (name != record.end() && name->is_string())
             *name = toStd(HtmlText::toPlainText(fromStd(name->get<std::string>())));
+        if (clock.elapsed() >= sliceEnd)
+            co_await pause();
     }
     info["projects"] = std::move(projects);
     detached(Project::saveAllProjects(), QStringLiteral("Project.saveAllProjects"));
     clientDbNote(
         QStringLiteral("  ClientDB: Found %1 projects").arg(info["projectCount"].get<qint64>()));
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 deadline = timing().peopleSlice.count();
+    // The people go to the database's thread in batches, each written while the next is made.
+    std::vector<Database::ItemData> toStore;
+    const auto store = [&toStore] {
+        if (toStore.empty())
+            return;
+        detached(Database::instance().saveItems(Persona::typeName(), std::exchange(toStore, {})),
+                 QStringLiteral("Saving personas"));
+    };
     int count = 0;
     for (ClientDbPersonLine &line : lines.people) {
         try {
             QSharedPointer<Persona> persona;
             bool lastOnGiven = false;
+            bool storedFormReady = false;
             if (line.person) {
                 persona = Persona::ofKey(Item::fixId(line.person->id));
-                persona->loadRecord(line.person->takeTexts());
-                lastOnGiven = line.person->record.lastOnMsecs.has_value();
+                const PersonaRecord &record = line.person->takeTexts();
+                // Taken, the person holds what the record says: its stored form is made.
+                storedFormReady = !line.stored.empty() && persona->takesRecord(record);
+                persona->loadRecord(record);
+                lastOnGiven = record.lastOnMsecs.has_value();
             } else {
                 if (!line.fallback->failure.empty())
                     throw AnswerError(QString::fromStdString(line.fallback->failure));
@@ -486,8 +522,10 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
                 lastOnGiven = laston != record.end() && laston->is_number();
             }
             if (m_storePeople) {
-                detached(persona->saveToDatabase(),
-                         QStringLiteral("Saving persona ") + persona->id());
+                toStore.push_back({persona->id(), storedFormReady ? std::move(line.stored)
+                                                                  : persona->rawData().dump()});
+                if (toStore.size() >= storeBatch)
+                    store();
                 // The person's last-online time is kept with the person. Only the instant is
                 // stored: a time in UTC spares the time-zone lookup of a local one.
                 if (lastOnGiven)
@@ -498,13 +536,16 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         } catch (const std::exception &error) {
             errors.push_back(lineError(error.what(), "personaid", text, line.span));
         }
-        if (clock.elapsed() > deadline) {
-            co_await ownedSleep(this, timing().peoplePause);
-            if (!alive || m_disposed)
-                throw CorvaneException(QStringLiteral("The client database loader was disposed"));
-            deadline = clock.elapsed() + timing().peopleSlice.count();
+        // Freed here, a slice at a time: freeing tens of thousands of lines at the end would
+        // hold the loop for a long stretch.
+        line.person.reset();
+        line.fallback.reset();
+        if (clock.elapsed() >= sliceEnd) {
+            store();
+            co_await pause();
         }
     }
+    store();
     // Awaited (it never fails): the loader gives the heap back once everything is written.
     if (m_storePeople)
         co_await Database::instance().saveLastOn();

@@ -51,9 +51,11 @@ public:
         std::chrono::milliseconds longestRetry{60000};
         // No data moving for this long ends a download (and it is tried again).
         std::chrono::milliseconds receiveTimeout{60000};
-        // Processing the people pauses for `peoplePause` after every `peopleSlice` of work.
-        std::chrono::milliseconds peopleSlice{200};
-        std::chrono::milliseconds peoplePause{100};
+        // Processing (the projects, then the people) hands the event loop back for
+        // `peoplePause` after every `peopleSlice` of work on the user-interface thread: a slice
+        // well inside one frame, so the window paints and takes input throughout.
+        std::chrono::milliseconds peopleSlice{8};
+        std::chrono::milliseconds peoplePause{0};
     };
     // The timing of every loader (tests and benchmarks shorten it).
     static Timing &timing();
@@ -84,7 +86,9 @@ public:
 
     // Reads the projects and people of a downloaded script into the shared objects and answers
     // `info` with "projectCount", "projects", "personaCount" and, when lines failed, "errors".
-    // Throws when the loader is disposed while it pauses.
+    // The lines are read (and the people's stored form made) on a pool thread; the shared
+    // objects are filled here in slices, and the people written by the database's thread in
+    // batches. Throws when the loader is disposed or gone while it waits.
     QCoro::Task<Json> process(QString text, Json info);
     // Whether processing stores each person in the local database (benchmarks measure without).
     void setStorePeople(bool store) { m_storePeople = store; }

@@ -216,18 +216,41 @@ std::optional<ClientDbPersonReader::Person> ClientDbPersonReader::read(std::stri
     return person;
 }
 
+namespace {
+
+// The record's text fields in the order of `textLengths`.
+std::array<std::optional<QString> *, 5> textFields(PersonaRecord &record)
+{
+    return {&record.nickname, &record.fullname, &record.lastname, &record.avatar.address,
+            &record.avatar.ext};
+}
+
+void fillTexts(PersonaRecord &record, const std::string &texts,
+               const std::array<qint32, 5> &lengths)
+{
+    const auto fields = textFields(record);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (lengths[i] < 0)
+            continue;
+        *fields[i] = QString::fromUtf8(texts.data() + start, lengths[i]);
+        start += std::size_t(lengths[i]);
+    }
+}
+
+} // namespace
+
 PersonaRecord &ClientDbPersonReader::Person::takeTexts()
 {
-    std::optional<QString> *fields[] = {&record.nickname, &record.fullname, &record.lastname,
-                                        &record.avatar.address, &record.avatar.ext};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < textLengths.size(); ++i) {
-        if (textLengths[i] < 0)
-            continue;
-        *fields[i] = QString::fromUtf8(texts.data() + start, textLengths[i]);
-        start += std::size_t(textLengths[i]);
-        textLengths[i] = -1;
-    }
+    fillTexts(record, texts, textLengths);
+    textLengths.fill(-1);
     texts = std::string();
     return record;
+}
+
+PersonaRecord ClientDbPersonReader::Person::withTexts() const
+{
+    PersonaRecord copy = record;
+    fillTexts(copy, texts, textLengths);
+    return copy;
 }

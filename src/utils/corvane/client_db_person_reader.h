@@ -34,6 +34,9 @@ public:
         // Moves the texts into the record: nickname, full name, last name, avatar address and
         // extension.
         PersonaRecord &takeTexts();
+        // A copy of the record with its texts, the person's own left as they are: for work
+        // on the reading thread whose texts do not stay.
+        PersonaRecord withTexts() const;
     };
 
     static std::optional<Person> read(std::string_view object, qint64 batchTime);

@@ -464,11 +464,12 @@ namespace {
 
 // "http(s)://" and the "www." or "api." host of the domain, whose final letter may be missing.
 // Compiled again only when the domain changes: every person stored rewrites two addresses, and
-// the client database stores tens of thousands at once.
+// the client database stores tens of thousands at once. Kept per thread: the client database's
+// reading thread writes the stored form of the people.
 const QRegularExpression &serviceHostVariant()
 {
-    static std::optional<QString> keptDomain;
-    static QRegularExpression kept;
+    static thread_local std::optional<QString> keptDomain;
+    static thread_local QRegularExpression kept;
     const QString domain = ServiceConfig::domain();
     if (keptDomain == domain)
         return kept;

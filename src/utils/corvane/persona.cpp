@@ -59,6 +59,45 @@ QString orNull(const std::optional<QUrl> &url)
     return url ? CorvaneTransport::uriString(*url) : QString();
 }
 
+// The type a record's code gives, with the e-mail picture standing for an unknown code. The
+// pictures are worked out only then: most people are of a known type, and their pictures wait
+// until they are shown.
+template <typename Pictures> PersonaType typeOf(qint64 typeCode, Pictures pictures)
+{
+    PersonaType type = PersonaTypes::fromValue(typeCode);
+    if (type != PersonaType::unknown)
+        return type;
+    const std::optional<QUrl> &large = pictures().large;
+    return large && large->toString().contains(QLatin1String("/Avatar-Email")) ? PersonaType::email
+                                                                               : type;
+}
+
+// The stored form of a person's fields.
+Json storedForm(bool cdb, const std::optional<QString> &nickname,
+                const std::optional<QString> &fullname, const std::optional<QString> &lastname,
+                const PersonaAvatar &pictures, PersonaType type, const Json &w, const Json &h)
+{
+    const auto text = [](const std::optional<QString> &value) {
+        return value ? Json(toStd(*value)) : Json();
+    };
+    const auto address = [](const std::optional<QUrl> &url) {
+        return url ? Json(toStd(orNull(url))) : Json();
+    };
+    Json data = Json::object();
+    data["version"] = 1;
+    data["ts"] = QDateTime::currentMSecsSinceEpoch();
+    data["cdb"] = cdb;
+    data["nickname"] = text(nickname);
+    data["fullname"] = text(fullname);
+    data["lastname"] = text(lastname);
+    data["surl"] = address(pictures.small);
+    data["url"] = address(pictures.large);
+    data["type"] = PersonaTypes::value(type);
+    data["w"] = w;
+    data["h"] = h;
+    return data;
+}
+
 } // namespace
 
 Persona::Persona(QString id) : ItemStatusInterface(typeName(), std::move(id)) {}
@@ -149,14 +188,15 @@ bool Persona::loadData(const Json &record, bool force)
     return loadRecord(PersonaRecord::fromJson(record), force);
 }
 
+bool Persona::takesRecord(const PersonaRecord &record) const
+{
+    return record.versionOne && (!tsMsecs() || record.time > *tsMsecs());
+}
+
 bool Persona::loadRecord(const PersonaRecord &record, bool force)
 {
-    if (!force) {
-        if (!record.versionOne)
-            return false;
-        if (tsMsecs() && record.time <= *tsMsecs())
-            return false;
-    }
+    if (!force && !takesRecord(record))
+        return false;
     setTsMsecs(record.time);
 
     bool changed = false;
@@ -171,11 +211,10 @@ bool Persona::loadRecord(const PersonaRecord &record, bool force)
 
     changed |= takeAvatarSource(record.avatar, !changed);
 
-    PersonaType type = PersonaTypes::fromValue(record.typeCode);
-    if (type == PersonaType::unknown && largeAvatar() &&
-        largeAvatar()->toString().contains(QLatin1String("/Avatar-Email")))
-        type = PersonaType::email;
-    changed |= assign(m_personaType, std::optional(type));
+    changed |= assign(m_personaType,
+                      std::optional(typeOf(record.typeCode, [this]() -> const PersonaAvatar & {
+                          return avatar();
+                      })));
 
     setStatus(ItemStatus::ready);
     if (changed) {
@@ -212,29 +251,20 @@ bool Persona::takeAvatarSource(PersonaAvatar::Source source, bool mustCompare)
 
 Json Persona::rawData() const
 {
-    const auto text = [](const std::optional<QString> &value) {
-        return value ? Json(toStd(*value)) : Json();
-    };
-    const auto address = [](const std::optional<QUrl> &url) {
-        return url ? Json(toStd(orNull(url))) : Json();
-    };
     // Worked out for the write and not kept: most people stored are never shown.
     const PersonaAvatar pictures = m_avatar         ? *m_avatar
                                    : m_avatarSource ? PersonaAvatar::fromSource(*m_avatarSource)
                                                     : PersonaAvatar();
-    Json data = Json::object();
-    data["version"] = 1;
-    data["ts"] = QDateTime::currentMSecsSinceEpoch();
-    data["cdb"] = m_cdb;
-    data["nickname"] = text(m_nickname);
-    data["fullname"] = text(m_fullname);
-    data["lastname"] = text(m_lastname);
-    data["surl"] = address(pictures.small);
-    data["url"] = address(pictures.large);
-    data["type"] = PersonaTypes::value(m_personaType.value_or(PersonaType::unknown));
-    data["w"] = m_w;
-    data["h"] = m_h;
-    return data;
+    return storedForm(m_cdb, m_nickname, m_fullname, m_lastname, pictures,
+                      m_personaType.value_or(PersonaType::unknown), m_w, m_h);
+}
+
+Json Persona::rawDataOf(const PersonaRecord &record)
+{
+    const PersonaAvatar pictures = PersonaAvatar::fromSource(record.avatar);
+    const auto given = [&pictures]() -> const PersonaAvatar & { return pictures; };
+    return storedForm(record.cdb, record.nickname, record.fullname, record.lastname, pictures,
+                      typeOf(record.typeCode, given), record.w, record.h);
 }
 
 QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)

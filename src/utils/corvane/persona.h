@@ -63,10 +63,16 @@ public:
     bool loadData(const Json &record, bool force = false);
     // The same with a record read and checked already.
     bool loadRecord(const PersonaRecord &record, bool force = false);
+    // Whether `loadRecord` (not forced) takes the record: of version 1 and newer than the data
+    // held. A person that took a record holds what it says and nothing else.
+    bool takesRecord(const PersonaRecord &record) const;
 
     // The stored form: version, the time of writing, the names, the two avatar addresses, the
     // type code and the picture size.
     Json rawData() const override;
+    // The stored form of a person that took `record` and nothing since: made without a person,
+    // on any thread (the client database's reading thread makes those of its people).
+    static Json rawDataOf(const PersonaRecord &record);
 
     // Takes in the people of a calendar answer; entries that cannot be read are skipped.
     static QHash<QString, QSharedPointer<Persona>> fromSiteList(const Json &list);
@@ -149,6 +155,9 @@ public:
     static void setOnlinePollInterval(std::chrono::milliseconds interval);
     static void setOnlineClock(Clock clock);
     static QDateTime onlineNow();
+    // The same in milliseconds since the epoch, without a local time (whose time-zone lookup
+    // each person of a client database would pay).
+    static qint64 onlineNowMsecs();
     // The online poll as the client starts it (once the client database has settled) and
     // stops it at sign-out.
     static struct CorvaneSessionService onlineSessionService();

@@ -13,11 +13,13 @@ const QString kDefaultPath = QStringLiteral("/images/Avatar_Default");
 const QString kEmailPath = QStringLiteral("/images/Avatar-Email");
 
 // Worked out again only when the base address changes: the client database hands thousands of
-// people through here at once, and printing an address is far dearer than comparing it.
+// people through here at once, and printing an address is far dearer than comparing it. The
+// kept values are per thread: the client database's reading thread names the pictures of the
+// people it stores.
 const QString &avatarBaseAddress()
 {
-    static QUrl keptUrl;
-    static QString kept;
+    static thread_local QUrl keptUrl;
+    static thread_local QString kept;
     const QUrl base = ServiceConfig::baseUrl();
     if (kept.isEmpty() || base != keptUrl) {
         keptUrl = base;
@@ -49,7 +51,7 @@ std::optional<QString> textEntry(const Json &record, std::string_view key)
 }
 
 // A pattern built around a configured name, compiled again only when the name changes (the
-// client database hands thousands of people through here at once).
+// client database hands thousands of people through here at once); kept per thread, as above.
 const QRegularExpression &rxAroundName(QRegularExpression &kept, QString &keptName,
                                        const QString &name, const QString &before,
                                        const QString &after)
@@ -66,8 +68,8 @@ const QRegularExpression &rxAroundName(QRegularExpression &kept, QString &keptNa
 // the addresses the client stored of them are read back to their paths as well.
 const QRegularExpression &rxBase()
 {
-    static QRegularExpression kept;
-    static QString keptName;
+    static thread_local QRegularExpression kept;
+    static thread_local QString keptName;
     const int port = ServiceConfig::baseUrl().port();
     const QString name = withoutWww(ServiceConfig::domain()) +
                          (port >= 0 ? QStringLiteral(":") + QString::number(port) : QString());
@@ -77,8 +79,8 @@ const QRegularExpression &rxBase()
 
 const QRegularExpression &rxFixPic()
 {
-    static QRegularExpression kept;
-    static QString keptName;
+    static thread_local QRegularExpression kept;
+    static thread_local QString keptName;
     return rxAroundName(kept, keptName, withWww(ServiceConfig::webUrl().host()),
                         QStringLiteral("^https:\\/\\/"),
                         QStringLiteral("images\\/Avatar-[^p]*png"));
@@ -107,9 +109,9 @@ QString removeFirst(QString text, const QRegularExpression &rx)
 
 QString fixImage(const QString &path)
 {
-    // Built again only when the base address changes.
-    static QString keptBase;
-    static QHash<QString, QString> imageFixMap;
+    // Built again only when the base address changes (per thread, as above).
+    static thread_local QString keptBase;
+    static thread_local QHash<QString, QString> imageFixMap;
     const QString &base = avatarBaseAddress();
     if (imageFixMap.isEmpty() || keptBase != base) {
         keptBase = base;

@@ -90,19 +90,19 @@ LastOnOrder &lastOnOrder()
 }
 
 // Now in milliseconds since the epoch: no local time is needed to compare instants.
-qint64 onlineNowMsecs()
-{
-    const LastOnOrder &order = lastOnOrder();
-    return order.clock ? order.clock.now().toMSecsSinceEpoch()
-                       : QDateTime::currentMSecsSinceEpoch();
-}
-
 } // namespace
 
 QDateTime Persona::onlineNow()
 {
     const LastOnOrder &order = lastOnOrder();
     return order.clock.now();
+}
+
+qint64 Persona::onlineNowMsecs()
+{
+    const LastOnOrder &order = lastOnOrder();
+    return order.clock ? order.clock.now().toMSecsSinceEpoch()
+                       : QDateTime::currentMSecsSinceEpoch();
 }
 
 void Persona::setOnlineClock(Clock clock)

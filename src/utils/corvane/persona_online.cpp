@@ -24,7 +24,7 @@ bool Persona::isOn()
 {
     // Negative once the time has passed. Read from the online clock, so a test can move past the
     // time without racing the real one.
-    const qint64 remaining = m_lastOnMsecs - onlineNow().toMSecsSinceEpoch();
+    const qint64 remaining = m_lastOnMsecs - onlineNowMsecs();
     const bool online = remaining >= 0;
     if (!hasListeners()) {
         m_online = online;

@@ -145,16 +145,20 @@ void Project::setAll(const Json &records)
 {
     if (!records.is_array())
         return;
-    for (const Json &record : records) {
-        try {
-            if (!record.is_object() || !projectHas(record, "projectid"))
-                throw AnswerError(QStringLiteral("Project record without \"projectid\""),
-                                  QStringLiteral("projectid"));
-            shared(record["projectid"], record);
-        } catch (const std::exception &error) {
-            // One bad record does not cost the others.
-            Log::error(QStringLiteral("Project.setAll: ") + QString::fromUtf8(error.what()));
-        }
+    for (const Json &record : records)
+        setOne(record);
+}
+
+void Project::setOne(const Json &record)
+{
+    try {
+        if (!record.is_object() || !projectHas(record, "projectid"))
+            throw AnswerError(QStringLiteral("Project record without \"projectid\""),
+                              QStringLiteral("projectid"));
+        shared(record["projectid"], record);
+    } catch (const std::exception &error) {
+        // One bad record does not cost the others.
+        Log::error(QStringLiteral("Project.setAll: ") + QString::fromUtf8(error.what()));
     }
 }
 

@@ -61,6 +61,8 @@ public:
     // Takes in a list of project records, each into the project of its "projectid". A record
     // that cannot be read is logged and skipped; the others are still taken in.
     static void setAll(const Json &records);
+    // One record of `setAll` (the client database takes its projects in slices).
+    static void setOne(const Json &record);
     // Every registered project, in the order they were made.
     static List all();
     // The projects in which the user has a role.

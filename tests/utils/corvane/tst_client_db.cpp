@@ -1,8 +1,10 @@
 #include "database/log_row.h"
 #include "project_rig.h"
 #include "support/json_print.h"
+#include "support/pool_gate.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/persona.h"
 
 #include "test_metatypes.h"
@@ -10,6 +12,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -38,6 +44,36 @@ std::optional<qint64> lastOnStored(const QString &id)
         QStringLiteral("SELECT ts FROM laston WHERE id = ?1"), std::move(params),
         QStringList{QStringLiteral("laston")}));
     return row ? row->readInt(QStringLiteral("ts")) : std::nullopt;
+}
+
+// The stored record of a person without its time of writing (and the row's own members).
+Json storedPerson(const QString &id)
+{
+    const auto stored = await(Database::instance().loadItem(QStringLiteral("persona"), id));
+    if (!stored)
+        return Json();
+    Json record = Json::object();
+    for (const auto &[key, value] : *stored) {
+        if (key != QLatin1String("ts") && key != QLatin1String("rowId") &&
+            key != QLatin1String("update_time"))
+            record[toStd(key)] = value.toJson();
+    }
+    return record;
+}
+
+Json withoutTime(Json record)
+{
+    record.erase("ts");
+    return record;
+}
+
+// Shortens the slices of processing (and their pauses) until the end of the scope.
+auto slicesOf(std::chrono::milliseconds slice, std::chrono::milliseconds pause)
+{
+    const ClientDB::Timing kept = ClientDB::timing();
+    ClientDB::timing().peopleSlice = slice;
+    ClientDB::timing().peoplePause = pause;
+    return qScopeGuard([kept] { ClientDB::timing() = kept; });
 }
 
 std::optional<Json> keptRecord()
@@ -132,6 +168,110 @@ private Q_SLOTS:
         // With the last-online time the script gives, in seconds.
         QTRY_COMPARE(lastOnStored(QStringLiteral("7")), std::optional<qint64>(1700000000));
         QCOMPARE(lastOnStored(QStringLiteral("9")), std::optional<qint64>());
+    }
+
+    // The people are stored in the form they hold: the stored form made while the lines are
+    // read is the one the person gives once it took the record, and a person that keeps its
+    // newer data is stored with that.
+    void storedForm_data()
+    {
+        QTest::addColumn<Json>("person");
+        QTest::addColumn<bool>("heldNewer");
+        QTest::newRow("pictures") << Json{{"personaid", 7},
+                                          {"nickname", "Ann"},
+                                          {"fullname", "Ann Lee"},
+                                          {"lastname", "Lee"},
+                                          {"url", "/upload/p/7-80x80.jpg"},
+                                          {"w", 80},
+                                          {"h", 80},
+                                          {"type", 1}}
+                                  << false;
+        QTest::newRow("no picture, no names") << Json{{"personaid", 7}, {"type", 1}} << false;
+        QTest::newRow("e-mail picture") << Json{{"personaid", 7},
+                                                {"nickname", "Ann"},
+                                                {"avatar", "/images/Avatar-Email"},
+                                                {"type", 1}}
+                                        << false;
+        QTest::newRow("newer data held")
+            << Json{{"personaid", 7}, {"nickname", "Ann"}, {"type", 1}} << true;
+    }
+
+    void storedForm()
+    {
+        QFETCH(Json, person);
+        QFETCH(bool, heldNewer);
+        if (heldNewer) {
+            const qint64 later = QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
+            Persona::shared(Json(7), Json{{"version", 1}, {"ts", later}, {"nickname", "Annie"}});
+        }
+        ClientDbScript script;
+        script.person("u-7", person);
+        ClientDB loader;
+        const Json info = await(loader.process(QString::fromUtf8(script.text()), Json::object()));
+        QCOMPARE(info["personaCount"], Json(1));
+        const auto ann = Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("7"));
+        QVERIFY(ann);
+        QCOMPARE(ann->rawNickname(), std::optional<QString>(heldNewer ? QStringLiteral("Annie")
+                                                                      : QStringLiteral("Ann")));
+        QCOMPARE(storedPerson(QStringLiteral("7")), withoutTime(ann->rawData()));
+    }
+
+    // Processing hands the event loop back between slices: the projects are not all taken in
+    // at one turn of the loop.
+    void projectsInSlices()
+    {
+        const auto restore = slicesOf(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        ClientDbScript script;
+        for (int id = 1; id <= 3; ++id)
+            script.project(QStringLiteral("p-%1").arg(id), {{"projectid", id}});
+        ClientDB loader;
+        loader.setStorePeople(false);
+        bool seenBetween = false;
+        QTimer turns;
+        turns.setInterval(0);
+        connect(&turns, &QTimer::timeout, this, [&seenBetween] {
+            seenBetween |=
+                Project::find(QStringLiteral("1")) && !Project::find(QStringLiteral("3"));
+        });
+        turns.start();
+        const Json info = await(loader.process(QString::fromUtf8(script.text()), Json::object()));
+        QCOMPARE(info["projectCount"], Json(3));
+        QVERIFY(seenBetween);
+    }
+
+    // The loader goes while processing waits: for the lines read on the pool, or between two
+    // slices. Processing then fails without touching the loader and takes nothing more in.
+    void loaderGoneWhileProcessing_data()
+    {
+        QTest::addColumn<bool>("whileReading");
+        QTest::newRow("while the lines are read") << true;
+        QTest::newRow("between slices") << false;
+    }
+
+    void loaderGoneWhileProcessing()
+    {
+        QFETCH(bool, whileReading);
+        // One item a slice, and a pause that only the loader's end cuts short.
+        const auto restore = slicesOf(std::chrono::milliseconds(0), std::chrono::hours(1));
+        ClientDbScript script;
+        script.project("p-1", {{"projectid", 1}});
+        script.person("u-7", {{"personaid", 7}, {"nickname", "Ann"}, {"type", 1}});
+        auto loader = std::make_unique<ClientDB>();
+        PoolGate gate;
+        if (whileReading)
+            gate.close();
+        const auto outcome = startTask(loader->process(QString::fromUtf8(script.text()), {}));
+        // The first pause comes after the first project.
+        if (!whileReading)
+            QTRY_VERIFY(Project::find(QStringLiteral("1")));
+        loader.reset();
+        gate.open();
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->errorAs<CorvaneException>());
+        QCOMPARE(bool(Project::find(QStringLiteral("1"))), !whileReading);
+        QVERIFY(!Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("7")));
+        await(Database::instance().customSelect(QStringLiteral("SELECT 1")));
+        QVERIFY(!personStored(QStringLiteral("7")));
     }
 
     // A name is read as HTML once: text that reads as a reference stays text.
