@@ -211,8 +211,12 @@ private Q_SLOTS:
         QCOMPARE(info["personaCount"], Json(1));
         const auto ann = Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("7"));
         QVERIFY(ann);
-        QCOMPARE(ann->rawNickname(), std::optional<QString>(heldNewer ? QStringLiteral("Annie")
-                                                                      : QStringLiteral("Ann")));
+        const Json given = person.value("nickname", Json());
+        const std::optional<QString> nickname =
+            heldNewer         ? std::optional(QStringLiteral("Annie"))
+            : given.is_null() ? std::nullopt
+                              : std::optional(fromStd(given.get<std::string>()));
+        QCOMPARE(ann->rawNickname(), nickname);
         QCOMPARE(storedPerson(QStringLiteral("7")), withoutTime(ann->rawData()));
     }
 
@@ -255,7 +259,7 @@ private Q_SLOTS:
         const auto restore = slicesOf(std::chrono::milliseconds(0), std::chrono::hours(1));
         ClientDbScript script;
         script.project("p-1", {{"projectid", 1}});
-        script.person("u-7", {{"personaid", 7}, {"nickname", "Ann"}, {"type", 1}});
+        script.person("u-71", {{"personaid", 71}, {"nickname", "Ann"}, {"type", 1}});
         auto loader = std::make_unique<ClientDB>();
         PoolGate gate;
         if (whileReading)
@@ -269,9 +273,9 @@ private Q_SLOTS:
         QTRY_VERIFY(outcome->done);
         QVERIFY(outcome->errorAs<CorvaneException>());
         QCOMPARE(bool(Project::find(QStringLiteral("1"))), !whileReading);
-        QVERIFY(!Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("7")));
+        QVERIFY(!Item::find<Persona>(QStringLiteral("persona"), QStringLiteral("71")));
         await(Database::instance().customSelect(QStringLiteral("SELECT 1")));
-        QVERIFY(!personStored(QStringLiteral("7")));
+        QVERIFY(!personStored(QStringLiteral("71")));
     }
 
     // A name is read as HTML once: text that reads as a reference stays text.
