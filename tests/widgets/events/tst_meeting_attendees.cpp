@@ -1,6 +1,7 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
 #include "widgets/calendar_theme.h"
@@ -12,6 +13,8 @@
 #include "widgets/events/persona_picker.h"
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QTest>
 
@@ -80,7 +83,11 @@ class TestMeetingAttendees : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void cleanup() { ProcessState::reset(); }
+    void cleanup()
+    {
+        MediaQuery::root().setTextScaleFactor(1);
+        ProcessState::reset();
+    }
 
     void headingsWhereTheInvolvementChanges()
     {
@@ -107,6 +114,36 @@ private Q_SLOTS:
         QCOMPARE(rig.editor->involvementChooser(0)->labels(),
                  (QStringList{"Head", "Coordinator", "Optional", "Required", "Watcher"}));
         QCOMPARE(rig.editor->involvementChooser(1)->currentText(), QStringLiteral("Required"));
+    }
+
+    // Every involvement reads whole in the chooser, whichever is chosen, at either text scale
+    // and in either theme: the chooser is as wide as its longest choice at its own font.
+    void choicesReadWhole_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("light, text at 1") << false << 1.0;
+        QTest::newRow("dark, text at 1") << true << 1.0;
+        QTest::newRow("light, text at 1.5") << false << 1.5;
+        QTest::newRow("dark, text at 1.5") << true << 1.5;
+    }
+    void choicesReadWhole()
+    {
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        ThemeFixture themes;
+        themes.setDark(dark);
+        Provider::provideRoot(&themes.settings());
+        MediaQuery::root().setTextScaleFactor(scale);
+        EditorRig rig;
+        DropDown *chooser = rig.editor->involvementChooser(1);
+        // Laid out at the scale's font.
+        QTRY_COMPARE(chooser->size(), chooser->sizeHint());
+        for (int row = 0; row < rig.actors->size(); ++row) {
+            chooser = rig.editor->involvementChooser(row);
+            for (int item = 0; item < chooser->count(); ++item)
+                QCOMPARE(chooser->shownLabel(item), chooser->itemText(item));
+        }
     }
 
     // The page saves its own list: an involvement changed in place needs no word.
