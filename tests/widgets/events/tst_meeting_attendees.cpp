@@ -1,7 +1,7 @@
 #include "support/process_state.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
-#include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
 #include "widgets/calendar_theme.h"
@@ -13,8 +13,6 @@
 #include "widgets/events/persona_picker.h"
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/view/media_query.h"
-#include "widgets/view/provider.h"
 
 #include <QTest>
 
@@ -83,11 +81,7 @@ class TestMeetingAttendees : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void cleanup()
-    {
-        MediaQuery::root().setTextScaleFactor(1);
-        ProcessState::reset();
-    }
+    void cleanup() { ProcessState::reset(); }
 
     void headingsWhereTheInvolvementChanges()
     {
@@ -118,23 +112,10 @@ private Q_SLOTS:
 
     // Every involvement reads whole in the chooser, whichever is chosen, at either text scale
     // and in either theme: the chooser is as wide as its longest choice at its own font.
-    void choicesReadWhole_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<double>("scale");
-        QTest::newRow("light, text at 1") << false << 1.0;
-        QTest::newRow("dark, text at 1") << true << 1.0;
-        QTest::newRow("light, text at 1.5") << false << 1.5;
-        QTest::newRow("dark, text at 1.5") << true << 1.5;
-    }
+    void choicesReadWhole_data() { ScreenLook::addRows(); }
     void choicesReadWhole()
     {
-        QFETCH(bool, dark);
-        QFETCH(double, scale);
-        ThemeFixture themes;
-        themes.setDark(dark);
-        Provider::provideRoot(&themes.settings());
-        MediaQuery::root().setTextScaleFactor(scale);
+        const ScreenLook look;
         EditorRig rig;
         DropDown *chooser = rig.editor->involvementChooser(1);
         // Laid out at the scale's font.
