@@ -83,7 +83,7 @@ def token(r):
     expect(not app.exists(FIGMA_PROJECT, "push button"), "the new list is not empty")
 
 
-@road.step("a wrong address shows what is missing")
+@road.step("a wrong address shows what is missing, a failing service the start of its answer")
 def wrong_address(r):
     app = r.app
     field = app.find(FIGMA_URL_FIELD, "text")
@@ -92,6 +92,19 @@ def wrong_address(r):
     app.find("Url must have a node-id", "label")
     app.press("Clear")
     app.wait_gone("Url must have a node-id", "label")
+    # An overloaded service answers a long page of text: the line shows the start of it. The
+    # demo file's address with the key the stand-in answers so.
+    field = app.find(FIGMA_URL_FIELD, "text")
+    address = re.sub(r"/file/[^/]+/", "/file/Overloaded/", _standin_says(r, "Design file"))
+    app.type_into(field, address)
+    ui.key("Return")
+    error = app.find("{code: 503, message: <!DOCTYPE html>", "label", timeout=15,
+                     contains=True)
+    # The message keeps 512 bytes of the 60 KB page.
+    expect(len(error.name) < 600, f"the error line holds {len(error.name)} characters")
+    r.shot("06a_overloaded_service")
+    app.press("Clear")
+    app.wait_gone("{code: 503", "label", contains=True)
 
 
 @road.step("a pasted file address adds its page as a project")

@@ -23,6 +23,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/chat_drawer_host.h"
+#include "widgets/general/text/input_decoration_ex.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/simple_date_time.h"
 #include "widgets/svg/icons_widgets.h"
@@ -409,7 +410,7 @@ void MemoPage::buildBody()
         if (owner) {
             m_field = new EventTextField(m_text, true, theme.descriptionStyle());
             m_field->setObjectName(QStringLiteral("memoText"));
-            m_field->setHint(QStringLiteral("Your memo here"));
+            InputDecorationEx::hintNoBorder().applyTo(m_field);
             m_field->setAccessibleName(QStringLiteral("Memo text"));
             layout->addWidget(m_field);
         } else {

@@ -1,6 +1,7 @@
 #include "widgets/events/event_text_field.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/input_hint.h"
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -34,7 +35,9 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
 
 void EventTextField::setHint(const QString &hint)
 {
-    setPlaceholderText(hint);
+    // At the theme's hint size, as every input's hint.
+    InputHint::install(this, hint);
+    updateGeometry();
 }
 
 void EventTextField::refresh()
@@ -64,6 +67,10 @@ int EventTextField::wantedHeight() const
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         height += blockBoundingRect(block).height();
     height = std::max(height, QFontMetricsF(font()).lineSpacing());
+    // Room for the hint, which is drawn larger than the text: it shows whole while the field
+    // is empty, and the field keeps its height when the first letter replaces it.
+    if (const InputHint *hint = InputHint::of(this))
+        height = std::max(height, hint->lineHeight());
     const QMargins margins = contentsMargins();
     return int(std::ceil(height + 2 * document()->documentMargin())) + margins.top() +
            margins.bottom();
