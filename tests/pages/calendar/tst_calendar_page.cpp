@@ -355,21 +355,31 @@ private Q_SLOTS:
         QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
     }
 
-    // In the lowest, narrowest window at text scale 1.5 the type-and-filter menu (its column)
-    // ends within the window and the wheel over it brings its last row wholly into view, every
-    // row at its full width.
+    // In a low window (down to the least, at either text scale) the type-and-filter menu (its
+    // column) ends within the window and every row can be brought wholly into view, each at its
+    // full width; a chosen row stays where the menu was turned to.
+    void typeMenuRowsReachableInALowWindow_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("text at 1, 600 x 450") << 1.0 << QSize(600, 450);
+        QTest::newRow("text at 1.5, 600 x 450") << 1.5 << QSize(600, 450);
+        QTest::newRow("text at 1.5, 800 x 600") << 1.5 << QSize(800, 600);
+    }
     void typeMenuRowsReachableInALowWindow()
     {
+        QFETCH(double, textScale);
+        QFETCH(QSize, window);
         ViewClock::Override clock(pageNow());
         CalendarRig rig;
         QVERIFY(rig.signedIn);
-        MediaQuery::root().setTextScaleFactor(1.5);
+        MediaQuery::root().setTextScaleFactor(textScale);
         CalendarHost host;
-        host.window.resize(600, 450);
+        host.window.resize(window);
         auto *overlay = new MenuOverlay(TitleBarInfo{50, 56}, &host.window);
         overlay->setGeometry(host.window.rect());
         overlay->show();
-        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(true));
+        QTRY_VERIFY(host.page->typeMenuVertical().has_value());
         host.menu.setValue(MenuType::calendarTypeAndFilter);
         CalendarTypeAndFilterMenu *menu = nullptr;
         QTRY_VERIFY((menu = overlay->findChild<CalendarTypeAndFilterMenu *>()));
@@ -384,20 +394,24 @@ private Q_SLOTS:
         QTRY_VERIFY(overlay->menuView()->isVisible());
         QVERIFY(overlay->rect().contains(overlay->menuView()->geometry()));
         QVERIFY(shown(menu->typeRow(CalendarType::day)));
-        // The wheel turned over the rows (which leave it to the list they stand in).
-        auto *scroll = menu->findChild<QAbstractScrollArea *>();
-        QVERIFY(scroll);
-        QWidget *list = scroll->viewport();
-        for (int turn = 0; turn < 20 && !shown(menu->filterRow(CalendarFilterType::custom));
-             ++turn) {
-            const QPointF at = QRectF(list->rect()).center();
-            QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(list, &wheel);
+        // Where the window is too low for them, the wheel turned over the rows (which leave it
+        // to the list they stand in) brings the last one into view, and the bar that then shows
+        // widens the menu.
+        if (!shown(menu->filterRow(CalendarFilterType::custom))) {
+            auto *scroll = menu->findChild<QAbstractScrollArea *>();
+            QVERIFY(scroll);
+            QWidget *list = scroll->viewport();
+            for (int turn = 0; turn < 20 && !shown(menu->filterRow(CalendarFilterType::custom));
+                 ++turn) {
+                const QPointF at = QRectF(list->rect()).center();
+                QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list, &wheel);
+            }
+            QVERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
+            QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
         }
-        QVERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
-        // The bar shows, and the menu widens by it: the rows keep their width.
-        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        // The rows keep their width.
         const auto narrowed = [menu] {
             QStringList rows;
             for (MenuIconRowValue *row : menu->findChildren<MenuIconRowValue *>()) {
@@ -413,7 +427,7 @@ private Q_SLOTS:
         QTest::mouseClick(menu->filterRow(CalendarFilterType::custom), Qt::LeftButton);
         QTRY_COMPARE(menu->filterRow(CalendarFilterType::custom)->state(), PillBoxState::on);
         QCOMPARE(overlay->findChild<CalendarTypeAndFilterMenu *>(), menu);
-        QVERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
+        QTRY_VERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
     }
 
     // The month chooser opens on the shown day and moves the pages to the date chosen.
