@@ -378,6 +378,23 @@ private Q_SLOTS:
         QCOMPARE(page.lastInfo, (TitleBarInfo{94, 100}));
         QCOMPARE(rig.overlay->menuView()->geometry().top(), 94);
     }
+
+    // A menu that asks for more room once shown (a list whose bar appears) is placed again.
+    void aMenuThatGrowsIsPlacedAgain()
+    {
+        MMenuController controller;
+        QStringList asked;
+        MenuOwner page(QStringLiteral("page"), {MenuType::create}, &asked);
+        controller.addMenuBuilder(&page, &MenuOwner::buildMenu);
+        MenuRig rig(controller);
+        controller.setValue(MenuType::create);
+        rig.settle();
+        QCOMPARE(rig.overlay->menuView()->geometry(), QRect(40, 50, 120, 80));
+        rig.overlay->menuView()
+            ->findChild<QWidget *>(QStringLiteral("page"))
+            ->setMinimumSize(160, 120);
+        QTRY_COMPARE(rig.overlay->menuView()->geometry(), QRect(40, 50, 160, 120));
+    }
 };
 
 CORVANE_TEST_MAIN(TestMenuController)
