@@ -195,10 +195,10 @@ def calendar_menu_narrow(r):
     before = _resize_window(app, 600, 450)
     app.press("Calendar type and filter")
     first = app.find("Day", "menu item")
-    r.shot("05a_type_menu_narrow")
+    r.shot("03e1_type_menu_narrow")
     # The last row lies wholly in the window, at once or once the menu is turned down to it.
     custom = _turn_until_whole(app, "Custom", "menu item", ui.centre(first))
-    r.shot("05b_type_menu_narrow_end")
+    r.shot("03e2_type_menu_narrow_end")
     # Chosen, it is on and the menu stays open; then Show all is chosen again.
     ui.do(custom)
     app.wait_until(lambda: ui.checked(app.find("Custom", "menu item")), 5, "Custom is not on")
@@ -242,6 +242,9 @@ def person_picker(r):
     app.press("Attendees")
     wx, wy, ww, wh = app.window_extents()
     app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4))
+    # Each involvement chooser reads whole (its longest choice, "Coordinator", included).
+    app.find("Head", "combo box")
+    r.shot("03h0_attendee_editor")
     app.press("Add more")
     app.find("Filter", "text", timeout=10)
     app.find("Ann", "push button", contains=True)
