@@ -149,11 +149,19 @@ double tooltipMs(QTableView &view, int row, int column)
     return ms;
 }
 
+// Turns the event loop until the table browser's reads (on a worker) have answered.
+void settle(toolbox::database_viewer::DatabaseViewer &viewer)
+{
+    while (viewer.isBusy())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 double detailMs(toolbox::database_viewer::DatabaseViewer &viewer, int row)
 {
     QElapsedTimer clock;
     clock.start();
     viewer.showRow(row);
+    settle(viewer);
     paintWindow();
     return msSince(clock);
 }
@@ -166,7 +174,9 @@ void BM_TableBrowserLargeCell(benchmark::State &state)
         toolbox::database_viewer::DatabaseViewer viewer(log.path);
         viewer.resize(1000, 700);
         viewer.show();
+        settle(viewer);
         viewer.showTable(QStringLiteral("log"));
+        settle(viewer);
         paintWindow();
         const int data = int(viewer.model()->columnNames().indexOf(QStringLiteral("data")));
         // Rows in stored order: the small row first, then the 20 MB note.
