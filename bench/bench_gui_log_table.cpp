@@ -3,7 +3,9 @@
 // reloads it, then "More" is pressed until no older row comes; once with every type on
 // and once with two types on (the marks come with them). Each page's time runs from the press
 // (or the page's construction) to the rows standing in the table's model under its view and the
-// window painted: the read on the database worker, the merge, the insert and the paint.
+// window painted: the read on the database worker, the merge, the insert and the paint. The rows
+// a reload lets go of are freed on a worker after that frame, as in the client, and a run
+// waits for the thread pool before each reload, so that one reload's freeing is not another's.
 //
 // The client opens the tool from the toolbox list, in a window that has drawn its theme, fonts
 // and icons long before: the services grid has drawn its SVG icons and written its counts, the
@@ -23,6 +25,7 @@
 // The benchmark runs each case once (a run pages through every row).
 
 #include "database/database.h"
+#include "framework/frame_callbacks.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_type_filter.h"
@@ -37,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +118,8 @@ std::unique_ptr<toolbox::log::Example> openLogTable(Database &db, double *openMs
     clock.start();
     auto page = std::make_unique<toolbox::log::Example>(&db);
     page->resize(1000, 700);
+    // The page is the window, whose frames the client's work after a frame waits for.
+    FrameCallbacks::instance().attach(page.get());
     page->show();
     while (page->isLoading())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -181,6 +187,7 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         const int rowsShown = page->model()->rowCount();
 
         // The refresh button once every row is shown: the whole list goes at once.
+        QThreadPool::globalInstance()->waitForDone();
         clock.restart();
         await(page->redoList());
         paintWindow();
