@@ -290,17 +290,22 @@ def database_viewer(r):
     app = r.app
     app.find("Database Viewer", "label", timeout=20)
     app.find("Reading the database")
-    ui.do(app.find("log", "list item", timeout=15))
-    app.find("type", "table column header", timeout=15)
+    # The first table shows first; a click on "log" shows the log, whose columns say so.
+    app.find("db_items", "list item", timeout=15)
+    ui.click(ui.centre(app.find("log", "list item")))
+    app.find("source", "table column header", timeout=15)
     everything = _viewer_status(app)
+    r.shot("18a_database_viewer")
     field = app.find("Filter", "text")
-    app.type_into(field, "road_b")
-    # Two rows of road_b: the type column holds the text, no other column of another row.
-    app.wait_until(lambda: _viewer_status(app) == "2 rows", 15,
+    # Text of the data column: the one damaged row written above holds it, of type road_b.
+    app.type_into(field, "not json")
+    app.wait_until(lambda: _viewer_status(app) == "1 row", 15,
                    lambda: f"the filter shows {_viewer_status(app)!r}, before {everything!r}")
-    app.find("road_b", "table cell", timeout=10)
-    app.find("{not json", "table cell", timeout=10)
-    r.shot("12a_database_viewer_filter")
+    # The data column stands right of the window's edge: the chosen row shows it below.
+    ui.click(ui.centre(app.find("road_b", "table cell", timeout=10)))
+    app.wait_until(lambda: "data: {not json" in ui.text_of(app.find("Row detail", "text")), 10,
+                   "the chosen row's detail does not show its data")
+    r.shot("18b_database_viewer_filter")
 
 
 if __name__ == "__main__":

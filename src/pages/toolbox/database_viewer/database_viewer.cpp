@@ -65,6 +65,9 @@ DatabaseViewer::DatabaseViewer(std::optional<QString> path, QWidget *parent) : Q
     auto *filterRow = new QHBoxLayout;
     m_column = new QComboBox;
     m_column->setAccessibleName(QStringLiteral("Filter column"));
+    // Its columns come once a table has been read, after the page is shown: it grows to them.
+    m_column->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_column->addItem(anyColumn);
     filterRow->addWidget(m_column);
     m_filter = new QLineEdit;
     m_filter->setPlaceholderText(QStringLiteral("Filter"));
