@@ -21,19 +21,16 @@
 //
 // Each case runs once; the figures come from three runs.
 
-#include "database/database.h"
 #include "database/database_browser.h"
 #include "pages/toolbox/database_viewer/database_table_model.h"
 #include "pages/toolbox/database_viewer/database_viewer.h"
 #include "support/bench_clock.h"
+#include "support/bench_log.h"
 #include "support/loop_stretch.h"
-#include "support/test_await.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -49,30 +46,12 @@ constexpr int benchLogRows = 100000;
 constexpr int benchLogTypes = 12;
 constexpr double frameMs = 16;
 
-struct BenchLog
-{
-    QTemporaryDir folder;
-    QString path;
-    std::unique_ptr<Database> db;
-};
-
 // The log as the log table's benchmark writes it: twelve types in turn, a second apart.
 BenchLog &benchLog()
 {
     static BenchLog log;
-    if (log.db)
-        return log;
-    qputenv("HOME", log.folder.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    log.path = log.folder.filePath(QStringLiteral("db.sqlite"));
-    log.db = Database::openWorker(log.path);
-    await(log.db->customUpdate(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-            "INSERT INTO log (ts, type, source, value, data) SELECT 1765000000 + i, "
-            "CASE i % ?2 WHEN 0 THEN 'mark' ELSE 'type' || (i % ?2) END, 3, i, "
-            "'{\"func\":\"calendar.events.get2\",\"n\":' || i || '}' FROM n"),
-        {qint64(benchLogRows), qint64(benchLogTypes)}, {QStringLiteral("log")}));
+    if (openBenchLog(log))
+        fillBusyLog(*log.db, benchLogRows, benchLogTypes);
     return log;
 }
 

@@ -24,15 +24,14 @@
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "support/bench_clock.h"
+#include "support/bench_log.h"
 #include "support/test_await.h"
 #include "widgets/dialogs/dialog_host.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <benchmark/benchmark.h>
@@ -45,22 +44,11 @@ namespace {
 constexpr qint64 largeNoteBytes = 10485760; // hex doubles it: 20,971,520 characters
 constexpr qint64 largeErrorBytes = 5242880; // 10,485,760 characters
 
-struct LargeValueLog
+BenchLog &largeValueLog()
 {
-    QTemporaryDir folder;
-    std::unique_ptr<Database> db;
-    QString path;
-};
-
-LargeValueLog &largeValueLog()
-{
-    static LargeValueLog log;
-    if (log.db)
+    static BenchLog log;
+    if (!openBenchLog(log))
         return log;
-    qputenv("HOME", log.folder.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    log.path = log.folder.filePath(QStringLiteral("db.sqlite"));
-    log.db = Database::openWorker(log.path);
     await(log.db->customUpdate(
         QStringLiteral(
             "INSERT INTO log (ts, type, source, value, data, error) VALUES "
@@ -109,7 +97,7 @@ double dialogMs(toolbox::log::Example &page, qint64 id)
 
 void BM_LogRowDialog(benchmark::State &state)
 {
-    LargeValueLog &log = largeValueLog();
+    BenchLog &log = largeValueLog();
     toolbox::log::Example::setPickUpInterval(std::chrono::hours(1));
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
@@ -168,7 +156,7 @@ double detailMs(toolbox::database_viewer::DatabaseViewer &viewer, int row)
 
 void BM_TableBrowserLargeCell(benchmark::State &state)
 {
-    LargeValueLog &log = largeValueLog();
+    BenchLog &log = largeValueLog();
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
         toolbox::database_viewer::DatabaseViewer viewer(log.path);

@@ -31,6 +31,7 @@
 #include "pages/toolbox/log/log_type_filter.h"
 #include "pages/toolbox/toolbox_page.h"
 #include "support/bench_clock.h"
+#include "support/bench_log.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
@@ -38,8 +39,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -57,22 +56,10 @@ constexpr double benchPageTargetMs = 50;
 
 Database &benchLogDatabase()
 {
-    static QTemporaryDir folder;
-    static std::unique_ptr<Database> db;
-    if (db)
-        return *db;
-    qputenv("HOME", folder.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    db = Database::openWorker(folder.filePath(QStringLiteral("db.sqlite")));
-    // Twelve types in turn, one of them the marks; a second apart, as a busy client writes them.
-    await(db->customUpdate(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-            "INSERT INTO log (ts, type, source, value, data) SELECT 1765000000 + i, "
-            "CASE i % ?2 WHEN 0 THEN 'mark' ELSE 'type' || (i % ?2) END, 3, i, "
-            "'{\"func\":\"calendar.events.get2\",\"n\":' || i || '}' FROM n"),
-        {qint64(benchLogRows), qint64(benchLogTypes)}, {QStringLiteral("log")}));
-    return *db;
+    static BenchLog log;
+    if (openBenchLog(log))
+        fillBusyLog(*log.db, benchLogRows, benchLogTypes);
+    return *log.db;
 }
 
 double percentile(std::vector<double> values, double share)
@@ -205,6 +192,8 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         state.counters["worst/target"] = worst / benchPageTargetMs;
         page.reset();
         QApplication::processEvents();
+        // The rows the page let go of are freed before the next case opens its page.
+        QThreadPool::globalInstance()->waitForDone();
     }
 }
 
