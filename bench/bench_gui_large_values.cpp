@@ -24,15 +24,14 @@
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "support/bench_clock.h"
+#include "support/bench_log.h"
 #include "support/test_await.h"
 #include "widgets/dialogs/dialog_host.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
-#include <QStandardPaths>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolTip>
 
 #include <benchmark/benchmark.h>
@@ -45,22 +44,11 @@ namespace {
 constexpr qint64 largeNoteBytes = 10485760; // hex doubles it: 20,971,520 characters
 constexpr qint64 largeErrorBytes = 5242880; // 10,485,760 characters
 
-struct LargeValueLog
+BenchLog &largeValueLog()
 {
-    QTemporaryDir folder;
-    std::unique_ptr<Database> db;
-    QString path;
-};
-
-LargeValueLog &largeValueLog()
-{
-    static LargeValueLog log;
-    if (log.db)
+    static BenchLog log;
+    if (!openBenchLog(log))
         return log;
-    qputenv("HOME", log.folder.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    log.path = log.folder.filePath(QStringLiteral("db.sqlite"));
-    log.db = Database::openWorker(log.path);
     await(log.db->customUpdate(
         QStringLiteral(
             "INSERT INTO log (ts, type, source, value, data, error) VALUES "
@@ -109,7 +97,7 @@ double dialogMs(toolbox::log::Example &page, qint64 id)
 
 void BM_LogRowDialog(benchmark::State &state)
 {
-    LargeValueLog &log = largeValueLog();
+    BenchLog &log = largeValueLog();
     toolbox::log::Example::setPickUpInterval(std::chrono::hours(1));
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
@@ -149,24 +137,34 @@ double tooltipMs(QTableView &view, int row, int column)
     return ms;
 }
 
+// Turns the event loop until the table browser's reads (on a worker) have answered.
+void settle(toolbox::database_viewer::DatabaseViewer &viewer)
+{
+    while (viewer.isBusy())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 double detailMs(toolbox::database_viewer::DatabaseViewer &viewer, int row)
 {
     QElapsedTimer clock;
     clock.start();
     viewer.showRow(row);
+    settle(viewer);
     paintWindow();
     return msSince(clock);
 }
 
 void BM_TableBrowserLargeCell(benchmark::State &state)
 {
-    LargeValueLog &log = largeValueLog();
+    BenchLog &log = largeValueLog();
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
         toolbox::database_viewer::DatabaseViewer viewer(log.path);
         viewer.resize(1000, 700);
         viewer.show();
+        settle(viewer);
         viewer.showTable(QStringLiteral("log"));
+        settle(viewer);
         paintWindow();
         const int data = int(viewer.model()->columnNames().indexOf(QStringLiteral("data")));
         // Rows in stored order: the small row first, then the 20 MB note.

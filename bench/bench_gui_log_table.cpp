@@ -3,7 +3,9 @@
 // reloads it, then "More" is pressed until no older row comes; once with every type on
 // and once with two types on (the marks come with them). Each page's time runs from the press
 // (or the page's construction) to the rows standing in the table's model under its view and the
-// window painted: the read on the database worker, the merge, the insert and the paint.
+// window painted: the read on the database worker, the merge, the insert and the paint. The rows
+// a reload lets go of are freed on a worker after that frame, as in the client, and a run
+// waits for the thread pool before each reload, so that one reload's freeing is not another's.
 //
 // The client opens the tool from the toolbox list, in a window that has drawn its theme, fonts
 // and icons long before: the services grid has drawn its SVG icons and written its counts, the
@@ -23,11 +25,13 @@
 // The benchmark runs each case once (a run pages through every row).
 
 #include "database/database.h"
+#include "framework/frame_callbacks.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_type_filter.h"
 #include "pages/toolbox/toolbox_page.h"
 #include "support/bench_clock.h"
+#include "support/bench_log.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
@@ -35,8 +39,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -53,22 +56,10 @@ constexpr double benchPageTargetMs = 50;
 
 Database &benchLogDatabase()
 {
-    static QTemporaryDir folder;
-    static std::unique_ptr<Database> db;
-    if (db)
-        return *db;
-    qputenv("HOME", folder.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    db = Database::openWorker(folder.filePath(QStringLiteral("db.sqlite")));
-    // Twelve types in turn, one of them the marks; a second apart, as a busy client writes them.
-    await(db->customUpdate(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
-            "INSERT INTO log (ts, type, source, value, data) SELECT 1765000000 + i, "
-            "CASE i % ?2 WHEN 0 THEN 'mark' ELSE 'type' || (i % ?2) END, 3, i, "
-            "'{\"func\":\"calendar.events.get2\",\"n\":' || i || '}' FROM n"),
-        {qint64(benchLogRows), qint64(benchLogTypes)}, {QStringLiteral("log")}));
-    return *db;
+    static BenchLog log;
+    if (openBenchLog(log))
+        fillBusyLog(*log.db, benchLogRows, benchLogTypes);
+    return *log.db;
 }
 
 double percentile(std::vector<double> values, double share)
@@ -114,6 +105,8 @@ std::unique_ptr<toolbox::log::Example> openLogTable(Database &db, double *openMs
     clock.start();
     auto page = std::make_unique<toolbox::log::Example>(&db);
     page->resize(1000, 700);
+    // The page is the window, whose frames the client's work after a frame waits for.
+    FrameCallbacks::instance().attach(page.get());
     page->show();
     while (page->isLoading())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -181,6 +174,7 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         const int rowsShown = page->model()->rowCount();
 
         // The refresh button once every row is shown: the whole list goes at once.
+        QThreadPool::globalInstance()->waitForDone();
         clock.restart();
         await(page->redoList());
         paintWindow();
@@ -198,6 +192,8 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         state.counters["worst/target"] = worst / benchPageTargetMs;
         page.reset();
         QApplication::processEvents();
+        // The rows the page let go of are freed before the next case opens its page.
+        QThreadPool::globalInstance()->waitForDone();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "main_app.h"
 #include "main_window.h"
 #include "pages/login/login_page.h"
+#include "router/app_router.h"
 #include "startup.h"
 #include "utils/corvane/corvane.h"
 #include "utils/figma_config.h"
@@ -47,8 +48,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     // Developer options: another service than the built-in one (the local stand-in, say),
-    // another design service with a certificate to trust for it, and the exit the cold-start
-    // benchmark measures.
+    // another design service with a certificate to trust for it, the exit the cold-start
+    // benchmark measures, and a route to open over the first page (a tool that the toolbox
+    // list does not offer opens only by its route).
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption serviceOption(
@@ -66,10 +68,15 @@ int main(int argc, char *argv[])
         QStringLiteral("figma-ca"),
         QStringLiteral("Certificate (PEM file) to trust as an authority for the design service."),
         QStringLiteral("file"));
+    const QCommandLineOption routeOption(
+        QStringLiteral("route"),
+        QStringLiteral("Route to open over the first page (\"/toolbox/database_viewer\")."),
+        QStringLiteral("path"));
     parser.addOption(serviceOption);
     parser.addOption(figmaServiceOption);
     parser.addOption(figmaCaOption);
     parser.addOption(quitOption);
+    parser.addOption(routeOption);
     parser.process(app);
     if (parser.isSet(serviceOption)) {
         const QUrl service(parser.value(serviceOption), QUrl::StrictMode);
@@ -117,13 +124,17 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.resize(800, 600);
 
-    auto steps = Startup::applicationSteps(window, [&window, quitAfterFrame] {
+    const QString route = parser.value(routeOption);
+    auto steps = Startup::applicationSteps(window, [&window, quitAfterFrame, route] {
         auto *root = new MainApp(Settings::instance(), Corvane::instance(), &window);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(root);
         // The window is on screen already.
         root->show();
+        // Behind the first page's navigation; the sign-in guard answers it as any other.
+        if (!route.isEmpty())
+            root->router().pushPath(route);
         if (quitAfterFrame)
             quitAfterSignInFrame(&window);
     });

@@ -2,6 +2,8 @@
 
 #include "database/database_exception.h"
 
+#include <QMutexLocker>
+
 namespace {
 
 // The placeholder of the value bound last.
@@ -25,6 +27,7 @@ QString DatabaseBrowser::quoted(const QString &name)
 
 QStringList DatabaseBrowser::tables()
 {
+    const QMutexLocker lock(&m_lock);
     QStringList names;
     const auto rows = m_connection.select(
         QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
@@ -42,6 +45,7 @@ void DatabaseBrowser::checkTable(const QString &table)
 
 QStringList DatabaseBrowser::columns(const QString &table)
 {
+    const QMutexLocker lock(&m_lock);
     checkTable(table);
     QStringList names;
     const auto rows = m_connection.select(
@@ -80,6 +84,7 @@ QString DatabaseBrowser::whereClause(const QString &table, const Filter &filter,
 
 qint64 DatabaseBrowser::count(const QString &table, const Filter &filter)
 {
+    const QMutexLocker lock(&m_lock);
     checkTable(table);
     SqlParams params;
     const QString where = whereClause(table, filter, params);
@@ -91,6 +96,7 @@ qint64 DatabaseBrowser::count(const QString &table, const Filter &filter)
 std::vector<SqlRow> DatabaseBrowser::rows(const QString &table, const Filter &filter,
                                           const Sort &sort, qint64 offset, qint64 limit)
 {
+    const QMutexLocker lock(&m_lock);
     checkTable(table);
     SqlParams params;
     const QString where = whereClause(table, filter, params);

@@ -3,6 +3,7 @@
 #include "database/sql_value.h"
 #include "database/sqlite_connection.h"
 
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,13 @@
 // own connection. Tables and columns come from the file's schema; a name given from outside is
 // used only when the schema has it, and enters a statement only through `quoted`, joined on as
 // it is: never through a format whose markers ("%1") the name itself may hold. Every value is
-// bound. Rows are read a
-// page at a time, so a table of any length is never read whole. Failures are
-// `DatabaseException`s.
+// bound. Rows are read a page at a time, so a table of any length is never read whole.
+// Failures are `DatabaseException`s.
+//
+// A read over a large table takes long (a filter over every column of 100,000 log rows reads
+// them all), so the browser answers on whatever thread asks, a worker of the thread pool
+// rather than the user-interface thread; its calls run one at a time under its lock, as its
+// one connection serves one statement at a time.
 class DatabaseBrowser
 {
 public:
@@ -59,5 +64,7 @@ private:
     QString whereClause(const QString &table, const Filter &filter, SqlParams &params);
     void checkTable(const QString &table);
 
+    // Recursive: a public call checks the table through another (`tables`, `columns`).
+    QRecursiveMutex m_lock;
     SqliteConnection m_connection;
 };

@@ -24,7 +24,7 @@ import ui  # noqa: E402
 from ui import expect  # noqa: E402
 from road import Road  # noqa: E402
 
-road = Road("toolbox road", budget=110)
+road = Road("toolbox road", budget=140)
 
 FIGMA_URL_FIELD = "Paste figma file url to add new project"
 FIGMA_PROJECT = "Corvane Mobile -> Screens"
@@ -276,6 +276,36 @@ def log_total(r):
                    "Toggle did not switch every type on")
     ui.key("Escape")
     app.wait_gone("Filter On", "label", timeout=5)
+
+
+def _viewer_status(app):
+    """The table browser's count of the rows shown ("1 row", "12 rows")."""
+    return ui.text_of(app.find(" row", "label", timeout=15, contains=True))
+
+
+@road.step("the database viewer, opened by its route, finds rows by a text in any column")
+def database_viewer(r):
+    # The toolbox list never offers it: the client starts again with its route.
+    r.restart_client(["--route", "/toolbox/database_viewer"])
+    app = r.app
+    app.find("Database Viewer", "label", timeout=20)
+    app.find("Reading the database")
+    # The first table shows first; a click on "log" shows the log, whose columns say so.
+    app.find("db_items", "list item", timeout=15)
+    ui.click(ui.centre(app.find("log", "list item")))
+    app.find("source", "table column header", timeout=15)
+    everything = _viewer_status(app)
+    r.shot("18a_database_viewer")
+    field = app.find("Filter", "text")
+    # Text of the data column: the one damaged row written above holds it, of type road_b.
+    app.type_into(field, "not json")
+    app.wait_until(lambda: _viewer_status(app) == "1 row", 15,
+                   lambda: f"the filter shows {_viewer_status(app)!r}, before {everything!r}")
+    # The data column stands right of the window's edge: the chosen row shows it below.
+    ui.click(ui.centre(app.find("road_b", "table cell", timeout=10)))
+    app.wait_until(lambda: "data: {not json" in ui.text_of(app.find("Row detail", "text")), 10,
+                   "the chosen row's detail does not show its data")
+    r.shot("18b_database_viewer_filter")
 
 
 if __name__ == "__main__":

@@ -7,18 +7,22 @@
 #include "pages/toolbox/info/example.h"
 #include "pages/toolbox/key_values/example_page.h"
 #include "pages/toolbox/key_values/key_value_row.h"
+#include "support/pool_gate.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
+#include "widgets/general/busy/title_spinner.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +68,17 @@ QString longValuesFile(const QTemporaryDir &dir)
     raw.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, v TEXT)");
     raw.exec("INSERT INTO notes (v) VALUES ('desk 5'), (replace(hex(zeroblob(50000)), '0', 'x')),"
              " ('one' || char(10) || 'two'), ('<b>x</b>')");
+    return path;
+}
+
+// A table of 250 numbers: more than two pages of the table browser.
+QString numbersFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("numbers.sqlite");
+    RawSqlite raw(path);
+    raw.exec("CREATE TABLE numbers (n INTEGER PRIMARY KEY)");
+    raw.exec("WITH RECURSIVE i(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM i WHERE n < 250) "
+             "INSERT INTO numbers SELECT n FROM i");
     return path;
 }
 
@@ -249,28 +264,115 @@ private Q_SLOTS:
         DatabaseViewer viewer(peopleFile(dir));
         viewer.resize(900, 600);
         viewer.show();
+        QTRY_VERIFY(!viewer.isBusy());
         QCOMPARE(viewer.tables(), QStringList{"people"});
         QCOMPARE(viewer.model()->rowCount(), 4);
         QCOMPARE(viewer.status()->text(), QStringLiteral("4 rows"));
+        QCOMPARE(viewer.columnChoice()->count(), 4); // any column, then the three
 
         viewer.columnChoice()->setCurrentIndex(2); // name
         viewer.filterField()->setText("O'Brien");
         viewer.applyFilter();
-        QCOMPARE(viewer.model()->rowCount(), 1);
+        QTRY_COMPARE(viewer.model()->rowCount(), 1);
         QCOMPARE(viewer.status()->text(), QStringLiteral("1 row"));
         viewer.showRow(0);
-        QCOMPARE(viewer.detail()->toPlainText(),
-                 QStringLiteral("id: 1\nname: Ann O'Brien\nno\"te: desk 5"));
+        QTRY_COMPARE(viewer.detail()->toPlainText(),
+                     QStringLiteral("id: 1\nname: Ann O'Brien\nno\"te: desk 5"));
 
         viewer.filterField()->clear();
         viewer.applyFilter();
+        QTRY_COMPARE(viewer.model()->rowCount(), 4);
         viewer.model()->sort(1, Qt::DescendingOrder);
-        QCOMPARE(viewer.model()->data(viewer.model()->index(0, 1)).toString(),
-                 QStringLiteral("Cy"));
+        QTRY_COMPARE(viewer.model()->data(viewer.model()->index(0, 1)).toString(),
+                     QStringLiteral("Cy"));
         QCOMPARE(viewer.model()->data(viewer.model()->index(0, 2)).toString(),
                  QStringLiteral("NULL"));
         QCOMPARE(viewer.model()->data(viewer.model()->index(3, 1)).toString(),
                  QStringLiteral("100%"));
+        QCOMPARE(viewer.columnChoice()->count(), 4);
+    }
+
+    // The reads run on a worker: while one runs, the busy dots show and the rows shown stay;
+    // its answer shows once it comes. A read that a newer one overtook shows nothing.
+    void viewerReadsOffTheWindowsThread()
+    {
+        QTemporaryDir dir;
+        DatabaseViewer viewer(peopleFile(dir));
+        QTRY_VERIFY(!viewer.isBusy());
+        QCOMPARE(viewer.model()->rowCount(), 4);
+        QVERIFY(!viewer.busyMark()->busy());
+        QCOMPARE(viewer.busyMark()->accessibleName(), QStringLiteral("Reading the database"));
+
+        PoolGate gate;
+        gate.close();
+        viewer.filterField()->setText("Bo");
+        viewer.applyFilter();
+        viewer.filterField()->setText("Cy");
+        viewer.applyFilter();
+        QVERIFY(viewer.isBusy());
+        QVERIFY(viewer.busyMark()->busy());
+        QCOMPARE(viewer.model()->rowCount(), 4);
+        QCOMPARE(viewer.status()->text(), QStringLiteral("4 rows"));
+        QSignalSpy resets(viewer.model(), &QAbstractItemModel::modelReset);
+        gate.open();
+        QTRY_VERIFY(!viewer.isBusy());
+        QVERIFY(!viewer.busyMark()->busy());
+        // Only the last filter's rows were shown.
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(viewer.model()->rowCount(), 1);
+        QCOMPARE(viewer.model()->data(viewer.model()->index(0, 1)).toString(),
+                 QStringLiteral("Cy"));
+    }
+
+    // A read that answers after the page is gone changes nothing, and lets the file go.
+    void viewerReadAfterThePageIsGone_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::newRow("the tables") << 0;
+        QTest::newRow("a filter") << 1;
+        QTest::newRow("a page of rows") << 2;
+        QTest::newRow("the row of the detail") << 3;
+    }
+    void viewerReadAfterThePageIsGone()
+    {
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        std::weak_ptr<DatabaseBrowser> browser;
+        QPointer<DatabaseTableModel> model;
+        {
+            PoolGate gate;
+            std::unique_ptr<DatabaseViewer> viewer;
+            if (read == 0) {
+                gate.close();
+                viewer = std::make_unique<DatabaseViewer>(numbersFile(dir));
+            } else {
+                viewer = std::make_unique<DatabaseViewer>(numbersFile(dir));
+                QTRY_VERIFY(!viewer->isBusy());
+                gate.close();
+            }
+            browser = viewer->browser();
+            model = viewer->model();
+            switch (read) {
+            case 1:
+                viewer->filterField()->setText("1");
+                viewer->applyFilter();
+                break;
+            case 2:
+                // A row past the first page: its page is read after the view's call.
+                QVERIFY(model->data(model->index(150, 0)).isNull());
+                break;
+            case 3:
+                viewer->showRow(150);
+                break;
+            }
+            QApplication::processEvents();
+            QVERIFY(viewer->isBusy());
+            viewer.reset();
+            QVERIFY(!model);
+            QVERIFY(!browser.expired()); // the read holds it
+        }
+        // The gate opened at its end: the reads answered to nobody.
+        QTRY_VERIFY(browser.expired());
     }
 
     // A value of any size shows its start and its length, in its cell and in its tooltip: the
@@ -304,6 +406,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QTemporaryDir dir;
         DatabaseViewer viewer(longValuesFile(dir));
+        QTRY_VERIFY(!viewer.isBusy());
         DatabaseTableModel *model = viewer.model();
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(model->data(model->index(row, 1), role).toString(), shown);
@@ -314,10 +417,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         DatabaseViewer viewer(longValuesFile(dir));
+        QTRY_VERIFY(!viewer.isBusy());
         viewer.showRow(1);
-        QCOMPARE(viewer.detail()->toPlainText(), QStringLiteral("id: 2\nv: ") +
-                                                     QString(DatabaseViewer::detailChars, u'x') +
-                                                     QStringLiteral("\u2026 (100,000 characters)"));
+        QTRY_COMPARE(viewer.detail()->toPlainText(),
+                     QStringLiteral("id: 2\nv: ") + QString(DatabaseViewer::detailChars, u'x') +
+                         QStringLiteral("\u2026 (100,000 characters)"));
     }
 
     // The log of a busy client, 100,000 rows, is paged through without being read whole.
@@ -334,25 +438,27 @@ private Q_SLOTS:
         viewer.resize(900, 600);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTRY_VERIFY(!viewer.isBusy());
         viewer.showTable("log");
+        QTRY_VERIFY(!viewer.isBusy());
         DatabaseTableModel *model = viewer.model();
         QCOMPARE(model->rowCount(), 100000);
         QTRY_VERIFY(model->pagesRead() >= 1);
-        viewer.rowsView()->verticalScrollBar()->setValue(
-            viewer.rowsView()->verticalScrollBar()->maximum() / 2);
-        QApplication::processEvents();
-        viewer.rowsView()->scrollToBottom();
-        QApplication::processEvents();
-        viewer.rowsView()->viewport()->repaint();
+        QTableView *rows = viewer.rowsView();
+        rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum() / 2);
+        QTRY_VERIFY(!rows->indexAt(QPoint(4, 4)).data().isNull());
+        rows->scrollToBottom();
+        QTRY_VERIFY(!rows->indexAt(QPoint(4, 4)).data().isNull());
+        QTRY_VERIFY(!viewer.isBusy());
         QVERIFY2(model->pagesRead() <= 6, qPrintable(QString::number(model->pagesRead())));
         QVERIFY(model->pagesKept() <= DatabaseTableModel::keptPages);
-        const auto last = model->rowAt(99999);
+        const auto last = await(model->rowAt(99999));
         QVERIFY(last);
         QCOMPARE(last->readInt("value"), 100000);
         // A filter counts without reading the rows.
         viewer.filterField()->setText("type7");
         viewer.applyFilter();
-        QCOMPARE(model->rowCount(), 8333);
+        QTRY_COMPARE(model->rowCount(), 8333);
     }
 };
 

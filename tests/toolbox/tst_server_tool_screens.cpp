@@ -177,8 +177,11 @@ private Q_SLOTS:
         }
         if (!look.dark()) {
             toolbox::database_viewer::DatabaseViewer page(temp.path());
+            QTRY_VERIFY(!page.isBusy());
             page.showTable("log");
+            QTRY_VERIFY(!page.isBusy());
             page.rowsView()->selectRow(3);
+            QTRY_VERIFY(!page.isBusy());
             look.capture(page, "tool_database_viewer", QSize(1000, 640));
         }
     }

@@ -1,12 +1,31 @@
 #include "pages/toolbox/database_viewer/database_table_model.h"
 
+#include "framework/detached.h"
+#include "framework/off_thread.h"
 #include "utils/extensions/string_extension.h"
 
 namespace toolbox::database_viewer {
 
-DatabaseTableModel::DatabaseTableModel(DatabaseBrowser &browser, QObject *parent)
-    : QAbstractTableModel(parent), m_browser(browser)
+namespace {
+
+// What a new table, filter or order shows: read on a worker, shown at once.
+struct ShownRows
+{
+    QStringList columns;
+    qint64 count = 0;
+    std::vector<SqlRow> firstPage;
+};
+
+} // namespace
+
+DatabaseTableModel::DatabaseTableModel(std::shared_ptr<DatabaseBrowser> browser, QObject *parent)
+    : QAbstractTableModel(parent), m_browser(std::move(browser))
 {}
+
+DatabaseTableModel::~DatabaseTableModel()
+{
+    m_lifeline.end();
+}
 
 QString DatabaseTableModel::cellText(const SqlValue &value)
 {
@@ -21,28 +40,38 @@ QString DatabaseTableModel::cellText(const SqlValue &value)
     return QStringLiteral("(blob of %1 bytes)").arg(std::get<QByteArray>(value).size());
 }
 
-void DatabaseTableModel::setError(const QString &message) const
+void DatabaseTableModel::setError(const QString &message)
 {
     if (message == m_lastError)
         return;
     m_lastError = message;
-    Q_EMIT const_cast<DatabaseTableModel *>(this)->errorChanged(message);
+    Q_EMIT errorChanged(message);
+}
+
+void DatabaseTableModel::readStarted()
+{
+    if (m_reads++ == 0)
+        Q_EMIT busyChanged(true);
+}
+
+void DatabaseTableModel::readEnded()
+{
+    if (--m_reads == 0)
+        Q_EMIT busyChanged(false);
 }
 
 void DatabaseTableModel::show(const std::optional<QString> &table,
                               const DatabaseBrowser::Filter &filter)
 {
-    m_table = table;
-    m_filter = filter;
-    m_sort = {};
+    m_asked = {table, filter, {}};
     reload();
 }
 
 void DatabaseTableModel::setFilter(const DatabaseBrowser::Filter &filter)
 {
-    if (filter == m_filter)
+    if (filter == m_asked.filter)
         return;
-    m_filter = filter;
+    m_asked.filter = filter;
     reload();
 }
 
@@ -50,29 +79,135 @@ void DatabaseTableModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns.size())
         return;
-    m_sort = {m_columns[column], order == Qt::DescendingOrder};
+    m_asked.sort = {m_columns[column], order == Qt::DescendingOrder};
     reload();
 }
 
 void DatabaseTableModel::reload()
 {
-    beginResetModel();
-    m_pages.clear();
-    m_used.clear();
-    m_pagesRead = 0;
-    m_columns.clear();
-    m_count = 0;
-    if (m_table) {
+    const int generation = ++m_generation;
+    m_lastAsked->store(generation);
+    detached(readShown(m_asked, generation), QStringLiteral("Reading a table of the database"));
+}
+
+QCoro::Task<> DatabaseTableModel::readShown(Query query, int generation)
+{
+    const auto alive = m_lifeline.guard();
+    readStarted();
+    ShownRows read;
+    QString error;
+    if (query.table) {
         try {
-            m_columns = m_browser.columns(*m_table);
-            m_count = m_browser.count(*m_table, m_filter);
-            setError({});
+            read = co_await offThread(
+                [browser = m_browser, lastAsked = m_lastAsked, query, generation] {
+                    ShownRows rows;
+                    // Overtaken while it waited for the worker: a newer query is read instead.
+                    if (lastAsked->load() != generation)
+                        return rows;
+                    rows.columns = browser->columns(*query.table);
+                    rows.count = browser->count(*query.table, query.filter);
+                    if (rows.count > 0 && lastAsked->load() == generation)
+                        rows.firstPage =
+                            browser->rows(*query.table, query.filter, query.sort, 0, pageRows);
+                    return rows;
+                });
         } catch (const std::exception &e) {
-            m_count = 0;
-            setError(QString::fromUtf8(e.what()));
+            error = QString::fromUtf8(e.what());
         }
     }
-    endResetModel();
+    if (!alive)
+        co_return;
+    if (generation == m_generation) {
+        beginResetModel();
+        m_shown = std::move(query);
+        ++m_shownGeneration;
+        m_pages.clear();
+        m_used.clear();
+        m_reading.clear();
+        m_wanted.clear();
+        m_pagesRead = 0;
+        m_columns = std::move(read.columns);
+        m_count = read.count;
+        if (!read.firstPage.empty()) {
+            ++m_pagesRead;
+            keep(0, std::move(read.firstPage));
+        }
+        endResetModel();
+        setError(error);
+    }
+    readEnded();
+}
+
+void DatabaseTableModel::keep(int number, std::vector<SqlRow> rows)
+{
+    m_used.removeOne(number);
+    while (m_used.size() >= keptPages)
+        m_pages.remove(m_used.takeFirst());
+    m_used.append(number);
+    m_pages.insert(number, std::move(rows));
+}
+
+QCoro::Task<bool> DatabaseTableModel::readPage(int number)
+{
+    if (!m_shown.table)
+        co_return false;
+    const auto alive = m_lifeline.guard();
+    const int shown = m_shownGeneration;
+    readStarted();
+    std::vector<SqlRow> rows;
+    QString error;
+    try {
+        rows = co_await offThread([browser = m_browser, query = m_shown, number] {
+            return browser->rows(*query.table, query.filter, query.sort, qint64(number) * pageRows,
+                                 pageRows);
+        });
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!alive)
+        co_return false;
+    bool kept = false;
+    if (shown == m_shownGeneration) {
+        if (error.isEmpty()) {
+            ++m_pagesRead;
+            keep(number, std::move(rows));
+            kept = true;
+            const qint64 first = qint64(number) * pageRows;
+            const qint64 last = std::min<qint64>(m_count, first + pageRows) - 1;
+            if (last >= first && !m_columns.isEmpty())
+                Q_EMIT dataChanged(index(int(first), 0),
+                                   index(int(last), int(m_columns.size()) - 1));
+        }
+        setError(error);
+    }
+    readEnded();
+    co_return kept;
+}
+
+QCoro::Task<> DatabaseTableModel::readViewedPage(int number)
+{
+    if (!m_shown.table || m_reading.contains(number) || m_pages.contains(number))
+        co_return;
+    const auto alive = m_lifeline.guard();
+    const int shown = m_shownGeneration;
+    m_reading.insert(number);
+    co_await readPage(number);
+    if (alive && shown == m_shownGeneration)
+        m_reading.remove(number);
+}
+
+QCoro::Task<std::optional<SqlRow>> DatabaseTableModel::rowAt(int row)
+{
+    if (row < 0 || row >= m_count)
+        co_return std::nullopt;
+    const int number = row / pageRows;
+    if (!m_pages.contains(number) && !co_await readPage(number))
+        co_return std::nullopt;
+    const std::vector<SqlRow> *rows = page(number);
+    const auto at = std::size_t(row % pageRows);
+    if (!rows || at >= rows->size())
+        co_return std::nullopt;
+    co_return (*rows)[at];
 }
 
 const std::vector<SqlRow> *DatabaseTableModel::page(int number) const
@@ -83,32 +218,21 @@ const std::vector<SqlRow> *DatabaseTableModel::page(int number) const
         m_used.append(number);
         return &*found;
     }
-    if (!m_table)
+    // Read after the view's call, as its answer changes the rows the view is reading; once
+    // for all the cells of the page the view asks for.
+    if (m_reading.contains(number) || m_wanted.contains(number))
         return nullptr;
-    try {
-        std::vector<SqlRow> rows =
-            m_browser.rows(*m_table, m_filter, m_sort, qint64(number) * pageRows, pageRows);
-        ++m_pagesRead;
-        while (m_used.size() >= keptPages)
-            m_pages.remove(m_used.takeFirst());
-        m_used.append(number);
-        setError({});
-        return &*m_pages.insert(number, std::move(rows));
-    } catch (const std::exception &e) {
-        setError(QString::fromUtf8(e.what()));
-        return nullptr;
-    }
-}
-
-std::optional<SqlRow> DatabaseTableModel::rowAt(int row)
-{
-    if (row < 0 || row >= m_count)
-        return std::nullopt;
-    const std::vector<SqlRow> *rows = page(row / pageRows);
-    const auto at = std::size_t(row % pageRows);
-    if (!rows || at >= rows->size())
-        return std::nullopt;
-    return (*rows)[at];
+    m_wanted.insert(number);
+    QMetaObject::invokeMethod(
+        const_cast<DatabaseTableModel *>(this),
+        [this, number, shown = m_shownGeneration] {
+            m_wanted.remove(number);
+            if (shown == m_shownGeneration)
+                detached(const_cast<DatabaseTableModel *>(this)->readViewedPage(number),
+                         QStringLiteral("Reading rows of the database"));
+        },
+        Qt::QueuedConnection);
+    return nullptr;
 }
 
 int DatabaseTableModel::rowCount(const QModelIndex &parent) const

@@ -2,12 +2,15 @@
 
 #include "database/database.h"
 #include "framework/detached.h"
+#include "framework/off_thread.h"
 #include "pages/settings/settings_page_frame.h"
+#include "pages/settings/settings_top_bar.h"
 #include "pages/toolbox/database_viewer/database_table_model.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/extensions/num_ex.h"
 #include "utils/extensions/string_extension.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/busy/title_spinner.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QComboBox>
@@ -62,6 +65,9 @@ DatabaseViewer::DatabaseViewer(std::optional<QString> path, QWidget *parent) : Q
     auto *filterRow = new QHBoxLayout;
     m_column = new QComboBox;
     m_column->setAccessibleName(QStringLiteral("Filter column"));
+    // Its columns come once a table has been read, after the page is shown: it grows to them.
+    m_column->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_column->addItem(anyColumn);
     filterRow->addWidget(m_column);
     m_filter = new QLineEdit;
     m_filter->setPlaceholderText(QStringLiteral("Filter"));
@@ -103,6 +109,10 @@ DatabaseViewer::DatabaseViewer(std::optional<QString> path, QWidget *parent) : Q
     AppContainerOptions options;
     options.fullScreen = true;
     m_frame = new SettingsPageFrame(QStringLiteral("Database Viewer"), body, this, options);
+    m_busy = new TitleSpinner(false);
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setAccessibleName(QStringLiteral("Reading the database"));
+    m_frame->topBar()->addAction(m_busy);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -149,20 +159,47 @@ void DatabaseViewer::open(const QString &path)
 {
     m_rows->setModel(nullptr);
     m_model.reset();
-    m_browser = std::make_unique<DatabaseBrowser>(path);
-    m_model = std::make_unique<DatabaseTableModel>(*m_browser);
+    m_browser = std::make_shared<DatabaseBrowser>(path);
+    m_model = std::make_unique<DatabaseTableModel>(m_browser);
     m_rows->setModel(m_model.get());
     connect(m_model.get(), &DatabaseTableModel::errorChanged, this, &DatabaseViewer::updateStatus);
-    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &DatabaseViewer::updateStatus);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, [this] {
+        showColumns();
+        updateStatus();
+    });
+    connect(m_model.get(), &DatabaseTableModel::busyChanged, this, &DatabaseViewer::updateBusy);
     connect(m_rows->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { showRow(current.row()); });
     m_tables->clear();
+    m_columnsOf.reset();
+    detached(listTables(), QStringLiteral("Listing the tables of the database"));
+}
+
+QCoro::Task<> DatabaseViewer::listTables()
+{
+    const auto alive = m_lifeline.guard();
+    const std::shared_ptr<DatabaseBrowser> browser = m_browser;
+    ++m_reads;
+    updateBusy();
+    QStringList names;
+    std::optional<QString> error;
     try {
-        m_tables->addItems(m_browser->tables());
+        names = co_await offThread([browser] { return browser->tables(); });
     } catch (const std::exception &e) {
-        m_status->setText(QString::fromUtf8(e.what()));
-        return;
+        error = QString::fromUtf8(e.what());
     }
+    if (!alive)
+        co_return;
+    --m_reads;
+    updateBusy();
+    // Another file was opened meanwhile.
+    if (browser != m_browser)
+        co_return;
+    if (error) {
+        m_status->setText(*error);
+        co_return;
+    }
+    m_tables->addItems(names);
     if (m_tables->count() > 0)
         m_tables->setCurrentRow(0);
     else
@@ -184,19 +221,29 @@ void DatabaseViewer::showTable(const QString &table)
     m_filterTimer.stop();
     m_model->show(table, {});
     m_rows->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_column->clear();
-    m_column->addItem(anyColumn);
-    m_column->addItems(m_model->columnNames());
     {
         const QSignalBlocker quiet(m_filter);
         m_filter->clear();
     }
+    ++m_detailAsked;
     m_detail->clear();
     const QList<QListWidgetItem *> items = m_tables->findItems(table, Qt::MatchExactly);
     if (!items.isEmpty() && m_tables->currentItem() != items.front()) {
         const QSignalBlocker quiet(m_tables);
         m_tables->setCurrentItem(items.front());
     }
+}
+
+void DatabaseViewer::showColumns()
+{
+    // The columns are known once the table's rows have been read; a filter or an order keeps
+    // the choice.
+    if (!m_model || m_model->shownTable() == m_columnsOf)
+        return;
+    m_columnsOf = m_model->shownTable();
+    m_column->clear();
+    m_column->addItem(anyColumn);
+    m_column->addItems(m_model->columnNames());
 }
 
 void DatabaseViewer::applyFilter()
@@ -209,17 +256,30 @@ void DatabaseViewer::applyFilter()
     if (m_column->currentIndex() > 0)
         filter.column = m_column->currentText();
     m_model->setFilter(filter);
+    ++m_detailAsked;
     m_detail->clear();
 }
 
 void DatabaseViewer::showRow(int row)
 {
     m_detail->clear();
-    if (!m_model)
-        return;
-    const std::optional<SqlRow> values = m_model->rowAt(row);
-    if (!values)
-        return;
+    if (m_model)
+        detached(readRow(row), QStringLiteral("Reading a row of the database"));
+}
+
+QCoro::Task<> DatabaseViewer::readRow(int row)
+{
+    const auto alive = m_lifeline.guard();
+    const int asked = ++m_detailAsked;
+    ++m_reads;
+    updateBusy();
+    const std::optional<SqlRow> values = co_await m_model->rowAt(row);
+    if (!alive)
+        co_return;
+    --m_reads;
+    updateBusy();
+    if (!values || asked != m_detailAsked)
+        co_return;
     QStringList lines;
     const QStringList &columns = values->columns();
     for (qsizetype i = 0; i < columns.size(); ++i)
@@ -227,6 +287,16 @@ void DatabaseViewer::showRow(int row)
                      StringExtension::excerpt(DatabaseTableModel::cellText(values->at(int(i))),
                                               detailChars);
     m_detail->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool DatabaseViewer::isBusy() const
+{
+    return m_reads > 0 || (m_model && m_model->isBusy());
+}
+
+void DatabaseViewer::updateBusy()
+{
+    m_busy->setBusy(isBusy());
 }
 
 void DatabaseViewer::updateStatus()

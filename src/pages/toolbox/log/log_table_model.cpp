@@ -1,5 +1,6 @@
 #include "pages/toolbox/log/log_table_model.h"
 
+#include "framework/frame_callbacks.h"
 #include "pages/toolbox/log/log_notes.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
@@ -21,23 +22,44 @@ bool newerFirst(const LogRow &a, const LogRow &b)
 }
 
 // Rows that a reload lets go of. Many thousands (every row paged in with "More") take tens of
-// milliseconds to free, each with its decoded data, so a worker of the thread pool frees them
-// and the reload goes on at once. Nothing waits for that (`offThread` is for work whose result
-// is awaited). The rows are the model's alone; their texts are implicitly shared, which any
-// thread may let go of.
-void discard(std::deque<LogRow> rows)
+// milliseconds to free, each with its decoded data, so a worker of the thread pool frees them.
+// Nothing waits for that (`offThread` is for work whose result is awaited). The rows are the
+// model's alone; their texts are implicitly shared, which any thread may let go of.
+void discard(std::vector<std::deque<LogRow>> rows)
 {
     constexpr size_t freedHere = 1000;
-    if (rows.size() < freedHere)
+    size_t count = 0;
+    for (const std::deque<LogRow> &part : rows)
+        count += part.size();
+    if (count < freedHere)
         return;
     // The task holds the only reference, so the rows end on the worker.
-    QThreadPool::globalInstance()->start(
-        [held = std::make_shared<std::deque<LogRow>>(std::move(rows))]() mutable { held.reset(); });
+    QThreadPool::globalInstance()->start([held = std::make_shared<std::vector<std::deque<LogRow>>>(
+                                              std::move(rows))]() mutable { held.reset(); });
 }
 
 } // namespace
 
 LogTableModel::LogTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+LogTableModel::~LogTableModel()
+{
+    discard(std::move(m_leaving));
+}
+
+void LogTableModel::discardAfterFrame()
+{
+    if (m_leaving.empty())
+        return;
+    FrameCallbacks::instance().addPostFrameCallback(
+        this, [this] { discard(std::exchange(m_leaving, {})); });
+}
+
+void LogTableModel::letGo(std::deque<LogRow> rows)
+{
+    if (!rows.empty())
+        m_leaving.push_back(std::move(rows));
+}
 
 QString LogTableModel::header(Column column)
 {
@@ -96,7 +118,7 @@ LogTableModel::Tint LogTableModel::tint(const LogRow &row)
 void LogTableModel::drop()
 {
     beginResetModel();
-    discard(std::exchange(m_rows, {}));
+    letGo(std::exchange(m_rows, {}));
     m_notes.clear();
     m_held = false;
     endResetModel();
@@ -106,11 +128,12 @@ void LogTableModel::setRows(QList<LogRow> rows)
 {
     std::stable_sort(rows.begin(), rows.end(), newerFirst);
     beginResetModel();
-    discard(std::exchange(m_rows, {}));
+    letGo(std::exchange(m_rows, {}));
     m_notes.clear();
     m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_held = true;
     endResetModel();
+    discardAfterFrame();
 }
 
 void LogTableModel::addLogRows(QList<LogRow> rows)
@@ -150,8 +173,9 @@ void LogTableModel::addLogRows(QList<LogRow> rows)
         }
     }
     beginResetModel();
-    discard(std::exchange(m_rows, std::move(merged)));
+    letGo(std::exchange(m_rows, std::move(merged)));
     endResetModel();
+    discardAfterFrame();
 }
 
 const QString &LogTableModel::note(const LogRow &row) const

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <deque>
+#include <vector>
 
 namespace toolbox::log {
 
@@ -31,6 +32,7 @@ public:
     };
 
     explicit LogTableModel(QObject *parent = nullptr);
+    ~LogTableModel() override;
 
     static QString header(Column column);
     // The text of a cell: the source cell holds "-" for `unknown`, nothing for the sources that
@@ -44,7 +46,7 @@ public:
     const std::deque<LogRow> &rows() const { return m_rows; }
     const LogRow &row(int index) const { return m_rows.at(size_t(index)); }
 
-    // Holds no rows (a full reload runs).
+    // Holds no rows (a full reload runs). The rows let go of are freed once new rows are shown.
     void drop();
     // The rows become the shown ones, highest id first.
     void setRows(QList<LogRow> rows);
@@ -60,6 +62,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // Keeps rows let go of until the new ones are shown: freeing 100,000 rows costs a worker
+    // 30-45 ms of processor time, and while the reload read and painted beside it, the reload of
+    // every row shown took 2-4 times as long as one of 100 on a busy machine.
+    void letGo(std::deque<LogRow> rows);
+    // Frees the rows let go of on a worker, after the next frame has shown the new rows.
+    void discardAfterFrame();
+
     // The note of a shown row, made when first asked for: a view asks at every paint, and a note
     // may be made from megabytes of data.
     const QString &note(const LogRow &row) const;
@@ -68,6 +77,8 @@ private:
     // the rows already held. A list of 100,000 rows moved them all each time it grew (or took
     // new rows in front), a pause of a tenth of a second.
     std::deque<LogRow> m_rows;
+    // Rows let go of, freed on a worker once the new rows are shown (or the model goes).
+    std::vector<std::deque<LogRow>> m_leaving;
     bool m_held = false;
     // The notes made so far by row id; rows of one id are one row (a merge keeps one of them).
     mutable QHash<qint64, QString> m_notes;
