@@ -25,21 +25,21 @@
 
 namespace {
 
-struct FirstFrameGate
+struct FirstPageGate
 {
     bool painted = false;
     QList<std::function<void()>> waiting;
 };
 
-FirstFrameGate &firstFrameGate()
+FirstPageGate &firstPageGate()
 {
-    static FirstFrameGate gate;
+    static FirstPageGate gate;
     return gate;
 }
 
-void openFirstFrameGate()
+void openFirstPageGate()
 {
-    FirstFrameGate &gate = firstFrameGate();
+    FirstPageGate &gate = firstPageGate();
     gate.painted = true;
     // Work queued by what runs here goes on at once (the gate is open).
     const QList<std::function<void()>> waiting = std::exchange(gate.waiting, {});
@@ -47,25 +47,53 @@ void openFirstFrameGate()
         work();
 }
 
+// `after` past a frame of `shell` painted after now; a window the platform does not draw
+// (started minimised, say) must not hold the start back for good.
+QFuture<void> afterNextFrame(QPointer<MainWindow> shell,
+                             std::chrono::milliseconds after = std::chrono::milliseconds(0))
+{
+    auto painted = std::make_shared<Completer<void>>();
+    if (!shell) {
+        painted->complete();
+        return painted->future();
+    }
+    const auto complete = [painted] {
+        if (!painted->isCompleted())
+            painted->complete();
+    };
+    FrameCallbacks::instance().addPostFrameCallback(shell.data(), [shell, after, complete] {
+        if (after.count() == 0 || !shell)
+            complete();
+        else
+            QTimer::singleShot(after, shell.data(), complete);
+    });
+    shell->update();
+    QTimer::singleShot(Startup::firstFrameLimit + after, shell.data(), [painted] {
+        if (!painted->isCompleted())
+            painted->complete();
+    });
+    return painted->future();
+}
+
 } // namespace
 
-void Startup::afterFirstFrame(std::function<void()> work)
+void Startup::afterFirstPage(std::function<void()> work)
 {
-    FirstFrameGate &gate = firstFrameGate();
+    FirstPageGate &gate = firstPageGate();
     if (gate.painted)
         work();
     else
         gate.waiting.append(std::move(work));
 }
 
-bool Startup::firstFramePainted()
+bool Startup::firstPageSettled()
 {
-    return firstFrameGate().painted;
+    return firstPageGate().painted;
 }
 
-void Startup::resetFirstFrame()
+void Startup::resetFirstPage()
 {
-    firstFrameGate() = {};
+    firstPageGate() = {};
 }
 
 Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void()> showRootView)
@@ -80,10 +108,10 @@ Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void(
     steps.createSettings = [] {
         // The preferences sit below the connectivity check and the version; they reach both
         // through what start-up hands them. The check asks the platform's network information
-        // and resolves a name: the window's first frame does not wait for that.
+        // and resolves a name: the first page does not wait for that.
         Settings::Dependencies preferences;
         preferences.checkConnection = [] {
-            afterFirstFrame([] {
+            afterFirstPage([] {
                 detached(ConnectionStatus::instance().checkConnection(),
                          QStringLiteral("Checking the connection"));
             });
@@ -108,25 +136,7 @@ Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void(
         ThemeManager::instance().attach(&Settings::instance());
         shell->showReady();
     };
-    steps.firstFrame = [shell] {
-        auto painted = std::make_shared<Completer<void>>();
-        if (!shell) {
-            painted->complete();
-            return painted->future();
-        }
-        FrameCallbacks::instance().addPostFrameCallback(shell.data(), [painted] {
-            if (!painted->isCompleted())
-                painted->complete();
-        });
-        shell->update();
-        // A window the platform does not draw (started minimised, say) must not hold the
-        // start back for good.
-        QTimer::singleShot(firstFrameLimit, shell.data(), [painted] {
-            if (!painted->isCompleted())
-                painted->complete();
-        });
-        return painted->future();
-    };
+    steps.firstFrame = [shell] { return afterNextFrame(shell); };
     steps.openDatabase = [] { Database::initIsolate(); };
     steps.createVersion = [] { Version::instance(); };
     steps.createCorvane = [] {
@@ -143,6 +153,7 @@ Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void(
         detached(Database::instance().cleanLog(), QStringLiteral("Cleaning the log"));
     };
     steps.showRootView = std::move(showRootView);
+    steps.firstPageSettled = [shell] { return afterNextFrame(shell, entranceTime); };
     return steps;
 }
 
@@ -159,7 +170,6 @@ QCoro::Task<> Startup::run(Steps steps)
 
     steps.showWindow();
     co_await steps.firstFrame();
-    openFirstFrameGate();
 
     steps.openDatabase();
     steps.createVersion();
@@ -172,4 +182,6 @@ QCoro::Task<> Startup::run(Steps steps)
     co_await notifications;
     steps.cleanLog();
     steps.showRootView();
+    co_await steps.firstPageSettled();
+    openFirstPageGate();
 }

@@ -27,6 +27,10 @@ class MainWindow;
 // 11. wait for the preferences, the client's start and the notification bookkeeping, in order
 // 12. the log clean-up, not waited for
 // 13. the root view
+// 14. wait until the root view's page has been painted and has made its entrance; only then
+//     runs the work that was held for it (the connection check, which loads the platform's
+//     network information with its libraries and resolves a name), so that work neither
+//     delays the first page nor stalls its entrance
 //
 // Each step is a function of `Steps`, so the order can be traced with stand-ins.
 class Startup
@@ -34,6 +38,9 @@ class Startup
 public:
     // How long start-up waits for a window the platform does not draw.
     static constexpr std::chrono::milliseconds firstFrameLimit{1000};
+    // How long the first page takes to make its entrance after its first frame (the sign-in
+    // form fades in over as long).
+    static constexpr std::chrono::milliseconds entranceTime{500};
 
     struct Steps
     {
@@ -55,20 +62,22 @@ public:
         std::function<void()> crashReporter;
         std::function<void()> cleanLog;
         std::function<void()> showRootView;
+        // Completes once the root view's page has been painted and has made its entrance.
+        std::function<QFuture<void>()> firstPageSettled;
     };
 
     // The application's own steps for `window`; `showRootView` (the caller's) puts the root view
     // into the window, which is shown by then.
     static Steps applicationSteps(MainWindow &window, std::function<void()> showRootView);
 
-    // Runs the steps in their order; completes once the root view is shown.
+    // Runs the steps in their order; completes once the root view's first page has settled.
     static QCoro::Task<> run(Steps steps);
 
-    // Runs `work` once the first frame has been painted: at once when it has, else right after
-    // it, in the order asked. For what the platform may ask early (a connection check when the
-    // window becomes active) but the first frame must not wait for.
-    static void afterFirstFrame(std::function<void()> work);
-    // Whether the first frame has been painted (set by `run`; tests set it back).
-    static bool firstFramePainted();
-    static void resetFirstFrame();
+    // Runs `work` once the first page has settled: at once when it has, else right then, in the
+    // order asked. For what the platform may ask early (a connection check when the window
+    // becomes active) but the first page must not wait for.
+    static void afterFirstPage(std::function<void()> work);
+    // Whether the first page has settled (set by `run`; tests set it back).
+    static bool firstPageSettled();
+    static void resetFirstPage();
 };

@@ -76,6 +76,8 @@ struct RunningClient
 {
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>();
     QPointer<MainApp> root;
+    // The sign-in page's phase as the root view was shown, when it shows that page.
+    std::optional<LoginPageState> phaseAtStart;
 
     // With `framesAtDatabase`: the number of frames the window had painted when the database
     // was opened.
@@ -88,7 +90,11 @@ struct RunningClient
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(root);
             root->show();
+            if (LoginPage *page = loginPage())
+                phaseAtStart = page->phase();
         });
+        // The page's entrance is not waited out in real time: it has settled at its frame.
+        steps.firstPageSettled = steps.firstFrame;
         if (framesAtDatabase) {
             auto *frames = new PaintCounter(window.get());
             steps.openDatabase = [open = steps.openDatabase, frames, framesAtDatabase] {
@@ -170,11 +176,11 @@ private Q_SLOTS:
         client->start(&framesAtDatabase);
         QVERIFY(framesAtDatabase > 0);
 
-        // The sign-in page, its form after one turn.
+        // The sign-in page, its form after one turn (start-up ends after the page's frame).
         QCOMPARE(client->router().currentPath(), QString("/login"));
         LoginPage *page = client->loginPage();
         QVERIFY(page);
-        QCOMPARE(page->phase(), LoginPageState::prep);
+        QVERIFY(client->phaseAtStart == LoginPageState::prep);
         QTRY_COMPARE(page->phase(), LoginPageState::form);
         QVERIFY(client->window->isVisible());
         QCOMPARE(client->window->windowTitle(), QString("Corvane"));

@@ -19,6 +19,7 @@ struct TracedStartup
     Completer<void> frame;
     Completer<void> client;
     Completer<void> notifications;
+    Completer<void> pageSettled;
 
     Startup::Steps steps()
     {
@@ -47,6 +48,7 @@ struct TracedStartup
         s.crashReporter = step("crashReporter");
         s.cleanLog = step("cleanLog");
         s.showRootView = step("rootView");
+        s.firstPageSettled = waited("pageSettled", pageSettled);
         return s;
     }
 };
@@ -60,7 +62,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void order()
     {
-        Startup::resetFirstFrame();
+        Startup::resetFirstPage();
         TracedStartup s;
         auto run = startTask(Startup::run(s.steps()));
         QCOMPARE(s.trace, (QStringList{"banner", "folders", "settings", "errorHandlers"}));
@@ -78,10 +80,8 @@ private Q_SLOTS:
         // check or the client with its stored session.
         QTest::qWait(20);
         QCOMPARE(s.trace.size(), 7);
-        QVERIFY(!Startup::firstFramePainted());
         s.frame.complete();
         QTRY_COMPARE(s.trace.size(), 13);
-        QVERIFY(Startup::firstFramePainted());
         QCOMPARE(s.trace.mid(7), (QStringList{"database", "version", "corvane", "notifications",
                                               "background", "crashReporter"}));
 
@@ -90,32 +90,43 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(s.trace.size(), 13);
         s.client.complete();
+        QTRY_COMPARE(s.trace.size(), 16);
+        QCOMPARE(s.trace.mid(13), (QStringList{"cleanLog", "rootView", "pageSettled"}));
+
+        // Start-up ends once the first page has been painted and made its entrance.
+        QVERIFY(!Startup::firstPageSettled());
+        QVERIFY(!run->done);
+        s.pageSettled.complete();
         QTRY_VERIFY(run->done);
-        QCOMPARE(s.trace.mid(13), (QStringList{"cleanLog", "rootView"}));
+        QVERIFY(Startup::firstPageSettled());
+        Startup::resetFirstPage();
     }
 
-    // Work asked for before the first frame (a connection check as the window becomes active)
-    // waits for it, in order; asked for afterwards it runs at once.
-    void workAfterTheFirstFrame()
+    // Work asked for before the first page has settled (a connection check as the window
+    // becomes active) waits for it, in order, also past the empty window's frame and the root
+    // view; asked for afterwards it runs at once.
+    void workAfterTheFirstPage()
     {
-        Startup::resetFirstFrame();
+        Startup::resetFirstPage();
         TracedStartup s;
         QStringList done;
-        Startup::afterFirstFrame([&done] { done << "early"; });
+        Startup::afterFirstPage([&done] { done << "early"; });
         auto run = startTask(Startup::run(s.steps()));
-        Startup::afterFirstFrame([&done] { done << "second"; });
+        Startup::afterFirstPage([&done] { done << "second"; });
         s.folders.complete();
         s.settings.complete();
-        QTRY_COMPARE(s.trace.size(), 7);
-        QVERIFY(done.isEmpty());
         s.frame.complete();
-        QTRY_COMPARE(done, (QStringList{"early", "second"}));
-        Startup::afterFirstFrame([&done] { done << "late"; });
-        QCOMPARE(done.last(), QString("late"));
         s.client.complete();
         s.notifications.complete();
+        QTRY_COMPARE(s.trace.size(), 16);
+        QCOMPARE(s.trace.last(), QString("pageSettled"));
+        QVERIFY(done.isEmpty());
+        s.pageSettled.complete();
+        QTRY_COMPARE(done, (QStringList{"early", "second"}));
+        Startup::afterFirstPage([&done] { done << "late"; });
+        QCOMPARE(done.last(), QString("late"));
         QTRY_VERIFY(run->done);
-        Startup::resetFirstFrame();
+        Startup::resetFirstPage();
     }
 
     // The folders and the preferences resolve together: a preference store that is ready
@@ -124,11 +135,12 @@ private Q_SLOTS:
     {
         TracedStartup s;
         for (Completer<void> *ready :
-             {&s.folders, &s.settings, &s.frame, &s.client, &s.notifications})
+             {&s.folders, &s.settings, &s.frame, &s.client, &s.notifications, &s.pageSettled})
             ready->complete();
         await(Startup::run(s.steps()));
-        QCOMPARE(s.trace.size(), 15);
-        QCOMPARE(s.trace.last(), QString("rootView"));
+        QCOMPARE(s.trace.size(), 16);
+        QCOMPARE(s.trace.last(), QString("pageSettled"));
+        Startup::resetFirstPage();
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -104,8 +105,13 @@ QImage SvgPicture::toImage(const QSizeF &logicalSize, double devicePixelRatio) c
     if (!m_filter && !m_shadow) {
         const QString drawn = prerenderedPath(
             m_data->digest, QStringLiteral("-%1x%2.png").arg(pixels.width()).arg(pixels.height()));
-        if (QFile::exists(drawn))
-            image = QImage(drawn).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (QFile::exists(drawn)) {
+            // Named outright, the built-in PNG reader takes it: guessing the format would load
+            // every image format plugin to ask it, on the first screen.
+            QImageReader reader(drawn, "png");
+            reader.setAutoDetectImageFormat(false);
+            image = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
     }
     if (image.size() != pixels)
         image = SvgRenderer::render(m_data->svg, pixels);
