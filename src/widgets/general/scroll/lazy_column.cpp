@@ -82,6 +82,18 @@ void LazyColumn::remeasure(Key key)
     layOut(anchorNow());
 }
 
+void LazyColumn::setEstimate(std::function<int(int width)> estimate)
+{
+    m_estimate = std::move(estimate);
+    layOut(anchorNow());
+}
+
+void LazyColumn::setKeepsEnd(bool keeps)
+{
+    m_keepsEnd = keeps;
+    m_stickToEnd = keeps && m_stickToEnd;
+}
+
 void LazyColumn::setEndPadding(int padding)
 {
     if (padding == m_endPadding)
@@ -131,6 +143,7 @@ void LazyColumn::scrollToEnd()
 {
     m_stickToEnd = true;
     layOut(Anchor{});
+    m_stickToEnd = m_keepsEnd;
 }
 
 void LazyColumn::scrollToRow(int index)
@@ -139,7 +152,7 @@ void LazyColumn::scrollToRow(int index)
         return;
     m_stickToEnd = false;
     layOut(Anchor{false, keyAt(index), 0});
-    m_stickToEnd = isAtEnd();
+    m_stickToEnd = m_keepsEnd && isAtEnd();
 }
 
 void LazyColumn::scrollContentsBy(int, int)
@@ -147,7 +160,7 @@ void LazyColumn::scrollContentsBy(int, int)
     // The column places its rows itself after each of its own changes of the scroll value.
     if (m_laying)
         return;
-    m_stickToEnd = isAtEnd();
+    m_stickToEnd = m_keepsEnd && isAtEnd();
     layOut(anchorNow());
 }
 
@@ -282,7 +295,9 @@ int LazyColumn::heightOf(const Row &row) const
 
 int LazyColumn::meanHeight() const
 {
-    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : firstEstimate;
+    if (m_measuredCount > 0)
+        return int(m_measuredSum / m_measuredCount);
+    return m_estimate && m_width > 0 ? std::max(1, m_estimate(m_width)) : firstEstimate;
 }
 
 void LazyColumn::noteHeight(const Row &row, int sign)

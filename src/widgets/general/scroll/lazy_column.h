@@ -22,6 +22,9 @@
 // (rows added, a row measured anew, another width), the rows in view stay where they are on
 // the screen, or at the end while the column stands at its end; a column with too few rows to
 // fill it shows them at the top. `endPadding` is room below the last row.
+//
+// A column that does not `keepsEnd` (a grid read from its top) keeps the row at its top
+// in place through such changes also while it stands at its end.
 class LazyColumn : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -44,6 +47,15 @@ public:
     // The row is measured again when it next shows (its view changed while hidden, say); a row
     // without a view counts as unmeasured.
     void remeasure(Key key);
+
+    // The height counted for a row before any was measured at the column's width, from that
+    // width: a column whose rows' height follows from its width builds no more rows than show
+    // (without, `firstEstimate`).
+    void setEstimate(std::function<int(int width)> estimate);
+
+    // Whether the column, standing at its end, stays there through changes (on by default).
+    bool keepsEnd() const { return m_keepsEnd; }
+    void setKeepsEnd(bool keeps);
 
     int endPadding() const { return m_endPadding; }
     void setEndPadding(int padding);
@@ -109,6 +121,7 @@ private:
     void scheduleAhead();
 
     Builder m_builder;
+    std::function<int(int width)> m_estimate;
     std::vector<Row> m_rows;
     QHash<Key, int> m_index;
     // The top of each row and, last, the end of the rows.
@@ -118,6 +131,7 @@ private:
     // Sum and number of the heights measured at the current width.
     qint64 m_measuredSum = 0;
     int m_measuredCount = 0;
+    bool m_keepsEnd = true;
     bool m_stickToEnd = true;
     bool m_laying = false;
     bool m_layOutAgain = false;
