@@ -156,10 +156,10 @@ def many_layers(r):
                    "the pictures did not arrive")
     expect(not app.exists(FIGMA_LIBRARY_LAST, "label"), "the last layer shows with the first")
     r.shot("09a_many_layers_top")
-    # The scroll bar's thumb, at the top, dragged to the bottom: the rows there are made as
-    # they come into view, and their pictures arrive.
+    # The scroll bar's thumb, at the top below the bar's square arrow, dragged to the bottom:
+    # the rows there are made as they come into view, and their pictures arrive.
     x, y, w, h = ui.extents(app.find(None, "scroll bar"))
-    ui.drag((x + w // 2, y + 6), (x + w // 2, y + h + 40))
+    ui.drag((x + w // 2, y + w + 4), (x + w // 2, y + h + 40))
     app.find(FIGMA_LIBRARY_LAST, "label", timeout=20)
     app.wait_until(lambda: not app.exists("Busy", contains=True), 15,
                    "the pictures at the end did not arrive")
