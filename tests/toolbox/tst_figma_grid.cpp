@@ -13,7 +13,6 @@
 #include "utils/settings/settings.h"
 #include "widgets/view/provider.h"
 
-#include <QScrollBar>
 #include <QTest>
 
 #include "test_registry.h"
@@ -159,21 +158,6 @@ private Q_SLOTS:
         QTRY_VERIFY(drawnForItsSize(grid.squares().constFirst()));
         QTRY_VERIFY(!grid.workPending());
         QCOMPARE(m_pictures->requestsTo(QStringLiteral("/pictures/0")).size(), 1);
-    }
-
-    // A grid whose rows fit its height, made wider so that they no longer do, still shows its
-    // first row at the top.
-    void widenedItKeepsItsTop()
-    {
-        FigmaGrid grid;
-        grid.resize(600, 700);
-        grid.setCells(cells(3));
-        grid.show();
-        QTRY_COMPARE(grid.squares().size(), 3);
-        grid.resize(1000, 700);
-        QTRY_VERIFY(grid.verticalScrollBar()->maximum() > 0);
-        QCOMPARE(grid.verticalScrollBar()->value(), 0);
-        QCOMPARE(labels(grid).constFirst(), QStringLiteral("Layer 1"));
     }
 
     void drawingThatComesBackLateChangesNothing_data()

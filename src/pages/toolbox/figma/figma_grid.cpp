@@ -59,8 +59,6 @@ FigmaGrid::FigmaGrid(QWidget *parent)
     : LazyColumn([this](Key key, QWidget *column) { return buildRow(key, column); }, parent)
 {
     setObjectName(QStringLiteral("figmaGrid"));
-    // Read from the top: a grid that fits, made wider, still shows its first row at the top.
-    setKeepsEnd(false);
     // Its rows are as tall as a cell is wide: the first layout builds only the rows in view.
     setEstimate([](int width) { return width / columns; });
     setCells({});

@@ -88,12 +88,6 @@ void LazyColumn::setEstimate(std::function<int(int width)> estimate)
     layOut(anchorNow());
 }
 
-void LazyColumn::setKeepsEnd(bool keeps)
-{
-    m_keepsEnd = keeps;
-    m_stickToEnd = keeps && m_stickToEnd;
-}
-
 void LazyColumn::setEndPadding(int padding)
 {
     if (padding == m_endPadding)
@@ -143,7 +137,6 @@ void LazyColumn::scrollToEnd()
 {
     m_stickToEnd = true;
     layOut(Anchor{});
-    m_stickToEnd = m_keepsEnd;
 }
 
 void LazyColumn::scrollToRow(int index)
@@ -152,7 +145,7 @@ void LazyColumn::scrollToRow(int index)
         return;
     m_stickToEnd = false;
     layOut(Anchor{false, keyAt(index), 0});
-    m_stickToEnd = m_keepsEnd && isAtEnd();
+    m_stickToEnd = isAtEnd();
 }
 
 void LazyColumn::scrollContentsBy(int, int)
@@ -160,7 +153,7 @@ void LazyColumn::scrollContentsBy(int, int)
     // The column places its rows itself after each of its own changes of the scroll value.
     if (m_laying)
         return;
-    m_stickToEnd = m_keepsEnd && isAtEnd();
+    m_stickToEnd = isAtEnd();
     layOut(anchorNow());
 }
 

@@ -22,9 +22,6 @@
 // (rows added, a row measured anew, another width), the rows in view stay where they are on
 // the screen, or at the end while the column stands at its end; a column with too few rows to
 // fill it shows them at the top. `endPadding` is room below the last row.
-//
-// A column that does not `keepsEnd` (a grid read from its top) keeps the row at its top
-// in place through such changes also while it stands at its end.
 class LazyColumn : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -52,10 +49,6 @@ public:
     // width: a column whose rows' height follows from its width builds no more rows than show
     // (without, `firstEstimate`).
     void setEstimate(std::function<int(int width)> estimate);
-
-    // Whether the column, standing at its end, stays there through changes (on by default).
-    bool keepsEnd() const { return m_keepsEnd; }
-    void setKeepsEnd(bool keeps);
 
     int endPadding() const { return m_endPadding; }
     void setEndPadding(int padding);
@@ -131,7 +124,6 @@ private:
     // Sum and number of the heights measured at the current width.
     qint64 m_measuredSum = 0;
     int m_measuredCount = 0;
-    bool m_keepsEnd = true;
     bool m_stickToEnd = true;
     bool m_laying = false;
     bool m_layOutAgain = false;
