@@ -199,9 +199,9 @@ void SvgGridSquare::paintEvent(QPaintEvent *)
         painter.save();
         painter.setClipPath(rounded);
         painter.fillRect(outline, theme.color(ColorRole::figmaCellPicture));
-        // Drawn for this size, the image lands on whole device pixels around the box's centre;
-        // drawn for another (the cell was resized and is drawn again), it is stretched to the
-        // box meanwhile.
+        // Drawn for this size, the image is placed unscaled around the box's centre; drawn for
+        // another (the cell was resized and is drawn again), it is stretched to the box
+        // meanwhile.
         const QRectF inner = pictureBox();
         const QSizeF drawn = m_image.deviceIndependentSize();
         if (m_image.size() == picturePixels())
