@@ -16,9 +16,9 @@
 #include "support/fake_service.h"
 #include "support/test_await.h"
 #include "utils/figma_config.h"
-#include "utils/platform/secure_store.h"
 
 #include "support/design_file_generator.h"
+#include "support/figma_bench_parts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,30 +36,6 @@ const char *const benchFigmaToken = "figd_bench-token";
 const QString benchFigmaKey = QStringLiteral("BenchKey");
 constexpr double benchFigmaTarget = 2;
 
-// Keeps the token in memory: a benchmark asks no keyring.
-class BenchSecureStore : public SecureStore
-{
-public:
-    QCoro::Task<std::optional<QString>> read(QString) override { co_return benchFigmaToken; }
-    QCoro::Task<bool> write(QString, QString) override { co_return true; }
-    QCoro::Task<bool> remove(QString) override { co_return true; }
-};
-
-// Notes the first paint of a view.
-class FirstPaint : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 struct BenchFigmaStand
 {
     QTemporaryDir folder;
@@ -73,7 +49,8 @@ struct BenchFigmaStand
         qputenv("HOME", folder.path().toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         db = Database::openWorker(folder.filePath(QStringLiteral("db.sqlite")));
-        SecureStore::setInstance(std::make_shared<BenchSecureStore>());
+        SecureStore::setInstance(
+            std::make_shared<FigmaBenchSecureStore>(QString::fromLatin1(benchFigmaToken)));
         design = std::make_unique<FakeService>(nullptr, 0, FakeService::Protocol::http2);
         design->pointFigmaClientHere();
         pictures = std::make_unique<FakeService>();
@@ -121,9 +98,8 @@ void BM_FigmaOpenProject(benchmark::State &state)
         while (page->state() != FigmaStageState::projectList)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
 
-        FirstPaint paint;
-        // The grid's column is drawn anew once the cells stand in it.
-        page->grid()->widget()->installEventFilter(&paint);
+        // The grid, or a row of it, is drawn once the cells stand in it.
+        FigmaBenchFirstPaint paint(page->grid());
         QElapsedTimer clock;
         clock.start();
         page->openProject(id);

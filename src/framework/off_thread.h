@@ -6,11 +6,15 @@
 //
 //     const FileResponse file = co_await offThread([answer] { return read(answer); });
 //
+// Work of a kind that may keep many threads busy for a while runs on a pool of its own
+// (`offThread(&pool, work)`), so that it holds up nothing else that waits for the global pool.
+//
 // An exception of the work is thrown again where it is awaited, as its own type. The work gets
 // only what it captures: it must share nothing with the user-interface thread but immutable
 // values (implicitly shared Qt values, shared pointers to const). As with every wait, the
 // awaiting code checks its owner afterwards.
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -21,7 +25,8 @@
 #include <optional>
 #include <type_traits>
 
-template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
+template <typename Work>
+QCoro::Task<std::invoke_result_t<Work &>> offThread(QThreadPool *pool, Work work)
 {
     using Result = std::invoke_result_t<Work &>;
     static_assert(!std::is_void_v<Result>, "offThread hands back a result");
@@ -31,7 +36,7 @@ template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Wor
         std::exception_ptr error;
     };
     const auto outcome = std::make_shared<Outcome>();
-    co_await QtConcurrent::run([work = std::move(work), outcome]() mutable {
+    co_await QtConcurrent::run(pool, [work = std::move(work), outcome]() mutable {
         try {
             outcome->value.emplace(work());
         } catch (...) {
@@ -41,4 +46,9 @@ template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Wor
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     co_return std::move(*outcome->value);
+}
+
+template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
+{
+    return offThread(QThreadPool::globalInstance(), std::move(work));
 }

@@ -28,6 +28,9 @@ road = Road("toolbox road", budget=140)
 
 FIGMA_URL_FIELD = "Paste figma file url to add new project"
 FIGMA_PROJECT = "Corvane Mobile -> Screens"
+# The demo file's page of 300 layers; its last layer, the 50th of the sixth kind.
+FIGMA_LIBRARY = "Corvane Mobile -> Component library"
+FIGMA_LIBRARY_LAST = "Dot 50"
 
 
 def _standin_says(r, label):
@@ -139,6 +142,31 @@ def back_from_project(r):
     ui.do(_tool(app, "Figma"))
     app.find(FIGMA_PROJECT, "push button", timeout=15)
     expect(not app.exists("Sign in", "label"), "the project opened again by itself")
+
+
+@road.step("a page of many layers makes its pictures as it scrolls to its end")
+def many_layers(r):
+    app = r.app
+    field = app.find(FIGMA_URL_FIELD, "text")
+    app.type_into(field, _standin_says(r, "Design file").replace("node-id=1%3A2", "node-id=1%3A5"))
+    ui.key("Return")
+    app.press(FIGMA_LIBRARY, timeout=15)
+    app.find("Button 1", "label", timeout=20)
+    app.wait_until(lambda: not app.exists("Busy", contains=True), 15,
+                   "the pictures did not arrive")
+    expect(not app.exists(FIGMA_LIBRARY_LAST, "label"), "the last layer shows with the first")
+    r.shot("09a_many_layers_top")
+    # The scroll bar's thumb, at the top below the bar's square arrow, dragged to the bottom:
+    # the rows there are made as they come into view, and their pictures arrive.
+    x, y, w, h = ui.extents(app.find(None, "scroll bar"))
+    ui.drag((x + w // 2, y + w + 4), (x + w // 2, y + h + 40))
+    app.find(FIGMA_LIBRARY_LAST, "label", timeout=20)
+    app.wait_until(lambda: not app.exists("Busy", contains=True), 15,
+                   "the pictures at the end did not arrive")
+    r.shot("09b_many_layers_end")
+    app.press("Back")
+    ui.do(_tool(app, "Figma"))
+    app.find(FIGMA_LIBRARY, "push button", timeout=15)
 
 
 @road.step("removing a project asks first")

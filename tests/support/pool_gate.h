@@ -10,7 +10,10 @@
 //     page.reset();          // its owner goes meanwhile
 //     gate.open();           // the work runs, and its result arrives after the owner is gone
 //
-// The toolkit paints with the same pool: no window may be painted while the gate is closed
+// A gate on another pool (work that `offThread(&pool, work)` runs) holds that one back:
+// `PoolGate gate(&pool)`.
+//
+// The toolkit paints with the global pool: no window may be painted while the gate is closed
 // (hide it first), or the painting waits for ever.
 
 #include <QSemaphore>
@@ -19,7 +22,7 @@
 class PoolGate
 {
 public:
-    PoolGate() = default;
+    explicit PoolGate(QThreadPool *pool = QThreadPool::globalInstance()) : m_pool(pool) {}
     PoolGate(const PoolGate &) = delete;
     PoolGate &operator=(const PoolGate &) = delete;
     ~PoolGate() { open(); }
@@ -28,20 +31,20 @@ public:
     {
         if (m_held)
             return;
-        QThreadPool *pool = QThreadPool::globalInstance();
-        m_held = pool->maxThreadCount();
+        m_held = m_pool->maxThreadCount();
         for (int i = 0; i < m_held; ++i)
-            pool->start([this] { m_release.acquire(); });
+            m_pool->start([this] { m_release.acquire(); });
     }
 
     void open()
     {
         m_release.release(m_held);
         m_held = 0;
-        QThreadPool::globalInstance()->waitForDone();
+        m_pool->waitForDone();
     }
 
 private:
+    QThreadPool *m_pool;
     QSemaphore m_release;
     int m_held = 0;
 };

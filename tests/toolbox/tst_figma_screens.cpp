@@ -132,9 +132,10 @@ private Q_SLOTS:
         page.openProject(firstKey + QStringLiteral(" 1:2"));
         QTRY_COMPARE(page.state(), FigmaStage::active);
         page.watcher().flush();
-        for (auto *square : page.grid()->squares())
-            QTRY_VERIFY(square->svg());
         QTRY_VERIFY(!page.switcher()->isAnimating());
+        QTRY_VERIFY(!page.grid()->squares().isEmpty() && !page.grid()->workPending());
+        for (auto *square : page.grid()->squares())
+            QTRY_VERIFY(square->pictureShown());
         capture(page, QStringLiteral("grid"));
     }
 };

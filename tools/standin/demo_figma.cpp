@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -51,6 +52,36 @@ Layer demoShape(const char *id, const char *name, const char *type, const char *
             size,
             size,
             {}};
+}
+
+// A library page of many small components (buttons, avatars, badges ...), as a design system
+// keeps them: `count` layers of the kinds in turn, numbered within each kind.
+QList<Layer> demoLibrary(int count)
+{
+    struct Kind
+    {
+        const char *name;
+        const char *type;
+    };
+    static constexpr Kind kinds[] = {{"Button", "RECTANGLE"},    {"Avatar", "ELLIPSE"},
+                                     {"Badge", "STAR"},          {"Chip", "RECTANGLE"},
+                                     {"Tab", "REGULAR_POLYGON"}, {"Dot", "ELLIPSE"}};
+    static constexpr const char *colours[] = {"#2f6feb", "#0f9d8a", "#e8710a", "#7e57c2",
+                                              "#546e7a", "#43a047", "#e53935", "#f9a825"};
+    constexpr int kindCount = int(std::size(kinds));
+    constexpr int colourCount = int(std::size(colours));
+    QList<Layer> layers;
+    for (int i = 0; i < count; ++i) {
+        const Kind &kind = kinds[i % kindCount];
+        layers.append({QStringLiteral("5:%1").arg(100 + i),
+                       QStringLiteral("%1 %2").arg(QLatin1String(kind.name)).arg(i / kindCount + 1),
+                       QString::fromLatin1(kind.type),
+                       QString::fromLatin1(colours[(i / kindCount) % colourCount]),
+                       120,
+                       120,
+                       {}});
+    }
+    return layers;
 }
 
 Json demoColour(const QString &hex)
@@ -225,7 +256,9 @@ const QList<DemoFigma::File> &DemoFigma::files()
             demoShape("1:24", "Files", "RECTANGLE", "#2f6feb"),
             demoShape("1:25", "People", "ELLIPSE", "#43a047"),
             demoShape("1:26", "Alerts", "STAR", "#e53935")}},
-          {QStringLiteral("1:4"), QStringLiteral("Archive"), {}}}},
+          {QStringLiteral("1:4"), QStringLiteral("Archive"), {}},
+          {QStringLiteral("1:5"), QStringLiteral("Component library"),
+           demoLibrary(DemoFigma::libraryLayers)}}},
         {QStringLiteral("Hn3Vd8KqZ5tYw2RcLm6Pa4"),
          QStringLiteral("Brand Kit"),
          QStringLiteral("editor"),

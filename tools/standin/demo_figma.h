@@ -26,6 +26,7 @@ class DemoFigma
 public:
     static constexpr const char *token = "figd_corvane-demo-token";
     static constexpr const char *overloadedKey = "Overloaded";
+    static constexpr int libraryLayers = 300;
 
     DemoFigma(FakeService &design, FakeService &pictures);
 

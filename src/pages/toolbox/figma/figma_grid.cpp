@@ -1,50 +1,108 @@
 #include "pages/toolbox/figma/figma_grid.h"
 
 #include "pages/toolbox/figma/svg_grid_square.h"
-#include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/text/styled_text.h"
 
-#include <QGridLayout>
+#include <QResizeEvent>
 
 namespace toolbox::figma {
 
+namespace {
+
+// One row of the grid: up to `FigmaGrid::columns` square cells side by side, as tall as one of
+// them is wide.
+class FigmaGridRow : public QWidget
+{
+public:
+    FigmaGridRow(const QList<FigmaGridCell> &cells, QWidget *parent) : QWidget(parent)
+    {
+        for (const FigmaGridCell &cell : cells)
+            m_squares.append(new SvgGridSquare(cell.node, cell.url, this));
+        placeSquares();
+    }
+
+    const QList<SvgGridSquare *> &squares() const { return m_squares; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width / FigmaGrid::columns; }
+    QSize sizeHint() const override
+    {
+        return {SvgGridSquare::preferredSide * FigmaGrid::columns, SvgGridSquare::preferredSide};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeSquares();
+    }
+
+private:
+    // Square whatever height the row has for the moment: a cell asks for its picture at the
+    // size it will show.
+    void placeSquares()
+    {
+        const int w = width();
+        const int side = w / FigmaGrid::columns;
+        for (int i = 0; i < m_squares.size(); ++i) {
+            const int left = i * w / FigmaGrid::columns;
+            m_squares[i]->setGeometry(left, 0, (i + 1) * w / FigmaGrid::columns - left, side);
+        }
+    }
+
+    QList<SvgGridSquare *> m_squares;
+};
+
+} // namespace
+
 FigmaGrid::FigmaGrid(QWidget *parent)
-    : QScrollArea(parent), m_column(new QWidget), m_grid(new QGridLayout(m_column)),
-      m_empty(new StyledText(QStringLiteral("This page has no layers")))
+    : LazyColumn([this](Key key, QWidget *column) { return buildRow(key, column); }, parent)
 {
     setObjectName(QStringLiteral("figmaGrid"));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    m_column->setAutoFillBackground(false);
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setSpacing(0);
-    for (int column = 0; column < columns; ++column)
-        m_grid->setColumnStretch(column, 1);
-    m_empty->setRole(TextRole::bodyLarge);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setContentsMargins(16, 32, 16, 32);
-    setWidget(m_column);
-    ColumnFit::install(this);
+    // Its rows are as tall as a cell is wide: the first layout builds only the rows in view.
+    setEstimate([](int width) { return width / columns; });
     setCells({});
 }
 
 void FigmaGrid::setCells(const QList<FigmaGridCell> &cells)
 {
-    for (SvgGridSquare *square : std::as_const(m_squares))
-        delete square;
-    m_squares.clear();
-    m_grid->removeWidget(m_empty);
-    m_empty->setVisible(cells.isEmpty());
-    if (cells.isEmpty()) {
-        m_grid->addWidget(m_empty, 0, 0, 1, columns);
-        return;
+    // The rows' keys are addresses in `m_rowStarts`, which a new list may reuse: every row of
+    // before goes first.
+    setRows({});
+    m_cells = cells;
+    m_rowStarts.clear();
+    for (int start = 0; start < m_cells.size(); start += columns)
+        m_rowStarts.push_back(start);
+    QList<Key> keys;
+    for (const int &start : m_rowStarts)
+        keys.append(&start);
+    if (keys.isEmpty())
+        keys.append(&m_emptyRow);
+    setRows(keys);
+    scrollToRow(0);
+}
+
+QWidget *FigmaGrid::buildRow(Key key, QWidget *parent)
+{
+    if (key == &m_emptyRow) {
+        auto *empty = new StyledText(QStringLiteral("This page has no layers"), {}, parent);
+        empty->setRole(TextRole::bodyLarge);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(16, 32, 16, 32);
+        return empty;
     }
-    for (int i = 0; i < cells.size(); ++i) {
-        auto *square = new SvgGridSquare(cells[i].node, cells[i].url);
-        m_grid->addWidget(square, i / columns, i % columns);
-        m_squares.append(square);
+    const int start = *static_cast<const int *>(key);
+    return new FigmaGridRow(m_cells.mid(start, columns), parent);
+}
+
+QList<SvgGridSquare *> FigmaGrid::squares() const
+{
+    QList<SvgGridSquare *> made;
+    for (int i = 0; i < count(); ++i) {
+        if (const auto *row = dynamic_cast<const FigmaGridRow *>(viewAt(i)))
+            made.append(row->squares());
     }
+    return made;
 }
 
 } // namespace toolbox::figma

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "figma/src/models/node.h"
+#include "widgets/general/scroll/lazy_column.h"
 
 #include <QList>
-#include <QScrollArea>
 #include <QString>
 
-class QGridLayout;
-class StyledText;
+#include <vector>
 
 namespace toolbox::figma {
 
@@ -23,7 +22,11 @@ struct FigmaGridCell
 // The open page of a design file as a scrolling grid of two columns of square picture cells
 // with no room between them, in the order of the export's answer. A page without layers says
 // so.
-class FigmaGrid : public QScrollArea
+//
+// A page may have hundreds of layers: the grid makes the cells of the rows in view and of a
+// screen around them (`LazyColumn`), so only those ask for their pictures; cells further away
+// are dropped, and made again (their pictures kept by `SvgGridCache`) when they come near.
+class FigmaGrid : public LazyColumn
 {
     Q_OBJECT
 public:
@@ -31,15 +34,20 @@ public:
 
     explicit FigmaGrid(QWidget *parent = nullptr);
 
-    // Makes the cells anew.
+    // Shows these cells, from the top; the cells made before are dropped.
     void setCells(const QList<FigmaGridCell> &cells);
-    QList<SvgGridSquare *> squares() const { return m_squares; }
+    const QList<FigmaGridCell> &cells() const { return m_cells; }
+    // The cells made now, in order.
+    QList<SvgGridSquare *> squares() const;
 
 private:
-    QWidget *m_column;
-    QGridLayout *m_grid;
-    StyledText *m_empty;
-    QList<SvgGridSquare *> m_squares;
+    QWidget *buildRow(Key key, QWidget *parent);
+
+    QList<FigmaGridCell> m_cells;
+    // The index of each row's first cell; a row's key is the address of its entry.
+    std::vector<int> m_rowStarts;
+    // The key of the one row of a page without layers.
+    const char m_emptyRow = 0;
 };
 
 } // namespace toolbox::figma

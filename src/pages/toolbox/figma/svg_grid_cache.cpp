@@ -1,9 +1,13 @@
 #include "pages/toolbox/figma/svg_grid_cache.h"
 
+#include "framework/off_thread.h"
 #include "pages/toolbox/figma/figma_page_error.h"
 #include "widgets/svg/svg_data.h"
 
 #include <QFuture>
+#include <QThread>
+
+#include <algorithm>
 
 namespace toolbox::figma {
 
@@ -13,6 +17,18 @@ SvgGridCache &SvgGridCache::instance()
 {
     static SvgGridCache cache;
     return cache;
+}
+
+QThreadPool &SvgGridCache::workers()
+{
+    static QThreadPool *pool = [] {
+        // Never deleted: a picture may still be drawn as the process ends.
+        auto *threads = new QThreadPool;
+        // One processor stays for the user-interface thread.
+        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        return threads;
+    }();
+    return *pool;
 }
 
 std::optional<QString> SvgGridCache::find(const QString &url) const
@@ -43,7 +59,8 @@ QCoro::Task<QString> SvgGridCache::run(QString url)
                 ? QStringLiteral("The picture answered with status %1").arg(result.status)
                 : result.error);
     }
-    const QString text = SvgData::fix(QString::fromUtf8(result.body));
+    const QString text = co_await offThread(
+        &workers(), [body = result.body] { return SvgData::fix(QString::fromUtf8(body)); });
     // The cache is the process's: it outlives every page and request.
     if (generation == m_generation)
         m_done.insert(url, text);

@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QString>
+#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -14,8 +15,8 @@ namespace toolbox::figma {
 
 // The exported pictures of the design-file viewer by address, for the whole run: each address
 // is fetched once (cells and later loads that ask while it runs share the request) and its
-// text, prepared with `SvgData::fix`, kept. A request that fails, or answers with a status
-// outside 200 to 299, keeps nothing, so a later cell asks again.
+// text, prepared with `SvgData::fix` on a worker, kept. A request that fails, or answers with a
+// status outside 200 to 299, keeps nothing, so a later cell asks again.
 //
 // Pictures come from addresses the design service hands out: they go through `OutsideFetch`
 // (no token, no cookie, capped in size and time).
@@ -26,6 +27,11 @@ public:
     static constexpr qint64 maxPictureBytes = 16 * 1024 * 1024;
 
     static SvgGridCache &instance();
+
+    // The threads that prepare and draw the pictures. Not the global pool: the toolkit's own
+    // image work on the user-interface thread (conversions, smooth scaling) waits for that
+    // pool's threads, and a page of pictures keeps them busy for a while.
+    static QThreadPool &workers();
 
     // The prepared text, once it has arrived.
     std::optional<QString> find(const QString &url) const;

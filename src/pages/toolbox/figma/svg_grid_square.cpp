@@ -2,17 +2,21 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/off_thread.h"
 #include "pages/settings/settings_icons.h"
 #include "pages/toolbox/figma/svg_grid_cache.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/svg/svg_renderer.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cmath>
 
 namespace toolbox::figma {
 
@@ -53,8 +57,7 @@ SvgGridSquare::SvgGridSquare(::figma::NodePtr node, QString url, QWidget *parent
 
     if (const std::optional<QString> kept = SvgGridCache::instance().find(m_url)) {
         m_svg = kept;
-        m_picture = SvgPicture(kept->toUtf8());
-        m_dots->hide();
+        startDrawing();
     } else {
         detached(awaitPicture(), QStringLiteral("Showing a design picture"));
     }
@@ -69,7 +72,7 @@ QString SvgGridSquare::label() const
 
 QSize SvgGridSquare::sizeHint() const
 {
-    return {240, 240};
+    return {preferredSide, preferredSide};
 }
 
 QCoro::Task<> SvgGridSquare::awaitPicture()
@@ -80,8 +83,8 @@ QCoro::Task<> SvgGridSquare::awaitPicture()
         if (!alive)
             co_return;
         m_svg = std::move(text);
-        m_picture = SvgPicture(m_svg->toUtf8());
-        m_dots->hide();
+        startDrawing();
+        co_return;
     } catch (...) {
         const QString why = Log::describe(std::current_exception());
         if (!alive)
@@ -101,6 +104,35 @@ QCoro::Task<> SvgGridSquare::awaitPicture()
     update();
 }
 
+void SvgGridSquare::startDrawing()
+{
+    if (m_svg && !m_drawing)
+        detached(drawPicture(), QStringLiteral("Drawing a design picture"));
+}
+
+QCoro::Task<> SvgGridSquare::drawPicture()
+{
+    const auto alive = m_lifeline.guard();
+    m_drawing = true;
+    // Until the image is of the cell's size: the cell may be resized while it is drawn.
+    for (QSize pixels = picturePixels(); !pixels.isEmpty() && pixels != m_image.size();
+         pixels = picturePixels()) {
+        const double ratio = devicePixelRatioF();
+        QImage image = co_await offThread(&SvgGridCache::workers(), [svg = *m_svg, pixels] {
+            return SvgRenderer::render(svg.toUtf8(), pixels);
+        });
+        if (!alive)
+            co_return;
+        if (image.isNull())
+            break; // no memory for it: the dots stay
+        image.setDevicePixelRatio(ratio);
+        m_image = std::move(image);
+        m_dots->hide();
+        update();
+    }
+    m_drawing = false;
+}
+
 void SvgGridSquare::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
@@ -118,10 +150,25 @@ QRectF SvgGridSquare::box() const
                                    -outerMargin - 0.5);
 }
 
+QRectF SvgGridSquare::pictureBox() const
+{
+    return box().adjusted(innerMargin, innerMargin, -innerMargin, -innerMargin);
+}
+
+QSize SvgGridSquare::picturePixels() const
+{
+    const QRectF inner = pictureBox();
+    const double ratio = devicePixelRatioF();
+    if (inner.isEmpty())
+        return {};
+    return {int(std::ceil(inner.width() * ratio)), int(std::ceil(inner.height() * ratio))};
+}
+
 void SvgGridSquare::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);
     layOutChildren();
+    startDrawing();
 }
 
 void SvgGridSquare::layOutChildren()
@@ -148,12 +195,20 @@ void SvgGridSquare::paintEvent(QPaintEvent *)
     const QRectF outline = box();
     QPainterPath rounded;
     rounded.addRoundedRect(outline, radius, radius);
-    if (m_svg) {
+    if (!m_image.isNull()) {
         painter.save();
         painter.setClipPath(rounded);
-        const QRectF inner = outline.adjusted(innerMargin, innerMargin, -innerMargin, -innerMargin);
         painter.fillRect(outline, theme.color(ColorRole::figmaCellPicture));
-        m_picture.paint(painter, inner);
+        // Drawn for this size, the image is placed unscaled around the box's centre; drawn for
+        // another (the cell was resized and is drawn again), it is stretched to the box
+        // meanwhile.
+        const QRectF inner = pictureBox();
+        const QSizeF drawn = m_image.deviceIndependentSize();
+        if (m_image.size() == picturePixels())
+            painter.drawImage(
+                QPointF(inner.center() - QPointF(drawn.width() / 2, drawn.height() / 2)), m_image);
+        else
+            painter.drawImage(inner, m_image);
         painter.restore();
     }
     painter.setPen(QPen(theme.color(ColorRole::figmaCellBorder), 1));

@@ -2,9 +2,9 @@
 
 #include "figma/src/models/node.h"
 #include "framework/lifeline.h"
-#include "widgets/svg/svg_picture.h"
 #include "widgets/view/watching_widget.h"
 
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -17,9 +17,14 @@ namespace toolbox::figma {
 
 // One picture cell of the design-file viewer's grid: a top-level layer of the open page and the
 // address of its exported SVG. Made, it takes the picture from `SvgGridCache` or joins its
-// request; until the text arrives it shows the busy dots, afterwards the picture filling the
-// box on blue, and a mark when the picture could not be had. The layer's name (or "Unknown")
-// stands on a half-white label 5 above the bottom edge.
+// request; until the picture is drawn it shows the busy dots, afterwards the picture filling
+// the box on blue, and a mark when the picture could not be had. The layer's name (or
+// "Unknown") stands on a half-white label 5 above the bottom edge.
+//
+// Reading and drawing an exported picture takes milliseconds, more for a large frame: the
+// cell draws it at its size on a worker (`SvgGridCache::workers`) and shows the image that
+// comes back, drawing it again when its size changes. A result that comes back after the cell
+// is gone, or for a size it no longer has, is dropped.
 class SvgGridSquare : public WatchingWidget
 {
     Q_OBJECT
@@ -30,6 +35,7 @@ public:
     static constexpr double spinnerSize = 48;
     static constexpr int labelBottom = 5;
     static constexpr QMargins labelPadding{10, 3, 10, 3};
+    static constexpr int preferredSide = 240;
 
     SvgGridSquare(::figma::NodePtr node, QString url, QWidget *parent = nullptr);
 
@@ -38,6 +44,10 @@ public:
     // The picture's text once it has arrived.
     const std::optional<QString> &svg() const { return m_svg; }
     bool failed() const { return m_failed; }
+    // Whether the picture has been drawn and shows.
+    bool pictureShown() const { return !m_image.isNull(); }
+    // The drawn picture, in device pixels.
+    const QImage &image() const { return m_image; }
     // The layer's name, or "Unknown".
     QString label() const;
 
@@ -52,13 +62,19 @@ protected:
 
 private:
     QCoro::Task<> awaitPicture();
+    void startDrawing();
+    QCoro::Task<> drawPicture();
     QRectF box() const;
+    QRectF pictureBox() const;
+    // The pixels of the picture at the cell's size.
+    QSize picturePixels() const;
     void layOutChildren();
 
     ::figma::NodePtr m_node;
     QString m_url;
     std::optional<QString> m_svg;
-    SvgPicture m_picture;
+    QImage m_image;
+    bool m_drawing = false;
     bool m_failed = false;
     BouncingDots *m_dots;
     SvgPictureView *m_failureMark;

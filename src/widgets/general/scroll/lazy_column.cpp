@@ -82,6 +82,12 @@ void LazyColumn::remeasure(Key key)
     layOut(anchorNow());
 }
 
+void LazyColumn::setEstimate(std::function<int(int width)> estimate)
+{
+    m_estimate = std::move(estimate);
+    layOut(anchorNow());
+}
+
 void LazyColumn::setEndPadding(int padding)
 {
     if (padding == m_endPadding)
@@ -282,7 +288,9 @@ int LazyColumn::heightOf(const Row &row) const
 
 int LazyColumn::meanHeight() const
 {
-    return m_measuredCount > 0 ? int(m_measuredSum / m_measuredCount) : firstEstimate;
+    if (m_measuredCount > 0)
+        return int(m_measuredSum / m_measuredCount);
+    return m_estimate && m_width > 0 ? std::max(1, m_estimate(m_width)) : firstEstimate;
 }
 
 void LazyColumn::noteHeight(const Row &row, int sign)

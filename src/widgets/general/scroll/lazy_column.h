@@ -45,6 +45,11 @@ public:
     // without a view counts as unmeasured.
     void remeasure(Key key);
 
+    // The height counted for a row before any was measured at the column's width, from that
+    // width: a column whose rows' height follows from its width builds no more rows than show
+    // (without, `firstEstimate`).
+    void setEstimate(std::function<int(int width)> estimate);
+
     int endPadding() const { return m_endPadding; }
     void setEndPadding(int padding);
 
@@ -109,6 +114,7 @@ private:
     void scheduleAhead();
 
     Builder m_builder;
+    std::function<int(int width)> m_estimate;
     std::vector<Row> m_rows;
     QHash<Key, int> m_index;
     // The top of each row and, last, the end of the rows.
