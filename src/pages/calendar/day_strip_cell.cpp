@@ -4,6 +4,7 @@
 #include "widgets/controllers/day_controller.h"
 #include "widgets/corvane_theme.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -104,15 +105,21 @@ void DayStripCell::drawPicture(double ratio)
     if (style.inner.color)
         ring(inner, style.inner, m_look->inner, QColor());
 
-    // The weekday centred at the top of the box, the number in the middle of its ring.
-    const auto centred = [&painter, ratio](const TextBlock &text, const QRectF &area, bool middle) {
+    // Each text centred in its area: the weekday in a line at the top of the box as tall as a
+    // label of it, the number in its ring.
+    const auto centred = [&painter, ratio](const TextBlock &text, const QRectF &area) {
         const QSizeF natural = text.naturalSize();
         const double width = std::min(natural.width(), area.width());
-        const double top =
-            middle ? area.top() + (area.height() - natural.height()) / 2 : area.top();
-        text.paint(painter, QPointF(area.left() + (area.width() - width) / 2, top), width, ratio);
+        text.paint(painter,
+                   QPointF(area.left() + (area.width() - width) / 2,
+                           area.top() + (area.height() - natural.height()) / 2),
+                   width, ratio);
     };
-    centred(*m_weekday, QRectF(box.left(), box.top() + weekdayTop, box.width(), box.height()),
-            false);
-    centred(*m_number, inner, true);
+    const int weekdayHeight =
+        QFontMetrics(m_weekday->font())
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignCenter | Qt::TextSingleLine,
+                          m_weekday->text())
+            .height();
+    centred(*m_weekday, QRectF(box.left(), box.top() + weekdayTop, box.width(), weekdayHeight));
+    centred(*m_number, inner);
 }
