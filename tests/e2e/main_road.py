@@ -24,7 +24,7 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-# 33 steps take about 120 s on a quiet machine (12 s of them wait for a change poll) and half
+# 34 steps take about 120 s on a quiet machine (12 s of them wait for a change poll) and half
 # again under a busy one's load; the budget catches a hang, each wait has its own limit.
 road = Road("main road", budget=300)
 
@@ -154,6 +154,63 @@ def calendar_menus(r):
     ui.key("Escape")
 
 
+def _resize_window(app, width, height):
+    """Drags the window's lower right corner until the window is `width` x `height`, as a
+    person would; answers the size it had before."""
+    wx, wy, ww, wh = app.window_extents()
+    # The corner's grip lies within the window's last few pixels.
+    corner = (wx + ww - 3, wy + wh - 3)
+    ui.drag(corner, (corner[0] + width - ww, corner[1] + height - wh), steps=8)
+    app.wait_until(lambda: app.window_extents()[2:] == (width, height), 5,
+                   lambda: f"the window stayed {app.window_extents()[2:]} wide and high, "
+                           f"not {width} x {height}")
+    return ww, wh
+
+
+def _turn_until_whole(app, name, role, point, turns=8):
+    """The control `name`, wholly in the window, turning the wheel at `point` down until it
+    is."""
+    def whole(node):
+        wx, wy, ww, wh = app.window_extents()
+        x, y, w, h = ui.extents(node)
+        return wx <= x and x + w <= wx + ww and wy <= y and y + h <= wy + wh
+
+    for _ in range(turns):
+        found = app.matches(name, role, limit=1)
+        if found and whole(found[0]):
+            return found[0]
+        ui.wheel(point, 3)
+        time.sleep(0.2)
+    found = app.matches(name, role, limit=1)
+    expect(found and whole(found[0]),
+           f"the {role} {name!r} is not wholly in the window "
+           f"{app.window_extents()}: {[ui.extents(node) for node in found]}")
+    return found[0]
+
+
+@road.step("at the narrowest window every row of the type-and-filter menu can be reached")
+def calendar_menu_narrow(r):
+    app = r.app
+    # The window's least size.
+    before = _resize_window(app, 600, 450)
+    app.press("Calendar type and filter")
+    first = app.find("Day", "menu item")
+    r.shot("03e1_type_menu_narrow")
+    # The last row lies wholly in the window, at once or once the menu is turned down to it.
+    custom = _turn_until_whole(app, "Custom", "menu item", ui.centre(first))
+    r.shot("03e2_type_menu_narrow_end")
+    # Chosen, it is on and the menu stays open; then Show all is chosen again.
+    ui.do(custom)
+    app.wait_until(lambda: ui.checked(app.find("Custom", "menu item")), 5, "Custom is not on")
+    show_all = app.find("Show all", "menu item")
+    ui.do(show_all)
+    app.wait_until(lambda: ui.checked(app.find("Show all", "menu item")), 5,
+                   "Show all is not on again")
+    ui.key("Escape")
+    app.wait_gone("Show all", "menu item")
+    _resize_window(app, *before)
+
+
 def _open_stand_up(app):
     """The stand-up's page, opened from its card. The menus before may have put the list back
     at its top, and the running meeting's cards come before the stand-up once it has
@@ -185,6 +242,9 @@ def person_picker(r):
     app.press("Attendees")
     wx, wy, ww, wh = app.window_extents()
     app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4))
+    # Each involvement chooser reads whole (its longest choice, "Coordinator", included).
+    app.find("Head", "combo box")
+    r.shot("03h0_attendee_editor")
     app.press("Add more")
     app.find("Filter", "text", timeout=10)
     app.find("Ann", "push button", contains=True)
@@ -648,6 +708,7 @@ def meeting_add_attendee(r):
     app.wait_gone("Choose people")
     # The editor's new row, at the end of its list.
     app.scroll_to(ADDED_ATTENDEE, "label", ui.centre(app.find("Add more")))
+    # The newcomer coordinates, the longest of the involvements: its chooser reads it whole.
     r.shot("13c2_attendee_added")
     # Closed by a tap on another section, the list is saved and shows the new attendee.
     app.press("Date & time")

@@ -434,5 +434,7 @@ QWidget *CalendarPage::typeMenu(const TitleBarInfo &info)
             ? static_cast<QWidget *>(new CalendarTypeAndFilterMenu(*m_typeMenuVertical))
             : new QWidget;
     content->setObjectName(QStringLiteral("calendarTypeAndFilter"));
-    return new Positioned({.left = typeMenuLeft, .top = int(info.height) + menuGap}, content);
+    return new Positioned(
+        {.left = typeMenuLeft, .top = int(info.height) + menuGap, .bottomLimit = typeMenuBottom},
+        content);
 }

@@ -83,6 +83,14 @@ void MenuOverlay::showMenu(QWidget *view)
     view->raise();
 }
 
+bool MenuOverlay::event(QEvent *event)
+{
+    // The layer has no layout of its own: a menu whose preferred size changed asks it.
+    if (event->type() == QEvent::LayoutRequest && m_menu)
+        Positioned::place(m_menu, size());
+    return WatchingWidget::event(event);
+}
+
 void MenuOverlay::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);

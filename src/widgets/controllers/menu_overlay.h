@@ -15,7 +15,8 @@ class MMenuController;
 // builder draws is closed.
 //
 // The menu view is asked again whenever the controller notifies or the theme changes; it is
-// placed as a `Positioned` says (others stand at the top left at their preferred size).
+// placed as a `Positioned` says (others stand at the top left at their preferred size), and
+// placed again when its preferred size changes (a menu that scrolls, once its bar shows).
 class MenuOverlay : public WatchingWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     bool isCatching() const { return m_menu != nullptr; }
 
 protected:
+    bool event(QEvent *event) override;
     void refresh() override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

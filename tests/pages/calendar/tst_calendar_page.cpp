@@ -16,11 +16,13 @@
 #include "widgets/calendar/menus/calendar_type_and_filter.h"
 #include "widgets/controllers/day_controller.h"
 #include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/menu_overlay.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/calendar_selector.h"
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/general/controls/pill_box.h"
+#include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/strip/item_list_view.h"
 #include "widgets/general/strip/item_scroll_controller.h"
 #include "widgets/general/text/styled_text.h"
@@ -30,11 +32,14 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -348,6 +353,81 @@ private Q_SLOTS:
         QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(true));
         MediaQuery::root().setTextScaleFactor(1);
         QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
+    }
+
+    // In a low window (down to the least, at either text scale) the type-and-filter menu (its
+    // column) ends within the window and every row can be brought wholly into view, each at its
+    // full width; a chosen row stays where the menu was turned to.
+    void typeMenuRowsReachableInALowWindow_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("text at 1, 600 x 450") << 1.0 << QSize(600, 450);
+        QTest::newRow("text at 1.5, 600 x 450") << 1.5 << QSize(600, 450);
+        QTest::newRow("text at 1.5, 800 x 600") << 1.5 << QSize(800, 600);
+    }
+    void typeMenuRowsReachableInALowWindow()
+    {
+        QFETCH(double, textScale);
+        QFETCH(QSize, window);
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        MediaQuery::root().setTextScaleFactor(textScale);
+        CalendarHost host;
+        host.window.resize(window);
+        auto *overlay = new MenuOverlay(TitleBarInfo{50, 56}, &host.window);
+        overlay->setGeometry(host.window.rect());
+        overlay->show();
+        QTRY_VERIFY(host.page->typeMenuVertical().has_value());
+        host.menu.setValue(MenuType::calendarTypeAndFilter);
+        CalendarTypeAndFilterMenu *menu = nullptr;
+        QTRY_VERIFY((menu = overlay->findChild<CalendarTypeAndFilterMenu *>()));
+        QTRY_VERIFY(menu->filterRow(CalendarFilterType::custom));
+        const auto shown = [overlay](QWidget *row) {
+            const QRect place(row->mapTo(overlay, QPoint(0, 0)), row->size());
+            QRect visible = overlay->rect();
+            for (QWidget *up = row->parentWidget(); up != overlay; up = up->parentWidget())
+                visible &= QRect(up->mapTo(overlay, QPoint(0, 0)), up->size());
+            return visible.contains(place);
+        };
+        QTRY_VERIFY(overlay->menuView()->isVisible());
+        QVERIFY(overlay->rect().contains(overlay->menuView()->geometry()));
+        QVERIFY(shown(menu->typeRow(CalendarType::day)));
+        // Where the window is too low for them, the wheel turned over the rows (which leave it
+        // to the list they stand in) brings the last one into view, and the bar that then shows
+        // widens the menu.
+        if (!shown(menu->filterRow(CalendarFilterType::custom))) {
+            auto *scroll = menu->findChild<QAbstractScrollArea *>();
+            QVERIFY(scroll);
+            QWidget *list = scroll->viewport();
+            for (int turn = 0; turn < 20 && !shown(menu->filterRow(CalendarFilterType::custom));
+                 ++turn) {
+                const QPointF at = QRectF(list->rect()).center();
+                QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list, &wheel);
+            }
+            QVERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
+            QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        }
+        // The rows keep their width.
+        const auto narrowed = [menu] {
+            QStringList rows;
+            for (MenuIconRowValue *row : menu->findChildren<MenuIconRowValue *>()) {
+                if (row->width() < row->sizeHint().width())
+                    rows << row->objectName();
+            }
+            return rows;
+        };
+        QTRY_COMPARE(narrowed(), QStringList());
+        QVERIFY(overlay->rect().contains(overlay->menuView()->geometry()));
+
+        // Chosen, the row is on and stays where it was turned to; the menu stays open.
+        QTest::mouseClick(menu->filterRow(CalendarFilterType::custom), Qt::LeftButton);
+        QTRY_COMPARE(menu->filterRow(CalendarFilterType::custom)->state(), PillBoxState::on);
+        QCOMPARE(overlay->findChild<CalendarTypeAndFilterMenu *>(), menu);
+        QTRY_VERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
     }
 
     // The month chooser opens on the shown day and moves the pages to the date chosen.

@@ -364,7 +364,9 @@ private Q_SLOTS:
         QCOMPARE(rig.page->releases, 1);
     }
 
-    void theLayerAsksAgainWithNewBars()
+    // The layer asks again with new bars, and places its menu again when the menu asks for
+    // more room once shown (a list whose bar appears).
+    void theLayerPlacesItsMenuAgain()
     {
         MMenuController controller;
         QStringList asked;
@@ -373,10 +375,16 @@ private Q_SLOTS:
         MenuRig rig(controller, {50, 56});
         controller.setValue(MenuType::create);
         rig.settle();
+        QCOMPARE(rig.overlay->menuView()->geometry(), QRect(40, 50, 120, 80));
         rig.overlay->setTitleBarInfo({94, 100});
         rig.settle();
         QCOMPARE(page.lastInfo, (TitleBarInfo{94, 100}));
-        QCOMPARE(rig.overlay->menuView()->geometry().top(), 94);
+        QCOMPARE(rig.overlay->menuView()->geometry(), QRect(40, 94, 120, 80));
+
+        rig.overlay->menuView()
+            ->findChild<QWidget *>(QStringLiteral("page"))
+            ->setMinimumSize(160, 120);
+        QTRY_COMPARE(rig.overlay->menuView()->geometry(), QRect(40, 94, 160, 120));
     }
 };
 

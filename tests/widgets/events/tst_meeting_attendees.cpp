@@ -1,4 +1,5 @@
 #include "support/process_state.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/corvane/calendar_rig.h"
@@ -107,6 +108,23 @@ private Q_SLOTS:
         QCOMPARE(rig.editor->involvementChooser(0)->labels(),
                  (QStringList{"Head", "Coordinator", "Optional", "Required", "Watcher"}));
         QCOMPARE(rig.editor->involvementChooser(1)->currentText(), QStringLiteral("Required"));
+    }
+
+    // Every involvement reads whole in the chooser, whichever is chosen, at either text scale
+    // and in either theme: the chooser is as wide as its longest choice at its own font.
+    void choicesReadWhole_data() { ScreenLook::addRows(); }
+    void choicesReadWhole()
+    {
+        const ScreenLook look;
+        EditorRig rig;
+        DropDown *chooser = rig.editor->involvementChooser(1);
+        // Laid out at the scale's font.
+        QTRY_COMPARE(chooser->size(), chooser->sizeHint());
+        for (int row = 0; row < rig.actors->size(); ++row) {
+            chooser = rig.editor->involvementChooser(row);
+            for (int item = 0; item < chooser->count(); ++item)
+                QCOMPARE(chooser->shownLabel(item), chooser->itemText(item));
+        }
     }
 
     // The page saves its own list: an involvement changed in place needs no word.

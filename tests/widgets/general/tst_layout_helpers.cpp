@@ -3,6 +3,7 @@
 #include "widgets/general/layout/fit_one.h"
 #include "widgets/general/layout/measure_size.h"
 #include "widgets/general/layout/nice_wrap.h"
+#include "widgets/general/layout/positioned.h"
 #include "widgets/general/layout/separator.h"
 #include "widgets/general/layout/separator_vertical.h"
 #include "widgets/general/layout/shift_right_fixer.h"
@@ -261,6 +262,33 @@ private Q_SLOTS:
         QCOMPARE(drawn.pixelColor(9, 9).rgba(), CorvaneColors::fixed(ColorRole::accent).rgba());
         // Round: the corners show the ground.
         QVERIFY(drawn.pixelColor(0, 0).rgba() != CorvaneColors::fixed(ColorRole::accent).rgba());
+    }
+
+    // A view placed from the top that is taller than the room below it ends its bottom limit
+    // above the layer's edge (a menu that then scrolls); without a limit it runs on.
+    void aViewFromTheTopEndsAboveItsBottomLimit_data()
+    {
+        QTest::addColumn<int>("preferred");
+        QTest::addColumn<int>("layerHeight");
+        QTest::addColumn<std::optional<int>>("bottomLimit");
+        QTest::addColumn<int>("height");
+        const std::optional<int> limit = 12;
+        QTest::newRow("room enough: its own height") << 300 << 450 << limit << 300;
+        QTest::newRow("just room enough") << 338 << 450 << limit << 338;
+        QTest::newRow("too tall: cut at the limit") << 400 << 450 << limit << 338;
+        QTest::newRow("a layer lower than its top: nothing") << 400 << 100 << limit << 0;
+        QTest::newRow("no limit: runs on") << 400 << 450 << std::optional<int>() << 400;
+    }
+
+    void aViewFromTheTopEndsAboveItsBottomLimit()
+    {
+        QFETCH(int, preferred);
+        QFETCH(int, layerHeight);
+        QFETCH(std::optional<int>, bottomLimit);
+        QFETCH(int, height);
+        const Position position{.left = 12, .top = 100, .bottomLimit = bottomLimit};
+        QCOMPARE(position.placeIn(QSize(600, layerHeight), QSize(200, preferred)),
+                 QRect(12, 100, 200, height));
     }
 
     void sizeReportsFollowLayoutChanges()

@@ -1,4 +1,5 @@
 #include "support/theme_fixture.h"
+#include "widgets/general/scroll/column_scroll.h"
 #include "widgets/general/scroll/free_scroll_view.h"
 #include "widgets/general/scroll/more_arrow.h"
 #include "widgets/general/scroll/more_list_view.h"
@@ -6,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "test_registry.h"
@@ -65,6 +67,34 @@ class TestScrollViews : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { qRegisterMetaType<MoreRequested>(); }
+
+    // A column that scrolls only where it is cut short asks for its whole size while it has
+    // room, and for the room of its bar once the bar shows, so that its rows keep their width.
+    void aColumnCutShortAsksForTheRoomOfItsBar()
+    {
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int row = 0; row < 10; ++row)
+            layout->addWidget(new ScrollTestRow(40));
+        ColumnScroll scroll(column);
+        scroll.resize(scroll.sizeHint());
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QCOMPARE(scroll.sizeHint(), QSize(100, 400));
+        QVERIFY(!scroll.verticalScrollBar()->isVisible());
+
+        scroll.resize(100, 200);
+        QTRY_VERIFY(scroll.verticalScrollBar()->isVisible());
+        const int bar = scroll.verticalScrollBar()->sizeHint().width();
+        QTRY_COMPARE(scroll.sizeHint(), QSize(100 + bar, 400));
+        scroll.resize(scroll.sizeHint().width(), 200);
+        QTRY_COMPARE(column->width(), 100);
+        // The whole column can be brought into view.
+        scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+        QCOMPARE(scroll.verticalScrollBar()->maximum(), 200);
+    }
 
     void aShortListPinsTheBottomArrowAndAsksForEarlierWhenPulled()
     {

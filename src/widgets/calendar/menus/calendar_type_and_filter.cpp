@@ -5,12 +5,14 @@
 #include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/menu/menu_seperator_vertical.h"
+#include "widgets/general/scroll/column_scroll.h"
 #include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/provider.h"
 
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,12 +38,16 @@ CalendarTypeAndFilterMenu::CalendarTypeAndFilterMenu(bool vertical, QWidget *par
 {
     setObjectName(QStringLiteral("calendarTypeAndFilterMenu"));
     setAccessibleName(tr("Calendar view and filter"));
-    auto *holder = new QWidget;
-    auto *holderLayout = new QVBoxLayout(holder);
+    m_holder = new QWidget;
+    auto *holderLayout = new QVBoxLayout(m_holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Menu(holder, Menu::defaultPadding(), false));
+    // Where the window leaves the menu less height than its rows take (the column in a low
+    // window at a large text scale), the rows scroll within the card.
+    m_scroll = new ColumnScroll(m_holder);
+    m_scroll->setObjectName(QStringLiteral("calendarTypeAndFilterRows"));
+    layout->addWidget(new Menu(m_scroll, Menu::defaultPadding(), false));
 }
 
 MenuIconRowValue *CalendarTypeAndFilterMenu::typeRow(CalendarType type) const
@@ -61,10 +67,15 @@ MenuIconRowValue *CalendarTypeAndFilterMenu::filterRow(CalendarFilterType filter
 void CalendarTypeAndFilterMenu::refresh()
 {
     Settings *settings = Provider::of<Settings>(this);
-    auto *holder = findChild<Menu *>()->child();
+    // A menu that was scrolled stays where the user left it while its rows are replaced.
+    const int offset = m_scroll->verticalScrollBar()->value();
     delete m_content;
     m_content = buildGroups(settings);
-    holder->layout()->addWidget(m_content);
+    m_holder->layout()->addWidget(m_content);
+    // Shown now rather than on the next turn, so that the column is measured with it.
+    m_content->show();
+    m_scroll->fit();
+    m_scroll->verticalScrollBar()->setValue(offset);
 }
 
 QWidget *CalendarTypeAndFilterMenu::buildGroups(Settings *settings)

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+class ColumnScroll;
 class MenuIconRowValue;
 class Settings;
 
@@ -14,7 +15,8 @@ class Settings;
 // and filter are on; a type that is not drawn yet is faded but still answers a tap. Choosing a
 // row changes `Settings` and leaves the menu open, so the user sees the choice take effect.
 // `vertical` stacks the groups in one column (a narrow window); otherwise they stand side by
-// side. The rows are built anew whenever `Settings` notifies.
+// side. The rows are built anew whenever `Settings` notifies. Given less height than its rows
+// take, the menu scrolls them.
 class CalendarTypeAndFilterMenu : public WatchingWidget
 {
     Q_OBJECT
@@ -35,5 +37,7 @@ private:
     QWidget *buildGroups(Settings *settings);
 
     bool m_vertical;
+    ColumnScroll *m_scroll;
+    QWidget *m_holder;
     QPointer<QWidget> m_content;
 };

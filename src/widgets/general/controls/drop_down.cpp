@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <cmath>
+
 namespace {
 
 // The list's rows, each as high as the drop-down asks.
@@ -73,6 +75,17 @@ QStringList DropDown::labels() const
     return list;
 }
 
+QString DropDown::shownLabel(int index) const
+{
+    return fontMetrics().elidedText(itemText(index), Qt::ElideRight, labelRect().width());
+}
+
+QRect DropDown::labelRect() const
+{
+    const QRect box = rect();
+    return QRect(box.left(), box.top(), box.width() - arrowSize - labelGap, box.height());
+}
+
 QVariant DropDown::value() const
 {
     return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
@@ -116,11 +129,14 @@ void DropDown::choose(int index)
 
 QSize DropDown::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    int widest = 0;
+    // The labels' widths with their fractions: a whole-pixel advance is rounded to the
+    // nearest pixel, and a label that is a fraction wider than its room is cut.
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
-    return QSize(widest + 4 + arrowSize, std::max(metrics.height() + 8, arrowSize + 8));
+    return QSize(int(std::ceil(widest)) + labelGap + arrowSize,
+                 std::max(QFontMetrics(font()).height() + 8, arrowSize + 8));
 }
 
 QSize DropDown::minimumSizeHint() const
@@ -148,9 +164,8 @@ void DropDown::paintEvent(QPaintEvent *)
     if (currentIndex() >= 0) {
         painter.setPen(text);
         painter.setFont(font());
-        const QRect label(box.left(), box.top(), arrow.left() - box.left() - 4, box.height());
-        painter.drawText(label, int(m_labelAlignment | Qt::AlignVCenter),
-                         fontMetrics().elidedText(currentText(), Qt::ElideRight, label.width()));
+        painter.drawText(labelRect(), int(m_labelAlignment | Qt::AlignVCenter),
+                         shownLabel(currentIndex()));
     }
     StandardIcons::arrowDropDown(text).paint(painter, arrow);
     painter.fillRect(QRect(box.left(), box.bottom() - underline + 1, box.width(), underline),

@@ -27,6 +27,8 @@ public:
 
     static constexpr int defaultItemHeight = 48;
     static constexpr int arrowSize = 24;
+    // Between the label and the arrow.
+    static constexpr int labelGap = 4;
     static constexpr int underline = 1;
 
     explicit DropDown(OnChosen onChosen, QWidget *parent = nullptr);
@@ -36,6 +38,9 @@ public:
     // The values of the items, in order.
     QVariantList values() const;
     QStringList labels() const;
+    // The label of the item at `index` as the field draws it at its present width: whole, or
+    // cut with an ellipsis where it does not fit.
+    QString shownLabel(int index) const;
     // The shown value; invalid when none is chosen.
     QVariant value() const;
 
@@ -59,6 +64,8 @@ protected:
 
 private:
     void refresh();
+    // Where the chosen item's label stands: left of the arrow, clear of it.
+    QRect labelRect() const;
 
     OnChosen m_onChosen;
     TextStyle m_style;

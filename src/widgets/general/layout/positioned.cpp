@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QRect Position::placeIn(const QSize &layer, const QSize &preferred,
                         const std::function<int(int)> &heightForWidth) const
 {
@@ -26,6 +28,8 @@ QRect Position::placeIn(const QSize &layer, const QSize &preferred,
         y = *top;
     else if (bottom)
         y = layer.height() - *bottom - h;
+    if (bottomLimit && !bottom)
+        h = std::clamp(layer.height() - *bottomLimit - y, 0, h);
     return QRect(x, y, w, h);
 }
 

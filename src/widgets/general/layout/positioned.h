@@ -16,6 +16,10 @@ struct Position
     std::optional<int> bottom;
     std::optional<int> width;
     std::optional<int> height;
+    // The least room left below a view placed from the top: a view taller than the layer has
+    // room for ends this far above the layer's bottom edge, cut short (and scrolls, when it
+    // can) rather than running out of the window.
+    std::optional<int> bottomLimit;
 
     // The place of a view whose preferred size is `preferred` (heights for a width come from
     // `heightForWidth` when given) in a layer of size `layer`.

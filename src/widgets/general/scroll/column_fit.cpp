@@ -25,7 +25,7 @@ QScrollArea *ColumnFit::area() const
     return qobject_cast<QScrollArea *>(m_area.data());
 }
 
-ColumnFit *ColumnFit::fillWithList(QWidget *host, QScrollArea *area, QWidget *column)
+ColumnFit *ColumnFit::setList(QScrollArea *area, QWidget *column)
 {
     area->setWidget(column);
     ColumnFit *fit = install(area);
@@ -33,6 +33,12 @@ ColumnFit *ColumnFit::fillWithList(QWidget *host, QScrollArea *area, QWidget *co
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
+    return fit;
+}
+
+ColumnFit *ColumnFit::fillWithList(QWidget *host, QScrollArea *area, QWidget *column)
+{
+    ColumnFit *fit = setList(area, column);
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);

@@ -18,8 +18,10 @@ class ColumnFit : public QObject
 public:
     // Sizes `area`'s widget (which must have its layout) from now on.
     static ColumnFit *install(QScrollArea *area);
-    // Makes `area` the whole of `host`, scrolling `column` up and down as such a list: no
-    // frame, no sideways bar, the host's background showing through, the column fitted.
+    // Makes `area` scroll `column` up and down as such a list: no frame, no sideways bar, the
+    // background behind the area showing through, the column fitted.
+    static ColumnFit *setList(QScrollArea *area, QWidget *column);
+    // The same, with `area` the whole of `host`.
     static ColumnFit *fillWithList(QWidget *host, QScrollArea *area, QWidget *column);
 
     // Sizes the column now.
