@@ -5,6 +5,7 @@
 #include "widgets/corvane_theme.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -105,14 +106,14 @@ void DayStripCell::drawPicture(double ratio)
     if (style.inner.color)
         ring(inner, style.inner, m_look->inner, QColor());
 
-    // Each text centred in its area: the weekday in a line at the top of the box as tall as a
-    // label of it, the number in its ring.
+    // Each text centred in its area as a label centres it (by the font's height): the weekday in
+    // a line at the top of the box as tall as a label of it, the number in its ring.
     const auto centred = [&painter, ratio](const TextBlock &text, const QRectF &area) {
-        const QSizeF natural = text.naturalSize();
-        const double width = std::min(natural.width(), area.width());
+        const double width = std::min(text.naturalSize().width(), area.width());
+        const double height = QFontMetricsF(text.font()).height();
         text.paint(painter,
                    QPointF(area.left() + (area.width() - width) / 2,
-                           area.top() + (area.height() - natural.height()) / 2),
+                           area.top() + (area.height() - height) / 2),
                    width, ratio);
     };
     const int weekdayHeight =
