@@ -1,14 +1,17 @@
 // A timed tool: the calendar page over a month of 40 events a day. It pages through the month
 // by dragging (a tenth of a page per frame, as a hand moves), goes back to today from a month
 // away and from two days away, and scrolls a day of 40 cards one step at a time. Each frame
-// moves the page, builds what comes into view and paints the window; the tool prints the
-// slowest and the median frame of each run beside the budget of a 60 Hz frame (16.7 ms).
+// moves the page, builds what comes into view and paints the window. For each run the tool
+// prints the slowest and the median frame beside the budget of a 60 Hz frame (16.7 ms), by the
+// clock and by the processor time of the user-interface thread (the frame's own work, without
+// the time the machine gave to other processes), and how many frames pass 16 ms by each.
 //
 //   build-release/bench/calendar_paging/bench_calendar_paging [events-per-day] [days]
 
 #include "framework/registry.h"
 #include "pages/calendar/calendar_app_bar.h"
 #include "pages/calendar/calendar_page.h"
+#include "support/bench_clock.h"
 #include "support/frame_figures.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
@@ -44,12 +47,17 @@ namespace {
 constexpr int viewWidth = 800;
 constexpr int viewHeight = 760;
 
-void report(const char *what, const FrameFigures &figures)
+void report(const char *what, const FrameTimes &times)
 {
+    const FrameFigures wall = frameFiguresOf(times.wall);
+    const FrameFigures cpu = frameFiguresOf(times.cpu);
     std::printf("%-44s %5d frames; slowest %6.2f ms, median %5.2f ms (%.2f and %.2f of a "
                 "16.7 ms frame)\n",
-                what, figures.count, figures.slowest, figures.median, figures.slowest / 16.7,
-                figures.median / 16.7);
+                what, wall.count, wall.slowest, wall.median, wall.slowest / 16.7,
+                wall.median / 16.7);
+    std::printf("%-44s processor time: slowest %6.2f ms, median %5.2f ms; over 16 ms: %d by the "
+                "clock, %d by processor time\n",
+                "", cpu.slowest, cpu.median, framesOver16(times.wall), framesOver16(times.cpu));
 }
 
 // `perDay` meetings of half an hour from 7:00 on each day of the month from `first`, with
@@ -78,15 +86,21 @@ void loadMonth(const QDate &first, int days, int perDay)
 }
 
 // One frame: the work of `step`, what it posted, and a paint of the whole window.
-template <typename Step> double frame(QWidget &window, Step step)
+template <typename Step> void frame(QWidget &window, Step step, FrameTimes &times)
 {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    window.repaint();
-    return timer.nsecsElapsed() / 1e6;
+    times.time([&window, &step] {
+        step();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        window.repaint();
+    });
+}
+
+// A frame that is not measured.
+template <typename Step> void frame(QWidget &window, Step step)
+{
+    FrameTimes unmeasured;
+    frame(window, step, unmeasured);
 }
 
 } // namespace
@@ -133,36 +147,44 @@ int main(int argc, char **argv)
     // Through the month by hand: from its first day to its last, a tenth of a page a frame.
     pages.jumpToPage(DateTimeEx::intDay(QDateTime(first, QTime(12, 0))));
     frame(window, [] {});
-    std::vector<double> dragging;
+    std::printf("%d events a day over %d days in %dx%d (load average %.1f)\n", perDay, days,
+                viewWidth, viewHeight, loadAverage());
+    FrameTimes dragging;
     const double step = pager->pageWidth() / 10;
     for (int i = 0; i < (days - 1) * 10; ++i)
-        dragging.push_back(frame(window, [pager, step] { pager->dragBy(-step); }));
-    report("dragging through the month", frameFiguresOf(dragging));
+        frame(
+            window, [pager, step] { pager->dragBy(-step); }, dragging);
+    report("dragging through the month", dragging);
 
     // Back to today: from the month's end (a jump), and from two days away (an animation).
-    std::vector<double> toToday;
-    toToday.push_back(frame(window, [&] { page->appBar()->goToTodayOrToggleNext(); }));
+    FrameTimes toToday;
+    frame(
+        window, [&] { page->appBar()->goToTodayOrToggleNext(); }, toToday);
     for (int i = 0; i < 3; ++i)
         pages.jumpToPage(today + 2);
     frame(window, [] {});
-    toToday.push_back(frame(window, [&] { page->appBar()->goToTodayOrToggleNext(); }));
+    frame(
+        window, [&] { page->appBar()->goToTodayOrToggleNext(); }, toToday);
     QElapsedTimer glide;
     glide.start();
     while (pages.isAnimating() && glide.elapsed() < 2000)
-        toToday.push_back(frame(window, [] {}));
-    report("going to today (a jump, then a glide)", frameFiguresOf(toToday));
+        frame(
+            window, [] {}, toToday);
+    report("going to today (a jump, then a glide)", toToday);
 
     // A day of cards, scrolled 60 px a frame from top to bottom.
     DayView *view = page->dayView(today);
-    std::vector<double> scrolling;
+    FrameTimes scrolling;
     if (view) {
         QScrollBar *bar = view->list()->verticalScrollBar();
         while (bar->value() < bar->maximum())
-            scrolling.push_back(frame(window, [bar] { bar->setValue(bar->value() + 60); }));
+            frame(
+                window, [bar] { bar->setValue(bar->value() + 60); }, scrolling);
         std::printf("today's list: %lld cards, %d px tall\n",
                     static_cast<long long>(view->cards().size()), bar->maximum() + bar->pageStep());
     }
-    report("scrolling a day of cards", frameFiguresOf(scrolling));
+    report("scrolling a day of cards", scrolling);
+    std::printf("load average at the end %.1f\n", loadAverage());
     delete page;
     return 0;
 }

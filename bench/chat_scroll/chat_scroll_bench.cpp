@@ -33,7 +33,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -123,37 +122,12 @@ protected:
 
 // One frame of a scroll: the new scroll value and what the event loop delivers for it at once
 // (layout requests, then the window's update request, which paints what changed).
-// The processor time of this thread, in milliseconds: a frame's own work, without the time the
-// machine gave to other processes.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-struct FrameTimes
-{
-    std::vector<double> wall;
-    std::vector<double> cpu;
-};
-
-// One frame of a scroll: the new scroll value and what the event loop delivers for it at once
-// (layout requests, then the window's update request, which paints what changed).
 void scrollFrame(QScrollBar *bar, int value, FrameTimes &times)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = threadCpuMs();
-    bar->setValue(value);
-    QCoreApplication::sendPostedEvents();
-    times.wall.push_back(msSince(timer));
-    times.cpu.push_back(threadCpuMs() - cpu);
-}
-
-int over16(const std::vector<double> &times)
-{
-    return int(std::count_if(times.begin(), times.end(), [](double t) { return t > 16; }));
+    times.time([bar, value] {
+        bar->setValue(value);
+        QCoreApplication::sendPostedEvents();
+    });
 }
 
 struct Held
@@ -223,7 +197,7 @@ void printFrames(const char *what, const FrameTimes &times)
     const FrameFigures cpu = frameFiguresOf(times.cpu);
     std::printf("    processor time: slowest %.2f ms, median %.2f ms; over 16 ms: %d frames by the "
                 "clock, %d by processor time\n",
-                cpu.slowest, cpu.median, over16(times.wall), over16(times.cpu));
+                cpu.slowest, cpu.median, framesOver16(times.wall), framesOver16(times.cpu));
 }
 
 void measureList(int count)
@@ -271,7 +245,7 @@ void measureList(int count)
     std::printf("    the list painted %.2f times a frame\n",
                 double(framePaints) / double(frames.wall.size()));
     printFigures("and the idle turns between them", frameFiguresOf(turns));
-    std::printf("    idle turns over 16 ms: %d\n", over16(turns));
+    std::printf("    idle turns over 16 ms: %d\n", framesOver16(turns));
     idleTurns(*window.list);
     const Held atOldest = heldBy(*window.list);
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <vector>
+
+#include <time.h>
 
 // The slowest and the median of a run of frame (or step) times, in milliseconds: what the
 // interaction benchmarks report against the 16.7 ms of a frame.
@@ -22,4 +26,38 @@ inline FrameFigures frameFiguresOf(std::vector<double> times)
     figures.slowest = times.back();
     figures.median = times[times.size() / 2];
     return figures;
+}
+
+// The processor time of this thread, in milliseconds: a frame's own work, without the time the
+// machine gave to other processes.
+inline double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Frames timed by the clock and by the user-interface thread's processor time: a frame slow by
+// the clock but not by its processor time waited for the machine, not for the client.
+struct FrameTimes
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    // Times `work` as one more frame.
+    template <typename Work> void time(Work work)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMs();
+        work();
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+};
+
+// How many of `times` pass a frame's 16 ms.
+inline int framesOver16(const std::vector<double> &times)
+{
+    return int(std::count_if(times.begin(), times.end(), [](double t) { return t > 16; }));
 }

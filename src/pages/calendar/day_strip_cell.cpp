@@ -3,10 +3,10 @@
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/controllers/day_controller.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/general/text/styled_text.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -16,16 +16,8 @@ DayStripCell::DayStripCell(int day, int today, QWidget *parent)
     const QDateTime date = IntEx::fromIntDay(day);
     setObjectName(QStringLiteral("day-") + DateTimeEx::dayId(date));
     setInkShape(InkShape::rounded(DayCellStyles::radius));
-    m_weekday = new StyledText(DateTimeEx::weekdayString(date),
-                               TextStyle{}.withSize(fontSize).withWeight(400), this);
-    m_weekday->setAlignment(Qt::AlignCenter);
-    m_number = new StyledText(date.toString(QStringLiteral("dd")),
-                              TextStyle{}.withSize(fontSize).withWeight(700), this);
-    m_number->setAlignment(Qt::AlignCenter);
-    // The cell's box is fixed (56 × 80, the ring 44): its texts keep their size with larger text
-    // so the weekday and the number never run into each other.
-    m_weekday->setScaled(false);
-    m_number->setScaled(false);
+    m_weekdayText = DateTimeEx::weekdayString(date);
+    m_numberText = date.toString(QStringLiteral("dd"));
     // Read as the date it stands for, in words.
     setAccessibleName(DateTimeEx::format(date, QStringLiteral("EEEE, MMMM d")));
 }
@@ -42,50 +34,93 @@ void DayStripCell::refresh()
     const DayController *controller = DayController::of(this);
     const bool selected = controller && controller->value() == m_day;
     m_state = DayCellStyles::state(m_day == m_today, selected);
+    setAccessibleChecked(selected);
+
     const ThemeData &theme = CorvaneTheme::of(this);
     const DayCellStyle &style = DayCellStyles::of(m_state);
-    m_weekday->setTextStyle(m_weekday->textStyle().withColor(theme.color(style.weekday)));
-    m_number->setTextStyle(m_number->textStyle().withColor(theme.color(style.number)));
-    setAccessibleChecked(selected);
+    const auto colour = [&theme](std::optional<ColorRole> role) {
+        return role ? theme.color(*role) : QColor();
+    };
+    const Look look{m_state,
+                    theme.color(style.weekday),
+                    theme.color(style.number),
+                    colour(style.outerFill),
+                    colour(style.outer.color),
+                    colour(style.inner.color)};
+    // The strip follows the shown day: only the cells whose look changed draw anew.
+    if (m_look == look)
+        return;
+    m_look = look;
+    // The cell's box is fixed (56 × 80, the ring 44): its texts keep their size with larger
+    // text so the weekday and the number never run into each other.
+    const TextStyle base = theme.textTheme.bodyMedium();
+    const auto text = [&base](const QString &value, int weight, const QColor &color) {
+        return TextBlock(value,
+                         base.merge(TextStyle{}.withSize(fontSize).withWeight(weight)).font(),
+                         color, TextBlockOptions::oneLine());
+    };
+    m_weekday = text(m_weekdayText, 400, look.weekday);
+    m_number = text(m_numberText, 700, look.number);
+    m_picture = QPixmap();
     update();
 }
 
 void DayStripCell::resizeEvent(QResizeEvent *event)
 {
     InkWell::resizeEvent(event);
-    place();
-}
-
-void DayStripCell::place()
-{
-    const QRect box = cellBox().toAlignedRect();
-    const int weekdayHeight = m_weekday->sizeHint().height();
-    m_weekday->setGeometry(box.left(), box.top() + weekdayTop, box.width(), weekdayHeight);
-    m_number->setGeometry(box.left() + (box.width() - innerSize) / 2, box.bottom() + 1 - innerSize,
-                          innerSize, innerSize);
+    m_picture = QPixmap();
 }
 
 void DayStripCell::paintSurface(QPainter &painter)
 {
-    const ThemeData &theme = CorvaneTheme::of(this);
-    const DayCellStyle &style = DayCellStyles::of(m_state);
-    painter.save();
+    if (!m_look)
+        return;
+    const double ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio)
+        drawPicture(ratio);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void DayStripCell::drawPicture(double ratio)
+{
+    ++m_pictures;
+    const DayCellStyle &style = DayCellStyles::of(m_look->state);
+    m_picture = QPixmap((QSizeF(size()) * ratio).toSize());
+    m_picture.setDevicePixelRatio(ratio);
+    m_picture.fill(Qt::transparent);
+    QPainter painter(&m_picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto ring = [&](const QRectF &box, const DayCellLine &line,
-                          std::optional<ColorRole> fill) {
+    const auto ring = [&painter](const QRectF &box, const DayCellLine &line, const QColor &color,
+                                 const QColor &fill) {
         const double inset = line.color ? line.width / 2 : 0;
         const QRectF shape = box.adjusted(inset, inset, -inset, -inset);
         const double radius = std::min(DayCellStyles::radius, shape.height() / 2);
-        painter.setBrush(fill ? QBrush(theme.color(*fill)) : QBrush(Qt::NoBrush));
-        painter.setPen(line.color ? QPen(theme.color(*line.color), line.width) : QPen(Qt::NoPen));
+        painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.setPen(line.color ? QPen(color, line.width) : QPen(Qt::NoPen));
         painter.drawRoundedRect(shape, radius, radius);
     };
     const QRectF box = cellBox();
-    ring(box, style.outer, style.outerFill);
-    if (style.inner.color) {
-        const QRectF inner(box.center().x() - innerSize / 2.0, box.bottom() - innerSize, innerSize,
-                           innerSize);
-        ring(inner, style.inner, std::nullopt);
-    }
-    painter.restore();
+    ring(box, style.outer, m_look->outer, m_look->fill);
+    const QRectF inner(box.center().x() - innerSize / 2.0, box.bottom() - innerSize, innerSize,
+                       innerSize);
+    if (style.inner.color)
+        ring(inner, style.inner, m_look->inner, QColor());
+
+    // Each text centred in its area as a label centres it (by the font's height): the weekday in
+    // a line at the top of the box as tall as a label of it, the number in its ring.
+    const auto centred = [&painter, ratio](const TextBlock &text, const QRectF &area) {
+        const double width = std::min(text.naturalSize().width(), area.width());
+        const double height = QFontMetricsF(text.font()).height();
+        text.paint(painter,
+                   QPointF(area.left() + (area.width() - width) / 2,
+                           area.top() + (area.height() - height) / 2),
+                   width, ratio);
+    };
+    const int weekdayHeight =
+        QFontMetrics(m_weekday->font())
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignCenter | Qt::TextSingleLine,
+                          m_weekday->text())
+            .height();
+    centred(*m_weekday, QRectF(box.left(), box.top() + weekdayTop, box.width(), weekdayHeight));
+    centred(*m_number, inner);
 }

@@ -559,6 +559,42 @@ private Q_SLOTS:
         QTRY_COMPARE(host.menu.value(), MenuType::none);
     }
 
+    // A strip cell draws its picture once per look: frames that move the pages under the strip
+    // draw it again from the picture, and a change of the shown day draws anew only the cells
+    // whose look changed.
+    void stripCellsKeepTheirPictures()
+    {
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        CalendarHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        const int today = pageToday();
+        CalendarAppBar *bar = host.page->appBar();
+        QTRY_VERIFY(bar->strip()->itemWidget(today + 1) && bar->strip()->itemWidget(today - 1));
+        QPointer<DayStripCell> next =
+            qobject_cast<DayStripCell *>(bar->strip()->itemWidget(today + 1));
+        QPointer<DayStripCell> before =
+            qobject_cast<DayStripCell *>(bar->strip()->itemWidget(today - 1));
+        QVERIFY(next && before);
+        const QDate date = IntEx::fromIntDay(today + 1).date();
+        QCOMPARE(next->numberText(), date.toString(QStringLiteral("dd")));
+        QCOMPARE(next->weekdayText(), DateTimeEx::weekdayString(IntEx::fromIntDay(today + 1)));
+        for (int i = 0; i < 3; ++i) {
+            host.page->pager()->dragBy(-host.page->pager()->pageWidth() * 0.1);
+            host.window.repaint();
+        }
+        QCOMPARE(next->pictures(), 1);
+        QCOMPARE(before->pictures(), 1);
+
+        host.page->pageController().jumpToPage(today + 1);
+        QTRY_COMPARE(next->state(), DayCellState::normalSelected);
+        host.window.repaint();
+        QVERIFY(next && before);
+        QCOMPARE(next->pictures(), 2);
+        QCOMPARE(before->pictures(), 1);
+    }
+
     // Each page shows the date of its number, also across the summer-time changes of the
     // test zones (Europe's on 30 March 2031, Australia's on 6 April).
     void pagesAreDates()
@@ -659,7 +695,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
         const int today = pageToday();
         ChooserPager *pager = host.page->pager();
-        QVERIFY(host.page->dayView(today - 1) && host.page->dayView(today + 1));
+        // The days beside it are built in turns of their own.
+        QTRY_VERIFY(host.page->dayView(today - 1) && host.page->dayView(today + 1));
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pager);
         const auto readDays = [reader, &host] {
             QList<int> days;

@@ -283,6 +283,28 @@ private Q_SLOTS:
     // Cards come a few a turn and only as far as they are needed: a day beside the one in sight
     // (the pager's neighbour) gets its first screen, in sight a screen more, and the rest as
     // the list scrolls.
+    // The turn of the event loop that made a day's page makes none of its cards (the page is
+    // that frame's work); they follow from the next turn.
+    void makesNoCardInTheTurnOfThePage()
+    {
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const QSharedPointer<Day> day = busyDay(rig);
+        RollupController rollup;
+        QWidget window;
+        window.resize(420, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *view = new DayView(day, false, &rollup, &window);
+        view->setGeometry(window.rect());
+        view->show();
+        QVERIFY(DayViewBuildQueue::instance().isPending(view));
+        QCoreApplication::processEvents();
+        QVERIFY(view->cards().isEmpty());
+        QTRY_VERIFY(!view->cards().isEmpty());
+    }
+
     void makesCardsAsTheyAreNeeded()
     {
         ViewClock::Override clock(CalendarRig::at(9, 8));

@@ -251,6 +251,45 @@ private Q_SLOTS:
         QCOMPARE(controller.dateTime(), chooserAt(1990, 8, 10));
     }
 
+    // A pager that builds the neighbours of its pages builds only the page in view in the turn
+    // that jumps to it; the neighbours follow one a turn of the event loop, out of view, and
+    // before a swipe needs them.
+    void buildsNeighboursInTurnsOfTheirOwn()
+    {
+        QList<int> built;
+        ChooserPager::Behaviour behaviour;
+        behaviour.buildNeighbours = true;
+        ChooserPager pager(
+            10, 1.0,
+            [&built](QWidget *, int page) {
+                built << page;
+                return new QWidget;
+            },
+            behaviour);
+        pager.resize(300, 200);
+        pager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pager));
+        QTRY_COMPARE(pager.pageWidgets().size(), 3);
+        QCOMPARE(built.first(), 10);
+
+        built.clear();
+        pager.pageController().jumpToPage(40);
+        QCOMPARE(built, QList<int>{40});
+        QVERIFY(pager.pageWidget(40) && !pager.pageWidget(39) && !pager.pageWidget(41));
+        QCoreApplication::processEvents();
+        QCOMPARE(built.size(), 2);
+        QTRY_COMPARE(built.size(), 3);
+        QVERIFY(pager.pageWidget(39) && pager.pageWidget(41));
+        QVERIFY(!pager.isPageInView(pager.pageWidget(41)));
+
+        // A drag that brings a page into view before its turn builds it at once.
+        built.clear();
+        pager.pageController().jumpToPage(60);
+        pager.dragBy(-pager.pageWidth() * 0.3);
+        QVERIFY(pager.pageWidget(60) && pager.pageWidget(61));
+        QCOMPARE(built, (QList<int>{60, 61}));
+    }
+
     // The strips start at page 0 and cannot be dragged below it.
     void firstPage()
     {

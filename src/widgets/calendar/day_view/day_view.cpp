@@ -49,6 +49,8 @@ DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *ro
 {
     setObjectName(m_dayId);
     setAutoFillBackground(true);
+    // Making the page is this turn's work: its cards come from a later one.
+    DayViewBuildQueue::instance().holdTurn();
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     auto *top = new QWidget;

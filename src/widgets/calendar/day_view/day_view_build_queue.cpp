@@ -41,6 +41,14 @@ void DayViewBuildQueue::enqueue(DayView *view)
         m_turn.start();
 }
 
+void DayViewBuildQueue::holdTurn()
+{
+    // The turn after this one runs, sees the hold and passes.
+    m_held = true;
+    if (!m_turn.isActive())
+        m_turn.start();
+}
+
 bool DayViewBuildQueue::isPending(const DayView *view) const
 {
     return std::any_of(m_views.cbegin(), m_views.cend(),
@@ -49,6 +57,13 @@ bool DayViewBuildQueue::isPending(const DayView *view) const
 
 void DayViewBuildQueue::runTurn()
 {
+    if (m_held) {
+        m_held = false;
+        m_views.removeAll(nullptr);
+        if (!m_views.isEmpty())
+            m_turn.start();
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     const qint64 deadline = std::chrono::nanoseconds(turnBudget).count();

@@ -14,7 +14,8 @@ class DayView;
 // day: a card costs several milliseconds to make and show, and a day may hold forty. Each turn
 // of the event loop spends at most `budget()` on it, first on the days in view, then on the
 // first screen of the days beside them (the pager's neighbours), so a day that slides into view
-// is ready. Each day says how far it needs cards (`DayView::hasCardsToMake`).
+// is ready. A turn in which a day's page was made makes no card (`holdTurn`). Each day says how far
+// it needs cards (`DayView::hasCardsToMake`).
 //
 // One queue serves the whole process: the budget holds for every day together.
 class DayViewBuildQueue : public QObject
@@ -33,6 +34,9 @@ public:
 
     // The view has cards to make; it is served from the next turn on.
     void enqueue(DayView *view);
+    // A day's page was made in this turn: the page is work enough for one frame, so the next
+    // turn of the queue makes no card and the one after it goes on.
+    void holdTurn();
     bool isPending(const DayView *view) const;
 
 private:
@@ -41,4 +45,5 @@ private:
 
     QList<QPointer<DayView>> m_views;
     QTimer m_turn;
+    bool m_held = false;
 };

@@ -29,6 +29,9 @@ ChooserPager::ChooserPager(int initialPage, double pageFraction, PageBuilder bui
 {
     m_controller.attach(this);
     m_clock.start();
+    m_neighbourTurn.setSingleShot(true);
+    m_neighbourTurn.setInterval(0);
+    connect(&m_neighbourTurn, &QTimer::timeout, this, &ChooserPager::buildNeighbour);
     connect(&m_controller, &PageController::positionChanged, this, [this](double position) {
         placePages();
         const int centred = int(std::lround(clampPage(position)));
@@ -60,6 +63,14 @@ double ChooserPager::clampPage(double page) const
     return std::clamp(page, 0.0, double(lastPage()));
 }
 
+void ChooserPager::buildNeighbour()
+{
+    // `placePages` builds the first missing neighbour it meets and waits again for the rest.
+    m_buildingNeighbour = true;
+    placePages();
+    m_buildingNeighbour = false;
+}
+
 void ChooserPager::placePages()
 {
     const double pageW = pageWidth();
@@ -69,9 +80,11 @@ void ChooserPager::placePages()
     // The centred page's leading edge lies where it stands in the middle of the strip.
     const double originX = (extent() - pageW) / 2 - position * pageW;
     const int spare = m_behaviour.buildNeighbours ? 1 : 0;
-    const int first = std::max(0, int(std::floor(-originX / pageW)) - spare);
-    const int last = int(std::min<double>(std::ceil((extent() - originX) / pageW) + spare,
-                                          double(lastPage()) + 1)); // excluded
+    const int firstInView = std::max(0, int(std::floor(-originX / pageW)));
+    const int lastInView = int(std::min<double>(std::ceil((extent() - originX) / pageW),
+                                                double(lastPage()) + 1)); // excluded
+    const int first = std::max(0, firstInView - spare);
+    const int last = int(std::min<double>(double(lastInView) + spare, double(lastPage()) + 1));
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() < first || it.key() >= last) {
             m_outOfView.remove(it.value());
@@ -81,12 +94,25 @@ void ChooserPager::placePages()
             ++it;
         }
     }
+    bool declined = false;
     for (int page = first; page < last; ++page) {
         QWidget *widget = m_pages.value(page);
+        const bool inView = page >= firstInView && page < lastInView;
+        if (!widget && !inView && !m_buildingNeighbour) {
+            // Out of view: built in a turn of its own (none after a builder declined one, until
+            // the strip moves).
+            if (!declined)
+                m_neighbourTurn.start();
+            continue;
+        }
         if (!widget) {
+            if (!inView)
+                m_buildingNeighbour = false;
             widget = m_builder ? m_builder(this, page) : nullptr;
-            if (!widget)
+            if (!widget) {
+                declined = declined || !inView;
                 continue;
+            }
             widget->setParent(this);
             if (m_behaviour.dragFromPages) {
                 widget->installEventFilter(this);

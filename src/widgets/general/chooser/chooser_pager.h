@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -27,7 +28,9 @@ public:
     // How the strip takes part in the pointer's work besides its own drags.
     struct Behaviour
     {
-        // The page on each side of those in view is built too, so a swipe finds it ready.
+        // The page on each side of those in view is built too, so a swipe finds it ready. It is
+        // built in a later turn of the event loop, one page a turn: the frame that moves the
+        // strip builds only what comes into view (a jump builds one page, not three).
         bool buildNeighbours = false;
         // Presses on the pages drag the strip (off when the pages scroll themselves and hand
         // their sideways drags over through `dragBy` and `letGo`).
@@ -94,6 +97,8 @@ protected:
 
 private:
     void placePages();
+    // Builds the first missing neighbour of the pages in view, and asks for a turn for the next.
+    void buildNeighbour();
     // Tells assistive technology of the pages that came into view or left it.
     void announcePagesInView();
     bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
@@ -107,6 +112,9 @@ private:
     PageBuilder m_builder;
     Behaviour m_behaviour;
     QMap<int, QWidget *> m_pages;
+    // A neighbour of the pages in view waits to be built (`buildNeighbour`).
+    QTimer m_neighbourTurn;
+    bool m_buildingNeighbour = false;
     // The built pages last announced as out of view.
     QSet<const QWidget *> m_outOfView;
     int m_centred;

@@ -62,6 +62,9 @@ const TextBlock::Laid &TextBlock::layOut(double width) const
     m_layout = std::make_unique<QTextLayout>();
     QTextLayout &layout = *m_layout;
     prepare(layout);
+    // Kept shaped: the text is drawn again with every frame that moves its view, and a layout
+    // that drops its glyphs after laying out shapes the text anew for each paint.
+    layout.setCacheEnabled(true);
     Laid laid;
     const int limit = m_options.softWrap ? m_options.maxLines.value_or(INT_MAX) : 1;
     double y = 0;
