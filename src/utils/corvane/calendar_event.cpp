@@ -77,10 +77,9 @@ qint64 actorEntryNumber(const Json &values, const char *key)
 // is no day to show the event on.
 bool eventTimeInRange(const Json &milliseconds)
 {
-    constexpr double firstMs = -62135596800000.0; // 0001-01-01T00:00:00Z
-    constexpr double lastMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
     const double ms = milliseconds.get<double>();
-    return std::isfinite(ms) && ms >= firstMs && ms <= lastMs;
+    return std::isfinite(ms) && ms >= double(DateTimeEx::firstMSecs) &&
+           ms <= double(DateTimeEx::lastMSecs);
 }
 
 // Only for a time that `eventTimeInRange` accepted (`checkData`).
