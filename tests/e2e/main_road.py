@@ -74,6 +74,20 @@ def calendar_today(r):
     # Each card is a button named by what it shows.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
     _scroll_to_card(app, "Daily stand-up")
+    # A screen reader is told of today's cards only, not of the days built beside it.
+    _reads_only_the_day_shown(app, "Harbour open day",
+                              ["Site survey debrief", "Quarterly planning kick-off"])
+
+
+def _reads_only_the_day_shown(app, shown, beside):
+    """The tree reports the card `shown` as showing and none of the cards `beside` (days built
+    next to the one in view, off screen), however far from the window they lie."""
+    expect(app.reported_showing(shown, "push button", contains=True),
+           f"the card {shown!r} of the day in view is not reported as showing")
+    for name in beside:
+        read = app.reported_showing(name, "push button", contains=True)
+        expect(not read, f"a card of a day beside the one shown is reported as showing: "
+                         f"{[ui.describe(node) for node in read]}")
 
 
 def _scroll_to_card(app, name):
@@ -93,6 +107,8 @@ def calendar_swipe(r):
     app.find(_day_name(1), "push button")
     app.wait_gone("Harbour open day", "push button", contains=True)
     _scroll_to_card(app, "Daily stand-up")
+    _reads_only_the_day_shown(app, "Quarterly planning kick-off",
+                              ["Harbour open day", "Launch rehearsal"])
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(_day_name(), "push button")
@@ -151,6 +167,11 @@ def calendar_card_parts(r):
     _scroll_to_card(app, "Daily stand-up")
     app.find("Ann, Bo, Carla, Dev", "label", contains=True)
     app.find("Carla", "image", contains=True)
+    # The pictures of the running meeting's countdown and of a card's project are named images.
+    expect(app.reported_showing("Ends in", "image"),
+           "no picture named 'Ends in' beside the running meeting's countdown")
+    expect(app.reported_showing("Harbour Bridge Renovation", "image"),
+           "no picture named by its project in a card's project pill")
     _scroll_to_card(app, "Bring the signed permits")
     app.press("Mark memo done")
     app.find("Mark memo open", "push button", timeout=10)

@@ -167,6 +167,8 @@ def login_test(r):
     toolbox_steps.open_tool(app, "Login Test")
     app.set_text(app.find("Username", "text", timeout=5), "developer")
     app.set_text(app.find("Password", "password text"), "not-kept")
+    # The password shows as bullets.
+    r.shot("09a_login_test_form")
     app.press("Login")
     app.find("Username", "text")
     back(app)

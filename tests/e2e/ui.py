@@ -66,13 +66,14 @@ def _meets(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
-def walk(root, showing_only=True):
+def walk(root, showing_only=True, clip=True):
     """Every node under `root` (itself included) that a person could see, depth first and the
     topmost first (a dialog before the page under it): hidden subtrees and those wholly outside
     the root's box (the rows of a list scrolled away) are skipped. Each look at a node is a
     round trip to the client, so what is skipped counts: a leaf's box is not asked for here
-    (`on_screen` checks the few that match)."""
-    window = _box(root) if showing_only else None
+    (`on_screen` checks the few that match). Without `clip` the boxes are not looked at: every
+    node the tree reports as showing, as a screen reader takes it."""
+    window = _box(root) if showing_only and clip else None
     stack = [root]
     while stack:
         node = stack.pop()
@@ -222,6 +223,19 @@ class App:
                     seen.append(describe(node))
         more = f" ... and {len(seen) - limit} more" if len(seen) > limit else ""
         return ", ".join(seen[:limit]) + more
+
+    def reported_showing(self, name, role=None, contains=False):
+        """The nodes of that name (or holding it) and role that the tree reports as showing,
+        wherever they lie: what a screen reader would read out, on screen or not."""
+        found = []
+        for root in self.windows():
+            for node in walk(root, clip=False):
+                if role is not None and _role(node) != role:
+                    continue
+                n = _name(node)
+                if name in n if contains else n == name:
+                    found.append(node)
+        return found
 
     def find(self, name, role=None, timeout=10, within=None, contains=False, index=0):
         """The showing control named `name` (of `role`), waiting up to `timeout` seconds."""

@@ -6,13 +6,17 @@
 #include "support/note_recorder.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "support/theme_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/platform/app_exit.h"
 #include "utils/platform/autofill.h"
+#include "widgets/corvane_theme.h"
+#include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/styled_text.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 #include "test_registry.h"
@@ -180,6 +184,37 @@ private Q_SLOTS:
         QCOMPARE(page.userNameField()->text(), QStringLiteral("ann"));
         QCOMPARE(page.passwordField()->text(), QStringLiteral("s3cret-Pw"));
         QCOMPARE(f.service.requests().size(), requestsBefore);
+    }
+
+    // The password hides behind bullets ("•") from the start and after a change of theme, and
+    // the page drawn anew does not pile the rule up in the field's style sheet.
+    void loginTestBullets()
+    {
+        ThemeFixture themes;
+        LoginPage page(0ms);
+        page.resize(700, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(page.state(), LoginState::login);
+        QLineEdit *password = page.passwordField();
+        const auto bullet = [password] {
+            return password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                password);
+        };
+        const auto rules = [password] {
+            return password->styleSheet().count(QStringLiteral("lineedit-password-character"));
+        };
+        // What the field shows for a typed password.
+        password->setText(QStringLiteral("abc"));
+        QCOMPARE(password->displayText(), QString(3, QChar(0x2022)));
+        QCOMPARE(bullet(), 0x2022);
+        QCOMPARE(rules(), 1);
+        // A change of theme restyles the field and draws the page anew.
+        themes.setDark(true);
+        QTRY_COMPARE(page.dots()->color(), CorvaneTheme::dark().color(ColorRole::spinner));
+        QCOMPARE(password->displayText(), QString(3, QChar(0x2022)));
+        QCOMPARE(bullet(), 0x2022);
+        QCOMPARE(rules(), 1);
     }
 };
 

@@ -1,5 +1,4 @@
 #include "pages/parts/not_found_page.h"
-#include "pages/placeholder/not_built_page.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
 #include "pages/toolbox/log/example.h"
@@ -71,10 +70,6 @@ const ToolboxTool toolboxTools[] = {
     {"Login Test", "login_test", true},
 };
 constexpr int toolboxToolCount = int(std::size(toolboxTools));
-
-// The tools that still show "Not built yet". A tool that gets built leaves this list; the
-// toolbox is done when it is empty.
-const QStringList toolsNotBuiltYet = {};
 
 QStringList toolboxRowNames(const ToolboxPage &page)
 {
@@ -242,34 +237,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("title");
         QTest::newRow("log table") << "log_table"
-                                   << "LogTable"
-                                   << "";
+                                   << "LogTable";
         QTest::newRow("hidden database viewer") << "database_viewer"
-                                                << "DatabaseViewer"
-                                                << "";
+                                                << "DatabaseViewer";
         QTest::newRow("not listed on the desktop") << "android_timed_background_task"
-                                                   << "AndroidAlarmExample"
-                                                   << "";
+                                                   << "AndroidAlarmExample";
         QTest::newRow("work, by its given route") << "work"
-                                                  << "WorkExample"
-                                                  << "";
+                                                  << "WorkExample";
         QTest::newRow("unknown") << "nope"
-                                 << ""
                                  << "";
         QTest::newRow("case differs") << "Log_table"
-                                      << ""
                                       << "";
         QTest::newRow("empty") << ""
-                               << ""
                                << "";
     }
     void toolPageBeforeTheList()
     {
         QFETCH(QString, route);
         QFETCH(QString, page);
-        QFETCH(QString, title);
         QVERIFY(ToolboxData::isEmpty());
         // Through the page map, as the router builds it.
         std::unique_ptr<QWidget> built(
@@ -284,29 +270,7 @@ private Q_SLOTS:
             QCOMPARE(text->text(), QStringLiteral("Cannot find page ") + route);
             return;
         }
-        if (page == QLatin1String("NotBuiltPage")) {
-            auto *notBuilt = qobject_cast<NotBuiltPage *>(shown->content());
-            QVERIFY(notBuilt);
-            QCOMPARE(notBuilt->title(), title);
-            auto *text = notBuilt->findChild<StyledText *>(QStringLiteral("notBuilt"));
-            QVERIFY(text);
-            QCOMPARE(text->text(), QString("Not built yet"));
-        } else {
-            QCOMPARE(shown->content()->objectName(), page);
-        }
-    }
-
-    // What is left to build of the toolbox: every tool whose page still says "Not built yet".
-    void toolsLeftToBuild()
-    {
-        ToolboxIndex::init();
-        QStringList notBuilt;
-        for (const auto &entry : ToolboxData::list()) {
-            ToolPage page(entry->route());
-            if (qobject_cast<NotBuiltPage *>(page.content()))
-                notBuilt << entry->name();
-        }
-        QCOMPARE(notBuilt, toolsNotBuiltYet);
+        QCOMPARE(shown->content()->objectName(), page);
     }
 
     void listPageFromThePageMap()
@@ -316,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<ToolboxPage *>(built.get()));
     }
 
-    // The back arrow of the list and of a tool not built yet goes back through the navigator.
+    // The list's back arrow goes back through the navigator.
     void backArrows()
     {
         auto navigator = RecordingNavigator::install();
@@ -327,11 +291,6 @@ private Q_SLOTS:
         QVERIFY(back->isVisible());
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_COMPARE(navigator->pops, 1);
-
-        NotBuiltPage tool(QStringLiteral("Audio"));
-        tool.show();
-        QTest::mouseClick(tool.frame()->topBar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(navigator->pops, 2);
     }
 
     // The page of an unknown tool has no title bar: in the application's window the keyboard

@@ -1,4 +1,3 @@
-#include "pages/placeholder/not_built_page.h"
 #include "pages/toolbox/log/example.h"
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
@@ -65,10 +64,6 @@ private Q_SLOTS:
         {
             ToolboxPage page;
             look.capture(page, QStringLiteral("toolbox_list"), QSize(800, 900));
-        }
-        {
-            NotBuiltPage page(QStringLiteral("Delay specific Corvane Commands"));
-            look.capture(page, QStringLiteral("toolbox_not_built"), toolboxScreenSize);
         }
         {
             ToolPage page(QStringLiteral("nope"));

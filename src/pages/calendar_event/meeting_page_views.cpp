@@ -155,8 +155,9 @@ void MeetingPage::buildHeader()
     const QString length = DurationEx::shortText(lengthOf(*m_event));
     const bool involved = m_event->isInvolved();
     QPointer<MeetingPage> self(this);
-    auto countdown = [&](const QDateTime &target, bool secondsAlways) {
+    auto countdown = [&](const QDateTime &target, bool toEnd) {
         CountdownTimer::Options options;
+        options.iconName = toEnd ? tr("Ends in") : tr("Starts in");
         options.onDone = [self] {
             if (self)
                 self->watcher().markDirty();
@@ -167,7 +168,8 @@ void MeetingPage::buildHeader()
                     SvgColorFilter::sourceIn(CorvaneColors::fixed(ColorRole::schemeOnPrimary)))));
             return clock;
         };
-        if (!secondsAlways)
+        // The time left of a meeting under way counts in seconds throughout.
+        if (!toEnd)
             options.showSecondsWithin = secondsWithin;
         auto *timer = new CountdownTimer(target, options);
         timer->setObjectName(QStringLiteral("countdown"));

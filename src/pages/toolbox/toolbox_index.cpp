@@ -16,7 +16,6 @@
 #include "pages/toolbox/notifications/notification_example.h"
 #include "pages/toolbox/page_view/example_page.h"
 #include "pages/toolbox/parts/example_page.h"
-#include "pages/toolbox/registry/not_built_tool.h"
 #include "pages/toolbox/richtext/example.h"
 #include "pages/toolbox/scroll/example_page.h"
 #include "pages/toolbox/session/example_page.h"

@@ -132,6 +132,8 @@ public:
     static QDateTime lastOnLatest();
     static qint64 lastOnLatestMsecs();
     static void setLastOnLatest(const QDateTime &time);
+    // Tests: forgets the latest time known, which starts a day back again at its next use.
+    static void resetLastOnLatest();
     // The people of the avatar grid: the last-online order without the signed-in user, or the
     // members of the filtered project. Throws std::logic_error while nobody is signed in.
     static QList<QSharedPointer<Persona>> getLastOnList();

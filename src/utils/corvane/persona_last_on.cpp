@@ -166,6 +166,11 @@ void Persona::setLastOnLatest(const QDateTime &time)
         lastOnOrder().latestMsecs = msecs;
 }
 
+void Persona::resetLastOnLatest()
+{
+    lastOnOrder().latestMsecs.reset();
+}
+
 bool Persona::setLastOn(const QDateTime &time, bool save)
 {
     return setLastOnMsecs(time.toMSecsSinceEpoch(), save);
@@ -174,7 +179,9 @@ bool Persona::setLastOn(const QDateTime &time, bool save)
 bool Persona::setLastOnMsecs(qint64 msecs, bool save)
 {
     LastOnOrder &order = lastOnOrder();
-    if (!order.latestMsecs || msecs > *order.latestMsecs)
+    // The first offer too is weighed against the day-old start, so that a time stored long ago
+    // does not send the next poll back to it.
+    if (msecs > lastOnLatestMsecs())
         order.latestMsecs = msecs;
     // Only a later time moves the person: an answer that repeats an old time, or a stored time
     // older than one already heard from the server, changes nothing and is not stored again.

@@ -28,6 +28,12 @@ void SvgPictureView::setGround(std::optional<Ground> ground)
     update();
 }
 
+QAccessible::Role SvgPictureView::accessibleRole() const
+{
+    return accessibleName().isEmpty() && toolTip().isEmpty() ? QAccessible::Client
+                                                             : QAccessible::Graphic;
+}
+
 QMargins SvgPictureView::shadowRoom() const
 {
     if (!m_roomForShadow)

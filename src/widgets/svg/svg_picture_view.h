@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/accessible_control.h"
 
 #include <QColor>
 #include <QWidget>
@@ -8,8 +9,10 @@
 #include <optional>
 
 // Shows an SVG picture, as large as the picture states unless laid out otherwise; the picture
-// keeps its proportions, centred in the view.
-class SvgPictureView : public QWidget
+// keeps its proportions, centred in the view. A picture given an accessible name (or a tooltip)
+// tells something, and assistive technology reads it as an image of that name; one without
+// only adorns the control around it.
+class SvgPictureView : public QWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -34,6 +37,8 @@ public:
     const std::optional<Ground> &ground() const { return m_ground; }
 
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

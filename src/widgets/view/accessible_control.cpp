@@ -19,16 +19,33 @@ ControlAccessible::~ControlAccessible()
     }
 }
 
+QList<QAccessibleInterface *> ControlAccessible::shownWidgets() const
+{
+    QList<QAccessibleInterface *> shown;
+    const int widgets = QAccessibleWidget::childCount();
+    shown.reserve(widgets);
+    for (int i = 0; i < widgets; ++i) {
+        QAccessibleInterface *child = QAccessibleWidget::child(i);
+        const auto *childWidget = child ? qobject_cast<const QWidget *>(child->object()) : nullptr;
+        if (child && (!childWidget || m_control->accessibleChildShown(childWidget)))
+            shown.append(child);
+    }
+    return shown;
+}
+
 int ControlAccessible::childCount() const
 {
-    return QAccessibleWidget::childCount() + int(m_control->accessibleParts().size());
+    return int(shownWidgets().size()) + int(m_control->accessibleParts().size());
 }
 
 QAccessibleInterface *ControlAccessible::child(int index) const
 {
-    const int widgets = QAccessibleWidget::childCount();
+    const QList<QAccessibleInterface *> shown = shownWidgets();
+    const int widgets = int(shown.size());
+    if (index < 0)
+        return nullptr;
     if (index < widgets)
-        return QAccessibleWidget::child(index);
+        return shown[index];
     const int part = index - widgets;
     if (part >= m_control->accessibleParts().size())
         return nullptr;
@@ -42,11 +59,12 @@ QAccessibleInterface *ControlAccessible::child(int index) const
 
 int ControlAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
+    const QList<QAccessibleInterface *> shown = shownWidgets();
     for (int part = 0; part < m_parts.size(); ++part) {
         if (m_parts[part] && QAccessible::accessibleInterface(m_parts[part]) == child)
-            return QAccessibleWidget::childCount() + part;
+            return int(shown.size()) + part;
     }
-    return QAccessibleWidget::indexOfChild(child);
+    return int(shown.indexOf(child));
 }
 
 QAccessibleInterface *ControlAccessible::childAt(int x, int y) const
@@ -57,7 +75,7 @@ QAccessibleInterface *ControlAccessible::childAt(int x, int y) const
     const QList<AccessiblePart> parts = m_control->accessibleParts();
     for (int i = int(parts.size()) - 1; i >= 0; --i) {
         if (parts[i].rect.contains(local))
-            return child(QAccessibleWidget::childCount() + i);
+            return child(int(shownWidgets().size()) + i);
     }
     return QAccessibleWidget::childAt(x, y);
 }

@@ -54,6 +54,15 @@ public:
     virtual QList<AccessiblePart> accessibleParts() const { return {}; }
     // Presses part `index` of `accessibleParts()`.
     virtual void pressAccessiblePart(int index) { Q_UNUSED(index) }
+
+    // Whether assistive technology is told of the child widget `child`: a view that keeps
+    // children ready out of sight (a pager's pages beside the one in view) leaves them out, so
+    // a screen reader reads only what is on screen. Every child by default.
+    virtual bool accessibleChildShown(const QWidget *child) const
+    {
+        Q_UNUSED(child)
+        return true;
+    }
 };
 
 // The accessible side of a widget that is an AccessibleControl.
@@ -70,13 +79,16 @@ public:
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
-    // The child widgets, then the painted parts.
+    // The child widgets it shows (`accessibleChildShown`), then the painted parts.
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
 
 private:
+    // The interfaces of the child widgets it shows, in the order of the widgets.
+    QList<QAccessibleInterface *> shownWidgets() const;
+
     AccessibleControl *m_control;
     // The parts' interfaces, made when first asked for, by part index.
     mutable QList<QAccessible::Id> m_parts;

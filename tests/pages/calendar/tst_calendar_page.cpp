@@ -24,10 +24,12 @@
 #include "widgets/general/strip/item_list_view.h"
 #include "widgets/general/strip/item_scroll_controller.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -537,6 +539,43 @@ private Q_SLOTS:
         CalendarHost again;
         QCOMPARE(again.page->pageController().initialPage(), today + 1);
         QCOMPARE(again.page->dayBarController()->initialIndex(), today + 1);
+    }
+
+    // A screen reader is told of the day in view, not of the days built beside it for a swipe;
+    // halfway through a swipe, of both days that show.
+    void readerFindsTheDayInView()
+    {
+        installAccessibleControls();
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        CalendarHost host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        const int today = pageToday();
+        ChooserPager *pager = host.page->pager();
+        QVERIFY(host.page->dayView(today - 1) && host.page->dayView(today + 1));
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pager);
+        const auto readDays = [reader, &host] {
+            QList<int> days;
+            for (int i = 0; i < reader->childCount(); ++i) {
+                auto *view = qobject_cast<DayView *>(reader->child(i)->object());
+                days << (view ? DateTimeEx::intDay(view->day()->date()) : -1);
+            }
+            std::sort(days.begin(), days.end());
+            return days;
+        };
+        QCOMPARE(readDays(), QList<int>{today});
+        QAccessibleInterface *beside =
+            QAccessible::queryAccessibleInterface(host.page->dayView(today + 1));
+        QCOMPARE(reader->indexOfChild(beside), -1);
+
+        pager->dragBy(-pager->pageWidth() * 0.3);
+        QCOMPARE(readDays(), (QList<int>{today, today + 1}));
+        QCOMPARE(reader->indexOfChild(beside) >= 0, true);
+        pager->dragBy(-pager->pageWidth() * 0.3);
+        pager->letGo(0);
+        QTRY_COMPARE(host.page->pageController().position(), std::optional<double>(today + 1));
+        QCOMPARE(readDays(), QList<int>{today + 1});
     }
 };
 

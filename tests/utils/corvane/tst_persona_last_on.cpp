@@ -49,6 +49,7 @@ private Q_SLOTS:
     void cleanup()
     {
         Persona::setOnlineClock({});
+        Persona::resetLastOnLatest();
         Persona::stopLastOnline();
         ProcessState::reset();
     }
@@ -74,6 +75,39 @@ private Q_SLOTS:
         QCOMPARE(moved.count(), 3);
         QCOMPARE(lastOnIdsOf(Persona::lastOnList()).mid(0, 3), (QStringList{"11", "9", "10"}));
         QCOMPARE(Persona::lastOnLatest() >= time.addSecs(1), true);
+    }
+
+    // The latest time known starts a day before now and only moves later, whichever time is
+    // offered first: a person's stored time from long ago does not reach back past that day.
+    void latestTimeStartsADayBack_data()
+    {
+        QTest::addColumn<bool>("byPerson");
+        QTest::addColumn<qint64>("offeredAgo"); // seconds before now
+        QTest::addColumn<qint64>("latestAgo");
+        QTest::newRow("a person seen a year ago") << true << qint64(365 * 86400) << qint64(86400);
+        QTest::newRow("a person seen an hour ago") << true << qint64(3600) << qint64(3600);
+        QTest::newRow("a poll's time of a year ago")
+            << false << qint64(365 * 86400) << qint64(86400);
+        QTest::newRow("a poll's time of an hour ago") << false << qint64(3600) << qint64(3600);
+    }
+    void latestTimeStartsADayBack()
+    {
+        QFETCH(bool, byPerson);
+        QFETCH(qint64, offeredAgo);
+        QFETCH(qint64, latestAgo);
+        const QDateTime now(QDate(2031, 3, 10), QTime(9, 0));
+        Persona::setOnlineClock([now] { return now; });
+        Persona::resetLastOnLatest();
+        const QDateTime offered = now.addSecs(-offeredAgo);
+        if (byPerson)
+            Persona::shared(Json("31"))->setLastOn(offered);
+        else
+            Persona::setLastOnLatest(offered);
+        QCOMPARE(Persona::lastOnLatest(), now.addSecs(-latestAgo));
+        // Never back again.
+        Persona::setLastOnLatest(now.addSecs(-2 * 86400));
+        Persona::shared(Json("32"))->setLastOn(now.addSecs(-3 * 86400));
+        QCOMPARE(Persona::lastOnLatest(), now.addSecs(-latestAgo));
     }
 
     // The poll's answer moves the people, queues their times and keeps its timestamp.

@@ -18,6 +18,7 @@
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/people/avatar_with_name.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/general/time/countdown_timer.h"
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
@@ -532,7 +533,8 @@ private Q_SLOTS:
         SessionFixture f;
         f.scriptSignIn();
         FakeCalendar calendar(f.service);
-        Json memoData = FakeCalendar::memo(567, cardAt(8), "Call", "Call the office");
+        // A memo of one line: its text is that line and the empty line after it.
+        Json memoData = FakeCalendar::memo(567, cardAt(8), "Call the office", "");
         calendar.add(memoData);
         f.start();
         QVERIFY(!f.signIn());
@@ -600,6 +602,7 @@ private Q_SLOTS:
         memoCard.show();
         QTRY_VERIFY(hasTitle(memoCard));
         QAccessibleInterface *memoFace = QAccessible::queryAccessibleInterface(&memoCard);
+        QCOMPARE(memoFace->text(QAccessible::Name), QStringLiteral("Call the office"));
         QAccessibleInterface *strip = nullptr;
         for (int i = 0; i < memoFace->childCount(); ++i) {
             if (memoFace->child(i)->text(QAccessible::Name) == QLatin1String("Mark memo done"))
@@ -610,6 +613,53 @@ private Q_SLOTS:
         strip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(memo->savingCount(), 0);
         QCOMPARE(memo->eventType(), QStringLiteral("memodone"));
+    }
+
+    // The pictures of the countdowns say what the time counts to, read before the time.
+    void countdownPictures_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("countdown");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("the hourglass before the start") << cardAt(9, 30) << "startCountdown"
+                                                        << "Starts in";
+        QTest::newRow("the clock while it runs") << cardAt(10, 30) << "endCountdown"
+                                                 << "Ends in";
+    }
+    void countdownPictures()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, countdown);
+        QFETCH(QString, picture);
+        installAccessibleControls();
+        ViewClock::Override clock(now);
+        const auto loaded = CalendarEvent::fromSite(cardMeeting(580));
+        DayEventCard card(loaded->firstDay(), cardOptions(withStart | withNow | withTime));
+        card.resize(500, 300);
+        card.show();
+        QTRY_VERIFY(hasTitle(card));
+        auto *timer = card.findChild<CountdownTimer *>(countdown);
+        QVERIFY(timer);
+        // What a screen reader finds under the countdown: the picture and the time.
+        QStringList read;
+        QList<QAccessibleInterface *> open{QAccessible::queryAccessibleInterface(timer)};
+        while (!open.isEmpty()) {
+            QAccessibleInterface *face = open.takeFirst();
+            for (int i = 0; i < face->childCount(); ++i) {
+                QAccessibleInterface *child = face->child(i);
+                if (child->role() != QAccessible::Client)
+                    read << QStringLiteral("%1 %2")
+                                .arg(int(child->role()))
+                                .arg(child->text(QAccessible::Name));
+                open << child;
+            }
+        }
+        QCOMPARE(read.size(), 2);
+        QVERIFY2(read.contains(QStringLiteral("%1 %2").arg(int(QAccessible::Graphic)).arg(picture)),
+                 qPrintable(read.join(QStringLiteral("; "))));
+        QVERIFY2(read.contains(
+                     QStringLiteral("%1 %2").arg(int(QAccessible::StaticText)).arg(timer->text())),
+                 qPrintable(read.join(QStringLiteral("; "))));
     }
 
     // An unanswered memo: the watcher colours inside a red dashed outline.

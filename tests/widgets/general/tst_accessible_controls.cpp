@@ -129,6 +129,16 @@ private Q_SLOTS:
                    c.widget.reset(text);
                })
             << int(QAccessible::StaticText) << "A long text cut short" << QStringList{} << -1;
+        QTest::newRow("a picture with a name is an image of that name")
+            << ControlBuilder([](BuiltControl &c) {
+                   c.widget = std::make_unique<SvgPictureView>();
+                   c.widget->setAccessibleName(QStringLiteral("Starts in"));
+               })
+            << int(QAccessible::Graphic) << "Starts in" << QStringList{} << -1;
+        QTest::newRow("a picture without one only adorns its control")
+            << ControlBuilder(
+                   [](BuiltControl &c) { c.widget = std::make_unique<SvgPictureView>(); })
+            << int(QAccessible::Client) << "" << QStringList{} << -1;
     }
     void controls()
     {
@@ -149,9 +159,10 @@ private Q_SLOTS:
         QCOMPARE(accessible->state().checkable, checked >= 0);
         if (checked >= 0)
             QCOMPARE(accessible->state().checked, checked == 1);
-        QCOMPARE(accessible->state().disabled, role != int(QAccessible::StaticText) &&
-                                                   role != int(QAccessible::Pane) &&
-                                                   actions.isEmpty());
+        // Only a control that acts is shown unavailable while it offers nothing.
+        const QList<int> still{int(QAccessible::StaticText), int(QAccessible::Pane),
+                               int(QAccessible::Graphic), int(QAccessible::Client)};
+        QCOMPARE(accessible->state().disabled, !still.contains(role) && actions.isEmpty());
 
         // The action does what a tap does, once.
         for (const QString &name : actions)

@@ -5,10 +5,13 @@
 #include "utils/platform/network_image_loader.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/projects/project_icon.h"
+#include "widgets/general/projects/project_icon_view.h"
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_data.h"
+#include "widgets/view/accessible_control.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QTest>
 
@@ -30,6 +33,21 @@ QByteArray projectPng()
 const QByteArray kProjectSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#08b"/></svg>)";
 
+// The project's picture in a pill as a screen reader reads it: role and name.
+QString readPicture(const QWidget &box)
+{
+    auto *picture = box.findChild<ProjectIconView *>();
+    if (!picture)
+        return QStringLiteral("no picture");
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(picture);
+    return QStringLiteral("%1 %2").arg(int(face->role())).arg(face->text(QAccessible::Name));
+}
+
+QString image(const QString &name)
+{
+    return QStringLiteral("%1 %2").arg(int(QAccessible::Graphic)).arg(name);
+}
+
 } // namespace
 
 class TestProjectPictures : public QObject
@@ -39,6 +57,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         SessionFixture::initProcess();
+        installAccessibleControls();
         NetworkImageLoader::instance().setCacheFolder(SessionFixture::homePath() + "/pictures");
     }
     void cleanup() { ProcessState::reset(); }
@@ -145,18 +164,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("emptyText");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("italic");
+        // The picture is an image named by the project it stands for.
+        QTest::addColumn<QString>("picture");
         QTest::newRow("no project") << false << ""
                                     << ""
-                                    << "Pick a project..." << true;
+                                    << "Pick a project..." << true << "Project";
         QTest::newRow("no project, caller's text") << false << ""
                                                    << "General Chat"
-                                                   << "General Chat" << true;
+                                                   << "General Chat" << true << "Project";
         QTest::newRow("named") << true << "Harbour"
                                << ""
-                               << "Harbour" << false;
+                               << "Harbour" << false << "Harbour";
         QTest::newRow("unnamed") << true << ""
                                  << ""
-                                 << "Undisclosed" << false;
+                                 << "Undisclosed" << false << "Project";
     }
 
     void boxTexts()
@@ -166,6 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, emptyText);
         QFETCH(QString, shown);
         QFETCH(bool, italic);
+        QFETCH(QString, picture);
         QSharedPointer<Project> project;
         if (withProject) {
             Json record{{"roleid", 1}};
@@ -182,6 +204,7 @@ private Q_SLOTS:
         ProjectBox box(project, options);
         QCOMPARE(box.text(), shown);
         QCOMPARE(box.label()->textStyle().italic.value_or(false), italic);
+        QCOMPARE(readPicture(box), image(picture));
         // The clear button needs a project.
         QCOMPARE(box.clearButton() != nullptr, withProject);
     }
@@ -218,8 +241,10 @@ private Q_SLOTS:
         ProjectBox box(project, options);
         box.show();
         QCOMPARE(box.text(), QStringLiteral("unknown"));
+        QCOMPARE(readPicture(box), image(QStringLiteral("Project")));
         project->fromSite(Json{{"pname", "Later"}});
         QTRY_COMPARE(box.text(), QStringLiteral("Later"));
+        QCOMPARE(readPicture(box), image(QStringLiteral("Later")));
     }
 };
 

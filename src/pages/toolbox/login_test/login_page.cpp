@@ -77,6 +77,8 @@ LoginPage::LoginPage(std::chrono::milliseconds startDelay, QWidget *parent) : Wa
     m_password->setObjectName(QStringLiteral("Password"));
     m_password->setAccessibleName(QStringLiteral("Password"));
     m_password->setEchoMode(QLineEdit::Password);
+    // The password hides behind bullets ("•").
+    passwordField->setPasswordCharacter(passwordBullet);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                     Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     form->addWidget(passwordField);
@@ -126,10 +128,6 @@ void LoginPage::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
     m_dots->setColor(theme.color(ColorRole::spinner));
-    // The password hides behind bullets ("•").
-    m_password->setStyleSheet(m_password->styleSheet() +
-                              QStringLiteral(" QLineEdit { lineedit-password-character: %1; }")
-                                  .arg(int(passwordBullet.unicode())));
 }
 
 } // namespace toolbox::login_test

@@ -225,7 +225,8 @@ void DayEventCard::refresh()
     clearParts();
     makeParts(flags, isOngoing);
 
-    setAccessibleName(memo ? m_event->description() : m_event->summary());
+    // Read out as it shows: a memo's text often ends with the line its writer left open.
+    setAccessibleName((memo ? m_event->description() : m_event->summary()).trimmed());
     m_placed.clear();
     updateGeometry();
     applyPlacement();
@@ -332,6 +333,7 @@ void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing)
         if (m_options.onStart && !isOngoing) {
             CountdownTimer::Options countdown;
             countdown.icon = whiteIcon(IconsSmall::hourglass());
+            countdown.iconName = tr("Starts in");
             QPointer<DayEventCard> self(this);
             countdown.onDone = [self] {
                 if (self)
@@ -343,6 +345,7 @@ void DayEventCard::makeParts(const EventSettingsData &flags, bool isOngoing)
         if (isOngoing && m_event->isInvolved()) {
             CountdownTimer::Options countdown;
             countdown.icon = whiteIcon(IconsSmall::clockTimeOutline());
+            countdown.iconName = tr("Ends in");
             m_endCountdown = new CountdownTimer(m_event->endTime(), countdown, this);
             keep(m_endCountdown, "endCountdown");
         }

@@ -74,6 +74,7 @@ void ChooserPager::placePages()
                                           double(lastPage()) + 1)); // excluded
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() < first || it.key() >= last) {
+            m_outOfView.remove(it.value());
             delete it.value();
             it = m_pages.erase(it);
         } else {
@@ -102,12 +103,48 @@ void ChooserPager::placePages()
         else
             widget->setGeometry(start, 0, end - start, height());
     }
+    announcePagesInView();
+}
+
+bool ChooserPager::isPageInView(const QWidget *page) const
+{
+    return page->geometry().intersects(rect());
+}
+
+bool ChooserPager::accessibleChildShown(const QWidget *child) const
+{
+    for (const QWidget *page : m_pages) {
+        if (page == child)
+            return isPageInView(page);
+    }
+    return true;
+}
+
+void ChooserPager::announcePagesInView()
+{
+    // A page shows itself when it is built, in view or not; one built beside the view is then
+    // announced as gone, and as back once it moves into view.
+    for (const QWidget *page : std::as_const(m_pages)) {
+        const bool inView = isPageInView(page);
+        if (inView != m_outOfView.contains(page))
+            continue;
+        if (inView)
+            m_outOfView.remove(page);
+        else
+            m_outOfView.insert(page);
+        if (!QAccessible::isActive())
+            continue;
+        QAccessibleEvent event(const_cast<QWidget *>(page),
+                               inView ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ChooserPager::rebuild()
 {
     qDeleteAll(m_pages);
     m_pages.clear();
+    m_outOfView.clear();
     placePages();
 }
 

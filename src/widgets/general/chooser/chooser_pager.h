@@ -1,9 +1,11 @@
 #pragma once
 
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/page_controller.h"
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -14,8 +16,9 @@
 // with its neighbours beside it. It runs sideways unless its behaviour makes it vertical (pages
 // one above the other, dragged up and down). The user drags or flings it; `pageChanged` reports
 // each new centred page (also during a drag or a programmatic move). Only the pages in view
-// exist as widgets.
-class ChooserPager : public QWidget
+// exist as widgets. Assistive technology is told only of the pages in view: a neighbour built
+// ahead, out of sight, is not read out (and is announced when it comes into view).
+class ChooserPager : public QWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -63,6 +66,11 @@ public:
     int lastPage() const;
     QWidget *pageWidget(int page) const { return m_pages.value(page); }
     QList<QWidget *> pageWidgets() const { return m_pages.values(); }
+    // Whether a built page lies at least partly within the strip.
+    bool isPageInView(const QWidget *page) const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Client; }
+    bool accessibleChildShown(const QWidget *child) const override;
 
     // Makes every page anew (what they show changed shape).
     void rebuild();
@@ -86,6 +94,8 @@ protected:
 
 private:
     void placePages();
+    // Tells assistive technology of the pages that came into view or left it.
+    void announcePagesInView();
     bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
     // The strip's length, and a point's place along it.
     double extent() const { return vertical() ? height() : width(); }
@@ -97,6 +107,8 @@ private:
     PageBuilder m_builder;
     Behaviour m_behaviour;
     QMap<int, QWidget *> m_pages;
+    // The built pages last announced as out of view.
+    QSet<const QWidget *> m_outOfView;
     int m_centred;
 
     std::optional<double> m_pressX;

@@ -68,6 +68,9 @@ QWidget *ProjectIcon::sized(const Project *project, double size, QWidget *parent
     QWidget *view = of(project)->createView(parent);
     const int side = int(std::ceil(size));
     view->setFixedSize(side, side);
+    // A picture of the project is read out as the project it stands for.
+    const std::optional<QString> name = project ? project->name() : std::nullopt;
+    view->setAccessibleName(name && !name->isEmpty() ? *name : tr("Project"));
     return view;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "widgets/view/accessible_control.h"
+
 #include <QSharedPointer>
 #include <QWidget>
 
 class ProjectIcon;
 
-// The view of a `ProjectIcon`.
-class ProjectIconView : public QWidget
+// The view of a `ProjectIcon`: to assistive technology an image, named by whoever shows it (the
+// project's name, see `ProjectIcon::sized`).
+class ProjectIconView : public QWidget, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -14,6 +17,7 @@ public:
 
     const QSharedPointer<ProjectIcon> &icon() const { return m_icon; }
     QSize sizeHint() const override { return QSize(24, 24); }
+    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

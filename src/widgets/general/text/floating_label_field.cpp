@@ -4,6 +4,7 @@
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_watcher.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -101,6 +102,11 @@ bool FloatingLabelField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         followState(true);
+    // The edit reads its password character from its style when told the style changed. A
+    // sheet set before the edit is polished tells it nothing, and the sheets set afterwards
+    // may be the same text: it is told once its polish (which follows this event) is done.
+    if (watched == m_edit && event->type() == QEvent::Polish && m_passwordCharacter)
+        QCoreApplication::postEvent(m_edit, new QEvent(QEvent::StyleChange));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -143,10 +149,21 @@ void FloatingLabelField::restyle()
         updateGeometry();
     }
     // The text cursor is drawn in the text's colour: both take the theme's cursor colour.
-    m_edit->setStyleSheet(
+    QString sheet =
         QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
-            .arg(theme.color(ColorRole::cursor).name(QColor::HexArgb)));
+            .arg(theme.color(ColorRole::cursor).name(QColor::HexArgb));
+    if (m_passwordCharacter) {
+        sheet += QStringLiteral(" QLineEdit { lineedit-password-character: %1; }")
+                     .arg(int(m_passwordCharacter->unicode()));
+    }
+    m_edit->setStyleSheet(sheet);
     update();
+}
+
+void FloatingLabelField::setPasswordCharacter(QChar character)
+{
+    m_passwordCharacter = character;
+    restyle();
 }
 
 void FloatingLabelField::followState(bool animate)

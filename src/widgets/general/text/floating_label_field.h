@@ -4,6 +4,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
 class QPainter;
 
@@ -42,6 +44,11 @@ public:
     QLineEdit *edit() const { return m_edit; }
     const QString &label() const { return m_label; }
 
+    // The character shown for each letter while the edit hides its text (a password); the
+    // style's own until one is set. It is part of the edit's style sheet, which the field
+    // makes anew at each change of theme.
+    void setPasswordCharacter(QChar character);
+
     // Whether the label sits on the border (the field has focus or text).
     bool labelFloats() const;
     // How far the label has moved: 0 resting inside as the hint, 1 on the border.
@@ -77,6 +84,7 @@ private:
     Border m_border;
     QLineEdit *m_edit;
     QString m_label;
+    std::optional<QChar> m_passwordCharacter;
     double m_lift = 0;
     QVariantAnimation m_animation;
 };

@@ -56,8 +56,10 @@ QWidget *CountdownTimer::build(QWidget *context, const QDateTime &now)
     auto *iconLayout = new QHBoxLayout(iconBox);
     iconLayout->setContentsMargins(0, 0, 0, 0);
     if (m_options.icon) {
-        if (QWidget *icon = m_options.icon())
+        if (QWidget *icon = m_options.icon()) {
+            icon->setAccessibleName(m_options.iconName);
             iconLayout->addWidget(icon, 0, Qt::AlignCenter);
+        }
     }
     layout->addWidget(iconBox);
     TextStyle style;

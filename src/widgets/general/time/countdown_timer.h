@@ -22,6 +22,8 @@ public:
         std::function<void()> onDone;
         // Made anew at each redraw; drawn in a box of `iconSize`.
         std::function<QWidget *()> icon;
+        // What the icon stands for, read out before the time ("Starts in").
+        QString iconName;
         std::optional<std::chrono::milliseconds> showSecondsWithin;
     };
 
