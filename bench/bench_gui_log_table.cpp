@@ -1,6 +1,6 @@
 // The toolbox's log table paged through as a user would: 100,000 log rows of 12 types in a
 // temporary database; the page opens (its own full reload, the newest 100), the refresh button
-// reloads it, then "More" is pressed until every row counted is shown; once with every type on
+// reloads it, then "More" is pressed until no older row comes; once with every type on
 // and once with two types on (the marks come with them). Each page's time runs from the press
 // (or the page's construction) to the rows standing in the table's model under its view and the
 // window painted: the read on the database worker, the merge, the insert and the paint.
@@ -27,6 +27,7 @@
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_type_filter.h"
 #include "pages/toolbox/toolbox_page.h"
+#include "support/bench_clock.h"
 #include "support/test_await.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
@@ -78,17 +79,6 @@ double percentile(std::vector<double> values, double share)
     const auto at =
         size_t(std::min<double>(double(values.size() - 1), share * double(values.size())));
     return values[at];
-}
-
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // What a turn of the event loop owes after a page: the layout and the paint of the window.
@@ -175,17 +165,20 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         paintWindow();
         const double reloadMs = msSince(clock);
 
+        // To the end of the rows read, the marks that come with two types included (the total
+        // counts only the types switched on).
         std::vector<double> more;
-        while (page->model()->rowCount() < page->total()) {
+        for (;;) {
             const int before = page->model()->rowCount();
             clock.restart();
             await(page->addBottom());
             paintWindow();
-            more.push_back(msSince(clock));
             if (page->model()->rowCount() == before)
                 break;
+            more.push_back(msSince(clock));
         }
         const double moreWorst = more.empty() ? 0 : *std::max_element(more.begin(), more.end());
+        const int rowsShown = page->model()->rowCount();
 
         // The refresh button once every row is shown: the whole list goes at once.
         clock.restart();
@@ -193,7 +186,7 @@ void benchPaging(benchmark::State &state, bool twoTypesOn)
         paintWindow();
         const double reloadFullMs = msSince(clock);
         const double worst = std::max({openMs, reloadMs, moreWorst, reloadFullMs});
-        state.counters["rows"] = double(page->total());
+        state.counters["rows"] = double(rowsShown);
         state.counters["reload_all_shown_ms"] = reloadFullMs;
         state.counters["open_ms"] = openMs;
         state.counters["reload_ms"] = reloadMs;

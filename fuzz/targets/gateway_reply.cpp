@@ -19,22 +19,21 @@ CORVANE_FUZZ_TARGET(gateway_reply)
     Json failed = Json::array();
     for (const auto &reply : replies) {
         FUZZ_CHECK(reply.position >= 0 && reply.position < 8);
+        Json entry = ThrumletCodec::logEntry(QStringLiteral("fuzz.command"), QString(), reply);
         switch (reply.kind) {
         case ThrumletCodec::Reply::Kind::answer:
             FUZZ_CHECK(reply.answer.is_object());
-            answered.push_back(Json{{"ans", reply.answer}});
+            answered.push_back(std::move(entry));
             break;
         case ThrumletCodec::Reply::Kind::error:
-            failed.push_back(
-                Json{{"error", toStd(reply.error)},
-                     {"errorData",
-                      reply.detailDecoded ? reply.detail : Json(toStd(reply.errorDataText))}});
+            failed.push_back(std::move(entry));
             // What a caller may do with the failure's detail.
             reply.detail.dump();
             CorvaneTransport::plainText(reply.detail);
+            CorvaneTransport::plainText(reply.detail, CorvaneTransport::loggedAnswerChars);
             break;
         case ThrumletCodec::Reply::Kind::noData:
-            failed.push_back(Json{{"errorData", toStd(reply.errorDataText)}});
+            failed.push_back(std::move(entry));
             break;
         }
     }

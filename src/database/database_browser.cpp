@@ -2,6 +2,16 @@
 
 #include "database/database_exception.h"
 
+namespace {
+
+// The placeholder of the value bound last.
+QString lastParameter(const SqlParams &params)
+{
+    return QLatin1Char('?') + QString::number(params.size());
+}
+
+} // namespace
+
 DatabaseBrowser::DatabaseBrowser(const QString &path)
     : m_connection(path, {}, SqliteConnection::Access::readOnly)
 {}
@@ -60,12 +70,11 @@ QString DatabaseBrowser::whereClause(const QString &table, const Filter &filter,
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     params.push_back(QLatin1Char('%') + pattern + QLatin1Char('%'));
-    const int number = int(params.size());
+    const QString parameter = lastParameter(params);
     QStringList tests;
     for (const QString &column : std::as_const(searched))
-        tests << QStringLiteral("CAST(%1 AS TEXT) LIKE ?%2 ESCAPE '\\'")
-                     .arg(quoted(column))
-                     .arg(number);
+        tests << QStringLiteral("CAST(") + quoted(column) + QStringLiteral(" AS TEXT) LIKE ") +
+                     parameter + QStringLiteral(" ESCAPE '\\'");
     return QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR "));
 }
 
@@ -75,7 +84,7 @@ qint64 DatabaseBrowser::count(const QString &table, const Filter &filter)
     SqlParams params;
     const QString where = whereClause(table, filter, params);
     const auto rows = m_connection.select(
-        QStringLiteral("SELECT COUNT(*) AS n FROM %1%2").arg(quoted(table), where), params);
+        QStringLiteral("SELECT COUNT(*) AS n FROM ") + quoted(table) + where, params);
     return rows.empty() ? 0 : rows.front().readInt(QStringLiteral("n")).value_or(0);
 }
 
@@ -90,17 +99,15 @@ std::vector<SqlRow> DatabaseBrowser::rows(const QString &table, const Filter &fi
         if (!columns(table).contains(*sort.column))
             throw DatabaseException(
                 QStringLiteral("No column %1 in table %2").arg(*sort.column, table));
-        order = QStringLiteral(" ORDER BY %1 %2")
-                    .arg(quoted(*sort.column),
-                         sort.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        order = QStringLiteral(" ORDER BY ") + quoted(*sort.column) +
+                (sort.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     }
     params.push_back(limit);
-    const int limitNumber = int(params.size());
+    const QString limitParameter = lastParameter(params);
     params.push_back(offset);
-    const int offsetNumber = int(params.size());
-    return m_connection.select(QStringLiteral("SELECT * FROM %1%2%3 LIMIT ?%4 OFFSET ?%5")
-                                   .arg(quoted(table), where, order)
-                                   .arg(limitNumber)
-                                   .arg(offsetNumber),
+    const QString offsetParameter = lastParameter(params);
+    return m_connection.select(QStringLiteral("SELECT * FROM ") + quoted(table) + where + order +
+                                   QStringLiteral(" LIMIT ") + limitParameter +
+                                   QStringLiteral(" OFFSET ") + offsetParameter,
                                params);
 }

@@ -12,7 +12,9 @@
 // A read-only look into a database file for the developer's table browser, on a connection of
 // its own that can change nothing (`SqliteConnection::Access::readOnly`), beside the client's
 // own connection. Tables and columns come from the file's schema; a name given from outside is
-// used only when the schema has it, and always quoted; every value is bound. Rows are read a
+// used only when the schema has it, and enters a statement only through `quoted`, joined on as
+// it is: never through a format whose markers ("%1") the name itself may hold. Every value is
+// bound. Rows are read a
 // page at a time, so a table of any length is never read whole. Failures are
 // `DatabaseException`s.
 class DatabaseBrowser

@@ -34,24 +34,34 @@ const KeepLog &keepLog()
     return rule;
 }
 
+// A row of `log` as a `LogRow`. A value the row cannot hold goes to `unreadable` with its
+// column instead of failing the read.
 LogRow readLogRow(const SqlRow &row)
 {
     LogRow r;
-    r.id = row.readInt(QStringLiteral("id")).value_or(0);
-    r.type = row.readText(QStringLiteral("type")).value_or(QString());
-    r.ts = row.readDateTime(QStringLiteral("ts")).value_or(QDateTime());
-    if (const auto data = row.readText(QStringLiteral("data"))) {
+    const auto read = [&](const char *column, auto reader) {
+        const QString name = QLatin1String(column);
+        try {
+            return (row.*reader)(name);
+        } catch (const DatabaseException &) {
+            // Still fails for a column the row lacks: that is no damaged row but another table.
+            r.unreadable.append({name, SqlValues::describe(row.value(name))});
+            return decltype((row.*reader)(name))();
+        }
+    };
+    r.id = read("id", &SqlRow::readInt).value_or(0);
+    r.type = read("type", &SqlRow::readText).value_or(QString());
+    r.ts = read("ts", &SqlRow::readDateTime).value_or(QDateTime());
+    if (const auto data = read("data", &SqlRow::readText)) {
         try {
             r.data = readJson(data->toStdString(), storedJsonMaxDepth);
-        } catch (const JsonReadError &e) {
-            throw DatabaseException(QStringLiteral("Log row %1 holds data that is not JSON: %2")
-                                        .arg(r.id)
-                                        .arg(QString::fromUtf8(e.what())));
+        } catch (const JsonReadError &) {
+            r.unreadable.append({QStringLiteral("data"), *data});
         }
     }
-    r.source = LogRowSources::fromIndex(row.readInt(QStringLiteral("source")).value_or(0));
-    r.value = row.readInt(QStringLiteral("value"));
-    r.error = row.readText(QStringLiteral("error"));
+    r.source = LogRowSources::fromIndex(read("source", &SqlRow::readInt).value_or(0));
+    r.value = read("value", &SqlRow::readInt);
+    r.error = read("error", &SqlRow::readText);
     return r;
 }
 

@@ -15,5 +15,11 @@ Json LogRow::toJson() const
     json["source"] = enumName(source).toStdString();
     json["value"] = value ? Json(*value) : Json();
     json["error"] = error ? Json(error->toStdString()) : Json();
+    if (!unreadable.isEmpty()) {
+        Json stored = Json::object();
+        for (const auto &[column, value] : unreadable)
+            stored[column.toStdString()] = value.toStdString();
+        json["unreadable"] = std::move(stored);
+    }
     return json;
 }

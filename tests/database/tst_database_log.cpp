@@ -40,6 +40,15 @@ private:
         return await(db().insertLogEntry(type, std::move(options)));
     }
 
+    static bool damaged(const QStringList &unreadable, const char *column)
+    {
+        for (qsizetype i = 0; i < unreadable.size(); i += 2) {
+            if (unreadable[i] == QLatin1String(column))
+                return true;
+        }
+        return false;
+    }
+
     std::vector<LogRow> entries(LogQuery query = {})
     {
         return await(db().getLogEntries(std::move(query)));
@@ -203,43 +212,93 @@ private Q_SLOTS:
         QCOMPARE(rows[0].source, LogRowSource::isolate);
         QCOMPARE(rows[0].data, Json::parse("[1,2]"));
         QCOMPARE(rows[0].map(), Json::object());
-
-        // Data that is not JSON fails the reader.
-        {
-            RawSqlite raw(m_temp->path());
-            raw.exec(QStringLiteral("INSERT INTO log (ts, type, data) VALUES (12, 'c', '{oops')"));
-        }
-        auto read = [&]() -> QCoro::Task<bool> {
-            try {
-                co_await db().getLogEntries();
-            } catch (const DatabaseException &) {
-                co_return false;
-            }
-            co_return true;
-        };
-        QVERIFY(!await(read()));
     }
 
-    void rowNestedTooDeepFailsTheReader()
+    // A row that holds what a log row cannot is read marked, with what it stored; the rows
+    // around it read as ever. One damaged row once failed the whole read.
+    void damagedRowsReadMarked_data()
+    {
+        // The row's ts, type, source, value, data and error.
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QStringList>("unreadable");
+        QTest::newRow("data not JSON")
+            << "20, 'hit', 3, 7, '{oops', NULL" << QStringList{"data", "{oops"};
+        QTest::newRow("data a blob")
+            << "20, 'hit', 3, 7, X'00ff', NULL" << QStringList{"data", "<2 bytes>"};
+        QTest::newRow("time a word")
+            << "'yesterday', 'hit', 3, 7, '{}', NULL" << QStringList{"ts", "yesterday"};
+        QTest::newRow("time with a fraction")
+            << "12.5, 'hit', 3, 7, '{}', NULL" << QStringList{"ts", "12.5"};
+        QTest::newRow("value a word")
+            << "20, 'hit', 3, 'many', '{}', NULL" << QStringList{"value", "many"};
+        QTest::newRow("value with a fraction")
+            << "20, 'hit', 3, 2.5, '{}', NULL" << QStringList{"value", "2.5"};
+        QTest::newRow("source a word")
+            << "20, 'hit', 'main', 7, '{}', NULL" << QStringList{"source", "main"};
+        QTest::newRow("type a blob")
+            << "20, X'01', 3, 7, '{}', NULL" << QStringList{"type", "<1 bytes>"};
+        QTest::newRow("error a blob")
+            << "20, 'hit', 3, 7, '{}', X'0102'" << QStringList{"error", "<2 bytes>"};
+        QTest::newRow("two columns")
+            << "'soon', 'hit', 3, 'lots', '{}', NULL" << QStringList{"ts", "soon", "value", "lots"};
+    }
+    void damagedRowsReadMarked()
+    {
+        QFETCH(QString, values);
+        QFETCH(QStringList, unreadable);
+        await(db().customSelect(QStringLiteral("SELECT 1"))); // schema in place
+        insert(QStringLiteral("before"));
+        RawSqlite(m_temp->path())
+            .exec(
+                QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) VALUES (") +
+                values + QStringLiteral(")"));
+        insert(QStringLiteral("after"));
+
+        LogQuery byId;
+        byId.byId = true;
+        const auto rows = entries(byId);
+        QCOMPARE(rows.size(), std::size_t(3));
+        QCOMPARE(rows[0].type, QStringLiteral("after"));
+        QCOMPARE(rows[2].type, QStringLiteral("before"));
+        QVERIFY(rows[0].unreadable.isEmpty() && rows[2].unreadable.isEmpty());
+        const LogRow &hit = rows[1];
+        QCOMPARE(hit.id, 2);
+        QStringList found;
+        for (const auto &[column, stored] : hit.unreadable)
+            found << column << stored;
+        QCOMPARE(found, unreadable);
+        // What could be read is there.
+        if (!damaged(unreadable, "type"))
+            QCOMPARE(hit.type, QStringLiteral("hit"));
+        if (!damaged(unreadable, "value"))
+            QCOMPARE(hit.value, std::optional<qint64>(7));
+        if (!damaged(unreadable, "data"))
+            QCOMPARE(hit.data, Json::object());
+        // The dialog's JSON names what could not be read.
+        const Json json = hit.toJson();
+        QCOMPARE(QString::fromStdString(
+                     json.at("unreadable").at(unreadable[0].toStdString()).get<std::string>()),
+                 unreadable[1]);
+    }
+
+    // Data nested deeper than the reader goes is a damaged row like any other.
+    void rowNestedTooDeepIsReadMarked()
     {
         await(db().customSelect(QStringLiteral("SELECT 1"))); // schema in place
         const int levels = 100000;
+        const QString deep = QString(levels, QLatin1Char('[')) + QString(levels, QLatin1Char(']'));
         {
             RawSqlite raw(m_temp->path());
-            raw.exec(
-                QStringLiteral("INSERT INTO log (ts, type, data) VALUES (12, 'deep', '%1%2')")
-                    .arg(QString(levels, QLatin1Char('[')), QString(levels, QLatin1Char(']'))));
+            raw.exec(QStringLiteral("INSERT INTO log (ts, type, data) VALUES (12, 'deep', '") +
+                     deep + QStringLiteral("'), (13, 'fine', NULL)"));
         }
-        auto failure = [&]() -> QCoro::Task<QString> {
-            try {
-                co_await db().getLogEntries();
-            } catch (const DatabaseException &e) {
-                co_return e.message();
-            }
-            co_return QString();
-        };
-        const QString message = await(failure());
-        QVERIFY2(message.contains("nested deeper than"), qPrintable(message));
+        const auto rows = entries();
+        QCOMPARE(rows.size(), std::size_t(2));
+        QCOMPARE(rows[1].type, QStringLiteral("deep"));
+        QCOMPARE(rows[1].unreadable.size(), 1);
+        QCOMPARE(rows[1].unreadable.front().second, deep);
+        QCOMPARE(rows[1].data, Json::object());
+        QVERIFY(rows[0].unreadable.isEmpty());
     }
 
     void countsPerType()

@@ -13,8 +13,10 @@ a road of its own beside this one, made the same way).
 
 import datetime
 import os
+import subprocess
 import sys
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -22,9 +24,9 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-# 23 steps take about 100 s on a quiet machine and half again under a busy one's load; the
-# budget catches a hang, each wait has its own limit.
-road = Road("main road", budget=240)
+# 33 steps take about 120 s on a quiet machine (12 s of them wait for a change poll) and half
+# again under a busy one's load; the budget catches a hang, each wait has its own limit.
+road = Road("main road", budget=300)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
 POST_FIRST = "<b>not bold</b> & co"
@@ -36,6 +38,13 @@ MEETING_SUMMARY = "Design review, moved to the harbour office"
 MEMO_TEXT = "Bring the harbour map"
 # A site diary kept in one memo for years: its page still opens at once.
 LONG_MEMO_LINES = 20000
+# A memo of two lines made from the calendar: its card shows both.
+NEW_MEMO_FIRST = "Call the tug operator"
+NEW_MEMO_SECOND = "about the Friday tide"
+# A memo typed after the window was minimised while it was still blank.
+PAUSED_MEMO = "Order railing paint"
+# Whom the road adds to a meeting through the person picker.
+ADDED_ATTENDEE = "Mia"
 
 
 @road.step("a wrong password is refused with a message")
@@ -147,19 +156,45 @@ def calendar_menus(r):
     ui.key("Escape")
 
 
+def _open_stand_up(app):
+    """The stand-up's page, opened from its card. The menus before may have put the list back
+    at its top, and the running meeting's cards come before the stand-up once it has
+    passed."""
+    _scroll_to_card(app, "Daily stand-up")
+    app.press("Daily stand-up", "push button", contains=True)
+    app.find("Date & time", "push button", timeout=10)
+
+
 @road.step("a calendar card opens its meeting's page, and Back returns to the day")
 def calendar_card_page(r):
     app = r.app
-    app.press("Daily stand-up", "push button", contains=True)
-    app.find("Back", "push button", timeout=10)
-    for section in ("Summary", "Date & time"):
-        app.find(section, "push button")
+    _open_stand_up(app)
+    app.find("Back", "push button")
+    app.find("Summary", "push button")
     app.find("Daily stand-up", "label", contains=True)
     r.shot("03f_card_meeting_page")
     app.press("Back")
     app.find(_day_name(), "push button")
-    app.find("Daily stand-up", "push button", contains=True)
+    _scroll_to_card(app, "Daily stand-up")
     app.wait_gone("Date & time", "push button")
+
+
+@road.step("a meeting's Add more opens the person picker with its filter")
+def person_picker(r):
+    app = r.app
+    _open_stand_up(app)
+    # The attendees in the header open the attendee editor further down the page.
+    app.press("Attendees")
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4))
+    app.press("Add more")
+    app.find("Filter", "text", timeout=10)
+    app.find("Ann", "push button", contains=True)
+    r.shot("03h_person_picker")
+    app.press("Cancel")
+    app.wait_gone("Filter", "text")
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=10)
 
 
 @road.step("a card reads its attendees and their pictures; a memo's strip marks it done")
@@ -244,6 +279,55 @@ def calendar_invitations(r):
     app.find(_day_name(), "push button")
 
 
+def _new_memo(app):
+    """A new memo from the calendar's Add to Calendar menu: its text field."""
+    app.press("Add to Calendar")
+    app.press("Memo")
+    return app.find("Memo text", timeout=10)
+
+
+def _back_to_day(app):
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=10)
+
+
+@road.step("a memo made from Add to Calendar shows in its day and opens with its text")
+def calendar_new_memo(r):
+    app = r.app
+    field = _new_memo(app)
+    app.type_into(field, NEW_MEMO_FIRST)
+    ui.key("Return")
+    ui.type_text(NEW_MEMO_SECOND)
+    app.wait_until(lambda: NEW_MEMO_SECOND in ui.text_of(field), 5,
+                   "the memo did not take its second line")
+    r.shot("07c_new_memo_typed")
+    _back_to_day(app)
+    card = _scroll_to_card(app, NEW_MEMO_FIRST)
+    expect(NEW_MEMO_SECOND in card.name, f"the memo's card reads {card.name!r}")
+    r.shot("07d_new_memo_card")
+    # Opened again from its card, it shows the text as typed.
+    ui.do(card)
+    field = app.find("Memo text", timeout=10)
+    app.wait_until(lambda: ui.text_of(field) == NEW_MEMO_FIRST + "\n" + NEW_MEMO_SECOND, 5,
+                   lambda: f"the memo opened with {ui.text_of(field)!r}")
+    _back_to_day(app)
+
+
+@road.step("a blank memo left through a minimised window keeps what is typed after it")
+def calendar_memo_after_pause(r):
+    app = r.app
+    field = _new_memo(app)
+    # The window's own Minimize: the client hears the pause at once (its window state turns
+    # minimised) and drops the blank memo, while its page stays open. Without a window manager
+    # the window stays on the screen, as if restored at once.
+    app.press("Minimize")
+    app.type_into(field, PAUSED_MEMO)
+    app.wait_until(lambda: PAUSED_MEMO in ui.text_of(field), 5, "the memo did not take the text")
+    _back_to_day(app)
+    _scroll_to_card(app, PAUSED_MEMO)
+    r.shot("07e_memo_after_pause")
+
+
 @road.step("the services button opens the grid of sections")
 def services_grid(r):
     app = r.app
@@ -251,6 +335,15 @@ def services_grid(r):
     for section in ("Forum", "Calendar", "Files", "Tasks"):
         app.find(section, "push button")
     app.find("Close services", "push button")
+    # The people above the icons show whole, their last-online times too, also in a short
+    # window at a large text scale.
+    icons_top = ui.extents(app.find("Forum", "push button"))[1]
+    times = app.wait_until(lambda: app.matches("0m", "label"), 5,
+                           "no person seen online just now shows above the icons")
+    for shown in times:
+        x, y, w, h = ui.extents(shown)
+        expect(y + h <= icons_top,
+               f"a person's time ends at {y + h}, under the icons that start at {icons_top}")
 
 
 @road.step("a section worked on the web opens its page in the browser")
@@ -275,6 +368,60 @@ def chat_overview(r):
     app.press("Forum")
     app.find("Chat mode: Unread", "push button", contains=True, timeout=15)
     app.find_text("Beam delivery is booked")
+
+
+@road.step("the filter bar's project box opens the project picker with its grey hint")
+def project_picker(r):
+    app = r.app
+    app.press("Pick a project...")
+    field = app.find("Search projects", "text")
+    app.find("Done", "push button")
+    shot = r.shot("05a_project_picker")
+    # The hint stands in the field in the hint grey: on the light card its darkest ink, on the
+    # dark one its brightest, is grey, neither black nor white (past the caret at its start).
+    x, y, w, h = ui.extents(field)
+    wx, wy = app.window_extents()[:2]
+    mean, darkest, brightest = _grey_range(shot, (x - wx + w // 8, y - wy, w // 3, h))
+    ink = darkest if brightest - mean < mean - darkest else brightest
+    expect(0.45 <= ink <= 0.85, f"the hint's ink is {ink:.2f} bright, not grey")
+    ui.key("Escape")
+    app.wait_gone("Search projects", "text")
+
+
+def _grey_range(path, box):
+    """The mean, the darkest and the brightest grey (0 to 1) within `box` (x, y, width,
+    height) of a picture."""
+    x, y, w, h = box
+    answer = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                             "-colorspace", "Gray", "-format",
+                             "%[fx:mean] %[fx:minima] %[fx:maxima]", "info:"],
+                            capture_output=True, text=True, check=True)
+    mean, low, high = answer.stdout.split()
+    return float(mean), float(low), float(high)
+
+
+@road.step("a message's picture in the chat list shows at its size")
+def overview_picture(r):
+    app = r.app
+    wx, wy, ww, wh = app.window_extents()
+    over_list = (wx + ww // 2, wy + wh * 3 // 4)
+    photo = None
+    for _ in range(30):
+        try:
+            photo = app.find_text("East pier bearings this morning", timeout=0.3)
+            break
+        except StepFailure:
+            ui.wheel(over_list, 2)
+    expect(photo is not None, "the message with the photo did not come into view")
+    # The service's photo is 220 px high: its message grows by it once it has arrived. The
+    # message itself is measured: its text says it is that high even where the row kept its
+    # old height and cut the photo off.
+    bubble = ui.ancestor(photo, "list item")
+    app.wait_until(lambda: ui.extents(bubble)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(bubble)[3]} px high in the list")
+    r.shot("05b_overview_picture")
+    for _ in range(25):
+        ui.wheel(over_list, -3)
 
 
 @road.step("the mode menu changes the chat mode")
@@ -351,10 +498,12 @@ def chat_picture(r):
     app = r.app
     photo = app.find_text("East pier bearings this morning", timeout=10)
     blank = app.find_text("The 1962 drawing of the pier", timeout=10)
-    # The service's photo is 220 px high: its message grows by it once it has arrived. The
-    # drawing's address is not fetched and takes no room.
-    app.wait_until(lambda: ui.extents(photo)[3] >= 220, 10,
-                   lambda: f"the photo's message is {ui.extents(photo)[3]} px high: "
+    # The service's photo is 220 px high: its message grows by it once it has arrived (the
+    # message measured, as in the chat list). The drawing's address is not fetched and takes
+    # no room.
+    bubble = ui.ancestor(photo, "list item")
+    app.wait_until(lambda: ui.extents(bubble)[3] >= 220, 10,
+                   lambda: f"the photo's message is {ui.extents(bubble)[3]} px high: "
                            "the picture did not arrive")
     line = ui.extents(blank)[3]
     expect(line < 120, f"the message with the picture that is not fetched is {line} px high")
@@ -428,8 +577,12 @@ def upload(r):
                    "Send did not become available after the upload")
     ui.do(send)
     posted = app.find_text(UPLOAD_NAME, timeout=10)
-    expect(ui.ancestor(posted, "list item") is not None,
-           f"the file's name shows outside any message: {ui.describe(posted)}")
+    bubble = ui.ancestor(posted, "list item")
+    expect(bubble is not None, f"the file's name shows outside any message: {ui.describe(posted)}")
+    # Posted as a link named by the file, not as its bare address.
+    app.find(UPLOAD_NAME, "link", within=bubble)
+    text = ui.text_of(posted)
+    expect("files.cgi" not in text, f"the message shows the file's address: {text!r}")
 
 
 @road.step("a message's More opens the message dialog")
@@ -524,6 +677,34 @@ def meeting_duration(r):
     app.wait_gone("Cancel", "push button")
 
 
+@road.step("a person picked while a chat message arrives joins the meeting's attendees")
+def meeting_add_attendee(r):
+    app = r.app
+    app.press("Attendees", contains=False)
+    r.shot("13c0_attendee_editor")
+    wx, wy, ww, wh = app.window_extents()
+    ui.do(app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4)))
+    app.find("Choose people", timeout=10)
+    r.shot("13c1_person_picker")
+    # A message of the team arrives meanwhile; the page hears of it at the next change poll
+    # (every 10 s) and is built anew under the open picker.
+    with urllib.request.urlopen(r.session.service + "/standin/chat/arrive", timeout=5) as reply:
+        expect(reply.status == 200, f"the stand-in did not post a message ({reply.status})")
+    time.sleep(ui.scaled(12))
+    app.press(ADDED_ATTENDEE, contains=True, within=app.find("People", timeout=5))
+    app.press("OK")
+    app.wait_gone("Choose people")
+    # The editor's new row, at the end of its list.
+    app.scroll_to(ADDED_ATTENDEE, "label", ui.centre(app.find("Add more")))
+    r.shot("13c2_attendee_added")
+    # Closed by a tap on another section, the list is saved and shows the new attendee.
+    app.press("Date & time")
+    app.press("Cancel")
+    app.wait_gone("Add more")
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to(ADDED_ATTENDEE, "label", (wx + ww // 2, wy + wh * 3 // 4))
+
+
 @road.step("the meeting's drawer shows its permalinks, and the page leads back to the chat")
 def meeting_drawer(r):
     app = r.app
@@ -609,19 +790,47 @@ def _grown(app, before):
     return height if height > before else None
 
 
+def _back_to(app, name, pages):
+    """Back, page by page (at most `pages`), until the push button `name` shows."""
+    for _ in range(pages):
+        if app.exists(name, "push button"):
+            return
+        back = app.press("Back")
+        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+
+
+@road.step("the scale page keeps its window buttons in view on its light bar")
+def scale_page(r):
+    app = r.app
+    # From the settings list (after the dark theme and the text scale, one page further in).
+    _back_to(app, "Scale", 3)
+    app.press("Scale")
+    app.find("PPI:", "label", contains=True, timeout=10)
+    shot = r.shot("17a_scale_page")
+    # The page is always light, in dark mode too; the minimise, maximise and close buttons at
+    # the top right are drawn dark on its white bar, not white on white.
+    minimize = ui.extents(app.find("Minimize", "push button"))
+    wx, wy, ww = app.window_extents()[:3]
+    box = (minimize[0] - wx, minimize[1] - wy, wx + ww - minimize[0], minimize[3])
+    _, darkest, brightest = _grey_range(shot, box)
+    expect(brightest > 0.9 and darkest < 0.4,
+           f"the window buttons do not stand out on the bar ({darkest:.2f} to {brightest:.2f})")
+    app.press("Back")
+    app.wait_gone("PPI:", "label", contains=True)
+
+
 @road.step("signing out asks first and returns to the sign-in page")
 def sign_out(r):
     app = r.app
     # Back through the pages the road opened, to the services page.
-    for _ in range(4):
-        if app.exists("Account menu", "push button"):
-            break
-        back = app.press("Back")
-        app.wait_until(lambda: not ui.still_showing(back), 5, "Back did not leave the page")
+    _back_to(app, "Account menu", 4)
     app.press("Account menu")
     app.press("Sign out", "menu item")
-    app.find("Do you really wish to sign out of Corvane?", "label")
+    question = app.find("Do you really wish to sign out of Corvane?", "label")
     r.shot("18a_sign_out_question")
+    # One sentence on one line: the dialog takes the window's width less 20 on each side.
+    width, height = ui.extents(question)[2:]
+    expect(width >= 8 * height, f"the question is {width} by {height} px: on more than one line")
     app.press("Yes")
     app.find("Email", "text", timeout=10)
     app.find("Login", "push button")
@@ -640,6 +849,8 @@ def memo_kept_on_close(r):
     app.press("Add to Calendar")
     app.press("Memo")
     field = app.find("Memo text", timeout=10)
+    # Empty, the field shows its hint (at the hint size) and the date row its time.
+    r.shot("19a_memo_new")
     app.type_into(field, MEMO_TEXT)
     app.wait_until(lambda: MEMO_TEXT in ui.text_of(field), 5, "the memo did not take the text")
     r.shot("19a_memo_typed")
@@ -657,8 +868,9 @@ def memo_kept_on_close(r):
     app.find(_day_name(), "push button", timeout=20)
     # The memo sits at the time it was made, below the day's earlier cards.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
-    wx, wy, ww, wh = app.window_extents()
-    app.scroll_to(MEMO_TEXT, "push button", (wx + ww // 2, wy + wh * 3 // 4), contains=True)
+    # The memos made earlier on the road are there as well.
+    for memo in (MEMO_TEXT, NEW_MEMO_FIRST, PAUSED_MEMO):
+        _scroll_to_card(app, memo)
     r.shot("19b_memo_after_restart")
 
 

@@ -11,8 +11,10 @@ The dev tools switch the toolbox on; its tools are then opened from the account 
 to <out>/screens/NN_<step>.png.
 """
 
+import glob
 import os
 import re
+import sqlite3
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -81,7 +83,7 @@ def token(r):
     expect(not app.exists(FIGMA_PROJECT, "push button"), "the new list is not empty")
 
 
-@road.step("a wrong address shows what is missing")
+@road.step("a wrong address shows what is missing, a failing service the start of its answer")
 def wrong_address(r):
     app = r.app
     field = app.find(FIGMA_URL_FIELD, "text")
@@ -90,6 +92,19 @@ def wrong_address(r):
     app.find("Url must have a node-id", "label")
     app.press("Clear")
     app.wait_gone("Url must have a node-id", "label")
+    # An overloaded service answers a long page of text: the line shows the start of it. The
+    # demo file's address with the key the stand-in answers so.
+    field = app.find(FIGMA_URL_FIELD, "text")
+    address = re.sub(r"/file/[^/]+/", "/file/Overloaded/", _standin_says(r, "Design file"))
+    app.type_into(field, address)
+    ui.key("Return")
+    error = app.find("{code: 503, message: <!DOCTYPE html>", "label", timeout=15,
+                     contains=True)
+    # The message keeps 512 bytes of the 60 KB page.
+    expect(len(error.name) < 600, f"the error line holds {len(error.name)} characters")
+    r.shot("06a_overloaded_service")
+    app.press("Clear")
+    app.wait_gone("{code: 503", "label", contains=True)
 
 
 @road.step("a pasted file address adds its page as a project")
@@ -189,6 +204,78 @@ def log_row_dialog(r):
     r.shot("11c_log_row")
     ui.key("Escape")
     app.wait_gone('"type": "mark"', "label", timeout=5, contains=True)
+
+
+def _client_database(r):
+    """The client's own database file in the run's data folder."""
+    found = glob.glob(os.path.join(r.run_dir, "data", "**", "db.sqlite"), recursive=True)
+    expect(found, "the client's database file is not in the run's data folder")
+    return found[0]
+
+
+def _write_log_rows(r, rows):
+    """Writes log rows (type, data, error) into the running client's database, as another writer
+    of the file would."""
+    with sqlite3.connect(_client_database(r), timeout=10) as db:
+        db.executemany("INSERT INTO log (ts, type, source, data, error) "
+                       "VALUES (strftime('%s', 'now'), ?, 3, ?, ?)", rows)
+
+
+LONG_ERROR_CHARS = 2_000_000
+
+
+@road.step("rows written by another hand show up: a damaged one marked, the others whole")
+def log_damaged_row(r):
+    app = r.app
+    _write_log_rows(r, [("road_a", '{"n":1}', None), ("road_a", '{"n":2}', None),
+                        ("road_a", '{"n":3}', None), ("road_b", '{"n":4}', None),
+                        ("road_b", "{not json", None),
+                        ("road_big", None, '{"err":"' + "e" * LONG_ERROR_CHARS + '"}')])
+    app.press("Reload")
+    app.find("Unreadable data: {not json", "table cell", timeout=15)
+    app.find("road_a", "table cell")
+    app.find("road_big", "table cell")
+    r.shot("11d_log_damaged_row")
+
+
+@road.step("a row of megabytes opens at once, its long value cut with its length, Copy at hand")
+def log_large_row(r):
+    app = r.app
+    x, y = ui.centre(app.find("road_big", "table cell", timeout=10))
+    ui.click((x, y))
+    app.find(f"({LONG_ERROR_CHARS:,} characters)", "label", timeout=10, contains=True)
+    r.shot("11e_log_large_row")
+    app.press("Copy")
+    app.find("Row copied", "label", timeout=5)
+    ui.key("Escape")
+    app.wait_gone(f"({LONG_ERROR_CHARS:,} characters)", "label", timeout=5, contains=True)
+
+
+def _type_switch(app, type_name):
+    """The drawer's switch of a row type (named by the type and its count)."""
+    return app.find(type_name + " ", "check box", timeout=10, contains=True)
+
+
+@road.step("the total counts the types switched on; the marks that come along are not counted")
+def log_total(r):
+    app = r.app
+    app.press("Log menu")
+    app.press("Toggle")
+    app.wait_until(lambda: _log_footer(app) == "0 shown", 10, "every type off does not show 0")
+    for type_name in ("road_a", "road_b"):
+        ui.do(_type_switch(app, type_name))
+        app.wait_until(lambda: ui.checked(_type_switch(app, type_name)), 10,
+                       f"{type_name} did not switch on")
+    # Three rows of road_a and two of road_b: the marks are shown beside them, not counted.
+    app.wait_until(lambda: _log_footer(app) == "5 shown", 10,
+                   f"the total of two types reads {_log_footer(app)!r}")
+    app.find("mark", "table cell", timeout=10)
+    r.shot("11f_log_total")
+    app.press("Toggle")
+    app.wait_until(lambda: ui.checked(_type_switch(app, "road_big")), 10,
+                   "Toggle did not switch every type on")
+    ui.key("Escape")
+    app.wait_gone("Filter On", "label", timeout=5)
 
 
 if __name__ == "__main__":

@@ -77,11 +77,26 @@ def daily_view(r):
     app = r.app
     toolbox_steps.open_tool(app, "Daily View Example")
     app.find("Daily View Example", "label")
+    # The pager takes the row beside the button: seven day tiles, each wide enough for its
+    # day's number (named by it).
+    ok_width = ui.extents(app.find("ok", "push button"))[2]
+    tiles = app.wait_until(lambda: _day_tiles(app) if len(_day_tiles(app)) >= 7 else None, 5,
+                           lambda: f"{len(_day_tiles(app))} day tiles on screen, not 7")
+    window_width = app.window_extents()[2]
+    for tile in tiles:
+        expect(ui.extents(tile)[2] >= (window_width - ok_width) // 8,
+               f"the day tile {tile.name} is {ui.extents(tile)[2]} px wide")
+    r.shot("04_daily_tiles")
     for _ in range(3):
         app.press("ok")
         time.sleep(0.3)
     r.shot("04a_daily_after_three_presses")
     back_to_list(app)
+
+
+def _day_tiles(app):
+    """The day tiles of the time grid on screen, named by their day numbers."""
+    return [node for node in app.matches() if node.name.isdigit() and len(node.name) >= 5]
 
 
 @road.step("Text Editor Test: typing, +Link, +Progress, the toolbar and an upload")

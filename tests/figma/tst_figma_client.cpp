@@ -160,6 +160,35 @@ private Q_SLOTS:
         QCOMPARE(figmaCallEnding(client._getFigma(QStringLiteral("/me"))), expected);
     }
 
+    // A failure keeps at most the start of a long body (the page shows it, the log keeps it),
+    // cut between two characters.
+    void longFailureBodyIsCut_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kept"); // the bytes of the body in the message
+
+        const int most = int(FigmaError::maxMessageBytes);
+        QTest::newRow("short body whole") << QByteArray(R"({"err": "Busy"})") << 15;
+        QTest::newRow("megabytes") << QByteArray(8 * 1024 * 1024, 'x') << most;
+        QTest::newRow("two-byte character across the cut")
+            << QByteArray(most - 1, 'x') + "\xc3\xa9" + QByteArray(10, 'y') << most - 1;
+        QTest::newRow("four-byte character across the cut")
+            << QByteArray(most - 2, 'x') + "\xf0\x9f\x98\x80" + QByteArray(10, 'y') << most - 2;
+        QTest::newRow("character ending at the cut")
+            << QByteArray(most - 2, 'x') + "\xc3\xa9" + QByteArray(10, 'y') << most;
+    }
+
+    void longFailureBodyIsCut()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, kept);
+        transport->answer = {500, body};
+        const FigmaClient client(QStringLiteral("t"), QStringLiteral("v1"));
+        QCOMPARE(figmaCallEnding(client._getFigma(QStringLiteral("/me"))),
+                 QStringLiteral("FigmaError {code: 500, message: ") +
+                     QString::fromUtf8(body.left(kept)) + QLatin1Char('}'));
+    }
+
     // Every malformed sequence fails the answer rather than being replaced.
     void utf8IsStrict_data()
     {

@@ -401,6 +401,8 @@ private Q_SLOTS:
 
         QVERIFY_THROWS_EXCEPTION(JsonReadError, FileResponse::fromText(R"({"name": "F",})"));
         QVERIFY_THROWS_EXCEPTION(JsonReadError, FileResponse::fromText(R"({"name": "F"} x)"));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError, FileResponse::fromText(std::string_view("{\"name\": \"F\"}\0x", 15)));
         try {
             FileResponse::fromText(R"({"name": 5})");
             QFAIL("read");

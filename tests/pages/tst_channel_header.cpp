@@ -12,12 +12,15 @@
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/people/avatar.h"
 #include "widgets/general/people/full_avatar.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 #include "test_registry.h"
@@ -237,6 +240,53 @@ private Q_SLOTS:
         QTRY_COMPARE(indexOf(QStringLiteral("901")), qsizetype(0));
         QCOMPARE(grid.cellOf(QStringLiteral("901")), cell);
         QVERIFY(grid.cellOf(QStringLiteral("901"))->x() < grid.cellOf(QStringLiteral("902"))->x());
+    }
+
+    // A grid lower than a row of people (the services overlay of a short window at a large
+    // text scale) shows the first row whole, its names and times too, with smaller pictures;
+    // a grid with room keeps the pictures at their size.
+    void aLowGridShowsAWholeRow_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("1.5, low") << 1.5 << 104 << true;
+        QTest::newRow("1, low") << 1.0 << 104 << true;
+        QTest::newRow("1.5, with room") << 1.5 << 400 << false;
+    }
+
+    void aLowGridShowsAWholeRow()
+    {
+        QFETCH(double, textScale);
+        QFETCH(int, height);
+        QFETCH(bool, smaller);
+        auto person = Persona::shared(Json(903), Json{{"nickname", "Carla"}, {"version", 1}});
+        person->setLastOn(QDateTime::currentDateTime().addSecs(-600));
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(textScale);
+        Provider::provide(&window, &media);
+        auto *grid = new Avatars(120, 60, 5, &window);
+        grid->setGeometry(0, 0, 800, height);
+        window.resize(800, height);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(grid->cellOf(QStringLiteral("903")));
+        FullAvatar *cell = grid->cellOf(QStringLiteral("903"));
+        QTRY_VERIFY(cell->isVisible());
+        // The whole cell, its time at the bottom included, lies inside what the grid shows.
+        QWidget *viewport = grid->scrollArea()->viewport();
+        const QRect shown(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+        QVERIFY2(viewport->rect().contains(shown),
+                 qPrintable(QStringLiteral("cell %1 px high from %2, grid %3 high")
+                                .arg(shown.height())
+                                .arg(shown.top())
+                                .arg(viewport->height())));
+        QCOMPARE(cell->height(), cell->sizeHint().height());
+        // As wide as at the full size, for the name and the time.
+        QCOMPARE(cell->width(), 120);
+        QCOMPARE(grid->shownSize() < grid->avatarSize(), smaller);
+        QCOMPARE(cell->picture()->avatarSize(), grid->shownSize() - FullAvatar::pictureInset);
     }
 };
 

@@ -29,6 +29,8 @@
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -174,6 +176,40 @@ private Q_SLOTS:
         } else {
             QVERIFY(navigator->replaced.isEmpty());
         }
+    }
+
+    // The question stands on one line: the dialog takes the window's width less 20 on each
+    // side, at every text scale.
+    void signOutQuestionOnOneLine_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::newRow("text scale 1") << 1.0;
+        QTest::newRow("text scale 1.5") << 1.5;
+    }
+    void signOutQuestionOnOneLine()
+    {
+        QFETCH(double, textScale);
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(textScale);
+        Provider::provide(&window, &media);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto asked = startTask(SignOutQuestion::ask(&window));
+        QTRY_VERIFY(DialogHost::of(&window) && DialogHost::of(&window)->topDialog());
+        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        QCOMPARE(dialog->width(), 800 - 2 * 20);
+        auto *question = dialog->findChild<StyledText *>();
+        QVERIFY(question);
+        const int line = QFontMetrics(question->font()).lineSpacing();
+        QVERIFY2(question->height() < 2 * line,
+                 qPrintable(QStringLiteral("%1 px high, lines of %2 px, %3 px wide")
+                                .arg(question->height())
+                                .arg(line)
+                                .arg(question->width())));
+        QTest::keyClick(dialog->parentWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(asked->done);
     }
 
     void overlayComesAndGoes()

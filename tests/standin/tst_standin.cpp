@@ -1,5 +1,6 @@
 #include "demo_chat.h"
 #include "demo_service.h"
+#include "fake_calendar.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/chat/chat_channel.h"
@@ -22,6 +23,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "test_registry.h"
@@ -213,6 +215,68 @@ private Q_SLOTS:
         const Json fresh = await(client.send(QStringLiteral("chat.updateChannel"), update));
         QCOMPARE(fresh["newMessages"].size(), size_t(1));
         QCOMPARE(fresh["newMessages"][0]["text"], Json("Crane confirmed."));
+
+        // The stand-in's own address makes a message of Bo arrive: unread, counted, and the
+        // chat value moves, so the client's change poll hears of it.
+        const qint64 unreadBefore = unreadOf(counts(), 9101);
+        const qint64 valueBeforeArrival = chatValue();
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(
+            f.service.baseUrl().resolved(QUrl(QLatin1String(DemoChat::arrivalPath))))));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY(chatValue() > valueBeforeArrival);
+        QCOMPARE(unreadOf(counts(), 9101), unreadBefore + 1);
+        update["last-msg-id"] = posted["newMessage"]["msgId"].get<qint64>() + 1;
+        const Json arrived = await(client.send(QStringLiteral("chat.updateChannel"), update));
+        QCOMPARE(arrived["newMessages"].size(), size_t(1));
+        QCOMPARE(arrived["newMessages"][0]["poster"], Json(DemoChat::arrivalPoster));
+    }
+
+    // Run with a calendar file, the stand-in keeps the events the client makes, and their
+    // changes, for its next run; the demo week is made anew.
+    void keepsTheEventsMadeAcrossRuns()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("calendar.json"));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        {
+            SessionFixture f;
+            DemoService demo(f.service, DemoTeam::make());
+            demo.scriptAll();
+            QVERIFY(demo.keepCreatedEvents(path));
+            Corvane &client = f.start();
+            QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+            const Json data{{"type", "memo"},
+                            {"starttime", start},
+                            {"endtime", start + 900000},
+                            {"summary", "Kept"},
+                            {"description", "for the next run"}};
+            const Json made =
+                await(client.send(QStringLiteral("calendar.event.new"), Json{{"data", data}}));
+            QCOMPARE(made["id"], Json("p-9000"));
+            await(client.send(QStringLiteral("calendar.event.set"),
+                              Json{{"id", "p-9000"}, {"changes", Json{{"summary", "Kept too"}}}}));
+        }
+        FakeService next;
+        DemoService again(next, DemoTeam::make());
+        again.scriptAll();
+        QVERIFY(again.keepCreatedEvents(path));
+        QVERIFY(again.calendar()->contains(9000));
+        QCOMPARE(again.calendar()->event(9000)["summary"], Json("Kept too"));
+        QCOMPARE(again.calendar()->event(9000)["starttime"], Json(start));
+        QCOMPARE(again.calendar()->nextId(), qint64(9001));
+
+        // A file that is not a list of events is refused, not taken as empty.
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"no\": ");
+        broken.close();
+        FakeService third;
+        DemoService refused(third, DemoTeam::make());
+        refused.scriptAll();
+        QVERIFY(!refused.keepCreatedEvents(path));
     }
 
     // The client's chat model reads the demo chat: a channel with its older messages offered,

@@ -2,6 +2,8 @@
 
 #include "block_reader.h"
 
+#include <algorithm>
+
 namespace {
 
 qint64 calendarIdOf(const Json &value)
@@ -66,6 +68,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
                 stored[it.key()] = it.value();
             }
         }
+        changed();
         return FakeReply::apiSuccess(stored);
     });
     service.answerCommand(QStringLiteral("calendar.event.new"), [this](const HttpRequest &r) {
@@ -79,13 +82,16 @@ FakeCalendar::FakeCalendar(FakeService &service)
         else
             data["actors"] = calendarActorList(data["actors"]);
         m_events[id] = data;
+        changed();
         return FakeReply::apiSuccess(data);
     });
     service.answerCommand(QStringLiteral("calendar.event.delete"), [this](const HttpRequest &r) {
         const qint64 id = calendarIdOf(calendarArgs(r).value("id", Json()));
         if (contains(id) && !mayEdit(id))
             return FakeReply::apiFailure(notEditorText);
-        return FakeReply::apiSuccess(m_events.erase(id) > 0);
+        const bool erased = m_events.erase(id) > 0;
+        changed();
+        return FakeReply::apiSuccess(erased);
     });
     service.answerCommand(QStringLiteral("calendar.event.state.set"), [this](const HttpRequest &r) {
         const Json args = calendarArgs(r);
@@ -97,6 +103,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
             if (calendarIdOf(actor["actorid"]) == QString::fromLatin1(me).toLongLong())
                 actor["state"] = args.value("state", 0);
         }
+        changed();
         return FakeReply::apiSuccess(stored);
     });
 }
@@ -174,7 +181,18 @@ bool FakeCalendar::mayEdit(qint64 id) const
 
 void FakeCalendar::add(const Json &event)
 {
-    m_events[calendarIdOf(event["id"])] = event;
+    const qint64 id = calendarIdOf(event["id"]);
+    m_events[id] = event;
+    if (id >= firstNewId)
+        m_nextId = std::max(m_nextId, id + 1);
+}
+
+QList<Json> FakeCalendar::createdEvents() const
+{
+    QList<Json> created;
+    for (auto it = m_events.lower_bound(firstNewId); it != m_events.end(); ++it)
+        created.append(it->second);
+    return created;
 }
 
 Json FakeCalendar::event(qint64 id) const

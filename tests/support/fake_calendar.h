@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
+
 #include <map>
 
 // The calendar of the service double: a handful of event objects in the server's own shape,
@@ -60,12 +62,28 @@ public:
     Json event(qint64 id) const;
     qint64 nextId() const { return m_nextId; }
 
+    // The identifiers "calendar.event.new" gives, from this one on.
+    static constexpr qint64 firstNewId = 9000;
+    // The events made by "calendar.event.new" as they stand now (changed, not deleted), in the
+    // order made. An event added with such an identifier counts among them, and the next new
+    // one is numbered after it.
+    QList<Json> createdEvents() const;
+    // Heard after every command that made, changed or deleted an event.
+    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+
 private:
     Json eventsTouching(const Json &dates) const;
 
     bool mayEdit(qint64 id) const;
 
     std::map<qint64, Json> m_events;
+    void changed() const
+    {
+        if (m_onChanged)
+            m_onChanged();
+    }
+
     bool m_refuseNonEditors = false;
-    qint64 m_nextId = 9000;
+    qint64 m_nextId = firstNewId;
+    std::function<void()> m_onChanged;
 };

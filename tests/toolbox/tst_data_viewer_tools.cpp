@@ -42,6 +42,31 @@ QString peopleFile(const QTemporaryDir &dir)
     return path;
 }
 
+// A table and a column whose names hold a format marker ("%1"), beside a table and a column
+// named as the marker would read if it were filled in.
+QString markerFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("markers.sqlite");
+    RawSqlite raw(path);
+    raw.exec(R"(CREATE TABLE "t%1" (id INTEGER PRIMARY KEY, "c%1" TEXT, c1 TEXT))");
+    raw.exec(R"(CREATE TABLE t1 (id INTEGER PRIMARY KEY, "c%1" TEXT, c1 TEXT))");
+    raw.exec(R"(INSERT INTO "t%1" ("c%1", c1) VALUES ('x1', 'y'), ('x2', 'y'), ('x3', 'y'),)"
+             R"( ('z', 'y'))");
+    raw.exec(R"(INSERT INTO t1 ("c%1", c1) VALUES ('x9', 'x'))");
+    return path;
+}
+
+// A table of notes: a short one, one of 100,000 characters, one of two lines, one of markup.
+QString longValuesFile(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("long.sqlite");
+    RawSqlite raw(path);
+    raw.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, v TEXT)");
+    raw.exec("INSERT INTO notes (v) VALUES ('desk 5'), (replace(hex(zeroblob(50000)), '0', 'x')),"
+             " ('one' || char(10) || 'two'), ('<b>x</b>')");
+    return path;
+}
+
 QStringList names(const std::vector<SqlRow> &rows)
 {
     QStringList list;
@@ -154,6 +179,47 @@ private Q_SLOTS:
         QCOMPARE(browser.count("people", filter), expected.size());
     }
 
+    // Names are names, whatever they hold: "t%1" was read as "t1", and a filter on "c%1" searched
+    // "c1".
+    void browserNamesHoldingFormatMarkers_data()
+    {
+        QTest::addColumn<std::optional<QString>>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("expected");
+        const std::optional<QString> marked = QStringLiteral("c%1");
+        QTest::newRow("the table")
+            << std::optional<QString>() << "" << false << QStringList{"x1", "x2", "x3", "z"};
+        QTest::newRow("a filter on the column")
+            << marked << "x" << false << QStringList{"x1", "x2", "x3"};
+        QTest::newRow("a filter on any column")
+            << std::optional<QString>() << "x" << false << QStringList{"x1", "x2", "x3"};
+        QTest::newRow("sorted by the column")
+            << std::optional<QString>() << "" << true << QStringList{"z", "x3", "x2", "x1"};
+        QTest::newRow("filtered and sorted by the column")
+            << marked << "x" << true << QStringList{"x3", "x2", "x1"};
+    }
+    void browserNamesHoldingFormatMarkers()
+    {
+        QFETCH(std::optional<QString>, column);
+        QFETCH(QString, text);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        DatabaseBrowser browser(markerFile(dir));
+        QCOMPARE(browser.tables(), (QStringList{"t%1", "t1"}));
+        QCOMPARE(browser.columns("t%1"), (QStringList{"id", "c%1", "c1"}));
+        const DatabaseBrowser::Filter filter{column, text};
+        DatabaseBrowser::Sort sort;
+        if (descending)
+            sort = {QStringLiteral("c%1"), true};
+        QStringList values;
+        for (const SqlRow &row : browser.rows("t%1", filter, sort, 0, 100))
+            values << row.readText("c%1").value_or("NULL");
+        QCOMPARE(values, expected);
+        QCOMPARE(browser.count("t%1", filter), expected.size());
+    }
+
     void browserRefusesUnknownNamesAndWrites()
     {
         QTemporaryDir dir;
@@ -205,6 +271,53 @@ private Q_SLOTS:
                  QStringLiteral("NULL"));
         QCOMPARE(viewer.model()->data(viewer.model()->index(3, 1)).toString(),
                  QStringLiteral("100%"));
+    }
+
+    // A value of any size shows its start and its length, in its cell and in its tooltip: the
+    // tooltip of a 20 MB value once took minutes to lay out.
+    void viewerBoundsLongValues_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("shown");
+        const QString size = QStringLiteral("\u2026 (100,000 characters)");
+        QTest::newRow("a short cell") << 0 << int(Qt::DisplayRole) << "desk 5";
+        QTest::newRow("its tooltip")
+            << 0 << int(Qt::ToolTipRole) << "<p style='white-space:pre'>desk 5</p>";
+        QTest::newRow("a long cell")
+            << 1 << int(Qt::DisplayRole) << QString(DatabaseTableModel::cellChars, u'x') + size;
+        QStringList lines(10, QString(100, u'x'));
+        lines << size;
+        QTest::newRow("its tooltip, in lines")
+            << 1 << int(Qt::ToolTipRole)
+            << "<p style='white-space:pre'>" + lines.join("<br>") + "</p>";
+        QTest::newRow("a cell of lines") << 2 << int(Qt::DisplayRole) << "one two";
+        QTest::newRow("their tooltip")
+            << 2 << int(Qt::ToolTipRole) << "<p style='white-space:pre'>one<br>two</p>";
+        QTest::newRow("markup in a tooltip is text")
+            << 3 << int(Qt::ToolTipRole) << "<p style='white-space:pre'>&lt;b&gt;x&lt;/b&gt;</p>";
+    }
+    void viewerBoundsLongValues()
+    {
+        QFETCH(int, row);
+        QFETCH(int, role);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        DatabaseViewer viewer(longValuesFile(dir));
+        DatabaseTableModel *model = viewer.model();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->data(model->index(row, 1), role).toString(), shown);
+    }
+
+    // The detail of a row shows each long value's start and its length.
+    void viewerDetailBoundsLongValues()
+    {
+        QTemporaryDir dir;
+        DatabaseViewer viewer(longValuesFile(dir));
+        viewer.showRow(1);
+        QCOMPARE(viewer.detail()->toPlainText(), QStringLiteral("id: 2\nv: ") +
+                                                     QString(DatabaseViewer::detailChars, u'x') +
+                                                     QStringLiteral("\u2026 (100,000 characters)"));
     }
 
     // The log of a busy client, 100,000 rows, is paged through without being read whole.

@@ -3,6 +3,7 @@
 // (the version check, the export, the pictures), failures, back, removal and closing mid-load.
 
 #include "figma/src/client/figma_error.h"
+#include "figma/src/client/figma_transport.h"
 #include "framework/log.h"
 #include "framework/route.h"
 #include "pages/toolbox/figma/figma_field.h"
@@ -16,6 +17,7 @@
 #include "support/closed_port.h"
 #include "support/fake_service.h"
 #include "support/memory_secure_store.h"
+#include "support/pool_gate.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
@@ -84,6 +86,30 @@ FakeReply figmaFailure(int status, const char *text)
 {
     return FakeReply::json(Json{{"status", status}, {"err", text}}, status);
 }
+
+// Passes every request on to the transport it stands in front of, and runs `onExport` as the
+// export's answer comes back, before the page has it.
+class ExportWatchingTransport : public figma::FigmaTransport
+{
+public:
+    ExportWatchingTransport(std::shared_ptr<FigmaTransport> inner, std::function<void()> onExport)
+        : m_inner(std::move(inner)), m_onExport(std::move(onExport))
+    {}
+
+    QCoro::Task<Answer> send(QUrl address, Headers headers) override
+    {
+        const bool isExport = address.path().startsWith(QLatin1String("/v1/images/"));
+        const std::shared_ptr<FigmaTransport> inner = m_inner;
+        Answer answer = co_await inner->send(std::move(address), std::move(headers));
+        if (isExport)
+            m_onExport();
+        co_return answer;
+    }
+
+private:
+    std::shared_ptr<FigmaTransport> m_inner;
+    std::function<void()> m_onExport;
+};
 
 } // namespace
 
@@ -616,6 +642,34 @@ private Q_SLOTS:
         QTRY_VERIFY(FigmaMemory::files().contains(fileKey));
         QTest::qWait(50);
         QCOMPARE(requestsTo(QStringLiteral("/v1/images/KeyA1/")), 0);
+    }
+
+    // The export's answer is read on a worker thread; a page closed meanwhile gets nothing of
+    // it when the reading ends.
+    void closingWhileTheExportIsReadChangesNothing()
+    {
+        serveDemoFile();
+        FigmaPage &page = signedInPage();
+        addProject(page, fileKey, QStringLiteral("1:2"));
+        // As the answer comes, the workers are held back, so its reading waits. (The page is
+        // hidden first: painting a shown one would wait for the workers too.)
+        PoolGate gate;
+        bool exportAnswered = false;
+        figma::FigmaTransport::setInstance(
+            std::make_shared<ExportWatchingTransport>(figma::FigmaTransport::instance(), [&] {
+                page.hide();
+                gate.close();
+                exportAnswered = true;
+            }));
+        page.openProject(QStringLiteral("KeyA1 1:2"));
+        QTRY_VERIFY(exportAnswered);
+        QCOMPARE(page.state(), FigmaStage::loadingFile);
+        QVERIFY(page.squares().isEmpty());
+
+        m_page.reset();
+        gate.open();
+        QTest::qWait(50);
+        QCOMPARE(m_pictures->requestCount(), 0);
     }
 
     void removalAsksFirst_data()

@@ -13,11 +13,13 @@
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QApplication>
@@ -133,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("id") << logRowOf("x") << 1 << "7";
         QTest::newRow("type") << logRowOf("corvane_send") << 2 << "corvane_send";
         QTest::newRow("time") << logRowOf("x") << 3 << "2:05:09 pm";
+        LogRow timeless = logRowOf(QStringLiteral("x"));
+        timeless.ts = QDateTime();
+        QTest::newRow("no time (unreadable)") << timeless << 3 << "-";
         QTest::newRow("no value") << logRowOf("x") << 4 << "-";
         LogRow valued = logRowOf(QStringLiteral("x"));
         valued.value = 1234;
@@ -215,8 +220,9 @@ private Q_SLOTS:
                                 << "6 shown";
         QTest::newRow("one type on hides the marks")
             << QStringList{"b", "mark"} << QStringList{"a", "a", "a"} << "3 shown";
+        // The total counts the types switched on: the marks that come along are not counted.
         QTest::newRow("two types on show the marks, off or not")
-            << QStringList{"mark"} << QStringList{"a", "a", "a", "b", "b", "mark"} << "6 shown";
+            << QStringList{"mark"} << QStringList{"a", "a", "a", "b", "b", "mark"} << "5 shown";
         QTest::newRow("one type and the marks")
             << QStringList{"b"} << QStringList{"a", "a", "a", "mark"} << "4 shown";
         QTest::newRow("only the marks")
@@ -501,11 +507,58 @@ private Q_SLOTS:
         QCOMPARE(page.model()->row(0).error, std::optional<QString>(error));
     }
 
-    // A log the reader cannot read says so instead of loading for ever.
+    // A damaged row is shown marked, with what it stored, among the rows around it; it once
+    // emptied the whole table.
+    void damagedRowShownMarked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("data not JSON") << "data"
+                                       << "'{not json'"
+                                       << "Unreadable data: {not json";
+        QTest::newRow("time not an integer") << "ts"
+                                             << "'noon'"
+                                             << "Unreadable ts: noon";
+        QTest::newRow("value not an integer") << "value"
+                                              << "'lots'"
+                                              << "Unreadable value: lots";
+    }
+    void damagedRowShownMarked()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, note);
+        appendLogRows(m_temp->path(), "a", 3);
+        RawSqlite(m_temp->path())
+            .exec(QStringLiteral("UPDATE log SET ") + column + QStringLiteral(" = ") + stored +
+                  QStringLiteral(" WHERE id = 2"));
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QVERIFY(!page.readError());
+        QCOMPARE(page.model()->rowCount(), 3);
+        QCOMPARE(page.footer()->text(), QString("3 shown"));
+        LogTableModel *model = page.model();
+        QCOMPARE(model->row(1).id, 2);
+        QCOMPARE(
+            model->data(model->index(1, LogTableModel::notesColumn), Qt::DisplayRole).toString(),
+            note);
+        QCOMPARE(model->data(model->index(1, 0), LogTableModel::tintRole).toInt(),
+                 int(LogTableModel::Tint::error));
+        for (const int sound : {0, 2}) {
+            QCOMPARE(model->data(model->index(sound, 0), LogTableModel::tintRole).toInt(),
+                     int(LogTableModel::Tint::none));
+            QCOMPARE(model->data(model->index(sound, LogTableModel::notesColumn), Qt::DisplayRole)
+                         .toString(),
+                     QString());
+        }
+    }
+
+    // A log the reader cannot read at all says so instead of loading for ever.
     void unreadableLog()
     {
         appendLogRows(m_temp->path(), "a", 2);
-        RawSqlite(m_temp->path()).exec(QStringLiteral("UPDATE log SET data = '{not json'"));
+        RawSqlite(m_temp->path()).exec(QStringLiteral("ALTER TABLE log RENAME TO log_gone"));
         Example page(&m_temp->db());
         QTRY_VERIFY(page.readError().has_value());
         QVERIFY(!page.isLoading());
@@ -517,6 +570,16 @@ private Q_SLOTS:
         QVERIFY(!page.model()->isHeld());
     }
 
+    // A note made from megabytes shows its start and its length.
+    void longNoteIsBounded()
+    {
+        LogRow row = logRowOf(QStringLiteral("state"));
+        row.data = Json({{"last", std::string(100000, 'p')}, {"state", "resumed"}});
+        const QString note = toolbox::log::logNote(row);
+        QCOMPARE(note, QString(toolbox::log::logNoteChars, u'p') +
+                           QStringLiteral("\u2026 (100,011 characters)"));
+    }
+
     void filterFigures_data()
     {
         QTest::addColumn<QStringList>("off");
@@ -526,8 +589,9 @@ private Q_SLOTS:
         // Counts: a 10, mark 4, b 3.
         QTest::newRow("all on") << QStringList() << QStringList{"a", "mark", "b"} << qint64(17)
                                 << false;
+        // The marks come with two types, shown but not counted.
         QTest::newRow("marks come with two types")
-            << QStringList{"mark"} << QStringList{"a", "b"} << qint64(17) << false;
+            << QStringList{"mark"} << QStringList{"a", "b"} << qint64(13) << false;
         QTest::newRow("not with one")
             << QStringList{"mark", "b"} << QStringList{"a"} << qint64(10) << false;
         QTest::newRow("all off") << QStringList{"a", "b", "mark"} << QStringList() << qint64(0)
@@ -622,28 +686,65 @@ private Q_SLOTS:
         QCOMPARE(model.row(0).data, Json({{"n", 3}}));
     }
 
+    // Every type of the log stands whole in its column, at any text scale and when the scale
+    // changes while the table shows: at 1.5 "backgroundLog" was cut in the narrowest window.
+    void typeColumnFitsTheTypes()
+    {
+        // The longest types a desktop client writes.
+        const QStringList types{"backgroundLog", "cleanLogReport", "t_Notification"};
+        for (const QString &type : types)
+            appendLogRows(m_temp->path(), type, 1);
+        Example page(&m_temp->db());
+        page.resize(600, 450);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(settledPage(page));
+        const int column = LogTableModel::typeColumn;
+        const auto room = [&] {
+            return page.table()->columnWidth(column) -
+                   toolbox::log::LogTableGeometry::leadingPadding(column) -
+                   toolbox::log::LogTableGeometry::trailingPadding(column);
+        };
+        for (const double scale : {1.0, 1.5, 1.0}) {
+            MediaQuery::root().setTextScaleFactor(scale);
+            const QFont font = CorvaneTheme::of(page.table()).textTheme.bodyMedium().font(scale);
+            int needed = 0;
+            for (const QString &type : types)
+                needed = std::max(needed, QFontMetrics(font).horizontalAdvance(type));
+            QTRY_VERIFY2(
+                room() >= needed,
+                qPrintable(QStringLiteral("at %1: %2 of %3").arg(scale).arg(room()).arg(needed)));
+        }
+    }
+
     // The columns fill the view (at least 620 wide) by their sizes; a time too wide for its
     // share widens its column and narrows the others rather than making the table scroll.
     void columnWidths_data()
     {
         QTest::addColumn<int>("viewWidth");
         QTest::addColumn<int>("timeContent");
+        QTest::addColumn<double>("textScale");
         QTest::addColumn<int>("tableWidth");
         QTest::addColumn<bool>("bySizes");
-        QTest::newRow("wide view") << 1200 << 80 << 1200 << true;
-        QTest::newRow("narrower than 620") << 400 << 0 << 620 << true;
-        QTest::newRow("time wider than its share") << 786 << 100 << 786 << false;
-        QTest::newRow("large text at 620") << 500 << 130 << 620 << false;
-        QTest::newRow("time wider than the table") << 620 << 700 << 784 << false;
+        QTest::newRow("wide view") << 1200 << 80 << 1.0 << 1200 << true;
+        QTest::newRow("narrower than 620") << 400 << 0 << 1.0 << 620 << true;
+        QTest::newRow("time wider than its share") << 786 << 100 << 1.0 << 786 << false;
+        QTest::newRow("large text at 620") << 500 << 130 << 1.0 << 620 << false;
+        QTest::newRow("time wider than the table") << 620 << 700 << 1.0 << 784 << false;
+        // Larger text needs a wider table, by the scale; a wide view keeps its width.
+        QTest::newRow("text at 1.5, narrow view") << 600 << 90 << 1.5 << 930 << true;
+        QTest::newRow("text at 1.5, wide view") << 1200 << 120 << 1.5 << 1200 << true;
+        QTest::newRow("smaller text keeps 620") << 400 << 0 << 0.8 << 620 << true;
     }
     void columnWidths()
     {
         QFETCH(int, viewWidth);
         QFETCH(int, timeContent);
+        QFETCH(double, textScale);
         QFETCH(int, tableWidth);
         QFETCH(bool, bySizes);
         using namespace toolbox::log;
-        const QList<int> widths = LogTableGeometry::columnWidths(viewWidth, timeContent);
+        const QList<int> widths = LogTableGeometry::columnWidths(viewWidth, timeContent, textScale);
         QCOMPARE(widths.size(), int(LogTableModel::columnTotal));
         int total = 0;
         QList<int> content;

@@ -163,6 +163,10 @@ private Q_SLOTS:
                      "(1765791004, 'corvane_send', 3, 412, '{\"func\":\"calendar.events.get2\"}'),"
                      "(1765791010, 'mark', 3, NULL, NULL),"
                      "(1765791031, 'corvane_send', 3, 1587, '{\"func\":\"chat.posts.get\"}')");
+            // An answer of 30,000 characters: the cell and the detail show its start and length.
+            raw.exec("INSERT INTO log (ts, type, source, value, data) VALUES (1765791040, "
+                     "'corvane_send', 3, 30000, '{\"answer\":\"' || "
+                     "replace(hex(zeroblob(15000)), '00', 'ab') || '\"}')");
         }
         {
             toolbox::key_values::ExamplePage::opened().insert("calendar.filter");
@@ -174,7 +178,7 @@ private Q_SLOTS:
         if (!look.dark()) {
             toolbox::database_viewer::DatabaseViewer page(temp.path());
             page.showTable("log");
-            page.rowsView()->selectRow(0);
+            page.rowsView()->selectRow(3);
             look.capture(page, "tool_database_viewer", QSize(1000, 640));
         }
     }

@@ -24,7 +24,7 @@ namespace {
 constexpr QSize toolboxScreenSize(1000, 640);
 
 // A log as a developer finds it: service calls, their answers, state changes, a failure with
-// its error, marks, rows of every source, values small and large.
+// its error, marks, rows of every source, values small and large, a damaged row.
 void fillScreenLog(const QString &path)
 {
     RawSqlite raw(path);
@@ -41,7 +41,9 @@ void fillScreenLog(const QString &path)
         "(1765791043, 'cleanLogReport', 0, 27, '{\"table\":\"log\",\"took\":\"4ms\"}', NULL),"
         "(1765791050, 'state', 3, NULL, '{\"last\":\"resumed\"}', NULL),"
         "(1765791061, 'corvane_send', 3, 98765, '{\"func\":\"persona.lookup\"}', NULL),"
-        "(1765791070, 'mark', 3, NULL, NULL, NULL)"));
+        "(1765791070, 'mark', 3, NULL, NULL, NULL),"
+        // Written by another hand: shown marked, with what it holds.
+        "(1765791075, 'backgroundLog', 3, NULL, '{\"task\":', NULL)"));
 }
 
 } // namespace
@@ -83,7 +85,7 @@ private Q_SLOTS:
             look.capture(page, QStringLiteral("log_table_drawer"));
             page.closeDrawer();
 
-            page.showRow(5);
+            page.showRow(6);
             QTRY_VERIFY(DialogHost::of(&page)->topDialog());
             look.capture(page, QStringLiteral("log_table_dialog"));
         }

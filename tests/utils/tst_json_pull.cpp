@@ -64,6 +64,16 @@ private Q_SLOTS:
         QTest::newRow("overlong encoding") << QByteArray("[\"\xc0\xaf\"]") << qint64(2);
         QTest::newRow("cut sequence") << QByteArray("[\"\xe2\x82\"]") << qint64(2);
         QTest::newRow("text after the value") << QByteArray("[1] 2") << qint64(4);
+        // The parser under readJson takes a NUL for the end of the text: none may stand after
+        // the value, whatever follows it.
+        const QByteArray answer = R"({"returncode":"success","data":"before-nul"})";
+        QTest::newRow("NUL and text after the value")
+            << answer + QByteArray("\0garbage", 8) << qint64(answer.size());
+        QTest::newRow("NUL after the value") << QByteArray("[1]\0", 4) << qint64(3);
+        QTest::newRow("NUL after white space") << QByteArray("7 \n\0 ", 5) << qint64(3);
+        QTest::newRow("NUL after a NUL") << QByteArray("\"a\"\0\0", 5) << qint64(3);
+        QTest::newRow("NUL instead of a value") << QByteArray("\0[1]", 4) << qint64(0);
+        QTest::newRow("NUL between values") << QByteArray("[1,\0 2]", 7) << qint64(3);
         QTest::newRow("bad literal") << QByteArray("[nul]") << qint64(1);
         QTest::newRow("too deep") << QByteArray::fromStdString(std::string(513, '['))
                                   << qint64(jsonMaxDepth);

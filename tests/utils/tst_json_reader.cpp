@@ -83,6 +83,8 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << QByteArray("[1] x") << "JSON parse error";
         QTest::newRow("invalid UTF-8") << QByteArray("[\"a\xff\"]") << "JSON parse error";
         QTest::newRow("number too large") << QByteArray("[1e999]") << "JSON number overflow";
+        QTest::newRow("NUL after the value")
+            << QByteArray("{\"a\": 1} \0x", 11) << "JSON parse error at byte 9: syntax error";
     }
 
     void malformedTextIsAReadError()

@@ -97,6 +97,30 @@ private Q_SLOTS:
             QCOMPARE(StringExtension::capitalize(text), expected);
     }
 
+    void excerpt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short") << QStringLiteral("abc") << 5 << QStringLiteral("abc");
+        QTest::newRow("exactly the limit")
+            << QStringLiteral("abcde") << 5 << QStringLiteral("abcde");
+        QTest::newRow("cut, with the length")
+            << QStringLiteral("abcdef") << 3 << QStringLiteral("abc\u2026 (6 characters)");
+        QTest::newRow("the length grouped")
+            << QString(1234, u'x') << 2 << QStringLiteral("xx\u2026 (1,234 characters)");
+        // "a" then a character outside the basic plane (two halves): never one half alone.
+        QTest::newRow("not between the halves of a pair")
+            << QStringLiteral("a\U0001F600b") << 2 << QStringLiteral("a\u2026 (4 characters)");
+    }
+    void excerpt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, expected);
+        QCOMPARE(StringExtension::excerpt(text, limit), expected);
+    }
+
     void encoded()
     {
         const Json map = Json::parse(R"({"b": 1, "a": {"list": [1, 2.5], "t": "x"}, "e": {}})");

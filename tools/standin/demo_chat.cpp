@@ -203,6 +203,47 @@ void DemoChat::scriptChanges(FakeService &service)
         changed();
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
+    // Not a command of the service: the stand-in's own way to have a message of the team
+    // arrive while a person (or the real-window road) watches the client.
+    service.answerPath(QLatin1String(arrivalPath), [this](const HttpRequest &) {
+        return FakeReply::json(Json{{"msgId", arriveMessage()}});
+    });
+}
+
+qint64 DemoChat::arriveMessage()
+{
+    // Bo writes in the first project's channel, the next line of a short round each time.
+    static const char *const lines[] = {
+        "The crane for the east pier is booked for Thursday",
+        "Railing samples arrived, they are in the site office",
+        "Can someone check the tide table before the load test?",
+    };
+    Json *channel = nullptr;
+    for (Json &candidate : m_channels) {
+        if (candidate["projectId"].is_number_integer() && candidate["projectId"] != 0) {
+            channel = &candidate;
+            break;
+        }
+    }
+    if (!channel)
+        return 0;
+    const qint64 id = m_nextMessageId++;
+    const char *text = lines[m_arrivals++ % std::size(lines)];
+    (*channel)["messages"].push_back(Json{
+        {"msgId", id},
+        {"poster", arrivalPoster},
+        {"uid", (*channel)["uid"]},
+        {"postDate", QDateTime::currentMSecsSinceEpoch()},
+        {"text", text},
+        {"read", false},
+        {"hold", 0},
+        {"system_tags", "chat,From web"},
+        {"people_tags", ""},
+        {"private_tags", ""},
+        {"public_tags", ""},
+    });
+    changed();
+    return id;
 }
 
 void DemoChat::scriptOverview(FakeService &service)

@@ -52,6 +52,14 @@ public:
     // after this long, so that a person can watch the overview load (default: at once).
     void setOverviewDelay(int ms) { m_overviewDelayMs = ms; }
 
+    // A GET of this address of the stand-in makes a message of the team arrive (as when a
+    // member writes on the web): unread, in the first project's channel, moving the chat
+    // change value. It answers {"msgId": the message's id}.
+    static constexpr const char *arrivalPath = "/standin/chat/arrive";
+    // Bo, who writes the arriving messages.
+    static constexpr qint64 arrivalPoster = 21;
+    qint64 arriveMessage();
+
     // For the tests and the stand-in's own checks: the channels as they stand now.
     const QList<Json> &channels() const { return m_channels; }
 
@@ -88,5 +96,6 @@ private:
     qint64 m_nextMessageId = 80001;
     qint64 m_nextUid = 9201;
     qint64 m_changeValue = 1;
+    int m_arrivals = 0;
     int m_overviewDelayMs = 0;
 };

@@ -181,6 +181,16 @@ FakeReply demoError(int status, const char *text)
     return FakeReply::json(Json{{"status", status}, {"err", text}}, status);
 }
 
+// A proxy's page about an overloaded service: some 60 KB of text that is not JSON.
+FakeReply demoOverloaded()
+{
+    QByteArray page = "<!DOCTYPE html>\n<html><head><title>503 Service Unavailable</title></head>"
+                      "<body>\n<h1>Service Unavailable</h1>\n";
+    for (int i = 0; i < 1000; ++i)
+        page += "<p>The server is temporarily unable to service your request.</p>\n";
+    return FakeReply::text(page + "</body></html>\n", 503, "text/html");
+}
+
 bool demoTokenAccepted(const HttpRequest &request)
 {
     return request.header("x-figma-token") == DemoFigma::token;
@@ -287,6 +297,8 @@ void DemoFigma::scriptFiles()
             return demoError(403, "Invalid token");
         const QStringList parts =
             request.path.mid(int(qstrlen("/v1/files/"))).split(QLatin1Char('/'));
+        if (parts.constFirst() == QLatin1String(overloadedKey))
+            return demoOverloaded();
         for (const File &file : files()) {
             if (parts.constFirst() != file.key)
                 continue;

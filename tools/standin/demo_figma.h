@@ -11,7 +11,9 @@ class FakeService;
 //
 //   /v1/me                          the demo user, for the demo token; 403 with an "err" text
 //                                   for any other token (every request checks it)
-//   /v1/files/<key>                 a whole demo file; 404 for another key
+//   /v1/files/<key>                 a whole demo file; 404 for another key; for the key
+//                                   `overloadedKey` 503 with a long page of text, as a proxy
+//                                   in front of an overloaded service answers
 //   /v1/files/<key>/versions        its saved versions, newest first (the first is the file's)
 //   /v1/images/<key>/?ids=..&format=svg
 //                                   {"err": null, "images": {id: address}} in the order of
@@ -23,6 +25,7 @@ class DemoFigma
 {
 public:
     static constexpr const char *token = "figd_corvane-demo-token";
+    static constexpr const char *overloadedKey = "Overloaded";
 
     DemoFigma(FakeService &design, FakeService &pictures);
 

@@ -9,8 +9,12 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -294,6 +298,32 @@ void DemoService::scriptCalendar()
     m_service.answerGateway(
         QStringLiteral("unknown.get"),
         GatewayAnswer::error(QStringLiteral("Unknown-command"), Json{{"command", "unknown.get"}}));
+}
+
+bool DemoService::keepCreatedEvents(const QString &path)
+{
+    QFile kept(path);
+    if (kept.exists()) {
+        if (!kept.open(QIODevice::ReadOnly))
+            return false;
+        const Json events = Json::parse(kept.readAll().toStdString(), nullptr, false);
+        if (!events.is_array())
+            return false;
+        for (const Json &event : events) {
+            if (event.is_object() && event.contains("id"))
+                m_calendar->add(event);
+        }
+    }
+    m_calendar->setOnChanged([this, path] {
+        Json events = Json::array();
+        for (const Json &event : m_calendar->createdEvents())
+            events.push_back(event);
+        QSaveFile file(path);
+        const QByteArray bytes = QByteArray::fromStdString(events.dump());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            std::fprintf(stderr, "corvane-standin: cannot write %s\n", qPrintable(path));
+    });
+    return true;
 }
 
 qint64 DemoService::plannerChange()

@@ -36,9 +36,17 @@ public:
     // signed-in hand-over).
     void scriptWebPages();
 
+    // Keeps the events the client makes (and their later changes) in `path` across runs of
+    // the stand-in, as the service keeps them: read now (after scriptCalendar), written after
+    // each change. The demo week itself is made anew around each run's today. False when the
+    // file cannot be read.
+    bool keepCreatedEvents(const QString &path);
+
     const DemoTeam &team() const { return m_team; }
     // The chat overview's mode lists answer after `ms` (after scriptChat; see DemoChat).
     void setChatOverviewDelay(int ms);
+    // The calendar as it stands (after scriptCalendar).
+    const FakeCalendar *calendar() const { return m_calendar.get(); }
     // The chat as it stands (after scriptChat).
     const DemoChat *chat() const { return m_chat.get(); }
     // Where the client database script is published.

@@ -5,15 +5,16 @@
 //   corvane-standin [--port N] [--port-file FILE] [--address-file FILE]
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
 //                   [--people N] [--projects N] [--channels N] [--messages N]
-//                   [--slow-chat-overview MS]
+//                   [--slow-chat-overview MS] [--calendar-file FILE]
 //
 // `--people`, `--projects`, `--channels` and `--messages` add a large generated team to the demo
 // one (to measure the client with many people, projects and long channels);
 // `--slow-chat-overview` answers the chat overview's mode lists only after that many
-// milliseconds, so that their loading can be seen. It prints its addresses, the demo sign-in,
-// the design token and a design file address, and runs until it is stopped. With a port file it
-// listens on the port it used the last time, when that is free: the addresses the client keeps
-// of the demo team's pictures carry the port, and stay good across restarts.
+// milliseconds, so that their loading can be seen; `--calendar-file` keeps the events the
+// client makes in that file, so that they are there again in the next run. It prints its addresses,
+// the demo sign-in, the design token and a design file address, and runs until it is stopped. With
+// a port file it listens on the port it used the last time, when that is free: the addresses the
+// client keeps of the demo team's pictures carry the port, and stay good across restarts.
 
 #include "demo_figma.h"
 #include "demo_service.h"
@@ -83,8 +84,12 @@ int main(int argc, char *argv[])
         QStringLiteral("slow-chat-overview"),
         QStringLiteral("Answer the chat overview's mode lists after this many milliseconds."),
         QStringLiteral("ms"), QStringLiteral("0"));
-    for (const auto *option :
-         {&peopleOption, &projectsOption, &channelsOption, &messagesOption, &slowOverviewOption})
+    const QCommandLineOption calendarFileOption(
+        QStringLiteral("calendar-file"),
+        QStringLiteral("Keep the events the client makes in this file across runs."),
+        QStringLiteral("file"));
+    for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption,
+                               &slowOverviewOption, &calendarFileOption})
         parser.addOption(*option);
     parser.process(app);
 
@@ -147,6 +152,12 @@ int main(int argc, char *argv[])
     DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
     demo.setChatOverviewDelay(overviewDelayMs);
+    if (parser.isSet(calendarFileOption) &&
+        !demo.keepCreatedEvents(parser.value(calendarFileOption))) {
+        std::fprintf(stderr, "corvane-standin: cannot read %s\n",
+                     qPrintable(parser.value(calendarFileOption)));
+        return 1;
+    }
     DemoFigma figma(design, service);
     figma.scriptAll();
 

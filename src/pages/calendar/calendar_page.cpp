@@ -28,6 +28,7 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
@@ -168,8 +169,11 @@ void CalendarPage::refresh()
         if (auto *view = qobject_cast<DayView *>(page))
             view->setOnlyFromNow(next && DateTimeEx::intDay(view->day()->date()) == today);
     }
+    // Heard here when the text scale changes.
+    MediaQuery::of(this);
     if (!m_shown->isStarted())
         return;
+    chooseTypeMenuLater();
     m_rollup = RollupController::of(this, false);
     if (m_rollup) {
         m_rollup->setFilterBarButtons(m_buttons);
@@ -183,21 +187,43 @@ void CalendarPage::resizeEvent(QResizeEvent *event)
     m_pager->setGeometry(rect());
     if (m_fitOne)
         m_fitOne->lower();
+    if (m_shown->isStarted())
+        chooseTypeMenuLater();
+}
+
+void CalendarPage::chooseTypeMenuLater()
+{
+    // Once for all the sizes a drag of the window's edge passes in one turn.
+    if (m_typeMenuPending)
+        return;
+    m_typeMenuPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_typeMenuPending = false;
+            if (m_shown->isStarted())
+                chooseTypeMenu();
+        },
+        Qt::QueuedConnection);
 }
 
 void CalendarPage::chooseTypeMenu()
 {
-    if (m_fitOne || m_typeMenuVertical)
-        return;
     // The type-and-filter menu in a row when the window is wide enough, else in a column;
-    // measured once, unseen, under the pages.
+    // measured unseen, under the pages, and again whenever the window's width or the text
+    // scale differs from what it was measured for (a row that fitted may no longer).
     const QWidget *frame = window();
     const double limit = (frame && frame != this ? frame->width() : width()) - 12;
+    const TypeMenuMeasure measure{limit, MediaQuery::of(this, false).textScaleFactor()};
+    if (m_typeMenuMeasure == measure)
+        return;
+    m_typeMenuMeasure = measure;
+    delete m_fitOne.data();
     QPointer<CalendarPage> self(this);
     m_fitOne = new FitOne(
         {new CalendarTypeAndFilterMenu(false), new CalendarTypeAndFilterMenu(true)}, limit,
         [self](const FitOneReport &report) {
-            if (!self)
+            if (!self || !self->m_fitOne || report.variant->parentWidget() != self->m_fitOne)
                 return;
             auto *menu = qobject_cast<CalendarTypeAndFilterMenu *>(report.variant);
             self->m_typeMenuVertical = menu ? menu->isVertical() : true;

@@ -78,6 +78,7 @@ private:
     void pageSettled(int page);
     void dayChanged();
     void chooseTypeMenu();
+    void chooseTypeMenuLater();
     QWidget *monthMenu(const TitleBarInfo &info);
     QWidget *createMenu();
     QWidget *typeMenu(const TitleBarInfo &info);
@@ -92,6 +93,16 @@ private:
     QPointer<MMenuController> m_menu;
     QPointer<FitOne> m_fitOne;
     std::optional<bool> m_typeMenuVertical;
+    // What the type-and-filter menu was last measured for: the width it must fit and the
+    // text scale.
+    struct TypeMenuMeasure
+    {
+        double width = 0;
+        double textScale = 1;
+        bool operator==(const TypeMenuMeasure &) const = default;
+    };
+    std::optional<TypeMenuMeasure> m_typeMenuMeasure;
+    bool m_typeMenuPending = false;
     // Runs `start` and `end` as the page is shown and hidden.
     ShownSpan *m_shown;
 };

@@ -18,6 +18,7 @@
 class AppContainer;
 class CalendarEvent;
 class ChatDrawerHost;
+class EditAttendees;
 class EventPageBar;
 class MeetingOptionsMenu;
 class QScrollArea;
@@ -143,6 +144,9 @@ private:
     QVBoxLayout *m_sectionsLayout = nullptr;
     QWidget *m_acceptLine = nullptr;
     QWidget *m_sectionsBox = nullptr;
+    // The attendee editor and its section while the attendees are edited.
+    QPointer<EditAttendees> m_attendeeEditor;
+    QPointer<SelectSection> m_attendeeSection;
     QPointer<QWidget> m_moreCount;
     MeetingOptionsMenu *m_menu;
     ChatDrawerHost *m_drawer;

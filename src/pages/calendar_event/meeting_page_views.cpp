@@ -446,13 +446,25 @@ void MeetingPage::buildSections()
         m_acceptLine->setObjectName(QStringLiteral("acceptLine"));
         outer->insertWidget(0, m_acceptLine);
     }
-    delete m_sectionsBox;
-    m_sectionsBox = new QWidget;
-    m_sectionsBox->setObjectName(QStringLiteral("sections"));
-    outer->insertWidget(1, m_sectionsBox);
-    m_sectionsLayout = new QVBoxLayout(m_sectionsBox);
-    m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
-    m_sectionsLayout->setSpacing(0);
+    // The open attendee editor stays where it is, neither made anew nor moved: a drop-down it
+    // has open and a dialog waiting to answer it go on (the page rebuilds on any change of the
+    // meeting, of the settings or of its chat's counts).
+    QWidget *keptAttendees =
+        m_editing == EventEditing::attendees && m_editedActors ? m_attendeeSection.data() : nullptr;
+    if (!m_sectionsBox) {
+        m_sectionsBox = new QWidget;
+        m_sectionsBox->setObjectName(QStringLiteral("sections"));
+        outer->insertWidget(1, m_sectionsBox);
+        m_sectionsLayout = new QVBoxLayout(m_sectionsBox);
+        m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
+        m_sectionsLayout->setSpacing(0);
+    }
+    for (QWidget *section : m_sectionsBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (section != keptAttendees)
+            delete section;
+    }
+    if (keptAttendees)
+        m_sectionsLayout->removeWidget(keptAttendees);
 
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
@@ -512,7 +524,13 @@ void MeetingPage::buildSections()
                    DurationDialog::show(this, m_event, DurationDialog::meetingDurations());
                }),
                false);
-    if (m_editing == EventEditing::attendees && m_editedActors) {
+    if (keptAttendees) {
+        // A list that the editor reported replaced (the picker's answer) goes back to it.
+        if (m_attendeeEditor && m_attendeeEditor->actors() != m_editedActors)
+            m_attendeeEditor->setActors(m_editedActors);
+        m_sectionsLayout->addWidget(keptAttendees);
+        m_sections.insert(QStringLiteral("Attendees"), m_attendeeSection);
+    } else if (m_editing == EventEditing::attendees && m_editedActors) {
         auto *editor = new EditAttendees(
             m_editedActors, theme,
             [self](EditAttendees::ActorList actors) {
@@ -522,7 +540,8 @@ void MeetingPage::buildSections()
                 self->watcher().markDirty();
             },
             m_event->meid().value_or(QString()), m_event);
-        addSection(QStringLiteral("Attendees"), editor, {}, true);
+        m_attendeeEditor = editor;
+        m_attendeeSection = addSection(QStringLiteral("Attendees"), editor, {}, true);
     } else {
         addSection(QStringLiteral("Attendees"),
                    new MeetingAttendees(m_event->sortedAttendees(), theme),

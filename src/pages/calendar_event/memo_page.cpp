@@ -23,6 +23,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/chat_drawer_host.h"
+#include "widgets/general/text/input_decoration_ex.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/simple_date_time.h"
 #include "widgets/svg/icons_widgets.h"
@@ -116,14 +117,31 @@ void MemoPage::saveText()
         m_text = m_field->text();
     if (!isOwner())
         return;
+    if (*m_dropped && m_memo->isDeleted()) {
+        // Dropped while blank, the page still open: what was typed since makes the memo anew,
+        // as it stood, rather than going to a memo that exists nowhere.
+        if (m_text.trimmed().isEmpty())
+            return;
+        *m_dropped = false;
+        CalendarEventCreateOptions options;
+        options.endTime = m_memo->endTime();
+        options.project = m_memo->project();
+        options.description = m_text;
+        QSharedPointer<CalendarEvent> anew = CalendarEvent::create(
+            m_memo->eventType(), m_memo->isPublic(), m_memo->startTime(), options);
+        if (m_lifeline.isAlive())
+            takeMemo(std::move(anew));
+        else
+            m_memo = std::move(anew);
+    }
     AppPause::instance().keep(saveTextOf(QPointer<MemoPage>(this), m_memo, m_text, m_creating,
-                                         QPointer<QWidget>(window())),
+                                         m_dropped, QPointer<QWidget>(window())),
                               QStringLiteral("Saving memo ") + m_memo->id());
 }
 
 QCoro::Task<> MemoPage::saveTextOf(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
                                    QString text, std::shared_ptr<bool> creating,
-                                   QPointer<QWidget> window)
+                                   std::shared_ptr<bool> dropped, QPointer<QWidget> window)
 {
     CalendarEventChanges changes;
     changes.description = text;
@@ -139,6 +157,7 @@ QCoro::Task<> MemoPage::saveTextOf(QPointer<MemoPage> page, QSharedPointer<Calen
     if (memo->description().trimmed().isEmpty()) {
         // A blank new memo is dropped without a word to the server.
         memo->kill();
+        *dropped = true;
         co_return;
     }
     co_await create(std::move(page), std::move(memo), std::move(creating), std::move(window));
@@ -178,14 +197,19 @@ QCoro::Task<> MemoPage::create(QPointer<MemoPage> page, QSharedPointer<CalendarE
         page->adopt(created, latest);
 }
 
-void MemoPage::adopt(QSharedPointer<CalendarEvent> created, const QString &createdText)
+void MemoPage::takeMemo(QSharedPointer<CalendarEvent> memo)
 {
     watcher().unwatch(m_memo.data());
-    m_memo = std::move(created);
+    m_memo = std::move(memo);
     Provider::provide(this, m_memo.data());
     watcher().watch(m_memo.data());
-    m_lastText = m_memo->description();
     watcher().markDirty();
+}
+
+void MemoPage::adopt(QSharedPointer<CalendarEvent> created, const QString &createdText)
+{
+    takeMemo(std::move(created));
+    m_lastText = m_memo->description();
     // Typed while the creation ran: saved on the created memo, or it would be lost.
     const QString now = m_field ? m_field->text() : m_text;
     if (now != createdText)
@@ -195,12 +219,8 @@ void MemoPage::adopt(QSharedPointer<CalendarEvent> created, const QString &creat
 QCoro::Task<> MemoPage::takeCopy(QSharedPointer<CalendarEvent> copy)
 {
     saveText();
-    watcher().unwatch(m_memo.data());
-    m_memo = copy;
-    Provider::provide(this, m_memo.data());
-    watcher().watch(m_memo.data());
+    takeMemo(copy);
     m_lastText.clear();
-    watcher().markDirty();
     co_await create(QPointer<MemoPage>(this), std::move(copy), m_creating,
                     QPointer<QWidget>(window()));
 }
@@ -392,7 +412,7 @@ void MemoPage::buildBody()
             m_field = new EventTextField(m_text, true, theme.descriptionStyle(),
                                          EventTextField::Sizing::fillsPlace);
             m_field->setObjectName(QStringLiteral("memoText"));
-            m_field->setHint(QStringLiteral("Your memo here"));
+            InputDecorationEx::hintNoBorder().applyTo(m_field);
             m_field->setAccessibleName(QStringLiteral("Memo text"));
             layout->addWidget(m_field, 1);
         } else {

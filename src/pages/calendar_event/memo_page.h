@@ -73,9 +73,11 @@ private:
     void placeMark();
     // After a creation: the page edits the created memo, and saves the text typed meanwhile.
     void adopt(QSharedPointer<CalendarEvent> created, const QString &createdText);
+    // Edits `memo` from now on: it is provided to the views below and watched.
+    void takeMemo(QSharedPointer<CalendarEvent> memo);
     static QCoro::Task<> saveTextOf(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
                                     QString text, std::shared_ptr<bool> creating,
-                                    QPointer<QWidget> window);
+                                    std::shared_ptr<bool> dropped, QPointer<QWidget> window);
     static QCoro::Task<> create(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
                                 std::shared_ptr<bool> creating, QPointer<QWidget> window);
 
@@ -83,6 +85,9 @@ private:
     QString m_text;
     QString m_lastText;
     std::shared_ptr<bool> m_creating = std::make_shared<bool>(false);
+    // Set when a save dropped the memo while it was new and blank (a pause): the page stays
+    // open, and text typed afterwards makes the memo anew.
+    std::shared_ptr<bool> m_dropped = std::make_shared<bool>(false);
     bool m_builtOwner = false;
     bool m_built = false;
 

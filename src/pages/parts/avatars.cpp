@@ -41,8 +41,8 @@ QString avatarsScrollBarStyle()
 } // namespace
 
 Avatars::Avatars(double size, double height, int columns, QWidget *parent)
-    : WatchingWidget(parent), m_size(size), m_height(height), m_columns(std::max(1, columns)),
-      m_scroll(new QScrollArea(this)), m_content(new QWidget)
+    : WatchingWidget(parent), m_size(size), m_shownSize(size), m_height(height),
+      m_columns(std::max(1, columns)), m_scroll(new QScrollArea(this)), m_content(new QWidget)
 {
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -68,6 +68,7 @@ void Avatars::setGrid(double size, int columns)
     if (size == m_size && columns == m_columns)
         return;
     m_size = size;
+    m_shownSize = size;
     m_columns = columns;
     // Cells of another picture size are made again.
     for (const auto &cell : std::as_const(m_cells))
@@ -124,11 +125,44 @@ void Avatars::resizeEvent(QResizeEvent *event)
     layOut();
 }
 
+FullAvatar *Avatars::firstCell()
+{
+    QPointer<FullAvatar> &first = m_cells[m_people.first()->id()];
+    if (!first)
+        first = new FullAvatar(m_people.first(), m_shownSize, m_content);
+    first->ensurePolished();
+    return first;
+}
+
+double Avatars::fittedSize()
+{
+    // The grid's own height (its scroll area fills it, with no bar across): the area's viewport
+    // gets its height only once the area is laid out.
+    const int room = height() - padding.top() - padding.bottom();
+    if (m_people.isEmpty() || room <= 0)
+        return m_size;
+    // The text under a picture does not depend on the picture's size: any cell tells it.
+    const int text = firstCell()->textHeight();
+    if (m_size - FullAvatar::pictureInset + text <= room)
+        return m_size;
+    return std::max(minimumShownSize, room - text + FullAvatar::pictureInset);
+}
+
 void Avatars::layOut()
 {
+    // A room lower than a row of people (a short window at a large text scale) shows the row
+    // whole, names and times included, with smaller pictures.
+    if (const double shown = fittedSize(); shown != m_shownSize) {
+        m_shownSize = shown;
+        for (const auto &cell : std::as_const(m_cells))
+            delete cell.data();
+        m_cells.clear();
+    }
     const double scale = MediaQuery::of(this, false).textScaleFactor();
     const double w = std::max(0.0, cellWidth(pageWidth(), m_columns));
     m_cell = QSizeF(w, w + 27.2 * scale + 8 + 12);
+    if (m_shownSize < m_size && !m_people.isEmpty())
+        m_cell.setHeight(std::min(m_cell.height(), double(firstCell()->sizeHint().height())));
     const qsizetype rows = (m_people.size() + m_columns - 1) / m_columns;
     const int contentWidth = std::max(0, m_scroll->viewport()->width());
     const int contentHeight = rows > 0
@@ -168,13 +202,16 @@ void Avatars::showVisible()
         const QSharedPointer<Persona> &persona = m_people[i];
         QPointer<FullAvatar> &cell = m_cells[persona->id()];
         if (!cell)
-            cell = new FullAvatar(persona, m_size, m_content);
+            cell = new FullAvatar(persona, m_shownSize, m_content);
         const qsizetype row = i / m_columns;
         const qsizetype column = i % m_columns;
         const double x = padding.left() + column * (m_cell.width() + spacing);
         const double y = padding.top() + row * rowHeight;
         const QSize hint = cell->sizeHint();
-        const int cellW = std::min(hint.width(), int(m_cell.width()));
+        // As wide as a picture of the given size: a smaller picture keeps the room for its
+        // name and time.
+        const int cellW =
+            std::min(std::max(hint.width(), int(std::ceil(m_size))), int(m_cell.width()));
         cell->setGeometry(int(x + (m_cell.width() - cellW) / 2), int(y), cellW,
                           std::min(hint.height(), int(std::ceil(m_cell.height()))));
         cell->show();

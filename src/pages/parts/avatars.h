@@ -18,8 +18,10 @@ class QScrollArea;
 // kept per person, so a new order moves them rather than making them again.
 //
 // The cell width follows the usable page width W of the page frame: (W - 34) / columns - 6,
-// and a cell is as high as it is wide plus 27.2 × text scale + 20. A vertical scroll bar with
-// its track is always shown.
+// and a cell is as high as it is wide plus 27.2 × text scale + 20. Where the grid is lower than
+// a row of people, the pictures are made smaller (down to `minimumShownSize`) and the rows as
+// high as a cell then is, so that a row shows whole with its names and times. A vertical scroll
+// bar with its track is always shown.
 class Avatars : public WatchingWidget
 {
     Q_OBJECT
@@ -27,10 +29,14 @@ public:
     static constexpr int spacing = 6;
     static constexpr QMargins padding{12, 12, 22, 12};
     static constexpr int scrollBarWidth = 10;
+    // The least cell size of a picture made smaller to fit: a picture 24 across.
+    static constexpr double minimumShownSize = 24 + FullAvatar::pictureInset;
 
     Avatars(double size, double height, int columns, QWidget *parent = nullptr);
 
     double avatarSize() const { return m_size; }
+    // The size the cells are made at: `avatarSize`, or less where a row would not fit.
+    double shownSize() const { return m_shownSize; }
     double givenHeight() const { return m_height; }
     int columns() const { return m_columns; }
     void setGrid(double size, int columns);
@@ -55,8 +61,13 @@ private:
     double pageWidth() const;
     void layOut();
     void showVisible();
+    // The cell size at which a row of people fits the grid's height (at most `m_size`).
+    double fittedSize();
+    // The cell of the first person, made when missing (at the size cells are made at).
+    FullAvatar *firstCell();
 
     double m_size;
+    double m_shownSize;
     double m_height;
     int m_columns;
     QScrollArea *m_scroll;

@@ -166,12 +166,11 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
             change["projectid"] = 0;
             change["projectname"] = nullptr;
         } else {
-            bool numeric = false;
-            const qint64 number = changes.project->id().toLongLong(&numeric);
-            const Json id = numeric ? Json(number) : Json(toStd(changes.project->id()));
+            // The identifier goes as its text, in the data and to the server alike: only the
+            // number 0 means "no project".
+            const Json id = toStd(changes.project->id());
             const Json name = toStd(changes.project->name().value_or(QStringLiteral("unknown")));
-            // The event's data holds identifiers as normalised text.
-            m_data["projectid"] = toStd(changes.project->id());
+            m_data["projectid"] = id;
             m_data["projectname"] = name;
             change["projectid"] = id;
             change["projectname"] = name;

@@ -149,6 +149,10 @@ qint32 keepText(std::string &texts, const PersonSlot &slot)
 std::optional<ClientDbPersonReader::Person> ClientDbPersonReader::read(std::string_view object,
                                                                        qint64 batchTime)
 {
+    // The parser takes a NUL byte for the end of the text: a line with one is left to the full
+    // reading, which refuses it.
+    if (object.find('\0') != std::string_view::npos)
+        return std::nullopt;
     PersonLineHandler handler;
     // The opening brace comes first in a top-level object, so a first-level array or scalar
     // never reaches the slots.

@@ -13,5 +13,6 @@ CorvaneParseException::CorvaneParseException(Json map)
 {}
 
 CorvaneGatewayException::CorvaneGatewayException(QString message, Json detail)
-    : CorvaneException(std::move(message)), m_detail(std::move(detail))
+    : CorvaneException(std::move(message)),
+      m_detail(std::make_shared<const Json>(std::move(detail)))
 {}

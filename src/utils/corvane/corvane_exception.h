@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <string>
 
 // Failures of server commands. Every one carries the message text that callers show or log;
@@ -59,8 +60,10 @@ class CorvaneGatewayException : public CorvaneException
 public:
     CorvaneGatewayException(QString message, Json detail = nullptr);
 
-    const Json &detail() const { return m_detail; }
+    const Json &detail() const { return *m_detail; }
 
 private:
-    Json m_detail;
+    // Shared: a failure is copied on its way to the caller (into an exception_ptr), and a
+    // detail may be as large as the service cared to make it.
+    std::shared_ptr<const Json> m_detail;
 };

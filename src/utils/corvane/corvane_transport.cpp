@@ -21,6 +21,9 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
+#include <limits>
+#include <string_view>
+
 using namespace std::chrono;
 
 namespace {
@@ -289,12 +292,27 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
     co_return co_await answerOf(call, *reply);
 }
 
+namespace {
+
+// A command's answer as read: the answer (AnswerReader), and what a log row or a failure text
+// may show of its text.
+struct BodyReading
+{
+    AnswerReader::Reading reading;
+    QString excerpt;
+    qsizetype length = 0;
+};
+
+BodyReading readBody(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    return {AnswerReader::read(text), CorvaneTransport::loggedExcerpt(text), text.size()};
+}
+
+} // namespace
+
 QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const HttpAnswer &reply)
 {
-    const QString body = QString::fromUtf8(reply.body);
-    // What a log row or a failure text shows of the answer.
-    const QString shownBody = call.isLogin ? QString() : loggedExcerpt(body);
-
     Json logMap = Json::object();
     if (call.logging) {
         logMap["url"] = toStd(call.shownAddress);
@@ -303,35 +321,55 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
             {.precise = true}));
         logMap["statusCode"] = reply.status;
     }
-    const auto writeLog = [&](bool failed) {
+    // What a log row or a failure text shows of the answer: its start and its length.
+    const auto writeLog = [&](const QString &excerpt, qsizetype length, bool failed) {
         if (!call.logging)
             return;
         Json error = nullptr;
         if (failed)
-            error = Json{{"body", toStd(shownBody)}, {"length", body.size()}};
-        writeLogRow(QStringLiteral("corvane_send"), logMap, error, call.startTime, body.size());
+            error =
+                Json{{"body", call.isLogin ? std::string() : toStd(excerpt)}, {"length", length}};
+        writeLogRow(QStringLiteral("corvane_send"), logMap, error, call.startTime, length);
     };
 
     const QString &command = call.command;
     if (reply.status != 200) {
-        writeLog(true);
+        const QString body = QString::fromUtf8(reply.body);
+        writeLog(loggedExcerpt(body), body.size(), true);
         throw CorvaneException(QStringLiteral("Command \"%1\" returned with status %2\n\targs: %3")
                                    .arg(command, QString::number(reply.status), call.shownArgs));
     }
 
+    // A large answer is read on a worker thread. What is left for this thread is bounded
+    // whatever the answer holds: the "data" is moved to the caller, and the log row and the
+    // failure texts keep the start of a long answer.
     const auto alive = m_lifeline.guard();
-    Json answer = co_await toMapOffThread(body, !call.isLogin);
+    const QByteArray bytes = reply.body;
+    BodyReading body = bytes.size() <= offThreadAnswerChars
+                           ? readBody(bytes)
+                           : co_await offThread([bytes] { return readBody(bytes); });
     if (!alive)
         throw CorvaneException(QStringLiteral("Orphened session call"));
-    const Json &returncode = answer.contains("returncode") ? answer["returncode"] : Json(nullptr);
+    if (body.reading.failure)
+        writeParseErrorRow(body.excerpt, body.length, *body.reading.failure, !call.isLogin);
+    Json &answer = body.reading.answer;
+    const QString shownBody = call.isLogin ? QString() : body.excerpt;
+    const Json &returncode = jsonMemberOrNull(answer, "returncode");
     if (returncode == "success") {
-        if (call.logResults && !call.isLogin)
-            logMap["body"] = answer;
-        writeLog(false);
-        co_return answer.contains("data") ? answer["data"] : Json(nullptr);
+        if (call.logResults && !call.isLogin) {
+            if (body.length <= loggedAnswerChars) {
+                logMap["body"] = answer;
+            } else {
+                logMap["body"] = toStd(body.excerpt);
+                logMap["length"] = body.length;
+            }
+        }
+        writeLog(body.excerpt, body.length, false);
+        Json *data = answer.is_object() ? &answer["data"] : nullptr;
+        co_return data ? std::move(*data) : Json(nullptr);
     }
 
-    writeLog(true);
+    writeLog(body.excerpt, body.length, true);
     if (returncode == "parse_failed" || returncode == "parse_error") {
         const QString msg = returncode == "parse_failed"
                                 ? QStringLiteral("Cmd \"%1\" return parse failed").arg(command)
@@ -342,7 +380,8 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
                                          {"returned_body", toStd(shownBody)}});
     }
 
-    const QString shownAnswer = call.isLogin ? QString() : plainText(answer);
+    // The answer as plain text, cut as the log cuts it.
+    const QString shownAnswer = call.isLogin ? QString() : plainText(answer, loggedAnswerChars);
     if (requiresLogin(returncode) && call.token) {
         co_await endRejectedSession(call.token);
         throw CorvaneException(QStringLiteral("Cmd \"%1\", token is invalid\nurl: %2\nargs: %3%4")
@@ -388,16 +427,6 @@ Json CorvaneTransport::toMap(const QString &text, bool logText)
     return std::move(reading.answer);
 }
 
-QCoro::Task<Json> CorvaneTransport::toMapOffThread(QString text, bool logText)
-{
-    if (text.size() <= offThreadAnswerChars)
-        co_return toMap(text, logText);
-    AnswerReader::Reading reading = co_await offThread([text] { return AnswerReader::read(text); });
-    if (reading.failure)
-        logParseError(text, *reading.failure, logText);
-    co_return std::move(reading.answer);
-}
-
 QString CorvaneTransport::loggedExcerpt(const QString &text)
 {
     if (text.size() <= loggedAnswerChars)
@@ -411,6 +440,12 @@ QString CorvaneTransport::loggedExcerpt(const QString &text)
 
 void CorvaneTransport::logParseError(const QString &text, const std::string &failure, bool logText)
 {
+    writeParseErrorRow(loggedExcerpt(text), text.size(), failure, logText);
+}
+
+void CorvaneTransport::writeParseErrorRow(const QString &excerpt, qsizetype length,
+                                          const std::string &failure, bool logText)
+{
     std::string err = failure;
     // The reader's message quotes the text around the fault ("; last read: '...'"): that text
     // stays out of the row when the answer must.
@@ -418,8 +453,7 @@ void CorvaneTransport::logParseError(const QString &text, const std::string &fai
         err = err.substr(0, err.find("; last read"));
     // An answer may be megabytes: the row keeps its start and how long it was.
     writeLogRow(QStringLiteral("parse_error"),
-                Json{{"str", logText ? toStd(loggedExcerpt(text)) : std::string()},
-                     {"length", text.size()}},
+                Json{{"str", logText ? toStd(excerpt) : std::string()}, {"length", length}},
                 Json{{"err", err}});
 }
 
@@ -477,31 +511,79 @@ QString CorvaneTransport::stripQueries(const QString &text)
     return HttpCall::withoutQueries(text);
 }
 
-QString CorvaneTransport::plainText(const Json &value)
+namespace {
+
+// Appends UTF-8 `text` to `out`, converting no more of it than `out` can still take of
+// `maxChars` characters (a character takes at most three bytes; a cut sequence lands past the
+// end).
+void appendCut(QString &out, std::string_view text, qsizetype maxChars)
 {
+    const auto room = std::size_t(maxChars - out.size());
+    if (room < text.size() / 3)
+        text = text.substr(0, 3 * room + 3);
+    out += QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Appends the plain text form of `value` to `out` until `out` holds `maxChars` characters.
+void appendPlainText(QString &out, const Json &value, qsizetype maxChars)
+{
+    if (out.size() >= maxChars)
+        return;
     switch (value.type()) {
-    case Json::value_t::object: {
-        QStringList entries;
-        for (const auto &[key, item] : value.items())
-            entries << fromStd(key) + QStringLiteral(": ") + plainText(item);
-        return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
-    }
+    case Json::value_t::object:
     case Json::value_t::array: {
-        QStringList items;
-        for (const auto &item : value)
-            items << plainText(item);
-        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+        const bool object = value.is_object();
+        out += object ? QLatin1Char('{') : QLatin1Char('[');
+        for (auto item = value.begin(); item != value.end(); ++item) {
+            if (out.size() >= maxChars)
+                return;
+            if (item != value.begin())
+                out += QStringLiteral(", ");
+            if (object) {
+                appendCut(out, item.key(), maxChars);
+                out += QStringLiteral(": ");
+            }
+            appendPlainText(out, item.value(), maxChars);
+        }
+        out += object ? QLatin1Char('}') : QLatin1Char(']');
+        return;
     }
     case Json::value_t::string:
-        return fromStd(value.get<std::string>());
+        appendCut(out, value.get_ref<const std::string &>(), maxChars);
+        return;
     case Json::value_t::number_float: {
         const double d = value.get<double>();
         QString s = fromStd(value.dump());
         if (std::isfinite(d) && !s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')))
             s += QStringLiteral(".0");
-        return s;
+        out += s;
+        return;
     }
     default:
-        return fromStd(value.dump());
+        out += fromStd(value.dump());
+        return;
     }
+}
+
+} // namespace
+
+QString CorvaneTransport::plainText(const Json &value)
+{
+    QString out;
+    appendPlainText(out, value, std::numeric_limits<qsizetype>::max());
+    return out;
+}
+
+QString CorvaneTransport::plainText(const Json &value, qsizetype maxChars)
+{
+    QString out;
+    appendPlainText(out, value, maxChars);
+    if (out.size() > maxChars) {
+        qsizetype end = maxChars;
+        // Not between the two halves of a surrogate pair.
+        if (end > 0 && out.at(end - 1).isHighSurrogate())
+            --end;
+        out.truncate(end);
+    }
+    return out;
 }

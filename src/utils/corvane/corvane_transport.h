@@ -165,11 +165,12 @@ public:
     static Json toMap(const QString &text);
     // As `toMap`; with `logText` false the "parse_error" row leaves the text out.
     static Json toMap(const QString &text, bool logText);
-    // As `toMap`, reading a long text on a worker thread.
-    static QCoro::Task<Json> toMapOffThread(QString text, bool logText = true);
     // The "parse_error" row of an unreadable answer: the start of the text (left out with
     // `logText` false), its length and the reader's message.
     static void logParseError(const QString &text, const std::string &failure, bool logText = true);
+    // The same row from what was kept of the text: its start and its length.
+    static void writeParseErrorRow(const QString &excerpt, qsizetype length,
+                                   const std::string &failure, bool logText = true);
     // What a log row keeps of an answer: its first `loggedAnswerChars` characters.
     static QString loggedExcerpt(const QString &text);
 
@@ -191,6 +192,9 @@ public:
     // The plain text form of a value in failure messages: maps as "{key: value, ...}",
     // lists as "[a, b]", texts without quotes.
     static QString plainText(const Json &value);
+    // Its first `maxChars` characters, for a value that may be as large as an answer: the walk
+    // stops there, so the work is bounded by `maxChars` rather than by the value.
+    static QString plainText(const Json &value, qsizetype maxChars);
 
 private:
     struct CommandCall;

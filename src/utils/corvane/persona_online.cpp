@@ -22,8 +22,9 @@ bool Persona::hasListeners() const
 
 bool Persona::isOn()
 {
-    // Negative once the time has passed.
-    const qint64 remaining = m_lastOnMsecs - QDateTime::currentMSecsSinceEpoch();
+    // Negative once the time has passed. Read from the online clock, so a test can move past the
+    // time without racing the real one.
+    const qint64 remaining = m_lastOnMsecs - onlineNow().toMSecsSinceEpoch();
     const bool online = remaining >= 0;
     if (!hasListeners()) {
         m_online = online;
@@ -35,6 +36,9 @@ bool Persona::isOn()
         // that.
         QTimer::singleShot(0, this, [this] { notifyListeners(); });
     }
+    // Read offline before its check came due (a clock moved on): nothing is left to check.
+    if (!online && offlineCheckArmed())
+        m_offlineCheck->stop();
     if (online && !offlineCheckArmed()) {
         if (!m_offlineCheck) {
             m_offlineCheck = new QTimer(this);

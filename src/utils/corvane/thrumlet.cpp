@@ -34,14 +34,6 @@ void failAll(const std::vector<CorvaneCommandData> &batch, const QString &messag
         failWith(command, message);
 }
 
-Json errorEntry(const CorvaneCommandData &command, const Json &error, const Json &errorData)
-{
-    return Json{{"command", toStd(command.info.key)},
-                {"args", toStd(command.args)},
-                {"error", error},
-                {"errorData", errorData}};
-}
-
 } // namespace
 
 Thrumlet::Thrumlet(CorvaneTransport &transport, Timing timing, QObject *parent)
@@ -81,7 +73,7 @@ QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, millisec
         throw CorvaneGatewayException(QStringLiteral("Must have a valid token to proceed"));
 
     CorvaneCommandData data{m_transport.getCommandInfo(command), args.text(), *token,
-                            std::make_shared<Completer<Json>>()};
+                            std::make_shared<Completer<std::shared_ptr<Json>>>()};
     const auto completer = data.completer;
     m_queue.push_back(std::move(data));
 
@@ -91,7 +83,8 @@ QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, millisec
         m_batchTimer.start(std::max(wait, milliseconds::zero()));
         m_dueAt = due;
     }
-    co_return co_await completer->future();
+    const std::shared_ptr<Json> answer = co_await completer->future();
+    co_return std::move(*answer);
 }
 
 void Thrumlet::sendDue()
@@ -162,7 +155,6 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
 
         const int status = reply.status;
         const QByteArray &bytes = reply.body;
-        const QString text = QString::fromUtf8(bytes);
         Json logMap = Json::object();
         if (logging) {
             logMap["thrumlet"] = true;
@@ -173,60 +165,63 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
 
         if (status != 200) {
             failAll(batch, QStringLiteral("statucCode returned %1").arg(status));
-            if (logging)
+            if (logging) {
+                const QString text = QString::fromUtf8(bytes);
                 CorvaneTransport::writeLogRow(
                     QStringLiteral("corvane_send"), logMap,
                     Json{{"body", toStd(CorvaneTransport::loggedExcerpt(text))},
                          {"length", text.size()}},
                     startTime, text.size());
+            }
         } else {
             const qsizetype count = qsizetype(batch.size());
             // A large answer is read on a worker thread; only locals are touched after the wait.
-            const auto replies = bytes.size() <= CorvaneTransport::offThreadAnswerChars
-                                     ? ThrumletCodec::readAnswer(bytes, count)
-                                     : co_await offThread([bytes, count] {
-                                           return ThrumletCodec::readAnswer(bytes, count);
-                                       });
+            // What stays for this thread is bounded whatever the answer holds: each command's
+            // answer is moved to its caller, and the log keeps a short summary of a long one.
+            const auto read = [bytes, count, logging] {
+                // The log row's value is the length of the answer's text.
+                return std::pair(ThrumletCodec::readAnswer(bytes, count),
+                                 logging ? QString::fromUtf8(bytes).size() : qsizetype(0));
+            };
+            auto [replies, length] = bytes.size() <= CorvaneTransport::offThreadAnswerChars
+                                         ? read()
+                                         : co_await offThread(read);
             Json answered = Json::array();
             Json failed = Json::array();
             std::vector<bool> done(batch.size(), false);
             // Commands the service refused because it ended the session: they fail once the
             // client has signed out, as a single command does.
             std::vector<std::pair<size_t, Json>> rejected;
-            for (const auto &r : replies) {
+            for (auto &r : replies) {
                 const auto &command = batch[size_t(r.position)];
                 // A position answered twice keeps its first answer.
                 if (done[size_t(r.position)])
                     continue;
                 done[size_t(r.position)] = true;
+                if (logging) {
+                    Json entry = ThrumletCodec::logEntry(command.info.key, command.args, r);
+                    (r.kind == ThrumletCodec::Reply::Kind::answer ? answered : failed)
+                        .push_back(std::move(entry));
+                }
                 switch (r.kind) {
                 case ThrumletCodec::Reply::Kind::answer:
                     if (r.parseFailure)
                         CorvaneTransport::logParseError(r.answerText, *r.parseFailure);
-                    answered.push_back(Json{{"command", toStd(command.info.key)},
-                                            {"args", toStd(command.args)},
-                                            {"ans", r.answer}});
-                    command.completer->complete(r.answer);
+                    command.completer->complete(std::make_shared<Json>(std::move(r.answer)));
                     break;
                 case ThrumletCodec::Reply::Kind::error:
-                    if (CorvaneTransport::requiresLogin(r.error)) {
-                        failed.push_back(errorEntry(command, toStd(r.error), r.detail));
-                        rejected.emplace_back(size_t(r.position), r.detail);
-                    } else if (r.detailDecoded) {
-                        failed.push_back(errorEntry(command, toStd(r.error), r.detail));
-                        failWith(command, QStringLiteral("Returned error ") + r.error, r.detail);
-                    } else {
-                        Json entry = errorEntry(command, toStd(r.error), toStd(r.errorDataText));
-                        entry["extra"] = "Invalid return Json";
-                        failed.push_back(std::move(entry));
+                    if (CorvaneTransport::requiresLogin(r.error))
+                        rejected.emplace_back(size_t(r.position), std::move(r.detail));
+                    else if (r.detailDecoded)
+                        failWith(command, QStringLiteral("Returned error ") + r.error,
+                                 std::move(r.detail));
+                    else
                         failWith(command,
                                  QStringLiteral("Returned error %1 & could not decode error")
                                      .arg(r.error),
-                                 r.detail);
-                    }
+                                 std::move(r.detail));
                     break;
                 case ThrumletCodec::Reply::Kind::noData:
-                    failed.push_back(errorEntry(command, nullptr, toStd(r.errorDataText)));
                     failWith(command, QStringLiteral("No Data return for command"));
                     break;
                 }
@@ -239,15 +234,15 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
                 logMap["commands"] = std::move(answered);
                 logMap["error"] = std::move(failed);
                 CorvaneTransport::writeLogRow(QStringLiteral("corvane_send"), logMap, nullptr,
-                                              startTime, text.size());
+                                              startTime, length);
             }
             if (!rejected.empty()) {
                 // The transport outlives the gateway; past this wait only locals are touched.
                 if (alive)
                     co_await m_transport.endRejectedSession(token);
-                for (const auto &[position, detail] : rejected)
+                for (auto &[position, detail] : rejected)
                     failWith(batch[position], QStringLiteral("Returned error Requires-login"),
-                             detail);
+                             std::move(detail));
             }
         }
     } catch (const std::exception &e) {

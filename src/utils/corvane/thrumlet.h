@@ -40,7 +40,10 @@ struct CorvaneCommandData
     CorvaneCommandInfo info;
     QString args;
     QString token; // the session it was queued under
-    std::shared_ptr<Completer<Json>> completer;
+    // The answer travels to its caller in one piece that is moved, never copied: an answer
+    // may hold hundreds of thousands of values, and a copy of it is work of the
+    // user-interface thread.
+    std::shared_ptr<Completer<std::shared_ptr<Json>>> completer;
 };
 
 // The gateway's waits; tests shorten them.

@@ -1,6 +1,7 @@
 #include "utils/corvane/thrumlet_codec.h"
 
 #include "utils/corvane/answer_reader.h"
+#include "utils/corvane/corvane_transport.h"
 #include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_extension.h"
 #include "utils/rebol_tools.h"
@@ -86,6 +87,44 @@ std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
         replies.push_back(std::move(reply));
     }
     return replies;
+}
+
+namespace {
+
+// Puts `value`, read from `text`, under `key`; for a long text its start and its length
+// instead. Nothing of a long value is copied.
+void putLogged(Json &entry, const char *key, const Json *value, const QString &text)
+{
+    if (text.size() > CorvaneTransport::loggedAnswerChars) {
+        entry[key] = toStd(CorvaneTransport::loggedExcerpt(text));
+        entry["length"] = text.size();
+    } else {
+        entry[key] = value ? *value : Json(toStd(text));
+    }
+}
+
+} // namespace
+
+Json logEntry(const QString &command, const QString &args, const Reply &reply)
+{
+    Json entry{{"command", toStd(command)}, {"args", toStd(args)}};
+    switch (reply.kind) {
+    case Reply::Kind::answer:
+        putLogged(entry, "ans", &reply.answer, reply.answerText);
+        break;
+    case Reply::Kind::error:
+        entry["error"] = toStd(reply.error);
+        putLogged(entry, "errorData", reply.detailDecoded ? &reply.detail : nullptr,
+                  reply.errorDataText);
+        if (!reply.detailDecoded)
+            entry["extra"] = "Invalid return Json";
+        break;
+    case Reply::Kind::noData:
+        entry["error"] = nullptr;
+        putLogged(entry, "errorData", nullptr, reply.errorDataText);
+        break;
+    }
+    return entry;
 }
 
 } // namespace ThrumletCodec

@@ -64,4 +64,13 @@ public:
 // elements whose "id" is missing or not a position in [0, count) are left out. Throws NotXml.
 std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count);
 
+// The entry of the batch log row for the reply to `command`, sent with `args`:
+//   answer   {"command", "args", "ans": the decoded answer}
+//   error    {"command", "args", "error": the name, "errorData": the decoded detail, or the
+//            attribute's text with "extra": "Invalid return Json" when it was not JSON}
+//   noData   {"command", "args", "error": null, "errorData": the first child's text}
+// A value whose text is longer than `CorvaneTransport::loggedAnswerChars` is kept as the start
+// of its text with its "length" beside it, so the entry is small whatever the service sent.
+Json logEntry(const QString &command, const QString &args, const Reply &reply);
+
 } // namespace ThrumletCodec

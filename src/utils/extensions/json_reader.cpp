@@ -76,12 +76,25 @@ Json readJson(std::string_view text, int maxDepth)
                                 " levels at byte " + std::to_string(scan.offset),
                             scan.offset);
     }
+    Json value;
     try {
-        return Json::parse(text);
+        value = Json::parse(text);
     } catch (const nlohmann::json::parse_error &error) {
         throw JsonReadError(jsonParseMessage(error), error.byte);
     } catch (const nlohmann::json::exception &error) {
         // A number too large for a double ("1e999") is refused while the value is built.
         throw JsonReadError(jsonParseMessage(error), std::string_view::npos);
     }
+    // The parser takes a NUL byte for the end of the text, so a value followed by a NUL and
+    // anything at all reads as that value alone. A NUL inside the value fails above (in a
+    // string it is an unescaped control character, elsewhere the text ends too early): one
+    // here comes after the value, and text after the value is refused as any other tail is.
+    if (const void *nul = std::memchr(text.data(), 0, text.size())) {
+        const auto offset = std::size_t(static_cast<const char *>(nul) - text.data());
+        throw JsonReadError("JSON parse error at byte " + std::to_string(offset) +
+                                ": syntax error - the text goes on after its value (a NUL "
+                                "byte); expected end of input",
+                            offset);
+    }
+    return value;
 }

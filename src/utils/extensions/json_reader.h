@@ -34,8 +34,9 @@ private:
 };
 
 // Parses JSON text read from outside the client (server answers, files, pasted text). Nesting
-// deeper than `maxDepth` arrays and objects is refused before the parser builds anything.
-// Throws JsonReadError.
+// deeper than `maxDepth` arrays and objects is refused before the parser builds anything, and
+// so is anything but white space after the value, a NUL byte included (`JsonPull` reads by
+// the same rule). Throws JsonReadError.
 Json readJson(std::string_view text, int maxDepth = jsonMaxDepth);
 inline Json readJson(const QByteArray &text, int maxDepth = jsonMaxDepth)
 {

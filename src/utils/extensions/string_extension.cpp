@@ -1,5 +1,7 @@
 #include "utils/extensions/string_extension.h"
 
+#include "utils/extensions/num_ex.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -114,6 +116,22 @@ std::optional<qint64> asInt(const QString &text)
     if (magnitude > limit)
         return std::nullopt;
     return static_cast<qint64>(magnitude);
+}
+
+QString leftWhole(const QString &text, qsizetype limit)
+{
+    qsizetype end = std::clamp<qsizetype>(limit, 0, text.size());
+    if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+QString excerpt(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    return leftWhole(text, limit) + QStringLiteral("\u2026 (") + NumEx::i(double(text.size())) +
+           QStringLiteral(" characters)");
 }
 
 } // namespace StringExtension

@@ -29,4 +29,12 @@ QString capitalize(const QString &text);
 // digits or "0x" and hexadecimal digits, within the signed 64-bit range.
 std::optional<qint64> asInt(const QString &text);
 
+// The first `limit` characters of `text`, one fewer rather than half of a surrogate pair.
+QString leftWhole(const QString &text, qsizetype limit);
+
+// `text` when it has at most `limit` characters; else its `leftWhole` followed by "… (<its
+// length, grouped> characters)". A view of a value of any size lays out a text of bounded length
+// that still says how much there is.
+QString excerpt(const QString &text, qsizetype limit);
+
 } // namespace StringExtension

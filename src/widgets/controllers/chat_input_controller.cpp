@@ -141,6 +141,17 @@ QString ChatInputController::escapeText(const QString &text)
     return escaped;
 }
 
+QString ChatInputController::fileLinkOf(const FileUpload &upload)
+{
+    // The message is HTML: the permanent link as a link that shows the file's name, as the
+    // service shows a stored file in a message, rather than a bare address.
+    const CvFileInfo &stored = *upload.value();
+    const QString name = stored.filename.value_or(upload.file().name);
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(escapeText(stored.permalink()).replace(QLatin1Char('"'), QLatin1String("&quot;")),
+             escapeText(name.isEmpty() ? QStringLiteral("unknown") : name));
+}
+
 Json ChatInputController::customMapOf(const QVariant &custom)
 {
     if (custom.typeId() == QMetaType::QVariantMap) {
@@ -178,7 +189,7 @@ QString ChatInputController::sendText() const
         for (auto it = map.begin(); it != map.end(); ++it) {
             if (it.key() == FileBlockEmbed::kindName) {
                 const FileUpload *upload = FileUpload::find(chatInputValueText(it.value()));
-                text += upload && upload->value() ? escapeText(upload->value()->permalink())
+                text += upload && upload->value() ? fileLinkOf(*upload)
                                                   : QStringLiteral("[Unknown File]");
             } else {
                 text += QLatin1Char('[') + escapeText(chatInputValueText(it.value())) +

@@ -17,7 +17,7 @@ class QTextEdit;
 // The document of the chat input with the uploads started from it. Files picked for upload are
 // embedded in the text as file blocks ({"fileEmbed": <upload id>}, drawn by `FileEmbedBuilder`)
 // while they upload; `sendText` turns the document into the message to post, each finished
-// block into its file's permanent link.
+// block into a link to its file's permanent address, named by the file.
 //
 // The editor that shows the document registers itself (`setEditor`): the selection is then the
 // editor's, and the editor is the focus node that takes the focus after an insert. Any change of
@@ -56,10 +56,13 @@ public:
     FileUpload *uploadFile(const FileUpload::PickedFile &file, Project::Ptr project);
 
     // The message the document makes, to be trimmed and posted: its text with "<", ">" and
-    // "&" escaped (what is typed is text, never markup), each file block as its file's
-    // permanent link once stored, else "[Unknown File]", any other object of ours as its value
-    // in square brackets, and nothing for other objects.
+    // "&" escaped (what is typed is text, never markup), each file block as a link to its
+    // file's permanent address named by the file once stored (`fileLinkOf`), else
+    // "[Unknown File]", any other object of ours as its value in square brackets, and nothing
+    // for other objects.
     QString sendText() const;
+    // <a href="<permanent link>"><file name></a>, both escaped; for a stored upload only.
+    static QString fileLinkOf(const FileUpload &upload);
 
     // Whether an embedded upload has not ended yet (starting, uploading or processing): the
     // message waits for it.

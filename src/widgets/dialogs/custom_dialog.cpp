@@ -56,9 +56,13 @@ QMargins CustomDialog::insetFor(int windowWidth) const
 
 QRect CustomDialog::placeIn(const QRect &area) const
 {
-    const bool exactWidth = m_options.width && area.width() > *m_options.width;
+    // With a width it is exactly that wide; without one, a dialog with actions takes the whole
+    // room, as the row of its actions spans it (a question stands on one line, its buttons at
+    // the end); without either it is as wide as its content likes.
+    const bool fill =
+        m_options.width ? area.width() > *m_options.width : !m_options.actions.isEmpty();
     return placeDialog(this, area, insetFor(area.width()),
-                       m_options.alignment.value_or(Qt::AlignCenter), exactWidth);
+                       m_options.alignment.value_or(Qt::AlignCenter), fill);
 }
 
 void CustomDialog::paintEvent(QPaintEvent *)

@@ -16,7 +16,8 @@ class DialogContainer;
 //
 // Placement in the window: with a `width` narrower than the window, exactly that wide
 // (centred, no room above or below); otherwise inside `insetPadding`, by default 20 left and
-// right. Then by `alignment`, centred unless given.
+// right, where a dialog without a width but with actions takes the whole width (at most 800).
+// Then by `alignment`, centred unless given.
 class CustomDialog : public WatchingWidget, public DialogPlacement
 {
     Q_OBJECT

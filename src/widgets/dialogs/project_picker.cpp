@@ -25,6 +25,7 @@
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_data.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/input_hint.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -128,15 +129,19 @@ void ProjectPicker::setRecent(Project::List recent)
 void ProjectPicker::refresh()
 {
     // The theme changed: colours of the field and the hint.
-    if (m_search) {
-        const ThemeData &theme = CorvaneTheme::of(this);
-        QPalette palette = m_search->palette();
-        palette.setColor(QPalette::Text, theme.palette().color(QPalette::WindowText));
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::PlaceholderText,
-                         CorvaneTheme::of(this).color(ColorRole::pickerHint));
-        m_search->setPalette(palette);
-    }
+    colourSearchField();
+}
+
+void ProjectPicker::colourSearchField()
+{
+    if (!m_search)
+        return;
+    const ThemeData &theme = CorvaneTheme::of(this);
+    QPalette palette = m_search->palette();
+    palette.setColor(QPalette::Text, theme.palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::PlaceholderText, theme.color(ColorRole::pickerHint));
+    m_search->setPalette(palette);
 }
 
 void ProjectPicker::buildTop()
@@ -199,23 +204,14 @@ void ProjectPicker::buildTop()
             QStringLiteral("QLineEdit { background: transparent; border: none; }"));
         m_search->setText(m_searchText);
         m_search->setAccessibleName(QStringLiteral("Search projects"));
-        auto *hint = new StyledText(
-            QStringLiteral("Pick a project..."),
-            TextStyle().withSize(fontSize).withColor(CorvaneColors::fixed(ColorRole::pickerHint)));
-        {
-            TextStyle italic = hint->textStyle();
-            italic.italic = true;
-            hint->setTextStyle(italic);
-        }
-        hint->setParent(m_search);
-        hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-        hint->move(4, 0);
-        hint->setVisible(m_searchText.isEmpty());
-        connect(m_search, &QLineEdit::textChanged, this, [this, hint](const QString &text) {
-            hint->setVisible(text.isEmpty());
-            hint->resize(m_search->width() - 4, m_search->height());
-            onSearchChanged(text);
-        });
+        // Over the field while it is empty, in the hint grey of the field's palette (set with
+        // the theme in `refresh`): a label inside the styled field would take the field's
+        // style sheet and lose its colour.
+        InputHint::install(m_search, QStringLiteral("Pick a project..."), fontSize);
+        InputHint::of(m_search)->setItalic(true);
+        colourSearchField();
+        connect(m_search, &QLineEdit::textChanged, this,
+                [this](const QString &text) { onSearchChanged(text); });
         connect(m_search, &QLineEdit::returnPressed, this, [this] { enter(); });
         fieldRow->addWidget(m_search, 1);
         auto *clearBox = new QWidget;

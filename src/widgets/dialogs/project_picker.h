@@ -77,6 +77,8 @@ private:
     void answer(ProjectPickerAnswer value);
     void onSearchChanged(const QString &text);
     void buildTop();
+    // The search field's text and hint in the theme's colours.
+    void colourSearchField();
     void buildList();
     void addRows();
     QWidget *makeRow(const Project::Ptr &project);

@@ -4,6 +4,7 @@
 #include "framework/log.h"
 #include "utils/corvane/actor_involvement.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/calendar_event_changes.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/extensions/string_colors.h"
@@ -100,9 +101,18 @@ QCoro::Task<> EditAttendees::addMore()
 {
     Log::note(StringColors::greenBold(QStringLiteral("Add - pressed")));
     const auto alive = m_lifeline.guard();
-    const auto answer = co_await showPersonaPicker(*m_actors, this, m_event->project());
-    if (!alive || !answer)
+    const QSharedPointer<CalendarEvent> event = m_event;
+    const auto answer = co_await showPersonaPicker(*m_actors, this, event->project());
+    if (!answer)
         co_return;
+    if (!alive) {
+        // The editor closed while the picker was open (its list was saved then): the people
+        // picked go to the meeting itself rather than nowhere.
+        CalendarEventChanges changes;
+        changes.actorList = answer->actors;
+        co_await event->save(std::move(changes));
+        co_return;
+    }
     // The picker's list replaces the edited one as a whole.
     if (m_onChanged)
         m_onChanged(ActorList::create(answer->actors));
@@ -111,14 +121,29 @@ QCoro::Task<> EditAttendees::addMore()
 QCoro::Task<> EditAttendees::addByEmail()
 {
     const auto alive = m_lifeline.guard();
+    const QSharedPointer<CalendarEvent> event = m_event;
     const QSharedPointer<Persona> persona = co_await showInviteByEmailDialog(this);
-    if (!alive || !persona)
+    if (!persona)
         co_return;
+    const Actor invited(persona->id(), ActorState::attending, ActorInvolvement::coordinator);
+    if (!alive) {
+        // The editor closed while the dialog was open: the person joins the meeting itself.
+        QList<Actor> actors = event->actorList();
+        for (const Actor &actor : std::as_const(actors)) {
+            if (actor.persona() == persona)
+                co_return;
+        }
+        actors.append(invited);
+        CalendarEventChanges changes;
+        changes.actorList = std::move(actors);
+        co_await event->save(std::move(changes));
+        co_return;
+    }
     for (const Actor &actor : *m_actors) {
         if (actor.persona() == persona)
             co_return;
     }
-    m_actors->append(Actor(persona->id(), ActorState::attending, ActorInvolvement::coordinator));
+    m_actors->append(invited);
     rebuildTable();
     if (m_onChanged)
         m_onChanged(m_actors);
@@ -142,6 +167,7 @@ void EditAttendees::rebuildTable()
 
     const QColor red = CorvaneTheme::of(this).color(ColorRole::attendeeRemove);
     const QColor cross = CorvaneTheme::of(this).color(ColorRole::attendeeRemoveCross);
+    m_tableColors = {red, cross};
     for (int row = 0; row < m_actors->size(); ++row) {
         const Actor &actor = m_actors->at(row);
         m_grid->addWidget(MeetingAttendees::avatarName(actor, m_theme), row, 0,
@@ -188,7 +214,12 @@ void EditAttendees::rebuildTable()
 
 void EditAttendees::refresh()
 {
-    // The remove buttons carry the theme's colours.
-    rebuildTable();
+    // The remove buttons carry the theme's colours: the rows are made anew when these changed,
+    // and only then, so that a chooser's open list stays open.
+    const QPair<QColor, QColor> colors{
+        CorvaneTheme::of(this).color(ColorRole::attendeeRemove),
+        CorvaneTheme::of(this).color(ColorRole::attendeeRemoveCross)};
+    if (colors != m_tableColors)
+        rebuildTable();
     WatchingWidget::refresh();
 }

@@ -5,8 +5,10 @@
 #include "widgets/event_theme.h"
 #include "widgets/view/watching_widget.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QList>
+#include <QPair>
 #include <QSharedPointer>
 
 #include <functional>
@@ -77,5 +79,7 @@ private:
     QGridLayout *m_grid = nullptr;
     QList<DropDown *> m_choosers;
     QList<QWidget *> m_removers;
+    // The colours the rows were made in.
+    QPair<QColor, QColor> m_tableColors;
     Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -1,6 +1,7 @@
 #include "widgets/events/event_text_field.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/input_hint.h"
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -122,7 +123,9 @@ void EventTextField::endFilling()
 
 void EventTextField::setHint(const QString &hint)
 {
-    setPlaceholderText(hint);
+    // At the theme's hint size, as every input's hint.
+    InputHint::install(this, hint);
+    updateGeometry();
 }
 
 void EventTextField::refresh()
@@ -151,12 +154,22 @@ int EventTextField::wantedHeight() const
     double height = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         height += blockBoundingRect(block).height();
-    return withMargins(std::max(height, QFontMetricsF(font()).lineSpacing()));
+    return withMargins(std::max(height, oneLine()));
 }
 
 int EventTextField::lineHeight() const
 {
-    return withMargins(QFontMetricsF(font()).lineSpacing());
+    return withMargins(oneLine());
+}
+
+double EventTextField::oneLine() const
+{
+    const double line = QFontMetricsF(font()).lineSpacing();
+    // Room for the hint, which is drawn larger than the text: it shows whole while the field
+    // is empty, and the field keeps its height when the first letter replaces it.
+    if (const InputHint *hint = InputHint::of(this))
+        return std::max(line, hint->lineHeight());
+    return line;
 }
 
 int EventTextField::withMargins(double textHeight) const

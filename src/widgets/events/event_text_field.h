@@ -63,6 +63,8 @@ private:
     // The height of all the text's lines as laid out, and of one line, with the margins.
     int wantedHeight() const;
     int lineHeight() const;
+    // One line of text without margins, or the hint's when it is taller.
+    double oneLine() const;
     int withMargins(double textHeight) const;
     // Puts the next slice of the rest in; all of it with `all`.
     void fill(bool all = false);

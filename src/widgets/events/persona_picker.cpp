@@ -18,6 +18,7 @@
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
+#include "widgets/view/input_hint.h"
 
 #include <QAction>
 #include <QCoroFuture>
@@ -44,7 +45,8 @@ PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_filterField->setPlaceholderText(QStringLiteral("Filter"));
+    // At the theme's hint size, as every input's hint.
+    InputHint::install(m_filterField, QStringLiteral("Filter"));
     m_filterField->setAccessibleName(QStringLiteral("Filter"));
     m_filterField->setClearButtonEnabled(true);
     m_filterField->addAction(new QAction(m_filterField), QLineEdit::LeadingPosition);

@@ -39,7 +39,8 @@ QString inputStyleSheet(const InputDecoration &decoration, const char *type)
 
 void InputDecoration::applyTo(QLineEdit *input) const
 {
-    // The hint at the theme's hint size, which Qt's own placeholder cannot take.
+    // The hint at the theme's hint size, which Qt's own placeholder cannot take (the same for
+    // the text edits below).
     InputHint::install(input, hintText);
     input->setFrame(border || enabledBorder || focusedBorder || disabledBorder);
     input->setStyleSheet(inputStyleSheet(*this, "QLineEdit"));
@@ -47,14 +48,14 @@ void InputDecoration::applyTo(QLineEdit *input) const
 
 void InputDecoration::applyTo(QTextEdit *input) const
 {
-    input->setPlaceholderText(hintText);
+    InputHint::install(input, hintText);
     input->setFrameShape(QFrame::NoFrame);
     input->setStyleSheet(inputStyleSheet(*this, "QTextEdit"));
 }
 
 void InputDecoration::applyTo(QPlainTextEdit *input) const
 {
-    input->setPlaceholderText(hintText);
+    InputHint::install(input, hintText);
     input->setFrameShape(QFrame::NoFrame);
     input->setStyleSheet(inputStyleSheet(*this, "QPlainTextEdit"));
 }

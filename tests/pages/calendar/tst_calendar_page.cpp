@@ -25,6 +25,7 @@
 #include "widgets/general/strip/item_scroll_controller.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/accessible_control.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
@@ -322,6 +323,31 @@ private Q_SLOTS:
         // The builders are the menu controller's while the page is shown.
         QCOMPARE(host.menu.getMenuOverlay(host.page, TitleBarInfo{50, 56}) != nullptr,
                  !popUp.isEmpty());
+    }
+
+    // The type-and-filter menu stands in a row while the window is wide enough for it, and in a
+    // column once the window narrows or the text grows past it, and back.
+    void typeMenuFollowsWidthAndTextScale()
+    {
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const int rowWidth = [] {
+            CalendarTypeAndFilterMenu menu(false);
+            menu.ensurePolished();
+            return menu.sizeHint().width();
+        }();
+        CalendarHost host;
+        host.window.resize(rowWidth + 60, 700);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
+        host.window.resize(rowWidth - 60, 700);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(true));
+        host.window.resize(rowWidth + 60, 700);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
+        MediaQuery::root().setTextScaleFactor(1.5);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(true));
+        MediaQuery::root().setTextScaleFactor(1);
+        QTRY_COMPARE(host.page->typeMenuVertical(), std::optional(false));
     }
 
     // The month chooser opens on the shown day and moves the pages to the date chosen.

@@ -12,17 +12,24 @@
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
+#include "utils/corvane/chat/tracked_chat_links.h"
+#include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
+#include "utils/settings/settings.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/events/edit_attendees.h"
 #include "widgets/events/event_text_field.h"
 #include "widgets/events/memo_done_mark.h"
+#include "widgets/events/persona_picker.h"
 #include "widgets/events/select_section.h"
+#include "widgets/general/controls/drop_down.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/view_clock.h"
 
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QTest>
 
@@ -32,13 +39,26 @@ namespace {
 
 constexpr qint64 pageEventId = 12;
 
-QSharedPointer<CalendarEvent> loadMeeting(const QList<FakeCalendar::ActorEntry> &actors = {
-                                              {FakeCalendar::me, 100, 100}})
+Json planningMeeting(const QList<FakeCalendar::ActorEntry> &actors)
 {
     const QDateTime start = CalendarRig::at(10, 9);
     Json event = FakeCalendar::meeting(pageEventId, start, start.addSecs(45 * 60), actors);
     event["summary"] = "Planning";
-    return CalendarRig::load(event);
+    return event;
+}
+
+QSharedPointer<CalendarEvent> loadMeeting(const QList<FakeCalendar::ActorEntry> &actors = {
+                                              {FakeCalendar::me, 100, 100}})
+{
+    return CalendarRig::load(planningMeeting(actors));
+}
+
+// The meeting on the service double as well, which answers its saves.
+QSharedPointer<CalendarEvent> serverMeeting(FakeCalendar &calendar,
+                                            const QList<FakeCalendar::ActorEntry> &actors)
+{
+    calendar.add(planningMeeting(actors));
+    return loadMeeting(actors);
 }
 
 // A memo made on the page, not yet on the server: half an hour from 9:00 on 11 March.
@@ -266,6 +286,87 @@ private Q_SLOTS:
             rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"].contains("actors"));
     }
 
+    // The page rebuilds on any change of its meeting, of the settings or of its chat's counts
+    // (a message anywhere); the open attendee editor stays through it, with a chooser's open
+    // list and the person picker it waits on, whose people reach the saved list.
+    void attendeeEditorOutlivesRebuilds_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("the meeting") << "meeting";
+        QTest::newRow("the chat counts") << "chat";
+        QTest::newRow("the settings") << "settings";
+    }
+    void attendeeEditorOutlivesRebuilds()
+    {
+        QFETCH(QString, cause);
+        const auto event =
+            serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        const auto dee = Persona::shared(Json(541), Json{{"version", 1}, {"nickname", "Dee"}});
+        Shown<MeetingPage> shown(event);
+        const auto rebuild = [&] {
+            if (cause == QLatin1String("meeting"))
+                event->notifyListeners();
+            else if (cause == QLatin1String("chat"))
+                TrackedChatLinks::shared(event->linkId()).notifyListeners();
+            else
+                Settings::instance().notifyEveryone();
+            shown.settle();
+        };
+        shown.page->openAttendees();
+        shown.settle();
+        const QPointer<EditAttendees> editor = shown.page->findChild<EditAttendees *>();
+        QVERIFY(editor);
+
+        const QPointer<DropDown> chooser = editor->involvementChooser(1);
+        chooser->showPopup();
+        QTRY_VERIFY(chooser->view()->isVisible());
+        rebuild();
+        QVERIFY(editor && chooser);
+        QVERIFY(chooser->view()->isVisible());
+        chooser->hidePopup();
+
+        auto adding = startTask(editor->addMore());
+        PersonaPicker *picker = nullptr;
+        QTRY_VERIFY((picker = shown.window.findChild<PersonaPicker *>()));
+        rebuild();
+        QVERIFY(editor);
+        picker->toggle(dee);
+        picker->ok();
+        QTRY_VERIFY(adding->done);
+        shown.settle();
+        QCOMPARE(shown.page->findChild<EditAttendees *>(), editor.data());
+        QCOMPARE(editor->actors(), shown.page->editedActors());
+        QCOMPARE(shown.page->editedActors()->size(), qsizetype(3));
+        shown.page->save();
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QVERIFY(
+            rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"]["actors"].contains(
+                "p541"));
+    }
+
+    // A pause closes the editor (saving its list) while the picker is open: the people picked
+    // afterwards still join the meeting.
+    void attendeesPickedAfterThePause()
+    {
+        const auto event =
+            serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        const auto dee = Persona::shared(Json(541), Json{{"version", 1}, {"nickname", "Dee"}});
+        Shown<MeetingPage> shown(event);
+        shown.page->openAttendees();
+        shown.settle();
+        auto adding = startTask(shown.page->findChild<EditAttendees *>()->addMore());
+        PersonaPicker *picker = nullptr;
+        QTRY_VERIFY((picker = shown.window.findChild<PersonaPicker *>()));
+        AppPause::instance().pause();
+        shown.settle();
+        QVERIFY(!shown.page->findChild<EditAttendees *>());
+        picker->toggle(dee);
+        picker->ok();
+        QTRY_VERIFY(adding->done);
+        QTRY_VERIFY(event->actorMap().contains(QStringLiteral("541")));
+        QCOMPARE(event->savingCount(), 0);
+    }
+
     void meetingNonEditor()
     {
         const auto event = loadMeeting({{"23", 100, 100}, {FakeCalendar::me, 100, 50}});
@@ -340,6 +441,41 @@ private Q_SLOTS:
         const QList<Json> sets = rig->sentArgs(QStringLiteral("calendar.event.set"));
         QVERIFY(!sets.isEmpty());
         QCOMPARE(sets.last()["changes"]["summary"], Json("First and last"));
+    }
+
+    // A pause drops a new memo that is still blank, but its page stays open: what is typed
+    // afterwards makes the memo anew when the page is left or the application pauses again.
+    void memoTypedAfterABlankPause_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("the page closes") << true;
+        QTest::newRow("another pause") << false;
+    }
+    void memoTypedAfterABlankPause()
+    {
+        QFETCH(bool, closing);
+        const auto memo = newMemo();
+        Shown<MemoPage> shown(memo);
+        AppPause::instance().pause();
+        QTRY_VERIFY(memo->isDeleted());
+        QVERIFY(shown.page);
+        shown.page->field()->setPlainText(QStringLiteral("Typed after\nthe pause"));
+        if (closing)
+            shown.close();
+        else
+            AppPause::instance().pause();
+        QTRY_COMPARE(AppPause::instance().inFlight(), 0);
+        const QList<Json> created = rig->sentArgs(QStringLiteral("calendar.event.new"));
+        QCOMPARE(created.size(), 1);
+        QCOMPARE(created[0]["data"]["summary"], Json("Typed after"));
+        QCOMPARE(created[0]["data"]["description"], Json("the pause"));
+        QCOMPARE(created[0]["data"]["starttime"], Json(memo->startTime().toMSecsSinceEpoch()));
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 0);
+        if (!closing) {
+            // The page edits the created memo from then on.
+            QTRY_VERIFY(!shown.page->memo()->isNew());
+            QCOMPARE(shown.page->memo()->description(), QString("Typed after\nthe pause"));
+        }
     }
 
     void memoOfAnotherFollowsServer()

@@ -46,6 +46,14 @@ CalendarEventChanges editChanges(const Json &values)
         changes.isPublic = values["isPublic"].get<bool>();
     if (values.contains("allDay"))
         changes.allDay = values["allDay"].get<bool>();
+    // A project by its identifier (a record with a name, 0 for none); "setProject" as given.
+    if (values.contains("project")) {
+        const Json &id = values["project"];
+        if (id != Json(0))
+            changes.project = Project::shared(id, Json{{"pname", "Harbour"}});
+    }
+    if (values.contains("setProject"))
+        changes.setProject = values["setProject"].get<bool>();
     if (values.contains("actors")) {
         QList<Actor> actors;
         for (const Json &a : values["actors"])
@@ -121,6 +129,20 @@ private Q_SLOTS:
             << Json{{"actors",
                      {{"p17", {{"involvement", 100}, {"state", 100}}},
                       {"p24", {{"involvement", 50}, {"state", 25}}}}}};
+        // The identifier goes as its text; only leaving the project sends the number 0.
+        QTest::newRow("a project") << false << Json{{"project", 42}, {"setProject", true}}
+                                   << Json{{"projectid", "42"}, {"projectname", "Harbour"}};
+        QTest::newRow("a project named by text")
+            << false << Json{{"project", "p-43"}, {"setProject", true}}
+            << Json{{"projectid", "43"}, {"projectname", "Harbour"}};
+        QTest::newRow("leaving the project")
+            << false << Json{{"inProject", 41}, {"project", 0}, {"setProject", true}}
+            << Json{{"projectid", 0}, {"projectname", nullptr}};
+        QTest::newRow("no project stays none")
+            << false << Json{{"project", 0}, {"setProject", true}} << Json();
+        QTest::newRow("the same project")
+            << false << Json{{"inProject", 42}, {"project", 42}, {"setProject", true}} << Json();
+        QTest::newRow("a project without setProject") << false << Json{{"project", 42}} << Json();
         QTest::newRow("memo of three lines") << true << Json{{"description", "A\nB\nC"}}
                                              << Json{{"summary", "A"}, {"description", "B\nC"}};
         QTest::newRow("memo of one line")
@@ -135,7 +157,10 @@ private Q_SLOTS:
         QFETCH(bool, memo);
         QFETCH(Json, values);
         QFETCH(Json, expected);
-        const Json object = memo ? editedMemo() : editedMeeting();
+        Json object = memo ? editedMemo() : editedMeeting();
+        // "inProject": the project the event is in before the save.
+        if (values.contains("inProject"))
+            object["projectid"] = values["inProject"];
         rig->calendar.add(object);
         const auto event = CalendarRig::load(object);
 

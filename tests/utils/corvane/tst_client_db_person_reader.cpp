@@ -110,6 +110,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("object");
         QTest::newRow("not JSON") << QByteArray(R"({"personaid":7,"type":1,})");
+        QTest::newRow("a NUL after the object")
+            << QByteArray("{\"personaid\":7,\"type\":1}\0}", 26);
         QTest::newRow("no identifier") << QByteArray(R"({"type":1,"nickname":"Ann"})");
         QTest::newRow("null identifier") << QByteArray(R"({"personaid":null,"type":1})");
         QTest::newRow("identifier of parts") << QByteArray(R"({"personaid":[7],"type":1})");

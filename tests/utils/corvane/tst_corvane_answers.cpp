@@ -141,6 +141,31 @@ private Q_SLOTS:
                  QStringLiteral("{returncode: failed, n: [1, 2.0, null, true], m: {a: x y}}"));
     }
 
+    void plainTextCut_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QString>("expected");
+        const QByteArray answer =
+            R"({"returncode":"failed","n":[1,2.0,null,true],"m":{"a":"x y"}})";
+        QTest::newRow("room for all")
+            << answer << 1000 << "{returncode: failed, n: [1, 2.0, null, true], m: {a: x y}}";
+        QTest::newRow("cut in a text") << answer << 16 << "{returncode: fai";
+        QTest::newRow("cut in a list") << answer << 27 << "{returncode: failed, n: [1,";
+        QTest::newRow("not between the halves of a pair")
+            << QByteArray("[\"ab\xf0\x9f\x98\x80\"]") << 4 << "[ab";
+        QTest::newRow("a long text") << "[\"" + QByteArray(1 << 20, 'x') + "\"]" << 3 << "[xx";
+    }
+
+    // A value as large as an answer is walked only as far as the text it gives is kept.
+    void plainTextCut()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, maxChars);
+        QFETCH(QString, expected);
+        QCOMPARE(CorvaneTransport::plainText(Json::parse(json.toStdString()), maxChars), expected);
+    }
+
     void uriRewritesServiceHosts_data()
     {
         QTest::addColumn<QString>("text");

@@ -249,6 +249,51 @@ private Q_SLOTS:
                  size_t(CorvaneTransport::loggedAnswerChars));
     }
 
+    void answerWithATailIsNoSuccess_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("NUL and garbage") << QByteArray("\0garbage", 8);
+        QTest::newRow("NUL alone") << QByteArray("\0", 1);
+        QTest::newRow("white space and a NUL") << QByteArray(" \n\0", 3);
+        QTest::newRow("a second value") << QByteArray(" {}");
+    }
+
+    // Whatever stands before it, an answer that goes on after its value is unreadable: through
+    // a single command, and through the gateway, whose "\x00" is a NUL once repaired.
+    void answerWithATailIsNoSuccess()
+    {
+        QFETCH(QByteArray, tail);
+        service->answerCommand(
+            "x.tail", FakeReply::text(R"({"returncode":"success","data":"before-nul"})" + tail));
+        const auto command = finished(transport->send("x.tail"));
+        const auto error = command->errorAs<CorvaneParseException>();
+        QVERIFY2(error, command->error ? qPrintable(command->errorText()) : "read as a success");
+        QCOMPARE(error->message(), QStringLiteral("Parse Error from body"));
+
+        service->answerGateway("g.tail",
+                               GatewayAnswer::raw(R"({"success":"before-nul"})" +
+                                                  QByteArray(tail).replace('\0', "\\x00")));
+        QCOMPARE(await(gateway->thrumlet("g.tail")), Json({{"returncode", "parse_error"}}));
+    }
+
+    void largeUnsuccessfulAnswerFailsWithAShortText()
+    {
+        // The failure text carries the answer as plain text: of a long one, only its start.
+        Json items = Json::array();
+        for (int i = 0; i < 20000; ++i)
+            items.push_back(Json{{"id", i}, {"name", "item"}});
+        service->answerCommand("x.refused",
+                               FakeReply::json(Json{{"returncode", "denied"}, {"items", items}}));
+        const auto outcome = finished(transport->send("x.refused"));
+        const QString text = outcome->errorText();
+        QVERIFY2(text.startsWith(QStringLiteral("Cmd \"x.refused\" returned unsuccesfully\nurl: ")),
+                 qPrintable(text.left(200)));
+        QVERIFY(text.contains(
+            QStringLiteral("args: {returncode: denied, items: [{id: 0, name: item}, ")));
+        QVERIFY2(text.size() < 2 * CorvaneTransport::loggedAnswerChars,
+                 qPrintable(QString::number(text.size())));
+    }
+
     void largeAnswerIsReadWhole()
     {
         // Read on a worker thread, it arrives as a small one does.

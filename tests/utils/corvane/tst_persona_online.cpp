@@ -13,7 +13,11 @@ class TestPersonaOnline : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
-    void cleanup() { ProcessState::reset(); }
+    void cleanup()
+    {
+        Persona::setOnlineClock({});
+        ProcessState::reset();
+    }
 
     void shortAndLongTexts_data()
     {
@@ -57,14 +61,19 @@ private Q_SLOTS:
 
     void goingOfflineIsToldToListeners()
     {
+        // The online clock stands still until the test moves it, so a slow machine cannot let
+        // the time pass before the first read.
+        auto now = std::make_shared<QDateTime>(QDateTime::currentDateTime());
+        Persona::setOnlineClock([now] { return *now; });
         const auto persona = Persona::shared(Json(32));
         QSignalSpy changed(persona.data(), &Item::changed);
-        persona->setLastOn(QDateTime::currentDateTime().addMSecs(150));
+        persona->setLastOn(now->addMSecs(150));
         QVERIFY(persona->isOn());
         QVERIFY(persona->offlineCheckArmed());
         // Told on a later turn, not during the read.
         QCOMPARE(changed.size(), 0);
         QTRY_COMPARE(changed.size(), 1);
+        *now = now->addMSecs(200);
         QTRY_VERIFY(!persona->isOn());
         QTRY_COMPARE(changed.size(), 2);
         QVERIFY(!persona->offlineCheckArmed());

@@ -9,6 +9,7 @@
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/thrumlet.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/platform/file_path.h"
 
 #include "test_registry.h"
@@ -228,6 +229,63 @@ private Q_SLOTS:
         QCOMPARE(row.data["statusCode"].get<int>(), 503);
         QCOMPARE(Json::parse(row.error->toStdString()), Json({{"body", "oops"}, {"length", 4}}));
         QCOMPARE(row.value, std::optional<qint64>(4));
+    }
+
+    void largeAnswersAreLoggedShort_data()
+    {
+        QTest::addColumn<bool>("batched");
+        QTest::addColumn<int>("count"); // a few thousand values are read on a worker thread
+        QTest::newRow("single command") << false << 2000;
+        QTest::newRow("single command, read on a worker") << false << 40000;
+        QTest::newRow("gateway") << true << 2000;
+        QTest::newRow("gateway, read on a worker") << true << 40000;
+    }
+
+    // The caller gets the whole answer; the row keeps the start of its text and its length.
+    void largeAnswersAreLoggedShort()
+    {
+        QFETCH(bool, batched);
+        QFETCH(int, count);
+        prefs->settings->setLogSiteResults(true);
+        Json items = Json::array();
+        for (int i = 0; i < count; ++i)
+            items.push_back(Json{{"id", i}});
+        QByteArray text;
+        if (batched) {
+            const GatewayAnswer answer = GatewayAnswer::success(items);
+            text = answer.cdata;
+            service->answerGateway("g.many", answer);
+            QCOMPARE(await(gateway->thrumlet("g.many")), Json({{"success", items}}));
+        } else {
+            const FakeReply reply = FakeReply::apiSuccess(items);
+            text = reply.body;
+            service->answerCommand("x.many", reply);
+            QCOMPARE(await(transport->send("x.many")), items);
+        }
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
+        const Json data = rows("corvane_send")[0].data;
+        const Json &kept = batched ? data["commands"][0] : data;
+        QCOMPARE(kept[batched ? "ans" : "body"],
+                 Json(text.left(CorvaneTransport::loggedAnswerChars).toStdString()));
+        QCOMPARE(kept["length"], Json(text.size()));
+    }
+
+    // So is a long error detail of the gateway.
+    void longErrorDetailIsLoggedShort()
+    {
+        prefs->settings->setLogSiteCalls(true);
+        const QByteArray detail = "[" + QByteArray("1,").repeated(4000) + "1]";
+        service->answerGateway("g.bad", GatewayAnswer::errorRaw("Bad", detail));
+        const auto outcome = startTask(gateway->thrumlet("g.bad"));
+        QTRY_VERIFY(outcome->done);
+        const auto error = outcome->errorAs<CorvaneGatewayException>();
+        QVERIFY(error);
+        QCOMPARE(error->detail(), readJson(detail));
+        QTRY_COMPARE(rows("corvane_send").size(), size_t(1));
+        const Json entry = rows("corvane_send")[0].data["error"][0];
+        QCOMPARE(entry["errorData"],
+                 Json(detail.left(CorvaneTransport::loggedAnswerChars).toStdString()));
+        QCOMPARE(entry["length"], Json(detail.size()));
     }
 
     void itemsStoredAndLoaded()

@@ -44,6 +44,17 @@ Json viewWatched(qint64 id, int fromHour, int toHour)
                                  {{FakeCalendar::me, 100, 10}, {"18", 100, 100}});
 }
 
+// The 10th with twelve hour-long meetings from 8:00 (ids 40 to 51), more than a screen holds,
+// loaded from the double.
+QSharedPointer<Day> busyDay(CalendarRig &rig)
+{
+    for (int i = 0; i < 12; ++i)
+        rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
+    const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+    CalendarRig::awaitDay(day);
+    return day;
+}
+
 QStringList cardIds(const DayView &view)
 {
     QStringList ids;
@@ -194,6 +205,36 @@ private Q_SLOTS:
         QCOMPARE(host.view->nextCard()->dayEvent().eventId, QString("20"));
     }
 
+    // An event that joins a day among cards already made (a memo made on the page, an update
+    // of the poll) gets its card at once, though the cards below it reach past the screen.
+    void joiningEventAmongMadeCards_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::newRow("at the top") << 8;
+        QTest::newRow("between two made cards") << 10;
+    }
+    void joiningEventAmongMadeCards()
+    {
+        QFETCH(int, hour);
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const QSharedPointer<Day> day = busyDay(rig);
+        DayViewHost host;
+        host.show(day);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_VERIFY(host.view->cards().size() > 2);
+        QTRY_VERIFY(!DayViewBuildQueue::instance().isPending(host.view));
+
+        Json memo = FakeCalendar::memo(90, CalendarRig::at(10, hour, 30), QStringLiteral("Bring"),
+                                       QStringLiteral("the map"));
+        memo["endtime"] = CalendarRig::at(10, hour, 45).toMSecsSinceEpoch();
+        CalendarRig::load(memo);
+        QTRY_VERIFY(cardIds(*host.view).contains(QStringLiteral("90")));
+        const QStringList ids = cardIds(*host.view);
+        QCOMPARE(ids.indexOf(QStringLiteral("90")), hour - 8 + 1);
+    }
+
     // Under Next the page of today leaves out what has ended; the list itself shows what the
     // page asks.
     void onlyFromNowLeavesOutTheEnded()
@@ -219,10 +260,7 @@ private Q_SLOTS:
         ViewClock::Override clock(CalendarRig::at(9, 8));
         CalendarRig rig;
         QVERIFY(rig.signedIn);
-        for (int i = 0; i < 12; ++i)
-            rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
-        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
-        CalendarRig::awaitDay(day);
+        const QSharedPointer<Day> day = busyDay(rig);
         DayViewHost host;
         host.show(day);
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));

@@ -10,8 +10,10 @@
 #include "widgets/view/view_clock.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -164,6 +166,38 @@ private Q_SLOTS:
             for (const QSharedPointer<Day> &day : view.controller()->days())
                 QVERIFY(std::abs(DateTimeEx::intDay(day->date()) - today) <= expected);
         }
+    }
+
+    // Laid out in a page before it is shown (as its toolbox page lays it out), the pager still
+    // takes the row beside the button: seven tiles to the screen, each wide enough for its
+    // day's number.
+    void thePagerTakesTheRestOfTheRow()
+    {
+        ViewClock::Override clock(CalendarRig::at(10, 9));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *view = new TimeView;
+        layout->addWidget(view);
+        page.resize(720, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int today = DateTimeEx::intDay(CalendarRig::at(10));
+        const int buttonWidth = view->okButton()->width();
+        // The column scrolls up and down beside its scroll bar.
+        const auto *area = view->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QTRY_COMPARE(view->pager()->width(), area->viewport()->width() - buttonWidth);
+        QVERIFY(view->pager()->width() > 720 - buttonWidth - 40);
+        QTRY_VERIFY(view->pager()->pageWidget(today));
+        QWidget *tile = view->pager()->pageWidget(today);
+        QVERIFY2(std::abs(tile->width() - view->pager()->width() / 7.0) <= 1,
+                 qPrintable(QString::number(tile->width())));
+        const QString number = QString::number(today);
+        QVERIFY(tile->width() - 2 * TimeDayTile::margin >
+                tile->fontMetrics().horizontalAdvance(number));
     }
 };
 

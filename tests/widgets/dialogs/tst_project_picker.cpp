@@ -2,13 +2,19 @@
 #include "support/recording_url_opener.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/theme_fixture.h"
 #include "utils/corvane/project.h"
 #include "utils/service_config.h"
+#include "widgets/corvane_colors.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/project_info.h"
 #include "widgets/dialogs/project_picker.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/text/overflow_text.h"
+#include "widgets/theme_manager.h"
+#include "widgets/view/input_hint.h"
+#include "widgets/view/provider.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -187,6 +193,55 @@ private Q_SLOTS:
         QTRY_VERIFY(picker.searchField());
         QVERIFY(!picker.current());
         QVERIFY(!picker.currentRow());
+    }
+
+    // The search field's hint is drawn in the hint grey in both modes, readable on the light
+    // and on the dark card.
+    void theHintIsGrey_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theHintIsGrey()
+    {
+        QFETCH(bool, dark);
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        themes.setDark(dark);
+        QWidget window;
+        ThemeManager::instance().addWindow(&window);
+        auto *picker = new ProjectPicker(nullptr, &window);
+        window.resize(500, 300);
+        picker->resize(500, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(picker->searchField());
+        QLineEdit *field = picker->searchField();
+        QVERIFY(InputHint::of(field) && InputHint::of(field)->italic());
+        QCoreApplication::sendPostedEvents();
+        // The field is transparent: what shows is the field over the window's ground.
+        const QImage picture =
+            window.grab(QRect(field->mapTo(&window, QPoint(0, 0)), field->size())).toImage();
+        const QColor ground = picture.pixelColor(picture.width() / 2, 0);
+        // The hint's strokes: the pixels farthest from the ground.
+        QColor farthest = ground;
+        const auto distance = [&ground](const QColor &c) {
+            return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                   std::abs(c.blue() - ground.blue());
+        };
+        // Right of the caret, which is drawn in the text's colour.
+        const int from = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().right() + 3;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = from; x < picture.width() / 2; ++x)
+                if (distance(picture.pixelColor(x, y)) > distance(farthest))
+                    farthest = picture.pixelColor(x, y);
+        const QColor grey = CorvaneColors::fixed(ColorRole::pickerHint);
+        QVERIFY2(std::abs(farthest.red() - grey.red()) <= 8 &&
+                     std::abs(farthest.green() - grey.green()) <= 8 &&
+                     std::abs(farthest.blue() - grey.blue()) <= 8,
+                 qPrintable(farthest.name()));
     }
 
     void secondLineNamesTheMatchedField()

@@ -417,18 +417,27 @@ private Q_SLOTS:
     void windowButtonsTakeTheCalendarThemesColours_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        // A page shown in a theme of its own (the always light scale page) puts its frame's
+        // title bar in that theme: the buttons take the colours of the bar they stand on.
+        QTest::addColumn<bool>("lightPage");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("light page in dark mode") << true << true;
     }
 
     void windowButtonsTakeTheCalendarThemesColours()
     {
         QFETCH(bool, dark);
+        QFETCH(bool, lightPage);
         FrameRig rig({}, {600, 400});
+        if (lightPage)
+            CorvaneTheme::showIn(rig.frame.get(), &CorvaneTheme::light());
         rig.themes.setDark(dark);
         rig.settle();
         WindowButton *minimize = rig.frame->titleBar()->minimizeButton();
-        const WindowButtonColors &colors = CalendarTheme::of(minimize).windowButtonColors();
+        const WindowButtonColors &colors =
+            CorvaneTheme::calendarThemeOf(CorvaneTheme::of(minimize)).windowButtonColors();
+        QCOMPARE(colors == CalendarTheme::of(minimize).windowButtonColors(), !lightPage);
         const QPoint corner(2, 2);
         // The minimise glyph is a crisp line through the middle.
         const auto glyphColor = [](const QImage &picture) {
@@ -441,6 +450,7 @@ private Q_SLOTS:
         const QPoint inBar = minimize->mapTo(rig.frame->titleBar(), corner);
         QCOMPARE(picture.pixelColor(inBar), CorvaneTheme::of(minimize).color(ColorRole::canvas));
         QCOMPARE(glyphColor(minimize->grab().toImage()).rgb(), colors.iconNormal.rgb());
+        QVERIFY(colors.iconNormal != CorvaneTheme::of(minimize).color(ColorRole::canvas));
 
         // Under the pointer, and pressed.
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));

@@ -9,6 +9,7 @@
 #include "widgets/general/busy/line_spinner.h"
 #include "widgets/general/chat/chat_input.h"
 #include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/chat/corvane_html.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/uploads/editor_file_upload.h"
 #include "widgets/general/uploads/file_block_embed.h"
@@ -138,15 +139,22 @@ private Q_SLOTS:
         const QString link = stored->value()->permalink();
         QVERIFY(link.contains(QLatin1Char('&')));
 
-        // Text and the finished block in document order, typed markup escaped.
+        // Text and the finished block in document order, typed markup escaped; the block is a
+        // link to the file's permanent address that shows the file's name.
+        const QString fileLink = QStringLiteral("<a href=\"%1\">plan a.pdf</a>")
+                                     .arg(ChatInputController::escapeText(link));
         RichTextDocument::insertText(document, RichTextDocument::length(document),
                                      QStringLiteral("see it\n\n"));
         QCOMPARE(controller.sendText(), QStringLiteral("  &lt;b&gt;Plan&lt;/b&gt; &amp; notes\n") +
-                                            ChatInputController::escapeText(link) +
-                                            QStringLiteral(" see it\n\n\n"));
+                                            fileLink + QStringLiteral(" see it\n\n\n"));
         QCOMPARE(controller.sendText().trimmed(),
-                 QStringLiteral("&lt;b&gt;Plan&lt;/b&gt; &amp; notes\n") +
-                     ChatInputController::escapeText(link) + QStringLiteral(" see it"));
+                 QStringLiteral("&lt;b&gt;Plan&lt;/b&gt; &amp; notes\n") + fileLink +
+                     QStringLiteral(" see it"));
+        // Shown as the bubble shows a message: one link, named by the file, to its address.
+        CorvaneHtml shown(controller.sendText().trimmed(), nullptr);
+        QCOMPARE(shown.links().size(), 1);
+        QCOMPARE(shown.links().first().text, QStringLiteral("plan a.pdf"));
+        QCOMPARE(shown.links().first().href, link);
 
         // A refused upload, an id nobody has, another kind, and objects that are not ours.
         session.updates.uploadResult = QStringLiteral("Quota exceeded");

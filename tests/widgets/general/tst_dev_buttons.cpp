@@ -1,16 +1,21 @@
 #include "database/log_row.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
+#include "support/test_metatypes.h"
 #include "support/theme_fixture.h"
+#include "utils/extensions/map_ex.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/log_row_dialog.h"
+#include "widgets/general/controls/text_button.h"
 #include "widgets/general/dev/debug_refresh_info.h"
 #include "widgets/general/dev/text_scale_toggle.h"
 #include "widgets/general/dev/theme_toggle.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "test_registry.h"
@@ -23,6 +28,27 @@ struct DevButtonHost
     explicit DevButtonHost(ThemeFixture &themes) { Provider::provide(&host, &themes.settings()); }
     QWidget host;
 };
+
+LogRow logDialogRow()
+{
+    LogRow row;
+    row.id = 12;
+    row.type = QStringLiteral("corvane_send");
+    row.ts = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+    return row;
+}
+
+// Shows `window` and the dialog of `row` over it; answers the dialog (none when the window did
+// not come up).
+QWidget *shownLogRowDialog(QWidget &window, const LogRow &row)
+{
+    window.resize(700, 500);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    showLogRowDialog(&window, row);
+    return DialogHost::of(&window)->topDialog();
+}
 
 void devButtonTap(QWidget *button)
 {
@@ -171,17 +197,10 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, shown);
         ThemeFixture themes;
-        LogRow row;
-        row.id = 12;
-        row.type = QStringLiteral("corvane_send");
-        row.ts = QDateTime(QDate(2026, 12, 15), QTime(9, 30));
+        LogRow row = logDialogRow();
         row.error = error;
         QWidget window;
-        window.resize(700, 500);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        showLogRowDialog(&window, row);
-        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        QWidget *dialog = shownLogRowDialog(window, row);
         QVERIFY(dialog);
         auto *text = dialog->findChild<StyledText *>();
         QVERIFY(text);
@@ -191,6 +210,73 @@ private Q_SLOTS:
         QTest::mouseClick(DialogHost::of(&window)->childAt(QPoint(3, 3)), Qt::LeftButton, {},
                           QPoint(3, 3));
         QTRY_VERIFY(DialogHost::of(&window)->dialogs().isEmpty());
+    }
+
+    // A row of megabytes once took minutes to lay out: the dialog's text stays short, each long
+    // value showing its start and its length.
+    void logRowDialogBoundsLargeValues_data()
+    {
+        QTest::addColumn<LogRow>("row");
+        QTest::addColumn<QString>("shown");
+        const QString longText(100000, u'x');
+        const QString start(logRowDialogValueChars, u'x');
+        const QString cut = start + QStringLiteral("\u2026 (100,000 characters)");
+        LogRow row = logDialogRow();
+        row.data = Json({{"note", longText.toStdString()}});
+        QTest::newRow("a long value") << row << QStringLiteral("\"note\": \"") + cut + "\"";
+        row = logDialogRow();
+        row.data = Json({{longText.toStdString(), 1}});
+        QTest::newRow("a long key") << row << QStringLiteral("  \"") + cut + "\": 1";
+        row = logDialogRow();
+        row.error = QString::fromStdString(Json({{"err", longText.toStdString()}}).dump());
+        QTest::newRow("a long error of JSON") << row << QStringLiteral("\"err\": \"") + cut;
+        row = logDialogRow();
+        row.error = longText;
+        QTest::newRow("a long error of text") << row << QStringLiteral("\"error\": \"") + cut;
+        row = logDialogRow();
+        row.unreadable = {{QStringLiteral("data"), longText}};
+        QTest::newRow("a damaged row's stored data")
+            << row << QStringLiteral("\"unreadable\": {\n    \"data\": \"") + cut;
+        row = logDialogRow();
+        row.data = Json::array();
+        for (int n = 0; n < 100000; ++n)
+            row.data.push_back(n);
+        QTest::newRow("many short values")
+            << row << QStringLiteral("\u2026\n(the row goes on: \"Copy\" takes it whole)");
+        row = logDialogRow();
+        row.data = Json({{"list", {1, "two", nullptr, true, Json::object(), Json::array()}}});
+        row.value = 5;
+        row.error = QStringLiteral("{\"code\":7}");
+        QTest::newRow("a short row as it is") << row << MapEx::encoded(logRowDialogJson(row));
+    }
+    void logRowDialogBoundsLargeValues()
+    {
+        QFETCH(LogRow, row);
+        QFETCH(QString, shown);
+        const QString text = logRowDialogText(logRowDialogJson(row));
+        QVERIFY2(text.size() <= logRowDialogTextChars + 100,
+                 qPrintable(QString::number(text.size())));
+        QVERIFY2(text.contains(shown), qPrintable(text.left(3000)));
+    }
+
+    // "Copy" puts the whole row on the clipboard, however little of it the dialog shows.
+    void logRowDialogCopiesTheWholeRow()
+    {
+        ThemeFixture themes;
+        LogRow row = logDialogRow();
+        row.data = Json({{"note", std::string(100000, 'y')}});
+        QWidget window;
+        QWidget *dialog = shownLogRowDialog(window, row);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<StyledText *>()->text(),
+                 logRowDialogText(logRowDialogJson(row)));
+        auto *copy = dialog->findChild<TextButton *>(QStringLiteral("copyRow"));
+        QVERIFY(copy);
+        QCOMPARE(copy->accessibleName(), QStringLiteral("Copy"));
+        QGuiApplication::clipboard()->clear();
+        devButtonTap(copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), MapEx::encoded(logRowDialogJson(row)));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QString(100000, u'y')));
     }
 };
 

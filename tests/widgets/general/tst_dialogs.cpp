@@ -65,19 +65,27 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QMargins>>("insetPadding");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("dialogWidth");
+        // Actions stand in a row across the dialog: without a width, it takes the room.
+        QTest::addColumn<bool>("withActions");
         QTest::newRow("320 in 1000: 340 each side")
-            << 1000 << std::optional<int>(320) << std::optional<QMargins>() << 340 << 320;
+            << 1000 << std::optional<int>(320) << std::optional<QMargins>() << 340 << 320 << false;
         QTest::newRow("320 in 300: the default 20")
-            << 300 << std::optional<int>(320) << std::optional<QMargins>() << 20 << 260;
+            << 300 << std::optional<int>(320) << std::optional<QMargins>() << 20 << 260 << false;
         QTest::newRow("320 in 300 with an inset of 30")
             << 300 << std::optional<int>(320) << std::optional<QMargins>(QMargins(30, 0, 30, 0))
-            << 30 << 240;
+            << 30 << 240 << false;
         QTest::newRow("as wide as the window: the inset")
-            << 320 << std::optional<int>(320) << std::optional<QMargins>() << 20 << 280;
+            << 320 << std::optional<int>(320) << std::optional<QMargins>() << 20 << 280 << false;
         QTest::newRow("no width, wide window: its own width, centred")
-            << 1000 << std::optional<int>() << std::optional<QMargins>() << 300 << 400;
+            << 1000 << std::optional<int>() << std::optional<QMargins>() << 300 << 400 << false;
         QTest::newRow("1200 in 1400: never more than 800")
-            << 1400 << std::optional<int>(1200) << std::optional<QMargins>() << 300 << 800;
+            << 1400 << std::optional<int>(1200) << std::optional<QMargins>() << 300 << 800 << false;
+        QTest::newRow("no width, with actions: the window less 20 each side")
+            << 700 << std::optional<int>() << std::optional<QMargins>() << 20 << 660 << true;
+        QTest::newRow("no width, with actions, wide window: 800, centred")
+            << 1000 << std::optional<int>() << std::optional<QMargins>() << 100 << 800 << true;
+        QTest::newRow("a width, with actions: that width")
+            << 1000 << std::optional<int>(320) << std::optional<QMargins>() << 340 << 320 << true;
     }
 
     void customDialogGeometry()
@@ -87,9 +95,12 @@ private Q_SLOTS:
         QFETCH(std::optional<QMargins>, insetPadding);
         QFETCH(int, left);
         QFETCH(int, dialogWidth);
+        QFETCH(bool, withActions);
         CustomDialog::Options options;
         options.width = width;
         options.insetPadding = insetPadding;
+        if (withActions)
+            options.actions = {new QWidget};
         // 400 wide with the box's padding and border.
         CustomDialog dialog(new DialogTestBox(QSize(400 - 24, 100)), options);
         const QRect area(0, 0, windowWidth, 600);

@@ -1,3 +1,4 @@
+#include "support/ink_rows.h"
 #include "support/theme_fixture.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_field.h"
@@ -21,23 +22,7 @@ namespace {
 // last such row, inside the field's border.
 int inkHeight(const QImage &image)
 {
-    const int border = 6;
-    const QColor ground = image.pixelColor(border, border);
-    int top = -1;
-    int bottom = -1;
-    for (int y = border; y < image.height() - border; ++y) {
-        for (int x = border; x < image.width() - border; ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - ground.red()) + std::abs(pixel.green() - ground.green()) +
-                    std::abs(pixel.blue() - ground.blue()) >
-                60) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-        }
-    }
+    const auto [top, bottom] = inkRows(image, 6);
     return top < 0 ? 0 : bottom - top + 1;
 }
 

@@ -39,6 +39,32 @@ protected:
     }
 };
 
+// A row front as high as its content, which grows once it is shown.
+class SwipeTestGrowingFront : public QWidget
+{
+public:
+    SwipeTestGrowingFront()
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    static constexpr int shortHeight = 40;
+    static constexpr int tallHeight = 260;
+
+    void grow()
+    {
+        m_height = tallHeight;
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return m_height; }
+    QSize sizeHint() const override { return QSize(100, m_height); }
+
+private:
+    int m_height = shortHeight;
+};
+
 // Ten swipeable rows in a list 300 by 200.
 struct SwipeTestList
 {
@@ -192,6 +218,27 @@ private Q_SLOTS:
         QCOMPARE(list.rows[0]->state(), SwipeRow::State::idle);
         QTRY_COMPARE(list.rows[0]->height(), SwipeTestFront::rowHeight);
         QCOMPARE(list.rows[0]->offset(), 0.0);
+    }
+
+    // A front that grows after it was laid out (a message's picture that arrives) makes its
+    // row grow in the list, as a front outside a swipe row does.
+    void aGrowingFrontGrowsItsRow()
+    {
+        auto *front = new SwipeTestGrowingFront;
+        QWidget column;
+        auto *row = new SwipeRow(
+            front, nullptr, [] {}, false, &column);
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(row);
+        layout->addStretch(1);
+        column.resize(300, 400);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QTRY_COMPARE(row->height(), SwipeTestGrowingFront::shortHeight);
+        front->grow();
+        QTRY_COMPARE(row->height(), SwipeTestGrowingFront::tallHeight);
+        QCOMPARE(front->height(), SwipeTestGrowingFront::tallHeight);
     }
 
     void pullPastTheTop()

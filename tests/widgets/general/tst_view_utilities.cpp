@@ -127,9 +127,12 @@ private Q_SLOTS:
         QVERIFY(InputHint::of(&line));
         QCOMPARE(InputHint::of(&line)->text(), QStringLiteral("Your memo here"));
         QVERIFY(!line.hasFrame());
+        // A text edit's hint too.
         QPlainTextEdit memo;
         decoration.applyTo(&memo);
-        QCOMPARE(memo.placeholderText(), QStringLiteral("Your memo here"));
+        QVERIFY(memo.placeholderText().isEmpty());
+        QVERIFY(InputHint::of(&memo));
+        QCOMPARE(InputHint::of(&memo)->text(), QStringLiteral("Your memo here"));
         QCOMPARE(memo.frameShape(), QFrame::NoFrame);
     }
 

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -226,6 +227,29 @@ private Q_SLOTS:
         SimpleDateTime tappableAllDay(
             when, [](const QDateTime &) {}, {}, true);
         QVERIFY(!tappableAllDay.findChild<SimpleTime *>());
+    }
+
+    // The tappable date and time stand against the comma between them as the plain text does:
+    // "Today, 7:30", never "Today , 7:30".
+    void simpleDateTimeHasNoGapBeforeTheComma()
+    {
+        ViewClock::Override clock(timeViewsAt(7, 0));
+        QWidget window;
+        auto *row = new QVBoxLayout(&window);
+        auto *view = new SimpleDateTime(
+            timeViewsAt(7, 30), [](const QDateTime &) {}, {}, false);
+        row->addWidget(view);
+        window.resize(400, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *date = view->findChild<SimpleDate *>();
+        QVERIFY(date);
+        QLabel *dateText = date->findChild<QLabel *>();
+        QCOMPARE(dateText->text(), QStringLiteral("Today"));
+        const int advance = dateText->fontMetrics().horizontalAdvance(dateText->text());
+        QTRY_VERIFY2(
+            date->width() <= advance + 1,
+            qPrintable(QStringLiteral("%1 px for %2 px of text").arg(date->width()).arg(advance)));
     }
 };
 

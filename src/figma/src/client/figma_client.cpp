@@ -37,7 +37,7 @@ void checkAnswer(const FigmaClient::Response &response)
             ReadError::Kind::format,
             QStringLiteral("The answer of status %1 is not valid UTF-8 text").arg(response.status));
     if (response.status < 200 || response.status > 299)
-        throw FigmaError(response.status, QString::fromUtf8(response.body));
+        throw FigmaError(response.status, FigmaError::messageOf(response.body));
 }
 
 QString filePath(const QString &key)

@@ -1,5 +1,7 @@
 #include "figma/src/client/figma_error.h"
 
+#include <algorithm>
+
 namespace figma {
 
 namespace {
@@ -15,6 +17,16 @@ QString describe(int code, const QString &message)
 FigmaError::FigmaError(int code, const QString &message)
     : std::runtime_error(describe(code, message).toStdString()), m_code(code), m_message(message)
 {}
+
+QString FigmaError::messageOf(const QByteArray &body)
+{
+    qsizetype end = std::min(body.size(), maxMessageBytes);
+    // Back to the lead byte of a character the cut would split (continuation bytes are
+    // 10xxxxxx).
+    while (end > 0 && end < body.size() && (uchar(body.at(end)) & 0xC0) == 0x80)
+        --end;
+    return QString::fromUtf8(body.constData(), end);
+}
 
 QString FigmaError::toString() const
 {

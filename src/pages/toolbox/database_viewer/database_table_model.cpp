@@ -1,5 +1,7 @@
 #include "pages/toolbox/database_viewer/database_table_model.h"
 
+#include "utils/extensions/string_extension.h"
+
 namespace toolbox::database_viewer {
 
 DatabaseTableModel::DatabaseTableModel(DatabaseBrowser &browser, QObject *parent)
@@ -127,13 +129,28 @@ QVariant DatabaseTableModel::data(const QModelIndex &index, int role) const
     const auto at = std::size_t(index.row() % pageRows);
     if (!rows || at >= rows->size() || index.column() >= int((*rows)[at].values().size()))
         return {};
-    QString text = cellText((*rows)[at].at(index.column()));
-    if (role == Qt::ToolTipRole)
-        return text;
-    // A cell shows one line; the tooltip and the detail show the whole value.
-    if (text.size() > 200)
-        text = text.left(200) + QChar(0x2026);
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return shownText(cellText((*rows)[at].at(index.column())), role);
+}
+
+QString DatabaseTableModel::shownText(const QString &value, int role)
+{
+    if (role == Qt::ToolTipRole) {
+        // Long lines broken, so a value without blanks does not run off the screen; as escaped
+        // rich text, so a value that looks like markup is shown as it is.
+        QStringList lines;
+        for (const QString &line : StringExtension::excerpt(value, tooltipChars).split(u'\n')) {
+            qsizetype at = 0;
+            do {
+                const QString piece = StringExtension::leftWhole(line.mid(at), tooltipLineChars);
+                lines << piece.toHtmlEscaped();
+                at += piece.size();
+            } while (at < line.size());
+        }
+        return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
+               QStringLiteral("</p>");
+    }
+    // A cell shows one line.
+    return StringExtension::excerpt(value, cellChars).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 QVariant DatabaseTableModel::headerData(int section, Qt::Orientation orientation, int role) const

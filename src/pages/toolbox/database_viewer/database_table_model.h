@@ -21,6 +21,11 @@ class DatabaseTableModel : public QAbstractTableModel
 public:
     static constexpr int pageRows = 100;
     static constexpr int keptPages = 6;
+    // What a cell and its tooltip show of a value at most: a value may be megabytes, and laying
+    // out all of it would stop the window for minutes.
+    static constexpr qsizetype cellChars = 80;
+    static constexpr qsizetype tooltipChars = 1000;
+    static constexpr qsizetype tooltipLineChars = 100;
 
     explicit DatabaseTableModel(DatabaseBrowser &browser, QObject *parent = nullptr);
 
@@ -41,6 +46,9 @@ public:
 
     // A cell's text: NULL as "NULL", a blob as its length.
     static QString cellText(const SqlValue &value);
+    // What the cell (`Qt::DisplayRole`, on one line) or its tooltip (`Qt::ToolTipRole`) shows of
+    // a cell's text: its start, and its length when it is longer.
+    static QString shownText(const QString &value, int role);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -6,6 +6,7 @@
 #include "pages/toolbox/database_viewer/database_table_model.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/extensions/num_ex.h"
+#include "utils/extensions/string_extension.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/styled_text.h"
 
@@ -223,7 +224,8 @@ void DatabaseViewer::showRow(int row)
     const QStringList &columns = values->columns();
     for (qsizetype i = 0; i < columns.size(); ++i)
         lines << columns[i] + QStringLiteral(": ") +
-                     DatabaseTableModel::cellText(values->at(int(i)));
+                     StringExtension::excerpt(DatabaseTableModel::cellText(values->at(int(i))),
+                                              detailChars);
     m_detail->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

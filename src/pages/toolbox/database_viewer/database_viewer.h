@@ -27,15 +27,18 @@ void init();
 
 // The table browser over the local database, always in the light theme: the tables at the
 // left; the chosen table's rows at the right, read a page at a time, sorted by a click on a
-// column's header and narrowed by a filter (a text, in one column or any); the row chosen in
-// full below them. It reads through a read-only connection of its own (`DatabaseBrowser`), so
-// nothing it does can change the database.
+// column's header and narrowed by a filter (a text, in one column or any); the row chosen below
+// them, each of its values whole up to `detailChars`. It reads through a read-only connection of
+// its own (`DatabaseBrowser`), so nothing it does can change the database.
 class DatabaseViewer : public QWidget
 {
     Q_OBJECT
 public:
     // How long the filter waits for typing to pause.
     static constexpr std::chrono::milliseconds filterPause{300};
+    // What the detail shows of each value at most, then its length: a value may be megabytes,
+    // which the text view would take minutes to lay out.
+    static constexpr qsizetype detailChars = 10000;
 
     // `path`: the database file; else the client's own (`Database::databasePath`).
     explicit DatabaseViewer(std::optional<QString> path = std::nullopt, QWidget *parent = nullptr);
@@ -48,7 +51,7 @@ public:
     void showTable(const QString &table);
     // Narrows the rows to those holding the filter field's text (in the chosen column).
     void applyFilter();
-    // Shows shown row `row` in the detail view.
+    // Shows shown row `row` in the detail view, each value bounded by `detailChars`.
     void showRow(int row);
 
     DatabaseTableModel *model() const { return m_model.get(); }

@@ -5,6 +5,7 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "framework/navigator.h"
+#include "framework/off_thread.h"
 #include "pages/login/phase_switcher.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
@@ -310,7 +311,12 @@ QCoro::Task<> FigmaPage::loadProject(FigmaData::Record record)
             throw FigmaPageError::exception(QStringLiteral("Command \"%1\" returned with status %2")
                                                 .arg(address)
                                                 .arg(answer.status));
-        m_squares = FigmaExport::cells(answer.body, layers);
+        // An export of many layers is a long answer: it is read on a worker thread.
+        QList<FigmaGridCell> cells = co_await offThread(
+            [body = answer.body, layers] { return FigmaExport::cells(body, layers); });
+        if (stale())
+            co_return;
+        m_squares = std::move(cells);
         ++m_squaresMade;
         m_canvas = canvas;
         m_file = std::move(file);

@@ -1,6 +1,7 @@
 #include "pages/toolbox/log/log_notes.h"
 
 #include "database/log_row.h"
+#include "utils/extensions/string_extension.h"
 
 namespace toolbox::log {
 
@@ -35,9 +36,17 @@ const QHash<QString, LogNote> &logNotes()
 
 QString logNote(const LogRow &row)
 {
+    if (!row.unreadable.isEmpty()) {
+        QStringList parts;
+        for (const auto &[column, stored] : row.unreadable)
+            parts << column + QStringLiteral(": ") + StringExtension::excerpt(stored, logNoteChars);
+        return QStringLiteral("Unreadable ") + parts.join(QStringLiteral("; "));
+    }
     const QHash<QString, LogNote> &notes = logNotes();
     const auto found = notes.constFind(row.type);
-    return found != notes.constEnd() ? (*found)(row) : notes.value(QStringLiteral("default"))(row);
+    return StringExtension::excerpt(
+        found != notes.constEnd() ? (*found)(row) : notes.value(QStringLiteral("default"))(row),
+        logNoteChars);
 }
 
 } // namespace toolbox::log

@@ -16,7 +16,12 @@ using LogNote = std::function<QString(const LogRow &row)>;
 // every other type with an empty note. Made on first use.
 const QHash<QString, LogNote> &logNotes();
 
-// The note of `row`: by the function of its type, else by the one of "default".
+// What a note shows at most: a row's data may be megabytes, and a cell lays out one line.
+constexpr qsizetype logNoteChars = 200;
+
+// The note of `row`: by the function of its type, else by the one of "default"; for a row that
+// could not be read whole, "Unreadable " and what each damaged column held. At most
+// `logNoteChars` of a note (of each column's value for a damaged row), then its length.
 QString logNote(const LogRow &row);
 
 } // namespace toolbox::log

@@ -24,11 +24,11 @@ int trailingPadding(int column)
     return column == LogTableModel::columnTotal - 1 ? sideMargin : columnSpacing / 2;
 }
 
-QList<int> columnWidths(int viewWidth, int timeContent)
+QList<int> columnWidths(int viewWidth, int timeContent, double textScale)
 {
     constexpr int columns = LogTableModel::columnTotal;
     const int fixed = 2 * sideMargin + (columns - 1) * columnSpacing;
-    const int width = std::max(viewWidth, minWidth);
+    const int width = std::max(viewWidth, int(std::lround(minWidth * std::max(1.0, textScale))));
     double shares = 0;
     for (double share : columnShares)
         shares += share;

@@ -76,7 +76,8 @@ QString LogTableModel::cellText(const LogRow &row, Column column)
     case typeColumn:
         return row.type;
     case timeColumn:
-        return DateTimeEx::timeWithSeconds(row.ts);
+        // No time: the row's was unreadable (the note says what it held).
+        return row.ts.isValid() ? DateTimeEx::timeWithSeconds(row.ts) : QStringLiteral("-");
     case valueColumn:
         return row.value ? NumEx::i(double(*row.value)) : QStringLiteral("-");
     case notesColumn:
@@ -87,15 +88,16 @@ QString LogTableModel::cellText(const LogRow &row, Column column)
 
 LogTableModel::Tint LogTableModel::tint(const LogRow &row)
 {
-    if (row.type == QLatin1String("mark"))
+    if (row.type == QLatin1String("mark") && row.unreadable.isEmpty())
         return Tint::mark;
-    return row.error ? Tint::error : Tint::none;
+    return row.error || !row.unreadable.isEmpty() ? Tint::error : Tint::none;
 }
 
 void LogTableModel::drop()
 {
     beginResetModel();
     discard(std::exchange(m_rows, {}));
+    m_notes.clear();
     m_held = false;
     endResetModel();
 }
@@ -105,6 +107,7 @@ void LogTableModel::setRows(QList<LogRow> rows)
     std::stable_sort(rows.begin(), rows.end(), newerFirst);
     beginResetModel();
     discard(std::exchange(m_rows, {}));
+    m_notes.clear();
     m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_held = true;
     endResetModel();
@@ -151,6 +154,14 @@ void LogTableModel::addLogRows(QList<LogRow> rows)
     endResetModel();
 }
 
+const QString &LogTableModel::note(const LogRow &row) const
+{
+    auto found = m_notes.constFind(row.id);
+    if (found == m_notes.constEnd())
+        found = m_notes.insert(row.id, logNote(row));
+    return *found;
+}
+
 int LogTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -169,12 +180,12 @@ QVariant LogTableModel::data(const QModelIndex &index, int role) const
     const auto column = Column(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(row, column);
+        return column == notesColumn ? note(row) : cellText(row, column);
     case Qt::AccessibleTextRole:
         // The source icons read as their member names.
         if (column == sourceColumn && cellText(row, column).isEmpty())
             return enumName(row.source);
-        return cellText(row, column);
+        return column == notesColumn ? note(row) : cellText(row, column);
     case sourceRole:
         return int(row.source);
     case tintRole:

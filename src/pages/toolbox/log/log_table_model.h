@@ -3,6 +3,7 @@
 #include "database/log_row.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include <deque>
@@ -33,9 +34,10 @@ public:
 
     static QString header(Column column);
     // The text of a cell: the source cell holds "-" for `unknown`, nothing for the sources that
-    // draw an icon, "Err!" for a value outside the known ones; "val" is "-" when absent and
-    // written "1,234" otherwise.
+    // draw an icon, "Err!" for a value outside the known ones; "time" and "val" are "-" when
+    // absent, "val" written "1,234" otherwise.
     static QString cellText(const LogRow &row, Column column);
+    // A row that could not be read whole is tinted as one with an error, a "mark" too.
     static Tint tint(const LogRow &row);
 
     bool isHeld() const { return m_held; }
@@ -58,11 +60,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The note of a shown row, made when first asked for: a view asks at every paint, and a note
+    // may be made from megabytes of data.
+    const QString &note(const LogRow &row) const;
+
     // A deque, not a list: "More" appends and a pick-up puts rows in front, and neither moves
     // the rows already held. A list of 100,000 rows moved them all each time it grew (or took
     // new rows in front), a pause of a tenth of a second.
     std::deque<LogRow> m_rows;
     bool m_held = false;
+    // The notes made so far by row id; rows of one id are one row (a merge keeps one of them).
+    mutable QHash<qint64, QString> m_notes;
 };
 
 } // namespace toolbox::log

@@ -60,10 +60,11 @@ void LogTableView::refresh()
 void LogTableView::layOutColumns()
 {
     // The widest time there is, in the cells' font.
-    const QFont font = CorvaneTheme::of(this).textTheme.bodyMedium().font(
-        MediaQuery::of(this, false).textScaleFactor());
+    const double scale = MediaQuery::of(this, false).textScaleFactor();
+    const QFont font = CorvaneTheme::of(this).textTheme.bodyMedium().font(scale);
     const int timeWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("12:59:59 pm"));
-    const QList<int> widths = LogTableGeometry::columnWidths(viewport()->width(), timeWidth + 1);
+    const QList<int> widths =
+        LogTableGeometry::columnWidths(viewport()->width(), timeWidth + 1, scale);
     for (int column = 0; column < widths.size(); ++column)
         setColumnWidth(column, widths[column]);
 }

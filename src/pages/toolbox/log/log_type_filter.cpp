@@ -29,13 +29,9 @@ QStringList LogTypeFilter::typeList() const
 
 qint64 LogTypeFilter::totals() const
 {
-    const QString mark = QLatin1String(markType);
-    const QStringList types = typeList();
-    // The reader adds the marks to a read of several types, switched off or not.
-    const bool withMarks = types.size() > 1;
     qint64 sum = 0;
     for (const GetLogCountsListResult &count : countList) {
-        if (types.contains(count.type) || (withMarks && count.type == mark))
+        if (isOn(count.type))
             sum += count.count;
     }
     return sum;

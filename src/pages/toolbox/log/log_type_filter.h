@@ -14,7 +14,7 @@ namespace toolbox::log {
 // program (`shared`), in memory only, so leaving the table and opening it again keeps them.
 //
 // A type not in `off` is on. The log's reader keeps "mark" rows as soon as two or more types are
-// asked for; the filter's figures follow that rule.
+// asked for, switched off or not.
 class LogTypeFilter
 {
 public:
@@ -30,8 +30,8 @@ public:
     QStringList allTypes() const;
     // The types of `countList`, in its order, that are not in `off`.
     QStringList typeList() const;
-    // How many rows a read by `typeList` answers: the counts of its types, and of the marks when
-    // it holds two types or more. 0 when every type is off.
+    // The sum of the counts of the types of `typeList`: the marks a read of two types or more
+    // brings along although they are off are shown, not counted. 0 when every type is off.
     qint64 totals() const;
     // Types are known and every one is off: nothing is shown.
     bool allOff() const;

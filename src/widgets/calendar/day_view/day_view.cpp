@@ -155,13 +155,17 @@ bool DayView::hasCardsToMake(bool inSight) const
     // them ready.
     const int offset = inSight || !m_restore ? m_area->verticalScrollBar()->value() : *m_restore;
     const int wanted = offset + (inSight ? 2 : 1) * height();
+    // Walked in the list's order: a card not made yet above that point is wanted, also when
+    // the cards below it (made before its event joined the day) reach past it.
     int reach = topPad;
-    for (const DayEventCard *card : m_order) {
-        reach += card->sizeHint().height();
+    for (const Entry &entry : m_entries) {
+        if (!entry.card)
+            return true;
+        reach += entry.card->sizeHint().height();
         if (reach >= wanted)
             return false;
     }
-    return true;
+    return false;
 }
 
 bool DayView::makeCards(const std::function<bool()> &spent)

@@ -9,6 +9,7 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,10 +41,21 @@ TimeView::TimeView(QWidget *parent)
         place();
         m_content->update();
     });
+    // The column is as wide as the area's viewport, which gets its width only once the area is
+    // laid out in its window (after a view that was resized while hidden is shown, say).
+    m_area->viewport()->installEventFilter(this);
     makePager();
 }
 
 TimeView::~TimeView() = default;
+
+bool TimeView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize &&
+        m_content->width() != m_area->viewport()->width())
+        place();
+    return WatchingWidget::eventFilter(watched, event);
+}
 
 int TimeView::nextDaysPerScreen(int days)
 {

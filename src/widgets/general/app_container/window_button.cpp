@@ -1,6 +1,7 @@
 #include "widgets/general/app_container/window_button.h"
 
 #include "widgets/calendar_theme.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/title_bar.h"
 
 #include <QEvent>
@@ -108,7 +109,10 @@ void WindowButton::mouseDoubleClickEvent(QMouseEvent *event)
 
 void WindowButton::paintEvent(QPaintEvent *)
 {
-    const WindowButtonColors &colors = CalendarTheme::of(this).windowButtonColors();
+    // The colours of the theme the bar is drawn in: a page shown in a theme of its own (the
+    // always light scale page) has its bar in that theme, whatever the mode.
+    const WindowButtonColors &colors =
+        CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).windowButtonColors();
     const QColor background =
         m_down ? colors.mouseDown : (m_hovered ? colors.mouseOver : colors.normal);
     const QColor glyph =

@@ -50,9 +50,13 @@ QString FullAvatar::lastOnlineText() const
 QSize FullAvatar::sizeHint() const
 {
     const int side = int(std::ceil(m_size));
-    return QSize(side, int(std::ceil(m_size - pictureInset)) + kFullAvatarGap +
-                           m_name->sizeHint().height() + 2 * kTagPadY +
-                           m_lastOnline->sizeHint().height());
+    return QSize(side, int(std::ceil(m_size - pictureInset)) + textHeight());
+}
+
+int FullAvatar::textHeight() const
+{
+    return kFullAvatarGap + m_name->sizeHint().height() + 2 * kTagPadY +
+           m_lastOnline->sizeHint().height();
 }
 
 void FullAvatar::refresh()

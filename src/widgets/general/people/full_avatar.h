@@ -28,6 +28,8 @@ public:
     QString lastOnlineText() const;
 
     QSize sizeHint() const override;
+    // The height of the name tag and the time under the picture, with the gap above them.
+    int textHeight() const;
 
 protected:
     void refresh() override;

@@ -1,6 +1,7 @@
 #include "widgets/general/scroll/swipe_row.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 
 #include <cmath>
 
@@ -134,6 +135,17 @@ void SwipeRow::layOut()
     m_front->setGeometry(int(std::lround(m_offset)), 0, width(), std::max(h, height()));
     if (m_back)
         m_back->setGeometry(0, 0, width(), std::max(h, height()));
+}
+
+bool SwipeRow::event(QEvent *event)
+{
+    // The front lies in no layout: its change of size (a picture that arrived in a message)
+    // reaches the row as a layout request, which the list around the row must hear too.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        layOut();
+    }
+    return QWidget::event(event);
 }
 
 void SwipeRow::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,10 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 StyledText::StyledText(const QString &text, TextStyle style, QWidget *parent)
     : QLabel(text, parent), m_style(std::move(style)), m_watcher(this, [this] { refresh(); })
 {
@@ -31,6 +35,31 @@ void StyledText::setScaled(bool scaled)
         return;
     m_scaled = scaled;
     refresh();
+}
+
+void StyledText::setTight(bool tight)
+{
+    if (tight == m_tight)
+        return;
+    m_tight = tight;
+    updateGeometry();
+}
+
+QSize StyledText::sizeHint() const
+{
+    const QSize label = QLabel::sizeHint();
+    if (!m_tight || wordWrap())
+        return label;
+    const QMargins margins = contentsMargins();
+    const int advance = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
+    return QSize(advance + margins.left() + margins.right() + 2 * margin(), label.height());
+}
+
+QSize StyledText::minimumSizeHint() const
+{
+    if (!m_tight || wordWrap())
+        return QLabel::minimumSizeHint();
+    return sizeHint();
 }
 
 TextStyle StyledText::resolvedStyle() const

@@ -32,6 +32,14 @@ public:
     // The style as drawn: the theme's style of `role` with this text's style over it.
     TextStyle resolvedStyle() const;
 
+    // One line as wide as its letters advance, without the room a label keeps after its last
+    // glyph: texts set side by side read as one ("Today" then ", "). Off by default.
+    bool isTight() const { return m_tight; }
+    void setTight(bool tight);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     ViewWatcher &watcher() { return m_watcher; }
 
 private:
@@ -40,5 +48,6 @@ private:
     TextStyle m_style;
     TextRole m_role = TextRole::bodyMedium;
     bool m_scaled = true;
+    bool m_tight = false;
     ViewWatcher m_watcher;
 };

@@ -32,6 +32,8 @@ SimpleDate::SimpleDate(const QDateTime &dateTime, OnChanged onChanged, const Tex
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // As wide as its letters: a comma and a time follow it in the same row.
+    m_text->setTight(true);
     layout->addWidget(m_text);
     setInkShape(InkShape::rounded(4));
     setOnTap([this] { pick(); });

@@ -22,9 +22,12 @@ SimpleDateTime::SimpleDateTime(const QDateTime &dateTime, OnChanged onChanged,
             text += QStringLiteral(", ") + DateTimeEx::shortTime(dateTime);
         row->addWidget(new StyledText(text, style, this));
     } else {
+        // The parts read as one text: each as wide as its letters.
         row->addWidget(new SimpleDate(dateTime, onChanged, style, {false, allDay}, this));
         if (!allDay) {
-            row->addWidget(new StyledText(QStringLiteral(", "), style, this));
+            auto *comma = new StyledText(QStringLiteral(", "), style, this);
+            comma->setTight(true);
+            row->addWidget(comma);
             row->addWidget(new SimpleTime(dateTime, onChanged, style, this));
         }
     }
