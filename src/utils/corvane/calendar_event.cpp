@@ -294,7 +294,9 @@ void CalendarEvent::readActors()
     m_actorMap.clear();
     m_actorList.clear();
     m_priorityActorCache.reset();
-    const Json &actors = jsonMemberOrNull(m_data, "actors");
+    // A copy: a person already loaded tells the event's views at once, and what they do may
+    // load new data into the event while the loop still walks its actors.
+    const Json actors = jsonMemberOrNull(m_data, "actors");
     if (!actors.is_object())
         return;
     for (auto it = actors.begin(); it != actors.end(); ++it) {
