@@ -1,5 +1,5 @@
-// The calendar's server answers as the client reads them: the text is read as the transport
-// reads every answer (AnswerReader), then taken as
+// The calendar's server answers as the client reads them: the text is read as JSON, then taken
+// as
 // - a day load's answer ("calendar.events.get2"): every element of its "events" normalised and
 //   loaded into its event, whose spans enter the days;
 // - one event object ("calendar.event.get"): normalised, checked, loaded, then read back
@@ -8,15 +8,20 @@
 // A bad event is refused with AnswerError; nothing else may escape. A loaded event
 // keeps its spans inside its times, one per date, and makes no more than a year's worth of
 // days, however long it is.
+//
+// The transport's lenient reading (AnswerReader) is left to a target of its own: what its
+// repairs make of a text is JSON, which reaches the calendar here as well, and tried here it
+// would read most mutated texts three times over, failing each time, for nothing new.
 
 #include "../support/fuzz_target.h"
 
 #include "utils/corvane/answer_error.h"
-#include "utils/corvane/answer_reader.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/changes/corvane_changes.h"
 #include "utils/corvane/day.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/persona_details_batch.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/platform/file_path.h"
 
 #include <QCoreApplication>
@@ -75,9 +80,14 @@ CORVANE_FUZZ_TARGET(calendar_answers)
 {
     static const bool folderReady = fuzzCalendarFolder();
     FUZZ_CHECK(folderReady);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const Json answer = AnswerReader::read(text).answer;
-    FUZZ_CHECK(answer.is_object());
+    Json answer;
+    try {
+        answer = readJson(std::string_view(reinterpret_cast<const char *>(data), size));
+    } catch (const JsonReadError &) {
+        return 0;
+    }
+    if (!answer.is_object())
+        return 0;
 
     const Json events = answer.value("events", Json());
     if (events.is_array()) {
@@ -96,8 +106,17 @@ CORVANE_FUZZ_TARGET(calendar_answers)
 
     CorvaneChanges::instance().fromSite(answer, QDateTime::currentDateTime());
 
-    // Each input starts from empty registries; the saves it started end here.
+    // Each input starts from empty registries; the saves it started end here, and so do the
+    // loads of the people it named: once they have read the local database they wait for the
+    // people's batch, which is answered now (with nothing: there is no session). What the input
+    // dropped is deleted here too, which a bare turn of the event loop leaves waiting. Nothing of
+    // an input is left over for the next: the fuzzer finds no growth to look for leaks in.
     Item::clear();
-    QCoreApplication::processEvents();
+    // A load goes a step further each turn: the read, the wait, its end, the event's notice.
+    for (int turn = 0; turn < 6; ++turn) {
+        QCoreApplication::processEvents();
+        PersonaDetailsBatch::instance().reset();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

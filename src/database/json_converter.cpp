@@ -1,6 +1,7 @@
 #include "database/json_converter.h"
 
 #include "database/database_exception.h"
+#include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/json_reader.h"
 
 #include <cmath>
@@ -26,7 +27,14 @@ const std::map<std::string, Decode> &converters()
     static const std::map<std::string, Decode> table{
         {"DateTime",
          [](const Json &v) {
-             return DataValue(QDateTime::fromMSecsSinceEpoch(requireInteger(v), Qt::LocalTime));
+             // Only a damaged or edited file holds a time beyond the years the client keeps:
+             // as a local time it would be invalid or name no calendar day.
+             const qint64 ms = requireInteger(v);
+             if (ms < DateTimeEx::firstMSecs || ms > DateTimeEx::lastMSecs)
+                 throw DatabaseException(
+                     QStringLiteral("A stored time of %1 ms is beyond the years 1 to 9999")
+                         .arg(ms));
+             return DataValue(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime));
          }},
         {"Duration",
          [](const Json &v) {

@@ -1,6 +1,7 @@
 #include "database/sql_value.h"
 
 #include "database/database_exception.h"
+#include "utils/extensions/date_time_ex.h"
 
 QString SqlValues::describe(const SqlValue &v)
 {
@@ -68,5 +69,12 @@ std::optional<QDateTime> SqlRow::readDateTime(const QString &column) const
     const auto seconds = readInt(column);
     if (!seconds)
         return std::nullopt;
+    // Only a damaged or edited file holds such a time: the client writes none.
+    if (*seconds < DateTimeEx::firstMSecs / 1000 || *seconds > DateTimeEx::lastMSecs / 1000) {
+        throw DatabaseException(
+            QStringLiteral("The column %1 holds a time beyond the years 1 to 9999 (%2 seconds)")
+                .arg(column)
+                .arg(*seconds));
+    }
     return QDateTime::fromMSecsSinceEpoch(*seconds * 1000, Qt::LocalTime);
 }

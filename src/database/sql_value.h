@@ -65,8 +65,8 @@ QString describe(const SqlValue &v);
 } // namespace SqlValues
 
 // One row of a select: the statement's column names (shared by all its rows) and the values.
-// The readers answer none for NULL and throw DatabaseException for a missing column or a value
-// of another kind.
+// The readers answer none for NULL and throw DatabaseException for a missing column, a value
+// of another kind or a time out of range.
 class SqlRow
 {
 public:
@@ -84,7 +84,8 @@ public:
     std::optional<QString> readText(const QString &column) const;
     // 0 is false, any other integer true.
     std::optional<bool> readBool(const QString &column) const;
-    // Seconds since the epoch read back as a local date-time.
+    // Seconds since the epoch read back as a local date-time; a time beyond the years 1 to 9999
+    // throws DatabaseException.
     std::optional<QDateTime> readDateTime(const QString &column) const;
 
 private:

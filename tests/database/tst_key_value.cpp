@@ -97,6 +97,10 @@ private Q_SLOTS:
         QTest::newRow("duration beyond range") << R"({"_c_":"Duration","v":9223372036854775807})";
         QTest::newRow("negative duration beyond range")
             << R"({"_c_":"Duration","v":-9223372036854775807})";
+        // A time beyond the years 1 to 9999: as a local time invalid or on no calendar day.
+        QTest::newRow("largest time") << R"({"_c_":"DateTime","v":9223372036854775807})";
+        QTest::newRow("smallest time") << R"({"_c_":"DateTime","v":-9223372036854775808})";
+        QTest::newRow("time in the year 10000") << R"({"_c_":"DateTime","v":253402300800000})";
         QTest::newRow("nested far too deep")
             << QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'));
     }

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 // The schema, its version checks and the migration script runner, on hand-made files.
 class TestSchema : public QObject
 {
@@ -217,6 +219,39 @@ private Q_SLOTS:
         QCOMPARE(read->readDateTime("start_time"),
                  std::optional<QDateTime>(
                      QDateTime(QDate(2024, 3, 5), QTime(10, 15, 30), Qt::LocalTime)));
+    }
+
+    // A damaged or edited file may hold any integer in a date-time column; the times the
+    // client holds (the years 1 to 9999) read back to the second, anything beyond is refused
+    // (multiplied into milliseconds it would overflow, or name no calendar day).
+    void storedTimesInAndOutOfRange_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("the epoch") << qint64(0) << true;
+        QTest::newRow("first second of year 1") << qint64(-62135596800) << true;
+        QTest::newRow("last second of 9999") << qint64(253402300799) << true;
+        QTest::newRow("year 10000") << qint64(253402300800) << false;
+        QTest::newRow("before year 1") << qint64(-62135596801) << false;
+        QTest::newRow("milliseconds overflow by one")
+            << std::numeric_limits<qint64>::max() / 1000 + 1 << false;
+        QTest::newRow("largest integer") << std::numeric_limits<qint64>::max() << false;
+        QTest::newRow("smallest integer") << std::numeric_limits<qint64>::min() << false;
+    }
+    void storedTimesInAndOutOfRange()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(bool, readable);
+        const SqlRow row(std::make_shared<const QStringList>(QStringList{"start_time"}),
+                         {SqlValues::integer(seconds)});
+        if (!readable) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, row.readDateTime("start_time"));
+            return;
+        }
+        const auto read = row.readDateTime("start_time");
+        QVERIFY(read && read->isValid());
+        QCOMPARE(read->timeSpec(), Qt::LocalTime);
+        QCOMPARE(SqlValues::seconds(*read), seconds);
     }
 
     void companions()

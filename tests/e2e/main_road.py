@@ -36,6 +36,8 @@ UPLOAD_NAME = "road-notes.txt"
 MEETING_SUMMARY = "Design review, moved to the harbour office"
 # A memo typed just before the window is closed, with its save still under way.
 MEMO_TEXT = "Bring the harbour map"
+# A site diary kept in one memo for years: its page still opens at once.
+LONG_MEMO_LINES = 20000
 # A memo of two lines made from the calendar: its card shows both.
 NEW_MEMO_FIRST = "Call the tug operator"
 NEW_MEMO_SECOND = "about the Friday tide"
@@ -273,6 +275,52 @@ def calendar_card_parts(r):
     r.shot("03g_memo_done")
     app.press("Mark memo open")
     app.find("Mark memo done", "push button", timeout=10)
+
+
+def _scrolled(field):
+    """Where a text field's own scroll bar stands: "top", "end", "between", or None without one.
+    It counts lines: at the end the last one may stand a line short of the maximum, at the
+    bottom edge."""
+    for node in ui.walk(field, clip=False):
+        if node is not field and node.getRoleName() == "scroll bar":
+            value = node.queryValue()
+            if value.currentValue <= value.minimumValue:
+                return "top"
+            return "end" if value.currentValue >= value.maximumValue - 1 else "between"
+    return None
+
+
+@road.step("a memo of 20,000 lines shows from its first line and takes typing at its end")
+def long_memo(r):
+    app = r.app
+    title = "Bring the signed permits"
+    _scroll_to_card(app, title)
+    app.press(title, "push button", contains=True)
+    field = app.find("Memo text", "text", timeout=10)
+    original = ui.text_of(field)
+    # Put in whole, as a paste would: the service takes a single command in the address of its
+    # request, too short for such a memo, so it is not saved.
+    diary = "\n".join([title] + [f"Entry {i}: crane slot at the north gate, deliveries before nine"
+                                  for i in range(2, LONG_MEMO_LINES + 1)])
+    app.set_text(field, diary)
+    app.wait_until(lambda: ui.text_of(field) == diary, 10, "the memo's 20,000 lines in the field")
+    expect(_scrolled(field) == "top", "the long memo does not show from its first line")
+    r.shot("03h_long_memo")
+    app.focus(field)
+    field.queryText().setCaretOffset(len(diary))
+    ui.type_text(" and the crane")
+    app.wait_until(lambda: ui.text_of(field).endswith(" and the crane"), 5,
+                   "the typing at the end of the long memo")
+    app.wait_until(lambda: _scrolled(field) == "end", 5, "the long memo scrolled to its end")
+    r.shot("03i_long_memo_end")
+    # The caret placed as a screen reader places it: the view follows it.
+    field.queryText().setCaretOffset(0)
+    app.wait_until(lambda: _scrolled(field) == "top", 5, "the first line again with the caret")
+    # As it was: nothing changed, nothing is sent.
+    app.set_text(field, original)
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=15)
+    _scroll_to_card(app, title)
 
 
 @road.step("the invitations list shows each card with its reply buttons, and a reply takes")

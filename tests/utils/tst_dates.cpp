@@ -760,6 +760,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expected");
         QTest::newRow("maps in other key order") << R"({"a":1,"b":[1,{"c":"x"}]})"
                                                  << R"({"b":[1,{"c":"x"}],"a":1})" << true;
+        QTest::newRow("same start, then other order")
+            << R"({"a":1,"b":2,"c":{"d":[3]},"e":4})"
+            << R"({"a":1,"b":2,"e":4,"c":{"d":[3]}})" << true;
+        QTest::newRow("same start, then another value") << R"({"a":1,"b":2,"c":3})"
+                                                        << R"({"a":1,"c":3,"b":5})" << false;
+        QTest::newRow("same start, then another key") << R"({"a":1,"b":2,"c":3})"
+                                                      << R"({"a":1,"b":2,"d":3})" << false;
         QTest::newRow("nested difference") << R"({"a":1,"b":[1,{"c":"x"}]})"
                                            << R"({"a":1,"b":[1,{"c":"y"}]})" << false;
         QTest::newRow("missing key") << R"({"a":1})"

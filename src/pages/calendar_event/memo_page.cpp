@@ -407,20 +407,23 @@ void MemoPage::buildBody()
         column->setAutoFillBackground(false);
         auto *layout = new QVBoxLayout(column);
         layout->setContentsMargins(textPadding);
+        // However long the memo, only the lines in view are laid out and painted.
         if (owner) {
-            m_field = new EventTextField(m_text, true, theme.descriptionStyle());
+            m_field = new EventTextField(m_text, true, theme.descriptionStyle(),
+                                         EventTextField::Sizing::fillsPlace);
             m_field->setObjectName(QStringLiteral("memoText"));
             InputDecorationEx::hintNoBorder().applyTo(m_field);
             m_field->setAccessibleName(QStringLiteral("Memo text"));
-            layout->addWidget(m_field);
+            layout->addWidget(m_field, 1);
         } else {
-            m_readOnly = new StyledText(m_text, theme.descriptionStyle());
+            m_readOnly = new EventTextField(m_text, true, theme.descriptionStyle(),
+                                            EventTextField::Sizing::fillsPlace);
             m_readOnly->setObjectName(QStringLiteral("memoText"));
-            m_readOnly->setWordWrap(true);
+            m_readOnly->setReadOnly(true);
             m_readOnly->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            layout->addWidget(m_readOnly);
+            m_readOnly->setAccessibleName(QStringLiteral("Memo text"));
+            layout->addWidget(m_readOnly, 1);
         }
-        layout->addStretch(1);
         delete m_scroll->takeWidget();
         m_scroll->setWidget(column);
         // The scroll area fills what it holds; the memo's panel colour shows through instead.

@@ -17,7 +17,6 @@ class EventPageBar;
 class MemoDoneMark;
 class MemoOptionsMenu;
 class QScrollArea;
-class StyledText;
 
 // One memo as one free text: its owner edits the text, the project, the date, the public flag
 // and the done mark; anybody else reads it, and it follows the server's changes. The project,
@@ -44,7 +43,7 @@ public:
     // The owner's field; null for anybody else.
     EventTextField *field() const { return m_field; }
     // The text shown to anybody but the owner.
-    StyledText *readOnlyText() const { return m_readOnly; }
+    EventTextField *readOnlyText() const { return m_readOnly; }
     MemoDoneMark *doneMark() const { return m_mark; }
     EventPageBar *bar() const { return m_bar; }
     ChatDrawerHost *drawerHost() const { return m_drawer; }
@@ -98,7 +97,7 @@ private:
     QWidget *m_body;
     QScrollArea *m_scroll;
     QPointer<EventTextField> m_field;
-    QPointer<StyledText> m_readOnly;
+    QPointer<EventTextField> m_readOnly;
     MemoDoneMark *m_mark;
     MemoOptionsMenu *m_menu;
     ChatDrawerHost *m_drawer;

@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -30,11 +32,25 @@ bool eventHas(const Json &map, const char *key)
     return found != map.end() && !found->is_null();
 }
 
-// The actors in the one shape `loadData` reads: a map from person identifier to the entry.
-// Throws std::invalid_argument at the first element it cannot take; `built` then holds the
-// elements before it.
+// The actors in the one shape `loadData` reads: a map from person identifier to the entry; an
+// identifier met again keeps its first place and takes the later entry. Throws AnswerError at
+// the first element it cannot take; `built` (an empty object at the start) then holds the
+// elements before it. A JSON object finds a member by walking all of them, so the members are
+// placed through an index of their identifiers: a meeting of many thousands of people would
+// otherwise cost the square of their number.
 void buildActorMap(const Json &actors, Json &built)
 {
+    auto &members = built.get_ref<Json::object_t &>();
+    members.reserve(actors.size());
+    std::unordered_map<std::string, std::size_t> placed;
+    placed.reserve(actors.size());
+    const auto place = [&members, &placed](const std::string &id, Json entry) {
+        const auto [at, isNew] = placed.try_emplace(id, members.size());
+        if (isNew)
+            members.emplace_back(id, std::move(entry));
+        else
+            (members.begin() + std::ptrdiff_t(at->second))->second = std::move(entry);
+    };
     if (actors.is_array()) {
         for (Json element : actors) {
             if (!element.is_object() || !eventHas(element, "actorid"))
@@ -42,12 +58,12 @@ void buildActorMap(const Json &actors, Json &built)
                                   QStringLiteral("actors"));
             const std::string id = toStd(Item::fixId(element["actorid"]));
             element["actorid"] = id;
-            built[id] = std::move(element);
+            place(id, std::move(element));
         }
     } else if (actors.is_object()) {
         for (auto it = actors.begin(); it != actors.end(); ++it) {
             const std::string id = toStd(Item::fixId(QString::fromStdString(it.key())));
-            built[id] = Json{{"actorid", id}, {"data", it.value()}};
+            place(id, Json{{"actorid", id}, {"data", it.value()}});
         }
     } else {
         throw AnswerError(QStringLiteral("actors that are neither a list nor a map"),
@@ -77,10 +93,9 @@ qint64 actorEntryNumber(const Json &values, const char *key)
 // is no day to show the event on.
 bool eventTimeInRange(const Json &milliseconds)
 {
-    constexpr double firstMs = -62135596800000.0; // 0001-01-01T00:00:00Z
-    constexpr double lastMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
     const double ms = milliseconds.get<double>();
-    return std::isfinite(ms) && ms >= firstMs && ms <= lastMs;
+    return std::isfinite(ms) && ms >= double(DateTimeEx::firstMSecs) &&
+           ms <= double(DateTimeEx::lastMSecs);
 }
 
 // Only for a time that `eventTimeInRange` accepted (`checkData`).
@@ -206,7 +221,7 @@ void CalendarEvent::checkData(const Json &map)
                 QStringLiteral("An event whose endtime lies beyond the years 1 to 9999"),
                 QStringLiteral("endtime"));
     }
-    const Json actors = jsonMemberOrNull(map, "actors");
+    const Json &actors = jsonMemberOrNull(map, "actors");
     if (actors.is_null())
         return;
     if (!actors.is_object())
@@ -279,6 +294,8 @@ void CalendarEvent::readActors()
     m_actorMap.clear();
     m_actorList.clear();
     m_priorityActorCache.reset();
+    // A copy: a person already loaded tells the event's views at once, and what they do may
+    // load new data into the event while the loop still walks its actors.
     const Json actors = jsonMemberOrNull(m_data, "actors");
     if (!actors.is_object())
         return;

@@ -26,6 +26,13 @@ namespace DateTimeEx {
 QDateTime build(int year, int month = 1, int day = 1, int hour = 0, int minute = 0, int second = 0,
                 int millisecond = 0);
 
+// The instants the client holds as date-times, in milliseconds since the epoch: the years 1 to
+// 9999 (UTC). Beyond them a time can no longer be turned into milliseconds and back safely, and
+// no calendar has a day for it; times from outside (answers, stored rows) are checked against
+// them.
+inline constexpr qint64 firstMSecs = -62135596800000; // 0001-01-01T00:00:00.000Z
+inline constexpr qint64 lastMSecs = 253402300799999;  // 9999-12-31T23:59:59.999Z
+
 // Local midnight of 1 January of year 0, the value of a missing date.
 const QDateTime &zero();
 const QDateTime &invalidDate();

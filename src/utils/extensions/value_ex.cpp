@@ -1,5 +1,9 @@
 #include "utils/extensions/value_ex.h"
 
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
 bool deepEq(const Json &a, const Json &b)
 {
     if (a.is_array() && b.is_array()) {
@@ -14,9 +18,26 @@ bool deepEq(const Json &a, const Json &b)
     if (a.is_object() && b.is_object()) {
         if (a.size() != b.size())
             return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const auto other = b.find(it.key());
-            if (other == b.end() || !deepEq(it.value(), *other))
+        // The same members in the same order (the common case: the same object sent again)
+        // are compared side by side. From the first member out of place on, each is looked up
+        // in an index of the other's rest: an object finds a member by walking all of them,
+        // which for an object of thousands of members (a meeting's people) would cost the
+        // square of their number.
+        auto ia = a.begin();
+        auto ib = b.begin();
+        for (; ia != a.end() && ia.key() == ib.key(); ++ia, ++ib) {
+            if (!deepEq(ia.value(), ib.value()))
+                return false;
+        }
+        if (ia == a.end())
+            return true;
+        std::unordered_map<std::string_view, const Json *> rest;
+        rest.reserve(std::size_t(std::distance(ib, b.end())));
+        for (; ib != b.end(); ++ib)
+            rest.emplace(ib.key(), &ib.value());
+        for (; ia != a.end(); ++ia) {
+            const auto other = rest.find(ia.key());
+            if (other == rest.end() || !deepEq(ia.value(), *other->second))
                 return false;
         }
         return true;

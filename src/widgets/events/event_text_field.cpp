@@ -13,24 +13,112 @@
 
 #include <cmath>
 
-EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle style,
+namespace {
+
+// Where a slice of `EventTextField::fillSliceLines` lines of `text` from `from` on ends: at
+// the line feed after them, or none when the text ends first.
+qsizetype sliceEnd(const QString &text, qsizetype from)
+{
+    qsizetype end = from;
+    for (int line = 0; line < EventTextField::fillSliceLines && end >= 0; ++line)
+        end = text.indexOf(QLatin1Char('\n'), end + 1);
+    return end;
+}
+
+} // namespace
+
+EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle style, Sizing sizing,
                                QWidget *parent)
-    : QPlainTextEdit(parent), m_multiLine(multiLine), m_style(std::move(style)),
+    : QPlainTextEdit(parent), m_multiLine(multiLine), m_sizing(sizing), m_style(std::move(style)),
       m_watcher(this, [this] { refresh(); })
 {
-    setPlainText(text);
+    const bool fills = sizing == Sizing::fillsPlace;
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(fills ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, fills ? QSizePolicy::Expanding : QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    moveCursor(QTextCursor::End);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateGeometry(); });
+    // A timer rather than a queued call: it fires once per turn of the event loop, after what
+    // the turn had to paint.
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, [this] { fill(); });
+    // A text set otherwise (setPlainText, say) replaces the one going in.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_inserting && isFilling())
+            endFilling();
+    });
+    setText(text);
+    if (!fills) {
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                this, [this] { updateGeometry(); });
+    }
+}
+
+QString EventTextField::text() const
+{
+    if (!isFilling())
+        return toPlainText();
+    QString whole = toPlainText();
+    whole.append(QStringView(m_rest).mid(m_restAt));
+    return whole;
+}
+
+void EventTextField::setText(const QString &text)
+{
+    endFilling();
+    const qsizetype cut = m_sizing == Sizing::fillsPlace ? sliceEnd(text, 0) : -1;
+    m_inserting = true;
+    setPlainText(cut > 0 ? text.left(cut) : text);
+    m_inserting = false;
+    if (cut > 0) {
+        m_rest = text;
+        m_restAt = cut;
+        // Nothing of the filling is the user's to undo.
+        document()->setUndoRedoEnabled(false);
+        m_fillTimer.start();
+    }
+    // Placed before the first show the caret would have the lines before it laid out at a
+    // width the field does not have yet: it goes to the end when the field is shown.
+    if (isVisible())
+        moveCursor(QTextCursor::End);
+    else
+        m_caretToEnd = true;
+}
+
+void EventTextField::fill(bool all)
+{
+    if (!isFilling()) {
+        m_fillTimer.stop();
+        return;
+    }
+    qsizetype end = all ? -1 : sliceEnd(m_rest, m_restAt);
+    if (end < 0)
+        end = m_rest.size();
+    // At the end of the document: the caret, when it is there, moves on with the text.
+    QTextCursor at(document());
+    at.movePosition(QTextCursor::End);
+    m_inserting = true;
+    at.insertText(m_rest.mid(m_restAt, end - m_restAt));
+    m_inserting = false;
+    m_restAt = end;
+    if (!isFilling()) {
+        endFilling();
+        document()->setModified(false);
+    }
+}
+
+void EventTextField::endFilling()
+{
+    m_fillTimer.stop();
+    if (m_rest.isEmpty())
+        return;
+    m_rest.clear();
+    m_restAt = 0;
+    document()->setUndoRedoEnabled(true);
 }
 
 void EventTextField::setHint(const QString &hint)
@@ -66,28 +154,47 @@ int EventTextField::wantedHeight() const
     double height = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         height += blockBoundingRect(block).height();
-    height = std::max(height, QFontMetricsF(font()).lineSpacing());
+    return withMargins(std::max(height, oneLine()));
+}
+
+int EventTextField::lineHeight() const
+{
+    return withMargins(oneLine());
+}
+
+double EventTextField::oneLine() const
+{
+    const double line = QFontMetricsF(font()).lineSpacing();
     // Room for the hint, which is drawn larger than the text: it shows whole while the field
     // is empty, and the field keeps its height when the first letter replaces it.
     if (const InputHint *hint = InputHint::of(this))
-        height = std::max(height, hint->lineHeight());
+        return std::max(line, hint->lineHeight());
+    return line;
+}
+
+int EventTextField::withMargins(double textHeight) const
+{
     const QMargins margins = contentsMargins();
-    return int(std::ceil(height + 2 * document()->documentMargin())) + margins.top() +
+    return int(std::ceil(textHeight + 2 * document()->documentMargin())) + margins.top() +
            margins.bottom();
 }
 
 QSize EventTextField::sizeHint() const
 {
-    return QSize(QPlainTextEdit::sizeHint().width(), wantedHeight());
+    // A field that fills its place asks for a line and takes what the layout gives it.
+    return QSize(QPlainTextEdit::sizeHint().width(),
+                 m_sizing == Sizing::fillsPlace ? lineHeight() : wantedHeight());
 }
 
 QSize EventTextField::minimumSizeHint() const
 {
-    return QSize(40, wantedHeight());
+    return QSize(40, m_sizing == Sizing::fillsPlace ? lineHeight() : wantedHeight());
 }
 
 void EventTextField::keyPressEvent(QKeyEvent *event)
 {
+    // What the user does is done to the whole text: the text still to come goes in first.
+    fill(true);
     if (!m_multiLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         Q_EMIT completed();
@@ -96,8 +203,22 @@ void EventTextField::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void EventTextField::inputMethodEvent(QInputMethodEvent *event)
+{
+    fill(true);
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void EventTextField::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu selects all, deletes and pastes.
+    fill(true);
+    QPlainTextEdit::contextMenuEvent(event);
+}
+
 void EventTextField::insertFromMimeData(const QMimeData *source)
 {
+    fill(true);
     if (m_multiLine || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
@@ -110,16 +231,27 @@ void EventTextField::insertFromMimeData(const QMimeData *source)
 
 void EventTextField::showEvent(QShowEvent *event)
 {
+    if (m_caretToEnd) {
+        m_caretToEnd = false;
+        moveCursor(QTextCursor::End);
+    }
     QPlainTextEdit::showEvent(event);
     if (!m_focusedOnce) {
         m_focusedOnce = true;
-        setFocus(Qt::OtherFocusReason);
+        if (!isReadOnly())
+            setFocus(Qt::OtherFocusReason);
+        // Shown for the first time the field scrolled to the caret at the end; a long text is
+        // read from its first line (a memo's title), the caret staying where typing goes on.
+        if (m_sizing == Sizing::fillsPlace)
+            verticalScrollBar()->setValue(0);
     }
 }
 
 void EventTextField::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
+    if (m_sizing == Sizing::fillsPlace)
+        return;
     // Enter scrolls the view to keep the caret in sight before the layout gives the field the
     // height of its new line; grown to its text, the field shows it all from the first line
     // (else the first lines stay scrolled out of a field tall enough for them).

@@ -106,6 +106,22 @@ private Q_SLOTS:
         QTest::newRow("actor map wraps its values")
             << Json{{"id", 1}, {"actors", Json{{"p-17", Json{{"state", 100}}}}}}
             << Json{{"actors", Json{{"17", Json{{"actorid", "17"}, {"data", {{"state", 100}}}}}}}};
+        QTest::newRow("person named twice in the list keeps its first place and last entry")
+            << Json{{"id", 1},
+                    {"actors", Json::array({Json{{"actorid", "p-17"}, {"state", 100}},
+                                            Json{{"actorid", "p-23"}, {"state", 25}},
+                                            Json{{"actorid", "17"}, {"state", 0}},
+                                            Json{{"actorid", "p-24"}}})}}
+            << Json{{"actors", Json{{"17", Json{{"actorid", "17"}, {"state", 0}}},
+                                    {"23", Json{{"actorid", "23"}, {"state", 25}}},
+                                    {"24", Json{{"actorid", "24"}}}}}};
+        QTest::newRow("person named twice in the map keeps its first place and last entry")
+            << Json{{"id", 1},
+                    {"actors", Json{{"p-23", Json{{"state", 25}}},
+                                    {"17", Json{{"state", 100}}},
+                                    {"23", Json{{"state", 0}}}}}}
+            << Json{{"actors", Json{{"23", Json{{"actorid", "23"}, {"data", {{"state", 0}}}}},
+                                    {"17", Json{{"actorid", "17"}, {"data", {{"state", 100}}}}}}}};
         QTest::newRow("bad actor keeps those before it")
             << Json{{"id", 1},
                     {"actors",

@@ -43,6 +43,10 @@ private Q_SLOTS:
         QCOMPARE(kind.count(), 1);
         QCOMPARE(store.count(), 1);
         QCOMPARE(changes.latest(), t1);
+        // A count sent as a real beyond the integers is not read.
+        changes.fromSite(Json{{"vwikichangeid", 1.26e118}}, t2);
+        QCOMPARE(wiki.value().value, 7);
+        QCOMPARE(kind.count(), 1);
 
         wiki.setValue(7, t2);
         wiki.setValue(6, t2);

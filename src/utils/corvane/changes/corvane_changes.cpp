@@ -34,9 +34,16 @@ void CorvaneChanges::fromSite(const Json &answer, const QDateTime &time)
         const auto type = CorvaneChangeTypes::fromServerName(fromStd(it.key()));
         if (!type)
             continue;
-        const qint64 value = it.value().is_number_integer()
-                                 ? it.value().get<qint64>()
-                                 : static_cast<qint64>(std::trunc(it.value().get<double>()));
+        qint64 value = 0;
+        if (it.value().is_number_integer()) {
+            value = it.value().get<qint64>();
+        } else {
+            // A real beyond the integers counts nothing: turned into one it would be undefined.
+            const double real = std::trunc(it.value().get<double>());
+            if (!(real >= -0x1p63 && real < 0x1p63))
+                continue;
+            value = static_cast<qint64>(real);
+        }
         notifier(*type).setValue(value, time);
     }
 }

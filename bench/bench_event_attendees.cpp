@@ -1,0 +1,190 @@
+// Loading a day whose meetings have many attendees, as the calendar page loads a day: a
+// signed-in client of the service double, `Day::load` of the date, one "calendar.events.get2"
+// through the gateway over the loopback, the answer read, every event normalised and loaded with
+// its attendees, the spans in the day and the day ready. The double runs in the same thread: its
+// answer is written before the clock starts, so that only sending it is counted. Then, as the
+// client goes on, the people it did not know yet are read (the local database, then one
+// "persona.details"), each event telling its views once its people have arrived. Last, the
+// change poll's update brings the same events again (`CalendarEvent::fromSiteList` of the
+// answer's list, as the update pass hands it over): each is compared with what its event holds.
+//
+// Each case loads a date of its own, with events and people the process has not seen (the first
+// load of that day, as on opening it). Each iteration also loads a day of one meeting with 1,000
+// attendees first, the reference, so that the ratios stand beside each other in one run:
+//
+//   day_ms             the day load, from `Day::load` to the day ready
+//   settled_ms         from the same start until the people have been read and every view
+//                      told (the client is idle again)
+//   us_per_attendee    day_ms per attendee
+//   x_per_attendee     the day load's time per attendee over the reference's: 1 is linear
+//   x_settled          the same for settled_ms
+//   update_ms          the update of the same events, x_update its time per attendee over the
+//                      reference's
+//   load               the machine's load average of the last minute when the case began
+//
+//   build-release/bench/bench_event_attendees
+//
+// Each case runs once (a run is the first load of its day).
+
+#include "database/database.h"
+#include "support/fake_calendar.h"
+#include "support/gateway_answer.h"
+#include "support/session_fixture.h"
+#include "support/test_await.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/corvane.h"
+#include "utils/corvane/day.h"
+#include "utils/corvane/day_loader.h"
+#include "utils/corvane/persona.h"
+#include "utils/corvane/persona_details_batch.h"
+#include "utils/extensions/date_time_ex.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct AttendeeRig
+{
+    SessionFixture fixture;
+
+    AttendeeRig()
+    {
+        // The calendar section would load today at sign-in; the cases load their own days.
+        Corvane::unregisterSessionService(QStringLiteral("sectionServices"));
+        fixture.scriptSignIn();
+        fixture.start();
+        if (fixture.signIn())
+            std::abort();
+        PersonaDetailsBatch::instance().setDelay(SessionFixture::personaBatchDelay);
+        // The day loader waits 100 ms for further days to ask for: idle time, not the load's.
+        DayLoader::instance().setBatchDelay(std::chrono::milliseconds(0));
+    }
+};
+
+// Made once and kept to the end of the process: the client it signed in outlives the
+// benchmarks' application object, which ends first.
+AttendeeRig &rig()
+{
+    static AttendeeRig *made = [] {
+        SessionFixture::initProcess();
+        // The database on its worker thread, as the client opens it at start-up.
+        Database::initIsolate();
+        return new AttendeeRig;
+    }();
+    return *made;
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+double msSince(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+struct AddedDay
+{
+    QDateTime date;
+    QStringList people;
+    Json events;
+};
+
+// Makes the service answer the next day load with `meetings` meetings on the next unused date,
+// with `attendees` people each (the user and people the process has not seen).
+AddedDay addDay(int meetings, int attendees)
+{
+    static int nextDay = 0;
+    static qint64 nextEvent = 500000;
+    static qint64 nextPerson = 1000000;
+    AddedDay day;
+    day.date = DateTimeEx::build(2031, 1, 1).addDays(nextDay++);
+    day.events = Json::array();
+    for (int e = 0; e < meetings; ++e) {
+        QList<FakeCalendar::ActorEntry> actors;
+        actors.reserve(attendees);
+        actors.append({QLatin1String(FakeCalendar::me), 100, 100});
+        for (int a = 1; a < attendees; ++a) {
+            const QString person = QString::number(nextPerson++);
+            day.people.append(person);
+            actors.append({person, a % 3 == 0 ? 0 : 100, a % 4 == 0 ? 75 : 50});
+        }
+        const QDateTime start = day.date.addSecs(8 * 3600 + e * 3600);
+        day.events.push_back(
+            FakeCalendar::meeting(nextEvent++, start, start.addSecs(1800), actors));
+    }
+    rig().fixture.service.answerGateway(QStringLiteral("calendar.events.get2"),
+                                        GatewayAnswer::json(Json{{"events", day.events}}));
+    return day;
+}
+
+struct DayFigures
+{
+    double dayMs = 0;
+    double settledMs = 0;
+    double updateMs = 0;
+};
+
+DayFigures loadDay(int events, int attendees)
+{
+    const AddedDay day = addDay(events, attendees);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    await(Day::shared(day.date, false)->load());
+    DayFigures figures;
+    figures.dayMs = msSince(clock);
+    // The people's reads (the double knows none of them: each load ends in an error) and the
+    // notices of the events that follow them. They end about in the order they began.
+    for (const QString &person : day.people) {
+        const auto persona = Persona::shared(Json(toStd(person)));
+        while (persona->isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
+    figures.settledMs = msSince(clock);
+
+    clock.restart();
+    const auto updated = CalendarEvent::fromSiteList(day.events);
+    figures.updateMs = msSince(clock);
+    if (updated.size() != day.events.size())
+        std::abort();
+    return figures;
+}
+
+void BM_DayOfAttendees(benchmark::State &state)
+{
+    const int events = int(state.range(0));
+    const int attendees = int(state.range(1));
+    rig();
+    for (auto _ : state) {
+        state.counters["load"] = loadAverage();
+        const DayFigures reference = loadDay(1, 1000);
+        const DayFigures measured = loadDay(events, attendees);
+        const double total = double(events) * attendees;
+        state.counters["day_ms"] = measured.dayMs;
+        state.counters["settled_ms"] = measured.settledMs;
+        state.counters["us_per_attendee"] = measured.dayMs * 1000 / total;
+        state.counters["x_per_attendee"] = (measured.dayMs / total) / (reference.dayMs / 1000);
+        state.counters["x_settled"] = (measured.settledMs / total) / (reference.settledMs / 1000);
+        state.counters["update_ms"] = measured.updateMs;
+        state.counters["x_update"] = (measured.updateMs / total) / (reference.updateMs / 1000);
+    }
+}
+BENCHMARK(BM_DayOfAttendees)
+    ->Args({1, 1000})
+    ->Args({1, 8000})
+    ->Args({1, 100000})
+    ->Args({5, 20000})
+    ->ArgNames({"events", "attendees"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
