@@ -388,6 +388,12 @@ private Q_SLOTS:
         QTest::newRow("members of no kind skipped")
             << QByteArray(R"({"id": "1", "type": "TEXT", "extra": {"deep": [[{"x": 1}]]},
                              "characters": "Hi é"})");
+        QTest::newRow("repeated type, the last chooses the kind")
+            << QByteArray(R"({"id": "1", "type": "VECTOR", "fillGeometry": [],
+                             "type": "BOOLEAN_OPERATION", "operation": "UNION", "children": []})");
+        QTest::newRow("repeated type of a child")
+            << QByteArray(R"({"id": "1", "type": "FRAME", "children": [
+                             {"id": "2", "type": "TEXT", "characters": "Hi", "type": "ELLIPSE"}]})");
     }
 
     void readFromTextInAnyOrder()

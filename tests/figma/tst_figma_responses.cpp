@@ -403,6 +403,11 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(JsonReadError, FileResponse::fromText(R"({"name": "F"} x)"));
         QVERIFY_THROWS_EXCEPTION(
             JsonReadError, FileResponse::fromText(std::string_view("{\"name\": \"F\"}\0x", 15)));
+        // A node whose repeated "type" ends on a kind there is none of is refused both ways.
+        const std::string retyped = R"({"document": {"id": "0", "children": [
+            {"id": "1", "type": "VECTOR", "type": "sticky"}]}})";
+        QVERIFY_THROWS_EXCEPTION(ReadError, FileResponse::fromJson(readJson(retyped)));
+        QVERIFY_THROWS_EXCEPTION(ReadError, FileResponse::fromText(retyped));
         try {
             FileResponse::fromText(R"({"name": 5})");
             QFAIL("read");

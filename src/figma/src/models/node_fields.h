@@ -148,11 +148,25 @@ std::shared_ptr<const Kind> readNode(const Json &object, const Schema &schema)
     schema.read(object, *node);
     return node;
 }
+
+// Thrown by a node read straight from text that names its "type" more than once: the kind was
+// chosen by the first, the parsed reading goes by the last, so the reader of the node's kind
+// reads it again from its parsed value.
+struct RepeatedNodeType
+{
+};
+
 template <typename Kind, typename Schema>
 std::shared_ptr<const Kind> readNode(JsonPull &json, const Schema &schema)
 {
     auto node = std::make_shared<Kind>();
-    schema.read(json, *node);
+    int types = 0;
+    schema.read(json, *node, [&types](std::string_view key, JsonPull &reader) {
+        types += key == "type";
+        reader.skip();
+    });
+    if (types > 1)
+        throw RepeatedNodeType();
     return node;
 }
 

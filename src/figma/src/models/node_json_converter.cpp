@@ -9,6 +9,7 @@
 #include "figma/src/models/group.h"
 #include "figma/src/models/instance.h"
 #include "figma/src/models/line.h"
+#include "figma/src/models/node_fields.h"
 #include "figma/src/models/record_schema.h"
 #include "figma/src/models/rectangle.h"
 #include "figma/src/models/regular_polygon.h"
@@ -144,11 +145,18 @@ NodePtr NodeJsonConverter::fromPull(JsonPull &json)
 {
     if (json.peek() != JsonPull::Kind::object)
         return fromJson(json.readValue());
+    const JsonPull::Mark start = json.mark();
     if (const auto type = lookAheadType(json)) {
         const std::string upper = upperCasedNodeType(*type);
         for (const NodeKindReader &kind : nodeKindReaders) {
-            if (upper == kind.type)
+            if (upper != kind.type)
+                continue;
+            try {
                 return kind.pull(json);
+            } catch (const fields::RepeatedNodeType &) {
+                json.restore(start);
+                break;
+            }
         }
     }
     // Whatever is out of the ordinary is read as before, with its errors.

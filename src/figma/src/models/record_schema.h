@@ -218,6 +218,13 @@ public:
     // given their absent value afterwards, in table order.
     void read(JsonPull &json, Owner &out) const
     {
+        read(json, out, [](std::string_view, JsonPull &reader) { reader.skip(); });
+    }
+
+    // As above, handing each member the table does not name to `other(key, json)`, which must
+    // read or skip its value.
+    template <typename Other> void read(JsonPull &json, Owner &out, Other &&other) const
+    {
         if (json.peek() != JsonPull::Kind::object)
             throwNotAnObject(m_name, json.readValue());
         std::array<bool, count> seen{};
@@ -225,7 +232,7 @@ public:
         for (std::string_view key; json.nextMember(key);) {
             const auto found = m_index.find(key);
             if (found == m_index.end()) {
-                json.skip();
+                other(key, json);
                 continue;
             }
             seen[found->second] = true;

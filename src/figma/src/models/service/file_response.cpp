@@ -1,6 +1,7 @@
 #include "figma/src/models/service/file_response.h"
 
 #include "figma/src/models/field_codecs.h"
+#include "figma/src/models/node_fields.h"
 #include "figma/src/models/record_schema.h"
 
 namespace figma {
@@ -21,7 +22,13 @@ struct DocumentCodec
     {
         if (json.peek() != JsonPull::Kind::object)
             codec::throwWrongKindAt(json, key, "an object");
-        return Document::fromPull(json);
+        const JsonPull::Mark start = json.mark();
+        try {
+            return Document::fromPull(json);
+        } catch (const fields::RepeatedNodeType &) {
+            json.restore(start);
+            return Document::fromJson(json.readValue());
+        }
     }
     static Json write(const Value &document) { return document->toJson(); }
     static bool same(const Value &a, const Value &b) { return a == b || a->equals(*b); }
