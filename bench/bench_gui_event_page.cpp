@@ -7,14 +7,12 @@
 
 #include "pages/calendar_event/calendar_event_screen.h"
 #include "pages/calendar_event/event_loading_page.h"
+#include "support/event_page_open.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/service_config.h"
-#include "widgets/view/watching_widget.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QPixmap>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -51,35 +49,17 @@ QSharedPointer<CalendarEvent> benchEvent(bool memo)
     return CalendarEvent::fromSite(event);
 }
 
-// Makes the page, lets every view build and paints its first frame.
-void openOnce(QWidget *page)
-{
-    page->resize(640, 820);
-    page->show();
-    for (int i = 0; i < 2; ++i) {
-        QList<QPointer<WatchingWidget>> views;
-        for (WatchingWidget *view : page->findChildren<WatchingWidget *>())
-            views << view;
-        for (const QPointer<WatchingWidget> &view : views) {
-            if (view)
-                view->watcher().flush();
-        }
-    }
-    const QPixmap frame = page->grab();
-    benchmark::DoNotOptimize(frame.cacheKey());
-}
-
 void BM_OpenEventPage(benchmark::State &state)
 {
     const int kind = int(state.range(0));
     const QSharedPointer<CalendarEvent> event = kind > 0 ? benchEvent(kind == 2) : nullptr;
     // Warm: the themes and pictures of one opening are built before the measured ones.
-    openOnce(kind > 0 ? static_cast<QWidget *>(new CalendarEventScreen(event))
-                      : new EventLoadingPage);
+    openEventPageOnce(kind > 0 ? static_cast<QWidget *>(new CalendarEventScreen(event))
+                               : new EventLoadingPage);
     for (auto _ : state) {
         QWidget *page = kind > 0 ? static_cast<QWidget *>(new CalendarEventScreen(event))
                                  : new EventLoadingPage;
-        openOnce(page);
+        openEventPageOnce(page);
         state.PauseTiming();
         delete page;
         QApplication::processEvents();

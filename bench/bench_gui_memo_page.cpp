@@ -18,15 +18,13 @@
 // Each case opens its pages once per repetition (each opening is a first one).
 
 #include "pages/calendar_event/calendar_event_screen.h"
+#include "support/event_page_open.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/service_config.h"
-#include "widgets/view/watching_widget.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QPixmap>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -86,19 +84,7 @@ double openMemo(const QSharedPointer<CalendarEvent> &memo)
     QElapsedTimer clock;
     clock.start();
     auto *page = new CalendarEventScreen(memo);
-    page->resize(640, 820);
-    page->show();
-    for (int i = 0; i < 2; ++i) {
-        QList<QPointer<WatchingWidget>> views;
-        for (WatchingWidget *view : page->findChildren<WatchingWidget *>())
-            views << view;
-        for (const QPointer<WatchingWidget> &view : views) {
-            if (view)
-                view->watcher().flush();
-        }
-    }
-    const QPixmap frame = page->grab();
-    benchmark::DoNotOptimize(frame.cacheKey());
+    openEventPageOnce(page);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     delete page;
     QApplication::processEvents();
