@@ -21,7 +21,10 @@ import ui  # noqa: E402
 from ui import expect  # noqa: E402
 from road import Road, StepFailure  # noqa: E402
 
-road = Road("toolbox server road", budget=140)
+# Eleven steps take about 60 s on a quiet machine and more than twice that beside the other roads
+# under load (the session kill waits for the client's own sign-out); the budget catches a hang, each
+# wait has its own limit.
+road = Road("toolbox server road", budget=240)
 
 UPLOAD_NAME = "toolbox-notes.txt"
 
