@@ -42,18 +42,7 @@ namespace {
 using toolbox::database_viewer::DatabaseTableModel;
 using toolbox::database_viewer::DatabaseViewer;
 
-constexpr int benchLogRows = 100000;
-constexpr int benchLogTypes = 12;
 constexpr double frameMs = 16;
-
-// The log as the log table's benchmark writes it: twelve types in turn, a second apart.
-BenchLog &benchLog()
-{
-    static BenchLog log;
-    if (openBenchLog(log))
-        fillBusyLog(*log.db, benchLogRows, benchLogTypes);
-    return log;
-}
 
 // Turns the event loop until the viewer has read what it was asked for and painted it.
 void settle(DatabaseViewer &viewer)
@@ -66,7 +55,7 @@ void settle(DatabaseViewer &viewer)
 
 void benchFilter(benchmark::State &state, const QString &text)
 {
-    BenchLog &log = benchLog();
+    BenchLog &log = busyBenchLog();
     DatabaseViewer viewer(log.path);
     viewer.resize(1000, 700);
     viewer.show();

@@ -50,17 +50,7 @@
 
 namespace {
 
-constexpr int benchLogRows = 100000;
-constexpr int benchLogTypes = 12;
 constexpr double benchPageTargetMs = 50;
-
-Database &benchLogDatabase()
-{
-    static BenchLog log;
-    if (openBenchLog(log))
-        fillBusyLog(*log.db, benchLogRows, benchLogTypes);
-    return *log.db;
-}
 
 double percentile(std::vector<double> values, double share)
 {
@@ -120,7 +110,7 @@ void setFilter(bool twoTypesOn)
     toolbox::log::LogTypeFilter &filter = toolbox::log::Example::filter();
     filter.reset();
     if (twoTypesOn) {
-        for (int t = 3; t < benchLogTypes; ++t)
+        for (int t = 3; t < busyLogTypes; ++t)
             filter.off.insert(QStringLiteral("type%1").arg(t));
         filter.off.insert(QStringLiteral("mark"));
     }
@@ -128,7 +118,7 @@ void setFilter(bool twoTypesOn)
 
 void benchFirstOpen(benchmark::State &state)
 {
-    Database &db = benchLogDatabase();
+    Database &db = *busyBenchLog().db;
     toolbox::log::Example::setPickUpInterval(std::chrono::hours(1));
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
@@ -143,7 +133,7 @@ void benchFirstOpen(benchmark::State &state)
 
 void benchPaging(benchmark::State &state, bool twoTypesOn)
 {
-    Database &db = benchLogDatabase();
+    Database &db = *busyBenchLog().db;
     toolbox::log::Example::setPickUpInterval(std::chrono::hours(1));
     warmUp();
     for (auto _ : state) {

@@ -42,3 +42,16 @@ inline void fillBusyLog(Database &db, int rows, int types)
             "'{\"func\":\"calendar.events.get2\",\"n\":' || i || '}' FROM n"),
         {qint64(rows), qint64(types)}, {QStringLiteral("log")}));
 }
+
+// The large log both toolbox screens are measured on: 100,000 rows of twelve types, made once
+// per process.
+constexpr int busyLogRows = 100000;
+constexpr int busyLogTypes = 12;
+
+inline BenchLog &busyBenchLog()
+{
+    static BenchLog log;
+    if (openBenchLog(log))
+        fillBusyLog(*log.db, busyLogRows, busyLogTypes);
+    return log;
+}
