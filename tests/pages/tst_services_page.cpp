@@ -1,6 +1,7 @@
 #include "framework/frame_callbacks.h"
 #include "framework/registry.h"
 #include "framework/section_page.h"
+#include "pages/parts/avatars.h"
 #include "pages/parts/service_icon.h"
 #include "pages/parts/service_icons.h"
 #include "pages/placeholder/placeholder_page.h"
@@ -9,11 +10,13 @@
 #include "pages/services/services_overlay.h"
 #include "pages/services/services_page.h"
 #include "pages/services/sign_out_question.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/persona.h"
 #include "utils/corvane/services/basic_service.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/corvane/services/service_extras.h"
@@ -21,6 +24,7 @@
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/app_container/app_container_background.h"
@@ -28,10 +32,13 @@
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/menu/menu_seperator.h"
+#include "widgets/general/people/full_avatar.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,12 +62,12 @@ struct ServicesPageRig
         Registry::put<MMenuController>(&menu);
     }
 
-    void show()
+    void show(QSize size = QSize(800, 600))
     {
         window = std::make_unique<QWidget>();
-        window->resize(800, 600);
+        window->resize(size);
         page = new ServicesPage(window.get());
-        page->resize(800, 600);
+        page->resize(size);
         window->show();
         QTRY_VERIFY(page->filterBar()->avatar());
     }
@@ -252,6 +259,101 @@ private Q_SLOTS:
         QVERIFY(!Services::instance().showServices());
         // Without the overlay, back does nothing here.
         QVERIFY(!page->back());
+    }
+
+    // However small the window (down to 600 x 450) and large the text, the overlay shows the
+    // first row of people whole, and each section's icon whole with its badges, or lets it be
+    // scrolled whole into view; a screen reader is told of no person and no icon out of sight,
+    // the people scrolled away included.
+    void overlayFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("textScale");
+        for (const QSize size : {QSize(600, 450), QSize(800, 600), QSize(1280, 900)}) {
+            for (const double scale : {1.0, 1.5})
+                QTest::addRow("%dx%d, text at %g", size.width(), size.height(), scale)
+                    << size << scale;
+        }
+    }
+    void overlayFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, textScale);
+        MediaQuery::root().setTextScaleFactor(textScale);
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < 30; ++i) {
+            auto person = Persona::shared(Json(700 + i));
+            person->loadData(Json{{"version", 1}, {"ts", 10}, {"nickname", "Person"}});
+            person->setLastOn(now.addSecs(-60 * (i + 1)));
+        }
+        auto *forum = qobject_cast<BasicService *>(ServiceExtras::service(ServiceType::chat));
+        QVERIFY(forum);
+        forum->setRedCount(3);
+        forum->setOrangeCount(12);
+        rig.show(size);
+        Services::instance().setShowServices(true);
+        QTRY_COMPARE(rig.page->overlayValue(), 1.0);
+        ServicesOverlay *overlay = rig.page->overlay();
+        QTRY_COMPARE(overlay->icons()->icons().size(), qsizetype(14));
+        Avatars *people = overlay->avatars();
+        QTRY_VERIFY(!people->people().isEmpty() && people->cellOf(people->people().first()->id()));
+        const auto whole = [](const QWidget *view) {
+            return view->isVisible() && AccessibleTree::seenPart(view) == view->rect();
+        };
+        const auto nothingToldOutOfSight = [overlay] {
+            QStringList unseen;
+            for (const QWidget *told : AccessibleTree::toldShowing(overlay)) {
+                if ((qobject_cast<const FullAvatar *>(told) ||
+                     qobject_cast<const ServiceIcon *>(told)) &&
+                    AccessibleTree::seenPart(told).isEmpty())
+                    unseen << told->metaObject()->className() + QStringLiteral(" ") +
+                                  told->objectName();
+            }
+            return unseen.join(QStringLiteral(", "));
+        };
+        QWidget *first = people->cellOf(people->people().first()->id());
+        QTRY_VERIFY2(whole(first), qPrintable(QStringLiteral("the first person shows %1 of %2 px")
+                                                  .arg(AccessibleTree::seenPart(first).height())
+                                                  .arg(first->height())));
+        QCOMPARE(nothingToldOutOfSight(), QString());
+        for (ServiceIcon *icon : overlay->icons()->icons()) {
+            QWidget *view = icon;
+            while (view && view != overlay && !qobject_cast<QScrollArea *>(view))
+                view = view->parentWidget();
+            if (auto *area = qobject_cast<QScrollArea *>(view))
+                area->ensureWidgetVisible(icon, 0, 0);
+            QVERIFY2(whole(icon), qPrintable(QStringLiteral("%1 shows %2 of %3 px from %4")
+                                                 .arg(icon->accessibleText())
+                                                 .arg(AccessibleTree::seenPart(icon).height())
+                                                 .arg(icon->height())
+                                                 .arg(icon->mapTo(overlay, QPoint()).y())));
+            QCOMPARE(nothingToldOutOfSight(), QString());
+        }
+        // Both lie on the overlay's blue.
+        const QImage drawn = overlay->grab().toImage();
+        const QColor blue = CorvaneTheme::of(overlay).color(ColorRole::servicesOverlay);
+        for (const QWidget *part :
+             {static_cast<QWidget *>(people), static_cast<QWidget *>(overlay->icons())}) {
+            const QRect box = QRect(part->mapTo(overlay, QPoint()), part->size()) & overlay->rect();
+            qsizetype onBlue = 0;
+            qsizetype looked = 0;
+            for (int y = box.top(); y <= box.bottom(); y += 3) {
+                for (int x = box.left(); x <= box.right(); x += 3, ++looked)
+                    onBlue += drawn.pixelColor(x, y) == blue ? 1 : 0;
+            }
+            QVERIFY2(
+                onBlue * 3 > looked,
+                qPrintable(part->metaObject()->className() +
+                           QStringLiteral(" on blue at %1 of %2 points").arg(onBlue).arg(looked)));
+        }
+        // The people scrolled to the last: the first ones are out of sight.
+        QScrollBar *peopleBar = people->scrollArea()->verticalScrollBar();
+        peopleBar->setValue(peopleBar->maximum());
+        QCOMPARE(nothingToldOutOfSight(), QString());
+        forum->setRedCount(0);
+        forum->setOrangeCount(0);
     }
 
     void buttonBadge_data()

@@ -3,6 +3,7 @@
 #include "widgets/view/accessible_control.h"
 
 #include <QAccessible>
+#include <QRect>
 #include <QWidget>
 
 namespace {
@@ -42,7 +43,39 @@ void collectUnnamed(QAccessibleInterface *accessible, QStringList &unnamed)
         collectUnnamed(accessible->child(i), unnamed);
 }
 
+void collectShowing(QAccessibleInterface *accessible, QList<const QWidget *> &found)
+{
+    if (!accessible)
+        return;
+    const QAccessible::State state = accessible->state();
+    if (state.invisible || state.offscreen)
+        return;
+    if (const auto *widget = qobject_cast<const QWidget *>(accessible->object());
+        widget && !found.contains(widget))
+        found << widget;
+    for (int i = 0; i < accessible->childCount(); ++i)
+        collectShowing(accessible->child(i), found);
+}
+
 } // namespace
+
+QRect AccessibleTree::seenPart(const QWidget *widget)
+{
+    const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    QRect seen(origin, widget->size());
+    for (const QWidget *above = widget->parentWidget(); above && !seen.isEmpty();
+         above = above->parentWidget())
+        seen &= QRect(above->mapTo(above->window(), QPoint(0, 0)), above->size());
+    return seen.isEmpty() ? QRect() : seen.translated(-origin);
+}
+
+QList<const QWidget *> AccessibleTree::toldShowing(QWidget *root)
+{
+    installAccessibleControls();
+    QList<const QWidget *> found;
+    collectShowing(QAccessible::queryAccessibleInterface(root), found);
+    return found;
+}
 
 QStringList AccessibleTree::unnamedControls(QWidget *root)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QStringList>
 
 class QWidget;
@@ -11,5 +12,12 @@ namespace AccessibleTree {
 // links, text fields ...), shown and without a name, each as "<role> <class> '<objectName>'".
 // Empty when every one of them can be named. Installs the client's own accessibles first.
 QStringList unnamedControls(QWidget *root);
+
+// The widgets under `root` (itself included) that assistive technology is told are showing: in
+// the tree (a view may leave children out of sight out of it), neither invisible nor off screen.
+QList<const QWidget *> toldShowing(QWidget *root);
+
+// The part of `widget` that its ancestors let show, in its own coordinates; empty when none.
+QRect seenPart(const QWidget *widget);
 
 } // namespace AccessibleTree

@@ -1,7 +1,7 @@
 #include "pages/parts/avatars.h"
 
+#include "pages/parts/overlay_scroll.h"
 #include "utils/corvane/persona.h"
-#include "widgets/corvane_colors.h"
 #include "widgets/general/app_container/app_container_size.h"
 #include "widgets/general/people/full_avatar.h"
 #include "widgets/view/media_query.h"
@@ -11,52 +11,13 @@
 
 #include <cmath>
 
-namespace {
-
-QString avatarsScrollBarStyle()
-{
-    auto rgba = [](const QColor &c) {
-        return QStringLiteral("rgba(%1,%2,%3,%4)")
-
-            .arg(c.red())
-            .arg(c.green())
-            .arg(c.blue())
-            .arg(c.alpha());
-    };
-    return QStringLiteral(
-               "QScrollBar:vertical { width: %1px; background: %2; border-radius: %3px;"
-               " margin: 0; }"
-               "QScrollBar::handle:vertical { background: %4; border-radius: %3px;"
-               " min-height: 24px; }"
-               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0;"
-               " }"
-               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical {"
-               " background: none; }")
-        .arg(Avatars::scrollBarWidth)
-        .arg(rgba(CorvaneColors::fixed(ColorRole::overlayScrollTrack)))
-        .arg(Avatars::scrollBarWidth / 2)
-        .arg(rgba(CorvaneColors::fixed(ColorRole::overlayScrollThumb)));
-}
-
-} // namespace
-
 Avatars::Avatars(double size, double height, int columns, QWidget *parent)
     : WatchingWidget(parent), m_size(size), m_shownSize(size), m_height(height),
       m_columns(std::max(1, columns)), m_scroll(new QScrollArea(this)), m_content(new QWidget)
 {
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
     // The grid lies on whatever is behind it (the overlay's blue).
-    m_content->setObjectName(QStringLiteral("avatarsContent"));
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#avatarsContent {"
-                       " background: transparent; border: none; }") +
-        avatarsScrollBarStyle());
-    m_content->setAutoFillBackground(false);
-    m_scroll->setWidget(m_content);
+    OverlayScroll::hold(m_scroll, m_content);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { showVisible(); });
     watcher().watch(&Persona::lastOnNotifier());
@@ -113,9 +74,13 @@ void Avatars::refresh()
     AppContainerSize::of(this);
     MediaQuery::of(this);
     // One snapshot of the order per build: the cells and their count come from the same list.
+    const bool had = !m_people.isEmpty();
     m_people = Persona::lastOnList();
     m_laidWidth = -1;
     layOut();
+    // The least height to ask for comes with the first person (and goes with the last).
+    if (had != !m_people.isEmpty())
+        updateGeometry();
 }
 
 void Avatars::resizeEvent(QResizeEvent *event)
@@ -132,6 +97,14 @@ FullAvatar *Avatars::firstCell()
         first = new FullAvatar(m_people.first(), m_shownSize, m_content);
     first->ensurePolished();
     return first;
+}
+
+int Avatars::leastHeight()
+{
+    if (m_people.isEmpty())
+        return 0;
+    return padding.top() + padding.bottom() +
+           int(std::ceil(minimumShownSize - FullAvatar::pictureInset)) + firstCell()->textHeight();
 }
 
 double Avatars::fittedSize()
@@ -184,6 +157,7 @@ void Avatars::layOut()
             ++it;
         }
     }
+    m_shownFrom = m_shownTo = 0;
     showVisible();
 }
 
@@ -191,13 +165,25 @@ void Avatars::showVisible()
 {
     if (m_people.isEmpty() || m_cell.width() <= 0)
         return;
+    // The rows that meet the view, wholly or in part: in a view lower than the padding, none.
     const int top = m_scroll->verticalScrollBar()->value();
     const int bottom = top + m_scroll->viewport()->height();
     const double rowHeight = m_cell.height() + spacing;
-    const qsizetype firstRow = std::max<qsizetype>(0, qsizetype((top - padding.top()) / rowHeight));
-    const qsizetype lastRow = qsizetype((bottom - padding.top()) / rowHeight);
-    const qsizetype from = firstRow * m_columns;
-    const qsizetype to = std::min(m_people.size(), (lastRow + 1) * m_columns);
+    const double firstRow = std::floor((top - padding.top()) / rowHeight);
+    const double pastRow = std::ceil((bottom - padding.top()) / rowHeight);
+    const qsizetype from =
+        std::clamp<qsizetype>(qsizetype(firstRow) * m_columns, 0, m_people.size());
+    const qsizetype to =
+        std::clamp<qsizetype>(qsizetype(pastRow) * m_columns, from, m_people.size());
+    // Cells scrolled out of the view are hidden, so that nobody is told of people out of sight.
+    for (qsizetype i = m_shownFrom; i < std::min(m_shownTo, m_people.size()); ++i) {
+        if (i >= from && i < to)
+            continue;
+        if (FullAvatar *cell = m_cells.value(m_people[i]->id()))
+            cell->hide();
+    }
+    m_shownFrom = from;
+    m_shownTo = to;
     for (qsizetype i = from; i < to; ++i) {
         const QSharedPointer<Persona> &persona = m_people[i];
         QPointer<FullAvatar> &cell = m_cells[persona->id()];
@@ -212,8 +198,9 @@ void Avatars::showVisible()
         // name and time.
         const int cellW =
             std::min(std::max(hint.width(), int(std::ceil(m_size))), int(m_cell.width()));
-        cell->setGeometry(int(x + (m_cell.width() - cellW) / 2), int(y), cellW,
+        const QRect place(int(x + (m_cell.width() - cellW) / 2), int(y), cellW,
                           std::min(hint.height(), int(std::ceil(m_cell.height()))));
-        cell->show();
+        cell->setGeometry(place);
+        cell->setVisible(place.bottom() >= top && place.top() < bottom);
     }
 }

@@ -21,14 +21,14 @@ class QScrollArea;
 // and a cell is as high as it is wide plus 27.2 × text scale + 20. Where the grid is lower than
 // a row of people, the pictures are made smaller (down to `minimumShownSize`) and the rows as
 // high as a cell then is, so that a row shows whole with its names and times. A vertical scroll
-// bar with its track is always shown.
+// bar with its track is always shown. Only the cells that meet the view are shown: assistive
+// technology is told of nobody out of sight.
 class Avatars : public WatchingWidget
 {
     Q_OBJECT
 public:
     static constexpr int spacing = 6;
     static constexpr QMargins padding{12, 12, 22, 12};
-    static constexpr int scrollBarWidth = 10;
     // The least cell size of a picture made smaller to fit: a picture 24 across.
     static constexpr double minimumShownSize = 24 + FullAvatar::pictureInset;
 
@@ -40,6 +40,9 @@ public:
     double givenHeight() const { return m_height; }
     int columns() const { return m_columns; }
     void setGrid(double size, int columns);
+    // The least height that shows a row of people whole, at the smallest pictures; 0 while
+    // there is nobody.
+    int leastHeight();
 
     // The cell's width and its width-to-height ratio for a usable page width, a column count
     // and a text scale.
@@ -76,4 +79,7 @@ private:
     QHash<QString, QPointer<FullAvatar>> m_cells;
     QSizeF m_cell;
     double m_laidWidth = -1;
+    // The people whose cells were last shown, as first and one past last.
+    qsizetype m_shownFrom = 0;
+    qsizetype m_shownTo = 0;
 };

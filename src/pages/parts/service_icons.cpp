@@ -10,6 +10,7 @@ ServiceIcons::ServiceIcons(const ServiceSheetCalc &calc, QWidget *parent)
     : WatchingWidget(parent), m_calc(calc)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Sections"));
 }
 
 void ServiceIcons::setCalc(const ServiceSheetCalc &calc)
@@ -44,8 +45,11 @@ void ServiceIcons::refresh()
     }
     const QList<ServiceType> &order = services->order();
     const ServiceType current = services->current();
-    while (m_icons.size() > order.size())
-        delete m_icons.takeLast();
+    while (m_icons.size() > order.size()) {
+        ServiceIcon *gone = m_icons.takeLast();
+        m_inView.forget(gone);
+        delete gone;
+    }
     for (qsizetype i = 0; i < order.size(); ++i) {
         const ServiceIconState state =
             order[i] == current ? ServiceIconState::active : ServiceIconState::off;
@@ -68,6 +72,30 @@ void ServiceIcons::resizeEvent(QResizeEvent *event)
     place();
 }
 
+void ServiceIcons::moveEvent(QMoveEvent *event)
+{
+    WatchingWidget::moveEvent(event);
+    // Scrolled: other icons are in view.
+    announceIconsInView();
+}
+
+QRect ServiceIcons::shownRect() const
+{
+    const QWidget *parent = parentWidget();
+    return parent ? rect() & QRect(mapFrom(parent, QPoint(0, 0)), parent->size()) : rect();
+}
+
+bool ServiceIcons::isIconInView(const QWidget *icon) const
+{
+    return icon->geometry().intersects(shownRect());
+}
+
+void ServiceIcons::announceIconsInView()
+{
+    const QList<QWidget *> icons(m_icons.cbegin(), m_icons.cend());
+    m_inView.announce(icons, [this](const QWidget *icon) { return isIconInView(icon); });
+}
+
 void ServiceIcons::place()
 {
     const int cellWidth = int(std::floor(m_calc.cellSize.width()));
@@ -80,4 +108,5 @@ void ServiceIcons::place()
         const int column = int(i % columns);
         m_icons[i]->move(left + column * cellWidth, row * cellHeight);
     }
+    announceIconsInView();
 }

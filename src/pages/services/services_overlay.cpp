@@ -1,13 +1,19 @@
 #include "pages/services/services_overlay.h"
 
 #include "pages/parts/avatars.h"
+#include "pages/parts/overlay_scroll.h"
 #include "pages/parts/service_icons.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/app_container/app_container_size.h"
 #include "widgets/view/media_query.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,10 +47,13 @@ private:
 ServicesOverlay::ServicesOverlay(QMargins safeArea, QWidget *parent)
     : WatchingWidget(parent), m_safeArea(safeArea), m_calc(ServiceSheetCalc::empty()),
       m_avatars(new Avatars(m_calc.iconSize, avatarsHeight, m_calc.columns, this)),
-      m_icons(new ServiceIcons(m_calc, this)), m_topBand(new ServicesOverlayBand(true, this)),
+      m_icons(new ServiceIcons(m_calc)), m_iconsArea(new QScrollArea(this)),
+      m_topBand(new ServicesOverlayBand(true, this)),
       m_bottomBand(new ServicesOverlayBand(false, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    OverlayScroll::hold(m_iconsArea, m_icons);
+    m_iconsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Key presses (Esc, back) reach the services page through the overlay.
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -68,12 +77,29 @@ void ServicesOverlay::resizeEvent(QResizeEvent *event)
     refresh();
 }
 
+bool ServicesOverlay::event(QEvent *event)
+{
+    // The grid's rows or the first person came or went: the room is shared out anew.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return WatchingWidget::event(event);
+}
+
 void ServicesOverlay::place()
 {
     const QRect area = rect().marginsRemoved(m_safeArea);
-    const int gridHeight = m_icons->sizeHint().height();
+    const int wanted = m_icons->sizeHint().height();
+    // At least one row of icons, then at least one row of people; the icons scroll in what is
+    // left of the height they ask for.
+    const int oneRow = std::min(wanted, int(std::ceil(m_calc.cellSize.height())));
+    const int room = std::clamp(area.height() - m_avatars->leastHeight(),
+                                std::min(oneRow, area.height()), std::max(0, area.height()));
+    const int gridHeight = std::min(wanted, room);
     const QRect grid(area.left(), area.bottom() + 1 - gridHeight, area.width(), gridHeight);
-    m_icons->setGeometry(grid);
+    m_iconsArea->setGeometry(grid);
+    const bool scrolls = gridHeight < wanted;
+    const int barWidth = scrolls ? OverlayScroll::barWidth : 0;
+    m_icons->resize(std::max(0, grid.width() - barWidth), wanted);
     const QRect people(area.left(), area.top(), area.width(), std::max(0, grid.top() - area.top()));
     m_avatars->setGeometry(people);
     m_topBand->setGeometry(people.left(), people.top(), people.width(), fadeBand);

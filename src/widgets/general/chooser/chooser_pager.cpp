@@ -87,7 +87,7 @@ void ChooserPager::placePages()
     const int last = int(std::min<double>(double(lastInView) + spare, double(lastPage()) + 1));
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() < first || it.key() >= last) {
-            m_outOfView.remove(it.value());
+            m_inView.forget(it.value());
             delete it.value();
             it = m_pages.erase(it);
         } else {
@@ -148,29 +148,14 @@ bool ChooserPager::accessibleChildShown(const QWidget *child) const
 
 void ChooserPager::announcePagesInView()
 {
-    // A page shows itself when it is built, in view or not; one built beside the view is then
-    // announced as gone, and as back once it moves into view.
-    for (const QWidget *page : std::as_const(m_pages)) {
-        const bool inView = isPageInView(page);
-        if (inView != m_outOfView.contains(page))
-            continue;
-        if (inView)
-            m_outOfView.remove(page);
-        else
-            m_outOfView.insert(page);
-        if (!QAccessible::isActive())
-            continue;
-        QAccessibleEvent event(const_cast<QWidget *>(page),
-                               inView ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&event);
-    }
+    m_inView.announce(m_pages.values(), [this](const QWidget *page) { return isPageInView(page); });
 }
 
 void ChooserPager::rebuild()
 {
     qDeleteAll(m_pages);
     m_pages.clear();
-    m_outOfView.clear();
+    m_inView.clear();
     placePages();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "widgets/view/accessible_control.h"
+#include "widgets/view/in_view_children.h"
 #include "widgets/view/page_controller.h"
 
 #include <QElapsedTimer>
 #include <QMap>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -116,7 +116,7 @@ private:
     QTimer m_neighbourTurn;
     bool m_buildingNeighbour = false;
     // The built pages last announced as out of view.
-    QSet<const QWidget *> m_outOfView;
+    InViewChildren m_inView;
     int m_centred;
 
     std::optional<double> m_pressX;
