@@ -12,8 +12,11 @@
 #include "widgets/general/time/simple_time.h"
 #include "widgets/view/view_clock.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
 
 #include "test_registry.h"
 
@@ -101,6 +104,48 @@ private Q_SLOTS:
         QCOMPARE(list->currentText(),
                  DurationEx::shortText(duration_cast<microseconds>(minutes(current))));
         QCOMPARE(list->labels().first(), QStringLiteral("15m"));
+    }
+
+    // The open list's entries stand at its right edge, as the chosen one does in the field: the
+    // short ones ("1h") end where the long ones ("1h 30m") do.
+    void entriesAlignRight()
+    {
+        DurationRig rig(durationAt(10, 9), durationAt(10, 9).addSecs(45 * 60));
+        QVERIFY(rig.dialog);
+        DropDown *list = rig.dialog->durationDropDown();
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        QList<int> lefts;
+        QList<int> rights;
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect box = view->visualRect(view->model()->index(row, 0));
+            const QImage image = view->viewport()->grab(box).toImage();
+            const QColor ground = image.pixelColor(0, image.height() / 2);
+            int left = image.width();
+            int right = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                            std::abs(c.blue() - ground.blue()) >
+                        120) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            QVERIFY2(right >= 0, qPrintable(list->itemText(row)));
+            lefts << left;
+            rights << image.width() - 1 - right;
+        }
+        const auto [leastRight, mostRight] = std::minmax_element(rights.begin(), rights.end());
+        QVERIFY2(*mostRight - *leastRight <= 1,
+                 qPrintable(QStringLiteral("room right of the entries %1, left of them %2")
+                                .arg(QDebug::toString(rights), QDebug::toString(lefts))));
+        QVERIFY(*std::max_element(rights.begin(), rights.end()) <
+                *std::min_element(lefts.begin(), lefts.end()));
+        list->hidePopup();
     }
 
     // Each control with the case where start and end meet: the comparisons differ per control.

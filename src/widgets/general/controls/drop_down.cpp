@@ -14,7 +14,8 @@
 
 namespace {
 
-// The list's rows, each as high as the drop-down asks.
+// The list's rows, each as high as the drop-down asks, their labels standing as the chosen one
+// does in the field.
 class DropDownDelegate : public QStyledItemDelegate
 {
 public:
@@ -27,6 +28,14 @@ public:
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(m_owner->itemHeight());
         return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment =
+            (m_owner->labelAlignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     }
 
 private:
@@ -113,6 +122,7 @@ void DropDown::setLabelAlignment(Qt::Alignment alignment)
 {
     m_labelAlignment = alignment;
     update();
+    view()->viewport()->update();
 }
 
 void DropDown::setItemHeight(int height)

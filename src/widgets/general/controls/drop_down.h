@@ -47,8 +47,10 @@ public:
     // The label's style over the theme's body text; it follows the text scale.
     void setTextStyle(TextStyle style);
 
-    // Where the label stands between the left edge and the arrow (left unless set).
+    // Where the labels stand: the chosen one between the left edge and the arrow, and each in
+    // the open list (left unless set).
     void setLabelAlignment(Qt::Alignment alignment);
+    Qt::Alignment labelAlignment() const { return m_labelAlignment; }
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
 
