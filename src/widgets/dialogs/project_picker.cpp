@@ -26,6 +26,7 @@
 #include "widgets/svg/svg_data.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/media_query.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -128,8 +129,15 @@ void ProjectPicker::setRecent(Project::List recent)
 
 void ProjectPicker::refresh()
 {
-    // The theme changed: colours of the field and the hint.
+    // The theme or the text scale changed: the field's colours, and its typed text at the
+    // scale, as its hint is.
     colourSearchField();
+    if (m_search) {
+        const QFont typed =
+            TextStyle().withSize(fontSize).font(MediaQuery::of(this).textScaleFactor());
+        if (m_search->font() != typed)
+            m_search->setFont(typed);
+    }
 }
 
 void ProjectPicker::colourSearchField()
@@ -198,7 +206,6 @@ void ProjectPicker::buildTop()
         fieldRow->setSpacing(0);
         m_search = new QLineEdit;
         m_search->setFrame(false);
-        m_search->setFont(TextStyle().withSize(fontSize).font());
         m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
         m_search->setStyleSheet(
             QStringLiteral("QLineEdit { background: transparent; border: none; }"));

@@ -19,6 +19,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/media_query.h"
 
 #include <QAction>
 #include <QCoroFuture>
@@ -205,6 +206,11 @@ void PersonaPicker::cancel()
 
 void PersonaPicker::refresh()
 {
+    // The typed filter in the body's style at the text scale in force, as its hint is.
+    const QFont typed =
+        CorvaneTheme::of(this).textTheme.bodyMedium().font(MediaQuery::of(this).textScaleFactor());
+    if (m_filterField->font() != typed)
+        m_filterField->setFont(typed);
     const QColor icon = CorvaneTheme::of(this).textTheme.bodyMedium().colorOr(
         CorvaneTheme::of(this).color(ColorRole::schemeOnSurface));
     const QList<QAction *> actions = m_filterField->actions();

@@ -6,6 +6,7 @@
 #include "widgets/calendar/time_view/time_view_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/chooser_pager.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
@@ -93,6 +94,13 @@ void TimeView::refresh()
     Settings *settings = Provider::of<Settings>(this);
     m_controller->layout(settings ? settings->calendarFilterType() : CalendarFilterType::all);
     const ThemeData &theme = CorvaneTheme::of(this);
+    // The button's label and the days' numbers (which take the font from here) at the text
+    // scale in force.
+    const QFont text = theme.textTheme.bodyMedium().font(MediaQuery::of(this).textScaleFactor());
+    if (font() != text) {
+        setFont(text);
+        place();
+    }
     QPalette button = m_ok->palette();
     button.setColor(QPalette::Button, theme.color(ColorRole::timeGridButton));
     button.setColor(QPalette::Window, theme.color(ColorRole::timeGridButton));
