@@ -134,6 +134,13 @@ bool ChatMessageList::isAtNewest() const
     return m_column->isAtEnd();
 }
 
+void ChatMessageList::showNewest()
+{
+    // A message just posted gets its row first, so the list goes to it and not above it.
+    watcher().flush();
+    m_column->scrollToEnd();
+}
+
 QWidget *ChatMessageList::build(const void *key, QWidget *parent)
 {
     if (key == &chatListMoreKey) {

@@ -58,6 +58,9 @@ public:
     // Scrolls row `index` to the top of the view (as far as the list goes).
     void scrollToRow(int index);
     bool isAtNewest() const;
+    // Goes to the newest message, with the channel's messages as they stand now, and stays
+    // there as messages arrive (after a send, wherever the list stood).
+    void showNewest();
 
 protected:
     void refresh() override;

@@ -328,6 +328,9 @@ void ChatScaffold::send()
     detached(channel->post(message), QStringLiteral("Posting a chat message"));
     m_controller->setNewMessage();
     m_input->clear();
+    // The person sees what was sent, even when reading older messages further up.
+    if (m_list)
+        m_list->showNewest();
 }
 
 QCoro::Task<> ChatScaffold::upload()

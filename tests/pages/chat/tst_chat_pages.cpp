@@ -239,6 +239,40 @@ private Q_SLOTS:
         QCOMPARE(listOf(*page)->messageAt(1), first);
     }
 
+    // A person who has scrolled up to read older messages and then sends sees the new post: the
+    // list goes to it, whole above the input line.
+    void sendingFromAboveGoesToThePost()
+    {
+        ChatPageFixture f(30);
+        QVERIFY(f.ready());
+        ChatMessageList *list = listOf(*f.page);
+        QTRY_VERIFY(list->isAtNewest());
+        list->scrollToRow(list->rowCount() - 1);
+        QTRY_VERIFY(!list->isAtNewest());
+        ChatInputLine *line = f.page->scaffold()->inputLine();
+        const QSharedPointer<ChatMessage> sent = f.page->controller()->newMessage();
+        f.page->chatInputController()->document()->setPlainText(QStringLiteral("back to now"));
+        QTRY_VERIFY(line->isSendEnabled());
+        QTest::mouseClick(line->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(list->messageAt(0), sent);
+        QTRY_VERIFY(list->isAtNewest());
+        QTRY_VERIFY(list->messageRow(0) && list->messageRow(0)->isVisible());
+        // On the page: below the list's top, above the input line.
+        QWidget *viewport = list->scrollArea()->viewport();
+        ChatMessageRow *post = list->messageRow(0);
+        const QRect row(post->mapTo(f.page.get(), QPoint()), post->size());
+        const int listTop = viewport->mapTo(f.page.get(), QPoint()).y();
+        QWidget *strip = f.page->scaffold()->inputStrip()->parentWidget();
+        const int lineTop = strip->mapTo(f.page.get(), QPoint()).y();
+        QVERIFY2(row.top() >= listTop && row.bottom() < lineTop,
+                 qPrintable(QStringLiteral("the post stands from %1 to %2, the list from %3, the "
+                                           "line from %4")
+                                .arg(row.top())
+                                .arg(row.bottom())
+                                .arg(listTop)
+                                .arg(lineTop)));
+    }
+
     // Each line typed grows the input inside the page: the strip that carries it is placed
     // anew at the bottom, the box and its first line stay whole, and the newest message keeps
     // clear of the strip. Back to one line, all of it shrinks again.
