@@ -162,7 +162,8 @@ private Q_SLOTS:
             QCOMPARE(view.pager()->pageController().position(), std::optional<double>(today));
             // The tiles in view, and their neighbours' ones only as far as they show.
             QTRY_VERIFY(view.pager()->pageWidget(today));
-            QCOMPARE(view.controller()->days().size(), view.pager()->pageWidgets().size());
+            // The pages passed over go once the tap is done, and their days with them.
+            QTRY_COMPARE(view.controller()->days().size(), view.pager()->pageWidgets().size());
             for (const QSharedPointer<Day> &day : view.controller()->days())
                 QVERIFY(std::abs(DateTimeEx::intDay(day->date()) - today) <= expected);
         }
