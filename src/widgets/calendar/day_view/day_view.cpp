@@ -356,7 +356,8 @@ void DayView::build()
         m_spinner = row;
         m_rowsStale = true;
     } else if (!showSpinnerRow && m_spinner) {
-        delete m_spinner.data();
+        RetiredViews::retire(m_spinner.data());
+        m_spinner = nullptr;
         m_rowsStale = true;
     }
     placeCards();
@@ -368,7 +369,8 @@ void DayView::build()
                                                       : QStringLiteral("No Events"))
                                            : QString();
     if (wanted != messageText() || (wanted.isEmpty() && m_message)) {
-        delete m_message.data();
+        RetiredViews::retire(m_message.data());
+        m_message = nullptr;
         if (!wanted.isEmpty()) {
             auto *message = new QWidget(this);
             message->setObjectName(QStringLiteral("message"));
@@ -401,7 +403,8 @@ void DayView::build()
             m_debug->build(m_debugBuilds);
         }
     } else if (m_debug) {
-        delete m_debug.data();
+        RetiredViews::retire(m_debug.data());
+        m_debug = nullptr;
     }
     placeOverlays();
 }
