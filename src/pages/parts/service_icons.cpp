@@ -3,6 +3,7 @@
 #include "pages/parts/service_icon.h"
 #include "utils/corvane/services/services.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ void ServiceIcons::refresh()
     while (m_icons.size() > order.size()) {
         ServiceIcon *gone = m_icons.takeLast();
         m_inView.forget(gone);
-        delete gone;
+        RetiredViews::retire(gone);
     }
     for (qsizetype i = 0; i < order.size(); ++i) {
         const ServiceIconState state =
