@@ -164,13 +164,15 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(reader->refreshes, 2);
 
-        // Read without listening: no refreshes from that object.
+        // Read without listening: no refreshes from that object (being provided above the view
+        // refreshes it once).
         OtherProvidedModel quiet;
         Provider::provide(&window, &quiet);
+        QTRY_COMPARE(reader->refreshes, 3);
         QCOMPARE(Provider::of<OtherProvidedModel>(reader, false), &quiet);
         quiet.notifyListeners();
         QTest::qWait(20);
-        QCOMPARE(reader->refreshes, 2);
+        QCOMPARE(reader->refreshes, 3);
     }
 
     void movingAViewRefreshesItWithWhatItFindsThere()
@@ -185,6 +187,27 @@ private Q_SLOTS:
 
         reader->setParent(&second);
         QTRY_COMPARE(reader->seen, &secondModel);
+    }
+
+    // A view refreshed before it stood where it is shown (a dialog's contents, made and measured
+    // before the dialog is placed over a page) looks again when its new place is given an
+    // object; given the same one again, it does not.
+    void providingAboveRefreshesTheViewsBelow()
+    {
+        QWidget layer;
+        auto *dialog = new QWidget;
+        auto *reader = new ProviderReader(new QWidget(dialog));
+        reader->ensurePolished();
+        QCOMPARE(reader->seen, nullptr);
+        dialog->setParent(&layer);
+        ProvidedModel model;
+        Provider::provide(&layer, &model);
+        QTRY_COMPARE(reader->seen, &model);
+        const int refreshes = reader->refreshes;
+        Provider::provide(&layer, &model);
+        QTest::qWait(20);
+        QCOMPARE(reader->refreshes, refreshes);
+        delete dialog;
     }
 
     void aViewGoneBeforeItsRefreshIsNotTouched()

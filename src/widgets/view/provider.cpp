@@ -69,10 +69,15 @@ void Provider::put(QWidget *host, std::type_index type, Entry entry)
         scope = new ProviderScope(host);
         providerScopes().insert(host, scope);
     }
+    const void *before = liveObject(scope->entries, type);
     if (entry.object)
         scope->entries[type] = entry;
     else
         scope->entries.erase(type);
+    // The views below that looked up before now find another: they look again (the host
+    // itself, which may provide to itself as it refreshes, is left out).
+    if (before != entry.object)
+        ViewWatcher::markBelowDirty(host);
 }
 
 const void *Provider::lookup(const QWidget *view, std::type_index type)

@@ -20,7 +20,8 @@ class QWidget;
 //
 // A view that looks an object up with listening is refreshed whenever the object notifies
 // (its `changed()` signal), through the view's `ViewWatcher`; a view without a watcher only
-// reads.
+// reads. Views below a host are refreshed when the host provides another object, so views
+// made and refreshed before they were placed there (a dialog's contents) find it.
 class Provider
 {
 public:

@@ -77,6 +77,17 @@ void ViewWatcher::unwatch(QObject *model)
     disconnect(model, nullptr, this, nullptr);
 }
 
+void ViewWatcher::markBelowDirty(const QWidget *root)
+{
+    if (!root)
+        return;
+    for (const QWidget *view : root->findChildren<QWidget *>()) {
+        // One not yet polished refreshes when it is, finding what is there then.
+        if (ViewWatcher *watcher = of(view); watcher && watcher->m_polished)
+            watcher->markDirty();
+    }
+}
+
 bool ViewWatcher::remember(QObject *model, int signalIndex)
 {
     auto found = m_watched.find(model);

@@ -39,6 +39,10 @@ public:
 
     // The watcher of `view`, or null.
     static ViewWatcher *of(const QWidget *view);
+    // Asks every view below `root` (not `root` itself) that has refreshed before for a refresh
+    // on the next turn: what they find above themselves may be different now (something was
+    // provided there after they were made and measured elsewhere, a dialog's contents say).
+    static void markBelowDirty(const QWidget *root);
 
     QWidget *view() const { return m_view; }
 
