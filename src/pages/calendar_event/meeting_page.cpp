@@ -294,7 +294,8 @@ QCoro::Task<> MeetingPage::chooseProject()
     const auto alive = m_lifeline.guard();
     save();
     const QSharedPointer<CalendarEvent> event = m_event;
-    const ProjectPickerAnswer answer = co_await showProjectPicker(this, event->project());
+    // From inside the page frame, whose text scale the picker takes.
+    const ProjectPickerAnswer answer = co_await showProjectPicker(m_frame, event->project());
     if (!answer.picked)
         co_return;
     CalendarEventChanges changes;

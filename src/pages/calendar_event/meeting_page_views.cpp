@@ -438,7 +438,8 @@ void MeetingPage::openInBrowser()
         return;
     CorvaneUrlOptions options;
     options.mobileUrl = EventLinks::discussionMobile(m_event->id());
-    detached(corvaneUrl(this, EventLinks::discussionWeb(m_event->id()), std::move(options)),
+    // The question it may ask opens inside the page frame, at its text scale.
+    detached(corvaneUrl(m_frame, EventLinks::discussionWeb(m_event->id()), std::move(options)),
              QStringLiteral("Opening a discussion on the web"));
 }
 
@@ -519,7 +520,8 @@ void MeetingPage::buildSections()
     addSection(QStringLiteral("Date & time"),
                titled(QStringLiteral("Date & time"), dateTimeContent()), tap([this] {
                    save();
-                   DurationDialog::show(this, m_event, DurationDialog::meetingDurations());
+                   // From inside the page frame, whose text scale the dialog takes.
+                   DurationDialog::show(m_frame, m_event, DurationDialog::meetingDurations());
                }),
                false);
     if (m_editing == EventEditing::attendees && m_editedActors && m_attendeeEditor) {

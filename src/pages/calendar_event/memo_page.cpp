@@ -275,7 +275,8 @@ QCoro::Task<> MemoPage::chooseProject()
         co_return;
     const auto alive = m_lifeline.guard();
     const QSharedPointer<CalendarEvent> memo = m_memo;
-    const ProjectPickerAnswer answer = co_await showProjectPicker(this, memo->project());
+    // From inside the page frame, whose text scale the picker takes.
+    const ProjectPickerAnswer answer = co_await showProjectPicker(m_frame, memo->project());
     if (!answer.picked)
         co_return;
     if (answer.project)

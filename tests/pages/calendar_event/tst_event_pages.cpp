@@ -11,11 +11,13 @@
 #include "router/page_back_keys.h"
 #include "support/flush_views.h"
 #include "support/process_state.h"
+#include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/settings/settings.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
 #include "widgets/events/edit_attendees.h"
 #include "widgets/events/event_text_field.h"
@@ -27,6 +29,8 @@
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
 #include <QAbstractItemView>
@@ -272,6 +276,36 @@ private Q_SLOTS:
         QTRY_COMPARE(event->summary(), QString("Budget review"));
         QTRY_COMPARE(event->description(), QString("Costs first"));
         QTRY_COMPARE(event->location(), QString("Room 4"));
+    }
+
+    // The dialogs a meeting's sections open stand at the page's text scale, which the page's own
+    // frame sets (the developer's override), not at the window's.
+    void meetingDialogsTakeThePageTextScale_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::newRow("Date & time") << "Date & time";
+        QTest::newRow("Project") << "Project";
+    }
+    void meetingDialogsTakeThePageTextScale()
+    {
+        QFETCH(QString, section);
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        themes.settings().setShowDevFloatingTextButton(true);
+        themes.settings().setDevTextScaleFactor(1.5);
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        QTRY_COMPARE(MediaQuery::of(shown.page->frame(), false).textScaleFactor(), 1.5);
+        tap(shown.page->section(section));
+        QTRY_VERIFY(DialogHost::of(&shown.window) && DialogHost::of(&shown.window)->topDialog());
+        QWidget *dialog = DialogHost::of(&shown.window)->topDialog();
+        shown.settle();
+        QCOMPARE(MediaQuery::of(dialog, false).textScaleFactor(), 1.5);
+        // Its words drawn at that scale.
+        const auto *words = dialog->findChild<StyledText *>();
+        QVERIFY(words && words->isScaled());
+        QCOMPARE(words->font().pointSizeF(), words->resolvedStyle().font(1.5).pointSizeF());
     }
 
     void meetingCloseSavesOpenLocation()
