@@ -21,6 +21,7 @@
 #include "widgets/view/media_query.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -114,18 +115,39 @@ private Q_SLOTS:
         QVERIFY(plain->sizeHint().height() >= 36);
     }
 
+    // A label that grows with the text scale stands whole in its button, whether the button
+    // grows with it or keeps its least size ("OK").
+    void buttonsFollowTheTextScale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("long label") << "Add attendee" << true;
+        QTest::newRow("short label") << "OK" << false;
+    }
     void buttonsFollowTheTextScale()
     {
+        QFETCH(QString, text);
+        QFETCH(bool, grows);
         ThemeFixture themes;
-        std::unique_ptr<RaisedButton> scaled(button(QStringLiteral("Add attendee"), [] {}));
-        scaled->show();
-        QVERIFY(QTest::qWaitForWindowExposed(scaled.get()));
+        // In a row, as a dialog's buttons stand: the layout gives it the size it asks for.
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        RaisedButton *scaled = button(text, [] {});
+        row->addWidget(scaled);
+        row->addStretch(1);
+        window.resize(400, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QSize before = scaled->sizeHint();
+        const QSize label = scaled->label()->size();
         MediaQuery::root().setTextScaleFactor(1.5);
-        QTRY_VERIFY(scaled->sizeHint().width() > before.width());
+        QTRY_VERIFY(scaled->label()->sizeHint().width() > label.width());
+        QTRY_COMPARE(scaled->label()->size(), scaled->label()->sizeHint());
+        QCOMPARE(scaled->sizeHint().width() > before.width(), grows);
         QVERIFY(scaled->label()->geometry().right() < scaled->width());
         ProcessState::reset();
         QTRY_COMPARE(scaled->sizeHint(), before);
+        QTRY_COMPARE(scaled->label()->size(), label);
     }
 
     void buttonBoxTapsAnywhereOnItsSurface()

@@ -32,8 +32,6 @@ RaisedButton::RaisedButton(const QString &text, Action onPressed, const ButtonSt
     m_label->setParent(this);
     m_label->setRole(style.textRole);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The label is placed by hand: a new font (the text scale) changes the button's size.
-    m_label->installEventFilter(this);
     setInkShape(InkShape::rounded(style.radius));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnPressed(std::move(onPressed));
@@ -150,13 +148,17 @@ void RaisedButton::changeEvent(QEvent *event)
         watcher().markDirty();
 }
 
-bool RaisedButton::eventFilter(QObject *watched, QEvent *event)
+bool RaisedButton::event(QEvent *event)
 {
-    if (watched == m_label && event->type() == QEvent::FontChange) {
+    // The label is placed by hand. Its size changed (a new font, the text scale): the button
+    // asks for its new size and places the label again, also where its own size stays (its
+    // least size). Told only once the label has taken its new size, unlike the label's font
+    // change.
+    if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
         placeLabel();
     }
-    return InkWell::eventFilter(watched, event);
+    return InkWell::event(event);
 }
 
 void RaisedButton::resizeEvent(QResizeEvent *event)

@@ -37,7 +37,7 @@ protected:
     void paintSurface(QPainter &painter) override;
     QRectF inkBox() const override { return body(); }
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
