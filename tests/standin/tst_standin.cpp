@@ -18,6 +18,7 @@
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -233,19 +234,26 @@ private Q_SLOTS:
         QCOMPARE(arrived["newMessages"][0]["poster"], Json(DemoChat::arrivalPoster));
     }
 
-    // Run with a calendar file, the stand-in keeps the events the client makes, and their
-    // changes, for its next run; the demo week is made anew.
-    void keepsTheEventsMadeAcrossRuns()
+    // Run with a calendar file, the stand-in keeps what the client does to the calendar for
+    // its next run: the events it makes, and its replies, edits, moves and deletions of the
+    // demo week's own events, which land on the same events of the week made anew (here
+    // around the next day).
+    void keepsTheClientsCalendarAcrossRuns()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("calendar.json"));
-        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        const QDateTime today = QDateTime::currentDateTime();
+        const qint64 start = today.toMSecsSinceEpoch();
+        const qint64 hour = 3600 * 1000;
+        const auto idOf = [](const DemoService &demo, const char *key) {
+            return "p-" + std::to_string(demo.team().eventKeys().value(QLatin1String(key)));
+        };
         {
             SessionFixture f;
-            DemoService demo(f.service, DemoTeam::make());
+            DemoService demo(f.service, DemoTeam::make(today));
             demo.scriptAll();
-            QVERIFY(demo.keepCreatedEvents(path));
+            QVERIFY(demo.keepCalendar(path));
             Corvane &client = f.start();
             QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
             const Json data{{"type", "memo"},
@@ -258,25 +266,144 @@ private Q_SLOTS:
             QCOMPARE(made["id"], Json("p-9000"));
             await(client.send(QStringLiteral("calendar.event.set"),
                               Json{{"id", "p-9000"}, {"changes", Json{{"summary", "Kept too"}}}}));
-        }
-        FakeService next;
-        DemoService again(next, DemoTeam::make());
-        again.scriptAll();
-        QVERIFY(again.keepCreatedEvents(path));
-        QVERIFY(again.calendar()->contains(9000));
-        QCOMPARE(again.calendar()->event(9000)["summary"], Json("Kept too"));
-        QCOMPARE(again.calendar()->event(9000)["starttime"], Json(start));
-        QCOMPARE(again.calendar()->nextId(), qint64(9001));
 
-        // A file that is not a list of events is refused, not taken as empty.
-        QFile broken(path);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("{\"no\": ");
-        broken.close();
-        FakeService third;
-        DemoService refused(third, DemoTeam::make());
-        refused.scriptAll();
-        QVERIFY(!refused.keepCreatedEvents(path));
+            // An invitation declined, an agenda typed, a meeting moved, a memo deleted.
+            await(
+                client.send(QStringLiteral("calendar.event.state.set"),
+                            Json{{"id", idOf(demo, "Quarterly planning kick-off")}, {"state", 0}}));
+            await(client.send(
+                QStringLiteral("calendar.event.set"),
+                Json{{"id", idOf(demo, "Design review")},
+                     {"changes", Json{{"description", "Pier findings, then the beams"}}}}));
+            const Json walk = demo.calendar()->event(
+                demo.team().eventKeys().value(QStringLiteral("Harbour walk with the council")));
+            await(client.send(
+                QStringLiteral("calendar.event.set"),
+                Json{{"id", walk["id"]},
+                     {"changes", Json{{"starttime", walk["starttime"].get<qint64>() + hour},
+                                      {"endtime", walk["endtime"].get<qint64>() + hour}}}}));
+            QVERIFY(await(client.send(QStringLiteral("calendar.event.delete"),
+                                      Json{{"id", idOf(demo, "Bring the signed permits")}})) ==
+                    Json(true));
+        }
+
+        FakeService next;
+        const DemoTeam tomorrow = DemoTeam::make(today.addDays(1));
+        DemoService again(next, tomorrow);
+        again.scriptAll();
+        QVERIFY(again.keepCalendar(path));
+        const FakeCalendar &calendar = *again.calendar();
+        const QHash<QString, qint64> keys = tomorrow.eventKeys();
+        QVERIFY(calendar.contains(9000));
+        QCOMPARE(calendar.event(9000)["summary"], Json("Kept too"));
+        QCOMPARE(calendar.event(9000)["starttime"], Json(start));
+        QCOMPARE(calendar.nextId(), qint64(9001));
+
+        const auto stateOfMe = [](const Json &event) {
+            for (const Json &actor : event["actors"]) {
+                if (actor["actorid"] == "p-17")
+                    return actor["state"].get<int>();
+            }
+            return -1;
+        };
+        QCOMPARE(
+            stateOfMe(calendar.event(keys.value(QStringLiteral("Quarterly planning kick-off")))),
+            0);
+        QCOMPARE(calendar.event(keys.value(QStringLiteral("Design review")))["description"],
+                 Json("Pier findings, then the beams"));
+        QVERIFY(!calendar.contains(keys.value(QStringLiteral("Bring the signed permits"))));
+        // The moved meeting is an hour after its place in the new week.
+        Json walk;
+        for (const Json &event : tomorrow.events) {
+            if (event["summary"] == "Harbour walk with the council")
+                walk = event;
+        }
+        const Json moved =
+            calendar.event(keys.value(QStringLiteral("Harbour walk with the council")));
+        QCOMPARE(moved["starttime"].get<qint64>(), walk["starttime"].get<qint64>() + hour);
+        QCOMPARE(moved["endtime"].get<qint64>(), walk["endtime"].get<qint64>() + hour);
+        // What the client did not touch is the new week's, as made.
+        const QStringList touched = {"Quarterly planning kick-off", "Design review",
+                                     "Bring the signed permits", "Harbour walk with the council"};
+        for (const Json &event : tomorrow.events) {
+            if (!touched.contains(fromStd(event["summary"].get<std::string>())))
+                QCOMPARE(
+                    calendar.event(fromStd(event["id"].get<std::string>()).mid(2).toLongLong()),
+                    event);
+        }
+    }
+
+    // A damaged calendar file is refused whole, and the calendar stays as made; the earlier
+    // form (a list of the events the client made) and the changes of events another week had
+    // are taken.
+    void readsOnlyAWholeCalendarFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("taken");
+        const QByteArray made = R"({"id": "p-9000", "type": "memo", "summary": "Made"})";
+        QTest::newRow("cut short") << QByteArray("{\"created\": [" + made) << false;
+        QTest::newRow("not a calendar") << QByteArray("\"calendar\"") << false;
+        QTest::newRow("made events not a list")
+            << QByteArray("{\"created\": " + made + "}") << false;
+        QTest::newRow("a change not a map")
+            << QByteArray("{\"created\": [" + made +
+                          "], \"demo\": {\"Design review\": [\"deleted\"]}}")
+            << false;
+        QTest::newRow("a field that is not a time shifted")
+            << QByteArray("{\"created\": [" + made +
+                          "], \"demo\": {\"Design review\": {\"shifts\": {\"summary\": 60000}}}}")
+            << false;
+        QTest::newRow("a shift that is not a number")
+            << QByteArray(
+                   "{\"created\": [" + made +
+                   "], \"demo\": {\"Design review\": {\"shifts\": {\"starttime\": \"1h\"}}}}")
+            << false;
+        QTest::newRow("the earlier list of made events") << QByteArray("[" + made + "]") << true;
+        QTest::newRow("an event another week had")
+            << QByteArray("{\"created\": [" + made +
+                          "], \"demo\": {\"Retired meeting\": {\"deleted\": true}}}")
+            << true;
+    }
+    void readsOnlyAWholeCalendarFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, taken);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("calendar.json"));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(file);
+        written.close();
+
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        QCOMPARE(demo.keepCalendar(path), taken);
+        QCOMPARE(demo.calendar()->contains(9000), taken);
+        for (const qint64 id : demo.team().eventKeys())
+            QVERIFY(demo.calendar()->contains(id));
+        if (!taken)
+            return;
+
+        // At the next change the file holds what it held, and the change, in the present form.
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const qint64 due = demo.team().eventKeys().value(QStringLiteral("Budget figures due"));
+        await(client.send(QStringLiteral("calendar.event.delete"),
+                          Json{{"id", "p-" + std::to_string(due)}}));
+        QFile rewritten(path);
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        const Json now = Json::parse(rewritten.readAll().toStdString());
+        QCOMPARE(now["created"].size(), size_t(1));
+        QCOMPARE(now["created"][0]["summary"], Json("Made"));
+        const Json deleted{{"deleted", true}};
+        QCOMPARE(now["demo"]["Budget figures due"], deleted);
+        const Json before = Json::parse(file.toStdString());
+        if (before.is_object()) {
+            for (auto it = before["demo"].begin(); it != before["demo"].end(); ++it)
+                QCOMPARE(now["demo"][it.key()], it.value());
+        }
     }
 
     // The client's chat model reads the demo chat: a channel with its older messages offered,

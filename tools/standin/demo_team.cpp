@@ -37,6 +37,22 @@ Json DemoTeam::personById(qint64 id) const
     return Json();
 }
 
+QHash<QString, qint64> DemoTeam::eventKeys() const
+{
+    QHash<QString, qint64> keys;
+    QHash<QString, int> seen;
+    for (const Json &event : events) {
+        const QString summary = fromStd(event.value("summary", std::string()));
+        const int place = ++seen[summary];
+        const QString key =
+            place == 1 ? summary : summary + QStringLiteral(" #") + QString::number(place);
+        keys.insert(key, QString::fromStdString(event["id"].get<std::string>())
+                             .remove(QStringLiteral("p-"))
+                             .toLongLong());
+    }
+    return keys;
+}
+
 Json DemoTeam::personByAddress(const QString &address) const
 {
     for (const Json &person : people) {

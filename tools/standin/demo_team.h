@@ -3,6 +3,7 @@
 #include "utils/extensions/json.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -51,6 +52,11 @@ struct DemoTeam
     int newTaskCount = 5;
 
     Json personById(qint64 id) const;
+    // Each event of the week by a name that stays with it from one run to the next, whatever
+    // today is: its summary as made, numbered from the second event of that summary on
+    // ("Daily stand-up", "Daily stand-up #2"). The identifiers follow the order of the week's
+    // list and would shift under an event added before them; the names do not.
+    QHash<QString, qint64> eventKeys() const;
     // The user whose address is `address`: each user of the team (type 1) has the address of
     // its lower-case nickname at "demo.corvane.test" ("bo@demo.corvane.test"); null for any
     // other.
