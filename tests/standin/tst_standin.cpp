@@ -3,6 +3,7 @@
 #include "fake_calendar.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat/chat_service_mode_info.h"
@@ -126,6 +127,62 @@ private Q_SLOTS:
         }
     }
 
+    // The summary of a meeting's discussion counts what the discussion holds: its messages,
+    // the unread ones, the people who wrote and the files. A meeting without a discussion, and
+    // a number the service does not know (a meeting not yet saved), have nothing in it.
+    void discussionCountsAreWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("unread");
+        QTest::addColumn<qint64>("contacts");
+        QTest::addColumn<qint64>("files");
+        QTest::addColumn<qint64>("unreadFiles");
+        QTest::newRow("design review") << "Design review" << 30LL << 3LL << 5LL << 2LL << 0LL;
+        QTest::newRow("stand-up") << "Daily stand-up" << 6LL << 2LL << 4LL << 1LL << 0LL;
+        QTest::newRow("supplier call") << "Steel supplier call" << 4LL << 2LL << 2LL << 1LL << 1LL;
+        QTest::newRow("next stand-up") << "Daily stand-up #2" << 0LL << 0LL << 0LL << 0LL << 0LL;
+        QTest::newRow("declined") << "Lunch and learn: welding" << 0LL << 0LL << 0LL << 0LL << 0LL;
+        QTest::newRow("not saved") << "" << 0LL << 0LL << 0LL << 0LL << 0LL;
+    }
+    void discussionCountsAreWhatItHolds()
+    {
+        QFETCH(QString, meeting);
+        QFETCH(qint64, total);
+        QFETCH(qint64, unread);
+        QFETCH(qint64, contacts);
+        QFETCH(qint64, files);
+        QFETCH(qint64, unreadFiles);
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        // A meeting not yet saved has a number of the client's own, far above the service's.
+        const qint64 id = meeting.isEmpty() ? CalendarEvent::tempIdBase + 1
+                                            : demo.team().eventKeys().value(meeting);
+        QVERIFY(id > 0);
+
+        const Json summary =
+            await(client.send(QStringLiteral("chat.channel.links"), Json{{"type", 9}, {"id", id}}));
+        QCOMPARE(summary["total"].get<qint64>(), total);
+        QCOMPARE(summary["unread"].get<qint64>(), unread);
+        QCOMPARE(summary["total-contacts"].get<qint64>(), contacts);
+        QCOMPARE(summary["total-files"].get<qint64>(), files);
+        QCOMPARE(summary["unread-files"].get<qint64>(), unreadFiles);
+        if (meeting.isEmpty())
+            return;
+        // The discussion itself holds as many.
+        const Json page = await(client.send(QStringLiteral("chat.getChannel"),
+                                            Json{{"type", 9}, {"id", id}, {"count", 1000}}));
+        const Json messages = page["all"][0]["messages"];
+        QCOMPARE(qint64(messages.size()), total);
+        qint64 unreadHeld = 0;
+        for (const Json &message : messages)
+            unreadHeld += message["read"] == false ? 1 : 0;
+        QCOMPARE(unreadHeld, unread);
+    }
+
     // The demo chat is living state: the counts follow reads and posts, and the change poll's
     // chat value moves with each change.
     void servesALivingChat()
@@ -136,10 +193,14 @@ private Q_SLOTS:
         Corvane &client = f.start();
         QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
 
-        // Every channel has a real conversation.
-        QCOMPARE(demo.team().channels.size(), 6);
-        for (const Json &channel : demo.team().channels)
-            QVERIFY(channel["messages"].size() >= 30);
+        // Every channel has a real conversation: the projects', the people's and the design
+        // review's long ones, the other meetings' discussions a few messages each.
+        int longOnes = 0;
+        for (const Json &channel : demo.team().channels) {
+            QVERIFY(channel["messages"].size() >= 2);
+            longOnes += channel["messages"].size() >= 30 ? 1 : 0;
+        }
+        QCOMPARE(longOnes, 6);
 
         // A channel comes as its newest page, with older messages offered.
         Json asked = Json::object();

@@ -418,23 +418,11 @@ FakeReply DemoChat::links(const Json &args) const
         if (candidate["channelType"] == type && candidate["linkId"].get<qint64>() == id)
             channel = &candidate;
     }
-    // An object without a discussion has nothing in it.
+    // What the discussion holds as it stands; an object without one has nothing in it.
     Json summary{
         {"unread", 0},      {"total", 0},        {"total-contacts", 0},    {"unread-contacts", 0},
         {"total-files", 0}, {"unread-files", 0}, {"links", Json::array()}, {"unreadLinks", 0},
         {"hold", 0}};
-    if (!channel && demoChatNumber(type) == 9 && id > 0) {
-        // The demo's meetings have no conversation of their own here; each still shows a
-        // discussion with counts of its own, fixed by its number.
-        summary["total"] = 3 + id % 7;
-        summary["unread"] = id % 3;
-        summary["total-contacts"] = 2 + id % 3;
-        summary["unread-contacts"] = id % 2;
-        summary["total-files"] = id % 4;
-        summary["unread-files"] = id % 4 > 0 ? 1 : 0;
-        summary["unreadLinks"] = id % 2;
-        return FakeReply::apiSuccess(summary);
-    }
     if (!channel)
         return FakeReply::apiSuccess(summary);
 

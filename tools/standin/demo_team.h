@@ -43,7 +43,8 @@ struct DemoTeam
     // "linkId", "personaId" for direct channels, "uid", "projectId", "channelName") with their
     // "messages" oldest first ("msgId", "poster", "uid", "postDate" in ms, "text", "read",
     // "hold", "system_tags", "people_tags", "private_tags", "public_tags"): three project
-    // channels, two direct channels and the channel of today's design review. "{service}" in a
+    // channels, two direct channels, the discussion of today's design review and the shorter
+    // ones of five other meetings (link type 9, the event's number). "{service}" in a
     // message's text stands for the stand-in's own address (a picture it serves), which is
     // known only once it listens: `DemoChat` puts it in.
     QList<Json> channels;

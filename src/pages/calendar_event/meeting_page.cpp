@@ -81,9 +81,12 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     Provider::provide(this, m_event.data());
     watcher().watch(m_event.data());
     watcher().watch(m_links);
-    // A forced read: the counts are fetched again at once.
-    m_links->addListener(this);
-    m_links->update(true);
+    // A forced read: the counts are fetched again at once. A meeting not yet on the server has
+    // no discussion to count, and the service does not know its number.
+    if (!m_event->isNew()) {
+        m_links->addListener(this);
+        m_links->update(true);
+    }
     connect(&AppPause::instance(), &AppPause::paused, this, [this] { save(); });
 
     m_page = new QWidget;

@@ -269,6 +269,37 @@ private Q_SLOTS:
         }
     }
 
+    // A meeting's page reads the counts of its discussion at once; a meeting not yet on the
+    // server has no discussion, and its page asks the service for none.
+    void discussionCountsOnlyOfSavedMeetings_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not yet saved") << false;
+    }
+    void discussionCountsOnlyOfSavedMeetings()
+    {
+        QFETCH(bool, saved);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = saved ? serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}})
+                                 : CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                         CalendarRig::at(11, 10), options);
+        // The session has heard a chat change value: the counts are read at all.
+        Corvane::instance().changes()["chat"] = 1;
+        Shown<MeetingPage> shown(event);
+        const TrackedChatLinks &links = TrackedChatLinks::shared(event->linkId());
+        if (saved) {
+            QTRY_COMPARE(rig->sentArgs(QStringLiteral("chat.channel.links")).size(), 1);
+            QCOMPARE(rig->sentArgs(QStringLiteral("chat.channel.links"))[0]["id"],
+                     Json(pageEventId));
+            return;
+        }
+        QVERIFY(!links.hasListeners());
+        QVERIFY(!links.isUpdating());
+        QVERIFY(rig->sentArgs(QStringLiteral("chat.channel.links")).isEmpty());
+    }
+
     void meetingPauseSavesAttendees()
     {
         const auto event = loadMeeting({{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
