@@ -127,6 +127,23 @@ private Q_SLOTS:
         }
     }
 
+    // Every person of the team, the guest and a generated crowd included, was last online
+    // lately (the people online now: a time up to an hour ahead).
+    void everyPersonWasOnlineLately()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        DemoTeam::Crowd crowd;
+        crowd.people = 120;
+        const DemoTeam team = DemoTeam::make(now, crowd);
+        QCOMPARE(team.people.size(), 12 + crowd.people);
+        for (const Json &person : team.people) {
+            const qint64 lastOn = person.value("laston", qint64(0));
+            QVERIFY2(lastOn > now.addDays(-30).toMSecsSinceEpoch() &&
+                         lastOn <= now.addSecs(3600).toMSecsSinceEpoch(),
+                     person.dump().c_str());
+        }
+    }
+
     // The summary of a meeting's discussion counts what the discussion holds: its messages,
     // the unread ones, the people who wrote and the files. A meeting without a discussion, and
     // a number the service does not know (a meeting not yet saved), have nothing in it.
