@@ -67,7 +67,7 @@ SettingsPage::SettingsPage(QWidget *parent)
 
 const QRegularExpression &SettingsPage::rxUrl()
 {
-    static const QRegularExpression rx(QStringLiteral("^https\\:"));
+    static const QRegularExpression rx(QStringLiteral("^https?\\:"));
     return rx;
 }
 
