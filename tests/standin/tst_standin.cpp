@@ -200,6 +200,47 @@ private Q_SLOTS:
         QCOMPARE(unreadHeld, unread);
     }
 
+    // A meeting the client made has a discussion, as the demo week's meetings have: it opens
+    // empty and counts what is posted in it. A number no event has gets none.
+    void aMeetingTheClientMadeHasADiscussion()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        const Json data{{"type", "meeting"},
+                        {"starttime", start},
+                        {"endtime", start + 900000},
+                        {"summary", "Tide check"}};
+        const Json made =
+            await(client.send(QStringLiteral("calendar.event.new"), Json{{"data", data}}));
+        const qint64 id = fromStd(made["id"].get<std::string>()).mid(2).toLongLong();
+
+        const auto channelOf = [&](qint64 event) {
+            return await(client.send(QStringLiteral("chat.getChannel"),
+                                     Json{{"type", 9}, {"id", event}, {"count", 30}}))["all"];
+        };
+        QCOMPARE(channelOf(id + 1).size(), size_t(0));
+        const Json channel = channelOf(id);
+        QCOMPARE(channel.size(), size_t(1));
+        QCOMPARE(channel[0]["channelName"], Json("Tide check"));
+        QCOMPARE(channel[0]["messages"].size(), size_t(0));
+
+        Json post = Json::object();
+        post["linktype"] = 9;
+        post["linkid"] = id;
+        post["uid"] = channel[0]["uid"];
+        post["message"] = "High tide at six.";
+        post["pending-id"] = "8a1c0e2e-0000-11ee-be56-0242ac120003";
+        await(client.send(QStringLiteral("chat.postmsg"), post));
+        const Json summary =
+            await(client.send(QStringLiteral("chat.channel.links"), Json{{"type", 9}, {"id", id}}));
+        QCOMPARE(summary["total"], Json(1));
+        QCOMPARE(summary["total-contacts"], Json(1));
+    }
+
     // The demo chat is living state: the counts follow reads and posts, and the change poll's
     // chat value moves with each change.
     void servesALivingChat()

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int demoChatProjectType = 2;
 constexpr int demoChatPersonType = 3;
-constexpr int demoChatTaskType = 1;
 constexpr int demoChatPlannerType = 9;
 
 Json demoChatArgs(const HttpRequest &request)
@@ -548,14 +547,20 @@ Json *DemoChat::newChannelFor(int linkType, qint64 linkId)
         record["projectId"] = nullptr;
         record["personaId"] = linkId;
         record["channelName"] = person["fullname"];
-    } else if (linkType == demoChatPlannerType || linkType == demoChatTaskType) {
-        const auto found =
-            std::find_if(m_team.events.begin(), m_team.events.end(),
-                         [&](const Json &event) { return demoChatNumber(event["id"]) == linkId; });
-        if (linkType == demoChatTaskType || found == m_team.events.end())
+    } else if (linkType == demoChatPlannerType) {
+        Json event;
+        if (m_eventLookup) {
+            event = m_eventLookup(linkId);
+        } else {
+            for (const Json &candidate : m_team.events) {
+                if (demoChatNumber(candidate["id"]) == linkId)
+                    event = candidate;
+            }
+        }
+        if (!event.is_object())
             return nullptr;
         record["projectId"] = nullptr;
-        record["channelName"] = (*found)["summary"];
+        record["channelName"] = event.value("summary", Json(""));
     } else {
         return nullptr;
     }

@@ -354,6 +354,12 @@ void DemoService::scriptChat()
     // The chat keeps the team's channels as living state: what the user posts, reads, holds or
     // tags stays, and the chat change value of the poll moves with it.
     m_chat = std::make_unique<DemoChat>(m_service, m_team);
+    // A meeting's discussion is there for every meeting of the calendar, those the client made
+    // included.
+    if (m_calendar)
+        m_chat->setEventLookup([this](qint64 id) {
+            return m_calendar->contains(id) ? m_calendar->event(id) : Json();
+        });
 }
 
 void DemoService::setChatOverviewDelay(int ms)
