@@ -95,6 +95,29 @@ ReadBuilder attendeeChooser(bool dark, std::optional<int> choose = std::nullopt)
     };
 }
 
+// The person picker with `typed` in its filter; the view in front of the filter's text, or
+// the one behind it (the clear button, shown while there is text).
+ReadBuilder pickerFilter(const QString &typed, bool behindText)
+{
+    return [typed, behindText](ReadView &view) {
+        auto *picker = static_cast<PersonaPicker *>(view.show(new PersonaPicker(nullptr, {})));
+        QLineEdit *field = picker->filterField();
+        field->setText(typed);
+        flushViews(view.window.get());
+        view.control = [field, behindText]() -> QWidget * {
+            // At one end of the field (the hint over the whole field is at neither).
+            const int middle = field->width() / 2;
+            for (QWidget *child : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                const QRect place = child->geometry();
+                if (child->isVisible() &&
+                    (behindText ? place.left() > middle : place.right() < middle))
+                    return child;
+            }
+            return nullptr;
+        };
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ReadBuilder)
@@ -133,6 +156,10 @@ private Q_SLOTS:
             << attendeeChooser(true) << int(QAccessible::ComboBox) << "Bo: Required" << press;
         QTest::newRow("and with the value chosen anew")
             << attendeeChooser(false, 0) << int(QAccessible::ComboBox) << "Bo: Head" << press;
+        QTest::newRow("the filter's search picture adorns the field, it is no button")
+            << pickerFilter({}, false) << int(QAccessible::Client) << "" << QStringList{};
+        QTest::newRow("the filter's clear button tells what it does")
+            << pickerFilter(QStringLiteral("sa"), true) << button << "Clear the filter" << press;
     }
     void reads()
     {
