@@ -118,6 +118,27 @@ ReadBuilder pickerFilter(const QString &typed, bool behindText)
     };
 }
 
+// A meeting page's discussion pill (`name`: "discussion" under the header, "chatDiscussion"
+// in the Chat section) of a meeting on the server or of a new one.
+ReadBuilder discussionPill(const char *name, bool saved)
+{
+    return [name, saved](ReadView &view) {
+        QSharedPointer<CalendarEvent> event;
+        if (saved) {
+            const QDateTime start = CalendarRig::at(10, 9);
+            event = CalendarRig::load(FakeCalendar::meeting(12, start, start.addSecs(2700),
+                                                            {{FakeCalendar::me, 100, 100}}));
+        } else {
+            CalendarEventCreateOptions options;
+            options.duration = std::chrono::minutes(30);
+            event = CalendarEvent::create(QStringLiteral("meeting"), false, CalendarRig::at(11, 10),
+                                          options);
+        }
+        QWidget *page = view.show(new MeetingPage(event));
+        view.control = [page, name] { return page->findChild<QWidget *>(QLatin1String(name)); };
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ReadBuilder)
@@ -160,6 +181,16 @@ private Q_SLOTS:
             << pickerFilter({}, false) << int(QAccessible::Client) << "" << QStringList{};
         QTest::newRow("the filter's clear button tells what it does")
             << pickerFilter(QStringLiteral("sa"), true) << button << "Clear the filter" << press;
+        QTest::newRow("the discussion button opens the discussion")
+            << discussionPill("discussion", true) << button << "Discussion" << press;
+        QTest::newRow("the Chat section's pill opens the discussion")
+            << discussionPill("chatDiscussion", true) << button << "Open the discussion" << press;
+        QTest::newRow("a new meeting's discussion button is no button")
+            << discussionPill("discussion", false) << int(QAccessible::Pane) << "Discussion"
+            << QStringList{};
+        QTest::newRow("nor is its Chat section's pill")
+            << discussionPill("chatDiscussion", false) << int(QAccessible::Pane) << "Discussion"
+            << QStringList{};
     }
     void reads()
     {
