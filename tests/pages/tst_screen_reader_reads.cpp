@@ -139,6 +139,19 @@ ReadBuilder discussionPill(const char *name, bool saved)
     };
 }
 
+// A chat message of `html` in its bubble; the part that reads its text.
+ReadBuilder messageText(const QString &html)
+{
+    return [html](ReadView &view) {
+        ChatMessageOptions options;
+        options.persona = readPerson(23, QStringLiteral("Bo"));
+        auto *bubble =
+            view.show(new ChatMessageDisplay(ChatMessage::create(html, options), false, false));
+        view.control = [bubble]() -> QWidget * { return bubble; };
+        view.textPart = true;
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ReadBuilder)
@@ -191,6 +204,14 @@ private Q_SLOTS:
         QTest::newRow("nor is its Chat section's pill")
             << discussionPill("chatDiscussion", false) << int(QAccessible::Pane) << "Discussion"
             << QStringList{};
+        QTest::newRow("a picture in a message reads as its words")
+            << messageText(QStringLiteral("The pier: <img src=\"file:///srv/pier-1962.png\" "
+                                          "alt=\"Pier drawing 1962\">"))
+            << int(QAccessible::StaticText) << "The pier: Picture: Pier drawing 1962"
+            << QStringList{};
+        QTest::newRow("a picture without words reads as its file's name")
+            << messageText(QStringLiteral("Before<br><img src=\"file:///srv/pier-1962.png\">"))
+            << int(QAccessible::StaticText) << "Before\nPicture: pier-1962.png" << QStringList{};
     }
     void reads()
     {
