@@ -20,6 +20,7 @@
 #include "widgets/svg/standard_icons.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/retired_views.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -246,10 +247,7 @@ void PersonaPicker::syncProjectRow()
 {
     // The pills are made anew; the old ones go once the tap that changed them has ended.
     while (QLayoutItem *item = m_projectRow->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_allPill = nullptr;
