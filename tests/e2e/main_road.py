@@ -293,7 +293,7 @@ def person_picker(r):
     wx, wy, ww, wh = app.window_extents()
     app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4))
     # Each involvement chooser reads whole (its longest choice, "Coordinator", included).
-    app.find("Head", "combo box")
+    app.find(": Head", "combo box", contains=True)
     r.shot("03h0_attendee_editor")
     app.press("Add more")
     app.find("Filter", "text", timeout=10)
@@ -812,6 +812,39 @@ def meeting_add_attendee(r):
     app.wait_gone("Add more")
     wx, wy, ww, wh = app.window_extents()
     app.scroll_to(ADDED_ATTENDEE, "label", (wx + ww // 2, wy + wh * 3 // 4))
+
+
+@road.step("a screen reader tells whose each involvement is, and opens the Discussion pill")
+def meeting_screen_reader(r):
+    app = r.app
+    app.press("Attendees", contains=False)
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to(ADDED_ATTENDEE, "label", (wx + ww // 2, wy + wh * 3 // 4))
+    # Each row's chooser is named by its person and its value ("Bo: Required"), not by the
+    # value alone.
+    names = [node.name for node in app.matches(None, "combo box")]
+    values = ("Head", "Coordinator", "Optional", "Required", "Watcher")
+    expect(f"{ADDED_ATTENDEE}: Coordinator" in names and
+           any(name.endswith(": Required") for name in names),
+           f"the attendees' choosers read {names}")
+    expect(all(name.partition(": ")[0] and name.partition(": ")[2] in values for name in names)
+           and len(set(names)) == len(names),
+           f"the attendees' choosers do not each tell whose they are: {names}")
+    app.press("Date & time")
+    app.press("Cancel")
+    app.wait_gone("Add more")
+    # The discussion button under the header and the Chat section's pill open the discussion
+    # when pressed through the tree, as a tap does.
+    for name in ("Discussion", "Open the discussion"):
+        wx, wy, ww, wh = app.window_extents()
+        pill = app.scroll_to(name, "push button", (wx + ww // 2, wy + wh * 3 // 4))
+        actions = pill.queryAction()
+        expect(actions.nActions and actions.getName(0) == "Press",
+               f"the {name!r} pill cannot be pressed through the tree")
+        app.press(name)
+        app.find("Message", "text", timeout=10)
+        app.press("Back")
+        app.find("Show Settings menu", "push button", timeout=10)
 
 
 @road.step("the meeting's drawer shows its permalinks, and the page leads back to the chat")

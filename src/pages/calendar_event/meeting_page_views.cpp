@@ -241,17 +241,18 @@ void MeetingPage::buildDiscussionRow()
         links ? std::optional(links->unread) : std::nullopt,
         TextStyle{}.withColor(white).withSize(lineSize), TextStyle{}.withColor(orange));
     QPointer<MeetingPage> self(this);
-    auto *discussion = new ButtonBox(
-        label,
-        [self] {
+    // A meeting not yet on the server has no discussion to open: the box takes no tap then,
+    // and so is no button to assistive technology.
+    ButtonBox::Action open;
+    if (!m_event->isNew())
+        open = [self] {
             if (self)
                 self->openChat();
-        },
-        CorvaneColors::fixed(ColorRole::brandBlue));
+        };
+    auto *discussion =
+        new ButtonBox(label, std::move(open), CorvaneColors::fixed(ColorRole::brandBlue));
     discussion->setObjectName(QStringLiteral("discussion"));
     discussion->setAccessibleName(QStringLiteral("Discussion"));
-    // A meeting not yet on the server has no discussion to open.
-    discussion->setEnabled(!m_event->isNew());
     line->addWidget(discussion, 0, Qt::AlignVCenter);
     line->addStretch(1);
     auto *icons = new EventIconBar([self] {
@@ -395,15 +396,17 @@ QWidget *MeetingPage::chatContent()
     auto *discussionLabel = new UnreadTextLink(
         QStringLiteral("Discussion"), count(&ChatLinks::total), count(&ChatLinks::unread),
         TextStyle{}.withColor(white).withSize(13.6), TextStyle{}.withColor(orange));
-    auto *discussion = PillBox::tinyTextButton(
-        [self] {
+    // As the discussion button: no tap, and no button, while there is no discussion.
+    PillBox::Action open;
+    if (exists)
+        open = [self] {
             if (self)
                 self->openChat();
-        },
-        discussionLabel);
+        };
+    auto *discussion = PillBox::tinyTextButton(std::move(open), discussionLabel);
     discussion->setObjectName(QStringLiteral("chatDiscussion"));
-    discussion->setAccessibleName(QStringLiteral("Open the discussion"));
-    discussion->setEnabled(exists);
+    discussion->setAccessibleName(exists ? QStringLiteral("Open the discussion")
+                                         : QStringLiteral("Discussion"));
     const TextStyle style = theme.summaryStyle();
     auto *linksLabel = new UnreadTextLink(
         QStringLiteral("Links"), links ? std::optional<qint64>(links->links.size()) : std::nullopt,
