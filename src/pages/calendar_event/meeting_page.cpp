@@ -10,6 +10,7 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/project.h"
+#include "utils/settings/settings.h"
 #include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/message_bar.h"
@@ -378,6 +379,10 @@ bool MeetingPage::eventFilter(QObject *watched, QEvent *event)
 
 void MeetingPage::refresh()
 {
+    // The preferences shape the times shown (the 24-hour clock, the verbose times): a change of
+    // them builds the page again.
+    if (!Provider::of<Settings>(this))
+        watcher().watch(&Settings::instance());
     const ThemeData &outer = CorvaneTheme::of(parentWidget() ? parentWidget() : this);
     const EventTheme &theme = CorvaneTheme::calendarThemeOf(outer).eventTheme(*m_event);
     CorvaneTheme::showIn(this, theme.cardTheme());

@@ -15,6 +15,7 @@
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
+#include "utils/extensions/date_format_prefs.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/message_bar.h"
 #include "widgets/events/edit_attendees.h"
@@ -272,6 +273,49 @@ private Q_SLOTS:
         QTRY_COMPARE(event->summary(), QString("Budget review"));
         QTRY_COMPARE(event->description(), QString("Costs first"));
         QTRY_COMPARE(event->location(), QString("Room 4"));
+    }
+
+    // The page is told of every change poll that touches its meeting or its discussion; a part
+    // whose values are the same stays as it is (a screen reader keeps its place, a press its
+    // control), and a changed value builds only the part that shows it.
+    void partsBuiltOnlyWhenWhatTheyShowChanged()
+    {
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        // The account's clock preference arrives after the sign-in and changes the times shown.
+        QTRY_VERIFY(DateFormatPrefs::h24());
+        shown.settle();
+        const auto content = [&](const char *title) {
+            return QPointer<QWidget>(shown.page->section(QLatin1String(title))->child());
+        };
+        const auto named = [&](const char *name) {
+            return QPointer<QWidget>(shown.page->findChild<QWidget *>(QLatin1String(name)));
+        };
+        const QPointer<QWidget> summary = content("Summary");
+        const QPointer<QWidget> agenda = content("Agenda");
+        const QPointer<QWidget> chat = content("Chat");
+        const QPointer<QWidget> header = named("headerSummary");
+        const QPointer<QWidget> discussion = named("discussion");
+        QVERIFY(summary && agenda && chat && header && discussion);
+
+        event->notifyListeners();
+        TrackedChatLinks::shared(event->linkId()).notifyListeners();
+        shown.settle();
+        QCOMPARE(content("Summary"), summary);
+        QCOMPARE(content("Agenda"), agenda);
+        QCOMPARE(content("Chat"), chat);
+        QCOMPARE(named("headerSummary"), header);
+        QCOMPARE(named("discussion"), discussion);
+
+        Json changed = planningMeeting({{FakeCalendar::me, 100, 100}});
+        changed["description"] = "Costs first";
+        CalendarRig::load(changed);
+        shown.settle();
+        QVERIFY(content("Agenda") != agenda);
+        QCOMPARE(content("Summary"), summary);
+        QCOMPARE(content("Chat"), chat);
+        QCOMPARE(named("headerSummary"), header);
     }
 
     void meetingCloseSavesOpenLocation()
