@@ -62,6 +62,10 @@ DANGER = ("Seriously Crash the app!", "Kill session and Exit Program",
 # What a sanitizer writes when it finds a fault.
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|:\d+:\d+: runtime error: |SUMMARY: \w+Sanitizer")
+# How the calendar's date pill names the day it shows.
+DATE = re.compile(r"[A-Z][a-z]{2} \d{2}, \d{4}$")
+# The height of the window's title bar, whose drag moves the window.
+TITLE_BAR = 32
 KEYS = ("Escape", "Tab", "Return", "Left", "Right", "Up", "Down", "BackSpace")
 WORDS = ("pier", "Harbour", "crane slot", "beam B", "42", "<b>x</b>", "ÆØÅ", "tide",
          "a much longer line of text that wraps", "#tag", "@Ann", "12:30")
@@ -78,12 +82,6 @@ def _day_name(offset=0):
     """A day's date as the calendar's date pill writes it ("Dec 15, 2031")."""
     day = datetime.date.today() + datetime.timedelta(days=offset)
     return day.strftime("%b %d, %Y")
-
-
-def _cell_name():
-    """Today's cell of the day strip, named in words ("Monday, December 15")."""
-    day = datetime.date.today()
-    return f"{day.strftime('%A, %B')} {day.day}"
 
 
 class Walk:
@@ -136,7 +134,8 @@ class Walk:
             return None
         # Read from there again, the report's rest with it, the next time.
         self.log_seen += len(text[:found.start()].encode())
-        lines = text[found.start():].splitlines()
+        # From the start of its line (where the fault is named).
+        lines = text[text.rfind("\n", 0, found.start()) + 1:].splitlines()
         return "\n".join(lines[:40])
 
     def note(self, what):
@@ -202,10 +201,13 @@ class Walk:
                 break
         return names
 
-    def safe_point(self):
-        """A point of the window that a click may land on (none: None), and what is there."""
+    def safe_point(self, below=0):
+        """A point of the window (`below` pixels under its top or further) that a click may
+        land on (none: None), and what is there."""
         for _ in range(6):
             point = self.point()
+            if point[1] < self.window[1] + below:
+                continue
             if self.close_at and _inside(point, self.close_at, margin=4):
                 continue
             names = self.hits(point)
@@ -268,7 +270,8 @@ class Walk:
         self._click("b1d", "double click")
 
     def _drag(self):
-        start, name = self.safe_point()
+        # Not from the title bar: a drag there moves the window, off the screen in the end.
+        start, name = self.safe_point(below=TITLE_BAR)
         end, end_name = self.safe_point()
         if start is None or end is None:
             self.note("drag skipped: no safe point")
@@ -335,12 +338,13 @@ class Walk:
         found = set()
         for root in self._showing_windows():
             for node in ui.walk(root):
+                # A node may go while it is looked at (the page rebuilt meanwhile).
                 try:
                     name = node.name
+                    if name:
+                        found.add((node.getRoleName(), name))
                 except Exception:
                     continue
-                if name:
-                    found.add((node.getRoleName(), name))
         return found
 
     # -- the screens, reached on purpose ------------------------------------------------------
@@ -389,27 +393,75 @@ class Walk:
         self.app.wait_gone("Close services", "push button")
 
     def calendar_day(self):
-        """Today's page of the calendar."""
+        """Today's page of the calendar, as a day with every card."""
         app = self.app
         self.section("Calendar")
-        if not app.matches(_day_name(), "push button", limit=1):
-            # Left on another day: the strip's cell of today brings it back.
-            app.press(_cell_name(), timeout=10)
-        app.find(_day_name(), "push button", timeout=10)
+        # The calendar comes back to the page it last showed (a meeting's, say): back to the day.
+        for _ in range(4):
+            found = app.wait_until(lambda: self._date_pill() or
+                                   app.matches("Back", "push button", limit=1), 10,
+                                   "neither the calendar's date nor a Back button")
+            if not isinstance(found, list):
+                break
+            ui.do(found[0])
+            time.sleep(0.3)
+        pill = app.wait_until(self._date_pill, 10, "no date pill on the calendar")
+        if pill.name != _day_name():
+            # Left on another day: a double click on the date brings today back.
+            x, y = ui.centre(pill)
+            pyatspi.Registry.generateMouseEvent(x, y, "abs")
+            pyatspi.Registry.generateMouseEvent(x, y, "b1d")
+            app.find(_day_name(), "push button", timeout=5)
+
+    def calendar_view_reset(self):
+        """The calendar's type and filter as they start: the day, every card, not only the
+        next meeting (the random part may have changed them)."""
+        app = self.app
+        app.press("Calendar type and filter")
+        for item, on in (("Day", True), ("Next meeting", False), ("Show all", True)):
+            node = app.find(item, "menu item", timeout=5)
+            if ui.checked(node) != on:
+                ui.do(node)
+                app.wait_until(lambda: ui.checked(app.find(item, "menu item")) == on, 5,
+                               f"the calendar's {item!r} did not turn {'on' if on else 'off'}")
+        ui.key("Escape")
+        app.wait_gone("Show all", "menu item", timeout=5)
+
+    def _date_pill(self):
+        """The calendar's date pill, which names the day shown ("Dec 16, 2026")."""
+        for root in self._showing_windows():
+            for node in ui.walk(root):
+                try:
+                    if node.getRoleName() == "push button" and DATE.match(node.name or ""):
+                        return node
+                except Exception:
+                    continue
+        return None
 
     def card(self, names):
         """Opens the first of today's cards named by one of `names` (scrolled to)."""
         app = self.app
         self.calendar_day()
         x, y, w, h = app.window_extents()
-        for name in names:
-            try:
-                node = app.scroll_to(name, "push button", (x + w // 2, y + h * 3 // 4),
-                                     contains=True)
-            except StepFailure:
-                continue
-            ui.do(node)
-            return name
+        over_list = (x + w // 2, y + h * 3 // 4)
+        for attempt in range(2):
+            # From the top of the day's list.
+            ui.wheel(over_list, -15)
+            for name in names:
+                found = app.matches(name, "push button", contains=True, limit=1)
+                if not found:
+                    # Down the day's list to it (three looks at most), as a person looks.
+                    for _ in range(3):
+                        ui.wheel(over_list, 5)
+                        time.sleep(0.2)
+                        found = app.matches(name, "push button", contains=True, limit=1)
+                        if found:
+                            break
+                if found:
+                    ui.do(found[0])
+                    return name
+            if attempt == 0:
+                self.calendar_view_reset()
         raise StepFailure(f"none of the cards {names} is on today's page")
 
     def visit(self, screen):
@@ -420,7 +472,9 @@ class Walk:
             if not self.home():
                 raise StepFailure("no way back to a page with the Services button")
             VISITS[screen](self)
-        except StepFailure as error:
+        except Exception as error:
+            # A control gone while it was pressed (the page rebuilt meanwhile) is a miss too;
+            # the client's end is not.
             self.check_client()
             self.missed[screen] += 1
             print(f"     missed {screen}: {str(error).splitlines()[0][:200]}", flush=True)
@@ -443,7 +497,12 @@ def _services(walk):
 
 def _head_meeting(walk):
     # The user leads these; the stand-in may have moved the first to tomorrow late at night.
-    walk.card(["Design review", "Steel supplier call"])
+    try:
+        walk.card(["Design review", "Steel supplier call"])
+    except StepFailure:
+        # Both renamed by earlier random typing: a new meeting, which the user leads too.
+        walk.app.press("Add to Calendar")
+        walk.app.press("Event")
     walk.app.find("Summary", "push button", timeout=10)
 
 
@@ -460,7 +519,12 @@ def _new_meeting(walk):
 
 
 def _memo(walk):
-    walk.card(["Bring the signed permits", "Scaffolding checklist"])
+    try:
+        walk.card(["Bring the signed permits", "Scaffolding checklist"])
+    except StepFailure:
+        # Both rewritten by earlier random typing: a new memo.
+        walk.app.press("Add to Calendar")
+        walk.app.press("Memo")
     walk.app.find("Memo text", timeout=10)
 
 
@@ -472,20 +536,36 @@ def _invitations(walk):
 
 
 def _chat_channel(walk):
+    app = walk.app
     walk.section("Forum")
-    walk.app.press("Harbour Bridge Renovation", timeout=15)
-    walk.app.find("Message", "text", timeout=10)
+    mode = app.find("Chat mode:", "push button", contains=True, timeout=15)
+    if not mode.name.startswith("Chat mode: Unread"):
+        # Another mode chosen by the random part: the unread messages again.
+        ui.do(mode)
+        app.press("Unread", "menu item", contains=True, timeout=5)
+    x, y, w, h = app.window_extents()
+    # The channel's header near the top of the list.
+    ui.wheel((x + w // 2, y + h * 3 // 4), -15)
+    app.press("Harbour Bridge Renovation", timeout=10)
+    app.find("Message", "text", timeout=10)
+
+
+def _account_menu(walk):
+    """Opens the account menu, which the chat's pages show (the calendar's do not)."""
+    if not walk.app.matches("Account menu", "push button", limit=1):
+        walk.section("Forum")
+    walk.app.press("Account menu")
 
 
 def _settings(walk):
-    walk.app.press("Account menu")
+    _account_menu(walk)
     walk.app.press("Settings", "menu item")
     walk.app.find("Display", "push button", timeout=10)
 
 
 def _toolbox_list(walk):
     app = walk.app
-    app.press("Account menu")
+    _account_menu(walk)
     if not app.matches("Toolbox", "menu item", limit=1):
         # Switched on once in the developer settings (or again, when the walk turned it off).
         app.press("Settings", "menu item")
@@ -497,7 +577,7 @@ def _toolbox_list(walk):
                        "the toolbox did not switch on")
         if not walk.home():
             raise StepFailure("no way back from the developer settings")
-        app.press("Account menu")
+        _account_menu(walk)
     app.press("Toolbox", "menu item")
     app.find("Toolbox", "label", timeout=10)
 
