@@ -30,7 +30,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import ui  # noqa: E402  (found through the path above)
+import toolbox_steps  # noqa: E402  (found through the path above)
+import ui  # noqa: E402
 from ui import StepFailure  # noqa: E402
 from road import Road  # noqa: E402
 
@@ -379,11 +380,8 @@ class Walk:
         return [w for w in self.app.windows() if w is not None and ui.still_showing(w)]
 
     def _sign_in(self):
-        app = self.app
-        app.set_text(app.find("Email", "text"), self.r.login[0])
-        app.set_text(app.find("Password", "password text"), self.r.login[1])
-        app.press("Login")
-        app.find("Services", "push button", timeout=20)
+        # Signed in again, the client returns to the section last open.
+        toolbox_steps.sign_in(self.r, lands_on="Services")
         self.note("signed in again")
 
     def section(self, name):
@@ -438,8 +436,14 @@ class Walk:
                     continue
         return None
 
-    def card(self, names):
-        """Opens the first of today's cards named by one of `names` (scrolled to)."""
+    def add_to_calendar(self, kind):
+        """A new event of `kind` ("Event", "Memo") from the calendar's Add to Calendar."""
+        self.app.press("Add to Calendar")
+        self.app.press(kind, timeout=5)
+
+    def card(self, names, or_new=None):
+        """Opens the first of today's cards named by one of `names` (scrolled to); when none
+        is there (earlier random typing renamed them all), a new event of kind `or_new`."""
         app = self.app
         self.calendar_day()
         x, y, w, h = app.window_extents()
@@ -462,6 +466,9 @@ class Walk:
                     return name
             if attempt == 0:
                 self.calendar_view_reset()
+        if or_new:
+            self.add_to_calendar(or_new)
+            return or_new
         raise StepFailure(f"none of the cards {names} is on today's page")
 
     def visit(self, screen):
@@ -496,13 +503,9 @@ def _services(walk):
 
 
 def _head_meeting(walk):
-    # The user leads these; the stand-in may have moved the first to tomorrow late at night.
-    try:
-        walk.card(["Design review", "Steel supplier call"])
-    except StepFailure:
-        # Both renamed by earlier random typing: a new meeting, which the user leads too.
-        walk.app.press("Add to Calendar")
-        walk.app.press("Event")
+    # The user leads these (the stand-in may have moved the first to tomorrow late at night),
+    # and a new one.
+    walk.card(["Design review", "Steel supplier call"], or_new="Event")
     walk.app.find("Summary", "push button", timeout=10)
 
 
@@ -513,18 +516,12 @@ def _attended_meeting(walk):
 
 def _new_meeting(walk):
     walk.calendar_day()
-    walk.app.press("Add to Calendar")
-    walk.app.press("Event")
+    walk.add_to_calendar("Event")
     walk.app.find("Summary", "push button", timeout=10)
 
 
 def _memo(walk):
-    try:
-        walk.card(["Bring the signed permits", "Scaffolding checklist"])
-    except StepFailure:
-        # Both rewritten by earlier random typing: a new memo.
-        walk.app.press("Add to Calendar")
-        walk.app.press("Memo")
+    walk.card(["Bring the signed permits", "Scaffolding checklist"], or_new="Memo")
     walk.app.find("Memo text", timeout=10)
 
 
@@ -598,11 +595,7 @@ VISITS = {
 
 @road.step("signing in reaches the services page")
 def sign_in(r):
-    app = r.app
-    app.set_text(app.find("Email", "text", timeout=20), r.login[0])
-    app.set_text(app.find("Password", "password text"), r.login[1])
-    app.press("Login")
-    app.find("Services", "push button", timeout=15)
+    toolbox_steps.sign_in(r)
 
 
 @road.step("the walk goes round the main screens and acts at random on each")
