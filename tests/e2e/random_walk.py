@@ -101,6 +101,7 @@ class Walk:
         self.missed = collections.Counter()
         self.log_seen = 0
         self.window = None
+        self.windows = []  # (window, its box) of the client, the main one among them
         self.close_box = None  # the window's Close button, from the window's top right corner
         self.close_at = None  # and on the screen
         self.screen = None  # the screen last visited on purpose
@@ -156,7 +157,14 @@ class Walk:
         """Where the window lies (clipped to the screen), and its Close button: found when the
         walk reaches a screen, then kept at its place from the window's top right corner (a
         drag on the title bar moves the window, one on its edge resizes it)."""
-        box = self.app.window_extents()
+        # The client's windows (a file dialog beside the main one), for the hit tests.
+        self.windows = []
+        for window in self._showing_windows():
+            try:
+                self.windows.append((window, ui.extents(window)))
+            except Exception:
+                continue
+        box = max((b for _, b in self.windows), key=lambda b: b[2] * b[3], default=None)
         if box is None:
             raise StepFailure("the client shows no window")
         x, y, w, h = box
@@ -180,12 +188,10 @@ class Walk:
     def hits(self, point):
         """The names of the control under `point` and of those around it, innermost first."""
         names = []
-        for window in reversed(self.app.windows()):
+        for window, box in reversed(self.windows):
+            if not _inside(point, box):
+                continue
             try:
-                box = ui.extents(window)
-                if not (box[0] <= point[0] < box[0] + box[2] and
-                        box[1] <= point[1] < box[1] + box[3]):
-                    continue
                 node = window.queryComponent().getAccessibleAtPoint(
                     point[0], point[1], pyatspi.DESKTOP_COORDS)
             except Exception:
@@ -242,7 +248,8 @@ class Walk:
             wait = next_at - time.monotonic()
             if wait > 0:
                 time.sleep(wait)
-            next_at = max(next_at, time.monotonic() - ACTION_SECONDS) + ACTION_SECONDS
+            # A slow action (a hit test, a key) is made up by the next ones, within bounds.
+            next_at = max(next_at, time.monotonic() - 5 * ACTION_SECONDS) + ACTION_SECONDS
             kind = self.random.choice(kinds)
             getattr(self, "_" + kind)()
             self.random_actions += 1
