@@ -104,7 +104,7 @@ class Walk:
         self.windows = []  # (window, its box) of the client, the main one among them
         self.close_box = None  # the window's Close button, from the window's top right corner
         self.close_at = None  # and on the screen
-        self.screen = None  # the screen last visited on purpose
+        self.screen = "sign-in"  # the screen last visited on purpose
 
     # -- watching the client ------------------------------------------------------------------
 
@@ -142,7 +142,8 @@ class Walk:
 
     def note(self, what):
         self.actions += 1
-        self.trail.append(f"#{self.actions} [{self.screen}] {what}")
+        where = self.screen if self.screen.startswith("going") else "from " + self.screen
+        self.trail.append(f"#{self.actions} [{where}] {what}")
 
     def print_trail(self, out=sys.stderr):
         print(f"random walk: seed {self.seed}; the last {len(self.trail)} of {self.actions} "
@@ -481,7 +482,7 @@ class Walk:
     def visit(self, screen):
         """Goes to `screen` on purpose; a screen the walk has made unreachable (its card deleted
         by an earlier random click, say) is counted as missed and the walk goes on."""
-        self.screen = f"to {screen}"
+        self.screen = f"going to {screen}"
         try:
             if not self.home():
                 raise StepFailure("no way back to a page with the Services button")
