@@ -25,6 +25,7 @@
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -81,6 +82,9 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     Provider::provide(this, m_event.data());
     watcher().watch(m_event.data());
     watcher().watch(m_links);
+    // A build waits for a press on the page to end: the pressed section stays to take its tap,
+    // and a drag selecting text in the open field is not cut short.
+    watcher().setHeldWhilePressed(true);
     // A forced read: the counts are fetched again at once.
     m_links->addListener(this);
     m_links->update(true);
@@ -243,7 +247,8 @@ void MeetingPage::open(EventEditing section)
     }
     save();
     m_editing = section;
-    delete m_editor.data();
+    // The field of the section open until now; this runs inside a tap.
+    RetiredViews::retire(m_editor.data());
     const QString text = section == EventEditing::summary  ? m_event->summary()
                          : section == EventEditing::agenda ? m_event->description()
                                                            : m_event->location();

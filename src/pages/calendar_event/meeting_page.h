@@ -144,12 +144,12 @@ private:
     QVBoxLayout *m_sectionsLayout = nullptr;
     QWidget *m_acceptLine = nullptr;
     QWidget *m_sectionsBox = nullptr;
-    // The attendee editor and its section while the attendees are edited.
+    // The attendee editor while the attendees are edited.
     QPointer<EditAttendees> m_attendeeEditor;
-    QPointer<SelectSection> m_attendeeSection;
     QPointer<QWidget> m_moreCount;
     MeetingOptionsMenu *m_menu;
     ChatDrawerHost *m_drawer;
+    // Made at the first build and kept: each build fills them anew.
     QHash<QString, SelectSection *> m_sections;
     Lifeline m_lifeline; // last: ends before the other members go
 };

@@ -42,6 +42,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -130,8 +131,8 @@ void MeetingPage::buildBar()
 
 void MeetingPage::buildHeader()
 {
+    RetiredViews::retireChildren(m_header);
     delete m_header->layout();
-    qDeleteAll(m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *line = new QHBoxLayout(m_header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -227,8 +228,8 @@ void MeetingPage::buildHeader()
 
 void MeetingPage::buildDiscussionRow()
 {
+    RetiredViews::retireChildren(m_discussionRow);
     delete m_discussionRow->layout();
-    qDeleteAll(m_discussionRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *line = new QHBoxLayout(m_discussionRow);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
@@ -280,10 +281,19 @@ SelectSection *MeetingPage::addSection(const QString &title, QWidget *content,
     auto *inside = new QVBoxLayout(padded);
     inside->setContentsMargins(sectionPadding);
     inside->addWidget(content);
-    auto *section = new SelectSection(padded, std::move(onTap), selected);
+    // The sections are made once, in their order, and filled anew at each build: a press on a
+    // section, its highlight and the keyboard's focus outlast a build that a poll asks for.
+    SelectSection *section = m_sections.value(title);
+    if (section) {
+        section->setChild(padded);
+        section->setSectionTap(std::move(onTap));
+        section->setSelected(selected);
+        return section;
+    }
+    section = new SelectSection(padded, std::move(onTap), selected);
     section->setObjectName(title);
     section->setAccessibleName(title);
-    m_sectionsLayout->insertWidget(m_sectionsLayout->count(), section);
+    m_sectionsLayout->addWidget(section);
     m_sections.insert(title, section);
     return section;
 }
@@ -438,7 +448,6 @@ void MeetingPage::buildSections()
     const bool editorFocused = m_editor && m_editor->hasFocus();
     if (m_editor)
         m_editor->setParent(nullptr);
-    m_sections.clear();
     auto *outer = static_cast<QVBoxLayout *>(m_column->layout());
     if (!m_acceptLine) {
         // Made once: the reply line remembers the unanswered state it first showed.
@@ -446,11 +455,6 @@ void MeetingPage::buildSections()
         m_acceptLine->setObjectName(QStringLiteral("acceptLine"));
         outer->insertWidget(0, m_acceptLine);
     }
-    // The open attendee editor stays where it is, neither made anew nor moved: a drop-down it
-    // has open and a dialog waiting to answer it go on (the page rebuilds on any change of the
-    // meeting, of the settings or of its chat's counts).
-    QWidget *keptAttendees =
-        m_editing == EventEditing::attendees && m_editedActors ? m_attendeeSection.data() : nullptr;
     if (!m_sectionsBox) {
         m_sectionsBox = new QWidget;
         m_sectionsBox->setObjectName(QStringLiteral("sections"));
@@ -459,12 +463,6 @@ void MeetingPage::buildSections()
         m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
         m_sectionsLayout->setSpacing(0);
     }
-    for (QWidget *section : m_sectionsBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (section != keptAttendees)
-            delete section;
-    }
-    if (keptAttendees)
-        m_sectionsLayout->removeWidget(keptAttendees);
 
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
@@ -524,12 +522,13 @@ void MeetingPage::buildSections()
                    DurationDialog::show(this, m_event, DurationDialog::meetingDurations());
                }),
                false);
-    if (keptAttendees) {
-        // A list that the editor reported replaced (the picker's answer) goes back to it.
-        if (m_attendeeEditor && m_attendeeEditor->actors() != m_editedActors)
+    if (m_editing == EventEditing::attendees && m_editedActors && m_attendeeEditor) {
+        // The open attendee editor stays as it is, neither made anew nor moved: a drop-down it
+        // has open and a dialog waiting to answer it go on (the page builds anew on any change
+        // of the meeting, of the settings or of its chat's counts). A list that the editor
+        // reported replaced (the picker's answer) goes back to it.
+        if (m_attendeeEditor->actors() != m_editedActors)
             m_attendeeEditor->setActors(m_editedActors);
-        m_sectionsLayout->addWidget(keptAttendees);
-        m_sections.insert(QStringLiteral("Attendees"), m_attendeeSection);
     } else if (m_editing == EventEditing::attendees && m_editedActors) {
         auto *editor = new EditAttendees(
             m_editedActors, theme,
@@ -541,8 +540,9 @@ void MeetingPage::buildSections()
             },
             m_event->meid().value_or(QString()), m_event);
         m_attendeeEditor = editor;
-        m_attendeeSection = addSection(QStringLiteral("Attendees"), editor, {}, true);
+        addSection(QStringLiteral("Attendees"), editor, {}, true);
     } else {
+        m_attendeeEditor = nullptr;
         addSection(QStringLiteral("Attendees"),
                    new MeetingAttendees(m_event->sortedAttendees(), theme),
                    tap([this] { openAttendees(); }), false);

@@ -214,6 +214,66 @@ private Q_SLOTS:
         QVERIFY(shown.page->section(QStringLiteral("Agenda"))->selected());
     }
 
+    // Sections opened one after the other by the pointer, as a person does: the press and the
+    // release go through the toolkit's delivery, and the pointer rests over the sections while
+    // the page builds them anew. Each text typed reaches the service.
+    void sectionsByThePointer_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("clicks") << "click";
+        QTest::newRow("double clicks") << "double";
+        QTest::newRow("built anew while pressed") << "pressed";
+    }
+    void sectionsByThePointer()
+    {
+        QFETCH(QString, gesture);
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        shown.window.resize(700, 2000);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        shown.settle();
+        const auto centreOf = [&](const QString &title) {
+            SelectSection *section = shown.page->section(title);
+            return section->mapTo(&shown.window, section->rect().center());
+        };
+        // Through the window, as the platform delivers the pointer: the toolkit finds the view
+        // under it, keeps the pressed one and tells enters and leaves.
+        QWindow *window = shown.window.windowHandle();
+        const auto open = [&](const QString &title) {
+            const QPoint at = centreOf(title);
+            QTest::mouseMove(window, at);
+            if (gesture == QLatin1String("double")) {
+                QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+            } else if (gesture == QLatin1String("pressed")) {
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                event->notifyListeners();
+                shown.settle();
+                QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(title));
+            } else {
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            }
+            shown.settle();
+        };
+        const QList<std::pair<QString, QString>> typed = {
+            {QStringLiteral("Summary"), QStringLiteral("Budget review")},
+            {QStringLiteral("Agenda"), QStringLiteral("Costs first")},
+            {QStringLiteral("Location"), QStringLiteral("Room 4")},
+        };
+        for (const auto &[title, text] : typed) {
+            open(title);
+            QVERIFY2(shown.page->editor(), qPrintable(title));
+            QVERIFY(shown.page->section(title)->selected());
+            shown.page->editor()->selectAll();
+            QTest::keyClicks(shown.page->editor(), text);
+        }
+        // A tap on the chat section, which takes none, leaves the location open; closing saves.
+        shown.close();
+        QTRY_COMPARE(event->summary(), QString("Budget review"));
+        QTRY_COMPARE(event->description(), QString("Costs first"));
+        QTRY_COMPARE(event->location(), QString("Room 4"));
+    }
+
     void meetingCloseSavesOpenLocation()
     {
         const auto event = loadMeeting();
