@@ -407,7 +407,10 @@ def meeting_sections_by_pointer(r):
     for section, field_name, text in POINTER_SECTIONS:
         # Turned into view with the wheel as a person would, then clicked; the pointer stays.
         ui.click(ui.centre(_turn_until_whole(app, section, "push button", over_list)))
-        field = app.find(field_name, "text", timeout=10)
+        # The open section may reach below the window: its field is turned into view too.
+        app.wait_until(lambda: app.reported_showing(field_name, "text"), 10,
+                       f"the {section} field did not open")
+        field = _turn_until_whole(app, field_name, "text", over_list)
         app.wait_until(lambda: field.getState().contains(ui.pyatspi.STATE_FOCUSED), 5,
                        f"the {section} field did not take the keyboard focus")
         ui.type_text(text)
@@ -423,6 +426,14 @@ def meeting_sections_by_pointer(r):
     app.press("Design review", "push button", contains=True)
     for _, _, text in POINTER_SECTIONS:
         app.scroll_to(text.strip(" ,"), "label", over_list, contains=True)
+    r.shot("14a_meeting_sections_reopened")
+    # The summary as it was, for the steps that find the meeting's channel by it.
+    app.press("Summary")
+    field = app.find("Meeting summary", "text")
+    app.set_text(field, "Design review")
+    app.focus(field)
+    ui.key("Return")
+    app.wait_gone("Meeting summary", "text")
     _back_to_day(app)
 
 
