@@ -401,16 +401,32 @@ class Walk:
     def calendar_day(self):
         """Today's page of the calendar, as a day with every card."""
         app = self.app
-        self.section("Calendar")
         # The calendar comes back to the page it last showed (a meeting's, say): back to the day.
-        for _ in range(4):
-            found = app.wait_until(lambda: self._date_pill() or
-                                   app.matches("Back", "push button", limit=1), 10,
-                                   "neither the calendar's date nor a Back button")
+        for attempt in range(6):
+            if attempt == 0:
+                self.section("Calendar")
+            elif attempt == 3:
+                # The section shows none of its pages (seen after some random walks): another
+                # section, then the calendar again.
+                self.section("Forum")
+                self.section("Calendar")
+            try:
+                found = app.wait_until(lambda: self._date_pill() or
+                                       app.matches("Back", "push button", limit=1), 5,
+                                       "neither the calendar's date nor a Back button")
+            except StepFailure:
+                if attempt >= 3:
+                    raise
+                continue
             if not isinstance(found, list):
                 break
             ui.do(found[0])
             time.sleep(0.3)
+        # Only one project's events, as the random part chose in the filter bar: all again.
+        clear = app.matches("Clear the project", "push button", limit=1)
+        if clear:
+            ui.do(clear[0])
+            app.wait_gone("Clear the project", "push button", timeout=5)
         pill = app.wait_until(self._date_pill, 10, "no date pill on the calendar")
         if pill.name != _day_name():
             # Left on another day: a double click on the date brings today back.
@@ -492,7 +508,14 @@ class Walk:
             # the client's end is not.
             self.check_client()
             self.missed[screen] += 1
-            print(f"     missed {screen}: {str(error).splitlines()[0][:200]}", flush=True)
+            # What the screen showed instead, for whoever makes the way there surer.
+            shot = os.path.join(self.r.screens, f"missed_{self.actions:05d}.png")
+            try:
+                self.r.session.screenshot(shot, self.window)
+            except Exception:
+                shot = "no screenshot"
+            print(f"     missed {screen}: {str(error).splitlines()[0][:200]} ({shot})",
+                  flush=True)
             self.note(f"missed {screen}")
         else:
             self.visits[screen] += 1
