@@ -11,6 +11,7 @@
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 
@@ -112,7 +113,7 @@ void ChatServiceBar::build()
 {
     auto *row = static_cast<QHBoxLayout *>(m_row->layout());
     while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_count = nullptr;

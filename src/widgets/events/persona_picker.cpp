@@ -19,6 +19,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/retired_views.h"
 
 #include <QAction>
 #include <QCoroFuture>
@@ -235,10 +236,7 @@ void PersonaPicker::syncProjectRow()
 {
     // The pills are made anew; the old ones go once the tap that changed them has ended.
     while (QLayoutItem *item = m_projectRow->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_allPill = nullptr;

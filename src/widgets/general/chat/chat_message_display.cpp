@@ -25,6 +25,7 @@
 #include "widgets/view/easing.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
@@ -283,7 +284,7 @@ void ChatMessageDisplay::readTime()
 void ChatMessageDisplay::placeLoadingMarks()
 {
     if (m_measures.nameLead == 0) {
-        delete m_nameBusy;
+        RetiredViews::retire(m_nameBusy);
         m_nameBusy = nullptr;
     } else {
         if (!m_nameBusy) {
@@ -298,7 +299,7 @@ void ChatMessageDisplay::placeLoadingMarks()
 
     const bool loading = m_avatar && m_avatar->state() == NetworkPicture::State::loading;
     if (!loading) {
-        delete m_avatarDots;
+        RetiredViews::retire(m_avatarDots);
         m_avatarDots = nullptr;
         return;
     }
