@@ -436,6 +436,55 @@ def calendar_memo_after_pause(r):
     r.shot("07e_memo_after_pause")
 
 
+# Typed into the design review's sections one after the other, each opened by a click that
+# leaves the pointer resting on the section while the page rebuilds its sections: (section,
+# its field, the text).
+POINTER_SECTIONS = (("Summary", "Meeting summary", " with the beam options"),
+                    ("Agenda", "Agenda", "Beams first, then the footpath plan"),
+                    ("Location", "Location", ", room Harbour 2"))
+
+
+@road.step("a meeting's sections opened by the pointer one after another keep what is typed")
+def meeting_sections_by_pointer(r):
+    app = r.app
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    app.find("Summary", "push button", timeout=10)
+    wx, wy, ww, wh = app.window_extents()
+    over_list = (wx + ww // 2, wy + wh * 3 // 4)
+    for section, field_name, text in POINTER_SECTIONS:
+        # Turned into view with the wheel as a person would, then clicked; the pointer stays.
+        ui.click(ui.centre(_turn_until_whole(app, section, "push button", over_list)))
+        # The open section may reach below the window: its field is turned into view too.
+        app.wait_until(lambda: app.reported_showing(field_name, "text"), 10,
+                       f"the {section} field did not open")
+        field = _turn_until_whole(app, field_name, "text", over_list)
+        app.wait_until(lambda: field.getState().contains(ui.pyatspi.STATE_FOCUSED), 5,
+                       f"the {section} field did not take the keyboard focus")
+        ui.type_text(text)
+        app.wait_until(lambda: text in ui.text_of(field), 5,
+                       f"the {section} field did not take {text!r}")
+    # The location is completed with Enter; the summary and the agenda were saved as the next
+    # section opened.
+    ui.key("Return")
+    app.wait_gone("Location", "text")
+    # Opened anew from its card, the meeting shows every text typed: each save was taken.
+    _back_to_day(app)
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    for _, _, text in POINTER_SECTIONS:
+        app.scroll_to(text.strip(" ,"), "label", over_list, contains=True)
+    r.shot("14a_meeting_sections_reopened")
+    # The summary as it was, for the steps that find the meeting's channel by it.
+    app.press("Summary")
+    field = app.find("Meeting summary", "text")
+    app.set_text(field, "Design review")
+    app.focus(field)
+    ui.key("Return")
+    app.wait_gone("Meeting summary", "text")
+    _back_to_day(app)
+
+
 @road.step("the services button opens the grid of sections")
 def services_grid(r):
     app = r.app
