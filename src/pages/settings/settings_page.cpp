@@ -68,7 +68,7 @@ SettingsPage::SettingsPage(QWidget *parent)
 
 const QRegularExpression &SettingsPage::rxUrl()
 {
-    static const QRegularExpression rx(QStringLiteral("^https\\:"));
+    static const QRegularExpression rx(QStringLiteral("^https?\\:"));
     return rx;
 }
 

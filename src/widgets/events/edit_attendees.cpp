@@ -184,8 +184,9 @@ void EditAttendees::rebuildTable()
             items.append({ActorInvolvements::label(involvement), int(involvement)});
         }
         chooser->setItems(items, selected);
+        // Read with its value ("Bo: Required"): each row's chooser tells whose it is.
         const QString name = actor.persona()->displayName(false);
-        chooser->setAccessibleName(QStringLiteral("Involvement of ") + name);
+        chooser->setAccessibleName(name);
         m_grid->addWidget(chooser, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         m_choosers << chooser;
 

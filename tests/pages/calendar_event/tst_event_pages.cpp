@@ -16,6 +16,7 @@
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
+#include "utils/extensions/date_format_prefs.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
@@ -308,6 +309,49 @@ private Q_SLOTS:
         QCOMPARE(words->font().pointSizeF(), words->resolvedStyle().font(1.5).pointSizeF());
     }
 
+    // The page is told of every change poll that touches its meeting or its discussion; a part
+    // whose values are the same stays as it is (a screen reader keeps its place, a press its
+    // control), and a changed value builds only the part that shows it.
+    void partsBuiltOnlyWhenWhatTheyShowChanged()
+    {
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        // The account's clock preference arrives after the sign-in and changes the times shown.
+        QTRY_VERIFY(DateFormatPrefs::h24());
+        shown.settle();
+        const auto content = [&](const char *title) {
+            return QPointer<QWidget>(shown.page->section(QLatin1String(title))->child());
+        };
+        const auto named = [&](const char *name) {
+            return QPointer<QWidget>(shown.page->findChild<QWidget *>(QLatin1String(name)));
+        };
+        const QPointer<QWidget> summary = content("Summary");
+        const QPointer<QWidget> agenda = content("Agenda");
+        const QPointer<QWidget> chat = content("Chat");
+        const QPointer<QWidget> header = named("headerSummary");
+        const QPointer<QWidget> discussion = named("discussion");
+        QVERIFY(summary && agenda && chat && header && discussion);
+
+        event->notifyListeners();
+        TrackedChatLinks::shared(event->linkId()).notifyListeners();
+        shown.settle();
+        QCOMPARE(content("Summary"), summary);
+        QCOMPARE(content("Agenda"), agenda);
+        QCOMPARE(content("Chat"), chat);
+        QCOMPARE(named("headerSummary"), header);
+        QCOMPARE(named("discussion"), discussion);
+
+        Json changed = planningMeeting({{FakeCalendar::me, 100, 100}});
+        changed["description"] = "Costs first";
+        CalendarRig::load(changed);
+        shown.settle();
+        QVERIFY(content("Agenda") != agenda);
+        QCOMPARE(content("Summary"), summary);
+        QCOMPARE(content("Chat"), chat);
+        QCOMPARE(named("headerSummary"), header);
+    }
+
     void meetingCloseSavesOpenLocation()
     {
         const auto event = loadMeeting();
@@ -361,6 +405,37 @@ private Q_SLOTS:
             QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
                          QString("Could not save the new meeting"));
         }
+    }
+
+    // A meeting's page reads the counts of its discussion at once; a meeting not yet on the
+    // server has no discussion, and its page asks the service for none.
+    void discussionCountsOnlyOfSavedMeetings_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not yet saved") << false;
+    }
+    void discussionCountsOnlyOfSavedMeetings()
+    {
+        QFETCH(bool, saved);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = saved ? serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}})
+                                 : CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                         CalendarRig::at(11, 10), options);
+        // The session has heard a chat change value: the counts are read at all.
+        Corvane::instance().changes()["chat"] = 1;
+        Shown<MeetingPage> shown(event);
+        const TrackedChatLinks &links = TrackedChatLinks::shared(event->linkId());
+        if (saved) {
+            QTRY_COMPARE(rig->sentArgs(QStringLiteral("chat.channel.links")).size(), 1);
+            QCOMPARE(rig->sentArgs(QStringLiteral("chat.channel.links"))[0]["id"],
+                     Json(pageEventId));
+            return;
+        }
+        QVERIFY(!links.hasListeners());
+        QVERIFY(!links.isUpdating());
+        QVERIFY(rig->sentArgs(QStringLiteral("chat.channel.links")).isEmpty());
     }
 
     void meetingPauseSavesAttendees()

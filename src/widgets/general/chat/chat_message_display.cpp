@@ -629,7 +629,7 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
         add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i), {}, false});
     add({QAccessible::Button, chatBubbleMoreName(), {}, places.moreRect(), {}, true}, Spot::more);
     const QRect text = places.textRect();
-    const QString plain = m_body->document()->toPlainText();
+    const QString plain = m_body->accessibleText();
     add({QAccessible::StaticText, plain, {}, text, plain, false});
     // Each link of the text, where it is painted: it opens as a click on it does.
     for (const CorvaneHtml::Link &link : m_body->links()) {
