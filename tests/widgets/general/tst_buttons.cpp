@@ -56,6 +56,9 @@ class TestButtons : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A text scale left by a failed case does not reach the next.
+    void cleanup() { ProcessState::reset(); }
+
     void buttonsTapOnlyWithAnAction_data()
     {
         QTest::addColumn<int>("kind");
@@ -144,7 +147,8 @@ private Q_SLOTS:
         QTRY_VERIFY(scaled->label()->sizeHint().width() > label.width());
         QTRY_COMPARE(scaled->label()->size(), scaled->label()->sizeHint());
         QCOMPARE(scaled->sizeHint().width() > before.width(), grows);
-        QVERIFY(scaled->label()->geometry().right() < scaled->width());
+        // The row gives the button its new size on its next layout.
+        QTRY_VERIFY(scaled->label()->geometry().right() < scaled->width());
         ProcessState::reset();
         QTRY_COMPARE(scaled->sizeHint(), before);
         QTRY_COMPARE(scaled->label()->size(), label);
