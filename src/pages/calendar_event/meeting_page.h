@@ -127,6 +127,8 @@ private:
     // The look the page is built in: the brightness of the theme around it and of its own, the
     // meeting's theme, the text scale.
     QString lookKey();
+    // The text scale the page is shown at (and followed).
+    double textScale();
     QWidget *projectContent();
     QWidget *dateTimeContent();
     QWidget *chatContent();

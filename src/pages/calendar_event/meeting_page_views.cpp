@@ -110,7 +110,15 @@ QString MeetingPage::lookKey()
     const QWidget *around = parentWidget() ? parentWidget() : this;
     return builtFrom({QString::number(int(CorvaneTheme::of(around).brightness)),
                       QString::number(int(CorvaneTheme::of(this).brightness)), m_event->themeName(),
-                      QString::number(MediaQuery::of(this).textScaleFactor())});
+                      QString::number(textScale())});
+}
+
+double MeetingPage::textScale()
+{
+    // The page's own text scale is set in its frame, below the page itself.
+    MediaQuery &query = MediaQuery::of(m_header, false);
+    watcher().watch(&query);
+    return query.textScaleFactor();
 }
 
 void MeetingPage::buildBar()
@@ -261,7 +269,7 @@ void MeetingPage::buildHeader()
     peopleRow->addWidget(avatars);
     m_moreCount = nullptr;
     if (actors.size() > maxAvatars) {
-        const double scale = MediaQuery::of(this).textScaleFactor();
+        const double scale = textScale();
         auto *more =
             new StyledText(QStringLiteral("+") + QString::number(actors.size() - maxAvatars),
                            theme.summaryStyle().withSize(summarySize));

@@ -309,6 +309,24 @@ private Q_SLOTS:
         QCOMPARE(words->font().pointSizeF(), words->resolvedStyle().font(1.5).pointSizeF());
     }
 
+    // The "+N" beside the pictures moves them aside by a width that grows with the text scale
+    // of the page (its own, set in its frame), as its text does.
+    void meetingAvatarCountFollowsThePageTextScale()
+    {
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        themes.settings().setShowDevFloatingTextButton(true);
+        themes.settings().setDevTextScaleFactor(1.5);
+        QList<FakeCalendar::ActorEntry> entries{{FakeCalendar::me, 100, 100}};
+        for (int i = 1; i < 5; ++i)
+            entries << FakeCalendar::ActorEntry{QString::number(30 + i), 100, 50};
+        Shown<MeetingPage> shown(loadMeeting(entries));
+        QTRY_COMPARE(MediaQuery::of(shown.page->frame(), false).textScaleFactor(), 1.5);
+        shown.settle();
+        QVERIFY(shown.page->moreCount());
+        QCOMPARE(shown.page->moreCount()->minimumWidth(), int(MeetingPage::countShift * 1.5));
+    }
+
     // The page is told of every change poll that touches its meeting or its discussion; a part
     // whose values are the same stays as it is (a screen reader keeps its place, a press its
     // control), and a changed value builds only the part that shows it.
