@@ -46,9 +46,22 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     // the turn had to paint.
     m_fillTimer.setInterval(0);
     connect(&m_fillTimer, &QTimer::timeout, this, [this] { fill(); });
-    // A text set otherwise (setPlainText, say) replaces the one going in.
+    // A change that none of the field's own ways saw coming (assistive technology's text
+    // interface, a program): the lines in the document are the start of the whole text, at the
+    // same offsets, so the change stands as made on the whole text and the rest goes on going in
+    // after it. Only a change that takes away every line there (the text set anew, or all of it
+    // deleted) replaces the whole text, the rest included.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) {
+                if (m_inserting || !isFilling())
+                    return;
+                m_changedWhileFilling = true;
+                const int before = document()->characterCount() - added + removed;
+                if (from == 0 && removed >= before - 1)
+                    m_replacedWhileFilling = true;
+            });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_inserting && isFilling())
+        if (m_replacedWhileFilling)
             endFilling();
     });
     setText(text);
@@ -106,14 +119,18 @@ void EventTextField::fill(bool all)
     m_inserting = false;
     m_restAt = end;
     if (!isFilling()) {
+        const bool changed = m_changedWhileFilling;
         endFilling();
-        document()->setModified(false);
+        if (!changed)
+            document()->setModified(false);
     }
 }
 
 void EventTextField::endFilling()
 {
     m_fillTimer.stop();
+    m_changedWhileFilling = false;
+    m_replacedWhileFilling = false;
     if (m_rest.isEmpty())
         return;
     m_rest.clear();

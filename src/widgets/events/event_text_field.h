@@ -23,8 +23,9 @@ public:
         // As tall as its place, scrolling the text itself: only the lines in view are laid
         // out and painted, however long the text (a memo). It opens on the first line. A long
         // text goes in a slice of lines per turn of the event loop (`isFilling`), so that the
-        // page shows at once: its first lines are there for the first frame, and anything the
-        // user does to the field first puts the rest in.
+        // page shows at once: its first lines are there for the first frame, anything the user
+        // does to the field first puts the rest in, and a change made to the document any
+        // other way (assistive technology, a program) keeps its place in the whole text.
         fillsPlace,
     };
     // The lines a filling field puts in per turn: a few milliseconds of the text document's
@@ -77,6 +78,10 @@ private:
     bool m_caretToEnd = false;
     // While the field itself puts text in.
     bool m_inserting = false;
+    // The document changed otherwise while filling: somewhere inside (the rest goes on going
+    // in after it), or all of it taken away (the rest goes too).
+    bool m_changedWhileFilling = false;
+    bool m_replacedWhileFilling = false;
     TextStyle m_style;
     // The text a filling field has still to put in: `m_rest` from `m_restAt` on, each slice
     // starting with the line feed that ends the lines before it.

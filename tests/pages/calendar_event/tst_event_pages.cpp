@@ -30,6 +30,8 @@
 #include "widgets/view/view_clock.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 
@@ -97,6 +99,15 @@ void tap(QWidget *section)
     auto *well = qobject_cast<InkWell *>(section);
     QVERIFY(well);
     well->activate();
+}
+
+// A text of `count` lines under a first line `first`.
+QString longText(const QString &first, int count)
+{
+    QStringList lines{first};
+    for (int i = 1; i < count; ++i)
+        lines << QStringLiteral("Entry %1: crane slot at the north gate, before nine").arg(i);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -424,6 +435,76 @@ private Q_SLOTS:
         if (created) {
             QCOMPARE(sent[0]["data"]["summary"], Json("Buy milk"));
             QCOMPARE(sent[0]["data"]["description"], Json("and bread"));
+        }
+    }
+
+    // A long memo still going into its field when something other than the user's keys
+    // changes it (assistive technology, a drop, an undo, a program): the change stands where it
+    // was made in the whole text, and leaving the page saves all of it.
+    void memoChangedWhileFilling_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("assistive insert") << "insert";
+        QTest::newRow("assistive delete") << "delete";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("undo") << "undo";
+        QTest::newRow("program") << "program";
+    }
+    void memoChangedWhileFilling()
+    {
+        QFETCH(QString, route);
+        const QString text =
+            longText(QStringLiteral("Site diary"), 20 * EventTextField::fillSliceLines);
+        const qsizetype secondLine = text.indexOf(QLatin1Char('\n')) + 1;
+        Json data = FakeCalendar::memo(pageEventId, CalendarRig::at(10, 9),
+                                       QStringLiteral("Site diary"), text.mid(secondLine));
+        rig->calendar.add(data);
+        const auto memo = CalendarRig::load(data);
+        QCOMPARE(memo->description(), text);
+        Shown<MemoPage> shown(memo);
+        EventTextField *field = shown.page->field();
+        QVERIFY(field->isFilling());
+
+        QString expected = text;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        if (route == QLatin1String("insert")) {
+            accessible->editableTextInterface()->insertText(int(secondLine),
+                                                            QStringLiteral("Gate code 4411\n"));
+            expected.insert(secondLine, QStringLiteral("Gate code 4411\n"));
+        } else if (route == QLatin1String("delete")) {
+            accessible->editableTextInterface()->deleteText(0, 5);
+            expected.remove(0, 5);
+        } else if (route == QLatin1String("drop")) {
+            QMimeData dropped;
+            dropped.setText(QStringLiteral("Gate code 4411\n"));
+            QTextCursor at(field->document());
+            at.setPosition(int(secondLine));
+            const QPointF point = QRectF(field->cursorRect(at)).center();
+            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &enter);
+            QDropEvent drop(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &drop);
+            expected.insert(secondLine, QStringLiteral("Gate code 4411\n"));
+        } else if (route == QLatin1String("undo")) {
+            field->undo();
+        } else {
+            QTextCursor word(field->document());
+            word.setPosition(5);
+            word.setPosition(10, QTextCursor::KeepAnchor);
+            word.insertText(QStringLiteral("notes"));
+            expected.replace(5, 5, QStringLiteral("notes"));
+        }
+        QCOMPARE(field->text(), expected);
+        shown.close();
+        QTRY_COMPARE(AppPause::instance().inFlight(), 0);
+        QCOMPARE(memo->description(), expected);
+        const QList<Json> sets = rig->sentArgs(QStringLiteral("calendar.event.set"));
+        QCOMPARE(sets.size(), expected == text ? 0 : 1);
+        if (!sets.isEmpty()) {
+            const qsizetype firstEnd = expected.indexOf(QLatin1Char('\n'));
+            QCOMPARE(sets[0]["changes"]["summary"], Json(toStd(expected.left(firstEnd))));
+            QCOMPARE(sets[0]["changes"]["description"], Json(toStd(expected.mid(firstEnd + 1))));
         }
     }
 
