@@ -31,9 +31,13 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "test_registry.h"
 
@@ -108,6 +112,15 @@ QString longText(const QString &first, int count)
     for (int i = 1; i < count; ++i)
         lines << QStringLiteral("Entry %1: crane slot at the north gate, before nine").arg(i);
     return lines.join(QLatin1Char('\n'));
+}
+
+// How many of a field's blocks are laid out.
+int laidOutBlocks(const EventTextField *field)
+{
+    int count = 0;
+    for (QTextBlock b = field->document()->firstBlock(); b.isValid(); b = b.next())
+        count += b.layout()->lineCount() > 0 ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -223,6 +236,51 @@ private Q_SLOTS:
                  Json("Budget review"));
         shown.settle();
         QVERIFY(shown.page->section(QStringLiteral("Agenda"))->selected());
+    }
+
+    // An agenda of 20,000 lines pasted into the open Agenda: its field keeps to the page's view
+    // and lays out only the lines that can show, also after the page rebuilds (which keeps the
+    // field, its focus and its text); a line typed at its end stays in sight, and leaving the
+    // page saves it all.
+    void meetingLongAgenda()
+    {
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        tap(shown.page->section(QStringLiteral("Agenda")));
+        shown.settle();
+        const QPointer<EventTextField> editor = shown.page->editor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        const QString agenda = longText(QStringLiteral("Agenda"), 20000);
+        QGuiApplication::clipboard()->setText(agenda);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), agenda);
+        shown.settle();
+        const int view = shown.page->scrollArea()->viewport()->height();
+        QVERIFY2(editor->height() <= view, qPrintable(QString::number(editor->height())));
+        QVERIFY2(laidOutBlocks(editor) < 2000, qPrintable(QString::number(laidOutBlocks(editor))));
+
+        event->notifyListeners();
+        shown.settle();
+        QCOMPARE(shown.page->editor(), editor.data());
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->text(), agenda);
+        QVERIFY2(laidOutBlocks(editor) < 2000, qPrintable(QString::number(laidOutBlocks(editor))));
+
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("Any other business"));
+        shown.settle();
+        QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+        const QRect caret = editor->cursorRect();
+        QTRY_VERIFY(shown.page->scrollArea()->viewport()->rect().contains(
+            QRect(editor->viewport()->mapTo(shown.page->scrollArea()->viewport(), caret.topLeft()),
+                  caret.size())));
+        shown.close();
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"]["description"],
+                 Json(toStd(agenda + QStringLiteral("\nAny other business"))));
     }
 
     void meetingCloseSavesOpenLocation()
