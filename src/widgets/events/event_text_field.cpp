@@ -7,9 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -85,10 +83,8 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
                     }
                 });
         connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-            if (m_inserting || !hasFocus())
-                return;
-            m_followingCaret = true;
-            followCaret();
+            if (!m_inserting && hasFocus())
+                keepInView(InView::caret);
         });
     }
 }
@@ -186,110 +182,6 @@ void EventTextField::refresh()
     updateGeometry();
 }
 
-QWidget *EventTextField::place() const
-{
-    for (QWidget *inside = parentWidget(); inside; inside = inside->parentWidget()) {
-        const auto *area = qobject_cast<QAbstractScrollArea *>(inside->parentWidget());
-        if (area && area->viewport() == inside)
-            return inside;
-    }
-    return nullptr;
-}
-
-void EventTextField::watchPlace()
-{
-    QWidget *now = m_sizing == Sizing::asTallAsText ? place() : nullptr;
-    if (now == m_place)
-        return;
-    if (m_place)
-        m_place->removeEventFilter(this);
-    disconnect(m_pageScrolled);
-    m_place = now;
-    if (m_place) {
-        m_place->installEventFilter(this);
-        // The page scrolled by another hand (the wheel, its bar): the caret is no longer
-        // followed there until it moves again, so that the page does not jump back to it when it
-        // rebuilds around the field.
-        auto *area = static_cast<QAbstractScrollArea *>(m_place->parentWidget());
-        m_pageScrolled =
-            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-                if (!m_showingCaret)
-                    m_followingCaret = false;
-            });
-    }
-    updateGeometry();
-}
-
-bool EventTextField::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_place && event->type() == QEvent::Resize &&
-        static_cast<QResizeEvent *>(event)->oldSize().height() != m_place->height())
-        updateGeometry();
-    return QPlainTextEdit::eventFilter(watched, event);
-}
-
-void EventTextField::followCaret()
-{
-    // After the layout has settled, which may give the field the height of a new line and then
-    // move it as the page grows around it: each of those steps asks again.
-    if (!m_followingCaret || !hasFocus() || m_caretQueued)
-        return;
-    m_caretQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_caretQueued = false;
-            showCaretInPlace();
-        },
-        Qt::QueuedConnection);
-}
-
-void EventTextField::showCaretInPlace()
-{
-    auto *area = m_place ? qobject_cast<QScrollArea *>(m_place->parentWidget()) : nullptr;
-    const QRect caret = cursorRect();
-    if (!area || !area->widget() || !hasFocus() || !viewport()->rect().contains(caret))
-        return;
-    const QPoint middle = viewport()->mapTo(area->widget(), caret.center());
-    // With the room of the field's margin below it, so the line shows whole.
-    m_showingCaret = true;
-    area->ensureVisible(middle.x(), middle.y(), 0,
-                        caret.height() / 2 + int(std::ceil(document()->documentMargin())));
-    m_showingCaret = false;
-}
-
-EventTextField::Measure EventTextField::measure() const
-{
-    // The laid-out height of the blocks: at a text scale the lines are a fraction of a pixel
-    // taller than the font's rounded line spacing, and a field short by that fraction scrolls
-    // its first line away. No block below the place's height is laid out: measuring a long
-    // text whole took the better part of a second.
-    const QWidget *in = m_sizing == Sizing::asTallAsText ? place() : nullptr;
-    const int most = in ? std::max(in->height(), lineHeight()) : 0;
-    double height = 0;
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        height += blockBoundingRect(block).height();
-        if (in && withMargins(height) > most)
-            return {most, true};
-    }
-    return {withMargins(std::max(height, oneLine())), false};
-}
-
-void EventTextField::followText()
-{
-    const Measure wanted = measure();
-    // The bar shows while the text scrolls in the field; while the field grows with its text
-    // it would flash at each new line, before the layout gives the field its height.
-    const Qt::ScrollBarPolicy bar = wanted.cut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    if (verticalScrollBarPolicy() != bar)
-        setVerticalScrollBarPolicy(bar);
-    // Enter scrolls the view to keep the caret in sight before the layout gives the field the
-    // height of its new line; grown to its text, the field shows it all from the first line
-    // (else the first lines stay scrolled out of a field tall enough for them).
-    if (!wanted.cut && height() >= wanted.height)
-        verticalScrollBar()->setValue(0);
-}
-
 int EventTextField::lineHeight() const
 {
     return withMargins(oneLine());
@@ -376,24 +268,8 @@ void EventTextField::showEvent(QShowEvent *event)
         // Shown for the first time the field scrolled to the caret at the end; a long text is
         // read from its first line (a memo's title), the caret staying where typing goes on.
         verticalScrollBar()->setValue(0);
+        // In a page that scrolls, the field comes into its view from that first line.
+        if (m_sizing == Sizing::asTallAsText)
+            keepInView(InView::field);
     }
-}
-
-void EventTextField::resizeEvent(QResizeEvent *event)
-{
-    QPlainTextEdit::resizeEvent(event);
-    if (m_sizing == Sizing::fillsPlace)
-        return;
-    followText();
-    updateGeometry();
-    // Grown by a line typed, the field may reach below the page's view.
-    followCaret();
-}
-
-void EventTextField::moveEvent(QMoveEvent *event)
-{
-    QPlainTextEdit::moveEvent(event);
-    // Moved down by the page's layout (the sections above it grown, or squeezed no more).
-    if (m_sizing == Sizing::asTallAsText)
-        followCaret();
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 // The text field of an event page's open section or of a memo: plain text in a `TextStyle`
 // over the theme's body text (following the text scale), without a border. It wraps, and is
 // either as tall as its text while that fits the view of the page that scrolls it, or fills the
@@ -20,10 +22,12 @@ class EventTextField : public QPlainTextEdit
     Q_OBJECT
 public:
     enum class Sizing {
-        // As tall as its text, but no taller than the view of the page that scrolls it (a
-        // section of the meeting page): a text of a few lines scrolls with the page, a longer
-        // one in the field. Only the lines up to that height are measured, and the caret the
-        // user moves stays in the page's view. Outside a scrolling view, as tall as its text.
+        // As tall as its text, but no taller than the view of the page that scrolls it, less
+        // `roomAroundLines` (a section of the meeting page, which then shows whole with its
+        // title): a text of a few lines scrolls with the page, a longer one in the field. Only
+        // the lines up to that height are measured. First shown, it comes into the page's view
+        // with that room, and the caret the user moves stays in that view. Outside a scrolling
+        // view, as tall as its text.
         asTallAsText,
         // As tall as its place, scrolling the text itself (a memo).
         fillsPlace,
@@ -34,6 +38,9 @@ public:
     // way (assistive technology, a program) keeps its place in the whole text. A slice is a
     // few milliseconds of the text document's work, well within a frame.
     static constexpr int fillSliceLines = 500;
+    // The lines of the page's view an `asTallAsText` field leaves to what is around it: the
+    // title and edges of its section, at any text scale.
+    static constexpr int roomAroundLines = 3;
 
     EventTextField(const QString &text, bool multiLine, TextStyle style,
                    Sizing sizing = Sizing::asTallAsText, QWidget *parent = nullptr);
@@ -69,13 +76,16 @@ private:
     // The viewport of the scroll area whose page holds the field (the height an `asTallAsText`
     // field keeps to); null outside one.
     QWidget *place() const;
-    // Follows the resizes of the place it is in now.
+    // Follows the resizes and the scrolling of the place it is in now.
     void watchPlace();
-    // Scrolls the page that holds the field so that the caret is in its view, when it is in
-    // the field's own; `followCaret` does so on the next turn, while the field has the focus
-    // and the user has moved the caret since the page was last scrolled otherwise.
-    void showCaretInPlace();
-    void followCaret();
+    // What the page that scrolls the field keeps in its view: the field when first shown, the
+    // caret once the user moves it, until the user scrolls the page.
+    enum class InView { nothing, field, caret };
+    // Scrolls the page so that what it keeps in view shows (the caret only when it is in the
+    // field's own view); `keepInView` does so on the next turn, while the field has the focus,
+    // first taking `what` to keep.
+    void showInPlace();
+    void keepInView(std::optional<InView> what = std::nullopt);
     struct Measure
     {
         // The height of the text's lines as laid out, with the margins; of an `asTallAsText`
@@ -107,9 +117,8 @@ private:
     bool m_changedWhileFilling = false;
     bool m_replacedWhileFilling = false;
     bool m_followQueued = false;
-    bool m_caretQueued = false;
-    bool m_followingCaret = false;
-    bool m_showingCaret = false;
+    InView m_inView = InView::nothing;
+    bool m_inViewQueued = false;
     TextStyle m_style;
     // The text a filling field has still to put in: `m_rest` from `m_restAt` on, each slice
     // starting with the line feed that ends the lines before it.
@@ -117,6 +126,6 @@ private:
     qsizetype m_restAt = 0;
     QTimer m_fillTimer;
     QPointer<QWidget> m_place;
-    QMetaObject::Connection m_pageScrolled;
+    QList<QMetaObject::Connection> m_pageConnections;
     ViewWatcher m_watcher;
 };

@@ -35,6 +35,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -238,27 +240,40 @@ private Q_SLOTS:
         QVERIFY(shown.page->section(QStringLiteral("Agenda"))->selected());
     }
 
-    // An agenda of 20,000 lines pasted into the open Agenda: its field keeps to the page's view
-    // and lays out only the lines that can show, also after the page rebuilds (which keeps the
-    // field, its focus and its text); a line typed at its end stays in sight, and leaving the
-    // page saves it all.
+    // A long agenda opened by a tap on the text it shows: its field comes into the page's view
+    // from its first line, with its section's title (the page had scrolled to where the text
+    // shown was). 20,000 lines pasted in over it: the field keeps to the page's view (its
+    // section shows whole) and lays out only the lines that can show, also after the page
+    // rebuilds (which keeps the field, its focus and its text); a line typed at its end stays
+    // in sight, and leaving the page saves it all.
     void meetingLongAgenda()
     {
-        const auto event = loadMeeting();
-        rig->calendar.add(event->data());
+        Json data = planningMeeting({{FakeCalendar::me, 100, 100}});
+        data["description"] = toStd(longText(QStringLiteral("Agenda"), 600));
+        rig->calendar.add(data);
+        const auto event = CalendarRig::load(data);
         Shown<MeetingPage> shown(event);
         tap(shown.page->section(QStringLiteral("Agenda")));
         shown.settle();
         const QPointer<EventTextField> editor = shown.page->editor();
         QVERIFY(editor);
         QTRY_VERIFY(editor->hasFocus());
+        QWidget *viewport = shown.page->scrollArea()->viewport();
+        const auto inView = [viewport](QWidget *view) {
+            return viewport->rect().contains(
+                QRect(view->mapTo(viewport, QPoint(0, 0)), view->size()));
+        };
+        QTRY_VERIFY(inView(shown.page->section(QStringLiteral("Agenda"))));
+        QCOMPARE(editor->verticalScrollBar()->value(), 0);
+
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         const QString agenda = longText(QStringLiteral("Agenda"), 20000);
         QGuiApplication::clipboard()->setText(agenda);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(editor->text(), agenda);
         shown.settle();
-        const int view = shown.page->scrollArea()->viewport()->height();
-        QVERIFY2(editor->height() <= view, qPrintable(QString::number(editor->height())));
+        const int section = shown.page->section(QStringLiteral("Agenda"))->height();
+        QVERIFY2(section <= viewport->height(), qPrintable(QString::number(section)));
         QVERIFY2(laidOutBlocks(editor) < 2000, qPrintable(QString::number(laidOutBlocks(editor))));
 
         event->notifyListeners();
@@ -274,9 +289,8 @@ private Q_SLOTS:
         shown.settle();
         QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
         const QRect caret = editor->cursorRect();
-        QTRY_VERIFY(shown.page->scrollArea()->viewport()->rect().contains(
-            QRect(editor->viewport()->mapTo(shown.page->scrollArea()->viewport(), caret.topLeft()),
-                  caret.size())));
+        QTRY_VERIFY(viewport->rect().contains(
+            QRect(editor->viewport()->mapTo(viewport, caret.topLeft()), caret.size())));
         shown.close();
         QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"]["description"],

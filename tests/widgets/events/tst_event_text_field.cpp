@@ -158,14 +158,18 @@ private Q_SLOTS:
         }
         QVERIFY(field->height() <= page.page.viewport()->height());
 
-        // Scrolled away by the user, the page stays there when its layout moves the field
+        // Scrolled away by the user's wheel, the page stays there when its layout moves the field
         // (the page rebuilding its sections around it), until the caret moves again.
         if (above > 0) {
-            page.page.verticalScrollBar()->setValue(0);
+            QWheelEvent up(QPointF(5, 5), page.page.viewport()->mapToGlobal(QPointF(5, 5)),
+                           QPoint(), QPoint(0, 12000), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(page.page.viewport(), &up);
+            QCOMPARE(page.page.verticalScrollBar()->value(), 0);
             page.page.widget()
                 ->findChild<QWidget *>(QStringLiteral("sections"))
                 ->setFixedHeight(above + 20);
-            flushViews(&page.page, 2);
+            flushViews(&page.page, 5);
             QCOMPARE(page.page.verticalScrollBar()->value(), 0);
             QTest::keyClicks(field, QStringLiteral("!"));
             flushViews(&page.page, 2);
