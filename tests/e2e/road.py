@@ -35,7 +35,10 @@ def mean_brightness(path):
 class Road:
     def __init__(self, name, budget):
         self.name = name
-        self.budget = budget  # seconds for the whole road, start-up included
+        # Seconds for the whole road, start-up included; or a function of the run's options
+        # that answers them (a road whose length is given on the command line).
+        self.budget = budget
+        self.extra_options = []  # (args, keywords) of the road's own command-line options
         self.settle = 0.3  # seconds for fades to end before a screenshot
         self.steps = []  # (slug, title, function, what it waits for or None)
         # Set while the road runs:
@@ -44,6 +47,7 @@ class Road:
         self.login = None  # (login name, password) of the stand-in's demo account
         self.screens = None
         self.run_dir = None
+        self.options = None  # the run's command-line options, the road's own among them
 
     def step(self, title, waits_for=None, sets_look=False):
         """Adds the decorated function as the road's next step.
@@ -61,6 +65,11 @@ class Road:
             self.steps.append((function.__name__, title, function, skip))
             return function
         return add
+
+    def option(self, *args, **keywords):
+        """Adds an option of the road's own to its command line (argparse's arguments); the
+        steps read it from `options`."""
+        self.extra_options.append((args, keywords))
 
     # -- what steps use -----------------------------------------------------------------------
 
@@ -118,6 +127,8 @@ class Road:
                             help="start the client in this theme (to look at every screen in it)")
         parser.add_argument("--text-scale", type=float, metavar="SCALE",
                             help="start the client at this text scale (1.5, say)")
+        for args, keywords in self.extra_options:
+            parser.add_argument(*args, **keywords)
         options = parser.parse_args(argv)
         self.client_program = os.path.abspath(options.client)
         return self.run(os.path.abspath(options.standin), os.path.abspath(options.out), options)
@@ -134,8 +145,9 @@ class Road:
         os.makedirs(out, exist_ok=True)
         self.run_dir = _fresh_run_dir(out)
         self.session = Session(self.run_dir)
+        self.options = options
 
-        budget = int(scaled(self.budget))
+        budget = int(scaled(self.budget(options) if callable(self.budget) else self.budget))
 
         def on_alarm(*_):
             raise RoadTimeout(f"the road took longer than {budget} s")

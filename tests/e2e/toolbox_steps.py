@@ -6,13 +6,14 @@ import time
 import ui
 
 
-def sign_in(r):
-    """Signs in with the stand-in's demo account and waits for the services page."""
+def sign_in(r, lands_on="Account menu"):
+    """Signs in with the stand-in's demo account and waits for the page after it: the services
+    page, or the push button `lands_on` of the section last open."""
     app = r.app
     app.set_text(app.find("Email", "text", timeout=20), r.login[0])
     app.set_text(app.find("Password", "password text"), r.login[1])
     app.press("Login")
-    app.find("Account menu", "push button", timeout=15)
+    app.find(lands_on, "push button", timeout=15)
 
 
 def switch_toolbox_on(r):

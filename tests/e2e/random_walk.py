@@ -1,0 +1,677 @@
+#!/usr/bin/python3
+"""A seeded random walk of pointer and keyboard over the signed-in client, in a real window.
+
+Run by CTest as e2e_random_walk_<seed> (a few fixed seeds); alone:
+
+    /usr/bin/python3 tests/e2e/random_walk.py --client build/src/corvane \\
+        --standin build/tools/standin/corvane-standin --out build/e2e/random_walk \\
+        [--seed N] [--duration SECONDS]
+
+It signs in, then goes round the main screens on purpose (the services overlay, the calendar's
+day, a meeting led by the user and one the user only attends, a new meeting, a memo, the
+invitations, a chat channel, the settings, the toolbox list) and on each acts at random inside
+the window with the real pointer and keyboard, about 25 actions a second: moves, clicks,
+double clicks, drags, wheel turns, keys and typed text. What a person's hand does quickly and
+in no order is what finds a widget deleted under the pointer or inside its own event.
+
+It fails when the client ends or its console holds a sanitizer's report, and then prints the
+seed and the last actions: `--seed N` walks the same way again (the client's own timing aside).
+The window's Close button, signing out and the toolbox's tools that end the client on purpose
+are kept out of the random part: a point on them is not clicked.
+"""
+
+import collections
+import datetime
+import os
+import random
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import toolbox_steps  # noqa: E402  (found through the path above)
+import ui  # noqa: E402
+from ui import StepFailure  # noqa: E402
+from road import Road  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+# Start-up and sign-in, then the walk, and room for a visit under way when the time is up.
+road = Road("random walk", budget=lambda options: options.duration + 150)
+road.option("--seed", type=int, help="the walk's seed (default: a new one, printed)")
+road.option("--duration", type=float, default=60,
+            help="seconds of walking after sign-in (default: 60)")
+
+# About 25 actions a second.
+ACTION_SECONDS = 0.04
+# A stay on a screen: this many random actions, then the next screen is visited on purpose.
+STAY_ACTIONS = (40, 160)
+# The last actions printed when the walk fails.
+TRAIL = 40
+# Controls a random click never lands on: the window's Close button (and a dialog's), signing
+# out, the toolbox list's rows that end the client or its session on purpose, and the buttons
+# of those tools.
+FORBIDDEN = {
+    "Close", "Sign out", "Test Crash", "Session", "Seriously Crash the app!", "Send an assert",
+    "Send Test Crash", "Kill session", "Kill session and Exit Program",
+}
+# Marks of a screen the random part must leave at once when it gets there by the keyboard:
+# the tools that end the client, and the question before signing out.
+DANGER = ("Seriously Crash the app!", "Kill session and Exit Program",
+          "Do you really wish to sign out of Corvane?")
+# What a sanitizer writes when it finds a fault.
+SANITIZER_REPORT = re.compile(
+    r"ERROR: (AddressSanitizer|LeakSanitizer)|:\d+:\d+: runtime error: |SUMMARY: \w+Sanitizer")
+# How the calendar's date pill names the day it shows.
+DATE = re.compile(r"[A-Z][a-z]{2} \d{2}, \d{4}$")
+# The height of the window's title bar, whose drag moves the window.
+TITLE_BAR = 32
+KEYS = ("Escape", "Tab", "Return", "Left", "Right", "Up", "Down", "BackSpace")
+WORDS = ("pier", "Harbour", "crane slot", "beam B", "42", "<b>x</b>", "ÆØÅ", "tide",
+         "a much longer line of text that wraps", "#tag", "@Ann", "12:30")
+# How often each kind of action comes, in parts of the whole.
+ACTION_MIX = (("move", 26), ("click", 20), ("double", 5), ("drag", 8), ("wheel", 13),
+              ("key", 19), ("text", 9))
+
+
+class ClientEnded(AssertionError):
+    """The client ended during the walk, or its console holds a sanitizer's report."""
+
+
+def _day_name(offset=0):
+    """A day's date as the calendar's date pill writes it ("Dec 15, 2031")."""
+    day = datetime.date.today() + datetime.timedelta(days=offset)
+    return day.strftime("%b %d, %Y")
+
+
+class Walk:
+    """The walk's state: its random source, where it stands, what it did last."""
+
+    def __init__(self, r, seed):
+        self.r = r
+        self.app = r.app
+        self.random = random.Random(seed)
+        self.seed = seed
+        self.trail = collections.deque(maxlen=TRAIL)
+        self.actions = 0
+        self.random_actions = 0  # of them at random, in
+        self.random_seconds = 0.0
+        self.visits = collections.Counter()
+        self.missed = collections.Counter()
+        self.log_seen = 0
+        self.window = None
+        self.windows = []  # (window, its box) of the client, the main one among them
+        self.close_box = None  # the window's Close button, from the window's top right corner
+        self.close_at = None  # and on the screen
+        self.screen = "sign-in"  # the screen last visited on purpose
+
+    # -- watching the client ------------------------------------------------------------------
+
+    def check_client(self):
+        """Fails the walk when the client has ended or reported a fault."""
+        report = self._sanitizer_report()
+        if report:
+            # The sanitizer ends the client once it has written the whole report.
+            deadline = time.monotonic() + ui.scaled(15)
+            while self.r.session.alive("client") and time.monotonic() < deadline:
+                time.sleep(0.2)
+            raise ClientEnded(f"the client's console holds a sanitizer's report:\n"
+                              f"{self._sanitizer_report() or report}")
+        if not self.r.session.alive("client"):
+            code = self.r.session.exit_code("client")
+            raise ClientEnded(f"the client ended (exit status {code}) during the walk")
+
+    def _sanitizer_report(self):
+        try:
+            with open(os.path.join(self.r.run_dir, "logs", "client.log"), "rb") as f:
+                f.seek(self.log_seen)
+                text = f.read().decode(errors="replace")
+        except OSError:
+            return None
+        found = SANITIZER_REPORT.search(text)
+        if not found:
+            # A report cut in two by the read is found whole the next time.
+            self.log_seen += max(0, len(text.encode()) - 200)
+            return None
+        # Read from there again, the report's rest with it, the next time.
+        self.log_seen += len(text[:found.start()].encode())
+        # From the start of its line (where the fault is named).
+        lines = text[text.rfind("\n", 0, found.start()) + 1:].splitlines()
+        return "\n".join(lines[:40])
+
+    def note(self, what):
+        self.actions += 1
+        where = self.screen if self.screen.startswith("going") else "from " + self.screen
+        self.trail.append(f"#{self.actions} [{where}] {what}")
+
+    def print_trail(self, out=sys.stderr):
+        print(f"random walk: seed {self.seed}; the last {len(self.trail)} of {self.actions} "
+              f"actions, {self.random_actions} of them at random in {self.random_seconds:.0f} s "
+              f"(replay with --seed {self.seed}):", file=out)
+        for line in self.trail:
+            print(f"     {line}", file=out)
+
+    # -- where the pointer may go -------------------------------------------------------------
+
+    def look_at_window(self):
+        """Where the window lies (clipped to the screen), and its Close button: found when the
+        walk reaches a screen, then kept at its place from the window's top right corner (a
+        drag on the title bar moves the window, one on its edge resizes it)."""
+        # The client's windows (a file dialog beside the main one), for the hit tests.
+        self.windows = []
+        for window in self._showing_windows():
+            try:
+                self.windows.append((window, ui.extents(window)))
+            except Exception:
+                continue
+        box = max((b for _, b in self.windows), key=lambda b: b[2] * b[3], default=None)
+        if box is None:
+            raise StepFailure("the client shows no window")
+        x, y, w, h = box
+        width, height = (int(v) for v in self.r.session.SCREEN.split("x")[:2])
+        left, top = max(x, 0), max(y, 0)
+        self.window = (left, top, min(x + w, width) - left, min(y + h, height) - top)
+        if self.close_box is None:
+            closes = [node for node in self.app.matches("Close", "push button")
+                      if ui.extents(node)[1] < y + 60]
+            if closes:
+                cx, cy, cw, ch = ui.extents(closes[0])
+                self.close_box = (cx - (x + w), cy - y, cw, ch)
+        if self.close_box is not None:
+            dx, dy, cw, ch = self.close_box
+            self.close_at = (x + w + dx, y + dy, cw, ch)
+
+    def point(self):
+        x, y, w, h = self.window
+        return (x + self.random.randrange(max(w, 1)), y + self.random.randrange(max(h, 1)))
+
+    def hits(self, point):
+        """The names of the control under `point` and of those around it, innermost first."""
+        names = []
+        for window, box in reversed(self.windows):
+            if not _inside(point, box):
+                continue
+            try:
+                node = window.queryComponent().getAccessibleAtPoint(
+                    point[0], point[1], pyatspi.DESKTOP_COORDS)
+            except Exception:
+                continue
+            for _ in range(6):
+                if node is None:
+                    break
+                try:
+                    names.append(node.name or "")
+                    node = node.parent
+                except Exception:
+                    break
+            if names:
+                break
+        return names
+
+    def safe_point(self, below=0):
+        """A point of the window (`below` pixels under its top or further) that a click may
+        land on (none: None), and what is there."""
+        for _ in range(6):
+            point = self.point()
+            if point[1] < self.window[1] + below:
+                continue
+            if self.close_at and _inside(point, self.close_at, margin=4):
+                continue
+            names = self.hits(point)
+            if FORBIDDEN.intersection(names):
+                continue
+            if "Toolbox" in names and self.screen != "toolbox list":
+                # The toolbox's list is opened on purpose only, where a key that opens a tool
+                # is followed by a look for the tools that end the client.
+                continue
+            return point, next((n for n in names if n), "")
+        return None, ""
+
+    # -- the random part ----------------------------------------------------------------------
+
+    def stay(self, deadline):
+        """Random actions on the screen reached, until the stay's count or the walk's end."""
+        self.look_at_window()
+        count = self.random.randint(*STAY_ACTIONS)
+        started = time.monotonic()
+        try:
+            self._act(count, deadline)
+        finally:
+            self.random_seconds += time.monotonic() - started
+
+    def _act(self, count, deadline):
+        next_at = time.monotonic()
+        kinds = [kind for kind, weight in ACTION_MIX for _ in range(weight)]
+        for done in range(count):
+            if time.monotonic() >= deadline:
+                return
+            wait = next_at - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+            # A slow action (a hit test, a key) is made up by the next ones, within bounds.
+            next_at = max(next_at, time.monotonic() - 5 * ACTION_SECONDS) + ACTION_SECONDS
+            kind = self.random.choice(kinds)
+            getattr(self, "_" + kind)()
+            self.random_actions += 1
+            self.check_client()
+            if done % 25 == 24:
+                # The window may have moved or grown under a drag: the points follow it.
+                self.look_at_window()
+            if done % 100 == 99:
+                self.leave_danger()
+
+    def _move(self):
+        point = self.point()
+        pyatspi.Registry.generateMouseEvent(point[0], point[1], "abs")
+        self.note(f"move {point}")
+
+    def _click(self, button="b1c", what="click"):
+        point, name = self.safe_point()
+        if point is None:
+            self.note(f"{what} skipped: no safe point")
+            return
+        pyatspi.Registry.generateMouseEvent(point[0], point[1], "abs")
+        pyatspi.Registry.generateMouseEvent(point[0], point[1], button)
+        self.note(f"{what} {point} on {name!r}")
+
+    def _double(self):
+        self._click("b1d", "double click")
+
+    def _drag(self):
+        # Not from the title bar: a drag there moves the window, off the screen in the end.
+        start, name = self.safe_point(below=TITLE_BAR)
+        end, end_name = self.safe_point()
+        if start is None or end is None:
+            self.note("drag skipped: no safe point")
+            return
+        steps = self.random.randint(2, 8)
+        pyatspi.Registry.generateMouseEvent(start[0], start[1], "abs")
+        pyatspi.Registry.generateMouseEvent(start[0], start[1], "b1p")
+        for i in range(1, steps + 1):
+            time.sleep(0.01)
+            pyatspi.Registry.generateMouseEvent(start[0] + (end[0] - start[0]) * i // steps,
+                                                start[1] + (end[1] - start[1]) * i // steps, "abs")
+        pyatspi.Registry.generateMouseEvent(end[0], end[1], "b1r")
+        self.note(f"drag {start} {name!r} to {end} {end_name!r}")
+
+    def _wheel(self):
+        point = self.point()
+        clicks = self.random.choice((-3, -2, -1, 1, 2, 3))
+        pyatspi.Registry.generateMouseEvent(point[0], point[1], "abs")
+        for _ in range(abs(clicks)):
+            pyatspi.Registry.generateMouseEvent(point[0], point[1], "b5c" if clicks > 0 else "b4c")
+        self.note(f"wheel {clicks:+d} at {point}")
+
+    def _key(self):
+        name = self.random.choice(KEYS)
+        pyatspi.Registry.generateKeyboardEvent(ui.KEYSYMS[name], None, pyatspi.KEY_SYM)
+        self.note(f"key {name}")
+        if name == "Return":
+            self.after_activation()
+
+    def _text(self):
+        text = self.random.choice(WORDS)
+        pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+        self.note(f"type {text!r}")
+        if " " in text:
+            # A space presses the focused button.
+            self.after_activation()
+
+    def after_activation(self):
+        """After a key that may have pressed the focused control on the toolbox's screens:
+        leave a tool that ends the client before the next action reaches it. (A click never
+        opens such a tool: its row is not clicked.)"""
+        if self.screen == "toolbox list":
+            self.leave_danger()
+
+    def leave_danger(self):
+        """Leaves a screen that ends the client or signs out on purpose (reached through the
+        keyboard, where no point is checked): its own Back, else Esc."""
+        if not self._danger():
+            return
+        backs = self.app.matches("Back", "push button", limit=1)
+        if backs:
+            ui.do(backs[0])
+        else:
+            ui.key("Escape")
+        self.note("left a screen that ends the client or signs out")
+        self.app.wait_until(lambda: not self._danger(), 10,
+                            "the screen that ends the client or signs out did not go")
+
+    def _danger(self):
+        return any(name.startswith(DANGER) for _, name in self.shown())
+
+    def shown(self):
+        """(role, name) of every named control on screen, in one look at the tree."""
+        found = set()
+        for root in self._showing_windows():
+            for node in ui.walk(root):
+                # A node may go while it is looked at (the page rebuilt meanwhile).
+                try:
+                    name = node.name
+                    if name:
+                        found.add((node.getRoleName(), name))
+                except Exception:
+                    continue
+        return found
+
+    # -- the screens, reached on purpose ------------------------------------------------------
+
+    def home(self):
+        """Back to a page of the signed-in client with the Services button and nothing over
+        it: the services overlay, menus, dialogs and pages closed by their own buttons, their
+        Back or Esc; signed in again when the walk signed out."""
+        app = self.app
+        for _ in range(12):
+            self.check_client()
+            shown = self.shown()
+            buttons = {name for role, name in shown if role == "push button"}
+            if ("text", "Email") in shown and ("password text", "Password") in shown:
+                self._sign_in()
+                continue
+            over = [name for name in ("Close services", "Close the menu", "Close the dialog",
+                                      "Cancel") if name in buttons]
+            if "Services" in buttons and "Back" not in buttons and not over and \
+                    len(self._showing_windows()) == 1:
+                return True
+            if over:
+                app.press(over[0], timeout=2)
+            elif "Back" in buttons:
+                app.press("Back", timeout=2)
+            else:
+                ui.key("Escape")
+            time.sleep(0.3)
+        return False
+
+    def _showing_windows(self):
+        return [w for w in self.app.windows() if w is not None and ui.still_showing(w)]
+
+    def _sign_in(self):
+        # Signed in again, the client returns to the section last open.
+        toolbox_steps.sign_in(self.r, lands_on="Services")
+        self.note("signed in again")
+
+    def section(self, name):
+        """The section `name` of the services grid, opened from the Services button."""
+        self.app.press("Services")
+        self.app.press(name, timeout=10)
+        self.app.wait_gone("Close services", "push button")
+
+    def calendar_day(self):
+        """Today's page of the calendar, as a day with every card."""
+        app = self.app
+        # The calendar comes back to the page it last showed (a meeting's, say): back to the day.
+        for attempt in range(6):
+            if attempt == 0:
+                self.section("Calendar")
+            elif attempt == 3:
+                # The section shows none of its pages (seen after some random walks): another
+                # section, then the calendar again.
+                self.section("Forum")
+                self.section("Calendar")
+            try:
+                found = app.wait_until(lambda: self._date_pill() or
+                                       app.matches("Back", "push button", limit=1), 5,
+                                       "neither the calendar's date nor a Back button")
+            except StepFailure:
+                if attempt >= 3:
+                    raise
+                continue
+            if not isinstance(found, list):
+                break
+            ui.do(found[0])
+            time.sleep(0.3)
+        # Only one project's events, as the random part chose in the filter bar: all again.
+        clear = app.matches("Clear the project", "push button", limit=1)
+        if clear:
+            ui.do(clear[0])
+            app.wait_gone("Clear the project", "push button", timeout=5)
+        pill = app.wait_until(self._date_pill, 10, "no date pill on the calendar")
+        if pill.name != _day_name():
+            # Left on another day: a double click on the date brings today back.
+            x, y = ui.centre(pill)
+            pyatspi.Registry.generateMouseEvent(x, y, "abs")
+            pyatspi.Registry.generateMouseEvent(x, y, "b1d")
+            app.find(_day_name(), "push button", timeout=5)
+
+    def calendar_view_reset(self):
+        """The calendar's type and filter as they start: the day, every card, not only the
+        next meeting (the random part may have changed them)."""
+        app = self.app
+        app.press("Calendar type and filter")
+        for item, on in (("Day", True), ("Next meeting", False), ("Show all", True)):
+            node = app.find(item, "menu item", timeout=5)
+            if ui.checked(node) != on:
+                ui.do(node)
+                app.wait_until(lambda: ui.checked(app.find(item, "menu item")) == on, 5,
+                               f"the calendar's {item!r} did not turn {'on' if on else 'off'}")
+        ui.key("Escape")
+        app.wait_gone("Show all", "menu item", timeout=5)
+
+    def _date_pill(self):
+        """The calendar's date pill, which names the day shown ("Dec 16, 2026")."""
+        for root in self._showing_windows():
+            for node in ui.walk(root):
+                try:
+                    if node.getRoleName() == "push button" and DATE.match(node.name or ""):
+                        return node
+                except Exception:
+                    continue
+        return None
+
+    def add_to_calendar(self, kind):
+        """A new event of `kind` ("Event", "Memo") from the calendar's Add to Calendar."""
+        self.app.press("Add to Calendar")
+        self.app.press(kind, timeout=5)
+
+    def card(self, names, or_new=None):
+        """Opens the first of today's cards named by one of `names` (scrolled to); when none
+        is there (earlier random typing renamed them all), a new event of kind `or_new`."""
+        app = self.app
+        self.calendar_day()
+        x, y, w, h = app.window_extents()
+        over_list = (x + w // 2, y + h * 3 // 4)
+        for attempt in range(2):
+            # From the top of the day's list.
+            ui.wheel(over_list, -15)
+            for name in names:
+                found = app.matches(name, "push button", contains=True, limit=1)
+                if not found:
+                    # Down the day's list to it (three looks at most), as a person looks.
+                    for _ in range(3):
+                        ui.wheel(over_list, 5)
+                        time.sleep(0.2)
+                        found = app.matches(name, "push button", contains=True, limit=1)
+                        if found:
+                            break
+                if found:
+                    ui.do(found[0])
+                    return name
+            if attempt == 0:
+                self.calendar_view_reset()
+        if or_new:
+            self.add_to_calendar(or_new)
+            return or_new
+        raise StepFailure(f"none of the cards {names} is on today's page")
+
+    def visit(self, screen):
+        """Goes to `screen` on purpose; a screen the walk has made unreachable (its card deleted
+        by an earlier random click, say) is counted as missed and the walk goes on."""
+        self.screen = f"going to {screen}"
+        try:
+            if not self.home():
+                raise StepFailure("no way back to a page with the Services button")
+            VISITS[screen](self)
+        except Exception as error:
+            # A control gone while it was pressed (the page rebuilt meanwhile) is a miss too;
+            # the client's end is not.
+            self.check_client()
+            self.missed[screen] += 1
+            # What the screen showed instead, for whoever makes the way there surer.
+            shot = os.path.join(self.r.screens, f"missed_{self.actions:05d}.png")
+            try:
+                self.r.session.screenshot(shot, self.window)
+            except Exception:
+                shot = "no screenshot"
+            print(f"     missed {screen}: {str(error).splitlines()[0][:200]} ({shot})",
+                  flush=True)
+            self.note(f"missed {screen}")
+        else:
+            self.visits[screen] += 1
+            self.note(f"visited {screen}")
+        self.screen = screen
+
+
+def _inside(point, box, margin=0):
+    x, y, w, h = box
+    return x - margin <= point[0] < x + w + margin and y - margin <= point[1] < y + h + margin
+
+
+def _services(walk):
+    walk.app.press("Services")
+    walk.app.find("Close services", "push button")
+
+
+def _head_meeting(walk):
+    # The user leads these (the stand-in may have moved the first to tomorrow late at night),
+    # and a new one.
+    walk.card(["Design review", "Steel supplier call"], or_new="Event")
+    walk.app.find("Summary", "push button", timeout=10)
+
+
+def _attended_meeting(walk):
+    walk.card(["Harbour open day", "Lunch and learn: welding", "Council budget hearing"])
+    walk.app.find("Summary", "push button", timeout=10)
+
+
+def _new_meeting(walk):
+    walk.calendar_day()
+    walk.add_to_calendar("Event")
+    walk.app.find("Summary", "push button", timeout=10)
+
+
+def _memo(walk):
+    walk.card(["Bring the signed permits", "Scaffolding checklist"], or_new="Memo")
+    walk.app.find("Memo text", timeout=10)
+
+
+def _invitations(walk):
+    walk.calendar_day()
+    badge = walk.app.find("Invitations: ", "push button", contains=True)
+    ui.do(badge)
+    walk.app.find("Back", "push button", timeout=10)
+
+
+def _chat_channel(walk):
+    app = walk.app
+    walk.section("Forum")
+    mode = app.find("Chat mode:", "push button", contains=True, timeout=15)
+    if not mode.name.startswith("Chat mode: Unread"):
+        # Another mode chosen by the random part: the unread messages again.
+        ui.do(mode)
+        app.press("Unread", "menu item", contains=True, timeout=5)
+    x, y, w, h = app.window_extents()
+    # The channel's header near the top of the list.
+    ui.wheel((x + w // 2, y + h * 3 // 4), -15)
+    app.press("Harbour Bridge Renovation", timeout=10)
+    app.find("Message", "text", timeout=10)
+
+
+def _account_menu(walk):
+    """Opens the account menu, which the chat's pages show (the calendar's do not)."""
+    if not walk.app.matches("Account menu", "push button", limit=1):
+        walk.section("Forum")
+    walk.app.press("Account menu")
+
+
+def _settings(walk):
+    _account_menu(walk)
+    walk.app.press("Settings", "menu item")
+    walk.app.find("Display", "push button", timeout=10)
+
+
+def _toolbox_list(walk):
+    app = walk.app
+    _account_menu(walk)
+    if not app.matches("Toolbox", "menu item", limit=1):
+        # Switched on once in the developer settings (or again, when the walk turned it off).
+        app.press("Settings", "menu item")
+        app.press("Dev tools", timeout=10)
+        switch = app.find("Show toolbox", "check box")
+        if not ui.checked(switch):
+            ui.do(switch)
+        app.wait_until(lambda: ui.checked(app.find("Show toolbox", "check box")), 5,
+                       "the toolbox did not switch on")
+        if not walk.home():
+            raise StepFailure("no way back from the developer settings")
+        _account_menu(walk)
+    app.press("Toolbox", "menu item")
+    app.find("Toolbox", "label", timeout=10)
+
+
+VISITS = {
+    "services overlay": _services,
+    "calendar day": lambda walk: walk.calendar_day(),
+    "meeting as its head": _head_meeting,
+    "meeting as an attendee": _attended_meeting,
+    "new meeting": _new_meeting,
+    "memo": _memo,
+    "invitations": _invitations,
+    "chat channel": _chat_channel,
+    "settings": _settings,
+    "toolbox list": _toolbox_list,
+}
+
+
+@road.step("signing in reaches the services page")
+def sign_in(r):
+    toolbox_steps.sign_in(r)
+
+
+@road.step("the walk goes round the main screens and acts at random on each")
+def walk(r):
+    seed = r.options.seed
+    if seed is None:
+        seed = random.SystemRandom().randrange(1, 1 << 31)
+    print(f"random walk: seed {seed}, {r.options.duration:g} s", flush=True)
+    w = Walk(r, seed)
+    started = time.monotonic()
+    deadline = started + r.options.duration
+    rounds = 0
+    try:
+        while time.monotonic() < deadline:
+            order = list(VISITS)
+            w.random.shuffle(order)
+            for screen in order:
+                if time.monotonic() >= deadline:
+                    break
+                w.visit(screen)
+                w.stay(deadline)
+            rounds += 1
+        w.check_client()
+    except (Exception, KeyboardInterrupt) as error:
+        w.print_trail()
+        if isinstance(error, ClientEnded):
+            raise
+        # The tree goes with the client: an error of the bindings may be the client's end,
+        # or a sanitizer's report being written.
+        deadline = time.monotonic() + ui.scaled(5)
+        while True:
+            try:
+                w.check_client()
+            except ClientEnded as ended:
+                raise ended from None
+            if time.monotonic() >= deadline:
+                raise
+            time.sleep(0.2)
+    took = time.monotonic() - started
+    missed = f"; missed: {dict(w.missed)}" if w.missed else ""
+    print(f"random walk: seed {seed}: {w.actions} actions in {took:.0f} s, "
+          f"{sum(w.visits.values())} visits{missed}; {w.random_actions} actions at random in "
+          f"{w.random_seconds:.0f} s ({w.random_actions / max(w.random_seconds, 1):.1f} a second)",
+          flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(road.main())
