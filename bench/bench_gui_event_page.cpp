@@ -13,6 +13,7 @@
 #include "pages/calendar_event/event_loading_page.h"
 #include "pages/calendar_event/meeting_page.h"
 #include "support/event_page_open.h"
+#include "support/laid_out_blocks.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/service_config.h"
 
@@ -21,8 +22,6 @@
 #include <QDateTime>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -106,10 +105,7 @@ void BM_LongAgendaLayout(benchmark::State &state)
         const QPixmap frame = page->grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }
-    int laidOut = 0;
-    for (QTextBlock block = agenda->document()->firstBlock(); block.isValid(); block = block.next())
-        laidOut += block.layout()->lineCount() > 0 ? 1 : 0;
-    state.counters["laid_out"] = laidOut;
+    state.counters["laid_out"] = laidOutBlocks(agenda->document());
     state.counters["field_px"] = agenda->height();
     delete page;
     QApplication::processEvents();

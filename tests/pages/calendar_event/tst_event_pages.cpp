@@ -10,6 +10,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "router/page_back_keys.h"
 #include "support/flush_views.h"
+#include "support/laid_out_blocks.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
@@ -39,8 +40,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include "test_registry.h"
 
@@ -115,15 +114,6 @@ QString longText(const QString &first, int count)
     for (int i = 1; i < count; ++i)
         lines << QStringLiteral("Entry %1: crane slot at the north gate, before nine").arg(i);
     return lines.join(QLatin1Char('\n'));
-}
-
-// How many of a field's blocks are laid out.
-int laidOutBlocks(const EventTextField *field)
-{
-    int count = 0;
-    for (QTextBlock b = field->document()->firstBlock(); b.isValid(); b = b.next())
-        count += b.layout()->lineCount() > 0 ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -275,14 +265,16 @@ private Q_SLOTS:
         shown.settle();
         const int section = shown.page->section(QStringLiteral("Agenda"))->height();
         QVERIFY2(section <= viewport->height(), qPrintable(QString::number(section)));
-        QVERIFY2(laidOutBlocks(editor) < 2000, qPrintable(QString::number(laidOutBlocks(editor))));
+        QVERIFY2(laidOutBlocks(editor->document()) < 2000,
+                 qPrintable(QString::number(laidOutBlocks(editor->document()))));
 
         event->notifyListeners();
         shown.settle();
         QCOMPARE(shown.page->editor(), editor.data());
         QVERIFY(editor->hasFocus());
         QCOMPARE(editor->text(), agenda);
-        QVERIFY2(laidOutBlocks(editor) < 2000, qPrintable(QString::number(laidOutBlocks(editor))));
+        QVERIFY2(laidOutBlocks(editor->document()) < 2000,
+                 qPrintable(QString::number(laidOutBlocks(editor->document()))));
 
         QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Return);

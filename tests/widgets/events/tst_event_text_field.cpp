@@ -1,4 +1,5 @@
 #include "support/flush_views.h"
+#include "support/laid_out_blocks.h"
 #include "support/process_state.h"
 #include "widgets/events/event_text_field.h"
 
@@ -6,7 +7,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -55,15 +55,6 @@ QStringList diaryLines(int count)
         lines.append(
             QStringLiteral("Line %1 of the site diary, crane slots and deliveries").arg(i));
     return lines;
-}
-
-// How many of the field's blocks are laid out.
-int laidOutBlocks(const EventTextField *field)
-{
-    int count = 0;
-    for (QTextBlock b = field->document()->firstBlock(); b.isValid(); b = b.next())
-        count += b.layout()->lineCount() > 0 ? 1 : 0;
-    return count;
 }
 
 // Whether the caret shows: in the field's view and in the view of the page around it.
@@ -194,8 +185,8 @@ private Q_SLOTS:
         const int view = page.page.viewport()->height();
         QVERIFY2(field->height() <= view && field->height() > view / 2,
                  qPrintable(QString::number(field->height())));
-        QVERIFY2(laidOutBlocks(field) < lines.size() / 10,
-                 qPrintable(QString::number(laidOutBlocks(field))));
+        QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                 qPrintable(QString::number(laidOutBlocks(field->document()))));
         QCOMPARE(field->verticalScrollBar()->value(), 0);
         QCOMPARE(field->cursorForPosition(QPoint(8, 8)).block().text(), lines.first());
 
@@ -212,8 +203,8 @@ private Q_SLOTS:
         QCOMPARE(field->text(), text + QStringLiteral("\nCall the crane company"));
         flushViews(&page.page, 2);
         QTRY_VERIFY(caretInView(field, page.page));
-        QVERIFY2(laidOutBlocks(field) < lines.size() / 10,
-                 qPrintable(QString::number(laidOutBlocks(field))));
+        QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                 qPrintable(QString::number(laidOutBlocks(field->document()))));
     }
 
     // A memo of 20,000 lines in a field that fills its page: it opens on the first line with
@@ -253,8 +244,8 @@ private Q_SLOTS:
             QVERIFY(field->textCursor().atEnd());
             QVERIFY(field->hasFocus());
             QVERIFY(firstLineInView());
-            QVERIFY2(laidOutBlocks(field) < lines.size() / 10,
-                     qPrintable(QString::number(laidOutBlocks(field))));
+            QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                     qPrintable(QString::number(laidOutBlocks(field->document()))));
             QVERIFY(field->height() <= page.page.viewport()->height());
         }
 
@@ -263,8 +254,8 @@ private Q_SLOTS:
         QVERIFY(!field->isFilling());
         QCOMPARE(field->text(), text + QStringLiteral("\nCall the crane company"));
         QVERIFY(field->viewport()->rect().contains(field->cursorRect()));
-        QVERIFY2(laidOutBlocks(field) < lines.size() / 10,
-                 qPrintable(QString::number(laidOutBlocks(field))));
+        QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                 qPrintable(QString::number(laidOutBlocks(field->document()))));
 
         while (field->document()->isUndoAvailable())
             field->undo();
