@@ -5,7 +5,8 @@
 //
 // BM_LongAgendaLayout: the meeting page with its agenda open on 20,000 lines (pasted in), laid
 // out anew after its width changed by a pixel (which drops the layout of every line) and
-// painted. Counter laid_out: the agenda's lines laid out after it (of 20,000).
+// painted. Counters: laid_out, the agenda's lines laid out after it (of 20,000); field_px, the
+// agenda field's height.
 //
 //   build-release/bench/bench_gui_event_page --benchmark_repetitions=5
 
