@@ -3,15 +3,23 @@
 // loading page (the least a page of the frame costs) in the same run. Opening should stay
 // under 100 ms.
 //
+// BM_LongAgendaLayout: the meeting page with its agenda open on 20,000 lines (pasted in), laid
+// out anew after its width changed by a pixel (which drops the layout of every line) and
+// painted. Counters: laid_out, the agenda's lines laid out after it (of 20,000); field_px, the
+// agenda field's height.
+//
 //   build-release/bench/bench_gui_event_page --benchmark_repetitions=5
 
 #include "pages/calendar_event/calendar_event_screen.h"
 #include "pages/calendar_event/event_loading_page.h"
+#include "pages/calendar_event/meeting_page.h"
 #include "support/event_page_open.h"
+#include "support/laid_out_blocks.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/service_config.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,7 +28,7 @@
 
 namespace {
 
-QSharedPointer<CalendarEvent> benchEvent(bool memo)
+QSharedPointer<CalendarEvent> benchEvent(bool memo, const std::string &id = {})
 {
     static bool once = false;
     if (!once) {
@@ -37,7 +45,9 @@ QSharedPointer<CalendarEvent> benchEvent(bool memo)
         actors.push_back(Json{{"actorid", "p-" + std::to_string(17 + i)},
                               {"state", 100},
                               {"involvement", i == 0 ? 100 : 50}});
-    Json event{{"id", memo ? "p-7002" : "p-7001"},
+    Json event{{"id", !id.empty() ? id
+                      : memo      ? "p-7002"
+                                  : "p-7001"},
                {"type", memo ? "memo" : "meeting"},
                {"starttime", start.toMSecsSinceEpoch()},
                {"endtime", start.addSecs(3600).toMSecsSinceEpoch()},
@@ -68,5 +78,39 @@ void BM_OpenEventPage(benchmark::State &state)
     state.SetLabel(kind == 0 ? "loading page" : kind == 1 ? "meeting" : "memo");
 }
 BENCHMARK(BM_OpenEventPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LongAgendaLayout(benchmark::State &state)
+{
+    constexpr int agendaLines = 20000;
+    auto *page = new CalendarEventScreen(benchEvent(false, "p-7003"));
+    openEventPageOnce(page);
+    auto *meeting = page->findChild<MeetingPage *>();
+    meeting->open(EventEditing::agenda);
+    openEventPageOnce(page);
+    EventTextField *agenda = meeting->editor();
+    QString text;
+    for (int i = 1; i <= agendaLines; ++i)
+        text += QStringLiteral("Item %1: crane slot at the north gate, deliveries before nine\n")
+                    .arg(i);
+    QApplication::clipboard()->setText(text);
+    agenda->paste();
+    openEventPageOnce(page);
+    int width = 640;
+    for (auto _ : state) {
+        width = width == 640 ? 641 : 640;
+        page->resize(width, 820);
+        // The layout requests, each lays out the page level below the one before.
+        for (int i = 0; i < 3; ++i)
+            QApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(agenda->sizeHint());
+        const QPixmap frame = page->grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
+    }
+    state.counters["laid_out"] = laidOutBlocks(agenda->document());
+    state.counters["field_px"] = agenda->height();
+    delete page;
+    QApplication::processEvents();
+}
+BENCHMARK(BM_LongAgendaLayout)->Unit(benchmark::kMillisecond);
 
 } // namespace

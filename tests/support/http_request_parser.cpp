@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr qsizetype maxHeadSize = 64 * 1024;
+// A single command carries its arguments in the address, so a long memo or agenda makes a
+// request line of megabytes; the bound only stops a sender that never ends its head.
+constexpr qsizetype maxHeadSize = qsizetype(32) << 20;
 constexpr qint64 maxBodySize = qint64(1) << 30;
 
 bool isToken(const QByteArray &text)

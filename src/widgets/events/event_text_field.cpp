@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -35,6 +34,7 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     const bool fills = sizing == Sizing::fillsPlace;
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A field as tall as its text shows its bar only once the text is taller than its place.
     setVerticalScrollBarPolicy(fills ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setTabChangesFocus(true);
@@ -46,15 +46,46 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     // the turn had to paint.
     m_fillTimer.setInterval(0);
     connect(&m_fillTimer, &QTimer::timeout, this, [this] { fill(); });
-    // A text set otherwise (setPlainText, say) replaces the one going in.
+    // A change that none of the field's own ways saw coming (assistive technology's text
+    // interface, a program): the lines in the document are the start of the whole text, at the
+    // same offsets, so the change stands as made on the whole text and the rest goes on going in
+    // after it. Only a change that takes away every line there (the text set anew, or all of it
+    // deleted) replaces the whole text, the rest included.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) {
+                if (m_inserting || !isFilling())
+                    return;
+                m_changedWhileFilling = true;
+                const int before = document()->characterCount() - added + removed;
+                if (from == 0 && removed >= before - 1)
+                    m_replacedWhileFilling = true;
+            });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_inserting && isFilling())
+        if (m_replacedWhileFilling)
             endFilling();
     });
     setText(text);
     if (!fills) {
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                this, [this] { updateGeometry(); });
+                this, [this] {
+                    updateGeometry();
+                    // A text that grows past the field's place without resizing it (the field
+                    // keeps to its place) shows the bar; once per turn, as the layout settles.
+                    if (!m_followQueued) {
+                        m_followQueued = true;
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                m_followQueued = false;
+                                followText();
+                            },
+                            Qt::QueuedConnection);
+                    }
+                });
+        connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+            if (!m_inserting && hasFocus())
+                keepInView(InView::caret);
+        });
     }
 }
 
@@ -70,7 +101,7 @@ QString EventTextField::text() const
 void EventTextField::setText(const QString &text)
 {
     endFilling();
-    const qsizetype cut = m_sizing == Sizing::fillsPlace ? sliceEnd(text, 0) : -1;
+    const qsizetype cut = sliceEnd(text, 0);
     m_inserting = true;
     setPlainText(cut > 0 ? text.left(cut) : text);
     m_inserting = false;
@@ -106,14 +137,18 @@ void EventTextField::fill(bool all)
     m_inserting = false;
     m_restAt = end;
     if (!isFilling()) {
+        const bool changed = m_changedWhileFilling;
         endFilling();
-        document()->setModified(false);
+        if (!changed)
+            document()->setModified(false);
     }
 }
 
 void EventTextField::endFilling()
 {
     m_fillTimer.stop();
+    m_changedWhileFilling = false;
+    m_replacedWhileFilling = false;
     if (m_rest.isEmpty())
         return;
     m_rest.clear();
@@ -130,6 +165,7 @@ void EventTextField::setHint(const QString &hint)
 
 void EventTextField::refresh()
 {
+    watchPlace();
     const ThemeData &theme = CorvaneTheme::of(this);
     const TextStyle style = theme.textTheme.bodyMedium().merge(m_style);
     const QFont font = style.font(MediaQuery::of(this).textScaleFactor());
@@ -144,17 +180,6 @@ void EventTextField::refresh()
     own.setColor(QPalette::PlaceholderText, hint);
     setPalette(own);
     updateGeometry();
-}
-
-int EventTextField::wantedHeight() const
-{
-    // The laid-out height of every block: at a text scale the lines are a fraction of a pixel
-    // taller than the font's rounded line spacing, and a field short by that fraction scrolls
-    // its first line away.
-    double height = 0;
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        height += blockBoundingRect(block).height();
-    return withMargins(std::max(height, oneLine()));
 }
 
 int EventTextField::lineHeight() const
@@ -183,12 +208,12 @@ QSize EventTextField::sizeHint() const
 {
     // A field that fills its place asks for a line and takes what the layout gives it.
     return QSize(QPlainTextEdit::sizeHint().width(),
-                 m_sizing == Sizing::fillsPlace ? lineHeight() : wantedHeight());
+                 m_sizing == Sizing::fillsPlace ? lineHeight() : measure().height);
 }
 
 QSize EventTextField::minimumSizeHint() const
 {
-    return QSize(40, m_sizing == Sizing::fillsPlace ? lineHeight() : wantedHeight());
+    return QSize(40, m_sizing == Sizing::fillsPlace ? lineHeight() : measure().height);
 }
 
 void EventTextField::keyPressEvent(QKeyEvent *event)
@@ -242,20 +267,9 @@ void EventTextField::showEvent(QShowEvent *event)
             setFocus(Qt::OtherFocusReason);
         // Shown for the first time the field scrolled to the caret at the end; a long text is
         // read from its first line (a memo's title), the caret staying where typing goes on.
-        if (m_sizing == Sizing::fillsPlace)
-            verticalScrollBar()->setValue(0);
-    }
-}
-
-void EventTextField::resizeEvent(QResizeEvent *event)
-{
-    QPlainTextEdit::resizeEvent(event);
-    if (m_sizing == Sizing::fillsPlace)
-        return;
-    // Enter scrolls the view to keep the caret in sight before the layout gives the field the
-    // height of its new line; grown to its text, the field shows it all from the first line
-    // (else the first lines stay scrolled out of a field tall enough for them).
-    if (height() >= wantedHeight())
         verticalScrollBar()->setValue(0);
-    updateGeometry();
+        // In a page that scrolls, the field comes into its view from that first line.
+        if (m_sizing == Sizing::asTallAsText)
+            keepInView(InView::field);
+    }
 }

@@ -4,32 +4,43 @@
 #include "widgets/view/view_watcher.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 // The text field of an event page's open section or of a memo: plain text in a `TextStyle`
 // over the theme's body text (following the text scale), without a border. It wraps, and is
-// either as tall as its text (the page scrolls) or fills the place it is given and scrolls its
-// text itself (`Sizing`). A one-line field completes on Enter (`completed`) and takes no line
-// break; a multi-line field starts a new line on Enter. An editable field takes the focus when
-// first shown, with the caret at the end of the text. The caret takes the text's colour.
+// either as tall as its text while that fits the view of the page that scrolls it, or fills the
+// place it is given (`Sizing`); a longer text scrolls in the field itself, which lays out and
+// paints only the lines in view, however long the text. A one-line field completes on Enter
+// (`completed`) and takes no line break; a multi-line field starts a new line on Enter. An
+// editable field takes the focus when first shown, with the caret at the end of the text, and
+// shows its first line. The caret takes the text's colour.
 class EventTextField : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     enum class Sizing {
-        // As tall as its text: to know that height every line is laid out, so it is for a
-        // text of a few lines (a section of a page that scrolls as a whole).
+        // As tall as its text, but no taller than the view of the page that scrolls it, less
+        // `roomAroundLines` (a section of the meeting page, which then shows whole with its
+        // title): a text of a few lines scrolls with the page, a longer one in the field. Only
+        // the lines up to that height are measured. First shown, it comes into the page's view
+        // with that room, and the caret the user moves stays in that view. Outside a scrolling
+        // view, as tall as its text.
         asTallAsText,
-        // As tall as its place, scrolling the text itself: only the lines in view are laid
-        // out and painted, however long the text (a memo). It opens on the first line. A long
-        // text goes in a slice of lines per turn of the event loop (`isFilling`), so that the
-        // page shows at once: its first lines are there for the first frame, and anything the
-        // user does to the field first puts the rest in.
+        // As tall as its place, scrolling the text itself (a memo).
         fillsPlace,
     };
-    // The lines a filling field puts in per turn: a few milliseconds of the text document's
-    // work, well within a frame.
+    // A long text goes in a slice of lines per turn of the event loop (`isFilling`), so that
+    // its page shows at once: its first lines are there for the first frame, anything the user
+    // does to the field first puts the rest in, and a change made to the document any other
+    // way (assistive technology, a program) keeps its place in the whole text. A slice is a
+    // few milliseconds of the text document's work, well within a frame.
     static constexpr int fillSliceLines = 500;
+    // The lines of the page's view an `asTallAsText` field leaves to what is around it: the
+    // title and edges of its section, at any text scale.
+    static constexpr int roomAroundLines = 3;
 
     EventTextField(const QString &text, bool multiLine, TextStyle style,
                    Sizing sizing = Sizing::asTallAsText, QWidget *parent = nullptr);
@@ -56,12 +67,36 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
-    // The height of all the text's lines as laid out, and of one line, with the margins.
-    int wantedHeight() const;
+    // The viewport of the scroll area whose page holds the field (the height an `asTallAsText`
+    // field keeps to); null outside one.
+    QWidget *place() const;
+    // Follows the resizes and the scrolling of the place it is in now.
+    void watchPlace();
+    // What the page that scrolls the field keeps in its view: the field when first shown, the
+    // caret once the user moves it, until the user scrolls the page.
+    enum class InView { nothing, field, caret };
+    // Scrolls the page so that what it keeps in view shows (the caret only when it is in the
+    // field's own view); `keepInView` does so on the next turn, while the field has the focus,
+    // first taking `what` to keep.
+    void showInPlace();
+    void keepInView(std::optional<InView> what = std::nullopt);
+    struct Measure
+    {
+        // The height of the text's lines as laid out, with the margins; of an `asTallAsText`
+        // field at most its place's height, measuring no line below it.
+        int height;
+        // The text is taller than an `asTallAsText` field may be: it scrolls in the field.
+        bool cut;
+    };
+    Measure measure() const;
+    // Shows the bar while the text scrolls in the field, and the first line while it does not.
+    void followText();
     int lineHeight() const;
     // One line of text without margins, or the hint's when it is taller.
     double oneLine() const;
@@ -77,11 +112,20 @@ private:
     bool m_caretToEnd = false;
     // While the field itself puts text in.
     bool m_inserting = false;
+    // The document changed otherwise while filling: somewhere inside (the rest goes on going
+    // in after it), or all of it taken away (the rest goes too).
+    bool m_changedWhileFilling = false;
+    bool m_replacedWhileFilling = false;
+    bool m_followQueued = false;
+    InView m_inView = InView::nothing;
+    bool m_inViewQueued = false;
     TextStyle m_style;
     // The text a filling field has still to put in: `m_rest` from `m_restAt` on, each slice
     // starting with the line feed that ends the lines before it.
     QString m_rest;
     qsizetype m_restAt = 0;
     QTimer m_fillTimer;
+    QPointer<QWidget> m_place;
+    QList<QMetaObject::Connection> m_pageConnections;
     ViewWatcher m_watcher;
 };

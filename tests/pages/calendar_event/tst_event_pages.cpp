@@ -10,6 +10,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "router/page_back_keys.h"
 #include "support/flush_views.h"
+#include "support/laid_out_blocks.h"
 #include "support/process_state.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
@@ -35,7 +36,13 @@
 #include "widgets/view/view_clock.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "test_registry.h"
@@ -102,6 +109,15 @@ void tap(QWidget *section)
     auto *well = qobject_cast<InkWell *>(section);
     QVERIFY(well);
     well->activate();
+}
+
+// A text of `count` lines under a first line `first`.
+QString longText(const QString &first, int count)
+{
+    QStringList lines{first};
+    for (int i = 1; i < count; ++i)
+        lines << QStringLiteral("Entry %1: crane slot at the north gate, before nine").arg(i);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -217,6 +233,65 @@ private Q_SLOTS:
                  Json("Budget review"));
         shown.settle();
         QVERIFY(shown.page->section(QStringLiteral("Agenda"))->selected());
+    }
+
+    // A long agenda opened by a tap on the text it shows: its field comes into the page's view
+    // from its first line, with its section's title (the page had scrolled to where the text
+    // shown was). 20,000 lines pasted in over it: the field keeps to the page's view (its
+    // section shows whole) and lays out only the lines that can show, also after the page
+    // rebuilds (which keeps the field, its focus and its text); a line typed at its end stays
+    // in sight, and leaving the page saves it all.
+    void meetingLongAgenda()
+    {
+        Json data = planningMeeting({{FakeCalendar::me, 100, 100}});
+        data["description"] = toStd(longText(QStringLiteral("Agenda"), 600));
+        rig->calendar.add(data);
+        const auto event = CalendarRig::load(data);
+        Shown<MeetingPage> shown(event);
+        tap(shown.page->section(QStringLiteral("Agenda")));
+        shown.settle();
+        const QPointer<EventTextField> editor = shown.page->editor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->hasFocus());
+        QWidget *viewport = shown.page->scrollArea()->viewport();
+        const auto inView = [viewport](QWidget *view) {
+            return viewport->rect().contains(
+                QRect(view->mapTo(viewport, QPoint(0, 0)), view->size()));
+        };
+        QTRY_VERIFY(inView(shown.page->section(QStringLiteral("Agenda"))));
+        QCOMPARE(editor->verticalScrollBar()->value(), 0);
+
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        const QString agenda = longText(QStringLiteral("Agenda"), 20000);
+        QGuiApplication::clipboard()->setText(agenda);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor->text(), agenda);
+        shown.settle();
+        const int section = shown.page->section(QStringLiteral("Agenda"))->height();
+        QVERIFY2(section <= viewport->height(), qPrintable(QString::number(section)));
+        QVERIFY2(laidOutBlocks(editor->document()) < 2000,
+                 qPrintable(QString::number(laidOutBlocks(editor->document()))));
+
+        event->notifyListeners();
+        shown.settle();
+        QCOMPARE(shown.page->editor(), editor.data());
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->text(), agenda);
+        QVERIFY2(laidOutBlocks(editor->document()) < 2000,
+                 qPrintable(QString::number(laidOutBlocks(editor->document()))));
+
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("Any other business"));
+        shown.settle();
+        QTRY_VERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
+        const QRect caret = editor->cursorRect();
+        QTRY_VERIFY(viewport->rect().contains(
+            QRect(editor->viewport()->mapTo(viewport, caret.topLeft()), caret.size())));
+        shown.close();
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.set"))[0]["changes"]["description"],
+                 Json(toStd(agenda + QStringLiteral("\nAny other business"))));
     }
 
     // Sections opened one after the other by the pointer, as a person does: the press and the
@@ -611,6 +686,76 @@ private Q_SLOTS:
         if (created) {
             QCOMPARE(sent[0]["data"]["summary"], Json("Buy milk"));
             QCOMPARE(sent[0]["data"]["description"], Json("and bread"));
+        }
+    }
+
+    // A long memo still going into its field when something other than the user's keys
+    // changes it (assistive technology, a drop, an undo, a program): the change stands where it
+    // was made in the whole text, and leaving the page saves all of it.
+    void memoChangedWhileFilling_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("assistive insert") << "insert";
+        QTest::newRow("assistive delete") << "delete";
+        QTest::newRow("drop") << "drop";
+        QTest::newRow("undo") << "undo";
+        QTest::newRow("program") << "program";
+    }
+    void memoChangedWhileFilling()
+    {
+        QFETCH(QString, route);
+        const QString text =
+            longText(QStringLiteral("Site diary"), 20 * EventTextField::fillSliceLines);
+        const qsizetype secondLine = text.indexOf(QLatin1Char('\n')) + 1;
+        Json data = FakeCalendar::memo(pageEventId, CalendarRig::at(10, 9),
+                                       QStringLiteral("Site diary"), text.mid(secondLine));
+        rig->calendar.add(data);
+        const auto memo = CalendarRig::load(data);
+        QCOMPARE(memo->description(), text);
+        Shown<MemoPage> shown(memo);
+        EventTextField *field = shown.page->field();
+        QVERIFY(field->isFilling());
+
+        QString expected = text;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        if (route == QLatin1String("insert")) {
+            accessible->editableTextInterface()->insertText(int(secondLine),
+                                                            QStringLiteral("Gate code 4411\n"));
+            expected.insert(secondLine, QStringLiteral("Gate code 4411\n"));
+        } else if (route == QLatin1String("delete")) {
+            accessible->editableTextInterface()->deleteText(0, 5);
+            expected.remove(0, 5);
+        } else if (route == QLatin1String("drop")) {
+            QMimeData dropped;
+            dropped.setText(QStringLiteral("Gate code 4411\n"));
+            QTextCursor at(field->document());
+            at.setPosition(int(secondLine));
+            const QPointF point = QRectF(field->cursorRect(at)).center();
+            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &enter);
+            QDropEvent drop(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &drop);
+            expected.insert(secondLine, QStringLiteral("Gate code 4411\n"));
+        } else if (route == QLatin1String("undo")) {
+            field->undo();
+        } else {
+            QTextCursor word(field->document());
+            word.setPosition(5);
+            word.setPosition(10, QTextCursor::KeepAnchor);
+            word.insertText(QStringLiteral("notes"));
+            expected.replace(5, 5, QStringLiteral("notes"));
+        }
+        QCOMPARE(field->text(), expected);
+        shown.close();
+        QTRY_COMPARE(AppPause::instance().inFlight(), 0);
+        QCOMPARE(memo->description(), expected);
+        const QList<Json> sets = rig->sentArgs(QStringLiteral("calendar.event.set"));
+        QCOMPARE(sets.size(), expected == text ? 0 : 1);
+        if (!sets.isEmpty()) {
+            const qsizetype firstEnd = expected.indexOf(QLatin1Char('\n'));
+            QCOMPARE(sets[0]["changes"]["summary"], Json(toStd(expected.left(firstEnd))));
+            QCOMPARE(sets[0]["changes"]["description"], Json(toStd(expected.mid(firstEnd + 1))));
         }
     }
 

@@ -1,3 +1,5 @@
+#include "support/flush_views.h"
+#include "support/laid_out_blocks.h"
 #include "support/process_state.h"
 #include "widgets/events/event_text_field.h"
 
@@ -5,26 +7,33 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "test_registry.h"
 
 namespace {
 
 // A page holding a multi-line field as the pages do: a section's field as tall as its text
-// over a stretch, or a memo's filling the page.
+// over a stretch, below `above` pixels of other sections, or a memo's filling the page.
 struct EventFieldPage
 {
     QScrollArea page;
     EventTextField *field;
 
-    EventFieldPage(const QString &text, double fontSize, EventTextField::Sizing sizing)
+    EventFieldPage(const QString &text, double fontSize, EventTextField::Sizing sizing,
+                   int above = 0)
     {
         TextStyle style;
         style.fontSize = fontSize;
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
+        if (above > 0) {
+            auto *sections = new QWidget;
+            sections->setObjectName(QStringLiteral("sections"));
+            sections->setFixedHeight(above);
+            layout->addWidget(sections);
+        }
         field = new EventTextField(text, true, style, sizing);
         if (sizing == EventTextField::Sizing::fillsPlace) {
             layout->addWidget(field, 1);
@@ -38,6 +47,23 @@ struct EventFieldPage
         page.show();
     }
 };
+
+QStringList diaryLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(
+            QStringLiteral("Line %1 of the site diary, crane slots and deliveries").arg(i));
+    return lines;
+}
+
+// Whether the caret shows: in the field's view and in the view of the page around it.
+bool caretInView(const EventTextField *field, const QScrollArea &page)
+{
+    const QRect caret = field->cursorRect();
+    const QRect onPage(field->viewport()->mapTo(page.viewport(), caret.topLeft()), caret.size());
+    return field->viewport()->rect().contains(caret) && page.viewport()->rect().contains(onPage);
+}
 
 } // namespace
 
@@ -87,6 +113,100 @@ private Q_SLOTS:
             QStringLiteral("Call the crane company\nask about the deposit\nand the night slot"));
     }
 
+    // Typing line after line: the caret stays in sight, in the field and in the page around
+    // it, whether the field grows and the page scrolls after it or, once as tall as the page's
+    // view, the field scrolls its text itself; also where the field starts low on the page,
+    // below other sections.
+    void typingKeepsTheCaretInView_data()
+    {
+        QTest::addColumn<int>("above");
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("section at the top") << 0 << 14.0 << false;
+        QTest::newRow("section below others") << 300 << 14.0 << false;
+        QTest::newRow("section below others, one and a half") << 300 << 21.0 << false;
+        QTest::newRow("memo") << 0 << 14.0 << true;
+    }
+    void typingKeepsTheCaretInView()
+    {
+        QFETCH(int, above);
+        QFETCH(double, fontSize);
+        QFETCH(bool, fills);
+        EventFieldPage page(QStringLiteral("Agenda"), fontSize,
+                            fills ? EventTextField::Sizing::fillsPlace
+                                  : EventTextField::Sizing::asTallAsText,
+                            above);
+        EventTextField *field = page.field;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(field->hasFocus());
+        for (int item = 1; item <= 40; ++item) {
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClicks(field, QStringLiteral("Item %1").arg(item));
+            // The page lays the grown field out.
+            flushViews(&page.page, 2);
+            QTRY_VERIFY2(caretInView(field, page.page),
+                         qPrintable(QStringLiteral("item %1").arg(item)));
+        }
+        QVERIFY(field->height() <= page.page.viewport()->height());
+
+        // Scrolled away by the user's wheel, the page stays there when its layout moves the field
+        // (the page rebuilding its sections around it), until the caret moves again.
+        if (above > 0) {
+            QWheelEvent up(QPointF(5, 5), page.page.viewport()->mapToGlobal(QPointF(5, 5)),
+                           QPoint(), QPoint(0, 12000), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(page.page.viewport(), &up);
+            QCOMPARE(page.page.verticalScrollBar()->value(), 0);
+            page.page.widget()
+                ->findChild<QWidget *>(QStringLiteral("sections"))
+                ->setFixedHeight(above + 20);
+            flushViews(&page.page, 5);
+            QCOMPARE(page.page.verticalScrollBar()->value(), 0);
+            QTest::keyClicks(field, QStringLiteral("!"));
+            flushViews(&page.page, 2);
+            QTRY_VERIFY(caretInView(field, page.page));
+        }
+    }
+
+    // A section's field on a text of 20,000 lines, in a page that scrolls: it is no taller than
+    // the page's view, and measuring and showing it lays out only the lines that can show, a
+    // small part of the text (laying all of it out took the better part of a second, at each
+    // measure). It opens on the first line, the wheel scrolls its text, and a line typed at its
+    // end goes on there, in sight.
+    void aLongSectionTextKeepsToTheView()
+    {
+        const QStringList lines = diaryLines(20000);
+        const QString text = lines.join(QLatin1Char('\n'));
+        EventFieldPage page(text, 14.0, EventTextField::Sizing::asTallAsText);
+        EventTextField *field = page.field;
+        QCOMPARE(field->text(), text);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(!field->isFilling());
+        const int view = page.page.viewport()->height();
+        QVERIFY2(field->height() <= view && field->height() > view / 2,
+                 qPrintable(QString::number(field->height())));
+        QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                 qPrintable(QString::number(laidOutBlocks(field->document()))));
+        QCOMPARE(field->verticalScrollBar()->value(), 0);
+        QCOMPARE(field->cursorForPosition(QPoint(8, 8)).block().text(), lines.first());
+
+        QWheelEvent wheel(QPointF(20, 20), field->viewport()->mapToGlobal(QPointF(20, 20)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(field->viewport(), &wheel);
+        QVERIFY(field->verticalScrollBar()->value() > 0);
+        QCOMPARE(page.page.verticalScrollBar()->value(), 0);
+
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("Call the crane company"));
+        QCOMPARE(field->text(), text + QStringLiteral("\nCall the crane company"));
+        flushViews(&page.page, 2);
+        QTRY_VERIFY(caretInView(field, page.page));
+        QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                 qPrintable(QString::number(laidOutBlocks(field->document()))));
+    }
+
     // A memo of 20,000 lines in a field that fills its page: it opens on the first line with
     // the first lines put in and the rest going in slice by slice; whatever the moment, the
     // field's text is the whole memo. It lays out the lines in view and a screen at the end as
@@ -105,22 +225,13 @@ private Q_SLOTS:
     {
         QFETCH(double, fontSize);
         QFETCH(bool, typedAtOnce);
-        QStringList lines;
-        for (int i = 1; i <= 20000; ++i)
-            lines.append(
-                QStringLiteral("Line %1 of the site diary, crane slots and deliveries").arg(i));
+        const QStringList lines = diaryLines(20000);
         const QString text = lines.join(QLatin1Char('\n'));
         EventFieldPage page(text, fontSize, EventTextField::Sizing::fillsPlace);
         EventTextField *field = page.field;
         QVERIFY(field->isFilling());
         QCOMPARE(field->text(), text);
         QVERIFY(field->document()->blockCount() < lines.size());
-        const auto laidOut = [field] {
-            int count = 0;
-            for (QTextBlock b = field->document()->firstBlock(); b.isValid(); b = b.next())
-                count += b.layout()->lineCount() > 0 ? 1 : 0;
-            return count;
-        };
         const auto firstLineInView = [field, &lines] {
             return field->verticalScrollBar()->value() == 0 &&
                    field->cursorForPosition(QPoint(8, 8)).block().text() == lines.first();
@@ -133,7 +244,8 @@ private Q_SLOTS:
             QVERIFY(field->textCursor().atEnd());
             QVERIFY(field->hasFocus());
             QVERIFY(firstLineInView());
-            QVERIFY2(laidOut() < lines.size() / 10, qPrintable(QString::number(laidOut())));
+            QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                     qPrintable(QString::number(laidOutBlocks(field->document()))));
             QVERIFY(field->height() <= page.page.viewport()->height());
         }
 
@@ -142,7 +254,8 @@ private Q_SLOTS:
         QVERIFY(!field->isFilling());
         QCOMPARE(field->text(), text + QStringLiteral("\nCall the crane company"));
         QVERIFY(field->viewport()->rect().contains(field->cursorRect()));
-        QVERIFY2(laidOut() < lines.size() / 10, qPrintable(QString::number(laidOut())));
+        QVERIFY2(laidOutBlocks(field->document()) < lines.size() / 10,
+                 qPrintable(QString::number(laidOutBlocks(field->document()))));
 
         while (field->document()->isUndoAvailable())
             field->undo();
