@@ -3,6 +3,9 @@
 // loading page (the least a page of the frame costs) in the same run. Opening should stay
 // under 100 ms.
 //
+// BM_OpenLongAgendaMeeting: the same opening for a meeting whose agenda has 5,000 lines, shown
+// closed (the whole text with its links, laid out once per width).
+//
 // BM_LongAgendaLayout: the meeting page with its agenda open on 20,000 lines (pasted in), laid
 // out anew after its width changed by a pixel (which drops the layout of every line) and
 // painted. Counters: laid_out, the agenda's lines laid out after it (of 20,000); field_px, the
@@ -28,7 +31,9 @@
 
 namespace {
 
-QSharedPointer<CalendarEvent> benchEvent(bool memo, const std::string &id = {})
+QSharedPointer<CalendarEvent>
+benchEvent(bool memo, const std::string &id = {},
+           const QString &description = QStringLiteral("Bring the permits.\nCheck the north gate."))
 {
     static bool once = false;
     if (!once) {
@@ -52,7 +57,7 @@ QSharedPointer<CalendarEvent> benchEvent(bool memo, const std::string &id = {})
                {"starttime", start.toMSecsSinceEpoch()},
                {"endtime", start.addSecs(3600).toMSecsSinceEpoch()},
                {"summary", "Site walk with the council"},
-               {"description", "Bring the permits.\nCheck the north gate."},
+               {"description", description.toStdString()},
                {"location", "Harbour office, room 4"},
                {"meid", "p-17"},
                {"actors", actors}};
@@ -112,5 +117,26 @@ void BM_LongAgendaLayout(benchmark::State &state)
     QApplication::processEvents();
 }
 BENCHMARK(BM_LongAgendaLayout)->Unit(benchmark::kMillisecond);
+
+// A meeting whose agenda runs to 5,000 lines, opened with its sections closed: the closed
+// Agenda section shows the whole text with its links, laid out for the page's width.
+void BM_OpenLongAgendaMeeting(benchmark::State &state)
+{
+    QString agenda;
+    for (int i = 1; i <= 5000; ++i)
+        agenda +=
+            QStringLiteral("Item %1: crane slot at the north gate, see harbour.example.com/slots\n")
+                .arg(i);
+    const QSharedPointer<CalendarEvent> event = benchEvent(false, "p-7004", agenda);
+    for (auto _ : state) {
+        QWidget *page = new CalendarEventScreen(event);
+        openEventPageOnce(page);
+        state.PauseTiming();
+        delete page;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLongAgendaMeeting)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -63,6 +63,8 @@ public:
     static constexpr QMargins sectionPadding{12, 8, 12, 8};
     static constexpr int iconBarSize = 42;
     static constexpr std::chrono::minutes secondsWithin{10};
+    // How much of a long summary, agenda or location a closed section shows.
+    static constexpr qsizetype closedTextChars = 4000;
 
     explicit MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent = nullptr);
     ~MeetingPage() override;

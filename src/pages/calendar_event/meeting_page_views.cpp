@@ -12,6 +12,7 @@
 #include "utils/event_links.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/duration_ex.h"
+#include "utils/extensions/string_extension.h"
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/accept_line.h"
 #include "widgets/calendar/cards/event_icon_bar.h"
@@ -592,9 +593,13 @@ void MeetingPage::buildSections()
         addSection(
             title, builtFrom({QStringLiteral("shown"), text, editable}),
             [&] {
-                QWidget *content = text.isEmpty() && editing != EventEditing::summary
-                                       ? nullptr
-                                       : textContent(text, isLocation);
+                // A closed section shows the start of a long text (an agenda of thousands of
+                // lines, each address a link, would hold the window for seconds); opening it
+                // edits the whole.
+                QWidget *content =
+                    text.isEmpty() && editing != EventEditing::summary
+                        ? nullptr
+                        : textContent(StringExtension::excerpt(text, closedTextChars), isLocation);
                 return titled(title, content);
             },
             tap([this, editing, title] {

@@ -29,6 +29,7 @@
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
+#include "widgets/general/links/string_rich_text.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
@@ -443,6 +444,30 @@ private Q_SLOTS:
         QCOMPARE(content("Summary"), summary);
         QCOMPARE(content("Chat"), chat);
         QCOMPARE(named("headerSummary"), header);
+    }
+
+    // A closed section shows the start of a long agenda and says how long it is; opening it
+    // edits the whole text.
+    void longAgendaShownByItsStart()
+    {
+        QString agenda;
+        for (int i = 1; i <= 400; ++i)
+            agenda += QStringLiteral("Item %1: crane slot, see harbour.example.com/slots\n").arg(i);
+        Json meeting = planningMeeting({{FakeCalendar::me, 100, 100}});
+        meeting["description"] = agenda.toStdString();
+        const auto event = CalendarRig::load(meeting);
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        auto *shownText =
+            shown.page->section(QStringLiteral("Agenda"))->findChild<StringRichText *>();
+        QVERIFY(shownText);
+        QVERIFY(shownText->accessibleText().size() < MeetingPage::closedTextChars + 40);
+        QVERIFY(shownText->accessibleText().startsWith(QStringLiteral("Item 1: crane slot")));
+        QVERIFY(shownText->accessibleText().endsWith(QStringLiteral(" characters)")));
+        tap(shown.page->section(QStringLiteral("Agenda")));
+        shown.settle();
+        QVERIFY(shown.page->editor());
+        QCOMPARE(shown.page->editor()->text(), event->description());
     }
 
     void meetingCloseSavesOpenLocation()

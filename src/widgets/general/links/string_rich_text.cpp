@@ -141,6 +141,8 @@ void StringRichText::setOverflow(TextOverflow overflow)
 void StringRichText::setMaxLines(std::optional<int> lines)
 {
     m_maxLines = lines;
+    m_heights.clear();
+    m_sizeHint.reset();
     updateGeometry();
     update();
 }
@@ -198,6 +200,8 @@ void StringRichText::updateIconResource(int index)
     }
     m_document->addResource(QTextDocument::ImageResource, richIconName(index), image);
     m_document->markContentsDirty(0, m_document->characterCount());
+    m_heights.clear();
+    m_sizeHint.reset();
 }
 
 void StringRichText::build()
@@ -208,6 +212,8 @@ void StringRichText::build()
         base.color = palette().color(QPalette::WindowText);
     const TextStyle linkStyle = base;
 
+    m_heights.clear();
+    m_sizeHint.reset();
     m_document = std::make_unique<QTextDocument>();
     m_document->setDocumentMargin(0);
     m_document->setDefaultFont(base.font(scale));
@@ -280,18 +286,23 @@ double StringRichText::layOut(QTextDocument &document, double width) const
 
 int StringRichText::heightForWidth(int width) const
 {
-    std::unique_ptr<QTextDocument> copy(m_document->clone());
-    copy->setDocumentMargin(0);
-    return int(std::ceil(layOut(*copy, width)));
+    return m_heights.at(width, [this](int at) {
+        std::unique_ptr<QTextDocument> copy(m_document->clone());
+        copy->setDocumentMargin(0);
+        return int(std::ceil(layOut(*copy, at)));
+    });
 }
 
 QSize StringRichText::sizeHint() const
 {
-    std::unique_ptr<QTextDocument> copy(m_document->clone());
-    copy->setDocumentMargin(0);
-    copy->setTextWidth(-1);
-    const double ideal = std::ceil(copy->idealWidth());
-    return QSize(int(ideal) + 1, int(std::ceil(layOut(*copy, ideal + 1))));
+    if (!m_sizeHint) {
+        std::unique_ptr<QTextDocument> copy(m_document->clone());
+        copy->setDocumentMargin(0);
+        copy->setTextWidth(-1);
+        const double ideal = std::ceil(copy->idealWidth());
+        m_sizeHint = QSize(int(ideal) + 1, int(std::ceil(layOut(*copy, ideal + 1))));
+    }
+    return *m_sizeHint;
 }
 
 QSize StringRichText::minimumSizeHint() const

@@ -4,6 +4,7 @@
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/text_overflow.h"
 #include "widgets/view/watching_widget.h"
+#include "widgets/view/width_cache.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -103,4 +104,9 @@ private:
     QList<LinkEntry> m_links;
     std::unique_ptr<QTextDocument> m_document;
     std::optional<int> m_pressed;
+    // The height at a width and the preferred size, each laid out once until the text, its look
+    // or its cut changes: a layout asks them many times, and a long text (an agenda of
+    // thousands of lines) takes long to lay out.
+    mutable WidthCache<int> m_heights;
+    mutable std::optional<QSize> m_sizeHint;
 };
