@@ -1,5 +1,7 @@
 #include "utils/extensions/json_pull.h"
 
+#include "utils/extensions/json_object_builder.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -429,13 +431,14 @@ Json JsonPull::readValue()
 {
     switch (peek()) {
     case Kind::object: {
-        Json object = Json::object();
+        JsonObjectBuilder members;
         beginObject();
         for (std::string_view key; nextMember(key);) {
-            std::string name(key); // the value's own texts reuse the buffer
-            object[std::move(name)] = readValue();
+            // Placed before the value is read: its own texts reuse the buffer.
+            Json &value = members.add(std::string(key));
+            value = readValue();
         }
-        return object;
+        return members.take();
     }
     case Kind::array: {
         Json array = Json::array();
