@@ -134,6 +134,10 @@ private Q_SLOTS:
         QTest::newRow("source out of range") << from(LogRowSource(9)) << 0 << "Err!";
         QTest::newRow("id") << logRowOf("x") << 1 << "7";
         QTest::newRow("type") << logRowOf("corvane_send") << 2 << "corvane_send";
+        QTest::newRow("a type of a megabyte: its start")
+            << logRowOf(QString(1000000, u't')) << 2
+            << QString(LogTableModel::cellChars, u't') +
+                   QStringLiteral("\u2026 (1,000,000 characters)");
         QTest::newRow("time") << logRowOf("x") << 3 << "2:05:09 pm";
         LogRow timeless = logRowOf(QStringLiteral("x"));
         timeless.ts = QDateTime();
@@ -523,6 +527,13 @@ private Q_SLOTS:
         QTest::newRow("value not an integer") << "value"
                                               << "'lots'"
                                               << "Unreadable value: lots";
+        // Once left out of the table without a word, or (a blob) the whole log unread.
+        QTest::newRow("type not UTF-8")
+            << "type"
+            << "CAST(X'68FF74' AS TEXT)" << QStringLiteral("Unreadable type: h\uFFFDt");
+        QTest::newRow("type a blob") << "type"
+                                     << "X'01'"
+                                     << "Unreadable type: <1 bytes>";
     }
     void damagedRowShownMarked()
     {
@@ -552,6 +563,41 @@ private Q_SLOTS:
                          .toString(),
                      QString());
         }
+    }
+
+    // A type the log does not hold as text of valid UTF-8 is switched on and off as any other.
+    void damagedTypeFiltered_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown"); // the type as the filter shows it
+        QTest::addColumn<bool>("damagedOn");
+        QTest::addColumn<QList<qint64>>("ids");
+        for (const auto &[kind, stored, shown] :
+             {std::tuple("not UTF-8", "CAST(X'68FF74' AS TEXT)", QStringLiteral("h\uFFFDt")),
+              std::tuple("a blob", "X'01'", QStringLiteral("<1 bytes>"))}) {
+            QTest::addRow("%s, alone", kind) << stored << shown << true << QList<qint64>{2};
+            QTest::addRow("%s, off", kind) << stored << shown << false << QList<qint64>{3, 1};
+        }
+    }
+    void damagedTypeFiltered()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, damagedOn);
+        QFETCH(QList<qint64>, ids);
+        appendLogRows(m_temp->path(), "a", 3);
+        RawSqlite(m_temp->path())
+            .exec(QStringLiteral("UPDATE log SET type = ") + stored +
+                  QStringLiteral(" WHERE id = 2"));
+        Example::filter().off = {damagedOn ? QStringLiteral("a") : shown};
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(Example::filter().allTypes(), (QStringList{"a", shown}));
+        QList<qint64> shownIds;
+        for (const LogRow &row : page.model()->rows())
+            shownIds << row.id;
+        QCOMPARE(shownIds, ids);
+        QCOMPARE(page.footer()->text(), QStringLiteral("%1 shown").arg(ids.size()));
     }
 
     // A log the reader cannot read at all says so instead of loading for ever.
