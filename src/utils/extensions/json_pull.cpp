@@ -332,7 +332,7 @@ bool JsonPull::readEscape(std::string &out)
     return true;
 }
 
-void JsonPull::enter()
+void JsonPull::enter(bool object)
 {
     if (int(m_first.size()) >= m_maxDepth) {
         throw JsonReadError("JSON nested deeper than " + std::to_string(m_maxDepth) +
@@ -341,13 +341,14 @@ void JsonPull::enter()
     }
     ++m_pos;
     m_first.push_back(true);
+    m_inObject.push_back(object);
 }
 
 void JsonPull::beginObject()
 {
     if (peek() != Kind::object)
         fail("an object was expected");
-    enter();
+    enter(true);
 }
 
 bool JsonPull::nextMember(std::string_view &key)
@@ -356,6 +357,7 @@ bool JsonPull::nextMember(std::string_view &key)
     if (c == '}' && m_pos < m_end) {
         ++m_pos;
         m_first.pop_back();
+        m_inObject.pop_back();
         return false;
     }
     if (m_first.back()) {
@@ -377,7 +379,7 @@ void JsonPull::beginArray()
 {
     if (peek() != Kind::array)
         fail("an array was expected");
-    enter();
+    enter(false);
 }
 
 bool JsonPull::nextElement()
@@ -386,6 +388,7 @@ bool JsonPull::nextElement()
     if (c == ']' && m_pos < m_end) {
         ++m_pos;
         m_first.pop_back();
+        m_inObject.pop_back();
         return false;
     }
     if (m_first.back()) {
@@ -424,6 +427,32 @@ void JsonPull::skip()
     case Kind::null:
         readNull();
         return;
+    }
+}
+
+void JsonPull::skipRest(const Mark &start)
+{
+    if (m_first.size() <= start.depth) {
+        // Nothing inside the value was entered: it was read whole, or not at all.
+        if (m_first.size() == start.depth && m_pos == start.pos)
+            skip();
+        return;
+    }
+    while (m_first.size() > start.depth) {
+        // Inside a container, past its opening bracket: between its members or elements, or
+        // before a value whose key (or comma) was read.
+        if (!m_first.back()) {
+            const char c = next();
+            if (c != ',' && c != '}' && c != ']')
+                skip();
+        }
+        if (m_inObject.back()) {
+            for (std::string_view key; nextMember(key);)
+                skip();
+        } else {
+            while (nextElement())
+                skip();
+        }
     }
 }
 
