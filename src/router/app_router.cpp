@@ -5,6 +5,7 @@
 #include "router/page_back_keys.h"
 #include "router/route_guard.h"
 #include "utils/extensions/string_colors.h"
+#include "widgets/view/retired_views.h"
 
 AppRouter::AppRouter(std::shared_ptr<RouteGuard> authGuard,
                      std::shared_ptr<RouteGuard> defaultServiceGuard, QObject *parent)
@@ -288,8 +289,7 @@ void AppRouter::dropTop()
     // The page may be the one that asked for this navigation: it goes once control has left it.
     if (m_view)
         m_view->removeWidget(entry.page);
-    entry.page->hide();
-    entry.page->deleteLater();
+    RetiredViews::retire(entry.page);
 }
 
 void AppRouter::showTop()

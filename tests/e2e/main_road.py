@@ -13,6 +13,7 @@ a road of its own beside this one, made the same way).
 
 import datetime
 import os
+import re
 import subprocess
 import sys
 import time
@@ -236,6 +237,53 @@ def calendar_card_page(r):
     app.wait_gone("Date & time", "push button")
 
 
+@road.step("a meeting's Discussion counts the messages its discussion holds")
+def meeting_discussion_count(r):
+    app = r.app
+    _open_stand_up(app)
+
+    def counted():
+        # The pill's words, left to right: "Discussion (" then the unread and "/" when some
+        # are, then the total and ")"; "*" until the counts have come. The row is built anew
+        # when they come: the pill is looked up each time.
+        pills = app.matches("Discussion", limit=1)
+        if not pills:
+            return None
+        words = app.matches(role="label", within=pills[0])
+        shown = "".join(ui.text_of(node) for node in sorted(words, key=lambda n: ui.extents(n)[0]))
+        found = re.search(r"\((?:\d+/)?(\d+)\)", shown)
+        return int(found.group(1)) if found else None
+
+    total = app.wait_until(counted, 10, "the Discussion pill shows no count")
+    expect(total > 0, "the stand-up's discussion counts no message")
+    r.shot("03f1_meeting_discussion_count")
+    ui.click(ui.centre(app.find("Discussion")))
+    app.find("Message", "text", timeout=10)
+
+    # The discussion opens on its newest messages; the list is turned up until it shows no
+    # message not seen before.
+    def shown():
+        return app.reported_showing("", "list item", contains=True)
+
+    app.wait_until(shown, 10, "the discussion shows no message")
+    wx, wy, ww, wh = app.window_extents()
+    seen, still = set(), 0
+    for _ in range(20):
+        before = len(seen)
+        seen |= {ui.text_of(item) for item in shown()}
+        still = still + 1 if len(seen) == before else 0
+        if still == 2:
+            break
+        ui.wheel((wx + ww // 2, wy + wh // 2), -3)
+        time.sleep(ui.scaled(0.3))
+    expect(len(seen) == total, f"the discussion holds {len(seen)} messages, its pill counts {total}")
+    r.shot("03f2_meeting_discussion")
+    app.press("Back")
+    app.find("Date & time", "push button", timeout=10)
+    app.press("Back")
+    app.find(_day_name(), "push button", timeout=10)
+
+
 @road.step("a meeting's Add more opens the person picker with its filter")
 def person_picker(r):
     app = r.app
@@ -245,7 +293,7 @@ def person_picker(r):
     wx, wy, ww, wh = app.window_extents()
     app.scroll_to("Add more", "push button", (wx + ww // 2, wy + wh * 3 // 4))
     # Each involvement chooser reads whole (its longest choice, "Coordinator", included).
-    app.find("Head", "combo box")
+    app.find(": Head", "combo box", contains=True)
     r.shot("03h0_attendee_editor")
     app.press("Add more")
     app.find("Filter", "text", timeout=10)
@@ -764,6 +812,39 @@ def meeting_add_attendee(r):
     app.wait_gone("Add more")
     wx, wy, ww, wh = app.window_extents()
     app.scroll_to(ADDED_ATTENDEE, "label", (wx + ww // 2, wy + wh * 3 // 4))
+
+
+@road.step("a screen reader tells whose each involvement is, and opens the Discussion pill")
+def meeting_screen_reader(r):
+    app = r.app
+    app.press("Attendees", contains=False)
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to(ADDED_ATTENDEE, "label", (wx + ww // 2, wy + wh * 3 // 4))
+    # Each row's chooser is named by its person and its value ("Bo: Required"), not by the
+    # value alone.
+    names = [node.name for node in app.matches(None, "combo box")]
+    values = ("Head", "Coordinator", "Optional", "Required", "Watcher")
+    expect(f"{ADDED_ATTENDEE}: Coordinator" in names and
+           any(name.endswith(": Required") for name in names),
+           f"the attendees' choosers read {names}")
+    expect(all(name.partition(": ")[0] and name.partition(": ")[2] in values for name in names)
+           and len(set(names)) == len(names),
+           f"the attendees' choosers do not each tell whose they are: {names}")
+    app.press("Date & time")
+    app.press("Cancel")
+    app.wait_gone("Add more")
+    # The discussion button under the header and the Chat section's pill open the discussion
+    # when pressed through the tree, as a tap does.
+    for name in ("Discussion", "Open the discussion"):
+        wx, wy, ww, wh = app.window_extents()
+        pill = app.scroll_to(name, "push button", (wx + ww // 2, wy + wh * 3 // 4))
+        actions = pill.queryAction()
+        expect(actions.nActions and actions.getName(0) == "Press",
+               f"the {name!r} pill cannot be pressed through the tree")
+        app.press(name)
+        app.find("Message", "text", timeout=10)
+        app.press("Back")
+        app.find("Show Settings menu", "push button", timeout=10)
 
 
 @road.step("the meeting's drawer shows its permalinks, and the page leads back to the chat")

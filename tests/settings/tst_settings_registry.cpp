@@ -207,7 +207,31 @@ private Q_SLOTS:
         QVERIFY(opener->opened.isEmpty());
     }
 
-    // The privacy policy opens in the browser and pushes no route.
+    // The privacy policy is on the web host, in the scheme the client talks to it in: the
+    // service's https, a local stand-in's plain http (an https address would reach nothing).
+    void privacyAddressFollowsTheWebHost_data()
+    {
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("address");
+        const QString page = QStringLiteral("/vwiki.cgi?mode=previewSynd&"
+                                            "uuid=ZP3MX8WRKE5JB2NRC7WYU4HDLS6F");
+        QTest::newRow("service") << "https://www.corvane.example"
+                                 << "https://www.corvane.example" + page;
+        QTest::newRow("stand-in") << "http://127.0.0.1:4711"
+                                  << "http://127.0.0.1:4711" + page;
+        QTest::newRow("no scheme named") << "//www.corvane.example"
+                                         << "https://www.corvane.example" + page;
+    }
+    void privacyAddressFollowsTheWebHost()
+    {
+        QFETCH(QString, web);
+        QFETCH(QString, address);
+        ServiceConfig::setWebUrl(QUrl(web));
+        QCOMPARE(PrivacyPolicy::address(), address);
+    }
+
+    // The privacy policy opens in the browser, at the address on the web host the client
+    // talks to (here the service double's, plain http), and pushes no route.
     void privacyOpensTheBrowser()
     {
         auto navigator = RecordingNavigator::install();
@@ -219,6 +243,8 @@ private Q_SLOTS:
         QVERIFY(tile);
         QTest::mouseClick(tile, Qt::LeftButton);
         QTRY_COMPARE(opener->opened.size(), 1);
+        QCOMPARE(opener->opened[0].scheme(), QString("http"));
+        QCOMPARE(opener->opened[0].authority(), m_service->baseUrl().authority());
         QVERIFY(opener->opened[0].toString().contains(QStringLiteral("/vwiki.cgi")));
         QVERIFY(navigator->pushed.isEmpty());
     }
@@ -247,7 +273,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("web");
         QTest::newRow("https") << "https://x.example/a" << true;
         QTest::newRow("upper case") << "HTTPS://x.example/a" << false;
-        QTest::newRow("http") << "http://x.example/a" << false;
+        QTest::newRow("http") << "http://x.example/a" << true;
         QTest::newRow("page") << "dev_tools" << false;
         QTest::newRow("inside") << "a https://x" << false;
     }

@@ -3,6 +3,7 @@
 #include "fake_calendar.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat/chat_service_mode_info.h"
@@ -18,6 +19,7 @@
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -125,6 +127,120 @@ private Q_SLOTS:
         }
     }
 
+    // Every person of the team, the guest and a generated crowd included, was last online
+    // lately (the people online now: a time up to an hour ahead).
+    void everyPersonWasOnlineLately()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        DemoTeam::Crowd crowd;
+        crowd.people = 120;
+        const DemoTeam team = DemoTeam::make(now, crowd);
+        QCOMPARE(team.people.size(), 12 + crowd.people);
+        for (const Json &person : team.people) {
+            const qint64 lastOn = person.value("laston", qint64(0));
+            QVERIFY2(lastOn > now.addDays(-30).toMSecsSinceEpoch() &&
+                         lastOn <= now.addSecs(3600).toMSecsSinceEpoch(),
+                     person.dump().c_str());
+        }
+    }
+
+    // The summary of a meeting's discussion counts what the discussion holds: its messages,
+    // the unread ones, the people who wrote and the files. A meeting without a discussion, and
+    // a number the service does not know (a meeting not yet saved), have nothing in it.
+    void discussionCountsAreWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("unread");
+        QTest::addColumn<qint64>("contacts");
+        QTest::addColumn<qint64>("files");
+        QTest::addColumn<qint64>("unreadFiles");
+        QTest::newRow("design review") << "Design review" << 30LL << 3LL << 5LL << 2LL << 0LL;
+        QTest::newRow("stand-up") << "Daily stand-up" << 6LL << 2LL << 4LL << 1LL << 0LL;
+        QTest::newRow("supplier call") << "Steel supplier call" << 4LL << 2LL << 2LL << 1LL << 1LL;
+        QTest::newRow("next stand-up") << "Daily stand-up #2" << 0LL << 0LL << 0LL << 0LL << 0LL;
+        QTest::newRow("declined") << "Lunch and learn: welding" << 0LL << 0LL << 0LL << 0LL << 0LL;
+        QTest::newRow("not saved") << "" << 0LL << 0LL << 0LL << 0LL << 0LL;
+    }
+    void discussionCountsAreWhatItHolds()
+    {
+        QFETCH(QString, meeting);
+        QFETCH(qint64, total);
+        QFETCH(qint64, unread);
+        QFETCH(qint64, contacts);
+        QFETCH(qint64, files);
+        QFETCH(qint64, unreadFiles);
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        // A meeting not yet saved has a number of the client's own, far above the service's.
+        const qint64 id = meeting.isEmpty() ? CalendarEvent::tempIdBase + 1
+                                            : demo.team().eventKeys().value(meeting);
+        QVERIFY(id > 0);
+
+        const Json summary =
+            await(client.send(QStringLiteral("chat.channel.links"), Json{{"type", 9}, {"id", id}}));
+        QCOMPARE(summary["total"].get<qint64>(), total);
+        QCOMPARE(summary["unread"].get<qint64>(), unread);
+        QCOMPARE(summary["total-contacts"].get<qint64>(), contacts);
+        QCOMPARE(summary["total-files"].get<qint64>(), files);
+        QCOMPARE(summary["unread-files"].get<qint64>(), unreadFiles);
+        if (meeting.isEmpty())
+            return;
+        // The discussion itself holds as many.
+        const Json page = await(client.send(QStringLiteral("chat.getChannel"),
+                                            Json{{"type", 9}, {"id", id}, {"count", 1000}}));
+        const Json messages = page["all"][0]["messages"];
+        QCOMPARE(qint64(messages.size()), total);
+        qint64 unreadHeld = 0;
+        for (const Json &message : messages)
+            unreadHeld += message["read"] == false ? 1 : 0;
+        QCOMPARE(unreadHeld, unread);
+    }
+
+    // A meeting the client made has a discussion, as the demo week's meetings have: it opens
+    // empty and counts what is posted in it. A number no event has gets none.
+    void aMeetingTheClientMadeHasADiscussion()
+    {
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        const Json data{{"type", "meeting"},
+                        {"starttime", start},
+                        {"endtime", start + 900000},
+                        {"summary", "Tide check"}};
+        const Json made =
+            await(client.send(QStringLiteral("calendar.event.new"), Json{{"data", data}}));
+        const qint64 id = fromStd(made["id"].get<std::string>()).mid(2).toLongLong();
+
+        const auto channelOf = [&](qint64 event) {
+            return await(client.send(QStringLiteral("chat.getChannel"),
+                                     Json{{"type", 9}, {"id", event}, {"count", 30}}))["all"];
+        };
+        QCOMPARE(channelOf(id + 1).size(), size_t(0));
+        const Json channel = channelOf(id);
+        QCOMPARE(channel.size(), size_t(1));
+        QCOMPARE(channel[0]["channelName"], Json("Tide check"));
+        QCOMPARE(channel[0]["messages"].size(), size_t(0));
+
+        Json post = Json::object();
+        post["linktype"] = 9;
+        post["linkid"] = id;
+        post["uid"] = channel[0]["uid"];
+        post["message"] = "High tide at six.";
+        post["pending-id"] = "8a1c0e2e-0000-11ee-be56-0242ac120003";
+        await(client.send(QStringLiteral("chat.postmsg"), post));
+        const Json summary =
+            await(client.send(QStringLiteral("chat.channel.links"), Json{{"type", 9}, {"id", id}}));
+        QCOMPARE(summary["total"], Json(1));
+        QCOMPARE(summary["total-contacts"], Json(1));
+    }
+
     // The demo chat is living state: the counts follow reads and posts, and the change poll's
     // chat value moves with each change.
     void servesALivingChat()
@@ -135,10 +251,14 @@ private Q_SLOTS:
         Corvane &client = f.start();
         QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
 
-        // Every channel has a real conversation.
-        QCOMPARE(demo.team().channels.size(), 6);
-        for (const Json &channel : demo.team().channels)
-            QVERIFY(channel["messages"].size() >= 30);
+        // Every channel has a real conversation: the projects', the people's and the design
+        // review's long ones, the other meetings' discussions a few messages each.
+        int longOnes = 0;
+        for (const Json &channel : demo.team().channels) {
+            QVERIFY(channel["messages"].size() >= 2);
+            longOnes += channel["messages"].size() >= 30 ? 1 : 0;
+        }
+        QCOMPARE(longOnes, 6);
 
         // A channel comes as its newest page, with older messages offered.
         Json asked = Json::object();
@@ -233,19 +353,26 @@ private Q_SLOTS:
         QCOMPARE(arrived["newMessages"][0]["poster"], Json(DemoChat::arrivalPoster));
     }
 
-    // Run with a calendar file, the stand-in keeps the events the client makes, and their
-    // changes, for its next run; the demo week is made anew.
-    void keepsTheEventsMadeAcrossRuns()
+    // Run with a calendar file, the stand-in keeps what the client does to the calendar for
+    // its next run: the events it makes, and its replies, edits, moves and deletions of the
+    // demo week's own events, which land on the same events of the week made anew (here
+    // around the next day).
+    void keepsTheClientsCalendarAcrossRuns()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("calendar.json"));
-        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        const QDateTime today = QDateTime::currentDateTime();
+        const qint64 start = today.toMSecsSinceEpoch();
+        const qint64 hour = 3600 * 1000;
+        const auto idOf = [](const DemoService &demo, const char *key) {
+            return "p-" + std::to_string(demo.team().eventKeys().value(QLatin1String(key)));
+        };
         {
             SessionFixture f;
-            DemoService demo(f.service, DemoTeam::make());
+            DemoService demo(f.service, DemoTeam::make(today));
             demo.scriptAll();
-            QVERIFY(demo.keepCreatedEvents(path));
+            QVERIFY(demo.keepCalendar(path));
             Corvane &client = f.start();
             QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
             const Json data{{"type", "memo"},
@@ -258,25 +385,144 @@ private Q_SLOTS:
             QCOMPARE(made["id"], Json("p-9000"));
             await(client.send(QStringLiteral("calendar.event.set"),
                               Json{{"id", "p-9000"}, {"changes", Json{{"summary", "Kept too"}}}}));
-        }
-        FakeService next;
-        DemoService again(next, DemoTeam::make());
-        again.scriptAll();
-        QVERIFY(again.keepCreatedEvents(path));
-        QVERIFY(again.calendar()->contains(9000));
-        QCOMPARE(again.calendar()->event(9000)["summary"], Json("Kept too"));
-        QCOMPARE(again.calendar()->event(9000)["starttime"], Json(start));
-        QCOMPARE(again.calendar()->nextId(), qint64(9001));
 
-        // A file that is not a list of events is refused, not taken as empty.
-        QFile broken(path);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("{\"no\": ");
-        broken.close();
-        FakeService third;
-        DemoService refused(third, DemoTeam::make());
-        refused.scriptAll();
-        QVERIFY(!refused.keepCreatedEvents(path));
+            // An invitation declined, an agenda typed, a meeting moved, a memo deleted.
+            await(
+                client.send(QStringLiteral("calendar.event.state.set"),
+                            Json{{"id", idOf(demo, "Quarterly planning kick-off")}, {"state", 0}}));
+            await(client.send(
+                QStringLiteral("calendar.event.set"),
+                Json{{"id", idOf(demo, "Design review")},
+                     {"changes", Json{{"description", "Pier findings, then the beams"}}}}));
+            const Json walk = demo.calendar()->event(
+                demo.team().eventKeys().value(QStringLiteral("Harbour walk with the council")));
+            await(client.send(
+                QStringLiteral("calendar.event.set"),
+                Json{{"id", walk["id"]},
+                     {"changes", Json{{"starttime", walk["starttime"].get<qint64>() + hour},
+                                      {"endtime", walk["endtime"].get<qint64>() + hour}}}}));
+            QVERIFY(await(client.send(QStringLiteral("calendar.event.delete"),
+                                      Json{{"id", idOf(demo, "Bring the signed permits")}})) ==
+                    Json(true));
+        }
+
+        FakeService next;
+        const DemoTeam tomorrow = DemoTeam::make(today.addDays(1));
+        DemoService again(next, tomorrow);
+        again.scriptAll();
+        QVERIFY(again.keepCalendar(path));
+        const FakeCalendar &calendar = *again.calendar();
+        const QHash<QString, qint64> keys = tomorrow.eventKeys();
+        QVERIFY(calendar.contains(9000));
+        QCOMPARE(calendar.event(9000)["summary"], Json("Kept too"));
+        QCOMPARE(calendar.event(9000)["starttime"], Json(start));
+        QCOMPARE(calendar.nextId(), qint64(9001));
+
+        const auto stateOfMe = [](const Json &event) {
+            for (const Json &actor : event["actors"]) {
+                if (actor["actorid"] == "p-17")
+                    return actor["state"].get<int>();
+            }
+            return -1;
+        };
+        QCOMPARE(
+            stateOfMe(calendar.event(keys.value(QStringLiteral("Quarterly planning kick-off")))),
+            0);
+        QCOMPARE(calendar.event(keys.value(QStringLiteral("Design review")))["description"],
+                 Json("Pier findings, then the beams"));
+        QVERIFY(!calendar.contains(keys.value(QStringLiteral("Bring the signed permits"))));
+        // The moved meeting is an hour after its place in the new week.
+        Json walk;
+        for (const Json &event : tomorrow.events) {
+            if (event["summary"] == "Harbour walk with the council")
+                walk = event;
+        }
+        const Json moved =
+            calendar.event(keys.value(QStringLiteral("Harbour walk with the council")));
+        QCOMPARE(moved["starttime"].get<qint64>(), walk["starttime"].get<qint64>() + hour);
+        QCOMPARE(moved["endtime"].get<qint64>(), walk["endtime"].get<qint64>() + hour);
+        // What the client did not touch is the new week's, as made.
+        const QStringList touched = {"Quarterly planning kick-off", "Design review",
+                                     "Bring the signed permits", "Harbour walk with the council"};
+        for (const Json &event : tomorrow.events) {
+            if (!touched.contains(fromStd(event["summary"].get<std::string>())))
+                QCOMPARE(
+                    calendar.event(fromStd(event["id"].get<std::string>()).mid(2).toLongLong()),
+                    event);
+        }
+    }
+
+    // A damaged calendar file is refused whole, and the calendar stays as made; the earlier
+    // form (a list of the events the client made) and the changes of events another week had
+    // are taken.
+    void readsOnlyAWholeCalendarFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("taken");
+        const QByteArray made = R"({"id": "p-9000", "type": "memo", "summary": "Made"})";
+        QTest::newRow("cut short") << QByteArray("{\"created\": [" + made) << false;
+        QTest::newRow("not a calendar") << QByteArray("\"calendar\"") << false;
+        QTest::newRow("made events not a list")
+            << QByteArray("{\"created\": " + made + "}") << false;
+        QTest::newRow("a change not a map")
+            << QByteArray("{\"created\": [" + made +
+                          "], \"demo\": {\"Design review\": [\"deleted\"]}}")
+            << false;
+        QTest::newRow("a field that is not a time shifted")
+            << QByteArray("{\"created\": [" + made +
+                          "], \"demo\": {\"Design review\": {\"shifts\": {\"summary\": 60000}}}}")
+            << false;
+        QTest::newRow("a shift that is not a number")
+            << QByteArray(
+                   "{\"created\": [" + made +
+                   "], \"demo\": {\"Design review\": {\"shifts\": {\"starttime\": \"1h\"}}}}")
+            << false;
+        QTest::newRow("the earlier list of made events") << QByteArray("[" + made + "]") << true;
+        QTest::newRow("an event another week had")
+            << QByteArray("{\"created\": [" + made +
+                          "], \"demo\": {\"Retired meeting\": {\"deleted\": true}}}")
+            << true;
+    }
+    void readsOnlyAWholeCalendarFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, taken);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("calendar.json"));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(file);
+        written.close();
+
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make());
+        demo.scriptAll();
+        QCOMPARE(demo.keepCalendar(path), taken);
+        QCOMPARE(demo.calendar()->contains(9000), taken);
+        for (const qint64 id : demo.team().eventKeys())
+            QVERIFY(demo.calendar()->contains(id));
+        if (!taken)
+            return;
+
+        // At the next change the file holds what it held, and the change, in the present form.
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const qint64 due = demo.team().eventKeys().value(QStringLiteral("Budget figures due"));
+        await(client.send(QStringLiteral("calendar.event.delete"),
+                          Json{{"id", "p-" + std::to_string(due)}}));
+        QFile rewritten(path);
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        const Json now = Json::parse(rewritten.readAll().toStdString());
+        QCOMPARE(now["created"].size(), size_t(1));
+        QCOMPARE(now["created"][0]["summary"], Json("Made"));
+        const Json deleted{{"deleted", true}};
+        QCOMPARE(now["demo"]["Budget figures due"], deleted);
+        const Json before = Json::parse(file.toStdString());
+        if (before.is_object()) {
+            for (auto it = before["demo"].begin(); it != before["demo"].end(); ++it)
+                QCOMPARE(now["demo"][it.key()], it.value());
+        }
     }
 
     // The client's chat model reads the demo chat: a channel with its older messages offered,

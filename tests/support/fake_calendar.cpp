@@ -68,7 +68,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
                 stored[it.key()] = it.value();
             }
         }
-        changed();
+        changed(id);
         return FakeReply::apiSuccess(stored);
     });
     service.answerCommand(QStringLiteral("calendar.event.new"), [this](const HttpRequest &r) {
@@ -82,7 +82,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
         else
             data["actors"] = calendarActorList(data["actors"]);
         m_events[id] = data;
-        changed();
+        changed(id);
         return FakeReply::apiSuccess(data);
     });
     service.answerCommand(QStringLiteral("calendar.event.delete"), [this](const HttpRequest &r) {
@@ -90,7 +90,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
         if (contains(id) && !mayEdit(id))
             return FakeReply::apiFailure(notEditorText);
         const bool erased = m_events.erase(id) > 0;
-        changed();
+        changed(id);
         return FakeReply::apiSuccess(erased);
     });
     service.answerCommand(QStringLiteral("calendar.event.state.set"), [this](const HttpRequest &r) {
@@ -103,7 +103,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
             if (calendarIdOf(actor["actorid"]) == QString::fromLatin1(me).toLongLong())
                 actor["state"] = args.value("state", 0);
         }
-        changed();
+        changed(id);
         return FakeReply::apiSuccess(stored);
     });
 }

@@ -68,8 +68,13 @@ public:
     // order made. An event added with such an identifier counts among them, and the next new
     // one is numbered after it.
     QList<Json> createdEvents() const;
-    // Heard after every command that made, changed or deleted an event.
-    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+    // Heard after every command that made, changed or deleted an event, with its identifier.
+    void setOnChanged(std::function<void(qint64 id)> onChanged)
+    {
+        m_onChanged = std::move(onChanged);
+    }
+    // Takes an event away without a command (nothing is heard), as a deletion leaves it.
+    void remove(qint64 id) { m_events.erase(id); }
 
 private:
     Json eventsTouching(const Json &dates) const;
@@ -77,13 +82,13 @@ private:
     bool mayEdit(qint64 id) const;
 
     std::map<qint64, Json> m_events;
-    void changed() const
+    void changed(qint64 id) const
     {
         if (m_onChanged)
-            m_onChanged();
+            m_onChanged(id);
     }
 
     bool m_refuseNonEditors = false;
     qint64 m_nextId = firstNewId;
-    std::function<void()> m_onChanged;
+    std::function<void(qint64 id)> m_onChanged;
 };

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int demoChatProjectType = 2;
 constexpr int demoChatPersonType = 3;
-constexpr int demoChatTaskType = 1;
 constexpr int demoChatPlannerType = 9;
 
 Json demoChatArgs(const HttpRequest &request)
@@ -418,23 +417,11 @@ FakeReply DemoChat::links(const Json &args) const
         if (candidate["channelType"] == type && candidate["linkId"].get<qint64>() == id)
             channel = &candidate;
     }
-    // An object without a discussion has nothing in it.
+    // What the discussion holds as it stands; an object without one has nothing in it.
     Json summary{
         {"unread", 0},      {"total", 0},        {"total-contacts", 0},    {"unread-contacts", 0},
         {"total-files", 0}, {"unread-files", 0}, {"links", Json::array()}, {"unreadLinks", 0},
         {"hold", 0}};
-    if (!channel && demoChatNumber(type) == 9 && id > 0) {
-        // The demo's meetings have no conversation of their own here; each still shows a
-        // discussion with counts of its own, fixed by its number.
-        summary["total"] = 3 + id % 7;
-        summary["unread"] = id % 3;
-        summary["total-contacts"] = 2 + id % 3;
-        summary["unread-contacts"] = id % 2;
-        summary["total-files"] = id % 4;
-        summary["unread-files"] = id % 4 > 0 ? 1 : 0;
-        summary["unreadLinks"] = id % 2;
-        return FakeReply::apiSuccess(summary);
-    }
     if (!channel)
         return FakeReply::apiSuccess(summary);
 
@@ -560,14 +547,20 @@ Json *DemoChat::newChannelFor(int linkType, qint64 linkId)
         record["projectId"] = nullptr;
         record["personaId"] = linkId;
         record["channelName"] = person["fullname"];
-    } else if (linkType == demoChatPlannerType || linkType == demoChatTaskType) {
-        const auto found =
-            std::find_if(m_team.events.begin(), m_team.events.end(),
-                         [&](const Json &event) { return demoChatNumber(event["id"]) == linkId; });
-        if (linkType == demoChatTaskType || found == m_team.events.end())
+    } else if (linkType == demoChatPlannerType) {
+        Json event;
+        if (m_eventLookup) {
+            event = m_eventLookup(linkId);
+        } else {
+            for (const Json &candidate : m_team.events) {
+                if (demoChatNumber(candidate["id"]) == linkId)
+                    event = candidate;
+            }
+        }
+        if (!event.is_object())
             return nullptr;
         record["projectId"] = nullptr;
-        record["channelName"] = (*found)["summary"];
+        record["channelName"] = event.value("summary", Json(""));
     } else {
         return nullptr;
     }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <optional>
 
 class FakeService;
@@ -19,8 +21,8 @@ struct GatewayAnswer;
 //
 //   "chat.getChannel"                the channel of "type"/"id" with its newest "count"
 //                                    messages ("showMore" when older ones exist); a project,
-//                                    person or meeting of the team without a channel gets a
-//                                    new empty one
+//                                    person or meeting of the team (or one the client made)
+//                                    without a channel gets a new empty one
 //   "chat.getMessages"               the newest "msg-count" messages of "channel-obj"
 //   "chat.updateChannel"             the messages of "channel-obj" from "last-msg-id" on
 //   "chat.postmsg"                   keeps the message under the next server id and answers it
@@ -60,6 +62,13 @@ public:
     static constexpr qint64 arrivalPoster = 21;
     qint64 arriveMessage();
 
+    // The events of the calendar as it stands (null for an unknown number), so that a meeting
+    // the client made has a discussion too; without it, only the demo week's events have one.
+    void setEventLookup(std::function<Json(qint64 id)> lookup)
+    {
+        m_eventLookup = std::move(lookup);
+    }
+
     // For the tests and the stand-in's own checks: the channels as they stand now.
     const QList<Json> &channels() const { return m_channels; }
 
@@ -98,4 +107,5 @@ private:
     qint64 m_changeValue = 1;
     int m_arrivals = 0;
     int m_overviewDelayMs = 0;
+    std::function<Json(qint64 id)> m_eventLookup;
 };

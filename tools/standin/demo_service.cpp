@@ -3,18 +3,15 @@
 #include "block_reader.h"
 #include "client_db_script.h"
 #include "demo_chat.h"
+#include "demo_kept_calendar.h"
 #include "fake_calendar.h"
 #include "fake_service.h"
 #include "utils/versions_data.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
-
-#include <cstdio>
 
 namespace {
 
@@ -300,29 +297,13 @@ void DemoService::scriptCalendar()
         GatewayAnswer::error(QStringLiteral("Unknown-command"), Json{{"command", "unknown.get"}}));
 }
 
-bool DemoService::keepCreatedEvents(const QString &path)
+bool DemoService::keepCalendar(const QString &path)
 {
-    QFile kept(path);
-    if (kept.exists()) {
-        if (!kept.open(QIODevice::ReadOnly))
-            return false;
-        const Json events = Json::parse(kept.readAll().toStdString(), nullptr, false);
-        if (!events.is_array())
-            return false;
-        for (const Json &event : events) {
-            if (event.is_object() && event.contains("id"))
-                m_calendar->add(event);
-        }
-    }
-    m_calendar->setOnChanged([this, path] {
-        Json events = Json::array();
-        for (const Json &event : m_calendar->createdEvents())
-            events.push_back(event);
-        QSaveFile file(path);
-        const QByteArray bytes = QByteArray::fromStdString(events.dump());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            std::fprintf(stderr, "corvane-standin: cannot write %s\n", qPrintable(path));
-    });
+    auto kept = std::make_unique<DemoKeptCalendar>(*m_calendar, m_team, path);
+    if (!kept->load())
+        return false;
+    m_kept = std::move(kept);
+    m_calendar->setOnChanged([this](qint64 id) { m_kept->changed(id); });
     return true;
 }
 
@@ -373,6 +354,12 @@ void DemoService::scriptChat()
     // The chat keeps the team's channels as living state: what the user posts, reads, holds or
     // tags stays, and the chat change value of the poll moves with it.
     m_chat = std::make_unique<DemoChat>(m_service, m_team);
+    // A meeting's discussion is there for every meeting of the calendar, those the client made
+    // included.
+    if (m_calendar)
+        m_chat->setEventLookup([this](qint64 id) {
+            return m_calendar->contains(id) ? m_calendar->event(id) : Json();
+        });
 }
 
 void DemoService::setChatOverviewDelay(int ms)

@@ -5,6 +5,7 @@
 #include <memory>
 
 class DemoChat;
+class DemoKeptCalendar;
 class FakeCalendar;
 class FakeService;
 
@@ -36,11 +37,11 @@ public:
     // signed-in hand-over).
     void scriptWebPages();
 
-    // Keeps the events the client makes (and their later changes) in `path` across runs of
-    // the stand-in, as the service keeps them: read now (after scriptCalendar), written after
-    // each change. The demo week itself is made anew around each run's today. False when the
-    // file cannot be read.
-    bool keepCreatedEvents(const QString &path);
+    // Keeps what the client does to the calendar in `path` across runs of the stand-in, as
+    // the service keeps it: the events it makes and its changes to any event, the demo week's
+    // included (see DemoKeptCalendar). Read now (after scriptCalendar), written after each
+    // change. False when the file cannot be read or is damaged.
+    bool keepCalendar(const QString &path);
 
     const DemoTeam &team() const { return m_team; }
     // The chat overview's mode lists answer after `ms` (after scriptChat; see DemoChat).
@@ -57,6 +58,7 @@ private:
     DemoTeam m_team;
     std::unique_ptr<FakeCalendar> m_calendar;
     std::unique_ptr<DemoChat> m_chat;
+    std::unique_ptr<DemoKeptCalendar> m_kept;
     qint64 m_nextFileViewId = 7000;
     // The calendar's change value: it moves every `plannerTickSeconds`, each time with a new
     // text of the other member's memo.

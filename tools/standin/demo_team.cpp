@@ -37,6 +37,22 @@ Json DemoTeam::personById(qint64 id) const
     return Json();
 }
 
+QHash<QString, qint64> DemoTeam::eventKeys() const
+{
+    QHash<QString, qint64> keys;
+    QHash<QString, int> seen;
+    for (const Json &event : events) {
+        const QString summary = fromStd(event.value("summary", std::string()));
+        const int place = ++seen[summary];
+        const QString key =
+            place == 1 ? summary : summary + QStringLiteral(" #") + QString::number(place);
+        keys.insert(key, QString::fromStdString(event["id"].get<std::string>())
+                             .remove(QStringLiteral("p-"))
+                             .toLongLong());
+    }
+    return keys;
+}
+
 Json DemoTeam::personByAddress(const QString &address) const
 {
     for (const Json &person : people) {
@@ -74,8 +90,10 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
         demoPerson(28, "Jonas", "Jonas Weber", "Weber", 1, nowMs - 6 * 60 * minute),
         demoPerson(29, "Priya", "Priya Rao", "Rao", 1, nowMs - 90 * minute),
         demoPerson(31, "Tom", "Tom Hale", "Hale", 1, nowMs - 9 * 24 * 60 * minute),
-        // A guest invited by e-mail (type 8): the meetings shared with her show it.
-        demoPerson(40, "pat@harbour-partners.example", "pat@harbour-partners.example", "", 8, 0),
+        // A guest invited by e-mail (type 8): the meetings shared with her show it. She was
+        // last on when she answered the invitation.
+        demoPerson(40, "pat@harbour-partners.example", "pat@harbour-partners.example", "", 8,
+                   nowMs - 2 * 24 * 60 * minute),
     };
 
     // Role 50 is a member's, 75 a lead's.

@@ -3,6 +3,7 @@
 #include "utils/extensions/json.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,7 +43,8 @@ struct DemoTeam
     // "linkId", "personaId" for direct channels, "uid", "projectId", "channelName") with their
     // "messages" oldest first ("msgId", "poster", "uid", "postDate" in ms, "text", "read",
     // "hold", "system_tags", "people_tags", "private_tags", "public_tags"): three project
-    // channels, two direct channels and the channel of today's design review. "{service}" in a
+    // channels, two direct channels, the discussion of today's design review and the shorter
+    // ones of five other meetings (link type 9, the event's number). "{service}" in a
     // message's text stands for the stand-in's own address (a picture it serves), which is
     // known only once it listens: `DemoChat` puts it in.
     QList<Json> channels;
@@ -51,6 +53,11 @@ struct DemoTeam
     int newTaskCount = 5;
 
     Json personById(qint64 id) const;
+    // Each event of the week by a name that stays with it from one run to the next, whatever
+    // today is: its summary as made, numbered from the second event of that summary on
+    // ("Daily stand-up", "Daily stand-up #2"). The identifiers follow the order of the week's
+    // list and would shift under an event added before them; the names do not.
+    QHash<QString, qint64> eventKeys() const;
     // The user whose address is `address`: each user of the team (type 1) has the address of
     // its lower-case nickname at "demo.corvane.test" ("bo@demo.corvane.test"); null for any
     // other.

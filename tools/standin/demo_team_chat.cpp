@@ -2,10 +2,11 @@
 
 #include <QRegularExpression>
 
-// The demo team's chat: three project channels, two direct channels with Ann and the channel
-// of today's design review. Each conversation is written oldest first; the newest messages of
-// the others are unread, and a few carry hold states, tags, questions, mentions of Ann and
-// the source they were posted from, so every chat mode and count has something to show.
+// The demo team's chat: three project channels, two direct channels with Ann, the channel
+// of today's design review and the shorter discussions of five other meetings of the week. Each
+// conversation is written oldest first; the newest messages of the others are unread, and a few
+// carry hold states, tags, questions, mentions of Ann and the source they were posted from, so
+// every chat mode and count has something to show.
 
 namespace {
 
@@ -122,8 +123,18 @@ Json demoChannelRecord(const DemoChannelPlan &plan, const DemoTeam &team, qint64
     return record;
 }
 
-QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
+QList<DemoChannelPlan> demoChannelPlans(const DemoTeam &team)
 {
+    // A meeting's discussion belongs to that event of the week, in its project if it has one.
+    const QHash<QString, qint64> meetings = team.eventKeys();
+    const auto projectOf = [&team](qint64 id) {
+        for (const Json &event : team.events) {
+            if (event["id"] == "p-" + std::to_string(id))
+                return event.value("projectid", Json());
+        }
+        return Json();
+    };
+    const qint64 designReviewId = meetings.value(QStringLiteral("Design review"));
     const char *ios = "ios";
     const char *android = "android";
     const char *email = "email";
@@ -414,7 +425,7 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
         9106,
         9,
         designReviewId,
-        1,
+        projectOf(designReviewId),
         0,
         "Design review",
         30,
@@ -459,6 +470,95 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
             {carla, "Room changed to Harbour 2.", 2},
             {dev, "Minutes template ready.", 0, "", "", 0, linux},
         }});
+    // Shorter discussions of other meetings of the week, so that their pages show counts of
+    // what they hold; the rest of the week's meetings have none yet.
+    const qint64 standUp = meetings.value(QStringLiteral("Daily stand-up"));
+    plans.append(DemoChannelPlan{
+        9107,
+        9,
+        standUp,
+        projectOf(standUp),
+        0,
+        "Daily stand-up",
+        20,
+        2,
+        {
+            {dev, "Blocked on the beam drawings until the supplier answers."},
+            {bo, "Survey crew is one short today."},
+            {carla, "Notes from yesterday: "
+                    "<a href=\"https://files.demo.corvane.test/harbour/standup-notes.pdf\">"
+                    "standup-notes.pdf</a>"},
+            {ann, "Thanks. Let's keep it to fifteen minutes.", 0, "", "", 0, windows},
+            {bo, "Two minutes late, parking.", 0, "", "", 0, android},
+            {dev, "@Ann the supplier answered, the drawings come at noon."},
+        }});
+    const qint64 supplierCall = meetings.value(QStringLiteral("Steel supplier call"));
+    plans.append(DemoChannelPlan{
+        9108,
+        9,
+        supplierCall,
+        projectOf(supplierCall),
+        0,
+        "Steel supplier call",
+        6,
+        2,
+        {
+            {dev, "The dial-in for the supplier call is in the invitation."},
+            {ann, "Main question: can they bring the delivery forward?", 0, "", "", 0, windows},
+            {dev,
+             "Their price list: "
+             "<a href=\"https://files.demo.corvane.test/harbour/steel-prices.xlsx\">"
+             "steel-prices.xlsx</a>",
+             0, "steel"},
+            {dev, "They are on the line now."},
+        }});
+    const qint64 kickOff = meetings.value(QStringLiteral("Quarterly planning kick-off"));
+    plans.append(
+        DemoChannelPlan{9109,
+                        9,
+                        kickOff,
+                        projectOf(kickOff),
+                        0,
+                        "Quarterly planning kick-off",
+                        30,
+                        1,
+                        {
+                            {bo, "Kick-off tomorrow: goals, budget, hiring."},
+                            {erin, "Can we start ten minutes later? I have a call before."},
+                            {bo, "Fine, ten past then."},
+                        }});
+    const qint64 workshop = meetings.value(QStringLiteral("Website copy workshop"));
+    plans.append(DemoChannelPlan{
+        9110,
+        9,
+        workshop,
+        projectOf(workshop),
+        0,
+        "Website copy workshop",
+        10,
+        1,
+        {
+            {carla, "I moved the workshop to 17:00, the room was taken."},
+            {erin, "Works for me. I'll bring the page list."},
+            {erin,
+             "Page list: <a href=\"https://files.demo.corvane.test/web/page-list.pdf\">"
+             "page-list.pdf</a>",
+             0, "content"},
+        }});
+    const qint64 walkThrough = meetings.value(QStringLiteral("Walk-through with Harbour Partners"));
+    plans.append(
+        DemoChannelPlan{9111,
+                        9,
+                        walkThrough,
+                        projectOf(walkThrough),
+                        0,
+                        "Walk-through with Harbour Partners",
+                        26,
+                        0,
+                        {
+                            {bo, "Pat of Harbour Partners confirmed by e-mail."},
+                            {ann, "Good. We meet at the site gate.", 0, "", "", 0, windows},
+                        }});
     return plans;
 }
 
@@ -466,15 +566,8 @@ QList<DemoChannelPlan> demoChannelPlans(qint64 designReviewId)
 
 void DemoTeam::makeChat(qint64 nowMs)
 {
-    // The design review's channel belongs to that meeting of today.
-    qint64 designReviewId = 0;
-    for (const Json &event : events) {
-        if (event.value("summary", std::string()) == "Design review")
-            designReviewId =
-                QString::fromStdString(event["id"].get<std::string>()).remove("p-").toLongLong();
-    }
     qint64 nextMessageId = 70001;
     channels.clear();
-    for (const DemoChannelPlan &plan : demoChannelPlans(designReviewId))
+    for (const DemoChannelPlan &plan : demoChannelPlans(*this))
         channels.append(demoChannelRecord(plan, *this, nowMs, nextMessageId));
 }

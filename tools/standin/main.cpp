@@ -10,8 +10,9 @@
 // `--people`, `--projects`, `--channels` and `--messages` add a large generated team to the demo
 // one (to measure the client with many people, projects and long channels);
 // `--slow-chat-overview` answers the chat overview's mode lists only after that many
-// milliseconds, so that their loading can be seen; `--calendar-file` keeps the events the
-// client makes in that file, so that they are there again in the next run. It prints its addresses,
+// milliseconds, so that their loading can be seen; `--calendar-file` keeps what the client does
+// to the calendar in that file (the events it makes, its replies, edits and deletions, of the
+// demo week's events too), so that it is there again in the next run. It prints its addresses,
 // the demo sign-in, the design token and a design file address, and runs until it is stopped. With
 // a port file it listens on the port it used the last time, when that is free: the addresses the
 // client keeps of the demo team's pictures carry the port, and stay good across restarts.
@@ -86,7 +87,7 @@ int main(int argc, char *argv[])
         QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption calendarFileOption(
         QStringLiteral("calendar-file"),
-        QStringLiteral("Keep the events the client makes in this file across runs."),
+        QStringLiteral("Keep the client's changes to the calendar in this file across runs."),
         QStringLiteral("file"));
     for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption,
                                &slowOverviewOption, &calendarFileOption})
@@ -152,9 +153,8 @@ int main(int argc, char *argv[])
     DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
     demo.setChatOverviewDelay(overviewDelayMs);
-    if (parser.isSet(calendarFileOption) &&
-        !demo.keepCreatedEvents(parser.value(calendarFileOption))) {
-        std::fprintf(stderr, "corvane-standin: cannot read %s\n",
+    if (parser.isSet(calendarFileOption) && !demo.keepCalendar(parser.value(calendarFileOption))) {
+        std::fprintf(stderr, "corvane-standin: cannot read %s (damaged, or not a calendar file)\n",
                      qPrintable(parser.value(calendarFileOption)));
         return 1;
     }

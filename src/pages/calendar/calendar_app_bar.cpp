@@ -22,6 +22,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -237,7 +238,8 @@ void CalendarAppBar::refresh()
         m_invites->setObjectName(QStringLiteral("invitesBadge"));
         m_invites->show();
     } else if (invites == 0 && m_invites) {
-        delete m_invites;
+        // The last reply may have been given with the pointer over the badge.
+        RetiredViews::retire(m_invites);
         m_invites = nullptr;
         m_invitesText = nullptr;
     }

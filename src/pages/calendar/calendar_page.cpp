@@ -31,6 +31,7 @@
 #include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -218,7 +219,7 @@ void CalendarPage::chooseTypeMenu()
     if (m_typeMenuMeasure == measure)
         return;
     m_typeMenuMeasure = measure;
-    delete m_fitOne.data();
+    RetiredViews::retire(m_fitOne.data());
     QPointer<CalendarPage> self(this);
     m_fitOne = new FitOne(
         {new CalendarTypeAndFilterMenu(false), new CalendarTypeAndFilterMenu(true)}, limit,
@@ -228,7 +229,7 @@ void CalendarPage::chooseTypeMenu()
             auto *menu = qobject_cast<CalendarTypeAndFilterMenu *>(report.variant);
             self->m_typeMenuVertical = menu ? menu->isVertical() : true;
             // Measured; the menu itself is built anew each time it opens.
-            self->m_fitOne->deleteLater();
+            RetiredViews::retire(self->m_fitOne.data());
         },
         this);
     m_fitOne->setAttribute(Qt::WA_TransparentForMouseEvents);

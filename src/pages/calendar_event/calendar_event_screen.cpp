@@ -6,6 +6,7 @@
 #include "pages/calendar_event/memo_page.h"
 #include "utils/corvane/calendar_event.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -48,7 +49,7 @@ void CalendarEventScreen::refresh()
     if (m_shown && kind == m_kind)
         return;
     m_kind = kind;
-    delete m_shown.data();
+    RetiredViews::retire(m_shown.data());
     switch (kind) {
     case Kind::loading:
         m_shown = new EventLoadingPage;

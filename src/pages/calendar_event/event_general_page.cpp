@@ -8,6 +8,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -68,13 +69,13 @@ void EventGeneralPage::refresh()
         return;
     const QString title = StringExtension::capitalize(event->eventType());
     if (!m_frame || m_frame->topBar()->title() != title) {
-        delete m_frame;
+        RetiredViews::retire(m_frame);
         m_rows = new QWidget;
         m_frame = new SettingsPageFrame(title, SettingsPageFrame::scrolling(m_rows));
         layout()->addWidget(m_frame);
     }
+    RetiredViews::retireChildren(m_rows);
     delete m_rows->layout();
-    qDeleteAll(m_rows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *column = new QVBoxLayout(m_rows);
     column->setContentsMargins(listPadding);
     column->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -41,7 +42,8 @@ void EventPageBar::setTitle(QWidget *title)
 {
     if (title == m_title)
         return;
-    delete m_title.data();
+    // The pages set a new title at each build, under the pointer perhaps.
+    RetiredViews::retire(m_title.data());
     m_title = title;
     // After the leading area, taking the width the actions leave.
     m_row->insertWidget(1, title, 1, Qt::AlignVCenter | Qt::AlignLeft);
@@ -53,7 +55,7 @@ void EventPageBar::setTitle(QWidget *title)
 void EventPageBar::setActions(const QList<QWidget *> &actions)
 {
     for (const QPointer<QWidget> &action : std::as_const(m_actions))
-        delete action.data();
+        RetiredViews::retire(action.data());
     m_actions.clear();
     for (QWidget *action : actions) {
         m_actionsRow->addWidget(action, 0, Qt::AlignVCenter);
@@ -65,7 +67,7 @@ void EventPageBar::setBottom(QWidget *bottom)
 {
     if (bottom == m_bottom)
         return;
-    delete m_bottom.data();
+    RetiredViews::retire(m_bottom.data());
     m_bottom = bottom;
     if (bottom)
         m_column->addWidget(bottom);

@@ -11,6 +11,7 @@
 #include "widgets/calendar/cards/day_event_card.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -63,8 +64,9 @@ void InvitesPage::refresh()
 {
     const QList<QSharedPointer<CalendarEvent>> invites =
         CalendarService::instance().list(ViewClock::now());
+    // A reply given on a card changes the list: that card may still be handling its tap.
+    RetiredViews::retireChildren(m_column);
     delete m_column->layout();
-    qDeleteAll(m_column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(12, cardGap, 12, cardGap);
     column->setSpacing(2 * cardGap);

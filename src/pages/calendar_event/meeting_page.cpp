@@ -10,6 +10,7 @@
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/project.h"
+#include "utils/settings/settings.h"
 #include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/message_bar.h"
@@ -25,6 +26,7 @@
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/projects/project_box.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -81,9 +83,15 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     Provider::provide(this, m_event.data());
     watcher().watch(m_event.data());
     watcher().watch(m_links);
-    // A forced read: the counts are fetched again at once.
-    m_links->addListener(this);
-    m_links->update(true);
+    // A build waits for a press on the page to end: the pressed section stays to take its tap,
+    // and a drag selecting text in the open field is not cut short.
+    watcher().setHeldWhilePressed(true);
+    // A forced read: the counts are fetched again at once. A meeting not yet on the server has
+    // no discussion to count, and the service does not know its number.
+    if (!m_event->isNew()) {
+        m_links->addListener(this);
+        m_links->update(true);
+    }
     connect(&AppPause::instance(), &AppPause::paused, this, [this] { save(); });
 
     m_page = new QWidget;
@@ -243,7 +251,8 @@ void MeetingPage::open(EventEditing section)
     }
     save();
     m_editing = section;
-    delete m_editor.data();
+    // The field of the section open until now; this runs inside a tap.
+    RetiredViews::retire(m_editor.data());
     const QString text = section == EventEditing::summary  ? m_event->summary()
                          : section == EventEditing::agenda ? m_event->description()
                                                            : m_event->location();
@@ -370,6 +379,10 @@ bool MeetingPage::eventFilter(QObject *watched, QEvent *event)
 
 void MeetingPage::refresh()
 {
+    // The preferences shape the times shown (the 24-hour clock, the verbose times): a change of
+    // them builds the page again.
+    if (!Provider::of<Settings>(this))
+        watcher().watch(&Settings::instance());
     const ThemeData &outer = CorvaneTheme::of(parentWidget() ? parentWidget() : this);
     const EventTheme &theme = CorvaneTheme::calendarThemeOf(outer).eventTheme(*m_event);
     CorvaneTheme::showIn(this, theme.cardTheme());

@@ -117,8 +117,16 @@ private:
     void buildSections();
     void scrollTo(const QString &title);
     QWidget *sectionTitle(const QString &title, QWidget *trailing = nullptr) const;
-    SelectSection *addSection(const QString &title, QWidget *content, std::function<void()> onTap,
-                              bool selected);
+    // Fills the section `title` with `content()` unless it shows the same as it was last built
+    // from (`from`, with the page's look); its tap and selection follow either way.
+    SelectSection *addSection(const QString &title, const QString &from,
+                              const std::function<QWidget *()> &content,
+                              std::function<void()> onTap, bool selected);
+    // Whether `part` was last built from `from`; remembers `from` when it was not.
+    bool unchanged(const QString &part, const QString &from);
+    // The look the page is built in: the brightness of the theme around it and of its own, the
+    // meeting's theme, the text scale.
+    QString lookKey();
     QWidget *projectContent();
     QWidget *dateTimeContent();
     QWidget *chatContent();
@@ -144,12 +152,16 @@ private:
     QVBoxLayout *m_sectionsLayout = nullptr;
     QWidget *m_acceptLine = nullptr;
     QWidget *m_sectionsBox = nullptr;
-    // The attendee editor and its section while the attendees are edited.
+    // The attendee editor while the attendees are edited.
     QPointer<EditAttendees> m_attendeeEditor;
-    QPointer<SelectSection> m_attendeeSection;
     QPointer<QWidget> m_moreCount;
     MeetingOptionsMenu *m_menu;
     ChatDrawerHost *m_drawer;
+    // Made at the first build and kept: each build fills them anew where what they show changed.
     QHash<QString, SelectSection *> m_sections;
+    // What each part of the page (the bar, the header, the discussion row, each section) was
+    // last built from: a build that would show the same leaves it as it is, so a screen
+    // reader's place, the focus and a press on it stay.
+    QHash<QString, QString> m_builtFrom;
     Lifeline m_lifeline; // last: ends before the other members go
 };

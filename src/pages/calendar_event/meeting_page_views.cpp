@@ -7,6 +7,7 @@
 #include "pages/calendar_event/event_page_bar.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
+#include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/event_links.h"
 #include "utils/extensions/date_time_ex.h"
@@ -42,6 +43,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -62,6 +64,24 @@ QString timeRowText(const QDateTime &time, bool allDay, const QDateTime &now)
            (allDay ? QStringLiteral("All day") : DateTimeEx::shortTime(time));
 }
 
+// One text of the values a part of the page is built from.
+QString builtFrom(const QStringList &values)
+{
+    return values.join(QChar(0x1f));
+}
+
+// The people of a list as they show: who, their reply and part, and the name read so far.
+QString actorsShown(const QList<Actor> &actors)
+{
+    QStringList values;
+    for (const Actor &actor : actors) {
+        values << actor.personaId() << QString::number(int(actor.state()))
+               << QString::number(int(actor.involvement()))
+               << Persona::shared(Json(actor.personaId().toStdString()))->nickname();
+    }
+    return builtFrom(values);
+}
+
 QWidget *row(const QList<QWidget *> &views, int spacing = 8)
 {
     auto *box = new QWidget;
@@ -76,10 +96,35 @@ QWidget *row(const QList<QWidget *> &views, int spacing = 8)
 
 } // namespace
 
+bool MeetingPage::unchanged(const QString &part, const QString &from)
+{
+    auto found = m_builtFrom.find(part);
+    if (found != m_builtFrom.end() && *found == from)
+        return true;
+    m_builtFrom.insert(part, from);
+    return false;
+}
+
+QString MeetingPage::lookKey()
+{
+    const QWidget *around = parentWidget() ? parentWidget() : this;
+    return builtFrom({QString::number(int(CorvaneTheme::of(around).brightness)),
+                      QString::number(int(CorvaneTheme::of(this).brightness)), m_event->themeName(),
+                      QString::number(MediaQuery::of(this).textScaleFactor())});
+}
+
 void MeetingPage::buildBar()
 {
     const bool mayEdit = m_event->canEdit();
     const QColor titleColor = CorvaneTheme::of(this).color(ColorRole::appBarText);
+    m_bar->setForeground(titleColor);
+    const QSharedPointer<Project> project = m_event->project();
+    if (unchanged(
+            QStringLiteral("bar"),
+            builtFrom({lookKey(), project ? project->id() : QString(),
+                       project ? project->name().value_or(QString()) : QString(),
+                       QString::number(mayEdit), QString::number(m_event->me().has_value())})))
+        return;
     ProjectBox::Options title;
     title.style = TextStyle{}.withColor(titleColor).withSize(summarySize);
     title.height = 40;
@@ -102,7 +147,6 @@ void MeetingPage::buildBar()
                      QStringLiteral("Showing a project"));
     });
     m_bar->setTitle(box);
-    m_bar->setForeground(titleColor);
 
     QList<QWidget *> actions;
     if (m_event->me()) {
@@ -130,12 +174,28 @@ void MeetingPage::buildBar()
 
 void MeetingPage::buildHeader()
 {
+    const QDateTime now = ViewClock::now();
+    const bool involved = m_event->isInvolved();
+    const QString length = DurationEx::shortText(lengthOf(*m_event));
+    // The time line counts down to the end, to the start, or is a plain line.
+    const QString timeLine =
+        involved && m_event->isOngoing(now) ? QStringLiteral("ends")
+        : involved && m_event->isLaterToday(now)
+            ? QStringLiteral("starts")
+            : DateTimeEx::shortDate(m_event->startTime(), now) + QLatin1Char(' ') +
+                  (m_event->allDay() ? QStringLiteral("All Day")
+                                     : DateTimeEx::shortTime(m_event->startTime())) +
+                  QLatin1Char(' ') + length;
+    if (unchanged(QStringLiteral("header"),
+                  builtFrom({lookKey(), m_event->startTime().toString(Qt::ISODateWithMs),
+                             m_event->endTime().toString(Qt::ISODateWithMs), m_event->summary(),
+                             timeLine, length, actorsShown(m_event->priorityActorList())})))
+        return;
+    RetiredViews::retireChildren(m_header);
     delete m_header->layout();
-    qDeleteAll(m_header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *line = new QHBoxLayout(m_header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    const QDateTime now = ViewClock::now();
     line->addWidget(new CustomCalendarDateIcon(40, 40, m_event->startTime()), 0, Qt::AlignVCenter);
 
     const EventTheme &theme =
@@ -152,8 +212,6 @@ void MeetingPage::buildHeader()
     column->addWidget(summary);
 
     const TextStyle lineStyle = theme.summaryStyle().withSize(lineSize);
-    const QString length = DurationEx::shortText(lengthOf(*m_event));
-    const bool involved = m_event->isInvolved();
     QPointer<MeetingPage> self(this);
     auto countdown = [&](const QDateTime &target, bool toEnd) {
         CountdownTimer::Options options;
@@ -176,16 +234,12 @@ void MeetingPage::buildHeader()
         auto *after = new StyledText(length, lineStyle);
         return row({timer, after});
     };
-    if (involved && m_event->isOngoing(now)) {
+    if (timeLine == QLatin1String("ends")) {
         column->addWidget(countdown(m_event->endTime(), true));
-    } else if (involved && m_event->isLaterToday(now)) {
+    } else if (timeLine == QLatin1String("starts")) {
         column->addWidget(countdown(m_event->startTime(), false));
     } else {
-        const QString text = DateTimeEx::shortDate(m_event->startTime(), now) + QLatin1Char(' ') +
-                             (m_event->allDay() ? QStringLiteral("All Day")
-                                                : DateTimeEx::shortTime(m_event->startTime())) +
-                             QLatin1Char(' ') + length;
-        auto *when = new OverflowText(text, lineStyle);
+        auto *when = new OverflowText(timeLine, lineStyle);
         when->setObjectName(QStringLiteral("headerTime"));
         when->setSoftWrap(false);
         when->setOverflow(TextOverflow::fade);
@@ -227,12 +281,17 @@ void MeetingPage::buildHeader()
 
 void MeetingPage::buildDiscussionRow()
 {
+    const std::optional<ChatLinks> &links = m_links->links();
+    if (unchanged(QStringLiteral("discussion"),
+                  builtFrom({lookKey(), QString::number(m_event->isNew()),
+                             links ? QString::number(links->total) : QString(),
+                             links ? QString::number(links->unread) : QString()})))
+        return;
+    RetiredViews::retireChildren(m_discussionRow);
     delete m_discussionRow->layout();
-    qDeleteAll(m_discussionRow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     auto *line = new QHBoxLayout(m_discussionRow);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    const std::optional<ChatLinks> &links = m_links->links();
     const QColor white = CorvaneColors::fixed(ColorRole::schemeOnPrimary);
     const QColor orange = CorvaneColors::fixed(ColorRole::accent);
     auto *label = new UnreadTextLink(
@@ -240,17 +299,18 @@ void MeetingPage::buildDiscussionRow()
         links ? std::optional(links->unread) : std::nullopt,
         TextStyle{}.withColor(white).withSize(lineSize), TextStyle{}.withColor(orange));
     QPointer<MeetingPage> self(this);
-    auto *discussion = new ButtonBox(
-        label,
-        [self] {
+    // A meeting not yet on the server has no discussion to open: the box takes no tap then,
+    // and so is no button to assistive technology.
+    ButtonBox::Action open;
+    if (!m_event->isNew())
+        open = [self] {
             if (self)
                 self->openChat();
-        },
-        CorvaneColors::fixed(ColorRole::brandBlue));
+        };
+    auto *discussion =
+        new ButtonBox(label, std::move(open), CorvaneColors::fixed(ColorRole::brandBlue));
     discussion->setObjectName(QStringLiteral("discussion"));
     discussion->setAccessibleName(QStringLiteral("Discussion"));
-    // A meeting not yet on the server has no discussion to open.
-    discussion->setEnabled(!m_event->isNew());
     line->addWidget(discussion, 0, Qt::AlignVCenter);
     line->addStretch(1);
     auto *icons = new EventIconBar([self] {
@@ -273,17 +333,34 @@ QWidget *MeetingPage::sectionTitle(const QString &title, QWidget *trailing) cons
     return row({text, trailing});
 }
 
-SelectSection *MeetingPage::addSection(const QString &title, QWidget *content,
+SelectSection *MeetingPage::addSection(const QString &title, const QString &from,
+                                       const std::function<QWidget *()> &content,
                                        std::function<void()> onTap, bool selected)
 {
+    // The sections are made once, in their order, and filled anew only when what they show
+    // changed: a press on a section, its highlight, the keyboard's focus and a screen reader's
+    // place outlast a build that a poll asks for.
+    SelectSection *section = m_sections.value(title);
+    const bool same = unchanged(title, builtFrom({lookKey(), from}));
+    if (section && same) {
+        section->setSectionTap(std::move(onTap));
+        section->setSelected(selected);
+        return section;
+    }
     auto *padded = new QWidget;
     auto *inside = new QVBoxLayout(padded);
     inside->setContentsMargins(sectionPadding);
-    inside->addWidget(content);
-    auto *section = new SelectSection(padded, std::move(onTap), selected);
+    inside->addWidget(content());
+    if (section) {
+        section->setChild(padded);
+        section->setSectionTap(std::move(onTap));
+        section->setSelected(selected);
+        return section;
+    }
+    section = new SelectSection(padded, std::move(onTap), selected);
     section->setObjectName(title);
     section->setAccessibleName(title);
-    m_sectionsLayout->insertWidget(m_sectionsLayout->count(), section);
+    m_sectionsLayout->addWidget(section);
     m_sections.insert(title, section);
     return section;
 }
@@ -385,15 +462,17 @@ QWidget *MeetingPage::chatContent()
     auto *discussionLabel = new UnreadTextLink(
         QStringLiteral("Discussion"), count(&ChatLinks::total), count(&ChatLinks::unread),
         TextStyle{}.withColor(white).withSize(13.6), TextStyle{}.withColor(orange));
-    auto *discussion = PillBox::tinyTextButton(
-        [self] {
+    // As the discussion button: no tap, and no button, while there is no discussion.
+    PillBox::Action open;
+    if (exists)
+        open = [self] {
             if (self)
                 self->openChat();
-        },
-        discussionLabel);
+        };
+    auto *discussion = PillBox::tinyTextButton(std::move(open), discussionLabel);
     discussion->setObjectName(QStringLiteral("chatDiscussion"));
-    discussion->setAccessibleName(QStringLiteral("Open the discussion"));
-    discussion->setEnabled(exists);
+    discussion->setAccessibleName(exists ? QStringLiteral("Open the discussion")
+                                         : QStringLiteral("Discussion"));
     const TextStyle style = theme.summaryStyle();
     auto *linksLabel = new UnreadTextLink(
         QStringLiteral("Links"), links ? std::optional<qint64>(links->links.size()) : std::nullopt,
@@ -434,11 +513,8 @@ void MeetingPage::openInBrowser()
 
 void MeetingPage::buildSections()
 {
-    // The open field outlives the build: it keeps its text, caret and focus.
+    // The open field outlives the builds: it keeps its text, caret and focus.
     const bool editorFocused = m_editor && m_editor->hasFocus();
-    if (m_editor)
-        m_editor->setParent(nullptr);
-    m_sections.clear();
     auto *outer = static_cast<QVBoxLayout *>(m_column->layout());
     if (!m_acceptLine) {
         // Made once: the reply line remembers the unanswered state it first showed.
@@ -446,11 +522,6 @@ void MeetingPage::buildSections()
         m_acceptLine->setObjectName(QStringLiteral("acceptLine"));
         outer->insertWidget(0, m_acceptLine);
     }
-    // The open attendee editor stays where it is, neither made anew nor moved: a drop-down it
-    // has open and a dialog waiting to answer it go on (the page rebuilds on any change of the
-    // meeting, of the settings or of its chat's counts).
-    QWidget *keptAttendees =
-        m_editing == EventEditing::attendees && m_editedActors ? m_attendeeSection.data() : nullptr;
     if (!m_sectionsBox) {
         m_sectionsBox = new QWidget;
         m_sectionsBox->setObjectName(QStringLiteral("sections"));
@@ -459,16 +530,11 @@ void MeetingPage::buildSections()
         m_sectionsLayout->setContentsMargins(0, 0, 0, 0);
         m_sectionsLayout->setSpacing(0);
     }
-    for (QWidget *section : m_sectionsBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (section != keptAttendees)
-            delete section;
-    }
-    if (keptAttendees)
-        m_sectionsLayout->removeWidget(keptAttendees);
 
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
     const bool mayEdit = m_event->canEdit();
+    const QString editable = QString::number(mayEdit);
     QPointer<MeetingPage> self(this);
     auto titled = [&](const QString &title, QWidget *content) {
         auto *box = new QWidget;
@@ -496,58 +562,103 @@ void MeetingPage::buildSections()
     auto textSection = [&](const QString &title, EventEditing editing, const QString &text,
                            bool isLocation) {
         if (m_editing == editing && m_editor) {
-            addSection(title, titled(title, m_editor), {}, true);
-            m_editor->show();
-            if (editorFocused)
-                m_editor->setFocus();
+            // Moved into the new section only when the section is built anew (the look changed
+            // or another field opened).
+            const QString field = QString::number(quintptr(m_editor.data()));
+            bool moved = false;
+            addSection(
+                title, builtFrom({QStringLiteral("open"), field}),
+                [&] {
+                    moved = true;
+                    return titled(title, m_editor);
+                },
+                {}, true);
+            if (moved) {
+                m_editor->show();
+                if (editorFocused)
+                    m_editor->setFocus();
+            }
             return;
         }
-        QWidget *content = text.isEmpty() && editing != EventEditing::summary
-                               ? nullptr
-                               : textContent(text, isLocation);
-        addSection(title, titled(title, content), tap([this, editing, title] {
-                       if (editing != EventEditing::summary)
-                           scrollTo(title);
-                       open(editing);
-                   }),
-                   false);
+        addSection(
+            title, builtFrom({QStringLiteral("shown"), text, editable}),
+            [&] {
+                QWidget *content = text.isEmpty() && editing != EventEditing::summary
+                                       ? nullptr
+                                       : textContent(text, isLocation);
+                return titled(title, content);
+            },
+            tap([this, editing, title] {
+                if (editing != EventEditing::summary)
+                    scrollTo(title);
+                open(editing);
+            }),
+            false);
     };
 
+    const QSharedPointer<Project> project = m_event->project();
     addSection(
-        QStringLiteral("Project"), titled(QStringLiteral("Project"), projectContent()),
+        QStringLiteral("Project"),
+        builtFrom({project ? project->id() : QString(),
+                   project ? project->name().value_or(QString()) : QString(), editable}),
+        [&] { return titled(QStringLiteral("Project"), projectContent()); },
         tap([this] { detached(chooseProject(), QStringLiteral("Choosing a meeting's project")); }),
         false);
     textSection(QStringLiteral("Summary"), EventEditing::summary, m_event->summary(), false);
-    addSection(QStringLiteral("Date & time"),
-               titled(QStringLiteral("Date & time"), dateTimeContent()), tap([this] {
-                   save();
-                   DurationDialog::show(this, m_event, DurationDialog::meetingDurations());
-               }),
-               false);
-    if (keptAttendees) {
-        // A list that the editor reported replaced (the picker's answer) goes back to it.
-        if (m_attendeeEditor && m_attendeeEditor->actors() != m_editedActors)
+    const QDateTime now = ViewClock::now();
+    addSection(
+        QStringLiteral("Date & time"),
+        builtFrom({timeRowText(m_event->startTime(), m_event->allDay(), now),
+                   timeRowText(m_event->endTime(), m_event->allDay(), now),
+                   DurationEx::longText(lengthOf(*m_event)), editable}),
+        [&] { return titled(QStringLiteral("Date & time"), dateTimeContent()); }, tap([this] {
+            save();
+            DurationDialog::show(this, m_event, DurationDialog::meetingDurations());
+        }),
+        false);
+    if (m_editing == EventEditing::attendees && m_editedActors && m_attendeeEditor) {
+        // The open attendee editor stays as it is, neither made anew nor moved: a drop-down it
+        // has open and a dialog waiting to answer it go on (the page builds anew on any change
+        // of the meeting, of the settings or of its chat's counts). A list that the editor
+        // reported replaced (the picker's answer) goes back to it.
+        if (m_attendeeEditor->actors() != m_editedActors)
             m_attendeeEditor->setActors(m_editedActors);
-        m_sectionsLayout->addWidget(keptAttendees);
-        m_sections.insert(QStringLiteral("Attendees"), m_attendeeSection);
     } else if (m_editing == EventEditing::attendees && m_editedActors) {
-        auto *editor = new EditAttendees(
-            m_editedActors, theme,
-            [self](EditAttendees::ActorList actors) {
-                if (!self)
-                    return;
-                self->m_editedActors = std::move(actors);
-                self->watcher().markDirty();
+        addSection(
+            QStringLiteral("Attendees"),
+            builtFrom({QStringLiteral("editor"), QString::number(quintptr(m_editedActors.data()))}),
+            [&] {
+                auto *editor = new EditAttendees(
+                    m_editedActors, theme,
+                    [self](EditAttendees::ActorList actors) {
+                        if (!self)
+                            return;
+                        self->m_editedActors = std::move(actors);
+                        self->watcher().markDirty();
+                    },
+                    m_event->meid().value_or(QString()), m_event);
+                m_attendeeEditor = editor;
+                return editor;
             },
-            m_event->meid().value_or(QString()), m_event);
-        m_attendeeEditor = editor;
-        m_attendeeSection = addSection(QStringLiteral("Attendees"), editor, {}, true);
+            {}, true);
     } else {
-        addSection(QStringLiteral("Attendees"),
-                   new MeetingAttendees(m_event->sortedAttendees(), theme),
-                   tap([this] { openAttendees(); }), false);
+        m_attendeeEditor = nullptr;
+        const QList<Actor> attendees = m_event->sortedAttendees();
+        addSection(
+            QStringLiteral("Attendees"), builtFrom({actorsShown(attendees), editable}),
+            [&] { return new MeetingAttendees(attendees, theme); },
+            tap([this] { openAttendees(); }), false);
     }
     textSection(QStringLiteral("Agenda"), EventEditing::agenda, m_event->description(), false);
     textSection(QStringLiteral("Location"), EventEditing::location, m_event->location(), true);
-    addSection(QStringLiteral("Chat"), chatContent(), {}, false);
+    const std::optional<ChatLinks> &links = m_links->links();
+    QStringList counts{QString::number(m_event->isNew())};
+    if (links) {
+        counts << QString::number(links->total) << QString::number(links->unread)
+               << QString::number(links->links.size()) << QString::number(links->unreadLinks)
+               << QString::number(links->totalFiles) << QString::number(links->unreadFiles)
+               << QString::number(links->totalContacts) << QString::number(links->unreadContacts);
+    }
+    addSection(
+        QStringLiteral("Chat"), builtFrom(counts), [&] { return chatContent(); }, {}, false);
 }

@@ -29,6 +29,7 @@
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -424,7 +425,7 @@ void MemoPage::buildBody()
             m_readOnly->setAccessibleName(QStringLiteral("Memo text"));
             layout->addWidget(m_readOnly, 1);
         }
-        delete m_scroll->takeWidget();
+        RetiredViews::retire(m_scroll->takeWidget());
         m_scroll->setWidget(column);
         // The scroll area fills what it holds; the memo's panel colour shows through instead.
         column->setAutoFillBackground(false);

@@ -7,6 +7,7 @@
 #include "utils/corvane/chat/chat_channel.h"
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
+#include "widgets/view/retired_views.h"
 
 #include <QTextEdit>
 
@@ -35,8 +36,8 @@ ChatChannelPage::ChatChannelPage(QString id, QString uid, QWidget *parent)
 
 ChatChannelPage::~ChatChannelPage()
 {
-    // The frame goes first: it borrows both controllers.
-    delete m_scaffold.data();
+    // The frames go first, a retired one too: they borrow both controllers.
+    qDeleteAll(findChildren<ChatScaffold *>(Qt::FindDirectChildrenOnly));
     m_input->dispose();
     m_controller->dispose();
 }
@@ -46,7 +47,8 @@ void ChatChannelPage::refresh()
     if (m_controller->error()) {
         if (m_errorPage)
             return;
-        delete m_scaffold.data();
+        RetiredViews::retire(m_scaffold.data());
+        m_scaffold = nullptr;
         m_errorPage = new ChatErrorPage(*m_controller->error(), this);
         layout()->addWidget(m_errorPage);
         return;

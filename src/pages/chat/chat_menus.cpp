@@ -8,6 +8,7 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -53,10 +54,7 @@ void ChatMenus::refresh()
     const ChatPageMenu wanted = m_controller ? m_controller->menu() : ChatPageMenu::none;
     if (wanted == m_shown && (m_menu || wanted == ChatPageMenu::none))
         return;
-    if (m_menu) {
-        m_menu->hide();
-        m_menu->deleteLater();
-    }
+    RetiredViews::retire(m_menu);
     m_shown = wanted;
     m_menu = buildMenu(wanted);
     m_pressed = false;

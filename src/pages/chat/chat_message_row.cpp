@@ -4,6 +4,7 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/scroll/swipe_row.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -57,7 +58,9 @@ void ChatMessageRow::build()
 {
     if (!m_message)
         return;
-    delete m_content;
+    // Built anew when the message is read, which a swipe of this row may have just done.
+    RetiredViews::retire(m_content);
+    m_content = nullptr;
     m_swipe = nullptr;
     m_builtRead = m_message->read();
     QWidget *front = chatRowBubble(m_message, m_joinsAbove, m_joinsBelow, false, this);

@@ -5,6 +5,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -45,7 +46,7 @@ void ChatPageBar::setTitle(QWidget *title)
     auto *row = static_cast<QHBoxLayout *>(layout());
     // The layout hands back the old title's item, which is then the caller's to delete.
     delete row->replaceWidget(m_title, title);
-    delete m_title;
+    RetiredViews::retire(m_title);
     m_title = title;
     m_title->setParent(this);
     row->setAlignment(m_title, Qt::AlignVCenter);

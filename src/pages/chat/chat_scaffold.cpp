@@ -24,6 +24,7 @@
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/retired_views.h"
 #include <QTextEdit>
 
 #include <QApplication>
@@ -196,8 +197,10 @@ void ChatScaffold::buildChannelViews()
     const QSharedPointer<ChatChannel> channel =
         m_controller ? m_controller->channel() : QSharedPointer<ChatChannel>();
     if (!channel) {
-        delete m_list.data();
-        delete m_inputMeasure.data();
+        RetiredViews::retire(m_list.data());
+        RetiredViews::retire(m_inputMeasure.data());
+        m_list = nullptr;
+        m_inputMeasure = nullptr;
         if (!m_spinner) {
             m_spinner = new LoadingPageSpinner(std::nullopt, spinnerSize, m_body);
             m_spinner->setObjectName(QStringLiteral("busy"));
@@ -205,10 +208,11 @@ void ChatScaffold::buildChannelViews()
         }
         return;
     }
-    delete m_spinner.data();
+    RetiredViews::retire(m_spinner.data());
+    m_spinner = nullptr;
     if (m_list && m_list->channel() == channel)
         return;
-    delete m_list.data();
+    RetiredViews::retire(m_list.data());
     m_list = new ChatMessageList(channel, m_bottomPadding, m_body);
     m_menus->setScrollTarget(m_list->scrollArea());
     m_list->show();
@@ -363,7 +367,7 @@ QCoro::Task<> ChatScaffold::upload()
 
 void ChatScaffold::showNote(const QString &text)
 {
-    delete m_note.data();
+    RetiredViews::retire(m_note.data());
     const ThemeData &theme = CorvaneTheme::of(this);
     m_note =
         new StyledText(text, TextStyle{}.withColor(theme.color(ColorRole::chatNoteText)), m_body);
@@ -379,5 +383,5 @@ void ChatScaffold::showNote(const QString &text)
     m_note->show();
     layOutBody();
     QPointer<StyledText> note = m_note;
-    QTimer::singleShot(noteMs, m_note, [note] { delete note.data(); });
+    QTimer::singleShot(noteMs, m_note, [note] { RetiredViews::retire(note.data()); });
 }

@@ -14,6 +14,7 @@
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/retired_views.h"
 
 #include <QTextEdit>
 
@@ -39,7 +40,8 @@ EventChatPage::EventChatPage(QString id, QWidget *parent)
 EventChatPage::~EventChatPage()
 {
     m_lifeline.end();
-    delete m_scaffold.data();
+    // The frames go first, a retired one too: they borrow both controllers.
+    qDeleteAll(findChildren<ChatScaffold *>(Qt::FindDirectChildrenOnly));
     m_input->dispose();
     m_controller->dispose();
 }
@@ -69,7 +71,8 @@ void EventChatPage::refresh()
     if (error) {
         if (m_errorPage)
             return;
-        delete m_scaffold.data();
+        RetiredViews::retire(m_scaffold.data());
+        m_scaffold = nullptr;
         m_errorPage = new ChatErrorPage(*error, this);
         layout()->addWidget(m_errorPage);
         return;
@@ -83,7 +86,7 @@ void EventChatPage::refresh()
     // The frame's colours and project are the event's, its colours those of the theme in
     // force: it is made again when they change (the event loads, the mode switches). The
     // channel, the written text and the uploads stay in the controllers.
-    delete m_scaffold.data();
+    RetiredViews::retire(m_scaffold.data());
     m_builtGround = ground;
     m_builtProject = project;
     m_builtTheme = theme;

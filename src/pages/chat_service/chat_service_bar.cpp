@@ -11,6 +11,7 @@
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 
@@ -24,6 +25,29 @@ QWidget *chatBarIconBox(SvgPictureView *picture)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture, 0, Qt::AlignCenter);
     return box;
+}
+
+// Whether most of what `picture` draws at `size` is in `ground`'s colour, so that it would not
+// show on it (the "@" of the mentions is drawn in the brand blue of the pill).
+bool lostOn(const SvgPicture &picture, QSize size, const QColor &ground)
+{
+    // Channels closer than this to the ground's read as the ground.
+    constexpr int alike = 48;
+    const QImage drawn = picture.toImage(QSizeF(size), 1).convertToFormat(QImage::Format_ARGB32);
+    qint64 ink = 0;
+    qint64 apart = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = line[x];
+            ink += qAlpha(pixel);
+            if (std::abs(qRed(pixel) - ground.red()) > alike ||
+                std::abs(qGreen(pixel) - ground.green()) > alike ||
+                std::abs(qBlue(pixel) - ground.blue()) > alike)
+                apart += qAlpha(pixel);
+        }
+    }
+    return ink > 0 && apart * 2 < ink;
 }
 
 StyledText *chatBarText(const QString &text)
@@ -112,14 +136,21 @@ void ChatServiceBar::build()
 {
     auto *row = static_cast<QHBoxLayout *>(m_row->layout());
     while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_count = nullptr;
     m_busy = nullptr;
     const SvgStringSource *icon = IconResolver::resolve(ChatServiceModes::icon(m_mode));
-    m_icon = new SvgPictureView(icon ? icon->svg() : SvgPicture());
-    m_icon->setFixedSize(24, 24);
+    SvgPicture picture = icon ? icon->svg() : SvgPicture();
+    const QSize iconSize(ChatServiceBar::iconSize, ChatServiceBar::iconSize);
+    // A mode's icon shows in its own colours, the star and the flame; one drawn in the pill's
+    // own blue would vanish into it and takes the label's colour instead.
+    if (!picture.isNull() && lostOn(picture, iconSize, m_pill->backgroundColor()))
+        picture = picture.withFilter(std::make_shared<SvgColorFilter>(
+            SvgColorFilter::sourceIn(CorvaneColors::fixed(ColorRole::chatServiceLabel))));
+    m_icon = new SvgPictureView(picture);
+    m_icon->setFixedSize(iconSize);
     row->addWidget(chatBarIconBox(m_icon));
     m_label = chatBarText(ChatServiceModes::label(m_mode));
     m_label->setObjectName(QStringLiteral("modeLabel"));
@@ -145,7 +176,7 @@ void ChatServiceBar::build()
     }
     row->addWidget(chatBarText(QStringLiteral(")")));
     auto *down = new SvgPictureView(IconsWidgets::menuDown().svg());
-    down->setFixedSize(24, 24);
+    down->setFixedSize(iconSize);
     row->addWidget(chatBarIconBox(down));
     // One name for the pill rather than its pieces ("Unread", "(", "22", ")").
     m_pill->setAccessibleName(QStringLiteral("Chat mode: ") + m_label->text() +

@@ -24,6 +24,7 @@ public:
     static constexpr int barPadding = 6;
     static constexpr int pillLeft = 12;
     static constexpr int iconBoxWidth = 40;
+    static constexpr int iconSize = 24;
     static constexpr double labelFontSize = 20.4;
     static constexpr int labelGap = 6;
     static constexpr int busySize = 20;
@@ -38,6 +39,8 @@ public:
     // The count, null before the first load.
     StyledText *count() const { return m_count; }
     FadingCircle *busy() const { return m_busy; }
+    // The mode's icon.
+    SvgPictureView *icon() const { return m_icon; }
     // The text the pill reads, the count included ("Unread (3)"; "Unread ()" before the first
     // load).
     QString text() const;

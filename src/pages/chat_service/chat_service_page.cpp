@@ -22,6 +22,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -196,7 +197,8 @@ void ChatServicePage::buildRows()
 
     while (QLayoutItem *item = m_rowsLayout->takeAt(0))
         delete item;
-    qDeleteAll(m_rowViews);
+    for (QWidget *view : std::as_const(m_rowViews))
+        RetiredViews::retire(view);
     m_rowViews.clear();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const ChatModeRow &row = list[i];

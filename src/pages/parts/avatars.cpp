@@ -5,6 +5,7 @@
 #include "widgets/general/app_container/app_container_size.h"
 #include "widgets/general/people/full_avatar.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/retired_views.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -72,7 +73,7 @@ void Avatars::setGrid(double size, int columns)
     m_columns = columns;
     // Cells of another picture size are made again.
     for (const auto &cell : std::as_const(m_cells))
-        delete cell.data();
+        RetiredViews::retire(cell.data());
     m_cells.clear();
     m_laidWidth = -1;
     layOut();
@@ -155,7 +156,7 @@ void Avatars::layOut()
     if (const double shown = fittedSize(); shown != m_shownSize) {
         m_shownSize = shown;
         for (const auto &cell : std::as_const(m_cells))
-            delete cell.data();
+            RetiredViews::retire(cell.data());
         m_cells.clear();
     }
     const double scale = MediaQuery::of(this, false).textScaleFactor();
@@ -177,7 +178,7 @@ void Avatars::layOut()
         present.insert(persona->id());
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (!present.contains(it.key()) || !it.value()) {
-            delete it.value().data();
+            RetiredViews::retire(it.value().data());
             it = m_cells.erase(it);
         } else {
             it.value()->hide();

@@ -20,6 +20,7 @@
 #include "widgets/svg/icon_resolver.h"
 #include "widgets/svg/icons_services.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -85,7 +86,8 @@ void ChannelHeader::refresh()
 
 void ChannelHeader::build()
 {
-    delete m_body;
+    RetiredViews::retire(m_body);
+    m_body = nullptr;
     m_titleRow = nullptr;
     m_projectBox = nullptr;
     m_showsEvent = false;

@@ -3,6 +3,7 @@
 #include "pages/parts/service_icon.h"
 #include "utils/corvane/services/services.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ void ServiceIcons::refresh()
     const QList<ServiceType> &order = services->order();
     const ServiceType current = services->current();
     while (m_icons.size() > order.size())
-        delete m_icons.takeLast();
+        RetiredViews::retire(m_icons.takeLast());
     for (qsizetype i = 0; i < order.size(); ++i) {
         const ServiceIconState state =
             order[i] == current ? ServiceIconState::active : ServiceIconState::off;

@@ -16,6 +16,7 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 
@@ -101,8 +102,10 @@ void FilterBar::refresh()
     }
 
     giveBackButtons();
-    delete m_projectBox.data();
-    delete m_row.data();
+    RetiredViews::retire(m_projectBox.data());
+    RetiredViews::retire(m_row.data());
+    m_projectBox = nullptr;
+    m_row = nullptr;
 
     const std::shared_ptr<UserData> user = client ? client->user() : nullptr;
     if (!user || !user->persona)

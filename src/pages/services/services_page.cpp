@@ -30,6 +30,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/back_event.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -261,7 +262,9 @@ void ServicesPage::setOverlayValue(double g)
         // Keys (Esc, back) reach this page through the overlay.
         m_overlay->setFocus(Qt::OtherFocusReason);
     } else if (g <= 0 && m_overlay) {
-        delete m_overlay.data();
+        // It ends its fade under the pointer that closed it.
+        RetiredViews::retire(m_overlay.data());
+        m_overlay = nullptr;
     }
     if (m_overlay) {
         if (g < 1) {

@@ -1,6 +1,7 @@
 #include "pages/services/services_side_menu.h"
 
 #include "widgets/controllers/menu_controller.h"
+#include "widgets/view/retired_views.h"
 
 ServicesSideMenu::ServicesSideMenu(TitleBarInfo info, QWidget *parent)
     : WatchingWidget(parent), m_info(info)
@@ -21,7 +22,8 @@ QSize ServicesSideMenu::sizeHint() const
 
 void ServicesSideMenu::refresh()
 {
-    delete m_view.data();
+    RetiredViews::retire(m_view.data());
+    m_view = nullptr;
     MMenuController *menu = MMenuController::of(this);
     if (menu)
         m_view = menu->getSideMenu(this, m_info);

@@ -6,6 +6,7 @@
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -66,7 +67,9 @@ QWidget *DevTools::row(const QString &label) const
 
 void DevTools::refresh()
 {
-    delete m_rows;
+    // A switch of these rows asked for this build, in its own tap.
+    RetiredViews::retire(m_rows);
+    m_rows = nullptr;
     Settings *settings = Provider::of<Settings>(this);
     if (!settings)
         return;

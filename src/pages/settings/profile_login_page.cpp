@@ -20,6 +20,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -102,7 +103,8 @@ void ProfileLoginPage::showPhase(ProfileLoginState phase)
 
 void ProfileLoginPage::buildSignedIn()
 {
-    delete m_signedIn;
+    RetiredViews::retire(m_signedIn);
+    m_signedIn = nullptr;
     Corvane *c = client();
     const std::shared_ptr<UserData> user = c ? c->user() : nullptr;
     const QSharedPointer<Persona> persona = user ? user->persona : nullptr;

@@ -31,8 +31,12 @@ namespace PrivacyPolicy {
 
 QString address()
 {
-    // The web host as configured, with its port when it names one (a local stand-in).
-    return QStringLiteral("https://") + ServiceConfig::webUrl().authority() +
+    // The web host as configured, in the scheme the client talks to it in (the service's
+    // https; a local stand-in's plain http) and with its port when it names one.
+    const QUrl web = ServiceConfig::webUrl();
+    const QString scheme =
+        web.scheme() == QLatin1String("http") ? web.scheme() : QStringLiteral("https");
+    return scheme + QStringLiteral("://") + web.authority() +
            QStringLiteral("/vwiki.cgi?mode=previewSynd&uuid=ZP3MX8WRKE5JB2NRC7WYU4HDLS6F");
 }
 

@@ -14,7 +14,8 @@ void init();
 namespace PrivacyPolicy {
 
 void init();
-// "https://<web host>/vwiki.cgi?mode=previewSynd&uuid=..."
+// "https://<web host>/vwiki.cgi?mode=previewSynd&uuid=..." ("http://" for a web host the
+// client reaches over plain http).
 QString address();
 
 } // namespace PrivacyPolicy

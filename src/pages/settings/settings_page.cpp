@@ -11,6 +11,7 @@
 #include "widgets/general/links/corvane_url.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -67,7 +68,7 @@ SettingsPage::SettingsPage(QWidget *parent)
 
 const QRegularExpression &SettingsPage::rxUrl()
 {
-    static const QRegularExpression rx(QStringLiteral("^https\\:"));
+    static const QRegularExpression rx(QStringLiteral("^https?\\:"));
     return rx;
 }
 
@@ -93,7 +94,7 @@ void SettingsPage::refresh()
     // The list follows the preferences; it shows the registry as it is at this build.
     Provider::of<Settings>(this);
     for (QWidget *row : std::as_const(m_rows))
-        delete row;
+        RetiredViews::retire(row);
     m_rows.clear();
     m_tiles.clear();
     const QList<std::shared_ptr<SettingData>> entries = SettingData::all();

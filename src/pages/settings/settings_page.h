@@ -22,7 +22,8 @@ public:
 
     explicit SettingsPage(QWidget *parent = nullptr);
 
-    // A route that is a web address: it begins with "https:".
+    // A route that is a web address: it begins with "https:" (or "http:", an address on a web
+    // host the client reaches over plain http, such as a local stand-in).
     static const QRegularExpression &rxUrl();
 
     // What a tap on the tile of `entry` does.

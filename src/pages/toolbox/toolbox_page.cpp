@@ -9,6 +9,7 @@
 #include "widgets/general/layout/separator.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -68,7 +69,7 @@ void ToolboxPage::refresh()
     m_built = true;
     m_shown = listed;
     for (QWidget *view : std::as_const(m_views))
-        delete view;
+        RetiredViews::retire(view);
     m_views.clear();
     m_rows.clear();
     int at = 0;

@@ -2,6 +2,7 @@
 
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/general/layout/positioned.h"
+#include "widgets/view/retired_views.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -66,10 +67,7 @@ void MenuOverlay::refresh()
 
 void MenuOverlay::showMenu(QWidget *view)
 {
-    if (m_menu) {
-        m_menu->hide();
-        m_menu->deleteLater();
-    }
+    RetiredViews::retire(m_menu);
     m_menu = view;
     const bool open = view != nullptr;
     setAttribute(Qt::WA_TransparentForMouseEvents, !open);

@@ -17,6 +17,7 @@
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -199,17 +200,10 @@ void ChatMessageDialog::buildChoices()
     if (m_questionRow && shown == m_choicesShown)
         return;
     m_choicesShown = shown;
-    for (MenuIconRowValue *row : std::as_const(m_holdRows)) {
-        m_choicesLayout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
+    for (MenuIconRowValue *row : std::as_const(m_holdRows))
+        RetiredViews::retire(row);
     m_holdRows.clear();
-    if (m_questionRow) {
-        m_choicesLayout->removeWidget(m_questionRow);
-        m_questionRow->hide();
-        m_questionRow->deleteLater();
-    }
+    RetiredViews::retire(m_questionRow);
     const QPointer<ChatTagsController> controller(m_controller);
     std::function<void(const HoldType &)> setHold = [controller](const HoldType &hold) {
         if (controller)

@@ -26,6 +26,7 @@
 #include "widgets/svg/svg_data.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/retired_views.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -146,7 +147,8 @@ void ProjectPicker::colourSearchField()
 
 void ProjectPicker::buildTop()
 {
-    delete m_top;
+    RetiredViews::retire(m_top);
+    m_top = nullptr;
     m_currentRow = nullptr;
     m_clearCurrent = nullptr;
     m_search = nullptr;
@@ -264,7 +266,7 @@ void ProjectPicker::buildList()
 {
     QLayout *listLayout = m_listBox->layout();
     while (QLayoutItem *item = listLayout->takeAt(0)) {
-        delete item->widget();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_rows.clear();

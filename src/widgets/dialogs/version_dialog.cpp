@@ -14,6 +14,7 @@
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
@@ -69,7 +70,7 @@ QCoro::Task<> VersionDialog::install(QUrl url)
 void VersionDialog::clearColumn()
 {
     for (QWidget *part : std::as_const(m_parts))
-        delete part;
+        RetiredViews::retire(part);
     m_parts.clear();
     m_texts.clear();
     m_buttonText.clear();

@@ -20,6 +20,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -153,10 +154,7 @@ void EditAttendees::rebuildTable()
 {
     // The rows are made anew from the list; the old ones go once their own events are done (a
     // chooser may be reporting its choice just now).
-    for (QWidget *child : m_table->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->deleteLater();
-    }
+    RetiredViews::retireChildren(m_table);
     delete m_grid;
     m_grid = new QGridLayout(m_table);
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -186,8 +184,9 @@ void EditAttendees::rebuildTable()
             items.append({ActorInvolvements::label(involvement), int(involvement)});
         }
         chooser->setItems(items, selected);
+        // Read with its value ("Bo: Required"): each row's chooser tells whose it is.
         const QString name = actor.persona()->displayName(false);
-        chooser->setAccessibleName(QStringLiteral("Involvement of ") + name);
+        chooser->setAccessibleName(name);
         m_grid->addWidget(chooser, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         m_choosers << chooser;
 

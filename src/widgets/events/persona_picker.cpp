@@ -18,18 +18,21 @@
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
+#include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/retired_views.h"
 
-#include <QAction>
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, QWidget *parent)
     : WatchingWidget(parent), m_actors(actors), m_project(project),
       m_shownProject(std::move(project)), m_filterField(new QLineEdit),
-      m_projectRow(new QHBoxLayout), m_busy(new BusyLine(QStringLiteral("Loading personas"))),
+      m_searchPicture(new SvgPictureView), m_projectRow(new QHBoxLayout),
+      m_busy(new BusyLine(QStringLiteral("Loading personas"))),
       m_grid(new PersonaGrid([this](const QSharedPointer<Persona> &persona) { toggle(persona); }))
 {
     setObjectName(QStringLiteral("PersonaPicker"));
@@ -49,7 +52,19 @@ PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, Q
     InputHint::install(m_filterField, QStringLiteral("Filter"));
     m_filterField->setAccessibleName(QStringLiteral("Filter"));
     m_filterField->setClearButtonEnabled(true);
-    m_filterField->addAction(new QAction(m_filterField), QLineEdit::LeadingPosition);
+    // The toolkit's clear button, shown while there is text, says what it does.
+    for (QToolButton *clear : m_filterField->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+    // The search picture in front of the text only adorns the field: a picture, not a button
+    // that does nothing; a click on it goes to the field.
+    m_searchPicture->setFixedSize(searchPictureSize, searchPictureSize);
+    m_searchPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *inside = new QHBoxLayout(m_filterField);
+    inside->setContentsMargins(searchPictureInset, 0, 0, 0);
+    inside->addWidget(m_searchPicture, 0, Qt::AlignVCenter);
+    inside->addStretch(1);
+    m_filterField->setTextMargins(searchPictureInset + searchPictureSize + searchPictureGap, 0, 0,
+                                  0);
     connect(m_filterField, &QLineEdit::textChanged, this,
             [this](const QString &text) { setFilterText(text); });
     column->addWidget(m_filterField);
@@ -207,10 +222,7 @@ void PersonaPicker::refresh()
 {
     const QColor icon = CorvaneTheme::of(this).textTheme.bodyMedium().colorOr(
         CorvaneTheme::of(this).color(ColorRole::schemeOnSurface));
-    const QList<QAction *> actions = m_filterField->actions();
-    if (!actions.isEmpty())
-        actions.first()->setIcon(
-            QIcon(StandardIcons::search(icon).pixmap(QSizeF(20, 20), devicePixelRatioF())));
+    m_searchPicture->setPicture(StandardIcons::search(icon));
     syncProjectRow();
 }
 
@@ -235,10 +247,7 @@ void PersonaPicker::syncProjectRow()
 {
     // The pills are made anew; the old ones go once the tap that changed them has ended.
     while (QLayoutItem *item = m_projectRow->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_allPill = nullptr;

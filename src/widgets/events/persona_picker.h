@@ -17,6 +17,7 @@ class PillBox;
 class QHBoxLayout;
 class QLineEdit;
 class StyledText;
+class SvgPictureView;
 
 // Chooses the attendees of a meeting: the people of one project (the meeting's at first) or of
 // all projects, in two columns, narrowed by a typed filter that matches the start of any word of
@@ -37,6 +38,11 @@ public:
     static constexpr int allPillMargin = 8;
     static constexpr QMargins allPillPadding{16, 5, 16, 5};
     static constexpr double allPillRadius = 40;
+    // The search picture in front of the filter's text: its size, its room from the field's
+    // left edge and from the text.
+    static constexpr int searchPictureSize = 20;
+    static constexpr int searchPictureInset = 6;
+    static constexpr int searchPictureGap = 4;
 
     PersonaPicker(Project::Ptr project, const QList<Actor> &actors, QWidget *parent = nullptr);
 
@@ -71,6 +77,7 @@ public:
     void cancel();
 
     QLineEdit *filterField() const { return m_filterField; }
+    SvgPictureView *searchPicture() const { return m_searchPicture; }
     PersonaGrid *grid() const { return m_grid; }
     BusyLine *busyLine() const { return m_busy; }
     // Null while no project is set.
@@ -96,6 +103,7 @@ private:
     Project::Ptr m_shownProject;
 
     QLineEdit *m_filterField;
+    SvgPictureView *m_searchPicture;
     QHBoxLayout *m_projectRow;
     PillBox *m_allPill = nullptr;
     QWidget *m_projectPill = nullptr;

@@ -2,6 +2,7 @@
 
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/retired_views.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,6 +18,26 @@ SelectSection::SelectSection(QWidget *child, Action onTap, bool selected, QWidge
     if (m_child)
         layout->addWidget(m_child);
     applyTap();
+}
+
+SelectSection::~SelectSection()
+{
+    m_disposed = true;
+    // The record is a QPointer, which clears only when the QObject part goes, long after this
+    // class's part: the events the toolkit sends while the rest of the section is torn down
+    // would find it here half destroyed.
+    if (hoveredSection() == this)
+        hoveredSection() = nullptr;
+}
+
+void SelectSection::setChild(QWidget *child)
+{
+    if (child == m_child)
+        return;
+    RetiredViews::retire(m_child);
+    m_child = child;
+    if (m_child)
+        layout()->addWidget(m_child);
 }
 
 QPointer<SelectSection> &SelectSection::hoveredSection()
@@ -79,11 +100,15 @@ QColor SelectSection::outlineColor() const
 
 void SelectSection::clearHover()
 {
+    if (m_disposed)
+        return;
     update();
 }
 
 void SelectSection::onHover(bool entered)
 {
+    if (m_disposed)
+        return;
     QPointer<SelectSection> &hovered = hoveredSection();
     const QPointer<SelectSection> previous = hovered;
     if (entered && previous != this) {

@@ -10,7 +10,8 @@
 //
 // One highlight exists for all sections of the application: the section the pointer entered
 // last keeps it until the pointer enters another one (leaving all sections leaves it where it
-// is), so moving between sections never flickers through an unlit state.
+// is), so moving between sections never flickers through an unlit state. A section forgets that
+// record as its destruction begins, so no neighbour ever reaches it half destroyed.
 class SelectSection : public InkWell
 {
     Q_OBJECT
@@ -20,11 +21,15 @@ public:
     static constexpr int halfGap = 3;
 
     SelectSection(QWidget *child, Action onTap, bool selected, QWidget *parent = nullptr);
+    ~SelectSection() override;
 
     // The section that the pointer entered last, if it is still there.
     static SelectSection *hovered();
 
     QWidget *child() const { return m_child; }
+    // Shows `child` in place of the present one, which is retired: a page built anew keeps its
+    // sections, so a press, the highlight and the keyboard focus on a section stay.
+    void setChild(QWidget *child);
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
     void setSectionTap(Action onTap);
@@ -34,7 +39,7 @@ public:
     QColor fillColor() const;
     QColor outlineColor() const;
 
-    // Another section took the highlight: repaint without it.
+    // Another section took the highlight: repaint without it (nothing once disposed).
     void clearHover();
 
 protected:
@@ -54,4 +59,6 @@ private:
     QWidget *m_child;
     Action m_onTap;
     bool m_selected;
+    // Set as the destruction begins: the section is never repainted or asked anything again.
+    bool m_disposed = false;
 };

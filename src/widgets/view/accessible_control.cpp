@@ -30,6 +30,10 @@ QList<QAccessibleInterface *> ControlAccessible::shownWidgets() const
         if (child && (!childWidget || m_control->accessibleChildShown(childWidget)))
             shown.append(child);
     }
+    if (QWidget *popup = m_control->accessiblePopup()) {
+        if (QAccessibleInterface *child = QAccessible::queryAccessibleInterface(popup))
+            shown.append(child);
+    }
     return shown;
 }
 
@@ -89,13 +93,19 @@ QAccessible::Role ControlAccessible::role() const
 QString ControlAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {
-        if (const QString name = widget()->accessibleName(); !name.isEmpty())
-            return name;
-        if (const QString own = m_control->accessibleText(); !own.isEmpty())
-            return own;
+        QString name = widget()->accessibleName();
+        if (name.isEmpty())
+            name = m_control->accessibleText();
         // An icon with a tooltip is known by it.
-        return widget()->toolTip();
+        if (name.isEmpty())
+            name = widget()->toolTip();
+        const QString value = m_control->accessibleValue();
+        if (value.isEmpty())
+            return name;
+        return name.isEmpty() ? value : name + QStringLiteral(": ") + value;
     }
+    if (t == QAccessible::Value)
+        return m_control->accessibleValue();
     if (t == QAccessible::Description) {
         if (const QString description = m_control->accessibleDescription(); !description.isEmpty())
             return description;

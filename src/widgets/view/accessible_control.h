@@ -12,7 +12,8 @@
 // label) as assistive technology sees it: screen readers name it, read it and press it, and the
 // end-to-end tests find and press it by name. A widget that is also an AccessibleControl gets a
 // `ControlAccessible` (see `installAccessibleControls`); its accessibleName(), when set, wins
-// over `accessibleText`, and its tooltip names it when both are empty.
+// over `accessibleText`, and its tooltip names it when both are empty; a chooser's value follows
+// its name.
 // A part that a control paints itself rather than making a widget of it (a chat bubble's
 // author, text and buttons): assistive technology sees it as a child of the control.
 struct AccessiblePart
@@ -41,6 +42,11 @@ public:
     virtual QString accessibleDescription() const { return {}; }
     // Whether a switch or a choice is on; none for a control that is neither.
     virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+    // The value a chooser shows now (a drop-down's chosen item); empty for none. The control is
+    // then named "<name>: <value>", so the name tells both what is chosen for and what is
+    // chosen (Qt's own combo box is named by its value alone on some platforms, by its label
+    // alone on others).
+    virtual QString accessibleValue() const { return {}; }
 
     // Whether pressing it does anything now, and the press itself (as a tap or a keyboard press).
     virtual bool accessiblePressable() const { return false; }
@@ -49,8 +55,14 @@ public:
     virtual bool accessibleHasMenu() const { return false; }
     virtual void accessibleShowMenu() {}
 
-    // The parts it paints itself, in reading order; they follow its child widgets. Asked each
-    // time (the parts may come and go), so the list is made from the state shown now.
+    // A view it shows in a window of its own (a drop-down's list of choices): told as its child,
+    // after its child widgets, as the toolkit tells that view's parent to be the control. None
+    // by default.
+    virtual QWidget *accessiblePopup() const { return nullptr; }
+
+    // The parts it paints itself, in reading order; they follow its child widgets and its
+    // pop-up. Asked each time (the parts may come and go), so the list is made from the state
+    // shown now.
     virtual QList<AccessiblePart> accessibleParts() const { return {}; }
     // Presses part `index` of `accessibleParts()`.
     virtual void pressAccessiblePart(int index) { Q_UNUSED(index) }
@@ -79,14 +91,15 @@ public:
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
-    // The child widgets it shows (`accessibleChildShown`), then the painted parts.
+    // The child widgets it shows (`accessibleChildShown`), its pop-up, then the painted parts.
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
 
 private:
-    // The interfaces of the child widgets it shows, in the order of the widgets.
+    // The interfaces of the child widgets it shows, in the order of the widgets, and of its
+    // pop-up.
     QList<QAccessibleInterface *> shownWidgets() const;
 
     AccessibleControl *m_control;

@@ -1,5 +1,6 @@
 #include "widgets/view/view_watcher.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -12,6 +13,42 @@ QHash<const QWidget *, ViewWatcher *> &watchersByView()
 }
 
 } // namespace
+
+// Watches the application for the end of a press (its release, or the window losing the
+// pointer and keyboard, after which no release may come) and then asks for the held refresh.
+class ViewWatcher::ReleaseWatch : public QObject
+{
+public:
+    explicit ReleaseWatch(ViewWatcher *watcher) : QObject(watcher), m_watcher(watcher)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationDeactivate:
+        case QEvent::ApplicationStateChange:
+            if (!m_ended) {
+                m_ended = true;
+                // After the release has been delivered (the tap it completes may build too).
+                QMetaObject::invokeMethod(m_watcher, &ViewWatcher::pressEnded,
+                                          Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    ViewWatcher *m_watcher;
+    bool m_ended = false;
+};
 
 ViewWatcher::ViewWatcher(QWidget *view, Refresh refresh)
     : QObject(view), m_view(view), m_refresh(std::move(refresh))
@@ -65,8 +102,26 @@ void ViewWatcher::markDirty()
 
 void ViewWatcher::flush()
 {
-    if (m_dirty)
+    if (m_dirty && !isHeld())
         refreshNow();
+}
+
+bool ViewWatcher::isHeld() const
+{
+    return m_heldWhilePressed && QGuiApplication::mouseButtons() != Qt::NoButton &&
+           m_view->underMouse();
+}
+
+void ViewWatcher::waitForRelease()
+{
+    if (!m_releaseWatch)
+        m_releaseWatch = new ReleaseWatch(this);
+}
+
+void ViewWatcher::pressEnded()
+{
+    delete std::exchange(m_releaseWatch, nullptr);
+    runPending();
 }
 
 void ViewWatcher::refreshNow()
@@ -80,8 +135,13 @@ void ViewWatcher::refreshNow()
 void ViewWatcher::runPending()
 {
     // A flush since the request already did the work.
-    if (m_dirty)
-        refreshNow();
+    if (!m_dirty)
+        return;
+    if (isHeld()) {
+        waitForRelease();
+        return;
+    }
+    refreshNow();
 }
 
 bool ViewWatcher::eventFilter(QObject *watched, QEvent *event)

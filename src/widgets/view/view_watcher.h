@@ -22,6 +22,11 @@ class QWidget;
 //
 // The watcher is a child of its view and goes with it; connections to watched objects end then.
 // A watched object that is destroyed simply stops being watched.
+//
+// A view that builds its children anew (a page) can hold its refresh while a press that began
+// over it goes on (`setHeldWhilePressed`): the pressed control stays until its release, so the
+// tap counts, and a drag that selects text in a field of the view is not cut short; the
+// refresh runs on the turn after the release.
 class ViewWatcher : public QObject
 {
     Q_OBJECT
@@ -55,7 +60,12 @@ public:
     // Asks for one refresh on the next turn of the event loop.
     void markDirty();
     bool isDirty() const { return m_dirty; }
-    // Runs a pending refresh now (before grabbing the view, say); nothing when none is pending.
+    // Holds refreshes while a mouse button pressed over the view is down.
+    void setHeldWhilePressed(bool held) { m_heldWhilePressed = held; }
+    // Whether a pending refresh now waits for the press over the view to end.
+    bool isHeld() const;
+    // Runs a pending refresh now (before grabbing the view, say); nothing when none is pending
+    // or while it is held for a press.
     void flush();
     // Refreshes now, pending or not.
     void refreshNow();
@@ -70,10 +80,16 @@ protected:
 private:
     bool remember(QObject *model, int signalIndex);
     void runPending();
+    // Waits for the end of the press that holds the refresh.
+    void waitForRelease();
+    void pressEnded();
+    class ReleaseWatch;
 
     QWidget *m_view;
     Refresh m_refresh;
     QHash<const QObject *, QSet<int>> m_watched;
     bool m_dirty = false;
     bool m_polished = false;
+    bool m_heldWhilePressed = false;
+    ReleaseWatch *m_releaseWatch = nullptr;
 };

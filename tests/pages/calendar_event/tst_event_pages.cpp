@@ -15,6 +15,7 @@
 #include "utils/corvane/chat/tracked_chat_links.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
+#include "utils/extensions/date_format_prefs.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/message_bar.h"
 #include "widgets/events/edit_attendees.h"
@@ -214,6 +215,109 @@ private Q_SLOTS:
         QVERIFY(shown.page->section(QStringLiteral("Agenda"))->selected());
     }
 
+    // Sections opened one after the other by the pointer, as a person does: the press and the
+    // release go through the toolkit's delivery, and the pointer rests over the sections while
+    // the page builds them anew. Each text typed reaches the service.
+    void sectionsByThePointer_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("clicks") << "click";
+        QTest::newRow("double clicks") << "double";
+        QTest::newRow("built anew while pressed") << "pressed";
+    }
+    void sectionsByThePointer()
+    {
+        QFETCH(QString, gesture);
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        shown.window.resize(700, 2000);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        shown.settle();
+        const auto centreOf = [&](const QString &title) {
+            SelectSection *section = shown.page->section(title);
+            return section->mapTo(&shown.window, section->rect().center());
+        };
+        // Through the window, as the platform delivers the pointer: the toolkit finds the view
+        // under it, keeps the pressed one and tells enters and leaves.
+        QWindow *window = shown.window.windowHandle();
+        const auto open = [&](const QString &title) {
+            const QPoint at = centreOf(title);
+            QTest::mouseMove(window, at);
+            if (gesture == QLatin1String("double")) {
+                QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+            } else if (gesture == QLatin1String("pressed")) {
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                event->notifyListeners();
+                shown.settle();
+                QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(title));
+            } else {
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            }
+            shown.settle();
+        };
+        const QList<std::pair<QString, QString>> typed = {
+            {QStringLiteral("Summary"), QStringLiteral("Budget review")},
+            {QStringLiteral("Agenda"), QStringLiteral("Costs first")},
+            {QStringLiteral("Location"), QStringLiteral("Room 4")},
+        };
+        for (const auto &[title, text] : typed) {
+            open(title);
+            QVERIFY2(shown.page->editor(), qPrintable(title));
+            QVERIFY(shown.page->section(title)->selected());
+            shown.page->editor()->selectAll();
+            QTest::keyClicks(shown.page->editor(), text);
+        }
+        // A tap on the chat section, which takes none, leaves the location open; closing saves.
+        shown.close();
+        QTRY_COMPARE(event->summary(), QString("Budget review"));
+        QTRY_COMPARE(event->description(), QString("Costs first"));
+        QTRY_COMPARE(event->location(), QString("Room 4"));
+    }
+
+    // The page is told of every change poll that touches its meeting or its discussion; a part
+    // whose values are the same stays as it is (a screen reader keeps its place, a press its
+    // control), and a changed value builds only the part that shows it.
+    void partsBuiltOnlyWhenWhatTheyShowChanged()
+    {
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        // The account's clock preference arrives after the sign-in and changes the times shown.
+        QTRY_VERIFY(DateFormatPrefs::h24());
+        shown.settle();
+        const auto content = [&](const char *title) {
+            return QPointer<QWidget>(shown.page->section(QLatin1String(title))->child());
+        };
+        const auto named = [&](const char *name) {
+            return QPointer<QWidget>(shown.page->findChild<QWidget *>(QLatin1String(name)));
+        };
+        const QPointer<QWidget> summary = content("Summary");
+        const QPointer<QWidget> agenda = content("Agenda");
+        const QPointer<QWidget> chat = content("Chat");
+        const QPointer<QWidget> header = named("headerSummary");
+        const QPointer<QWidget> discussion = named("discussion");
+        QVERIFY(summary && agenda && chat && header && discussion);
+
+        event->notifyListeners();
+        TrackedChatLinks::shared(event->linkId()).notifyListeners();
+        shown.settle();
+        QCOMPARE(content("Summary"), summary);
+        QCOMPARE(content("Agenda"), agenda);
+        QCOMPARE(content("Chat"), chat);
+        QCOMPARE(named("headerSummary"), header);
+        QCOMPARE(named("discussion"), discussion);
+
+        Json changed = planningMeeting({{FakeCalendar::me, 100, 100}});
+        changed["description"] = "Costs first";
+        CalendarRig::load(changed);
+        shown.settle();
+        QVERIFY(content("Agenda") != agenda);
+        QCOMPARE(content("Summary"), summary);
+        QCOMPARE(content("Chat"), chat);
+        QCOMPARE(named("headerSummary"), header);
+    }
+
     void meetingCloseSavesOpenLocation()
     {
         const auto event = loadMeeting();
@@ -267,6 +371,37 @@ private Q_SLOTS:
             QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
                          QString("Could not save the new meeting"));
         }
+    }
+
+    // A meeting's page reads the counts of its discussion at once; a meeting not yet on the
+    // server has no discussion, and its page asks the service for none.
+    void discussionCountsOnlyOfSavedMeetings_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not yet saved") << false;
+    }
+    void discussionCountsOnlyOfSavedMeetings()
+    {
+        QFETCH(bool, saved);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = saved ? serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}})
+                                 : CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                         CalendarRig::at(11, 10), options);
+        // The session has heard a chat change value: the counts are read at all.
+        Corvane::instance().changes()["chat"] = 1;
+        Shown<MeetingPage> shown(event);
+        const TrackedChatLinks &links = TrackedChatLinks::shared(event->linkId());
+        if (saved) {
+            QTRY_COMPARE(rig->sentArgs(QStringLiteral("chat.channel.links")).size(), 1);
+            QCOMPARE(rig->sentArgs(QStringLiteral("chat.channel.links"))[0]["id"],
+                     Json(pageEventId));
+            return;
+        }
+        QVERIFY(!links.hasListeners());
+        QVERIFY(!links.isUpdating());
+        QVERIFY(rig->sentArgs(QStringLiteral("chat.channel.links")).isEmpty());
     }
 
     void meetingPauseSavesAttendees()

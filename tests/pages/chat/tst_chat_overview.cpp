@@ -9,10 +9,12 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/general/busy/fading_circle.h"
+#include "widgets/general/controls/pill_box.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
 
 #include <QScrollArea>
@@ -92,6 +94,50 @@ class TestChatOverview : public QObject
 private Q_SLOTS:
     void initTestCase() { SessionFixture::initProcess(); }
     void cleanup() { ProcessState::reset(); }
+
+    // The mode's icon shows on the blue pill: the star and the flame in their own colours, the
+    // "@" (drawn in the pill's very blue) in the label's.
+    void modeIconShowsOnThePill_data()
+    {
+        QTest::addColumn<int>("modeValue");
+        QTest::newRow("unread: the star") << int(ChatServiceMode::unread);
+        QTest::newRow("hot: the flame") << int(ChatServiceMode::hot);
+        QTest::newRow("you're mentioned: the @") << int(ChatServiceMode::yourMentioned);
+    }
+    void modeIconShowsOnThePill()
+    {
+        QFETCH(int, modeValue);
+        const auto mode = ChatServiceMode(modeValue);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        ChatServiceController controller;
+        controller.setMode(mode);
+        QWidget window;
+        auto *bar = new ChatServiceBar(&controller, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(bar->mode(), mode);
+        QTRY_VERIFY(bar->icon());
+        const QImage pill = bar->pill()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = bar->pill()->backgroundColor();
+        const QRect icon(bar->icon()->mapTo(bar->pill(), QPoint(0, 0)), bar->icon()->size());
+        // The share of the icon's box that stands apart from the pill.
+        int apart = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y) {
+            for (int x = icon.left(); x <= icon.right(); ++x) {
+                const QColor pixel = pill.pixelColor(x, y);
+                if (std::abs(pixel.red() - ground.red()) +
+                        std::abs(pixel.green() - ground.green()) +
+                        std::abs(pixel.blue() - ground.blue()) >
+                    120)
+                    ++apart;
+            }
+        }
+        QVERIFY2(apart * 10 >= icon.width() * icon.height(),
+                 qPrintable(QStringLiteral("%1 of %2 pixels stand apart")
+                                .arg(apart)
+                                .arg(icon.width() * icon.height())));
+    }
 
     void listsTheUnreadMode()
     {

@@ -307,16 +307,22 @@ private Q_SLOTS:
         QCOMPARE(tracked.links()->total, qint64(2));
         QCOMPARE(tracked.links()->unread, qint64(2));
 
+        // A read that answers the summary it had tells no one: the views stay as they are.
+        QSignalSpy told(&tracked, &TrackedChatLinks::changed);
+        await(tracked.update(true));
+        QCOMPARE(rig.sentArgs(command).size(), 2);
+        QCOMPARE(told.size(), 0);
+
         // Unchanged: nothing read. Read in the discussion: read again.
         await(tracked.update());
-        QCOMPARE(rig.sentArgs(command).size(), 1);
+        QCOMPARE(rig.sentArgs(command).size(), 2);
         QVERIFY(await(channel->message(4567)->setRead(true)));
-        QTRY_COMPARE(rig.sentArgs(command).size(), 2);
+        QTRY_COMPARE(rig.sentArgs(command).size(), 3);
 
         // A failed read leaves no summary.
         rig.service().answerCommand(command, FakeReply::apiFailure("Boom"), FakeService::Once);
         await(tracked.update(true));
-        QCOMPARE(rig.sentArgs(command).size(), 3);
+        QCOMPARE(rig.sentArgs(command).size(), 4);
         QVERIFY(!tracked.links());
 
         // Nothing of one session's summary reaches the next.
@@ -331,7 +337,7 @@ private Q_SLOTS:
         client.changes()["chat"] = 4;
         client.chatNotifier().notifyListeners();
         QTest::qWait(30);
-        QCOMPARE(rig.sentArgs(command).size(), 4);
+        QCOMPARE(rig.sentArgs(command).size(), 5);
     }
 };
 

@@ -91,7 +91,7 @@ private Q_SLOTS:
         const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
         const QSharedPointer<Day> other = Day::shared(CalendarRig::at(11));
 
-        // A day registered twice is registered once; each registration asks for a layout.
+        // A day registered twice (by two tiles) is listed once; a registration asks for a layout.
         controller.layout(CalendarFilterType::all);
         QVERIFY(!controller.isDirty());
         controller.addDay(day);
@@ -112,10 +112,14 @@ private Q_SLOTS:
         controller.layout(CalendarFilterType::next);
         QCOMPARE(controller.filter(), CalendarFilterType::next);
 
-        // Removing a day that is not registered changes nothing; a registered one goes.
+        // Removing a day that is not registered changes nothing; a registered one goes when its
+        // last tile leaves (the tile of a replaced pager may leave after its successor came).
         controller.removeDay(Day::shared(CalendarRig::at(12)));
         QVERIFY(!controller.isDirty());
         QCOMPARE(controller.days().size(), 2);
+        controller.removeDay(day);
+        QCOMPARE(controller.days(), (QList<QSharedPointer<Day>>{day, other}));
+        QVERIFY(!controller.isDirty());
         controller.removeDay(day);
         QCOMPARE(controller.days(), (QList<QSharedPointer<Day>>{other}));
         QVERIFY(controller.isDirty());
@@ -162,7 +166,8 @@ private Q_SLOTS:
             QCOMPARE(view.pager()->pageController().position(), std::optional<double>(today));
             // The tiles in view, and their neighbours' ones only as far as they show.
             QTRY_VERIFY(view.pager()->pageWidget(today));
-            QCOMPARE(view.controller()->days().size(), view.pager()->pageWidgets().size());
+            // The pages passed over go once the tap is done, and their days with them.
+            QTRY_COMPARE(view.controller()->days().size(), view.pager()->pageWidgets().size());
             for (const QSharedPointer<Day> &day : view.controller()->days())
                 QVERIFY(std::abs(DateTimeEx::intDay(day->date()) - today) <= expected);
         }

@@ -50,6 +50,25 @@ struct SectionPage
     }
 };
 
+// A view inside a section that, as it is torn down, has the pointer enter `neighbour`, as the
+// toolkit does when the view under the pointer goes.
+struct TornDownInside : QWidget
+{
+    TornDownInside(SelectSection *section, SelectSection *neighbour)
+        : QWidget(section), neighbour(neighbour)
+    {
+        litWhenTornDown = section;
+    }
+    ~TornDownInside() override
+    {
+        litWhenTornDown = SelectSection::hovered();
+        sectionEnter(neighbour);
+    }
+
+    SelectSection *neighbour;
+    static inline SelectSection *litWhenTornDown = nullptr;
+};
+
 QColor sectionRole(const SelectSection *section, ColorRole role)
 {
     return CorvaneTheme::of(section).color(role);
@@ -112,6 +131,23 @@ private Q_SLOTS:
         QVERIFY(chat->isHighlighted());
         QTest::mouseClick(chat, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(page.taps, 0);
+    }
+
+    // The toolkit tells the pointer's enter and leave while a view is torn down (the view under
+    // the pointer goes with its section, after the section's own part): a neighbour that hears
+    // of the pointer then finds the lit section already forgotten, never half destroyed.
+    void litSectionTornDownWhileThePointerMoves()
+    {
+        SectionPage page;
+        SelectSection *summary = page.sections.takeFirst();
+        SelectSection *agenda = page.sections[0];
+        sectionEnter(summary);
+        auto *underPointer = new TornDownInside(summary, agenda);
+        Q_UNUSED(underPointer);
+        delete summary;
+        QCOMPARE(TornDownInside::litWhenTornDown, static_cast<SelectSection *>(nullptr));
+        QCOMPARE(SelectSection::hovered(), agenda);
+        QVERIFY(agenda->isHighlighted());
     }
 
     // The lit section may go with its page while the pointer is elsewhere.

@@ -144,7 +144,9 @@ private Q_SLOTS:
         QList<LazyColumn::Key> keys = lazyKeys(0, 30);
         keys.removeAt(9);
         f.column.setRows(keys);
-        QVERIFY(!leaving);
+        // Gone once the event in hand is done; hidden at once.
+        QVERIFY(!leaving || leaving->isHidden());
+        QTRY_VERIFY(!leaving);
         QCOMPARE(f.column.indexOf(lazyKey(10)), 9);
         QCOMPARE(f.column.indexOf(lazyKey(9)), -1);
         QCOMPARE(f.column.viewAt(9), staying.data());

@@ -9,6 +9,7 @@
 #include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -80,7 +81,7 @@ void FigmaProjectList::build(const std::optional<QString> &error,
     m_loadingText->setText(QStringLiteral("Loading ") + loadingKey.value_or(QString()));
 
     for (QWidget *built : std::as_const(m_built))
-        delete built;
+        RetiredViews::retire(built);
     m_built.clear();
     m_rows.clear();
     for (const auto &[id, record] : projects) {

@@ -6,6 +6,7 @@
 #include "widgets/general/busy/loading_page_spinner.h"
 #include "widgets/general/controls/button_box.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QRegularExpression>
@@ -41,8 +42,7 @@ ButtonBox *textButton(const QString &text, ButtonBox::Action onTap)
 void clearLayout(QVBoxLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *view = item->widget())
-            view->deleteLater();
+        RetiredViews::retire(item->widget());
         delete item;
     }
 }

@@ -8,6 +8,7 @@
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "widgets/general/busy/loading_page_spinner.h"
 #include "widgets/general/layout/separator.h"
+#include "widgets/view/retired_views.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -87,12 +88,11 @@ QCoro::Task<> ExamplePage::load()
 void ExamplePage::showEntries()
 {
     for (KeyValueRow *row : std::as_const(m_rows))
-        row->deleteLater();
+        RetiredViews::retire(row);
     m_rows.clear();
     while (m_listLayout->count() > 1) {
         QLayoutItem *item = m_listLayout->takeAt(0);
-        if (item->widget())
-            item->widget()->deleteLater();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     int at = 0;

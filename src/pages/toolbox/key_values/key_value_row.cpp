@@ -5,6 +5,7 @@
 #include "utils/extensions/num_ex.h"
 #include "widgets/general/scroll/free_scroll_view.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -50,7 +51,8 @@ void KeyValueRow::setOpened(bool opened)
     if (opened == isOpened())
         return;
     if (!opened) {
-        delete m_valueView;
+        // Closed by a tap on the row, perhaps on the value itself.
+        RetiredViews::retire(m_valueView);
         m_valueView = nullptr;
         return;
     }

@@ -23,6 +23,7 @@
 #include "widgets/general/layout/flow_layout.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QVBoxLayout>
@@ -413,7 +414,7 @@ void NotificationExample::refresh()
 {
     while (m_blocks->count() > 1) {
         QLayoutItem *item = m_blocks->takeAt(0);
-        delete item->widget();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     QList<QWidget *> blocks{activeRow(), calendarBlock(), timerBlock()};

@@ -10,6 +10,7 @@
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -182,7 +183,7 @@ void ExamplePage::refresh()
 {
     while (m_rows->count() > 1) {
         QLayoutItem *item = m_rows->takeAt(0);
-        delete item->widget();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     QList<QWidget *> rows;

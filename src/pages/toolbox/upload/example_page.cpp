@@ -13,6 +13,7 @@
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/uploads/editor_file_upload.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -106,10 +107,7 @@ QList<FileUpload *> ExamplePage::uploads() const
 
 void ExamplePage::buildProjectBox()
 {
-    if (m_projectBox) {
-        m_projectSlot->removeWidget(m_projectBox);
-        m_projectBox->deleteLater();
-    }
+    RetiredViews::retire(m_projectBox);
     ProjectBox::Options options;
     options.color = Qt::transparent;
     options.border = BorderSide{m_borderColor, 1};
@@ -195,8 +193,7 @@ void ExamplePage::refresh()
     if (m_uploadsShown)
         return;
     while (QLayoutItem *item = m_uploadRows->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
+        RetiredViews::retire(item->widget());
         delete item;
     }
     for (FileUpload *upload : uploads()) {

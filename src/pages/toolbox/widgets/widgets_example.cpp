@@ -13,6 +13,7 @@
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -151,10 +152,7 @@ void WidgetsExample::build()
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The old entries go later: the tap that asked for this build may still be running in one.
     while (QLayoutItem *item = m_entries->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
+        RetiredViews::retire(item->widget());
         delete item;
     }
     m_built.clear();

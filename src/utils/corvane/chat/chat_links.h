@@ -22,6 +22,8 @@ struct ChatLinks
     QList<FileLink> links;
     qint64 unreadLinks = 0;
 
+    bool operator==(const ChatLinks &) const = default;
+
     // The summary of an answer; none for none. Throws AnswerError for a count that is
     // not an integer or "links" that is not a list; malformed links are left out.
     static std::optional<ChatLinks> fromSite(qint64 id, const Json &answer);

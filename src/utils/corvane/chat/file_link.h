@@ -12,6 +12,8 @@ struct FileLink
 {
     std::optional<QString> text;
 
+    bool operator==(const FileLink &) const = default;
+
     // An element of "links": "time" (milliseconds, required), "unread" (boolean or null) and the
     // texts. A malformed element is noted on the console and answers none, so it is left out.
     static std::optional<FileLink> fromSite(const Json &element);

@@ -97,6 +97,10 @@ QCoro::Task<void> TrackedChatLinks::updater()
         m_chatValue = 0; // read again in the next session
         co_return;
     }
+    // A new chat value means a message somewhere; the views of this discussion build anew only
+    // when its own summary changed (a screen reader's place and the focus stay otherwise).
+    if (links == m_links)
+        co_return;
     m_links = std::move(links);
     notifyListeners();
 }

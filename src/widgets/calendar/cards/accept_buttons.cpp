@@ -5,6 +5,7 @@
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/general/layout/nice_wrap.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QPointer>
@@ -30,7 +31,8 @@ int AcceptButtons::heightForWidth(int width) const
 
 void AcceptButtons::refresh()
 {
-    delete m_row;
+    // A reply given here changes the event, which builds this row anew.
+    RetiredViews::retire(m_row);
     m_row = nullptr;
     CalendarEvent *event = Provider::of<CalendarEvent>(this);
     const std::optional<ActorState> mine = event ? event->myState() : std::nullopt;

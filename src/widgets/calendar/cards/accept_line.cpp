@@ -8,6 +8,7 @@
 #include "widgets/general/layout/nice_wrap.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QPointer>
@@ -27,7 +28,8 @@ QList<PillBox *> AcceptLine::pills() const
 
 void AcceptLine::refresh()
 {
-    delete m_row;
+    // A reply given here changes the event, which builds this row anew.
+    RetiredViews::retire(m_row);
     m_row = nullptr;
     CalendarEvent *event = Provider::of<CalendarEvent>(this);
     if (!event || !event->isInvolved()) {

@@ -7,6 +7,7 @@
 #include "widgets/general/layout/flow_layout.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -104,7 +105,7 @@ void Attendees::refresh()
     for (const Name &name : std::as_const(m_names))
         loading += name.loading ? 1 : 0;
     while (m_dots.size() > loading)
-        delete m_dots.takeLast();
+        RetiredViews::retire(m_dots.takeLast());
     while (m_dots.size() < loading) {
         auto *dots = new ChasingDots(loadingColor, dotsSize, ChasingDots::defaultCycleMs, this);
         dots->show();

@@ -14,6 +14,7 @@
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QVBoxLayout>
@@ -68,10 +69,10 @@ void CalendarEventChatLine::refresh()
     Settings *settings = Provider::of<Settings>(this);
     const ThemeData &theme = CorvaneTheme::of(this);
 
-    delete m_picture;
+    RetiredViews::retire(m_picture);
     m_picture = new CustomCalendarDateIcon(pictureSide, pictureSide, m_event->startTime(), this);
     m_picture->show();
-    delete m_avatars;
+    RetiredViews::retire(m_avatars);
     m_avatars = new AttendeesAvatars(m_event->priorityActorList(), pictureSide, avatarStep,
                                      std::nullopt, this);
     m_avatars->setObjectName(QStringLiteral("eventLineAvatars"));
@@ -84,7 +85,8 @@ void CalendarEventChatLine::refresh()
     m_date->setTextStyle(text.withSize(dateSize));
     setAccessibleName(m_event->summary());
 
-    delete m_debug;
+    RetiredViews::retire(m_debug);
+    m_debug = nullptr;
     const QSharedPointer<ChatChannel> channel =
         m_controller ? m_controller->channel() : QSharedPointer<ChatChannel>();
     if (settings && settings->showDebugStuff() && channel) {

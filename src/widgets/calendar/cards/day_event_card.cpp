@@ -34,6 +34,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QFontMetrics>
@@ -235,11 +236,24 @@ void DayEventCard::refresh()
 
 void DayEventCard::clearParts()
 {
-    const QList<QWidget *> parts{m_project,   m_location,       m_inviter,      m_titleView,
-                                 m_attendees, m_startCountdown, m_endCountdown, m_agendaView,
-                                 m_accept,    m_corner,         m_doneStrip,    m_timeTab};
-    for (QWidget *part : parts)
-        delete part;
+    // The card is built anew when its event changes, which a reply given on it does: the parts
+    // go after the event in hand, and the card forgets them at once.
+    const auto retire = [](auto &part) {
+        RetiredViews::retire(part.data());
+        part = nullptr;
+    };
+    retire(m_project);
+    retire(m_location);
+    retire(m_inviter);
+    retire(m_titleView);
+    retire(m_attendees);
+    retire(m_startCountdown);
+    retire(m_endCountdown);
+    retire(m_agendaView);
+    retire(m_accept);
+    retire(m_corner);
+    retire(m_doneStrip);
+    retire(m_timeTab);
     for (const auto &face : m_faces) {
         disconnect(face->personChanges);
         delete face->picture;

@@ -7,6 +7,7 @@
 #include "widgets/general/links/link.h"
 #include "widgets/general/links/location_icon.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -24,8 +25,9 @@ void EventIconBar::refresh()
 {
     CalendarEvent *event = Provider::of<CalendarEvent>(this);
     Settings *settings = Provider::of<Settings>(this);
-    delete m_location;
-    delete m_privacy;
+    // A tap on the privacy icon changes the event, which builds the bar anew.
+    RetiredViews::retire(m_location);
+    RetiredViews::retire(m_privacy);
     m_location = nullptr;
     m_privacy = nullptr;
     m_count = 0;

@@ -19,6 +19,7 @@
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -330,7 +331,8 @@ void DayView::build()
         DayEventCard *card = m_cards.take(entry.span.eventId);
         const bool wasNext = card && card->options().showInviter;
         if (card && (card->dayEvent() != entry.span || wasNext != entry.isNext)) {
-            delete card;
+            // A reply given on the card itself changes its event.
+            RetiredViews::retire(card);
             card = nullptr;
         }
         if (card)
@@ -338,7 +340,8 @@ void DayView::build()
         entry.card = card;
         entries << entry;
     }
-    qDeleteAll(m_cards);
+    for (DayEventCard *gone : std::as_const(m_cards))
+        RetiredViews::retire(gone);
     m_cards = kept;
     m_entries = entries;
     m_nextId = nextId;
@@ -353,7 +356,8 @@ void DayView::build()
         m_spinner = row;
         m_rowsStale = true;
     } else if (!showSpinnerRow && m_spinner) {
-        delete m_spinner.data();
+        RetiredViews::retire(m_spinner.data());
+        m_spinner = nullptr;
         m_rowsStale = true;
     }
     placeCards();
@@ -365,7 +369,8 @@ void DayView::build()
                                                       : QStringLiteral("No Events"))
                                            : QString();
     if (wanted != messageText() || (wanted.isEmpty() && m_message)) {
-        delete m_message.data();
+        RetiredViews::retire(m_message.data());
+        m_message = nullptr;
         if (!wanted.isEmpty()) {
             auto *message = new QWidget(this);
             message->setObjectName(QStringLiteral("message"));
@@ -398,7 +403,8 @@ void DayView::build()
             m_debug->build(m_debugBuilds);
         }
     } else if (m_debug) {
-        delete m_debug.data();
+        RetiredViews::retire(m_debug.data());
+        m_debug = nullptr;
     }
     placeOverlays();
 }

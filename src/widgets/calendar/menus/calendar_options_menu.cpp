@@ -13,6 +13,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query_ex.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -130,7 +131,8 @@ void CalendarOptionsMenu::refresh()
 
 void CalendarOptionsMenu::rebuild(Settings *settings)
 {
-    delete m_rows;
+    // A switch among the rows asked for this build.
+    RetiredViews::retire(m_rows);
     auto *rows = new QWidget;
     m_rows = rows;
     auto *column = new QVBoxLayout(rows);

@@ -10,6 +10,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_string_source.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -69,7 +70,8 @@ void CalendarTypeAndFilterMenu::refresh()
     Settings *settings = Provider::of<Settings>(this);
     // A menu that was scrolled stays where the user left it while its rows are replaced.
     const int offset = m_scroll->verticalScrollBar()->value();
-    delete m_content;
+    // A row chosen in the menu changes the settings that build it.
+    RetiredViews::retire(m_content);
     m_content = buildGroups(settings);
     m_holder->layout()->addWidget(m_content);
     // Shown now rather than on the next turn, so that the column is measured with it.

@@ -7,6 +7,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QEvent>
@@ -74,8 +75,9 @@ void TimeView::cycle()
 
 void TimeView::makePager()
 {
-    // The pager that is replaced goes, and with it its tiles and their registrations.
-    delete m_pager.data();
+    // The pager that is replaced goes, and with it its tiles and their registrations, once the
+    // tap that changed the days per screen is done.
+    RetiredViews::retire(m_pager.data());
     QPointer<TimeViewController> controller = m_controller;
     m_pager = new ChooserPager(
         DateTimeEx::intDay(ViewClock::now()), 1.0 / m_daysPerScreen,

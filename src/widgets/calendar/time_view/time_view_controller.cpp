@@ -21,16 +21,18 @@ void TimeViewController::addDay(const QSharedPointer<Day> &day)
 {
     if (!day)
         return;
-    for (const DayInfo &info : std::as_const(m_days)) {
-        if (info.day == day)
+    for (DayInfo &info : m_days) {
+        if (info.day == day) {
+            ++info.tiles;
             return;
+        }
     }
     // A change of the day lays the slots out again, and says so at once.
     const QMetaObject::Connection listener = connect(day.data(), &Day::changed, this, [this] {
         m_dirty = true;
         Q_EMIT changed();
     });
-    m_days.append({day, listener});
+    m_days.append({day, listener, 1});
     m_dirty = true;
     notify();
 }
@@ -40,6 +42,8 @@ void TimeViewController::removeDay(const QSharedPointer<Day> &day)
     for (qsizetype i = 0; i < m_days.size(); ++i) {
         if (m_days[i].day != day)
             continue;
+        if (--m_days[i].tiles > 0)
+            return;
         disconnect(m_days[i].listener);
         m_days.removeAt(i);
         m_dirty = true;

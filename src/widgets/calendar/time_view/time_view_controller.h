@@ -26,9 +26,10 @@ public:
                                 QObject *parent = nullptr);
     ~TimeViewController() override;
 
-    // Registers the day (once) and follows it.
+    // Registers the day and follows it. A day is counted by its tiles: the tile of a pager
+    // being replaced may leave after the new one for the same day came.
     void addDay(const QSharedPointer<Day> &day);
-    // Forgets a registered day; nothing for another.
+    // Forgets a registered day once every tile that registered it has left; nothing for another.
     void removeDay(const QSharedPointer<Day> &day);
     // Notifies a millisecond from now; calls within that time give one notification.
     void notify();
@@ -51,6 +52,7 @@ private:
     {
         QSharedPointer<Day> day;
         QMetaObject::Connection listener;
+        int tiles = 1;
     };
 
     TimeEntry &slot(const QTime &time);

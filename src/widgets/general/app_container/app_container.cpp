@@ -18,6 +18,7 @@
 #include "widgets/general/dev/theme_toggle.h"
 #include "widgets/general/layout/shift_right_fixer.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -209,7 +210,7 @@ void AppContainer::updateDevButtons(Settings *settings)
         row->insertWidget(0, m_themeToggle);
         m_themeToggle->show();
     } else if (!theme && m_themeToggle) {
-        delete m_themeToggle;
+        RetiredViews::retire(m_themeToggle);
         m_themeToggle = nullptr;
     }
     if (text && !m_textScaleToggle) {
@@ -217,7 +218,7 @@ void AppContainer::updateDevButtons(Settings *settings)
         row->addWidget(m_textScaleToggle);
         m_textScaleToggle->show();
     } else if (!text && m_textScaleToggle) {
-        delete m_textScaleToggle;
+        RetiredViews::retire(m_textScaleToggle);
         m_textScaleToggle = nullptr;
     }
     m_devButtonsOnTop = any && settings->showDevFloatingTop();

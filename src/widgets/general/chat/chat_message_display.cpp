@@ -25,6 +25,7 @@
 #include "widgets/view/easing.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
@@ -283,7 +284,7 @@ void ChatMessageDisplay::readTime()
 void ChatMessageDisplay::placeLoadingMarks()
 {
     if (m_measures.nameLead == 0) {
-        delete m_nameBusy;
+        RetiredViews::retire(m_nameBusy);
         m_nameBusy = nullptr;
     } else {
         if (!m_nameBusy) {
@@ -298,7 +299,7 @@ void ChatMessageDisplay::placeLoadingMarks()
 
     const bool loading = m_avatar && m_avatar->state() == NetworkPicture::State::loading;
     if (!loading) {
-        delete m_avatarDots;
+        RetiredViews::retire(m_avatarDots);
         m_avatarDots = nullptr;
         return;
     }
@@ -628,7 +629,7 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
         add({QAccessible::Graphic, m_marks[i].name, {}, places.markRect(i), {}, false});
     add({QAccessible::Button, chatBubbleMoreName(), {}, places.moreRect(), {}, true}, Spot::more);
     const QRect text = places.textRect();
-    const QString plain = m_body->document()->toPlainText();
+    const QString plain = m_body->accessibleText();
     add({QAccessible::StaticText, plain, {}, text, plain, false});
     // Each link of the text, where it is painted: it opens as a click on it does.
     for (const CorvaneHtml::Link &link : m_body->links()) {

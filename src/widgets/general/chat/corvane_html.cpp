@@ -153,6 +153,46 @@ QTextDocument *CorvaneHtml::document() const
     return m_document;
 }
 
+QString CorvaneHtml::spokenText(const QTextFragment &fragment)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    QString picture;
+    if (format.isImageFormat()) {
+        // The message's own words for it; without them, the file it shows.
+        QString alternative = format.stringProperty(QTextFormat::ImageAltText).simplified();
+        if (alternative.isEmpty())
+            alternative = QUrl(format.toImageFormat().name()).fileName();
+        picture = alternative.isEmpty() ? QStringLiteral("Picture")
+                                        : QStringLiteral("Picture: ") + alternative;
+    }
+    QString text;
+    text.reserve(fragment.length());
+    for (const QChar c : fragment.text()) {
+        if (c == QChar::ObjectReplacementCharacter)
+            text += picture; // An object that is no picture tells nothing.
+        else if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            text += QLatin1Char('\n');
+        else if (c == QChar::Nbsp)
+            text += QLatin1Char(' ');
+        else
+            text += c;
+    }
+    return text;
+}
+
+QString CorvaneHtml::accessibleText() const
+{
+    const QTextDocument *text = document();
+    QString spoken;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        if (block != text->begin())
+            spoken += QLatin1Char('\n');
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            spoken += spokenText(fragment.fragment());
+    }
+    return spoken;
+}
+
 int CorvaneHtml::laidOutWidth() const
 {
     return std::max(0, int(m_document->textWidth()));
@@ -254,12 +294,12 @@ QList<CorvaneHtml::Link> CorvaneHtml::links() const
             // A link whose words change style (a bold word inside it) comes in pieces.
             if (!links.isEmpty() && links.last().href == href &&
                 links.last().end == piece.position()) {
-                links.last().text += piece.text();
+                links.last().text += spokenText(piece);
                 links.last().end = piece.position() + piece.length();
                 continue;
             }
             links << Link{
-                href, piece.text(), {}, piece.position(), piece.position() + piece.length()};
+                href, spokenText(piece), {}, piece.position(), piece.position() + piece.length()};
         }
     }
     for (Link &link : links) {

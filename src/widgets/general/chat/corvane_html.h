@@ -14,6 +14,7 @@
 
 class QPainter;
 class QTextDocument;
+class QTextFragment;
 class QWidget;
 
 // HTML text from the service (a chat message), laid out for a view that paints it itself (the
@@ -63,6 +64,11 @@ public:
     // The document with the content in it.
     QTextDocument *document() const;
 
+    // The text as a screen reader tells it: lines as the text breaks them, and each picture as
+    // "Picture: " and its alternative text (else its file's name), where the document's plain
+    // text has only an object character that tells nothing.
+    QString accessibleText() const;
+
     // How often its text has been laid out: for a new text or font, a picture that arrived and
     // each new width.
     int layoutCount() const { return m_layouts; }
@@ -108,6 +114,8 @@ Q_SIGNALS:
 private:
     // Puts waiting HTML into the document.
     void applyHtml() const;
+    // The words of a piece of the document, its pictures told by their alternative text.
+    static QString spokenText(const QTextFragment &fragment);
     // Lays the text out at `width` unless it is laid out there.
     void layOut(int width) const;
     QVariant loadResource(int type, const QUrl &name);

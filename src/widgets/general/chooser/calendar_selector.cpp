@@ -13,6 +13,7 @@
 #include "widgets/theme_manager.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QVBoxLayout>
@@ -32,10 +33,8 @@ TextStyle calendarSelectorStyle(double size)
 // Replaces `old` (when there is one) by `next` at the same place in the column.
 void swapInColumn(QVBoxLayout *column, QWidget *old, QWidget *next, int index)
 {
-    if (old) {
-        column->removeWidget(old);
-        delete old;
-    }
+    // The old strip may be handling the tap that chose another year or month.
+    RetiredViews::retire(old);
     column->insertWidget(index, next, 0, Qt::AlignHCenter);
 }
 

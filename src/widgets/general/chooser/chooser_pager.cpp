@@ -1,4 +1,5 @@
 #include "widgets/general/chooser/chooser_pager.h"
+#include "widgets/view/retired_views.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -88,7 +89,8 @@ void ChooserPager::placePages()
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (it.key() < first || it.key() >= last) {
             m_outOfView.remove(it.value());
-            delete it.value();
+            // A page dragged away may hold the press the drag began with.
+            RetiredViews::retire(it.value());
             it = m_pages.erase(it);
         } else {
             ++it;
@@ -168,7 +170,8 @@ void ChooserPager::announcePagesInView()
 
 void ChooserPager::rebuild()
 {
-    qDeleteAll(m_pages);
+    for (QWidget *page : std::as_const(m_pages))
+        RetiredViews::retire(page);
     m_pages.clear();
     m_outOfView.clear();
     placePages();

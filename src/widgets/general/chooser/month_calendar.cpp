@@ -14,6 +14,7 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -232,12 +233,8 @@ void MonthCalendar::refresh()
 void MonthCalendar::rebuildDays()
 {
     // Later: the tap that asked for the new page may still be running in one of them.
-    for (const QPointer<PillBox> &pill : std::as_const(m_dayPills)) {
-        if (pill) {
-            pill->hide();
-            pill->deleteLater();
-        }
-    }
+    for (const QPointer<PillBox> &pill : std::as_const(m_dayPills))
+        RetiredViews::retire(pill.data());
     m_dayPills.clear();
     m_cells.clear();
     for (const QDate &day : shownDays()) {

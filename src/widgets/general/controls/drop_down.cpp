@@ -46,6 +46,8 @@ DropDown::DropDown(OnChosen onChosen, QWidget *parent)
         if (m_onChosen && index >= 0)
             m_onChosen(itemData(index));
     });
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this] { notifyAccessibleNameChanged(this); });
 }
 
 void DropDown::setItems(const QList<Item> &items, std::optional<int> selected)
@@ -55,6 +57,8 @@ void DropDown::setItems(const QList<Item> &items, std::optional<int> selected)
     for (const Item &item : items)
         addItem(item.label, item.value);
     setCurrentIndex(selected && *selected >= 0 && *selected < count() ? *selected : -1);
+    // The value is part of the name; the signals that would tell it were held back.
+    notifyAccessibleNameChanged(this);
     updateGeometry();
     update();
 }
@@ -89,6 +93,21 @@ QRect DropDown::labelRect() const
 QVariant DropDown::value() const
 {
     return currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+}
+
+QString DropDown::accessibleValue() const
+{
+    return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+}
+
+bool DropDown::accessiblePressable() const
+{
+    return isEnabled() && count() > 0;
+}
+
+QWidget *DropDown::accessiblePopup() const
+{
+    return view();
 }
 
 void DropDown::setTextStyle(TextStyle style)

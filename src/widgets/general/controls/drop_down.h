@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/text_style.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/view_watcher.h"
 
 #include <QComboBox>
@@ -14,7 +15,11 @@
 // items, each `itemHeight` high. It shows the value it is given and reports a choice through
 // `onChosen` (also when the same item is chosen again); the owner gives it the new value. With
 // no value chosen the field is empty.
-class DropDown : public QComboBox
+//
+// Assistive technology reads it as a combo box named by what it chooses for (its
+// accessibleName(), "Bo") and the value it shows: "Bo: Required", told anew when the value
+// changes; "press" opens the list, which it tells as its child.
+class DropDown : public QComboBox, public AccessibleControl
 {
     Q_OBJECT
 public:
@@ -57,6 +62,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
+    QString accessibleValue() const override;
+    bool accessiblePressable() const override;
+    void accessiblePress() override { showPopup(); }
+    QWidget *accessiblePopup() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/retired_views.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -70,7 +71,7 @@ void RightMenu::refresh()
     CorvaneTheme::showIn(this, &m_theme);
 
     for (QWidget *view : std::as_const(m_views))
-        delete view;
+        RetiredViews::retire(view);
     m_views.clear();
     if (m_builder)
         m_views = m_builder(this, m_theme);

@@ -8,6 +8,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/general/time/one_minute_builder.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QVBoxLayout>
 
@@ -70,7 +71,9 @@ void SettingsSystemBlock::refresh()
     Settings *settings = Provider::of<Settings>(lookup);
     if (lookup != this)
         watcher().watch(settings);
-    delete m_rows;
+    // One of its switches asked for this build, in its own tap.
+    RetiredViews::retire(m_rows);
+    m_rows = nullptr;
     if (!settings)
         return;
     QPointer<Settings> held(settings);

@@ -7,6 +7,7 @@
 #include "widgets/general/text/std_text_height.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/retired_views.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,7 +44,7 @@ void ProjectBox::create()
     const double height = boxHeight();
     setFixedHeight(int(std::ceil(height)));
     setInkShape(InkShape::rounded(height / 2));
-    delete m_icon;
+    RetiredViews::retire(m_icon);
     m_icon = ProjectIcon::sized(m_project.data(), height - 2 * iconInset, this);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!m_label) {
@@ -72,7 +73,8 @@ void ProjectBox::create()
         m_clear->setOnTap(m_options.onClear);
         m_clear->setAccessibleName(tr("Clear the project"));
     } else if (!clear && m_clear) {
-        delete m_clear;
+        // Its own tap cleared the project.
+        RetiredViews::retire(m_clear);
         m_clear = nullptr;
     }
     if (m_icon)

@@ -1,4 +1,5 @@
 #include "widgets/general/scroll/lazy_column.h"
+#include "widgets/view/retired_views.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -62,7 +63,7 @@ void LazyColumn::setRows(const QList<Key> &keys)
         if (taken[i])
             continue;
         noteHeight(m_rows[i], -1);
-        delete m_rows[i].view;
+        RetiredViews::retire(m_rows[i].view);
     }
     m_rows.swap(rows);
     m_index.swap(index);
@@ -373,7 +374,8 @@ void LazyColumn::warm(Row &row, bool above)
 
 void LazyColumn::drop(Row &row)
 {
-    delete row.view;
+    // A row scrolled away may be under the pointer that turned the wheel.
+    RetiredViews::retire(row.view);
     row.view = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/general/scroll/lazy_row_list.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/retired_views.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -89,8 +90,7 @@ void LazyRowList::placeRows()
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (it.key() < first || it.key() >= last) {
             // Dropped after the event in hand: it may be the one a press went to.
-            it.value()->hide();
-            it.value()->deleteLater();
+            RetiredViews::retire(it.value());
             it = m_rows.erase(it);
         } else {
             ++it;

@@ -1,6 +1,7 @@
 #include "widgets/general/scroll/more_list_view.h"
 
 #include "widgets/general/scroll/more_arrow.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -39,10 +40,8 @@ MoreListView::MoreListView(ItemBuilder itemBuilder, QWidget *parent)
 
 void MoreListView::rebuild()
 {
-    for (QWidget *item : std::as_const(m_items)) {
-        m_column->removeWidget(item);
-        item->deleteLater();
-    }
+    for (QWidget *item : std::as_const(m_items))
+        RetiredViews::retire(item);
     m_items.clear();
     for (int index = 0; index < itemCount; ++index) {
         QWidget *item = m_itemBuilder ? m_itemBuilder(this, index) : nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/general/strip/item_list_view.h"
 
 #include "widgets/general/strip/item_scroll_controller.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -47,7 +48,8 @@ QSize ItemListView::sizeHint() const
 
 void ItemListView::rebuild()
 {
-    qDeleteAll(m_items);
+    for (QWidget *item : std::as_const(m_items))
+        RetiredViews::retire(item);
     m_items.clear();
     layoutItems();
 }
@@ -80,7 +82,8 @@ void ItemListView::layoutItems()
     const double extent = m_controller->itemExtent();
     if (extent != m_builtExtent) {
         // Items are built for their width; a new width builds them anew.
-        qDeleteAll(m_items);
+        for (QWidget *item : std::as_const(m_items))
+            RetiredViews::retire(item);
         m_items.clear();
         m_builtExtent = extent;
     }
@@ -89,7 +92,8 @@ void ItemListView::layoutItems()
     const int last = int(std::ceil((offset + width()) / extent)); // excluded
     for (auto it = m_items.begin(); it != m_items.end();) {
         if (it.key() < first || it.key() >= last) {
-            delete it.value();
+            // Scrolled away under a drag or a tap that may still be delivered to it.
+            RetiredViews::retire(it.value());
             it = m_items.erase(it);
         } else {
             ++it;

@@ -1,6 +1,7 @@
 #include "widgets/general/time/tick_builder.h"
 
 #include "utils/extensions/next_timer.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QVBoxLayout>
@@ -39,10 +40,8 @@ void TickBuilder::rebuild()
 {
     ++m_builds;
     QWidget *next = m_builder ? m_builder(this, m_now) : nullptr;
-    if (m_content && m_content != next) {
-        m_layout->removeWidget(m_content);
-        delete m_content.data();
-    }
+    if (m_content && m_content != next)
+        RetiredViews::retire(m_content.data());
     m_content = next;
     if (next && m_layout->indexOf(next) < 0) {
         m_layout->addWidget(next);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "demo_team.h"
+
+#include <QHash>
+#include <QString>
+
+#include <set>
+
+class FakeCalendar;
+
+// What the client changed in the stand-in's calendar, kept in a file from one run to the next
+// as the service keeps it: the events the client made, and its changes to the demo week's own
+// events (replies, edits, moves, deletions). The demo week is made anew around each run's
+// today; the kept changes are laid over it again, each on the event of the same key
+// (`DemoTeam::eventKeys`).
+//
+//   {"created": [event, ...],
+//    "demo": {"<key>": {"deleted": true}
+//             "<key>": {"changes": {field: value, ...}, "shifts": {"starttime": ms, ...}}}}
+//
+// A change holds each field whose value differs from the event as made; a moved event keeps
+// its move as the shift of its times from the made ones, so it stays as far from its place in
+// the week when the week is made around a later day. A key this run's week lacks is kept in
+// the file as it was. The earlier form of the file, a list of the made events alone, is read
+// too.
+class DemoKeptCalendar
+{
+public:
+    DemoKeptCalendar(FakeCalendar &calendar, const DemoTeam &team, QString path);
+
+    // Reads the file (none yet: nothing is kept) and lays what it holds over the calendar.
+    // False, with the calendar left as it was, when the file cannot be read or is damaged.
+    bool load();
+    // The client changed the event `id`: the file is written anew.
+    void changed(qint64 id);
+
+private:
+    // The kept change of a demo event as it stands now; null when it is as made.
+    Json changeOf(qint64 id) const;
+    static Json applied(const Json &made, const Json &change);
+    static bool wellFormed(const Json &change);
+    void write() const;
+
+    FakeCalendar &m_calendar;
+    QString m_path;
+    QHash<qint64, QString> m_keyOf;
+    QHash<QString, Json> m_made;
+    // The demo events the client has changed, in this run or an earlier one.
+    std::set<qint64> m_touched;
+    // Kept changes of events this run's week does not have.
+    Json m_elsewhere = Json::object();
+};
