@@ -12,6 +12,7 @@
 #include "support/temp_database.h"
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
+#include "utils/extensions/string_extension.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
@@ -448,6 +449,35 @@ private Q_SLOTS:
         QApplication::sendEvent(page.drawer(), &esc);
         QVERIFY(esc.isAccepted());
         QVERIFY(!page.isDrawerOpen());
+    }
+
+    // A type of any length keeps its row's count and switch in the drawer, and the other rows
+    // theirs: its row shows the type's start, cut to the width.
+    void longTypeKeepsItsSwitch()
+    {
+        const QString type = QStringLiteral("long-") + QString(995, u't');
+        appendLogRows(m_temp->path(), type, 1);
+        appendLogRows(m_temp->path(), "a", 2);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QTRY_VERIFY(settledPage(page));
+        page.openDrawer();
+        QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
+        const QString shown = StringExtension::excerpt(type, LogTableModel::cellChars);
+        for (const QString &name : {shown, QStringLiteral("a")}) {
+            QWidget *row = nullptr;
+            QTRY_VERIFY((row = page.drawer()->findChild<QWidget *>("type:" + name)) != nullptr);
+            auto *toggle = row->findChild<ToggleSwitch *>();
+            QVERIFY(toggle);
+            QTRY_VERIFY(toggle->isVisibleTo(page.drawer()));
+            const QRect inDrawer(toggle->mapTo(page.drawer(), QPoint(0, 0)), toggle->size());
+            QVERIFY2(page.drawer()->rect().contains(inDrawer),
+                     qPrintable(QStringLiteral("%1: the switch at %2 of a drawer %3 wide")
+                                    .arg(name.left(10))
+                                    .arg(inDrawer.right())
+                                    .arg(page.drawer()->width())));
+        }
     }
 
     void loggingSwitches_data()

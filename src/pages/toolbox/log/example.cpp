@@ -23,6 +23,7 @@
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
@@ -430,11 +431,14 @@ QList<QWidget *> Example::drawerViews()
         auto *number = new StyledText(NumEx::i(double(count.count)));
         number->setObjectName(QStringLiteral("count"));
         const QString type = count.type;
-        // A type may be of any length: its row shows the start.
-        const QString shown = StringExtension::excerpt(type, LogTableModel::cellChars);
+        // A type may be of any length: its row shows the start, cut to the drawer's width
+        // before its count and switch.
+        auto *label = new OverflowText(StringExtension::excerpt(type, LogTableModel::cellChars));
+        label->setSoftWrap(false);
+        label->setOverflow(TextOverflow::ellipsis);
         QWidget *row = SettingsMenuRow::onOffSwitch(
-            shown, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
-        row->setObjectName(QStringLiteral("type:") + shown);
+            label, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
+        row->setObjectName(QStringLiteral("type:") + label->text());
         views << row;
     }
     return views;
