@@ -2,19 +2,24 @@
 // between them) into the shared projects and people, as the client does after a download,
 // against a bare JSON parse of the same lines' objects in the same run.
 //
-//   BM_ClientPath/store:1   the client's path after a download (ClientDB::process with its own
-//                           timing, then the download's log row), each person stored in the
-//                           local database through the database worker, as the client does by
-//                           default; timed until the worker has written everything
+//   BM_ClientPath/store:1   the client's path after a download for a signed-in user (the
+//                           session of the service double): ClientDB::process with its own
+//                           timing, the projects file written for the user and the download's
+//                           log row; each person stored in the local database through the
+//                           database worker, as the client does by default; timed until the
+//                           file is written and the worker has written everything
 //   BM_ClientPath/store:0   the same without storing the people
 //   BM_BareJsonParse        the objects of the script's lines parsed into the client's JSON
 //                           (nlohmann's ordered_json, which keeps the order of keys)
 //   BM_PlainJsonParse       the same parsed into nlohmann::json (objects unordered)
 //   BM_MakeObjects          the shared objects of the script made and registered empty
 //
-// Each repetition of BM_ClientPath runs in a fresh process: its first read (first_*) meets an
-// empty heap and untouched code as the client's first read after sign-in does; three more
-// reads follow, each after emptying the registry as a sign-out does, and steady_* is their
+// Each repetition of BM_ClientPath runs in fresh processes. The first read (first_*) is the
+// first thing its process does after signing in: nothing of the script's lines was parsed
+// before it, its heap is empty and its code untouched, as at the client's first read after
+// sign-in. Its bare parse is as cold: the first action of a process of its own. Three more
+// reads follow the first, each after emptying the registry as a sign-out does, each after a
+// bare parse of the same lines (the median of three) in the same process; steady_* is their
 // median. Every read is reported as:
 //   wall_ms          from the start until everything is written
 //   ui_cpu_ms        the UI thread's processor time in that span
@@ -22,26 +27,31 @@
 //                    past 16 ms); longest_busy_ms the UI thread's processor time within it, which
 //                    leaves out waits for a processor on a loaded machine
 //   x_parse_wall     wall_ms over the wall time of the bare parse of the same lines
-//   x_parse_ui       ui_cpu_ms over the processor time of that parse (parse_ms); the parse runs
-//                    in the same process just before the read (the median of three)
+//   x_parse_ui       ui_cpu_ms over the processor time of that parse (parse_ms: the cold parse
+//                    for the first read, the parse just before it for the others)
 // The counter "load" is the machine's load average when the repetition started. Every
 // repetition is reported, besides their mean and median: a fixed count, no adaptive iterations.
+//
+//   build-release/bench/bench_client_db --benchmark_filter=BM_ClientPath
 
 #include "database/database.h"
 #include "support/bench_clock.h"
 #include "support/loop_stretch.h"
+#include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/corvane/client_db.h"
+#include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
+#include "utils/corvane/projects_file.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,7 +60,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,18 +227,20 @@ void BM_MakeObjects(benchmark::State &state)
 }
 BENCHMARK(BM_MakeObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// --- The client's path: each run in a fresh process ---
+// --- The client's path: each run in fresh processes ---
 //
-// The parent runs the child (this program again, told so by the environment) once per
-// repetition and reports what it measured. Only a fresh process meets the first read as the
+// The parent runs the children (this program again, told so by the environment) for each
+// repetition and reports what they measured. Only a fresh process meets the first read as the
 // client does at sign-in: an empty heap, code and tables not yet touched.
 
 constexpr const char *childModeVariable = "CORVANE_BENCH_CLIENT_DB_CHILD";
 constexpr const char *childOutVariable = "CORVANE_BENCH_CLIENT_DB_OUT";
+// The child that parses the lines as its first action.
+constexpr const char *parseMode = "parse";
 constexpr int steadyReads = 3;
 
 // One read of the script as the client makes it after a download, with the bare parse of the
-// same lines measured just before it.
+// same lines that it is set against.
 struct ReadFigures
 {
     double parseMs = 0;       // the bare parse's CPU time (it runs on one thread)
@@ -256,22 +270,32 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-ReadFigures measuredRead(ClientDB &loader, bool storePeople)
+// The bare parse of the script's lines: its CPU and wall time, the median of `runs`.
+std::pair<double, double> timedParse(int runs)
 {
     const GeneratedScript &script = generatedScript();
-    ReadFigures figures;
     std::vector<double> parses;
     std::vector<double> parseWalls;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const double start = threadCpuSeconds();
         const double wallStart = wallSeconds();
         bareParse(script);
         parses.push_back(threadCpuSeconds() - start);
         parseWalls.push_back(wallSeconds() - wallStart);
     }
-    figures.parseMs = median(parses) * 1000;
-    figures.parseWallMs = median(parseWalls) * 1000;
+    return {median(parses) * 1000, median(parseWalls) * 1000};
+}
 
+// The read alone: the processing, the projects file it writes for the signed-in user and the
+// log row, until the file is in place and the worker has written everything.
+ReadFigures measuredRead(ClientDB &loader)
+{
+    const GeneratedScript &script = generatedScript();
+    ReadFigures figures;
+    bool fileWritten = false;
+    const QMetaObject::Connection written =
+        QObject::connect(&ProjectsFile::instance(), &ProjectsFile::saved,
+                         [&fileWritten](const QString &, int) { fileWritten = true; });
     // A timer of 1 ms rather than 0: while the UI thread waits for the database worker its loop
     // sleeps, as in the client, instead of spinning on the probe.
     LoopStretch probe(1);
@@ -283,7 +307,12 @@ ReadFigures measuredRead(ClientDB &loader, bool storePeople)
     CorvaneTransport::writeLogRow(QLatin1String(ClientDB::storeKey), info);
     // The worker runs statements in arrival order: this one ends after every write.
     await(Database::instance().customSelect(QStringLiteral("SELECT 1")));
+    // The file is written in slices between the processing's own (a few records at a time).
+    const QDeadlineTimer patience(std::chrono::minutes(2));
+    while (!fileWritten && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     probe.stop();
+    QObject::disconnect(written);
     figures.wallMs = (wallSeconds() - wallStart) * 1000;
     figures.uiCpuMs = (threadCpuSeconds() - uiStart) * 1000;
     figures.longestMs = probe.longestMs();
@@ -296,36 +325,79 @@ ReadFigures measuredRead(ClientDB &loader, bool storePeople)
         std::fprintf(stderr, "the script was not read whole\n");
         std::exit(1);
     }
+    if (!fileWritten) {
+        std::fprintf(stderr, "the projects file was not written\n");
+        std::exit(1);
+    }
     return figures;
 }
 
-// The child: the first read of the process, then `steadyReads` more, each after a sign-out's
-// emptying of the registry (and, with the people stored, over the rows the first one wrote).
-void childRun(benchmark::State &state)
+// A signed-in user of the service double, whose projects file the reads write. The session's
+// own loader (which would download) and the services that would talk to the double meanwhile
+// are left out; made and kept to the end of the process (the client outlives the application
+// object).
+SessionFixture &signedIn()
 {
-    const bool storePeople = qEnvironmentVariable(childModeVariable) == QLatin1String("store");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    Database &db = Database::initIsolate();
-    await(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
-    generatedScript();
-
-    ClientDB loader;
-    loader.setStorePeople(storePeople);
-    Json out = Json::object();
-    for (auto _ : state) {
-        out["first"] = measuredRead(loader, storePeople).toJson();
-        Json steady = Json::array();
-        for (int i = 0; i < steadyReads; ++i) {
-            emptyRegistry();
-            steady.push_back(measuredRead(loader, storePeople).toJson());
+    static SessionFixture *fixture = [] {
+        for (const char *name : {"clientDB", "updatePass", "updateLoop", "sectionServices",
+                                 "serviceCounts", "recentProjects"})
+            Corvane::unregisterSessionService(QLatin1String(name));
+        auto *made = new SessionFixture;
+        made->scriptSignIn();
+        made->start();
+        if (made->signIn()) {
+            std::fprintf(stderr, "the sign-in failed\n");
+            std::exit(1);
         }
-        out["steady"] = std::move(steady);
-    }
+        return made;
+    }();
+    return *fixture;
+}
+
+void writeFigures(benchmark::State &state, const Json &out)
+{
     QFile file(qEnvironmentVariable(childOutVariable));
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(out.dump())) < 0)
         state.SkipWithError("the figures could not be written");
+}
+
+// The child: the first read of the process, then `steadyReads` more, each after a sign-out's
+// emptying of the registry (and, with the people stored, over the rows the first one wrote) and
+// a bare parse of the same lines. In the parse mode, the bare parse as the first action.
+void childRun(benchmark::State &state)
+{
+    const QString mode = qEnvironmentVariable(childModeVariable);
+    if (mode == QLatin1String(parseMode)) {
+        for (auto _ : state) {
+            const auto [cpu, wall] = timedParse(1);
+            writeFigures(state, Json{{"parse", cpu}, {"parse_wall", wall}});
+        }
+        return;
+    }
+    SessionFixture::initProcess();
+    Database &db = Database::initIsolate();
+    await(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
+    // Made before the sign-in, so it does not start a load of its own.
+    ClientDB loader;
+    loader.setStorePeople(mode == QLatin1String("store"));
+    signedIn();
+    generatedScript();
+
+    Json out = Json::object();
+    for (auto _ : state) {
+        out["first"] = measuredRead(loader).toJson();
+        Json steady = Json::array();
+        for (int i = 0; i < steadyReads; ++i) {
+            emptyRegistry();
+            const auto [cpu, wall] = timedParse(3);
+            Json read = measuredRead(loader).toJson();
+            read["parse"] = cpu;
+            read["parse_wall"] = wall;
+            steady.push_back(std::move(read));
+        }
+        out["steady"] = std::move(steady);
+    }
+    writeFigures(state, out);
 }
 
 void reportRead(benchmark::State &state, const std::string &prefix, const ReadFigures &f)
@@ -338,38 +410,48 @@ void reportRead(benchmark::State &state, const std::string &prefix, const ReadFi
     state.counters[prefix + "x_parse_ui"] = f.uiCpuMs / f.parseMs;
 }
 
+// Runs this program as a child in `mode` and answers the figures it wrote (none when it failed).
+std::optional<Json> runChild(const QString &mode)
+{
+    QTemporaryDir dir;
+    const QString outPath = dir.filePath(QStringLiteral("figures.json"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(childModeVariable), mode);
+    env.insert(QString::fromLatin1(childOutVariable), outPath);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=BM_ChildRun")});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return std::nullopt;
+    QFile file(outPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Json::parse(file.readAll().toStdString());
+}
+
 // Arg 1: each person stored in the local database (the client's default); 0: not stored.
-// first_*: the process's first read; steady_*: the median of the later reads, each figure over
-// the bare parse measured beside it. The time is the first read's wall time.
+// first_*: the process's first read over the cold parse; steady_*: the median of the later
+// reads, each figure over the bare parse measured beside it. The time is the first read's wall
+// time.
 void BM_ClientPath(benchmark::State &state)
 {
     const bool storePeople = state.range(0) != 0;
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
-        QTemporaryDir dir;
-        const QString outPath = dir.filePath(QStringLiteral("figures.json"));
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(childModeVariable),
-                   storePeople ? QStringLiteral("store") : QStringLiteral("none"));
-        env.insert(QString::fromLatin1(childOutVariable), outPath);
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--benchmark_filter=BM_ChildRun")});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            state.SkipWithError("the child run failed");
+        const std::optional<Json> figures =
+            runChild(storePeople ? QStringLiteral("store") : QStringLiteral("none"));
+        const std::optional<Json> coldParse = runChild(QLatin1String(parseMode));
+        if (!figures || !coldParse) {
+            state.SkipWithError("a child run failed");
             return;
         }
-        QFile file(outPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("the child wrote no figures");
-            return;
-        }
-        const Json figures = Json::parse(file.readAll().toStdString());
-        const ReadFigures first = ReadFigures::fromJson(figures.at("first"));
+        ReadFigures first = ReadFigures::fromJson(figures->at("first"));
+        first.parseMs = coldParse->at("parse").get<double>();
+        first.parseWallMs = coldParse->at("parse_wall").get<double>();
         std::vector<ReadFigures> steady;
-        for (const Json &read : figures.at("steady"))
+        for (const Json &read : figures->at("steady"))
             steady.push_back(ReadFigures::fromJson(read));
         const auto steadyMedian = [&steady](double ReadFigures::*member) {
             std::vector<double> values;

@@ -9,8 +9,10 @@
 // answer's list, as the update pass hands it over): each is compared with what its event holds.
 //
 // Each case loads a date of its own, with events and people the process has not seen (the first
-// load of that day, as on opening it). Each iteration also loads a day of one meeting with 1,000
-// attendees first, the reference, so that the ratios stand beside each other in one run:
+// load of that day, as on opening it). The attendees come as the service's list, or (map:1) as a
+// map from person to entry, which the client reads too: a JSON object of that many members.
+// Each iteration also loads a day of one meeting with 1,000 attendees as a list first, the
+// reference, so that the ratios stand beside each other in one run:
 //
 //   day_ms             the day load, from `Day::load` to the day ready
 //   settled_ms         from the same start until the people have been read and every view
@@ -97,9 +99,25 @@ struct AddedDay
     Json events;
 };
 
+// The actors of a meeting as a map from person identifier to the rest of the entry, in the
+// list's order (its identifiers are distinct, so each member is appended as it is).
+Json actorMapOf(const Json &list)
+{
+    Json map = Json::object();
+    auto &members = map.get_ref<Json::object_t &>();
+    members.reserve(list.size());
+    for (const Json &actor : list) {
+        Json entry = actor;
+        entry.erase("actorid");
+        members.emplace_back(actor.at("actorid").get<std::string>(), std::move(entry));
+    }
+    return map;
+}
+
 // Makes the service answer the next day load with `meetings` meetings on the next unused date,
-// with `attendees` people each (the user and people the process has not seen).
-AddedDay addDay(int meetings, int attendees)
+// with `attendees` people each (the user and people the process has not seen), their actors as
+// a list or, with `asMap`, as a map.
+AddedDay addDay(int meetings, int attendees, bool asMap = false)
 {
     static int nextDay = 0;
     static qint64 nextEvent = 500000;
@@ -117,8 +135,10 @@ AddedDay addDay(int meetings, int attendees)
             actors.append({person, a % 3 == 0 ? 0 : 100, a % 4 == 0 ? 75 : 50});
         }
         const QDateTime start = day.date.addSecs(8 * 3600 + e * 3600);
-        day.events.push_back(
-            FakeCalendar::meeting(nextEvent++, start, start.addSecs(1800), actors));
+        Json meeting = FakeCalendar::meeting(nextEvent++, start, start.addSecs(1800), actors);
+        if (asMap)
+            meeting["actors"] = actorMapOf(meeting["actors"]);
+        day.events.push_back(std::move(meeting));
     }
     rig().fixture.service.answerGateway(QStringLiteral("calendar.events.get2"),
                                         GatewayAnswer::json(Json{{"events", day.events}}));
@@ -132,9 +152,9 @@ struct DayFigures
     double updateMs = 0;
 };
 
-DayFigures loadDay(int events, int attendees)
+DayFigures loadDay(int events, int attendees, bool asMap = false)
 {
-    const AddedDay day = addDay(events, attendees);
+    const AddedDay day = addDay(events, attendees, asMap);
     QCoreApplication::processEvents();
     QElapsedTimer clock;
     clock.start();
@@ -163,11 +183,12 @@ void BM_DayOfAttendees(benchmark::State &state)
 {
     const int events = int(state.range(0));
     const int attendees = int(state.range(1));
+    const bool asMap = state.range(2) != 0;
     rig();
     for (auto _ : state) {
         state.counters["load"] = loadAverage();
         const DayFigures reference = loadDay(1, 1000);
-        const DayFigures measured = loadDay(events, attendees);
+        const DayFigures measured = loadDay(events, attendees, asMap);
         const double total = double(events) * attendees;
         state.counters["day_ms"] = measured.dayMs;
         state.counters["settled_ms"] = measured.settledMs;
@@ -179,11 +200,13 @@ void BM_DayOfAttendees(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DayOfAttendees)
-    ->Args({1, 1000})
-    ->Args({1, 8000})
-    ->Args({1, 100000})
-    ->Args({5, 20000})
-    ->ArgNames({"events", "attendees"})
+    ->Args({1, 1000, 0})
+    ->Args({1, 8000, 0})
+    ->Args({1, 100000, 0})
+    ->Args({5, 20000, 0})
+    ->Args({1, 8000, 1})
+    ->Args({1, 32000, 1})
+    ->ArgNames({"events", "attendees", "map"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "database/data_value.h"
 
 #include "framework/enum_table.h"
+#include "utils/extensions/json_object_builder.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -43,7 +44,7 @@ DataValue::DataValue(const Json &json)
     case Json::value_t::object: {
         Map map;
         for (auto it = json.begin(); it != json.end(); ++it)
-            map.insert(QString::fromStdString(it.key()), DataValue(it.value()));
+            map.append(QString::fromStdString(it.key()), DataValue(it.value()));
         m_value = std::make_shared<const Map>(std::move(map));
         break;
     }
@@ -158,10 +159,10 @@ Json DataValue::toJson() const
         return array;
     }
     case Type::map: {
-        Json object = Json::object();
+        JsonObjectBuilder object;
         for (const auto &[key, value] : toMap())
-            object[key.toStdString()] = value.toJson();
-        return object;
+            object.add(key.toStdString()) = value.toJson();
+        return object.take();
     }
     case Type::dateTime:
     case Type::duration:

@@ -96,6 +96,12 @@ public:
     const DataValue *find(const QString &key) const;
     DataValue value(const QString &key) const;
     void insert(const QString &key, DataValue value);
+    // For a key known to be new (the members of one JSON object have distinct names): no walk
+    // through the keys before it, which for a map of thousands cost the square of their number.
+    void append(QString key, DataValue value)
+    {
+        m_entries.emplace_back(std::move(key), std::move(value));
+    }
     void remove(const QString &key);
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

@@ -34,6 +34,19 @@ const KeepLog &keepLog()
     return rule;
 }
 
+// The column of a read of `log` that holds its type as stored, as a blob.
+constexpr const char *storedTypeColumn = "stored_type";
+
+// Whether `type`, read as text, is what the log holds (`stored`, the same as a blob): not when
+// the text was not valid UTF-8 and read with its bad bytes replaced.
+bool storedTypeIsText(const QString &type, const SqlValue &stored)
+{
+    if (!type.contains(QChar::ReplacementCharacter))
+        return true;
+    const auto *bytes = std::get_if<QByteArray>(&stored);
+    return !bytes || *bytes == type.toUtf8();
+}
+
 // A row of `log` as a `LogRow`. A value the row cannot hold goes to `unreadable` with its
 // column instead of failing the read.
 LogRow readLogRow(const SqlRow &row)
@@ -51,6 +64,12 @@ LogRow readLogRow(const SqlRow &row)
     };
     r.id = read("id", &SqlRow::readInt).value_or(0);
     r.type = read("type", &SqlRow::readText).value_or(QString());
+    // Text that is not valid UTF-8 reads with its bad bytes replaced: another type than the
+    // row holds, which no filter asks for by its text.
+    if (!storedTypeIsText(r.type, row.value(QLatin1String(storedTypeColumn)))) {
+        r.unreadable.append({QStringLiteral("type"), r.type});
+        r.type.clear();
+    }
     r.ts = read("ts", &SqlRow::readDateTime).value_or(QDateTime());
     if (const auto data = read("data", &SqlRow::readText)) {
         try {
@@ -123,19 +142,30 @@ QCoro::Task<std::vector<LogRow>> Database::getLogEntries(LogQuery query)
 
     QStringList conditions;
     SqlParams params;
-    if (types.size() == 1) {
-        params.push_back(types.front());
-        conditions.append(QStringLiteral("type = ?%1").arg(params.size()));
-    } else if (types.size() > 1) {
-        if (!types.contains(QStringLiteral("mark")))
-            types.append(QStringLiteral("mark"));
+    const auto markList = [&params](const auto &values) {
         QStringList marks;
-        for (const QString &t : std::as_const(types)) {
-            params.push_back(t);
+        for (const auto &value : values) {
+            params.push_back(value);
             marks.append(QStringLiteral("?%1").arg(params.size()));
         }
-        conditions.append(QStringLiteral("type IN (%1)").arg(marks.join(QStringLiteral(", "))));
-    }
+        return marks.join(QStringLiteral(", "));
+    };
+    // A type given alone replaces the lists.
+    const QList<QByteArray> storedTypes =
+        query.type.isEmpty() ? query.storedTypes : QList<QByteArray>();
+    if (types.size() + storedTypes.size() > 1 && !types.contains(QStringLiteral("mark")))
+        types.append(QStringLiteral("mark"));
+    QStringList typeConditions;
+    if (types.size() == 1)
+        typeConditions.append(QStringLiteral("type = %1").arg(markList(types)));
+    else if (types.size() > 1)
+        typeConditions.append(QStringLiteral("type IN (%1)").arg(markList(types)));
+    // Matched by their bytes, whether the log holds them as text or as a blob.
+    if (!storedTypes.isEmpty())
+        typeConditions.append(
+            QStringLiteral("CAST(type AS BLOB) IN (%1)").arg(markList(storedTypes)));
+    if (!typeConditions.isEmpty())
+        conditions.append(QStringLiteral("(%1)").arg(typeConditions.join(QStringLiteral(" OR "))));
     if (query.after) {
         params.push_back(*query.after);
         conditions.append(QStringLiteral("id > ?%1").arg(params.size()));
@@ -144,7 +174,8 @@ QCoro::Task<std::vector<LogRow>> Database::getLogEntries(LogQuery query)
         params.push_back(*query.before);
         conditions.append(QStringLiteral("id < ?%1").arg(params.size()));
     }
-    QString sql = QStringLiteral("SELECT * FROM log");
+    QString sql = QStringLiteral("SELECT *, CAST(type AS BLOB) AS %1 FROM log")
+                      .arg(QLatin1String(storedTypeColumn));
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += query.byId ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY ts DESC");
@@ -166,10 +197,22 @@ QCoro::Task<std::vector<GetLogCountsListResult>> Database::getLogCountsList()
 {
     auto pending = run([](SqliteConnection &c) {
         std::vector<GetLogCountsListResult> counts;
-        for (const SqlRow &row : c.select(QStringLiteral(
-                 "SELECT type, COUNT(*) AS count FROM log GROUP BY type ORDER BY count DESC")))
-            counts.push_back({row.readText(QStringLiteral("type")).value_or(QString()),
-                              row.readInt(QStringLiteral("count")).value_or(0)});
+        for (const SqlRow &row : c.select(
+                 QStringLiteral("SELECT type, CAST(type AS BLOB) AS %1, COUNT(*) AS count FROM log "
+                                "GROUP BY type ORDER BY count DESC")
+                     .arg(QLatin1String(storedTypeColumn)))) {
+            GetLogCountsListResult result;
+            result.count = row.readInt(QStringLiteral("count")).value_or(0);
+            const SqlValue &type = row.value(QStringLiteral("type"));
+            const SqlValue &stored = row.value(QLatin1String(storedTypeColumn));
+            const auto *text = std::get_if<QString>(&type);
+            result.type = text ? *text : SqlValues::describe(type);
+            if (!text || !storedTypeIsText(*text, stored)) {
+                const auto *bytes = std::get_if<QByteArray>(&stored);
+                result.stored = bytes ? *bytes : QByteArray();
+            }
+            counts.push_back(std::move(result));
+        }
         return counts;
     });
     co_return co_await pending;

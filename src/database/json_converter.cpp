@@ -2,6 +2,7 @@
 
 #include "database/database_exception.h"
 #include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/json_object_builder.h"
 #include "utils/extensions/json_reader.h"
 
 #include <cmath>
@@ -74,10 +75,10 @@ Json JsonConverter::from(const DataValue &value)
             "Duration",
             std::chrono::duration_cast<std::chrono::milliseconds>(value.toDuration()).count());
     case DataValue::Type::map: {
-        Json object = Json::object();
+        JsonObjectBuilder object;
         for (const auto &[key, member] : value.toMap())
-            object[key.toStdString()] = from(member);
-        return object;
+            object.add(key.toStdString()) = from(member);
+        return object.take();
     }
     case DataValue::Type::list: {
         Json array = Json::array();
@@ -120,7 +121,7 @@ DataValue JsonConverter::to(const Json &json)
         }
         DataValue::Map map;
         for (auto it = json.begin(); it != json.end(); ++it)
-            map.insert(QString::fromStdString(it.key()), to(it.value()));
+            map.append(QString::fromStdString(it.key()), to(it.value()));
         return DataValue(std::move(map));
     }
     return DataValue(json);

@@ -9,6 +9,12 @@
 // Work of a kind that may keep many threads busy for a while runs on a pool of its own
 // (`offThread(&pool, work)`), so that it holds up nothing else that waits for the global pool.
 //
+// Work that a newer request may overtake while it waits for a worker (a page of rows for a
+// query the user has since changed) gives a test the worker makes just before it would start:
+// `offThreadIfWanted(&pool, stillWanted, work)` runs `work` only when `stillWanted()` holds
+// then, and answers none when it did not run. The test runs on the worker: it reads only what
+// is safe from any thread (an atomic counter of requests).
+//
 // An exception of the work is thrown again where it is awaited, as its own type. The work gets
 // only what it captures: it must share nothing with the user-interface thread but immutable
 // values (implicitly shared Qt values, shared pointers to const). As with every wait, the
@@ -51,4 +57,18 @@ QCoro::Task<std::invoke_result_t<Work &>> offThread(QThreadPool *pool, Work work
 template <typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
 {
     return offThread(QThreadPool::globalInstance(), std::move(work));
+}
+
+template <typename StillWanted, typename Work>
+QCoro::Task<std::optional<std::invoke_result_t<Work &>>>
+offThreadIfWanted(QThreadPool *pool, StillWanted stillWanted, Work work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    return offThread(pool,
+                     [stillWanted = std::move(stillWanted),
+                      work = std::move(work)]() mutable -> std::optional<Result> {
+                         if (!stillWanted())
+                             return std::nullopt;
+                         return work();
+                     });
 }

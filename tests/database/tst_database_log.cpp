@@ -237,6 +237,8 @@ private Q_SLOTS:
             << "20, 'hit', 'main', 7, '{}', NULL" << QStringList{"source", "main"};
         QTest::newRow("type a blob")
             << "20, X'01', 3, 7, '{}', NULL" << QStringList{"type", "<1 bytes>"};
+        QTest::newRow("type not UTF-8") << "20, CAST(X'68FF74' AS TEXT), 3, 7, '{}', NULL"
+                                        << QStringList{"type", QStringLiteral("h\uFFFDt")};
         QTest::newRow("error a blob")
             << "20, 'hit', 3, 7, '{}', X'0102'" << QStringList{"error", "<2 bytes>"};
         QTest::newRow("two columns")

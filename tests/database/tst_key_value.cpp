@@ -4,6 +4,7 @@
 #include "database/json_converter.h"
 #include "support/raw_sqlite.h"
 #include "support/temp_database.h"
+#include "utils/extensions/json_reader.h"
 
 #include "support/test_await.h"
 #include "test_registry.h"
@@ -62,6 +63,26 @@ private Q_SLOTS:
         QCOMPARE(JsonConverter::toSql(DataValue()), QStringLiteral("null"));
         QVERIFY(JsonConverter::fromSql(std::nullopt).isNull());
         QCOMPARE(JsonConverter::clone(map).value("wait").toDuration(), DataValue::Duration(1500ms));
+    }
+
+    // A map of many members keeps the order of its keys, tagged and plain, both ways.
+    void manyMembersKeepTheirOrder()
+    {
+        DataValue::Map map;
+        QStringList keys;
+        for (int i = 99; i >= 0; --i) {
+            keys << QStringLiteral("k%1").arg(i);
+            map.insert(keys.back(), i);
+        }
+        const QString text = JsonConverter::toSql(DataValue(map));
+        QVERIFY(text.startsWith(QStringLiteral(R"({"k99":99,"k98":98,)")));
+        const DataValue back = JsonConverter::fromSql(text);
+        QStringList read;
+        for (const auto &[key, value] : back.toMap())
+            read << key;
+        QCOMPARE(read, keys);
+        const Json plain = readJson(text.toStdString());
+        QCOMPARE(QString::fromStdString(DataValue(plain).toJson().dump()), text);
     }
 
     void tagObjects_data()

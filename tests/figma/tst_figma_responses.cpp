@@ -379,6 +379,65 @@ private Q_SLOTS:
                                  FileResponse::fromText(nestedFileAnswer(levels + 1)));
     }
 
+    // A member given twice counts by its last value read either way: a bad value followed by a
+    // good one is read, a good one followed by a bad one refused, with the same failure.
+    void repeatedMembersCountByTheLast_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("read");
+        const QByteArray style = R"({"key": "k", "name": "Primary", "style_type": "FILL"})";
+        QTest::newRow("lastModified") << QByteArray(R"({"lastModified": "yesterday", "name": "F",
+                              "lastModified": "2024-01-31T23:59:59Z"})")
+                                      << true;
+        QTest::newRow("styles") << R"({"styles": 5, "name": "F", "styles": {"S:1": )" + style + "}}"
+                                << true;
+        QTest::newRow("name") << QByteArray(R"({"name": 5, "version": "1", "name": "F"})") << true;
+        QTest::newRow("version") << QByteArray(R"({"version": [1], "name": "F", "version": "7"})")
+                                 << true;
+        QTest::newRow("a style of the map")
+            << R"({"styles": {"S:1": {"style_type": "NOPE"}, "S:2": )" + style + R"(, "S:1": )" +
+                   style + "}}"
+            << true;
+        QTest::newRow("a member of a node")
+            << QByteArray(R"({"document": {"id": "0", "children": [{"id": "1", "type": "FRAME",
+                  "fills": 5, "name": "F", "fills": [{"type": "SOLID"}]}]}})")
+            << true;
+        QTest::newRow("a style of a node")
+            << QByteArray(R"({"document": {"id": "0", "children": [{"id": "1", "type": "TEXT",
+                  "styles": {"fill": 5, "text": "S:2", "fill": "S:1"}}]}})")
+            << true;
+        QTest::newRow("the last bad") << QByteArray(R"({"name": "F", "name": 5})") << false;
+        QTest::newRow("the last of two bad, in the order of the fields")
+            << QByteArray(R"({"version": 7, "name": "F", "name": 5, "version": "2"})") << false;
+        QTest::newRow("two bad, in the order of the fields")
+            << QByteArray(R"({"version": 7, "name": 5})") << false;
+    }
+    void repeatedMembersCountByTheLast()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, read);
+        const std::string_view json(text.constData(), std::size_t(text.size()));
+        std::optional<FileResponse> parsed;
+        QString parsedFailure;
+        try {
+            parsed = FileResponse::fromJson(readJson(json));
+        } catch (const ReadError &error) {
+            parsedFailure = error.message();
+        }
+        std::optional<FileResponse> pulled;
+        QString pulledFailure;
+        try {
+            pulled = FileResponse::fromText(json);
+        } catch (const ReadError &error) {
+            pulledFailure = error.message();
+        }
+        QCOMPARE(parsed.has_value(), read);
+        QCOMPARE(pulled.has_value(), read);
+        QCOMPARE(pulledFailure, parsedFailure);
+        if (read)
+            QCOMPARE(pulled->toJson().dump(), parsed->toJson().dump());
+    }
+
     // A design file read straight from its text is the file read from the parsed text; text that
     // is not JSON fails as JSON, a member of the wrong kind as a record.
     void fileFromText()

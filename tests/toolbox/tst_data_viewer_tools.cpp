@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "database/database_browser.h"
 #include "database/database_exception.h"
+#include "framework/off_thread.h"
 #include "pages/toolbox/cookies/example_page.h"
 #include "pages/toolbox/database_viewer/database_table_model.h"
 #include "pages/toolbox/database_viewer/database_viewer.h"
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(!viewer.busyMark()->busy());
         QCOMPARE(viewer.busyMark()->accessibleName(), QStringLiteral("Reading the database"));
 
-        PoolGate gate;
+        PoolGate gate(&DatabaseTableModel::workers());
         gate.close();
         viewer.filterField()->setText("Bo");
         viewer.applyFilter();
@@ -324,6 +325,35 @@ private Q_SLOTS:
                  QStringLiteral("Cy"));
     }
 
+    // The viewer reads on a pool of its own: while its reads wait there, the global pool (the
+    // gateway's, the client database's, the toolkit's painting) stays free. A page of the rows
+    // shown that a newer query overtook while it waited is dropped unread.
+    void viewerReadsOnItsOwnPool()
+    {
+        QTemporaryDir dir;
+        DatabaseTableModel model(std::make_shared<DatabaseBrowser>(numbersFile(dir)));
+        model.show(QStringLiteral("numbers"));
+        QTRY_VERIFY(!model.isBusy());
+        QCOMPARE(model.rowCount(), 250);
+
+        PoolGate gate(&DatabaseTableModel::workers());
+        gate.close();
+        // A row past the first page: its page is read after the view's call.
+        QVERIFY(model.data(model.index(150, 0)).isNull());
+        QTRY_VERIFY(model.isBusy());
+        model.setFilter({std::nullopt, QStringLiteral("7")});
+        QCOMPARE(await(offThread([] { return 7; })), 7);
+        QVERIFY(model.isBusy());
+        QSignalSpy pages(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        gate.open();
+        QTRY_VERIFY(!model.isBusy());
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(pages.size(), 0);
+        QCOMPARE(model.rowCount(), 43); // 7, 17, 27 ... 70-79, 107 ...
+        QCOMPARE(model.pagesKept(), 1);
+    }
+
     // A read that answers after the page is gone changes nothing, and lets the file go.
     void viewerReadAfterThePageIsGone_data()
     {
@@ -340,7 +370,7 @@ private Q_SLOTS:
         std::weak_ptr<DatabaseBrowser> browser;
         QPointer<DatabaseTableModel> model;
         {
-            PoolGate gate;
+            PoolGate gate(&DatabaseTableModel::workers());
             std::unique_ptr<DatabaseViewer> viewer;
             if (read == 0) {
                 gate.close();

@@ -26,6 +26,7 @@
 #include "utils/figma_config.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/text/styled_text.h"
@@ -715,8 +716,9 @@ private Q_SLOTS:
         QTRY_COMPARE(storedProjects(), expected);
     }
 
-    // A picture that fails is not kept: its cell shows the mark, and a later cell asks again.
-    void failedPictureIsAskedAgain()
+    // A picture that fails stays failed for the run: its cells keep the busy dots, and a cell
+    // made again fails at once, without asking again.
+    void failedPictureStaysFailed()
     {
         m_pictures->answerPath(QStringLiteral("/pictures/1-10"), FakeReply::notFound(),
                                FakeService::Once);
@@ -731,11 +733,14 @@ private Q_SLOTS:
         QCOMPARE(first->label(), QStringLiteral("Unknown"));
 
         toolbox::figma::SvgGridSquare later(node, url);
-        QTRY_VERIFY(later.svg());
-        QCOMPARE(m_pictures->requestCount(), 2);
-        toolbox::figma::SvgGridSquare kept(node, url);
-        QVERIFY(kept.svg()); // at once, from the cache
-        QCOMPARE(m_pictures->requestCount(), 2);
+        QTRY_VERIFY(later.failed());
+        QCOMPARE(m_pictures->requestCount(), 1);
+        for (const toolbox::figma::SvgGridSquare *cell : {first.get(), &later}) {
+            QVERIFY(!cell->svg());
+            const auto *dots = cell->findChild<BouncingDots *>();
+            QVERIFY(dots && dots->isVisibleTo(cell));
+            QCOMPARE(cell->toolTip(), QStringLiteral("The picture could not be loaded"));
+        }
     }
 
     void errorString_data()

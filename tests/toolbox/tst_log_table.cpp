@@ -12,6 +12,7 @@
 #include "support/temp_database.h"
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
+#include "utils/extensions/string_extension.h"
 #include "utils/settings/settings.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
@@ -134,6 +135,10 @@ private Q_SLOTS:
         QTest::newRow("source out of range") << from(LogRowSource(9)) << 0 << "Err!";
         QTest::newRow("id") << logRowOf("x") << 1 << "7";
         QTest::newRow("type") << logRowOf("corvane_send") << 2 << "corvane_send";
+        QTest::newRow("a type of a megabyte: its start")
+            << logRowOf(QString(1000000, u't')) << 2
+            << QString(LogTableModel::cellChars, u't') +
+                   QStringLiteral("\u2026 (1,000,000 characters)");
         QTest::newRow("time") << logRowOf("x") << 3 << "2:05:09 pm";
         LogRow timeless = logRowOf(QStringLiteral("x"));
         timeless.ts = QDateTime();
@@ -446,6 +451,35 @@ private Q_SLOTS:
         QVERIFY(!page.isDrawerOpen());
     }
 
+    // A type of any length keeps its row's count and switch in the drawer, and the other rows
+    // theirs: its row shows the type's start, cut to the width.
+    void longTypeKeepsItsSwitch()
+    {
+        const QString type = QStringLiteral("long-") + QString(995, u't');
+        appendLogRows(m_temp->path(), type, 1);
+        appendLogRows(m_temp->path(), "a", 2);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QTRY_VERIFY(settledPage(page));
+        page.openDrawer();
+        QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
+        const QString shown = StringExtension::excerpt(type, LogTableModel::cellChars);
+        for (const QString &name : {shown, QStringLiteral("a")}) {
+            QWidget *row = nullptr;
+            QTRY_VERIFY((row = page.drawer()->findChild<QWidget *>("type:" + name)) != nullptr);
+            auto *toggle = row->findChild<ToggleSwitch *>();
+            QVERIFY(toggle);
+            QTRY_VERIFY(toggle->isVisibleTo(page.drawer()));
+            const QRect inDrawer(toggle->mapTo(page.drawer(), QPoint(0, 0)), toggle->size());
+            QVERIFY2(page.drawer()->rect().contains(inDrawer),
+                     qPrintable(QStringLiteral("%1: the switch at %2 of a drawer %3 wide")
+                                    .arg(name.left(10))
+                                    .arg(inDrawer.right())
+                                    .arg(page.drawer()->width())));
+        }
+    }
+
     void loggingSwitches_data()
     {
         QTest::addColumn<QString>("label");
@@ -523,6 +557,13 @@ private Q_SLOTS:
         QTest::newRow("value not an integer") << "value"
                                               << "'lots'"
                                               << "Unreadable value: lots";
+        // Once left out of the table without a word, or (a blob) the whole log unread.
+        QTest::newRow("type not UTF-8")
+            << "type"
+            << "CAST(X'68FF74' AS TEXT)" << QStringLiteral("Unreadable type: h\uFFFDt");
+        QTest::newRow("type a blob") << "type"
+                                     << "X'01'"
+                                     << "Unreadable type: <1 bytes>";
     }
     void damagedRowShownMarked()
     {
@@ -552,6 +593,41 @@ private Q_SLOTS:
                          .toString(),
                      QString());
         }
+    }
+
+    // A type the log does not hold as text of valid UTF-8 is switched on and off as any other.
+    void damagedTypeFiltered_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown"); // the type as the filter shows it
+        QTest::addColumn<bool>("damagedOn");
+        QTest::addColumn<QList<qint64>>("ids");
+        for (const auto &[kind, stored, shown] :
+             {std::tuple("not UTF-8", "CAST(X'68FF74' AS TEXT)", QStringLiteral("h\uFFFDt")),
+              std::tuple("a blob", "X'01'", QStringLiteral("<1 bytes>"))}) {
+            QTest::addRow("%s, alone", kind) << stored << shown << true << QList<qint64>{2};
+            QTest::addRow("%s, off", kind) << stored << shown << false << QList<qint64>{3, 1};
+        }
+    }
+    void damagedTypeFiltered()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, damagedOn);
+        QFETCH(QList<qint64>, ids);
+        appendLogRows(m_temp->path(), "a", 3);
+        RawSqlite(m_temp->path())
+            .exec(QStringLiteral("UPDATE log SET type = ") + stored +
+                  QStringLiteral(" WHERE id = 2"));
+        Example::filter().off = {damagedOn ? QStringLiteral("a") : shown};
+        Example page(&m_temp->db());
+        QTRY_VERIFY(settledPage(page));
+        QCOMPARE(Example::filter().allTypes(), (QStringList{"a", shown}));
+        QList<qint64> shownIds;
+        for (const LogRow &row : page.model()->rows())
+            shownIds << row.id;
+        QCOMPARE(shownIds, ids);
+        QCOMPARE(page.footer()->text(), QStringLiteral("%1 shown").arg(ids.size()));
     }
 
     // A log the reader cannot read at all says so instead of loading for ever.

@@ -4,6 +4,8 @@
 #include "test_registry.h"
 #include <QTest>
 
+#include <functional>
+
 // The value-by-value reader takes what readJson takes and reads the same values; its walk
 // through objects and arrays hands out keys and values in text order.
 class TestJsonPull : public QObject
@@ -143,6 +145,69 @@ private Q_SLOTS:
         QCOMPARE(numbers, (QList<double>{1, 2.5}));
         QCOMPARE(third, QString("three"));
         QCOMPARE(flag, false);
+    }
+
+    // A reader that gives up inside a value goes on after it, wherever it stopped.
+    void skipsTheRestOfAValue_data()
+    {
+        QTest::addColumn<int>("steps"); // how far the reader gets into the value
+        QTest::newRow("not begun") << 0;
+        QTest::newRow("inside the object") << 1;
+        QTest::newRow("after a key") << 2;
+        QTest::newRow("after a member") << 3;
+        QTest::newRow("inside a nested array") << 4;
+        QTest::newRow("before an element") << 5;
+        QTest::newRow("after an element") << 6;
+        QTest::newRow("read whole") << 7;
+    }
+    void skipsTheRestOfAValue()
+    {
+        QFETCH(int, steps);
+        const std::string text = R"({"v": {"a": "x", "b": [1, {"c": 2}], "d": null}, "w": 5})";
+        JsonPull json(text);
+        json.beginObject();
+        std::string_view key;
+        QVERIFY(json.nextMember(key));
+        const JsonPull::Mark start = json.mark();
+        const std::function<void()> stepsOf[] = {
+            [&] { json.beginObject(); },
+            [&] { QVERIFY(json.nextMember(key)); },
+            [&] { json.skip(); },
+            [&] {
+                QVERIFY(json.nextMember(key));
+                json.beginArray();
+            },
+            [&] { QVERIFY(json.nextElement()); },
+            [&] { json.skip(); },
+            [&] {
+                while (json.nextElement())
+                    json.skip();
+                while (json.nextMember(key))
+                    json.skip();
+            },
+        };
+        for (int i = 0; i < steps; ++i)
+            stepsOf[i]();
+        json.skipRest(start);
+        QVERIFY(json.nextMember(key));
+        QCOMPARE(std::string(key), std::string("w"));
+        QCOMPARE(json.readNumber().get<int>(), 5);
+        QVERIFY(!json.nextMember(key));
+        json.finish();
+    }
+
+    // What is passed over is read as strictly as anything else.
+    void skippedRestMustBeJson()
+    {
+        const std::string text = R"({"v": [1, 2 3], "w": 5})";
+        JsonPull json(text);
+        json.beginObject();
+        std::string_view key;
+        QVERIFY(json.nextMember(key));
+        const JsonPull::Mark start = json.mark();
+        json.beginArray();
+        QVERIFY(json.nextElement());
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, json.skipRest(start));
     }
 
     // A reader that looks ahead comes back to where it was.

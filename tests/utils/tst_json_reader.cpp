@@ -1,5 +1,7 @@
 #include "utils/extensions/json_reader.h"
 
+#include "utils/extensions/json_pull.h"
+
 #include "json_print.h"
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -24,6 +26,44 @@ private Q_SLOTS:
         QCOMPARE(value.dump(), std::string(R"({"b":[1,1.0,"x"],"a":{"n":null}})"));
         QVERIFY(value["b"][0].is_number_integer());
         QVERIFY(value["b"][1].is_number_float());
+    }
+
+    // Objects keep the order of their keys; a repeated key keeps its first place and takes its
+    // last value. Read value by value alike. Past a few dozen members the places are found
+    // by hash, not by walking them.
+    void objectsKeepTheirOrder_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("read");
+        QTest::newRow("few members") << QByteArray(R"({"b": 1, "a": 2, "b": {"x": 3}, "c": 4})")
+                                     << QByteArray(R"({"b":{"x":3},"a":2,"c":4})");
+        QTest::newRow("nested, a repeated key in each")
+            << QByteArray(R"([{"a": {"n": 1, "m": 2, "n": 3}, "a": {"n": 4, "n": 5}}])")
+            << QByteArray(R"([{"a":{"n":5}}])");
+        // "k99": 0, "k98": 1 ... "k0": 99; repeated, "k99" and "k49" end as lists.
+        QByteArray many = "{";
+        QByteArray manyRead = "{";
+        QByteArray repeatedRead = "{";
+        for (int i = 0; i < 100; ++i) {
+            const QByteArray key = "\"k" + QByteArray::number(99 - i) + "\"";
+            const QByteArray value = QByteArray::number(i);
+            many += (i ? ", " : "") + key + ": " + value;
+            manyRead += (i ? "," : "") + key + ":" + value;
+            repeatedRead +=
+                (i ? "," : "") + key + ":" + (i == 0 || i == 50 ? "[" + value + "]" : value);
+        }
+        QTest::newRow("many members, in no order of their own") << many + "}" << manyRead + "}";
+        QTest::newRow("many members, some repeated")
+            << many + R"(, "k49": [50], "k99": [7], "k99": [0]})" << repeatedRead + "}";
+    }
+    void objectsKeepTheirOrder()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, read);
+        QCOMPARE(QByteArray::fromStdString(readJson(text).dump()), read);
+        JsonPull json(std::string_view(text.constData(), std::size_t(text.size())));
+        QCOMPARE(QByteArray::fromStdString(json.readValue().dump()), read);
+        json.finish();
     }
 
     void depthLimit_data()

@@ -14,6 +14,7 @@
 #include "utils/corvane/persona.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
+#include "utils/extensions/json_object_builder.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/value_ex.h"
 
@@ -22,7 +23,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -35,40 +35,35 @@ bool eventHas(const Json &map, const char *key)
 // The actors in the one shape `loadData` reads: a map from person identifier to the entry; an
 // identifier met again keeps its first place and takes the later entry. Throws AnswerError at
 // the first element it cannot take; `built` (an empty object at the start) then holds the
-// elements before it. A JSON object finds a member by walking all of them, so the members are
-// placed through an index of their identifiers: a meeting of many thousands of people would
-// otherwise cost the square of their number.
+// elements before it. A meeting may have many thousands of people: the map is made in one pass
+// (`JsonObjectBuilder`).
 void buildActorMap(const Json &actors, Json &built)
 {
-    auto &members = built.get_ref<Json::object_t &>();
-    members.reserve(actors.size());
-    std::unordered_map<std::string, std::size_t> placed;
-    placed.reserve(actors.size());
-    const auto place = [&members, &placed](const std::string &id, Json entry) {
-        const auto [at, isNew] = placed.try_emplace(id, members.size());
-        if (isNew)
-            members.emplace_back(id, std::move(entry));
-        else
-            (members.begin() + std::ptrdiff_t(at->second))->second = std::move(entry);
-    };
-    if (actors.is_array()) {
-        for (Json element : actors) {
-            if (!element.is_object() || !eventHas(element, "actorid"))
-                throw AnswerError(QStringLiteral("an actor that is not a map with an actorid"),
-                                  QStringLiteral("actors"));
-            const std::string id = toStd(Item::fixId(element["actorid"]));
-            element["actorid"] = id;
-            place(id, std::move(element));
+    JsonObjectBuilder members;
+    try {
+        if (actors.is_array()) {
+            for (Json element : actors) {
+                if (!element.is_object() || !eventHas(element, "actorid"))
+                    throw AnswerError(QStringLiteral("an actor that is not a map with an actorid"),
+                                      QStringLiteral("actors"));
+                const std::string id = toStd(Item::fixId(element["actorid"]));
+                element["actorid"] = id;
+                members.add(id) = std::move(element);
+            }
+        } else if (actors.is_object()) {
+            for (auto it = actors.begin(); it != actors.end(); ++it) {
+                const std::string id = toStd(Item::fixId(QString::fromStdString(it.key())));
+                members.add(id) = Json{{"actorid", id}, {"data", it.value()}};
+            }
+        } else {
+            throw AnswerError(QStringLiteral("actors that are neither a list nor a map"),
+                              QStringLiteral("actors"));
         }
-    } else if (actors.is_object()) {
-        for (auto it = actors.begin(); it != actors.end(); ++it) {
-            const std::string id = toStd(Item::fixId(QString::fromStdString(it.key())));
-            place(id, Json{{"actorid", id}, {"data", it.value()}});
-        }
-    } else {
-        throw AnswerError(QStringLiteral("actors that are neither a list nor a map"),
-                          QStringLiteral("actors"));
+    } catch (...) {
+        built = members.take();
+        throw;
     }
+    built = members.take();
 }
 
 // The values of an actor entry: its "data" when present, else the entry itself.

@@ -149,7 +149,15 @@ QCoro::Task<QString> CorvaneTransport::getString(QString path,
         throw CorvaneException(QStringLiteral("Downloading \"%1\" returned with status %2")
                                    .arg(stripQueries(path))
                                    .arg(answer.status));
-    co_return QString::fromUtf8(answer.body);
+    // A download may be tens of megabytes (the client database): decoded on a worker, as a
+    // large answer is read.
+    if (answer.body.size() <= offThreadAnswerChars)
+        co_return QString::fromUtf8(answer.body);
+    const auto alive = m_lifeline.guard();
+    QString text = co_await offThread([body = answer.body] { return QString::fromUtf8(body); });
+    if (!alive)
+        throw CorvaneException(QStringLiteral("Orphened session call"));
+    co_return text;
 }
 
 HttpCallOptions CorvaneTransport::callOptions(RequestKind kind,

@@ -108,7 +108,8 @@ public:
     CookieClient *cookieClient();
     void dropCookieClient();
 
-    // GET of the base address followed by `path` with the session cookie; the body as text.
+    // GET of the base address followed by `path` with the session cookie; the body as text
+    // (decoded on a worker when longer than `offThreadAnswerChars`).
     // `path` must be a path on the base host (one leading "/"): anything else is refused,
     // as the cookie must not reach another host. With `transferTimeout`, a download whose data
     // stops moving for that long fails (otherwise after the transport's time-out).

@@ -1,5 +1,7 @@
 #include "utils/extensions/json_pull.h"
 
+#include "utils/extensions/json_object_builder.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -330,7 +332,7 @@ bool JsonPull::readEscape(std::string &out)
     return true;
 }
 
-void JsonPull::enter()
+void JsonPull::enter(bool object)
 {
     if (int(m_first.size()) >= m_maxDepth) {
         throw JsonReadError("JSON nested deeper than " + std::to_string(m_maxDepth) +
@@ -339,13 +341,14 @@ void JsonPull::enter()
     }
     ++m_pos;
     m_first.push_back(true);
+    m_inObject.push_back(object);
 }
 
 void JsonPull::beginObject()
 {
     if (peek() != Kind::object)
         fail("an object was expected");
-    enter();
+    enter(true);
 }
 
 bool JsonPull::nextMember(std::string_view &key)
@@ -354,6 +357,7 @@ bool JsonPull::nextMember(std::string_view &key)
     if (c == '}' && m_pos < m_end) {
         ++m_pos;
         m_first.pop_back();
+        m_inObject.pop_back();
         return false;
     }
     if (m_first.back()) {
@@ -375,7 +379,7 @@ void JsonPull::beginArray()
 {
     if (peek() != Kind::array)
         fail("an array was expected");
-    enter();
+    enter(false);
 }
 
 bool JsonPull::nextElement()
@@ -384,6 +388,7 @@ bool JsonPull::nextElement()
     if (c == ']' && m_pos < m_end) {
         ++m_pos;
         m_first.pop_back();
+        m_inObject.pop_back();
         return false;
     }
     if (m_first.back()) {
@@ -425,17 +430,44 @@ void JsonPull::skip()
     }
 }
 
+void JsonPull::skipRest(const Mark &start)
+{
+    if (m_first.size() <= start.depth) {
+        // Nothing inside the value was entered: it was read whole, or not at all.
+        if (m_first.size() == start.depth && m_pos == start.pos)
+            skip();
+        return;
+    }
+    while (m_first.size() > start.depth) {
+        // Inside a container, past its opening bracket: between its members or elements, or
+        // before a value whose key (or comma) was read.
+        if (!m_first.back()) {
+            const char c = next();
+            if (c != ',' && c != '}' && c != ']')
+                skip();
+        }
+        if (m_inObject.back()) {
+            for (std::string_view key; nextMember(key);)
+                skip();
+        } else {
+            while (nextElement())
+                skip();
+        }
+    }
+}
+
 Json JsonPull::readValue()
 {
     switch (peek()) {
     case Kind::object: {
-        Json object = Json::object();
+        JsonObjectBuilder members;
         beginObject();
         for (std::string_view key; nextMember(key);) {
-            std::string name(key); // the value's own texts reuse the buffer
-            object[std::move(name)] = readValue();
+            // Placed before the value is read: its own texts reuse the buffer.
+            Json &value = members.add(std::string(key));
+            value = readValue();
         }
-        return object;
+        return members.take();
     }
     case Kind::array: {
         Json array = Json::array();

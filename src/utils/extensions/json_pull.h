@@ -68,7 +68,12 @@ public:
     {
         m_pos = mark.pos;
         m_first.resize(mark.depth);
+        m_inObject.resize(mark.depth);
     }
+    // Passes over what is left of the value that began at `start`, after a reader of it
+    // stopped anywhere inside (before or after one of its values, in containers it opened):
+    // a reader that gives up on a value but goes on with the text.
+    void skipRest(const Mark &start);
 
     // The byte offset of the next thing to read.
     std::size_t offset() const { return std::size_t(m_pos - m_begin); }
@@ -78,7 +83,7 @@ public:
 private:
     char next(); // the next byte past white space, not consumed
     void expect(char c, const char *what);
-    void enter();
+    void enter(bool object);
     Json readNumberAt();
     std::string_view readStringAt();
     bool readEscape(std::string &out);
@@ -89,5 +94,7 @@ private:
     int m_maxDepth;
     // Per open container: whether its first member or element is still to come.
     std::vector<bool> m_first;
+    // Per open container: whether it is an object (else an array).
+    std::vector<bool> m_inObject;
     std::string m_buffer; // texts with escapes, decoded
 };

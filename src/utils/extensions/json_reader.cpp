@@ -1,8 +1,11 @@
 #include "utils/extensions/json_reader.h"
 
+#include "utils/extensions/json_object_builder.h"
+
 #include <QString>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,95 @@ std::string jsonParseMessage(const nlohmann::json::exception &error)
     return "JSON " + QString::fromUtf8(message.data(), qsizetype(message.size())).toStdString();
 }
 
+// Builds the value of the parser's events as the library's own builder does, but objects in
+// linear time (`JsonObjectBuilder`): the library places each member by walking the members
+// already placed.
+class JsonValueBuilder
+{
+public:
+    using Number = Json::number_integer_t;
+    using Unsigned = Json::number_unsigned_t;
+    using Float = Json::number_float_t;
+
+    Json take() { return std::move(m_root); }
+
+    bool null() { return place(Json()); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Number value) { return place(Json(value)); }
+    bool number_unsigned(Unsigned value) { return place(Json(value)); }
+    bool number_float(Float value, const std::string &) { return place(Json(value)); }
+    bool string(std::string &value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t &value) { return place(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t)
+    {
+        Json &slot = slotOfNext();
+        m_open.push_back({&slot, true, {}});
+        return true;
+    }
+    bool key(std::string &name)
+    {
+        m_key = std::move(name);
+        return true;
+    }
+    bool end_object()
+    {
+        Open &object = m_open.back();
+        *object.value = object.members.take();
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        Json &slot = slotOfNext();
+        slot = Json::array();
+        m_open.push_back({&slot, false, {}});
+        return true;
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    // The parser's own exception, thrown as its builder throws it.
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string &, const Exception &error)
+    {
+        throw error;
+    }
+
+private:
+    // An array or object being read: where its value goes, and an object's members so far.
+    struct Open
+    {
+        Json *value;
+        bool object;
+        JsonObjectBuilder members;
+    };
+
+    // Where the next value goes. An open container's place does not move while it is open:
+    // its own container grows only after it has ended.
+    Json &slotOfNext()
+    {
+        if (m_open.empty())
+            return m_root;
+        Open &open = m_open.back();
+        if (open.object)
+            return open.members.add(std::move(m_key));
+        return open.value->get_ref<Json::array_t &>().emplace_back();
+    }
+    bool place(Json value)
+    {
+        slotOfNext() = std::move(value);
+        return true;
+    }
+
+    Json m_root;
+    std::vector<Open> m_open;
+    std::string m_key;
+};
+
 } // namespace
 
 Json readJson(std::string_view text, int maxDepth)
@@ -76,9 +168,9 @@ Json readJson(std::string_view text, int maxDepth)
                                 " levels at byte " + std::to_string(scan.offset),
                             scan.offset);
     }
-    Json value;
+    JsonValueBuilder builder;
     try {
-        value = Json::parse(text);
+        Json::sax_parse(text, &builder);
     } catch (const nlohmann::json::parse_error &error) {
         throw JsonReadError(jsonParseMessage(error), error.byte);
     } catch (const nlohmann::json::exception &error) {
@@ -96,5 +188,5 @@ Json readJson(std::string_view text, int maxDepth)
                                 "byte); expected end of input",
                             offset);
     }
-    return value;
+    return builder.take();
 }

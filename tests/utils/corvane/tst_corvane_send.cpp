@@ -2,11 +2,13 @@
 // the sign-out on a rejected session, holds, and the cookie-carrying client.
 
 #include "support/fake_service.h"
+#include "support/pool_gate.h"
 #include "support/process_state.h"
 #include "utils/corvane/transport_fixture.h"
 
 #include "support/block_reader.h"
 #include "utils/corvane/cookie_client.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
 #include "utils/service_config.h"
 
@@ -271,6 +273,40 @@ private Q_SLOTS:
         QTRY_VERIFY(outcome->done);
         QCOMPARE(*outcome->value, QStringLiteral("var x = 1;"));
         QCOMPARE(service->lastRequest().header("Cookie"), QByteArray("vwwwforever=token=t0k"));
+    }
+
+    // A long download is decoded on a worker, never where the answer arrives: held there, the
+    // text has not come; let go, it is the text sent, or nothing when the transport went
+    // meanwhile.
+    void longDownloadDecodedOnAWorker_data()
+    {
+        QTest::addColumn<bool>("transportGoes");
+        QTest::newRow("the text") << false;
+        QTest::newRow("the transport gone meanwhile") << true;
+    }
+    void longDownloadDecodedOnAWorker()
+    {
+        QFETCH(bool, transportGoes);
+        const QString text = QStringLiteral("r.push({\"n\": \"caf\u00e9 \u20ac \U0001F600\"});\n")
+                                 .repeated(CorvaneTransport::offThreadAnswerChars / 16);
+        service->answerPath("/clientdb/8.js", FakeReply::text(text.toUtf8()));
+        PoolGate gate;
+        gate.close();
+        const auto outcome = startTask(transport->getString("/clientdb/8.js"));
+        QTRY_COMPARE(service->requestCount(), 1);
+        // Time for the answer to arrive and be decoded, were it decoded here.
+        QTest::qWait(200);
+        QVERIFY(!outcome->done);
+        if (transportGoes)
+            transport.reset();
+        gate.open();
+        QTRY_VERIFY(outcome->done);
+        if (transportGoes) {
+            QVERIFY(outcome->errorAs<CorvaneException>());
+            return;
+        }
+        QVERIFY(!outcome->error);
+        QCOMPARE(*outcome->value, text);
     }
 
     void getStringRefusesOtherHosts_data()

@@ -93,11 +93,13 @@ OrderedMap<StyleTypeKey, QString> StyleMap::pull(JsonPull &json, const char *key
     if (json.peek() != JsonPull::Kind::object)
         throwWrongKindAt(json, key, "an object");
     OrderedMap<StyleTypeKey, QString> map;
+    MemberFailures<qsizetype> failures;
     json.beginObject();
     for (std::string_view name; json.nextMember(name);) {
-        const StyleTypeKey styleKey = decodeWireName<StyleTypeKey>(std::string(name));
-        map.insertOrAssign(styleKey, Text::pull(json, key));
+        const qsizetype at = map.placeOf(decodeWireName<StyleTypeKey>(std::string(name)));
+        failures.attempt(json, at, [&] { map.valueAt(at) = Text::pull(json, key); });
     }
+    failures.throwFirst();
     return map;
 }
 

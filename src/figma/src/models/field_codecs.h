@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 // The value kinds of the design service's JSON and how each is checked, kept and written back
 // (see record_schema.h). A codec sees a member that is present and not null, except inside
@@ -255,13 +256,22 @@ template <typename Element> struct Map
         if (json.peek() != JsonPull::Kind::object)
             throwWrongKindAt(json, key, "an object");
         Value map;
+        // A repeated name keeps its first place and its last value, as a parsed object has it.
+        // The places are found by hash: the maps of a large file hold thousands of names.
+        std::unordered_map<QString, qsizetype> places;
+        MemberFailures<qsizetype> failures;
         json.beginObject();
         for (std::string_view name; json.nextMember(name);) {
-            // Taken before the value, whose texts reuse the reader's buffer; a repeated name
-            // keeps its first place and its last value, as a parsed object has it.
+            // Taken before the value, whose texts reuse the reader's buffer.
             QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
-            map.insertOrAssign(std::move(text), schema::pullValue<Element>(json, key));
+            const auto [place, isNew] = places.try_emplace(text, map.size());
+            if (isNew)
+                map.append(std::move(text), typename Element::Value{});
+            const qsizetype at = place->second;
+            failures.attempt(json, at,
+                             [&] { map.valueAt(at) = schema::pullValue<Element>(json, key); });
         }
+        failures.throwFirst();
         return map;
     }
     static Json write(const Value &map)

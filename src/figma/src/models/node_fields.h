@@ -161,10 +161,17 @@ std::shared_ptr<const Kind> readNode(JsonPull &json, const Schema &schema)
 {
     auto node = std::make_shared<Kind>();
     int types = 0;
-    schema.read(json, *node, [&types](std::string_view key, JsonPull &reader) {
-        types += key == "type";
-        reader.skip();
-    });
+    try {
+        schema.read(json, *node, [&types](std::string_view key, JsonPull &reader) {
+            types += key == "type";
+            reader.skip();
+        });
+    } catch (const ReadError &) {
+        // Read by the first type's fields, which the last type may not have.
+        if (types > 1)
+            throw RepeatedNodeType();
+        throw;
+    }
     if (types > 1)
         throw RepeatedNodeType();
     return node;

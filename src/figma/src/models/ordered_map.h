@@ -31,6 +31,19 @@ public:
         append(std::move(key), std::move(value));
     }
 
+    // Where `key` stands, appended with an empty value when it is new (a key already present
+    // keeps its first position): the place of a value a reader is about to read.
+    qsizetype placeOf(K key)
+    {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).first == key)
+                return i;
+        }
+        append(std::move(key), V{});
+        return m_entries.size() - 1;
+    }
+    V &valueAt(qsizetype place) { return m_entries[place].second; }
+
     const V *find(const K &key) const
     {
         for (const Entry &entry : m_entries) {

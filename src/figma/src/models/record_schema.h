@@ -1,5 +1,6 @@
 #pragma once
 
+#include "figma/src/models/member_failures.h"
 #include "figma/src/models/read_error.h"
 #include "utils/extensions/json.h"
 #include "utils/extensions/json_pull.h"
@@ -214,8 +215,10 @@ public:
     }
 
     // The same read straight from text, the reader before the object. Members are taken in
-    // the order of the text (a repeated one by its last value); the fields the text lacks are
-    // given their absent value afterwards, in table order.
+    // the order of the text; a repeated one counts by its last value, as in a parsed object,
+    // so a value that cannot be read fails the read only when no later one of its member
+    // follows. The fields the text lacks are given their absent value afterwards, and the
+    // failure that stands is thrown then, in table order, as the parsed reading meets them.
     void read(JsonPull &json, Owner &out) const
     {
         read(json, out, [](std::string_view, JsonPull &reader) { reader.skip(); });
@@ -228,6 +231,7 @@ public:
         if (json.peek() != JsonPull::Kind::object)
             throwNotAnObject(m_name, json.readValue());
         std::array<bool, count> seen{};
+        MemberFailures<std::size_t> failures;
         json.beginObject();
         for (std::string_view key; json.nextMember(key);) {
             const auto found = m_index.find(key);
@@ -235,10 +239,11 @@ public:
                 other(key, json);
                 continue;
             }
-            seen[found->second] = true;
-            m_pullers[found->second](*this, json, out);
+            const std::size_t field = found->second;
+            seen[field] = true;
+            failures.attempt(json, field, [&] { m_pullers[field](*this, json, out); });
         }
-        absentFields(seen, out, std::index_sequence_for<Fields...>());
+        finishFields(seen, failures.first(), out, std::index_sequence_for<Fields...>());
     }
 
     // Every key of the table that the kind reads, in table order, null where the field is none.
@@ -274,11 +279,17 @@ private:
         std::get<I>(schema.m_fields).pull(json, out);
     }
 
+    // In table order: the absent fields given their value, until the field whose member
+    // failed, whose failure is thrown.
     template <std::size_t... I>
-    void absentFields(const std::array<bool, count> &seen, Owner &out,
+    void finishFields(const std::array<bool, count> &seen,
+                      const std::pair<const std::size_t, std::exception_ptr> *failed, Owner &out,
                       std::index_sequence<I...>) const
     {
-        ((!seen[I] ? std::get<I>(m_fields).absent(out) : void()), ...);
+        const std::size_t failedField = failed ? failed->first : count;
+        ((I == failedField ? std::rethrow_exception(failed->second)
+                           : (!seen[I] ? std::get<I>(m_fields).absent(out) : void())),
+         ...);
     }
 
     template <std::size_t... I>

@@ -27,6 +27,18 @@ DatabaseTableModel::~DatabaseTableModel()
     m_lifeline.end();
 }
 
+QThreadPool &DatabaseTableModel::workers()
+{
+    static QThreadPool *pool = [] {
+        // Never deleted: a read may still run as the process ends. One thread: the browser's
+        // reads run one at a time under its lock whatever their number.
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
+}
+
 QString DatabaseTableModel::cellText(const SqlValue &value)
 {
     if (std::holds_alternative<std::monostate>(value))
@@ -97,20 +109,24 @@ QCoro::Task<> DatabaseTableModel::readShown(Query query, int generation)
     ShownRows read;
     QString error;
     if (query.table) {
+        const auto stillAsked = [lastAsked = m_lastAsked, generation] {
+            return lastAsked->load() == generation;
+        };
         try {
-            read = co_await offThread(
-                [browser = m_browser, lastAsked = m_lastAsked, query, generation] {
-                    ShownRows rows;
-                    // Overtaken while it waited for the worker: a newer query is read instead.
-                    if (lastAsked->load() != generation)
-                        return rows;
-                    rows.columns = browser->columns(*query.table);
-                    rows.count = browser->count(*query.table, query.filter);
-                    if (rows.count > 0 && lastAsked->load() == generation)
-                        rows.firstPage =
-                            browser->rows(*query.table, query.filter, query.sort, 0, pageRows);
-                    return rows;
-                });
+            // Overtaken while it waited for the worker: a newer query is read instead.
+            read = (co_await offThreadIfWanted(&workers(), stillAsked,
+                                               [browser = m_browser, stillAsked, query] {
+                                                   ShownRows rows;
+                                                   rows.columns = browser->columns(*query.table);
+                                                   rows.count =
+                                                       browser->count(*query.table, query.filter);
+                                                   if (rows.count > 0 && stillAsked())
+                                                       rows.firstPage =
+                                                           browser->rows(*query.table, query.filter,
+                                                                         query.sort, 0, pageRows);
+                                                   return rows;
+                                               }))
+                       .value_or(ShownRows());
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
         }
@@ -120,6 +136,7 @@ QCoro::Task<> DatabaseTableModel::readShown(Query query, int generation)
     if (generation == m_generation) {
         beginResetModel();
         m_shown = std::move(query);
+        m_shownAsked = generation;
         ++m_shownGeneration;
         m_pages.clear();
         m_used.clear();
@@ -154,23 +171,27 @@ QCoro::Task<bool> DatabaseTableModel::readPage(int number)
     const auto alive = m_lifeline.guard();
     const int shown = m_shownGeneration;
     readStarted();
-    std::vector<SqlRow> rows;
+    std::optional<std::vector<SqlRow>> rows;
     QString error;
     try {
-        rows = co_await offThread([browser = m_browser, query = m_shown, number] {
-            return browser->rows(*query.table, query.filter, query.sort, qint64(number) * pageRows,
-                                 pageRows);
-        });
+        // Dropped unread when a newer query was asked meanwhile: these rows are about to go.
+        rows = co_await offThreadIfWanted(
+            &workers(),
+            [lastAsked = m_lastAsked, asked = m_shownAsked] { return lastAsked->load() == asked; },
+            [browser = m_browser, query = m_shown, number] {
+                return browser->rows(*query.table, query.filter, query.sort,
+                                     qint64(number) * pageRows, pageRows);
+            });
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
     if (!alive)
         co_return false;
     bool kept = false;
-    if (shown == m_shownGeneration) {
+    if (shown == m_shownGeneration && (rows || !error.isEmpty())) {
         if (error.isEmpty()) {
             ++m_pagesRead;
-            keep(number, std::move(rows));
+            keep(number, std::move(*rows));
             kept = true;
             const qint64 first = qint64(number) * pageRows;
             const qint64 last = std::min<qint64>(m_count, first + pageRows) - 1;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -21,12 +22,13 @@ namespace toolbox::database_viewer {
 // Sorting asks the database for the order. A read that fails shows empty cells and leaves
 // its message in `lastError`.
 //
-// Every read runs on a worker of the thread pool (`offThread`), never on the user-interface
+// Every read runs on a worker of the viewer's own pool (`workers`), never on the user-interface
 // thread: a filter over every column of a large table reads all of it. A new table, filter or
 // order keeps the rows shown until its count and first page have been read, then shows them
 // at once; a cell of a page still being read is empty until its page comes. A read that a newer
-// one overtook, or that answers after the model is gone, changes nothing. `isBusy` while any
-// read runs.
+// query overtook before a worker took it up is dropped unread (a page of the rows shown too:
+// they are about to go); one that answers after that, or after the model is gone, changes
+// nothing. `isBusy` while any read runs.
 class DatabaseTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,6 +43,10 @@ public:
 
     explicit DatabaseTableModel(std::shared_ptr<DatabaseBrowser> browser,
                                 QObject *parent = nullptr);
+    // The threads that read for the viewer. Not the global pool, which the gateway, the reading
+    // of the client database and the toolkit's painting wait for: the browser reads one
+    // statement at a time, so reads queued behind a long filter would hold its threads.
+    static QThreadPool &workers();
     ~DatabaseTableModel() override;
 
     // Shows `table` under `filter` (none: empty), once read.
@@ -114,6 +120,9 @@ private:
     // (read on the worker, so that queries typed one after the other do not queue up).
     int m_generation = 0;
     std::shared_ptr<std::atomic<int>> m_lastAsked = std::make_shared<std::atomic<int>>(0);
+    // The query of the rows shown, as counted by `m_generation`: their page reads are wanted
+    // while it is the last one asked.
+    int m_shownAsked = 0;
     // Counts the row sets shown, so page reads that a new one overtook can tell.
     int m_shownGeneration = 0;
     QStringList m_columns;

@@ -184,7 +184,8 @@ QCoro::Task<> DatabaseViewer::listTables()
     QStringList names;
     std::optional<QString> error;
     try {
-        names = co_await offThread([browser] { return browser->tables(); });
+        names = co_await offThread(&DatabaseTableModel::workers(),
+                                   [browser] { return browser->tables(); });
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }

@@ -1,5 +1,6 @@
 #include "pages/toolbox/figma/svg_grid_cache.h"
 
+#include "framework/completer.h"
 #include "framework/off_thread.h"
 #include "pages/toolbox/figma/figma_page_error.h"
 #include "widgets/svg/svg_data.h"
@@ -43,6 +44,11 @@ QFuture<QString> SvgGridCache::fetch(const QString &url)
 {
     if (const std::optional<QString> kept = find(url))
         return QtFuture::makeReadyFuture(*kept);
+    if (const auto failed = m_failed.constFind(url); failed != m_failed.cend()) {
+        Completer<QString> failure;
+        failure.fail(std::make_exception_ptr(FigmaPageError(*failed)));
+        return failure.future();
+    }
     return m_running.join(url, [this, url] { return run(url); });
 }
 
@@ -54,10 +60,13 @@ QCoro::Task<QString> SvgGridCache::run(QString url)
     limits.maxBytes = maxPictureBytes;
     const OutsideFetch::Result result = co_await fetcher().get(QUrl(url), limits);
     if (!result.ok()) {
-        throw FigmaPageError(
+        const QString failure =
             result.answered
                 ? QStringLiteral("The picture answered with status %1").arg(result.status)
-                : result.error);
+                : result.error;
+        if (generation == m_generation)
+            m_failed.insert(url, failure);
+        throw FigmaPageError(failure);
     }
     const QString text = co_await offThread(
         &workers(), [body = result.body] { return SvgData::fix(QString::fromUtf8(body)); });
@@ -78,6 +87,7 @@ void SvgGridCache::reset()
 {
     ++m_generation;
     m_done.clear();
+    m_failed.clear();
     m_running.forgetAll();
     m_fetch.reset();
     m_requests = 0;

@@ -16,7 +16,8 @@ namespace toolbox::figma {
 // The exported pictures of the design-file viewer by address, for the whole run: each address
 // is fetched once (cells and later loads that ask while it runs share the request) and its
 // text, prepared with `SvgData::fix` on a worker, kept. A request that fails, or answers with a
-// status outside 200 to 299, keeps nothing, so a later cell asks again.
+// status outside 200 to 299, is kept failed too: a cell made again for its address fails at
+// once, without asking again.
 //
 // Pictures come from addresses the design service hands out: they go through `OutsideFetch`
 // (no token, no cookie, capped in size and time).
@@ -36,7 +37,8 @@ public:
     // The prepared text, once it has arrived.
     std::optional<QString> find(const QString &url) const;
     // The prepared text of `url`: at once when kept, else from the request under way or a new
-    // one. Fails with `FigmaPageError` when no picture arrives.
+    // one. Fails with `FigmaPageError` when no picture arrives, or arrived for that address
+    // before.
     QFuture<QString> fetch(const QString &url);
     // How many requests were started (tests count them).
     int requestCount() const { return m_requests; }
@@ -50,6 +52,8 @@ private:
     OutsideFetch &fetcher();
 
     QHash<QString, QString> m_done;
+    // The failures by address, as their text.
+    QHash<QString, QString> m_failed;
     KeyedSharedRun<QString, QString> m_running;
     std::unique_ptr<OutsideFetch> m_fetch;
     int m_requests = 0;

@@ -3,12 +3,10 @@
 #include "framework/detached.h"
 #include "framework/log.h"
 #include "framework/off_thread.h"
-#include "pages/settings/settings_icons.h"
 #include "pages/toolbox/figma/svg_grid_cache.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/text/styled_text.h"
-#include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/svg_renderer.h"
 
 #include <QCoroFuture>
@@ -44,7 +42,7 @@ protected:
 SvgGridSquare::SvgGridSquare(::figma::NodePtr node, QString url, QWidget *parent)
     : WatchingWidget(parent), m_node(std::move(node)), m_url(std::move(url)),
       m_dots(new BouncingDots(CorvaneTheme::of(this).color(ColorRole::spinner), spinnerSize, this)),
-      m_failureMark(nullptr), m_label(new SquareLabel(this)), m_labelText(new StyledText)
+      m_label(new SquareLabel(this)), m_labelText(new StyledText)
 {
     setObjectName(QStringLiteral("svgGridSquare"));
     setAccessibleName(label());
@@ -90,18 +88,11 @@ QCoro::Task<> SvgGridSquare::awaitPicture()
         if (!alive)
             co_return;
         Log::note(QStringLiteral("The picture of %1 did not arrive: %2").arg(label(), why));
+        // The busy dots stay, as for a picture still on its way.
         m_failed = true;
-        m_dots->hide();
-        m_failureMark = SettingsIcons::view(SettingsIcon::brokenPicture,
-                                            CorvaneTheme::of(this).color(ColorRole::schemeError),
-                                            int(spinnerSize));
-        m_failureMark->setParent(this);
-        m_failureMark->setToolTip(QStringLiteral("The picture could not be loaded"));
-        m_failureMark->setAccessibleName(QStringLiteral("The picture could not be loaded"));
-        m_failureMark->show();
+        setToolTip(QStringLiteral("The picture could not be loaded"));
+        setAccessibleDescription(toolTip());
     }
-    layOutChildren();
-    update();
 }
 
 void SvgGridSquare::startDrawing()
@@ -138,9 +129,6 @@ void SvgGridSquare::refresh()
     const ThemeData &theme = CorvaneTheme::of(this);
     m_dots->setColor(theme.color(ColorRole::spinner));
     m_labelText->setTextStyle(TextStyle().withColor(theme.color(ColorRole::figmaCellLabelText)));
-    if (m_failureMark)
-        SettingsIcons::recolor(m_failureMark, SettingsIcon::brokenPicture,
-                               theme.color(ColorRole::schemeError));
     update();
 }
 
@@ -178,8 +166,6 @@ void SvgGridSquare::layOutChildren()
     const int side = int(spinnerSize);
     const QRect centre(inner.center().x() - side / 2, inner.center().y() - side / 2, side, side);
     m_dots->setGeometry(centre);
-    if (m_failureMark)
-        m_failureMark->setGeometry(centre);
     const QSize wanted = m_label->sizeHint();
     const int width = std::min(wanted.width(), inner.width());
     m_label->setGeometry(inner.center().x() - width / 2,

@@ -11,15 +11,15 @@
 
 class BouncingDots;
 class StyledText;
-class SvgPictureView;
 
 namespace toolbox::figma {
 
 // One picture cell of the design-file viewer's grid: a top-level layer of the open page and the
 // address of its exported SVG. Made, it takes the picture from `SvgGridCache` or joins its
 // request; until the picture is drawn it shows the busy dots, afterwards the picture filling
-// the box on blue, and a mark when the picture could not be had. The layer's name (or
-// "Unknown") stands on a half-white label 5 above the bottom edge.
+// the box on blue. A picture that could not be had leaves the dots in place (the cell's tooltip
+// says so). The layer's name (or "Unknown") stands on a half-white label 5 above the bottom
+// edge.
 //
 // Reading and drawing an exported picture takes milliseconds, more for a large frame: the
 // cell draws it at its size on a worker (`SvgGridCache::workers`) and shows the image that
@@ -77,7 +77,6 @@ private:
     bool m_drawing = false;
     bool m_failed = false;
     BouncingDots *m_dots;
-    SvgPictureView *m_failureMark;
     QWidget *m_label;
     StyledText *m_labelText;
     Lifeline m_lifeline;

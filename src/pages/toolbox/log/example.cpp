@@ -14,6 +14,7 @@
 #include "pages/toolbox/log/log_type_filter.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/extensions/num_ex.h"
+#include "utils/extensions/string_extension.h"
 #include "utils/settings/settings.h"
 #include "widgets/dialogs/log_row_dialog.h"
 #include "widgets/general/busy/loading_page_spinner.h"
@@ -22,6 +23,7 @@
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
@@ -194,9 +196,7 @@ QCoro::Task<> Example::redoList()
         std::vector<LogRow> rows;
         // Every type off shows nothing: an empty list of types would read every type.
         if (!filter().allOff()) {
-            LogQuery query;
-            query.byId = true;
-            query.typeList = filter().typeList();
+            LogQuery query = filter().query();
             query.limit = firstRows;
             rows = co_await m_db->getLogEntries(query);
         }
@@ -244,9 +244,7 @@ QCoro::Task<> Example::addTop()
     try {
         std::vector<LogRow> rows;
         if (!filter().allOff()) {
-            LogQuery query;
-            query.byId = true;
-            query.typeList = filter().typeList();
+            LogQuery query = filter().query();
             if (m_model->rowCount() > 0)
                 query.after = m_model->row(0).id;
             else
@@ -281,9 +279,7 @@ QCoro::Task<> Example::addBottom()
     std::vector<LogRow> rows;
     std::exception_ptr failure;
     try {
-        LogQuery query;
-        query.byId = true;
-        query.typeList = filter().typeList();
+        LogQuery query = filter().query();
         query.before = m_model->row(m_model->rowCount() - 1).id;
         query.limit = olderRows;
         rows = co_await m_db->getLogEntries(query);
@@ -435,9 +431,14 @@ QList<QWidget *> Example::drawerViews()
         auto *number = new StyledText(NumEx::i(double(count.count)));
         number->setObjectName(QStringLiteral("count"));
         const QString type = count.type;
+        // A type may be of any length: its row shows the start, cut to the drawer's width
+        // before its count and switch.
+        auto *label = new OverflowText(StringExtension::excerpt(type, LogTableModel::cellChars));
+        label->setSoftWrap(false);
+        label->setOverflow(TextOverflow::ellipsis);
         QWidget *row = SettingsMenuRow::onOffSwitch(
-            type, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
-        row->setObjectName(QStringLiteral("type:") + type);
+            label, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
+        row->setObjectName(QStringLiteral("type:") + label->text());
         views << row;
     }
     return views;

@@ -4,6 +4,7 @@
 #include "pages/toolbox/log/log_notes.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/num_ex.h"
+#include "utils/extensions/string_extension.h"
 
 #include <QThreadPool>
 
@@ -96,7 +97,7 @@ QString LogTableModel::cellText(const LogRow &row, Column column)
     case idColumn:
         return QString::number(row.id);
     case typeColumn:
-        return row.type;
+        return StringExtension::excerpt(row.type, cellChars);
     case timeColumn:
         // No time: the row's was unreadable (the note says what it held).
         return row.ts.isValid() ? DateTimeEx::timeWithSeconds(row.ts) : QStringLiteral("-");

@@ -24,6 +24,10 @@ public:
     // What a row's background says: a "mark", a row with an error, or nothing.
     enum class Tint { none, mark, error };
 
+    // What a text cell shows at most of its text (a type may be megabytes): laying out all of
+    // it at every paint stopped the window for a second and more.
+    static constexpr qsizetype cellChars = 80;
+
     enum Role {
         // The row's `LogRowSource`, as an int (the source cell draws its icon).
         sourceRole = Qt::UserRole + 1,
@@ -37,7 +41,8 @@ public:
     static QString header(Column column);
     // The text of a cell: the source cell holds "-" for `unknown`, nothing for the sources that
     // draw an icon, "Err!" for a value outside the known ones; "time" and "val" are "-" when
-    // absent, "val" written "1,234" otherwise.
+    // absent, "val" written "1,234" otherwise; the type's start (`cellChars`) and its length
+    // when it is longer.
     static QString cellText(const LogRow &row, Column column);
     // A row that could not be read whole is tinted as one with an error, a "mark" too.
     static Tint tint(const LogRow &row);

@@ -21,10 +21,29 @@ QStringList LogTypeFilter::typeList() const
 {
     QStringList types;
     for (const GetLogCountsListResult &count : countList) {
-        if (!off.contains(count.type))
+        if (!count.stored && !off.contains(count.type))
             types.append(count.type);
     }
     return types;
+}
+
+QList<QByteArray> LogTypeFilter::storedTypeList() const
+{
+    QList<QByteArray> types;
+    for (const GetLogCountsListResult &count : countList) {
+        if (count.stored && !off.contains(count.type))
+            types.append(*count.stored);
+    }
+    return types;
+}
+
+LogQuery LogTypeFilter::query() const
+{
+    LogQuery query;
+    query.byId = true;
+    query.typeList = typeList();
+    query.storedTypes = storedTypeList();
+    return query;
 }
 
 qint64 LogTypeFilter::totals() const
@@ -39,7 +58,7 @@ qint64 LogTypeFilter::totals() const
 
 bool LogTypeFilter::allOff() const
 {
-    return !countList.empty() && typeList().isEmpty();
+    return !countList.empty() && typeList().isEmpty() && storedTypeList().isEmpty();
 }
 
 void LogTypeFilter::setOn(const QString &type, bool on)

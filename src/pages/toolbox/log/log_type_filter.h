@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/get_log_counts_list_result.h"
+#include "database/log_query.h"
 
 #include <QSet>
 #include <QStringList>
@@ -28,8 +29,12 @@ public:
 
     // The types of `countList`, in its order.
     QStringList allTypes() const;
-    // The types of `countList`, in its order, that are not in `off`.
+    // The types of `countList`, in its order, that are not in `off` (those the log holds as
+    // text of valid UTF-8; the others are asked for by what the log holds, `storedTypeList`).
     QStringList typeList() const;
+    QList<QByteArray> storedTypeList() const;
+    // A read of the types that are on (newest first by id, as the table shows them).
+    LogQuery query() const;
     // The sum of the counts of the types of `typeList`: the marks a read of two types or more
     // brings along although they are off are shown, not counted. 0 when every type is off.
     qint64 totals() const;

@@ -52,6 +52,8 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
     auto *layout = settingsRowLayout(row, QMargins(rowIndent, 2, 12, 2));
     layout->addWidget(settingsLabel(label));
     layout->addStretch(1);
+    // Room between a label cut to the row and what follows it.
+    layout->addSpacing(controlGap);
     if (beforeSwitch)
         layout->addWidget(beforeSwitch);
     // Both the row and the switch report the opposite of the value the row was built with.
