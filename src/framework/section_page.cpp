@@ -42,8 +42,10 @@ void SectionPage::close()
     m_widget.clear();
     if (!page)
         return;
-    detach(page);
-    // Later: the close may run inside one of the page's own handlers.
+    // Out of whatever shows it at once; deleted later: the close may run inside one of the
+    // page's own handlers.
+    page->hide();
+    page->setParent(nullptr);
     page->deleteLater();
 }
 
@@ -58,13 +60,4 @@ void SectionPage::registerFactory(const QString &kind, Factory factory)
 bool SectionPage::hasFactory(const QString &kind)
 {
     return pageFactories().contains(kind);
-}
-
-void SectionPage::detach(QWidget *page)
-{
-    if (!page)
-        return;
-    page->hide();
-    if (page->parentWidget())
-        page->setParent(nullptr);
 }

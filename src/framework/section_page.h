@@ -13,10 +13,9 @@ class QWidget;
 // the shell shows it. The model never includes view code.
 //
 // The page is made on first request and belongs to its holder for good: a view that shows it
-// (the services page) only lends it a place, holds it by QPointer and gives it back (takes it
-// out of its own tree) before it goes itself. The holder closes the page when its section's
-// work ends (sign-out), so the next user gets a new one; a container that still shows it then
-// simply loses it.
+// (the services page) only borrows it (`LentViews`), holds it by QPointer and gives it back
+// before it goes itself. The holder closes the page when its section's work ends (sign-out), so
+// the next user gets a new one; a container that still shows it then simply loses it.
 class SectionPage
 {
 public:
@@ -41,10 +40,6 @@ public:
     // Registers (or, with an empty factory, removes) the factory of a kind of page.
     static void registerFactory(const QString &kind, Factory factory);
     static bool hasFactory(const QString &kind);
-
-    // Gives `page` back to its holder: out of the container's tree, hidden. Containers call it
-    // before they go, so that deleting the container never deletes a section's page.
-    static void detach(QWidget *page);
 
 private:
     QString m_kind;

@@ -401,23 +401,12 @@ class Walk:
     def calendar_day(self):
         """Today's page of the calendar, as a day with every card."""
         app = self.app
+        self.section("Calendar")
         # The calendar comes back to the page it last showed (a meeting's, say): back to the day.
-        for attempt in range(6):
-            if attempt == 0:
-                self.section("Calendar")
-            elif attempt == 3:
-                # The section shows none of its pages (seen after some random walks): another
-                # section, then the calendar again.
-                self.section("Forum")
-                self.section("Calendar")
-            try:
-                found = app.wait_until(lambda: self._date_pill() or
-                                       app.matches("Back", "push button", limit=1), 5,
-                                       "neither the calendar's date nor a Back button")
-            except StepFailure:
-                if attempt >= 3:
-                    raise
-                continue
+        for _ in range(4):
+            found = app.wait_until(lambda: self._date_pill() or
+                                   app.matches("Back", "push button", limit=1), 10,
+                                   "neither the calendar's date nor a Back button")
             if not isinstance(found, list):
                 break
             ui.do(found[0])

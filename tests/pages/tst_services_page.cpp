@@ -36,11 +36,15 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
+#include "widgets/view/shown_span.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -81,6 +85,59 @@ QStringList servicesMenuRows(QWidget *menu)
     for (MenuIconRow *row : menu->findChildren<MenuIconRow *>())
         rows << row->label()->text();
     return rows;
+}
+
+// A section page that lends the roll-up bars a service bar and a filter-bar button while it is
+// shown, as the calendar's page does, and keeps them by pointer.
+class LendingSection : public QWidget
+{
+public:
+    LendingSection() : bar(new QWidget), button(new QWidget)
+    {
+        bar->setFixedHeight(40);
+        button->setFixedSize(40, 40);
+        m_buttons = std::make_shared<const QList<QPointer<QWidget>>>(
+            QList<QPointer<QWidget>>{QPointer<QWidget>(button)});
+        m_shown = new ShownSpan(
+            this,
+            [this] {
+                m_rollup = RollupController::of(this, false);
+                if (m_rollup) {
+                    m_rollup->setServiceBar(bar);
+                    m_rollup->setFilterBarButtons(m_buttons);
+                }
+            },
+            [this] {
+                if (m_rollup) {
+                    m_rollup->clearServiceBar(bar);
+                    m_rollup->clearFilterBarButtons(m_buttons);
+                }
+            });
+    }
+    ~LendingSection() override
+    {
+        m_shown->end();
+        delete bar.data();
+        delete button.data();
+    }
+
+    QPointer<QWidget> bar;
+    QPointer<QWidget> button;
+
+private:
+    ShownSpan *m_shown;
+    QPointer<RollupController> m_rollup;
+    RollupController::Buttons m_buttons;
+};
+
+// Every section's page made by `factory` (none: the usual ones again), from a clean start.
+void servicesSectionPages(const SectionPage::Factory &factory)
+{
+    for (ServiceType section : enumTable<ServiceType>().all())
+        ServiceExtras::service(section)->page().close();
+    for (const char *kind : {ServiceBase::placeholderPageKind, CalendarService::calendarPageKind,
+                             BasicService::chatPageKind})
+        SectionPage::registerFactory(QLatin1String(kind), factory);
 }
 
 TextButton *servicesButtonNamed(QWidget *inside, const QString &text)
@@ -442,6 +499,64 @@ private Q_SLOTS:
             SectionPage::registerFactory(kind, {});
     }
 
+    // "Done" on a meeting puts a second services page over the first (the router replaces the
+    // meeting's page by "/"), and it borrows the section page with its bars; back from it, the
+    // page below shows them again, whether the page above goes later or at once.
+    void sectionComesBackFromAServicesPageAbove_data()
+    {
+        QTest::addColumn<bool>("retired");
+        QTest::newRow("page above retired") << true;
+        QTest::newRow("page above deleted at once") << false;
+    }
+    void sectionComesBackFromAServicesPageAbove()
+    {
+        QFETCH(bool, retired);
+        servicesSectionPages([](const QString &) { return new LendingSection; });
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        // The pages one over the other, as the router's view holds them.
+        rig.window = std::make_unique<QWidget>();
+        rig.window->resize(800, 600);
+        auto *stack = new QStackedWidget;
+        auto *layout = new QVBoxLayout(rig.window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(stack);
+        auto *below = new ServicesPage;
+        stack->addWidget(below);
+        rig.window->show();
+        // Bars set by a page are announced after the window's next frame.
+        FrameCallbacks::instance().attach(rig.window.get());
+        const auto lentTo = [&](ServicesPage *page, LendingSection *section) {
+            rig.window->update();
+            return section && section->isVisible() && page->sectionHost()->isAncestorOf(section) &&
+                   section->bar && section->bar->isVisible() &&
+                   page->barsArea()->isAncestorOf(section->bar) && section->button &&
+                   section->button->isVisible() && page->filterBar()->isAncestorOf(section->button);
+        };
+        QPointer<LendingSection> section = dynamic_cast<LendingSection *>(below->sectionPage());
+        QVERIFY(section);
+        QTRY_VERIFY(lentTo(below, section));
+
+        QPointer<ServicesPage> above = new ServicesPage;
+        stack->addWidget(above);
+        stack->setCurrentWidget(above);
+        QTRY_VERIFY(lentTo(above, section));
+
+        stack->removeWidget(above);
+        if (retired)
+            RetiredViews::retire(above);
+        else
+            delete above.data();
+        QTRY_VERIFY(!above);
+        QTRY_VERIFY(lentTo(below, section));
+        // Still there on the turns after.
+        QTest::qWait(50);
+        QVERIFY(lentTo(below, section));
+        QCOMPARE(below->sectionPage(), section.data());
+        rig.window.reset();
+        servicesSectionPages({});
+    }
+
     void sectionPageBelongsToItsService()
     {
         ServicesPageRig rig;
@@ -469,6 +584,22 @@ private Q_SLOTS:
         QVERIFY(!ServiceExtras::service(other)->page().existing());
         await(ServiceExtras::service(current)->close());
         QTRY_VERIFY(!shown);
+    }
+
+    // Signing out shows the page for a moment after the sections' work has ended (the router
+    // drops the pages above it on the way to the sign-in page): it makes no section page then,
+    // which would belong to no session and greet the next user.
+    void noSectionPageOnceItsServiceClosed()
+    {
+        ServicesPageRig rig;
+        rig.show();
+        ServiceBase *service = ServiceExtras::service(Services::instance().current());
+        QVERIFY(service->page().existing());
+        rig.page->hide();
+        await(service->close());
+        rig.page->show();
+        QTest::qWait(20);
+        QVERIFY(!service->page().existing());
     }
 
     void backgroundTapClosesTheMenu()

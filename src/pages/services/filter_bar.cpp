@@ -15,6 +15,7 @@
 #include "widgets/general/projects/project_box.h"
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/lent_views.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -51,12 +52,8 @@ FilterBar::~FilterBar()
 void FilterBar::giveBackButtons()
 {
     // The section's buttons are lent: back to where they came from, never deleted with this bar.
-    for (const auto &[button, owner] : std::as_const(m_lent)) {
-        if (button && m_row && m_row->isAncestorOf(button)) {
-            button->hide();
-            button->setParent(owner);
-        }
-    }
+    for (const QPointer<QWidget> &button : std::as_const(m_lent))
+        LentViews::giveBack(button, m_row);
     m_lent.clear();
 }
 
@@ -136,9 +133,9 @@ void FilterBar::refresh()
     if (rollup && rollup->filterBarButtons()) {
         row->addSpacing(gap);
         for (const QPointer<QWidget> &button : *rollup->filterBarButtons()) {
-            if (!button)
+            if (!LentViews::borrow(button, m_row, this))
                 continue;
-            m_lent.append({button, button->parentWidget()});
+            m_lent.append(button);
             row->addWidget(button);
             button->show();
         }
@@ -157,6 +154,22 @@ void FilterBar::resizeEvent(QResizeEvent *event)
 {
     WatchingWidget::resizeEvent(event);
     place();
+}
+
+void FilterBar::showEvent(QShowEvent *event)
+{
+    WatchingWidget::showEvent(event);
+    // Back from a services page shown over this one, whose bar showed the section's buttons:
+    // they come back into this row.
+    const RollupController *rollup = RollupController::of(this, false);
+    if (!rollup || !rollup->filterBarButtons() || !m_row)
+        return;
+    for (const QPointer<QWidget> &button : *rollup->filterBarButtons()) {
+        if (button && !LentViews::holds(m_row, button)) {
+            watcher().refreshNow();
+            return;
+        }
+    }
 }
 
 void FilterBar::place()

@@ -44,6 +44,7 @@ public:
 protected:
     void refresh() override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void place();
@@ -53,6 +54,6 @@ private:
     QPointer<QWidget> m_search;
     QPointer<Avatar> m_avatar;
     QPointer<QWidget> m_row;
-    // The section page's buttons shown here, with the view each came from.
-    QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> m_lent;
+    // The section page's buttons shown here (lent).
+    QList<QPointer<QWidget>> m_lent;
 };

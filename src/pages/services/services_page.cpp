@@ -29,6 +29,7 @@
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/lent_views.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -177,12 +178,10 @@ ServicesPage::ServicesPage(QWidget *parent)
 ServicesPage::~ServicesPage()
 {
     qApp->removeEventFilter(this);
-    // The section's page and the service bar belong to others: out of this page before it goes.
-    SectionPage::detach(m_sectionPage);
-    if (m_serviceBar) {
-        m_serviceBar->hide();
-        m_serviceBar->setParent(m_serviceBarOwner);
-    }
+    // The section's page and the service bar belong to others: out of this page before it goes
+    // (unless the page below has taken them back already).
+    LentViews::giveBack(m_sectionPage, m_sectionHost);
+    LentViews::giveBack(m_serviceBar, m_barsArea);
     if (m_menu)
         m_menu->removeMenuBuilder(this, &ServicesPage::serviceMenu);
     m_rollup->dispose();
@@ -310,19 +309,12 @@ void ServicesPage::rollupChange()
 void ServicesPage::adoptServiceBar()
 {
     QWidget *bar = m_rollup->serviceBar();
-    if (bar == m_serviceBar)
-        return;
-    if (m_serviceBar) {
-        // Back to the page that lent it.
-        m_serviceBar->hide();
-        m_serviceBar->setParent(m_serviceBarOwner);
+    if (bar != m_serviceBar) {
+        LentViews::giveBack(m_serviceBar, m_barsArea);
+        m_serviceBar = bar;
     }
-    m_serviceBar = bar;
-    m_serviceBarOwner = bar ? bar->parentWidget() : nullptr;
-    if (bar) {
-        bar->setParent(m_barsArea);
+    if (bar && !LentViews::holds(m_barsArea, bar) && LentViews::borrow(bar, m_barsArea, this))
         bar->show();
-    }
 }
 
 void ServicesPage::menuChange()
@@ -345,15 +337,30 @@ void ServicesPage::showSectionPage()
         return;
     ServiceBase *service = ServiceExtras::service(m_services->current());
     QWidget *page = service ? service->page().widget() : nullptr;
-    if (page == m_sectionPage)
-        return;
-    SectionPage::detach(m_sectionPage);
-    m_sectionPage = page;
-    if (page) {
-        page->setParent(m_sectionHost);
+    if (page != m_sectionPage) {
+        LentViews::giveBack(m_sectionPage, m_sectionHost);
+        m_sectionPage = page;
+    }
+    // The page stays where it is while another services page shows it over this one; this one
+    // takes it back when it shows again.
+    if (page && !LentViews::holds(m_sectionHost, page) &&
+        LentViews::borrow(page, m_sectionHost, this)) {
         m_sectionHost->layout()->addWidget(page);
         page->show();
     }
+}
+
+void ServicesPage::showEvent(QShowEvent *event)
+{
+    WatchingWidget::showEvent(event);
+    // Back from a services page that was shown over this one: it borrowed the section's page
+    // and bars, which this one shows again. Only a page its service still has: this page shows
+    // for a moment on the way out of a session too (the sign-out), when a page made anew would
+    // belong to no session.
+    ServiceBase *service = m_services ? ServiceExtras::service(m_services->current()) : nullptr;
+    if (m_sectionPage && service && service->page().existing() == m_sectionPage)
+        showSectionPage();
+    rollupChange();
 }
 
 bool ServicesPage::back()

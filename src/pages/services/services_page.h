@@ -27,6 +27,8 @@ class Settings;
 // each easing over 200 ms. The page stays in place while the user moves between sections; only
 // the section page inside it changes. That page belongs to its section's service: the page only
 // shows it and gives it back before it goes (a section page is never deleted with this page).
+// A services page opened over this one ("Done" on a meeting replaces the meeting's page by "/")
+// borrows the section page and its bars in turn; this one takes them back when it shows again.
 //
 // Back (Esc, the mouse's back button, Alt+Left) while a menu or the side drawer is open closes
 // it, and while the overlay is shown hides the overlay; either way it stays on the page.
@@ -74,6 +76,7 @@ public:
 
 protected:
     void refresh() override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -105,7 +108,6 @@ private:
     QPointer<ServicesOverlay> m_overlay;
     QPointer<QWidget> m_sectionPage;
     QPointer<QWidget> m_serviceBar;
-    QPointer<QWidget> m_serviceBarOwner;
 
     double m_barsFraction = 1;
     double m_overlayValue = 0;

@@ -4,6 +4,7 @@
 #include "widgets/general/text/input_decoration_ex.h"
 #include "widgets/general/text/std_text_height.h"
 #include "widgets/view/input_hint.h"
+#include "widgets/view/lent_views.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
@@ -180,6 +181,64 @@ private Q_SLOTS:
         span->end();
         view.hide();
         QCOMPARE(calls.join(u','), QStringLiteral("start,end,start,end"));
+    }
+
+    // Two borrowers of one view at once (a services page over another): the one that gives it
+    // back last sends it home, whichever took it last, and neither deletes it as it goes.
+    void lentViewGoesBackToItsLender_data()
+    {
+        QTest::addColumn<bool>("lastTakerGivesBackFirst");
+        QTest::newRow("last taker gives back first") << true;
+        QTest::newRow("first taker gives back first") << false;
+    }
+    void lentViewGoesBackToItsLender()
+    {
+        QFETCH(bool, lastTakerGivesBackFirst);
+        QWidget window;
+        auto *lender = new QWidget(&window);
+        QPointer<QWidget> view = new QWidget(lender);
+        auto *first = new QWidget(&window);
+        auto *second = new QWidget(&window);
+        window.show();
+        QVERIFY(LentViews::borrow(view, first, first));
+        view->show();
+        QVERIFY(LentViews::borrow(view, second, second));
+        view->show();
+        QVERIFY(!LentViews::holds(first, view));
+        QWidget *lastTaker = lastTakerGivesBackFirst ? second : first;
+        QWidget *other = lastTakerGivesBackFirst ? first : second;
+        LentViews::giveBack(view, lastTaker);
+        LentViews::giveBack(view, other);
+        delete first;
+        delete second;
+        QVERIFY(view);
+        QCOMPARE(view->parentWidget(), lender);
+        QVERIFY(view->isHidden());
+    }
+
+    // A borrower that is not on screen leaves a view that shows elsewhere, and takes it once it
+    // shows; a view nobody shows it takes at once.
+    void coveredBorrowerLeavesTheViewOnScreen()
+    {
+        QWidget window;
+        auto *shown = new QWidget(&window);
+        auto *covered = new QWidget(&window);
+        covered->hide();
+        auto view = std::make_unique<QWidget>();
+        window.show();
+        QVERIFY(LentViews::borrow(view.get(), shown, shown));
+        view->show();
+        QVERIFY(!LentViews::borrow(view.get(), covered, covered));
+        QVERIFY(LentViews::holds(shown, view.get()));
+        QVERIFY(view->isVisible());
+        covered->show();
+        QVERIFY(LentViews::borrow(view.get(), covered, covered));
+        QVERIFY(LentViews::holds(covered, view.get()));
+        LentViews::giveBack(view.get(), covered);
+        QVERIFY(!view->parentWidget());
+        covered->hide();
+        QVERIFY(LentViews::borrow(view.get(), covered, covered));
+        view.reset();
     }
 };
 
