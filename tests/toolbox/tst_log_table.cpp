@@ -88,6 +88,17 @@ bool settledPage(const Example &page)
     return page.model()->isHeld() && !page.isLoading();
 }
 
+// The page shown at a size that holds the drawer, settled, with its drawer open and filled.
+bool openedWithDrawer(Example &page)
+{
+    page.resize(900, 700);
+    page.show();
+    if (!QTest::qWaitFor([&] { return settledPage(page); }))
+        return false;
+    page.openDrawer();
+    return QTest::qWaitFor([&] { return page.drawer() && !page.drawer()->views().isEmpty(); });
+}
+
 LogRow logRowOf(const QString &type)
 {
     LogRow row;
@@ -413,11 +424,7 @@ private Q_SLOTS:
         appendLogRows(m_temp->path(), "big", 1234);
         appendLogRows(m_temp->path(), "b", 2);
         Example page(&m_temp->db());
-        page.resize(900, 700);
-        page.show();
-        QTRY_VERIFY(settledPage(page));
-        page.openDrawer();
-        QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
+        QVERIFY(openedWithDrawer(page));
         QTRY_VERIFY(page.drawer()->findChild<QWidget *>(QStringLiteral("type:big")));
         auto *count = page.drawer()
                           ->findChild<QWidget *>(QStringLiteral("type:big"))
@@ -459,11 +466,7 @@ private Q_SLOTS:
         appendLogRows(m_temp->path(), type, 1);
         appendLogRows(m_temp->path(), "a", 2);
         Example page(&m_temp->db());
-        page.resize(900, 700);
-        page.show();
-        QTRY_VERIFY(settledPage(page));
-        page.openDrawer();
-        QTRY_VERIFY(page.drawer() && !page.drawer()->views().isEmpty());
+        QVERIFY(openedWithDrawer(page));
         const QString shown = StringExtension::excerpt(type, LogTableModel::cellChars);
         for (const QString &name : {shown, QStringLiteral("a")}) {
             QWidget *row = nullptr;
