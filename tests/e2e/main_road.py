@@ -475,7 +475,13 @@ def meeting_sections_by_pointer(r):
     for _, _, text in POINTER_SECTIONS:
         app.scroll_to(text.strip(" ,"), "label", over_list, contains=True)
     r.shot("14a_meeting_sections_reopened")
-    # The summary as it was, for the steps that find the meeting's channel by it.
+    # The summary as it was, for the steps that find the meeting's channel by it; at a large
+    # text scale the page turned down to the location leaves its summary above the window.
+    for _ in range(8):
+        if app.exists("Summary", "push button"):
+            break
+        ui.wheel(over_list, -5)
+        time.sleep(0.2)
     app.press("Summary")
     field = app.find("Meeting summary", "text")
     app.set_text(field, "Design review")

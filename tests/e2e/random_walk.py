@@ -429,7 +429,9 @@ class Walk:
         next meeting (the random part may have changed them)."""
         app = self.app
         app.press("Calendar type and filter")
-        for item, on in (("Day", True), ("Next meeting", False), ("Show all", True)):
+        # The filters are one choice: "Show all" chosen turns "Next meeting" off (pressing a
+        # chosen filter again leaves it chosen).
+        for item, on in (("Day", True), ("Show all", True)):
             node = app.find(item, "menu item", timeout=5)
             if ui.checked(node) != on:
                 ui.do(node)
