@@ -375,6 +375,21 @@ private Q_SLOTS:
                                                   .arg(AccessibleTree::seenPart(first).height())
                                                   .arg(first->height())));
         QCOMPARE(nothingToldOutOfSight(), QString());
+        // A row shown with smaller pictures, in a room lower than a row, shows alone: no row
+        // peeks in under its names. (A room of full rows may show the next one in part, as a
+        // list does.)
+        for (const auto &persona : people->people()) {
+            if (people->shownSize() == people->avatarSize())
+                break;
+            const QWidget *cell = people->cellOf(persona->id());
+            if (!cell || !cell->isVisible())
+                continue;
+            const QRect seen = AccessibleTree::seenPart(cell);
+            QVERIFY2(seen.isEmpty() || seen == cell->rect(),
+                     qPrintable(QStringLiteral("a person shows %1 of %2 px")
+                                    .arg(seen.height())
+                                    .arg(cell->height())));
+        }
         for (ServiceIcon *icon : overlay->icons()->icons()) {
             QWidget *view = icon;
             while (view && view != overlay && !qobject_cast<QScrollArea *>(view))

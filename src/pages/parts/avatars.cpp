@@ -135,8 +135,12 @@ void Avatars::layOut()
     const double scale = MediaQuery::of(this, false).textScaleFactor();
     const double w = std::max(0.0, cellWidth(pageWidth(), m_columns));
     m_cell = QSizeF(w, w + 27.2 * scale + 8 + 12);
-    if (m_shownSize < m_size && !m_people.isEmpty())
+    if (m_shownSize < m_size && !m_people.isEmpty()) {
         m_cell.setHeight(std::min(m_cell.height(), double(firstCell()->sizeHint().height())));
+        // Such a row takes the whole room, so that the next row's pictures start below it
+        // instead of peeking in under the names (the bottom padding is wider than a gap).
+        m_cell.setHeight(std::max(m_cell.height(), double(height() - padding.top() - spacing)));
+    }
     const qsizetype rows = (m_people.size() + m_columns - 1) / m_columns;
     const int contentWidth = std::max(0, m_scroll->viewport()->width());
     const int contentHeight = rows > 0
