@@ -1,4 +1,5 @@
 #include "pages/calendar_event/meeting_page.h"
+#include "pages/toolbox/database_viewer/database_viewer.h"
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
@@ -16,6 +17,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +99,19 @@ ReadBuilder attendeeChooser(bool dark, std::optional<int> choose = std::nullopt)
 
 // The person picker with `typed` in its filter; the view in front of the filter's text, or
 // the one behind it (the clear button, shown while there is text).
+// The view at one end of a line edit: its clear button behind the text, or the picture before it
+// (the hint over the whole field is at neither).
+QWidget *fieldEnd(const QLineEdit *field, bool behindText)
+{
+    const int middle = field->width() / 2;
+    for (QWidget *child : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = child->geometry();
+        if (child->isVisible() && (behindText ? place.left() > middle : place.right() < middle))
+            return child;
+    }
+    return nullptr;
+}
+
 ReadBuilder pickerFilter(const QString &typed, bool behindText)
 {
     return [typed, behindText](ReadView &view) {
@@ -104,17 +119,23 @@ ReadBuilder pickerFilter(const QString &typed, bool behindText)
         QLineEdit *field = picker->filterField();
         field->setText(typed);
         flushViews(view.window.get());
-        view.control = [field, behindText]() -> QWidget * {
-            // At one end of the field (the hint over the whole field is at neither).
-            const int middle = field->width() / 2;
-            for (QWidget *child : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-                const QRect place = child->geometry();
-                if (child->isVisible() &&
-                    (behindText ? place.left() > middle : place.right() < middle))
-                    return child;
-            }
-            return nullptr;
-        };
+        view.control = [field, behindText] { return fieldEnd(field, behindText); };
+    };
+}
+
+// The developer's table browser over an empty database, `typed` in its filter.
+ReadBuilder tableBrowserFilter(const QString &typed)
+{
+    return [typed](ReadView &view) {
+        auto folder = std::make_shared<QTemporaryDir>();
+        auto *browser = static_cast<toolbox::database_viewer::DatabaseViewer *>(
+            view.show(new toolbox::database_viewer::DatabaseViewer(
+                folder->filePath(QStringLiteral("empty.sqlite")))));
+        QLineEdit *field = browser->filterField();
+        field->setText(typed);
+        flushViews(view.window.get());
+        // The folder lasts as long as the row's view.
+        view.control = [field, folder] { return fieldEnd(field, true); };
     };
 }
 
@@ -194,6 +215,8 @@ private Q_SLOTS:
             << pickerFilter({}, false) << int(QAccessible::Client) << "" << QStringList{};
         QTest::newRow("the filter's clear button tells what it does")
             << pickerFilter(QStringLiteral("sa"), true) << button << "Clear the filter" << press;
+        QTest::newRow("so does the table browser's")
+            << tableBrowserFilter(QStringLiteral("get")) << button << "Clear the filter" << press;
         QTest::newRow("the discussion button opens the discussion")
             << discussionPill("discussion", true) << button << "Discussion" << press;
         QTest::newRow("the Chat section's pill opens the discussion")

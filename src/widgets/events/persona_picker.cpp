@@ -19,6 +19,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/clear_button.h"
 #include "widgets/view/input_hint.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/retired_views.h"
@@ -26,7 +27,6 @@
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, QWidget *parent)
@@ -52,10 +52,7 @@ PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, Q
     // At the theme's hint size, as every input's hint.
     InputHint::install(m_filterField, QStringLiteral("Filter"));
     m_filterField->setAccessibleName(QStringLiteral("Filter"));
-    m_filterField->setClearButtonEnabled(true);
-    // The toolkit's clear button, shown while there is text, says what it does.
-    for (QToolButton *clear : m_filterField->findChildren<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+    ClearButton::enable(m_filterField, QStringLiteral("Clear the filter"));
     // The search picture in front of the text only adorns the field: a picture, not a button
     // that does nothing; a click on it goes to the field.
     m_searchPicture->setFixedSize(searchPictureSize, searchPictureSize);

@@ -12,6 +12,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/title_spinner.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/clear_button.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ DatabaseViewer::DatabaseViewer(std::optional<QString> path, QWidget *parent) : Q
     m_filter = new QLineEdit;
     m_filter->setPlaceholderText(QStringLiteral("Filter"));
     m_filter->setAccessibleName(QStringLiteral("Filter"));
-    m_filter->setClearButtonEnabled(true);
+    ClearButton::enable(m_filter, QStringLiteral("Clear the filter"));
     filterRow->addWidget(m_filter, 1);
     m_status = new StyledText;
     m_status->setObjectName(QStringLiteral("status"));
