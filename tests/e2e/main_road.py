@@ -25,8 +25,8 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-# 34 steps take about 120 s on a quiet machine (12 s of them wait for a change poll) and half
-# again under a busy one's load; the budget catches a hang, each wait has its own limit.
+# Its 40 steps take about 100-120 s on a quiet machine (12 s of them wait for a change poll)
+# and half again under a busy one's load; the budget catches a hang, each wait its own limit.
 road = Road("main road", budget=300)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
