@@ -146,9 +146,10 @@ void ChatServiceBar::build()
     const QSize iconSize(ChatServiceBar::iconSize, ChatServiceBar::iconSize);
     // A mode's icon shows in its own colours, the star and the flame; one drawn in the pill's
     // own blue would vanish into it and takes the label's colour instead.
+    const QColor labelColor = CorvaneColors::fixed(ColorRole::chatServiceLabel);
     if (!picture.isNull() && lostOn(picture, iconSize, m_pill->backgroundColor()))
-        picture = picture.withFilter(std::make_shared<SvgColorFilter>(
-            SvgColorFilter::sourceIn(CorvaneColors::fixed(ColorRole::chatServiceLabel))));
+        picture = picture.withFilter(
+            std::make_shared<SvgColorFilter>(SvgColorFilter::sourceIn(labelColor)));
     m_icon = new SvgPictureView(picture);
     m_icon->setFixedSize(iconSize);
     row->addWidget(chatBarIconBox(m_icon));
@@ -175,9 +176,11 @@ void ChatServiceBar::build()
         row->addWidget(m_count);
     }
     row->addWidget(chatBarText(QStringLiteral(")")));
-    auto *down = new SvgPictureView(IconsWidgets::menuDown().svg());
-    down->setFixedSize(iconSize);
-    row->addWidget(chatBarIconBox(down));
+    // In the label's colour: the arrow's own grey is hardly seen on the pill's blue.
+    m_arrow = new SvgPictureView(IconsWidgets::menuDown().svg().withFilter(
+        std::make_shared<SvgColorFilter>(SvgColorFilter::sourceIn(labelColor))));
+    m_arrow->setFixedSize(iconSize);
+    row->addWidget(chatBarIconBox(m_arrow));
     // One name for the pill rather than its pieces ("Unread", "(", "22", ")").
     m_pill->setAccessibleName(QStringLiteral("Chat mode: ") + m_label->text() +
                               (m_count ? QStringLiteral(" (%1)").arg(m_count->text()) : QString()));

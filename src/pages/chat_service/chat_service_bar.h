@@ -41,6 +41,8 @@ public:
     FadingCircle *busy() const { return m_busy; }
     // The mode's icon.
     SvgPictureView *icon() const { return m_icon; }
+    // The arrow after the count that says the pill opens a menu.
+    SvgPictureView *arrow() const { return m_arrow; }
     // The text the pill reads, the count included ("Unread (3)"; "Unread ()" before the first
     // load).
     QString text() const;
@@ -63,6 +65,7 @@ private:
     PillBox *m_pill = nullptr;
     QWidget *m_row = nullptr;
     SvgPictureView *m_icon = nullptr;
+    SvgPictureView *m_arrow = nullptr;
     StyledText *m_label = nullptr;
     StyledText *m_count = nullptr;
     FadingCircle *m_busy = nullptr;

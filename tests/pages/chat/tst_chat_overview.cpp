@@ -21,8 +21,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cmath>
 
 #include "test_registry.h"
 
@@ -137,6 +139,39 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 of %2 pixels stand apart")
                                 .arg(apart)
                                 .arg(icon.width() * icon.height())));
+    }
+
+    // The arrow that says the pill opens a menu stands out from the pill's blue as its label
+    // does: a contrast of at least 3 to 1, as a control's picture needs.
+    void arrowStandsOutOnThePill()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        ChatServiceController controller;
+        QWidget window;
+        auto *bar = new ChatServiceBar(&controller, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(bar->arrow());
+        const QImage pill = bar->pill()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto luminance = [](const QColor &colour) {
+            const auto channel = [](double value) {
+                return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+                   0.0722 * channel(colour.blueF());
+        };
+        const double ground = luminance(bar->pill()->backgroundColor());
+        const QRect arrow(bar->arrow()->mapTo(bar->pill(), QPoint(0, 0)), bar->arrow()->size());
+        double best = 1;
+        for (int y = arrow.top(); y <= arrow.bottom(); ++y) {
+            for (int x = arrow.left(); x <= arrow.right(); ++x) {
+                const double ink = luminance(pill.pixelColor(x, y));
+                best =
+                    std::max(best, (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05));
+            }
+        }
+        QVERIFY2(best >= 3, qPrintable(QStringLiteral("the arrow's contrast is %1").arg(best)));
     }
 
     void listsTheUnreadMode()
