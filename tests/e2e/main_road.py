@@ -66,12 +66,6 @@ def sign_in(r):
     app.find("Account menu", "push button")
 
 
-def _day_name(offset=0):
-    """A day's date as the calendar's date pill writes it ("Dec 15, 2031")."""
-    day = datetime.date.today() + datetime.timedelta(days=offset)
-    return day.strftime("%b %d, %Y")
-
-
 def _cell_name(offset=0):
     """A day's cell of the strip, named in words ("Monday, December 15")."""
     day = datetime.date.today() + datetime.timedelta(days=offset)
@@ -81,7 +75,7 @@ def _cell_name(offset=0):
 @road.step("the calendar opens on today's page with its cards")
 def calendar_today(r):
     app = r.app
-    app.find(_day_name(), "push button", timeout=15)
+    app.find(ui.day_pill_name(), "push button", timeout=15)
     app.find("Add to Calendar", "push button")
     # Each card is a button named by what it shows.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
@@ -116,14 +110,14 @@ def calendar_swipe(r):
     wx, wy, ww, wh = app.window_extents()
     y = wy + wh * 3 // 4
     ui.drag((wx + ww * 3 // 4, y), (wx + ww // 5, y), steps=12)
-    app.find(_day_name(1), "push button")
+    app.find(ui.day_pill_name(1), "push button")
     app.wait_gone("Harbour open day", "push button", contains=True)
     _scroll_to_card(app, "Daily stand-up")
     _reads_only_the_day_shown(app, "Quarterly planning kick-off",
                               ["Harbour open day", "Launch rehearsal"])
     r.shot("03a_next_day")
     app.press(_cell_name())
-    app.find(_day_name(), "push button")
+    app.find(ui.day_pill_name(), "push button")
     # Today's list comes back where it was left (under a larger text scale the all-day card
     # at its top is then above the window).
     app.find("Daily stand-up", "push button", contains=True)
@@ -132,7 +126,7 @@ def calendar_swipe(r):
 @road.step("the calendar's menus: month, type and filter, add, options")
 def calendar_menus(r):
     app = r.app
-    app.press(_day_name())
+    app.press(ui.day_pill_name())
     app.find("Close the menu", "push button", contains=True)
     r.shot("03b_month_chooser")
     ui.key("Escape")
@@ -232,7 +226,7 @@ def calendar_card_page(r):
     app.find("Daily stand-up", "label", contains=True)
     r.shot("03f_card_meeting_page")
     app.press("Back")
-    app.find(_day_name(), "push button")
+    app.find(ui.day_pill_name(), "push button")
     _scroll_to_card(app, "Daily stand-up")
     app.wait_gone("Date & time", "push button")
 
@@ -281,7 +275,7 @@ def meeting_discussion_count(r):
     app.press("Back")
     app.find("Date & time", "push button", timeout=10)
     app.press("Back")
-    app.find(_day_name(), "push button", timeout=10)
+    app.find(ui.day_pill_name(), "push button", timeout=10)
 
 
 @road.step("a meeting's Add more opens the person picker with its filter")
@@ -302,7 +296,7 @@ def person_picker(r):
     app.press("Cancel")
     app.wait_gone("Filter", "text")
     app.press("Back")
-    app.find(_day_name(), "push button", timeout=10)
+    app.find(ui.day_pill_name(), "push button", timeout=10)
 
 
 @road.step("a card reads its attendees and their pictures; a memo's strip marks it done")
@@ -367,7 +361,7 @@ def long_memo(r):
     # As it was: nothing changed, nothing is sent.
     app.set_text(field, original)
     app.press("Back")
-    app.find(_day_name(), "push button", timeout=15)
+    app.find(ui.day_pill_name(), "push button", timeout=15)
     _scroll_to_card(app, title)
 
 
@@ -384,7 +378,7 @@ def calendar_invitations(r):
     # The answered invitation no longer waits: the badge counts one less.
     app.press("Back")
     app.find(f"Invitations: {waiting - 1}", "push button", timeout=10)
-    app.find(_day_name(), "push button")
+    app.find(ui.day_pill_name(), "push button")
 
 
 def _new_memo(app):
@@ -396,7 +390,7 @@ def _new_memo(app):
 
 def _back_to_day(app):
     app.press("Back")
-    app.find(_day_name(), "push button", timeout=10)
+    app.find(ui.day_pill_name(), "push button", timeout=10)
 
 
 @road.step("a memo made from Add to Calendar shows in its day and opens with its text")
@@ -477,12 +471,7 @@ def meeting_sections_by_pointer(r):
     r.shot("14a_meeting_sections_reopened")
     # The summary as it was, for the steps that find the meeting's channel by it; at a large
     # text scale the page turned down to the location leaves its summary above the window.
-    for _ in range(8):
-        if app.exists("Summary", "push button"):
-            break
-        ui.wheel(over_list, -5)
-        time.sleep(0.2)
-    app.press("Summary")
+    ui.do(app.scroll_to("Summary", "push button", over_list, turns=8, clicks=-5))
     field = app.find("Meeting summary", "text")
     app.set_text(field, "Design review")
     app.focus(field)
@@ -1042,7 +1031,7 @@ def memo_kept_on_close(r):
     # Signing in again returns to the section last open (the chat): over to the calendar.
     app.press("Services", timeout=15)
     app.press("Calendar")
-    app.find(_day_name(), "push button", timeout=15)
+    app.find(ui.day_pill_name(), "push button", timeout=15)
     app.press("Add to Calendar")
     app.press("Memo")
     field = app.find("Memo text", timeout=10)
@@ -1062,7 +1051,7 @@ def memo_kept_on_close(r):
     expect(code == 0, f"the client ended with {code} after its window closed")
     r.restart_client()
     app = r.app
-    app.find(_day_name(), "push button", timeout=20)
+    app.find(ui.day_pill_name(), "push button", timeout=20)
     # The memo sits at the time it was made, below the day's earlier cards.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
     # The memos made earlier on the road are there as well.

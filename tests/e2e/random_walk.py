@@ -21,7 +21,6 @@ are kept out of the random part: a point on them is not clicked.
 """
 
 import collections
-import datetime
 import os
 import random
 import re
@@ -77,12 +76,6 @@ ACTION_MIX = (("move", 26), ("click", 20), ("double", 5), ("drag", 8), ("wheel",
 
 class ClientEnded(AssertionError):
     """The client ended during the walk, or its console holds a sanitizer's report."""
-
-
-def _day_name(offset=0):
-    """A day's date as the calendar's date pill writes it ("Dec 15, 2031")."""
-    day = datetime.date.today() + datetime.timedelta(days=offset)
-    return day.strftime("%b %d, %Y")
 
 
 class Walk:
@@ -285,14 +278,7 @@ class Walk:
         if start is None or end is None:
             self.note("drag skipped: no safe point")
             return
-        steps = self.random.randint(2, 8)
-        pyatspi.Registry.generateMouseEvent(start[0], start[1], "abs")
-        pyatspi.Registry.generateMouseEvent(start[0], start[1], "b1p")
-        for i in range(1, steps + 1):
-            time.sleep(0.01)
-            pyatspi.Registry.generateMouseEvent(start[0] + (end[0] - start[0]) * i // steps,
-                                                start[1] + (end[1] - start[1]) * i // steps, "abs")
-        pyatspi.Registry.generateMouseEvent(end[0], end[1], "b1r")
+        ui.drag(start, end, steps=self.random.randint(2, 8), pause=0.01)
         self.note(f"drag {start} {name!r} to {end} {end_name!r}")
 
     def _wheel(self):
@@ -417,12 +403,12 @@ class Walk:
             ui.do(clear[0])
             app.wait_gone("Clear the project", "push button", timeout=5)
         pill = app.wait_until(self._date_pill, 10, "no date pill on the calendar")
-        if pill.name != _day_name():
+        if pill.name != ui.day_pill_name():
             # Left on another day: a double click on the date brings today back.
             x, y = ui.centre(pill)
             pyatspi.Registry.generateMouseEvent(x, y, "abs")
             pyatspi.Registry.generateMouseEvent(x, y, "b1d")
-            app.find(_day_name(), "push button", timeout=5)
+            app.find(ui.day_pill_name(), "push button", timeout=5)
 
     def calendar_view_reset(self):
         """The calendar's type and filter as they start: the day, every card, not only the

@@ -9,6 +9,7 @@ The bindings reach the accessibility bus on first use, through DISPLAY and
 DBUS_SESSION_BUS_ADDRESS: the road puts the private session's values in the environment before.
 """
 
+import datetime
 import time
 
 import pyatspi
@@ -360,6 +361,13 @@ def click(point):
     time.sleep(0.05)
     pyatspi.Registry.generateMouseEvent(point[0], point[1], "b1c")
     time.sleep(0.05)
+
+
+def day_pill_name(offset=0):
+    """A day's date as the calendar's date pill writes it ("Dec 15, 2031"), `offset` days from
+    today."""
+    day = datetime.date.today() + datetime.timedelta(days=offset)
+    return day.strftime("%b %d, %Y")
 
 
 def park_pointer():

@@ -6,15 +6,6 @@
 
 namespace {
 
-qint64 calendarIdOf(const Json &value)
-{
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    QString text = value.is_string() ? fromStd(value.get<std::string>()) : QString();
-    text.remove(QStringLiteral("p-"));
-    return text.toLongLong();
-}
-
 // A nested map travels as its key/value block.
 Json calendarMapOf(const Json &value)
 {
@@ -42,6 +33,15 @@ Json calendarActorList(const Json &changes)
 
 } // namespace
 
+qint64 FakeCalendar::idOf(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    QString text = value.is_string() ? fromStd(value.get<std::string>()) : QString();
+    text.remove(QStringLiteral("p-"));
+    return text.toLongLong();
+}
+
 FakeCalendar::FakeCalendar(FakeService &service)
 {
     service.answerGateway(QStringLiteral("calendar.events.get2"), [this](const GatewayCommand &c) {
@@ -49,12 +49,12 @@ FakeCalendar::FakeCalendar(FakeService &service)
             Json{{"events", eventsTouching(c.argsObject().value("dates", Json()))}});
     });
     service.answerCommand(QStringLiteral("calendar.event.get"), [this](const HttpRequest &r) {
-        const qint64 id = calendarIdOf(calendarArgs(r).value("id", Json()));
+        const qint64 id = FakeCalendar::idOf(calendarArgs(r).value("id", Json()));
         return FakeReply::apiSuccess(contains(id) ? event(id) : Json());
     });
     service.answerCommand(QStringLiteral("calendar.event.set"), [this](const HttpRequest &r) {
         const Json args = calendarArgs(r);
-        const qint64 id = calendarIdOf(args.value("id", Json()));
+        const qint64 id = FakeCalendar::idOf(args.value("id", Json()));
         if (!contains(id))
             return FakeReply::apiFailure("no such event");
         if (!mayEdit(id))
@@ -86,7 +86,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
         return FakeReply::apiSuccess(data);
     });
     service.answerCommand(QStringLiteral("calendar.event.delete"), [this](const HttpRequest &r) {
-        const qint64 id = calendarIdOf(calendarArgs(r).value("id", Json()));
+        const qint64 id = FakeCalendar::idOf(calendarArgs(r).value("id", Json()));
         if (contains(id) && !mayEdit(id))
             return FakeReply::apiFailure(notEditorText);
         const bool erased = m_events.erase(id) > 0;
@@ -95,12 +95,12 @@ FakeCalendar::FakeCalendar(FakeService &service)
     });
     service.answerCommand(QStringLiteral("calendar.event.state.set"), [this](const HttpRequest &r) {
         const Json args = calendarArgs(r);
-        const qint64 id = calendarIdOf(args.value("id", Json()));
+        const qint64 id = FakeCalendar::idOf(args.value("id", Json()));
         if (!contains(id))
             return FakeReply::apiFailure("no such event");
         Json &stored = m_events[id];
         for (Json &actor : stored["actors"]) {
-            if (calendarIdOf(actor["actorid"]) == QString::fromLatin1(me).toLongLong())
+            if (FakeCalendar::idOf(actor["actorid"]) == QString::fromLatin1(me).toLongLong())
                 actor["state"] = args.value("state", 0);
         }
         changed(id);
@@ -173,7 +173,8 @@ bool FakeCalendar::mayEdit(qint64 id) const
     if (!m_refuseNonEditors || stored.value("type", std::string()) != "meeting")
         return true;
     for (const Json &actor : stored.value("actors", Json::array())) {
-        if (calendarIdOf(actor.value("actorid", Json())) == QString::fromLatin1(me).toLongLong())
+        if (FakeCalendar::idOf(actor.value("actorid", Json())) ==
+            QString::fromLatin1(me).toLongLong())
             return actor.value("involvement", 0) >= 75;
     }
     return false;
@@ -181,7 +182,7 @@ bool FakeCalendar::mayEdit(qint64 id) const
 
 void FakeCalendar::add(const Json &event)
 {
-    const qint64 id = calendarIdOf(event["id"]);
+    const qint64 id = FakeCalendar::idOf(event["id"]);
     m_events[id] = event;
     if (id >= firstNewId)
         m_nextId = std::max(m_nextId, id + 1);

@@ -49,6 +49,8 @@ public:
     // The arguments of a calendar command as a map, its nested maps ("changes", "data",
     // "actors" and their entries) folded back from their key/value blocks.
     static Json commandArgs(const HttpRequest &request);
+    // An event's number as the service writes it, "p-42" or 42 (0 for anything else).
+    static qint64 idOf(const Json &value);
     // The arguments of every single command of that name the service received, in order.
     static QList<Json> sentArgs(const FakeService &service, const QString &command);
 

@@ -548,15 +548,7 @@ Json *DemoChat::newChannelFor(int linkType, qint64 linkId)
         record["personaId"] = linkId;
         record["channelName"] = person["fullname"];
     } else if (linkType == demoChatPlannerType) {
-        Json event;
-        if (m_eventLookup) {
-            event = m_eventLookup(linkId);
-        } else {
-            for (const Json &candidate : m_team.events) {
-                if (demoChatNumber(candidate["id"]) == linkId)
-                    event = candidate;
-            }
-        }
+        const Json event = m_eventLookup ? m_eventLookup(linkId) : Json();
         if (!event.is_object())
             return nullptr;
         record["projectId"] = nullptr;

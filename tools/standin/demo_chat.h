@@ -63,7 +63,7 @@ public:
     qint64 arriveMessage();
 
     // The events of the calendar as it stands (null for an unknown number), so that a meeting
-    // the client made has a discussion too; without it, only the demo week's events have one.
+    // the client made has a discussion too; without it, no meeting has one.
     void setEventLookup(std::function<Json(qint64 id)> lookup)
     {
         m_eventLookup = std::move(lookup);

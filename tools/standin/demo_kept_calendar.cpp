@@ -22,15 +22,6 @@ bool demoKeptIsTime(const std::string &field)
     return false;
 }
 
-qint64 demoKeptIdOf(const Json &event)
-{
-    const Json id = event.value("id", Json());
-    return id.is_string() ? QString::fromStdString(id.get<std::string>())
-                                .remove(QStringLiteral("p-"))
-                                .toLongLong()
-                          : 0;
-}
-
 } // namespace
 
 DemoKeptCalendar::DemoKeptCalendar(FakeCalendar &calendar, const DemoTeam &team, QString path)
@@ -40,7 +31,7 @@ DemoKeptCalendar::DemoKeptCalendar(FakeCalendar &calendar, const DemoTeam &team,
     for (auto it = keys.begin(); it != keys.end(); ++it)
         m_keyOf.insert(it.value(), it.key());
     for (const Json &event : team.events) {
-        const qint64 id = demoKeptIdOf(event);
+        const qint64 id = FakeCalendar::idOf(event.value("id", Json()));
         if (m_keyOf.contains(id))
             m_made.insert(m_keyOf.value(id), event);
     }
@@ -84,7 +75,7 @@ bool DemoKeptCalendar::load()
             continue;
         }
         const Json &made = m_made.value(key);
-        const qint64 id = demoKeptIdOf(made);
+        const qint64 id = FakeCalendar::idOf(made.value("id", Json()));
         m_touched.insert(id);
         if (it.value().value("deleted", false))
             m_calendar.remove(id);

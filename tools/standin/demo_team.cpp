@@ -1,5 +1,7 @@
 #include "demo_team.h"
 
+#include "fake_calendar.h"
+
 namespace {
 
 Json demoPerson(qint64 id, const char *nickname, const char *fullName, const char *lastName,
@@ -46,9 +48,7 @@ QHash<QString, qint64> DemoTeam::eventKeys() const
         const int place = ++seen[summary];
         const QString key =
             place == 1 ? summary : summary + QStringLiteral(" #") + QString::number(place);
-        keys.insert(key, QString::fromStdString(event["id"].get<std::string>())
-                             .remove(QStringLiteral("p-"))
-                             .toLongLong());
+        keys.insert(key, FakeCalendar::idOf(event["id"]));
     }
     return keys;
 }

@@ -332,7 +332,7 @@ bool JsonPull::readEscape(std::string &out)
     return true;
 }
 
-void JsonPull::enter(bool object)
+void JsonPull::enter()
 {
     if (int(m_first.size()) >= m_maxDepth) {
         throw JsonReadError("JSON nested deeper than " + std::to_string(m_maxDepth) +
@@ -341,14 +341,13 @@ void JsonPull::enter(bool object)
     }
     ++m_pos;
     m_first.push_back(true);
-    m_inObject.push_back(object);
 }
 
 void JsonPull::beginObject()
 {
     if (peek() != Kind::object)
         fail("an object was expected");
-    enter(true);
+    enter();
 }
 
 bool JsonPull::nextMember(std::string_view &key)
@@ -357,7 +356,6 @@ bool JsonPull::nextMember(std::string_view &key)
     if (c == '}' && m_pos < m_end) {
         ++m_pos;
         m_first.pop_back();
-        m_inObject.pop_back();
         return false;
     }
     if (m_first.back()) {
@@ -379,7 +377,7 @@ void JsonPull::beginArray()
 {
     if (peek() != Kind::array)
         fail("an array was expected");
-    enter(false);
+    enter();
 }
 
 bool JsonPull::nextElement()
@@ -388,7 +386,6 @@ bool JsonPull::nextElement()
     if (c == ']' && m_pos < m_end) {
         ++m_pos;
         m_first.pop_back();
-        m_inObject.pop_back();
         return false;
     }
     if (m_first.back()) {
@@ -432,28 +429,10 @@ void JsonPull::skip()
 
 void JsonPull::skipRest(const Mark &start)
 {
-    if (m_first.size() <= start.depth) {
-        // Nothing inside the value was entered: it was read whole, or not at all.
-        if (m_first.size() == start.depth && m_pos == start.pos)
-            skip();
-        return;
-    }
-    while (m_first.size() > start.depth) {
-        // Inside a container, past its opening bracket: between its members or elements, or
-        // before a value whose key (or comma) was read.
-        if (!m_first.back()) {
-            const char c = next();
-            if (c != ',' && c != '}' && c != ']')
-                skip();
-        }
-        if (m_inObject.back()) {
-            for (std::string_view key; nextMember(key);)
-                skip();
-        } else {
-            while (nextElement())
-                skip();
-        }
-    }
+    // From the value's start again: every container open then was past its first member or
+    // element, as the mark's depth restores them.
+    restore(start);
+    skip();
 }
 
 Json JsonPull::readValue()

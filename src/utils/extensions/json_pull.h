@@ -68,7 +68,6 @@ public:
     {
         m_pos = mark.pos;
         m_first.resize(mark.depth);
-        m_inObject.resize(mark.depth);
     }
     // Passes over what is left of the value that began at `start`, after a reader of it
     // stopped anywhere inside (before or after one of its values, in containers it opened):
@@ -83,7 +82,7 @@ public:
 private:
     char next(); // the next byte past white space, not consumed
     void expect(char c, const char *what);
-    void enter(bool object);
+    void enter();
     Json readNumberAt();
     std::string_view readStringAt();
     bool readEscape(std::string &out);
@@ -94,7 +93,5 @@ private:
     int m_maxDepth;
     // Per open container: whether its first member or element is still to come.
     std::vector<bool> m_first;
-    // Per open container: whether it is an object (else an array).
-    std::vector<bool> m_inObject;
     std::string m_buffer; // texts with escapes, decoded
 };

@@ -20,16 +20,7 @@ public:
     void append(K key, V value) { m_entries.append(Entry(std::move(key), std::move(value))); }
 
     // Sets the value of `key`; a key already present keeps its first position.
-    void insertOrAssign(K key, V value)
-    {
-        for (Entry &entry : m_entries) {
-            if (entry.first == key) {
-                entry.second = std::move(value);
-                return;
-            }
-        }
-        append(std::move(key), std::move(value));
-    }
+    void insertOrAssign(K key, V value) { valueAt(placeOf(std::move(key))) = std::move(value); }
 
     // Where `key` stands, appended with an empty value when it is new (a key already present
     // keeps its first position): the place of a value a reader is about to read.

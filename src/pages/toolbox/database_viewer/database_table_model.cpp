@@ -137,7 +137,6 @@ QCoro::Task<> DatabaseTableModel::readShown(Query query, int generation)
         beginResetModel();
         m_shown = std::move(query);
         m_shownAsked = generation;
-        ++m_shownGeneration;
         m_pages.clear();
         m_used.clear();
         m_reading.clear();
@@ -169,7 +168,7 @@ QCoro::Task<bool> DatabaseTableModel::readPage(int number)
     if (!m_shown.table)
         co_return false;
     const auto alive = m_lifeline.guard();
-    const int shown = m_shownGeneration;
+    const int shown = m_shownAsked;
     readStarted();
     std::optional<std::vector<SqlRow>> rows;
     QString error;
@@ -188,7 +187,7 @@ QCoro::Task<bool> DatabaseTableModel::readPage(int number)
     if (!alive)
         co_return false;
     bool kept = false;
-    if (shown == m_shownGeneration && (rows || !error.isEmpty())) {
+    if (shown == m_shownAsked && (rows || !error.isEmpty())) {
         if (error.isEmpty()) {
             ++m_pagesRead;
             keep(number, std::move(*rows));
@@ -210,10 +209,10 @@ QCoro::Task<> DatabaseTableModel::readViewedPage(int number)
     if (!m_shown.table || m_reading.contains(number) || m_pages.contains(number))
         co_return;
     const auto alive = m_lifeline.guard();
-    const int shown = m_shownGeneration;
+    const int shown = m_shownAsked;
     m_reading.insert(number);
     co_await readPage(number);
-    if (alive && shown == m_shownGeneration)
+    if (alive && shown == m_shownAsked)
         m_reading.remove(number);
 }
 
@@ -246,9 +245,9 @@ const std::vector<SqlRow> *DatabaseTableModel::page(int number) const
     m_wanted.insert(number);
     QMetaObject::invokeMethod(
         const_cast<DatabaseTableModel *>(this),
-        [this, number, shown = m_shownGeneration] {
+        [this, number, shown = m_shownAsked] {
             m_wanted.remove(number);
-            if (shown == m_shownGeneration)
+            if (shown == m_shownAsked)
                 detached(const_cast<DatabaseTableModel *>(this)->readViewedPage(number),
                          QStringLiteral("Reading rows of the database"));
         },

@@ -121,10 +121,8 @@ private:
     int m_generation = 0;
     std::shared_ptr<std::atomic<int>> m_lastAsked = std::make_shared<std::atomic<int>>(0);
     // The query of the rows shown, as counted by `m_generation`: their page reads are wanted
-    // while it is the last one asked.
+    // while it is the last one asked, and a page read that a new row set overtook can tell.
     int m_shownAsked = 0;
-    // Counts the row sets shown, so page reads that a new one overtook can tell.
-    int m_shownGeneration = 0;
     QStringList m_columns;
     qint64 m_count = 0;
     // The pages read lately by number, and their order of use (the oldest first).

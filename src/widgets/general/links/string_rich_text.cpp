@@ -141,8 +141,7 @@ void StringRichText::setOverflow(TextOverflow overflow)
 void StringRichText::setMaxLines(std::optional<int> lines)
 {
     m_maxLines = lines;
-    m_heights.clear();
-    m_sizeHint.reset();
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -200,8 +199,7 @@ void StringRichText::updateIconResource(int index)
     }
     m_document->addResource(QTextDocument::ImageResource, richIconName(index), image);
     m_document->markContentsDirty(0, m_document->characterCount());
-    m_heights.clear();
-    m_sizeHint.reset();
+    forgetLayout();
 }
 
 void StringRichText::build()
@@ -212,8 +210,7 @@ void StringRichText::build()
         base.color = palette().color(QPalette::WindowText);
     const TextStyle linkStyle = base;
 
-    m_heights.clear();
-    m_sizeHint.reset();
+    forgetLayout();
     m_document = std::make_unique<QTextDocument>();
     m_document->setDocumentMargin(0);
     m_document->setDefaultFont(base.font(scale));
@@ -282,6 +279,12 @@ double StringRichText::layOut(QTextDocument &document, double width) const
     // Asking for the size lays the whole document out.
     document.size();
     return shownHeight(document);
+}
+
+void StringRichText::forgetLayout()
+{
+    m_heights.clear();
+    m_sizeHint.reset();
 }
 
 int StringRichText::heightForWidth(int width) const

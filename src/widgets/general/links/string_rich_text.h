@@ -88,6 +88,8 @@ private:
     };
 
     void build();
+    // The text, its look or its cut changed: the kept height and size are laid out anew.
+    void forgetLayout();
     void updateIconResource(int index);
     // Lays the document out at `width`; answers the height shown, the last block cut after
     // `maxLines` lines.
