@@ -144,6 +144,38 @@ private Q_SLOTS:
         }
     }
 
+    // Whatever the hour, the meeting running now and the design review after it are on today's
+    // page: a walk late in the evening (or just after midnight) finds both there.
+    void todaysMeetingsStayToday_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("just after midnight") << QTime(0, 5);
+        QTest::newRow("before the first half hour") << QTime(0, 40);
+        QTest::newRow("noon") << QTime(12, 0);
+        QTest::newRow("evening") << QTime(21, 29);
+        QTest::newRow("late") << QTime(22, 48);
+        QTest::newRow("before midnight") << QTime(23, 58);
+    }
+    void todaysMeetingsStayToday()
+    {
+        QFETCH(QTime, time);
+        const QDate today(2026, 12, 16);
+        const QDateTime now(today, time);
+        const DemoTeam team = DemoTeam::make(now);
+        QHash<QString, std::pair<QDateTime, QDateTime>> spans;
+        for (const Json &event : team.events) {
+            spans.insert(fromStd(event.value("summary", std::string())),
+                         {QDateTime::fromMSecsSinceEpoch(event["starttime"].get<qint64>()),
+                          QDateTime::fromMSecsSinceEpoch(event["endtime"].get<qint64>())});
+        }
+        const auto [runningStart, runningEnd] = spans.value(QStringLiteral("Steel supplier call"));
+        QCOMPARE(runningStart.date(), today);
+        QVERIFY2(runningStart <= now && now < runningEnd, qPrintable(runningStart.toString()));
+        const auto [reviewStart, reviewEnd] = spans.value(QStringLiteral("Design review"));
+        QCOMPARE(reviewStart.date(), today);
+        QCOMPARE(reviewEnd.date(), today);
+    }
+
     // The summary of a meeting's discussion counts what the discussion holds: its messages,
     // the unread ones, the people who wrote and the files. A meeting without a discussion, and
     // a number the service does not know (a meeting not yet saved), have nothing in it.

@@ -2,6 +2,8 @@
 
 #include "fake_calendar.h"
 
+#include <algorithm>
+
 namespace {
 
 Json demoPerson(qint64 id, const char *nickname, const char *fullName, const char *lastName,
@@ -146,9 +148,16 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
     const auto at = [&today](int day, int hour, int minute = 0) {
         return QDateTime(today.addDays(day), QTime(hour, minute));
     };
-    // The running meeting began on the last five-minute mark before half an hour ago.
-    const QDateTime runningStart =
-        QDateTime::fromMSecsSinceEpoch((nowMs - 30 * minute) / (5 * minute) * (5 * minute));
+    // The running meeting began on the last five-minute mark before half an hour ago, and
+    // today: just after midnight it began at midnight. The design review follows it two hours
+    // later, but still today, so late in the evening both are on today's page (the review ends
+    // before midnight and may be running or over then).
+    const QDateTime dayStart(today, QTime(0, 0));
+    const QDateTime runningStart = std::max(
+        QDateTime::fromMSecsSinceEpoch((nowMs - 30 * minute) / (5 * minute) * (5 * minute)),
+        dayStart);
+    const QDateTime reviewStart =
+        std::min(runningStart.addSecs(2 * 60 * 60), QDateTime(today, QTime(22, 55)));
     const QList<DemoEvent> week = {
         {at(-1, 9, 30), 60, "Site survey debrief", {17, 21, 22}, "meeting", 100, 100, 1, true},
         {at(-1, 16), 15, "Order the survey drones", {17}, "memodone"},
@@ -165,7 +174,7 @@ DemoTeam DemoTeam::make(const QDateTime &now, const Crowd &crowd)
          false,
          false,
          "Call +44 20 7946 0018"},
-        {runningStart.addSecs(2 * 60 * 60),
+        {reviewStart,
          60,
          "Design review",
          {17, 21, 22, 23, 24, 25},
