@@ -22,9 +22,11 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -456,6 +458,45 @@ private Q_SLOTS:
         QApplication::sendEvent(page.drawer(), &esc);
         QVERIFY(esc.isAccepted());
         QVERIFY(!page.isDrawerOpen());
+    }
+
+    // New rows of the log write the drawer's new counts into the rows it has: "Toggle" and the
+    // switch that has the keyboard focus stay (a press through a screen reader found them gone
+    // when the client logged meanwhile). A switch turned from the keyboard keeps the focus in
+    // its row built anew.
+    void drawerKeepsItsControlsAsCountsChange()
+    {
+        appendLogRows(m_temp->path(), "a", 3);
+        appendLogRows(m_temp->path(), "b", 2);
+        Example page(&m_temp->db());
+        QVERIFY(openedWithDrawer(page));
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.drawer()->findChild<QWidget *>(QStringLiteral("type:a")));
+        const QPointer<TextButton> toggle =
+            page.drawer()->findChild<TextButton *>(QStringLiteral("Toggle"));
+        const QPointer<QWidget> aRow =
+            page.drawer()->findChild<QWidget *>(QStringLiteral("type:a"));
+        QVERIFY(toggle && aRow);
+        aRow->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), aRow.data());
+
+        appendLogRows(m_temp->path(), "a", 2);
+        await(page.addTop());
+        QTest::qWait(0);
+        QVERIFY(toggle && !RetiredViews::isRetired(toggle));
+        QVERIFY(aRow && !RetiredViews::isRetired(aRow));
+        QCOMPARE(aRow->findChild<StyledText *>(QStringLiteral("count"))->text(), QString("5"));
+        QCOMPARE(aRow->findChild<ToggleSwitch *>()->accessibleName(), QString("a 5"));
+        QCOMPARE(QApplication::focusWidget(), aRow.data());
+
+        // Switched off from the keyboard: the row is built anew and has the focus again.
+        QTest::keyClick(aRow, Qt::Key_Space);
+        QTRY_VERIFY(Example::filter().off.contains(QStringLiteral("a")));
+        QTRY_VERIFY(!aRow);
+        QWidget *newRow = page.drawer()->findChild<QWidget *>(QStringLiteral("type:a"));
+        QVERIFY(newRow && !RetiredViews::isRetired(newRow));
+        QCOMPARE(QApplication::focusWidget(), newRow);
+        QVERIFY(toggle && !RetiredViews::isRetired(toggle));
     }
 
     // A type of any length keeps its row's count and switch in the drawer, and the other rows

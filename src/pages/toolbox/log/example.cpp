@@ -27,7 +27,9 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -355,8 +357,7 @@ void Example::updateView()
         m_footer->showLoadingMore();
     else
         m_footer->showCounts(m_model->rowCount(), m_total);
-    if (m_drawer)
-        m_drawer->rebuild();
+    showTypeRows();
 }
 
 void Example::openDrawer()
@@ -422,14 +423,79 @@ QList<QWidget *> Example::drawerViews()
     }
     views << logDrawerTitle(QStringLiteral("Filter On"), QStringLiteral("Toggle"),
                             [this] { toggle(); });
+    auto *typeRows = new QWidget;
+    typeRows->setObjectName(QStringLiteral("typeRows"));
+    auto *typeLayout = new QVBoxLayout(typeRows);
+    typeLayout->setContentsMargins(0, 0, 0, 0);
+    typeLayout->setSpacing(0);
+    m_typeRows = typeRows;
+    buildTypeRows();
+    views << typeRows;
+    return views;
+}
+
+namespace {
+
+QList<std::pair<QString, bool>> typeRowsShow(const LogTypeFilter &filter)
+{
+    QList<std::pair<QString, bool>> show;
+    for (const GetLogCountsListResult &count : filter.countList)
+        show.append({count.type, filter.isOn(count.type)});
+    return show;
+}
+
+} // namespace
+
+void Example::showTypeRows()
+{
+    if (!m_drawer || !m_typeRows)
+        return;
+    const std::vector<GetLogCountsListResult> &counts = filter().countList;
+    const auto isMark = [&counts](qsizetype i) {
+        return counts[size_t(i)].type == QLatin1String(LogTypeFilter::markType);
+    };
+    bool countsHeld = m_typeCounts.size() == qsizetype(counts.size());
+    for (qsizetype i = 0; countsHeld && i < m_typeCounts.size(); ++i)
+        countsHeld = isMark(i) || m_typeCounts[i];
+    if (typeRowsShow(filter()) != m_typeRowsShow || !countsHeld) {
+        buildTypeRows();
+        return;
+    }
+    for (qsizetype i = 0; i < m_typeCounts.size(); ++i) {
+        if (isMark(i))
+            continue;
+        const QString text = NumEx::i(double(counts[size_t(i)].count));
+        StyledText *count = m_typeCounts[i];
+        if (count->text() == text)
+            continue;
+        count->setText(text);
+        SettingsMenuRow::textChanged(count->parentWidget());
+    }
+}
+
+void Example::buildTypeRows()
+{
+    // The switch that has the keyboard focus has it again in its row built anew.
+    QString focused;
+    for (QWidget *at = QApplication::focusWidget(); at && at != m_typeRows;
+         at = at->parentWidget()) {
+        if (at->parentWidget() == m_typeRows)
+            focused = at->objectName();
+    }
+    RetiredViews::retireChildren(m_typeRows);
+    m_typeRowsShow = typeRowsShow(filter());
+    m_typeCounts.clear();
+    auto *layout = static_cast<QVBoxLayout *>(m_typeRows->layout());
     for (const GetLogCountsListResult &count : filter().countList) {
         if (count.type == QLatin1String(LogTypeFilter::markType)) {
             // Marks are never filtered on their own; their place stays empty.
-            views << new QWidget;
+            layout->addWidget(new QWidget);
+            m_typeCounts.append(nullptr);
             continue;
         }
         auto *number = new StyledText(NumEx::i(double(count.count)));
         number->setObjectName(QStringLiteral("count"));
+        m_typeCounts.append(number);
         const QString type = count.type;
         // A type may be of any length: its row shows the start, cut to the drawer's width
         // before its count and switch.
@@ -439,9 +505,10 @@ QList<QWidget *> Example::drawerViews()
         QWidget *row = SettingsMenuRow::onOffSwitch(
             label, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
         row->setObjectName(QStringLiteral("type:") + label->text());
-        views << row;
+        layout->addWidget(row);
+        if (!focused.isEmpty() && row->objectName() == focused)
+            row->setFocus(Qt::OtherFocusReason);
     }
-    return views;
 }
 
 } // namespace toolbox::log

@@ -125,6 +125,10 @@ private:
     void updateView();
     void layOutDrawer();
     QList<QWidget *> drawerViews();
+    // Puts the drawer's rows of the log's types in step with the filter: built anew when the
+    // types or their switches changed, else only their counts written.
+    void showTypeRows();
+    void buildTypeRows();
     Settings *settings() const;
 
     Database *m_db;
@@ -144,6 +148,14 @@ private:
     LogFooter *m_footer;
     SettingsDrawerLayer *m_drawerLayer;
     QPointer<RightMenu> m_drawer;
+    // The drawer's rows of the log's types, apart from the rows above them: new rows of the log
+    // change the counts every few seconds, and the drawer's other controls (the "Toggle" a
+    // person is about to press, the switch that has the keyboard focus) stay where they are.
+    QPointer<QWidget> m_typeRows;
+    // What the type rows show but their counts (each type and whether it is on), and their
+    // counts' texts in the same order.
+    QList<std::pair<QString, bool>> m_typeRowsShow;
+    QList<QPointer<StyledText>> m_typeCounts;
     QTimer m_timer;
 
     // Counts the full reloads, so reads they overtook can tell.

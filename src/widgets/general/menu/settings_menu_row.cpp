@@ -72,6 +72,15 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
     return row;
 }
 
+void textChanged(QWidget *row)
+{
+    auto *well = qobject_cast<InkWell *>(row);
+    if (!well)
+        return;
+    if (auto *toggle = well->findChild<ToggleSwitch *>(QString(), Qt::FindDirectChildrenOnly))
+        toggle->setAccessibleName(well->accessibleText());
+}
+
 QWidget *checkBox(const QString &label, bool value, std::function<void(bool)> onChanged)
 {
     auto *row = new QWidget;

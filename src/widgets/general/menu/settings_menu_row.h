@@ -32,6 +32,10 @@ QWidget *title(const QString &text, QWidget *right = nullptr);
 QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> onChanged,
                      QWidget *beforeSwitch = nullptr);
 
+// The text of a row made by `onOffSwitch` changed in place (the count beside its switch): the
+// switch takes the row's new text as its name.
+void textChanged(QWidget *row);
+
 // A check box and its label; without `onChanged` the box is disabled and the row drawn at half
 // opacity.
 QWidget *checkBox(const QString &label, bool value, std::function<void(bool)> onChanged = {});
