@@ -8,8 +8,10 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -96,6 +98,33 @@ private Q_SLOTS:
         QTRY_COMPARE(changes, QList<bool>{false});
         QTest::qWait(50);
         QCOMPARE(changes.size(), 1);
+    }
+
+    // A switch row is one stop for the keyboard, named once: Tab reaches the row, the next
+    // Tab leaves it (its switch is no second stop of the same name), and Space reports once.
+    void switchRowIsOneStop()
+    {
+        QList<bool> changes;
+        QWidget box;
+        auto *layout = new QVBoxLayout(&box);
+        auto *before = new QPushButton(QStringLiteral("Before"));
+        auto *after = new QPushButton(QStringLiteral("After"));
+        QWidget *row = SettingsMenuRow::onOffSwitch(QStringLiteral("Full Screen"), false,
+                                                    [&](bool v) { changes.append(v); });
+        layout->addWidget(before);
+        layout->addWidget(row);
+        layout->addWidget(after);
+        settingsRowsShown(&box);
+        QApplication::setActiveWindow(&box);
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), row);
+        QTest::keyClick(row, Qt::Key_Space);
+        QTRY_COMPARE(changes, QList<bool>{true});
+        QTest::keyClick(row, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
     }
 
     void radioButtons()

@@ -62,6 +62,9 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
             onChanged(!value);
     };
     auto *toggle = new ToggleSwitch(value, report);
+    // The row takes the keyboard (Space turns it): its switch as a second stop would be the
+    // same control again, read twice by a screen reader.
+    toggle->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(toggle);
     if (onChanged)
         row->setOnTap([report] { report(true); });
