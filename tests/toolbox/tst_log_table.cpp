@@ -492,18 +492,17 @@ private Q_SLOTS:
         // Switched off from the keyboard: the row is built anew and has the focus again, handed
         // over straight, not through its neighbours (each of them read out on the way).
         QStringList focusWent;
-        const QMetaObject::Connection watch =
-            connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
-                focusWent.append(now ? now->objectName() : QStringLiteral("(none)"));
-            });
+        QObject watch;
+        connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget *, QWidget *now) {
+            focusWent.append(now ? now->objectName() : QStringLiteral("(none)"));
+        });
         QTest::keyClick(aRow, Qt::Key_Space);
         QTRY_VERIFY(Example::filter().off.contains(QStringLiteral("a")));
         QTRY_VERIFY(!aRow);
-        disconnect(watch);
         QWidget *newRow = page.drawer()->findChild<QWidget *>(QStringLiteral("type:a"));
         QVERIFY(newRow && !RetiredViews::isRetired(newRow));
-        QCOMPARE(QApplication::focusWidget(), newRow);
-        QCOMPARE(focusWent, QStringList{QStringLiteral("type:a")});
+        QTRY_COMPARE(QApplication::focusWidget(), newRow);
+        QCOMPARE(focusWent, (QStringList{QStringLiteral("(none)"), QStringLiteral("type:a")}));
         QVERIFY(toggle && !RetiredViews::isRetired(toggle));
     }
 

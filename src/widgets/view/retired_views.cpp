@@ -1,5 +1,7 @@
 #include "widgets/view/retired_views.h"
 
+#include "widgets/view/focus_hand_over.h"
+
 #include <QLayout>
 #include <QWidget>
 
@@ -28,6 +30,9 @@ void RetiredViews::retire(QWidget *view)
 {
     if (!view || isRetired(view))
         return;
+    // The focus inside goes to the view's ancestor, and on to what the build puts in its place,
+    // not along the tab chain to a neighbour as hiding it would send it.
+    FocusHandOver::takeFrom(view);
     view->setProperty(retiredProperty, true);
     // Hidden while whole: the pointer's leave and the enter of what lies beneath are told now,
     // to views that are all still what they are.

@@ -29,7 +29,6 @@
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -475,15 +474,7 @@ void Example::showTypeRows()
 
 void Example::buildTypeRows()
 {
-    // The row that has the keyboard focus hands it to its row built anew before it goes: hidden
-    // while focused, it would send the focus on to its neighbours first, each of them read out.
-    QString focused;
-    for (QWidget *at = QApplication::focusWidget(); at && at != m_typeRows;
-         at = at->parentWidget()) {
-        if (at->parentWidget() == m_typeRows)
-            focused = at->objectName();
-    }
-    const QList<QWidget *> old = RetiredViews::liveChildren(m_typeRows);
+    RetiredViews::retireChildren(m_typeRows);
     m_typeRowsShow = typeRowsShow(filter());
     m_typeCounts.clear();
     auto *layout = static_cast<QVBoxLayout *>(m_typeRows->layout());
@@ -507,15 +498,7 @@ void Example::buildTypeRows()
             label, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
         row->setObjectName(QStringLiteral("type:") + label->text());
         layout->addWidget(row);
-        if (!focused.isEmpty() && row->objectName() == focused && m_typeRows->isVisible()) {
-            // Shown at once to take the focus now; the rows take it from the keyboard only, so
-            // it shows as it did.
-            row->show();
-            row->setFocus(Qt::TabFocusReason);
-        }
     }
-    for (QWidget *view : old)
-        RetiredViews::retire(view);
 }
 
 } // namespace toolbox::log

@@ -1,0 +1,109 @@
+#include "widgets/view/focus_hand_over.h"
+
+#include "widgets/view/retired_views.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// What told the focused control apart: found again in the build by these.
+struct FocusKey
+{
+    QString objectName;
+    const char *className = nullptr;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+};
+
+std::pair<QAccessible::Role, QString> accessibleOf(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible)
+        return {QAccessible::NoRole, QString()};
+    return {accessible->role(), accessible->text(QAccessible::Name)};
+}
+
+FocusKey keyOf(QWidget *widget)
+{
+    const auto [role, name] = accessibleOf(widget);
+    return {widget->objectName(), widget->metaObject()->className(), role, name};
+}
+
+// Whether `widget` is part of the build below `stay`: not retired, nor below a retired view.
+bool staysBelow(const QWidget *widget, const QWidget *stay)
+{
+    for (const QWidget *at = widget; at && at != stay; at = at->parentWidget()) {
+        if (RetiredViews::isRetired(at))
+            return false;
+    }
+    return true;
+}
+
+// The control below `stay` that stands where the one with `key` stood, or null.
+QWidget *controlFor(QWidget *stay, const FocusKey &key)
+{
+    QList<QWidget *> sameObject;
+    QList<QWidget *> sameName;
+    for (QWidget *widget : stay->findChildren<QWidget *>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
+            !staysBelow(widget, stay) || qstrcmp(widget->metaObject()->className(), key.className))
+            continue;
+        if (!key.objectName.isEmpty() && widget->objectName() == key.objectName)
+            sameObject << widget;
+        const auto [role, name] = accessibleOf(widget);
+        if (role == key.role && !key.name.isEmpty() && name == key.name)
+            sameName << widget;
+    }
+    if (sameObject.size() == 1)
+        return sameObject.first();
+    for (QWidget *widget : std::as_const(sameName)) {
+        if (sameObject.isEmpty() || sameObject.contains(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
+{
+    QMetaObject::invokeMethod(
+        stay.data(),
+        [stay, key = std::move(key), turnsLeft] {
+            // The build gave the focus somewhere, the window lost it, or the ancestor went too.
+            if (!stay || QApplication::focusWidget() || !stay->isActiveWindow())
+                return;
+            QWidget *control = controlFor(stay, key);
+            // Children added to a shown view are shown on a later turn.
+            if (!control || !control->isVisible()) {
+                if (turnsLeft > 1)
+                    handOn(stay, key, turnsLeft - 1);
+                return;
+            }
+            // A field given the focus as if by Tab would select its whole text, which the next
+            // key typed replaces; any other control shows the focus as it did from the keyboard.
+            control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled)
+                                  ? Qt::OtherFocusReason
+                                  : Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void FocusHandOver::takeFrom(QWidget *view)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!view || !focused || !(focused == view || view->isAncestorOf(focused)))
+        return;
+    QWidget *stay = view->parentWidget();
+    while (stay && (RetiredViews::isRetired(stay) || !stay->isVisible()))
+        stay = stay->parentWidget();
+    if (!stay)
+        return;
+    FocusKey key = keyOf(focused);
+    // Let go of it rather than parked on a container, which a screen reader would read out too.
+    focused->clearFocus();
+    handOn(stay, std::move(key), turns);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+// The keyboard focus through a build that replaces the control holding it.
+//
+// Hiding a view that holds the focus sends the focus on along the tab chain: a switch turned
+// from the keyboard on a page that builds itself anew would leave the focus on a neighbour (a
+// screen reader reads each one out, and a second Space pressed "Back"). So before a view is
+// retired, the control inside it that holds the focus lets go of it, and on the next turns of
+// the event loop the focus goes to the control built in its place: the shown control below
+// the view's nearest ancestor that stays, with the same object name and class (the same
+// accessible role and name when the object name does not tell one control from another). When
+// the build put the focus somewhere itself, or no such control came, the focus stays as the
+// build left it.
+class FocusHandOver
+{
+public:
+    // `view` is about to go: the focus inside it, if any, is parked and handed on.
+    static void takeFrom(QWidget *view);
+    // How many turns of the event loop a hand-over waits for its control to be shown.
+    static constexpr int turns = 3;
+};

@@ -1,0 +1,146 @@
+#include "widgets/view/retired_views.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+namespace {
+
+// How a build replaces the controls of a column.
+enum class Build {
+    same,           // the same controls anew
+    renamed,        // the focused one under the same object name, its text changed
+    focusElsewhere, // the build gives the focus to another control itself
+    without,        // the focused control is not built again
+    columnItself,   // the column goes whole and a new one takes its place
+};
+
+// A window with a column of buttons "One", "Two", "Three" (object names one, two, three) and a
+// field "note" below them, built anew as a page builds itself.
+class Page : public QWidget
+{
+public:
+    Page()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QPushButton(QStringLiteral("Before")));
+        m_layout = layout;
+        build(Build::same);
+    }
+
+    void build(Build how)
+    {
+        if (how == Build::columnItself) {
+            RetiredViews::retire(m_column);
+            m_column = nullptr;
+        } else if (m_column) {
+            RetiredViews::retireChildren(m_column);
+        }
+        if (!m_column) {
+            m_column = new QWidget;
+            new QVBoxLayout(m_column);
+            m_layout->addWidget(m_column);
+        }
+        const QStringList names{QStringLiteral("one"), QStringLiteral("two"),
+                                QStringLiteral("three")};
+        for (const QString &name : names) {
+            if (how == Build::without && name == QLatin1String("two"))
+                continue;
+            QString text = name.at(0).toUpper() + name.mid(1);
+            if (how == Build::renamed && name == QLatin1String("two"))
+                text += QStringLiteral(" (2)");
+            auto *button = new QPushButton(text);
+            button->setObjectName(name);
+            m_column->layout()->addWidget(button);
+            if (how == Build::focusElsewhere && name == QLatin1String("three"))
+                button->setFocus(Qt::OtherFocusReason);
+        }
+        auto *note = new QLineEdit(QStringLiteral("typed so far"));
+        note->setObjectName(QStringLiteral("note"));
+        m_column->layout()->addWidget(note);
+    }
+
+    QWidget *live(const QString &name) const
+    {
+        for (QWidget *widget : findChildren<QWidget *>(name)) {
+            bool retired = false;
+            for (QWidget *at = widget; at && at != this; at = at->parentWidget())
+                retired = retired || RetiredViews::isRetired(at);
+            if (!retired)
+                return widget;
+        }
+        return nullptr;
+    }
+
+private:
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_column;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Build)
+
+// A build that replaces the control with the keyboard focus gives the focus to the control
+// built in its place, straight: not along the tab chain through the neighbours (each of them
+// read out by a screen reader), and never over a focus the build gave itself.
+class TestFocusHandOver : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void focusGoesToTheControlBuiltInItsPlace_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<Build>("how");
+        QTest::addColumn<QString>("focusedAfter");
+        QTest::newRow("the same control") << "two" << Build::same << "two";
+        QTest::newRow("its text changed") << "two" << Build::renamed << "two";
+        QTest::newRow("the build chose") << "two" << Build::focusElsewhere << "three";
+        QTest::newRow("not built again") << "two" << Build::without << "";
+        QTest::newRow("its column anew") << "two" << Build::columnItself << "two";
+        QTest::newRow("a field") << "note" << Build::same << "note";
+    }
+    void focusGoesToTheControlBuiltInItsPlace()
+    {
+        QFETCH(QString, focused);
+        QFETCH(Build, how);
+        QFETCH(QString, focusedAfter);
+        Page page;
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.live(focused)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), page.live(focused));
+
+        QStringList went;
+        // Ends with the case, whether it passes or not.
+        QObject watch;
+        connect(qApp, &QApplication::focusChanged, &watch,
+                [&](QWidget *, QWidget *now) { went.append(now ? now->objectName() : QString()); });
+        page.build(how);
+        if (focusedAfter.isEmpty()) {
+            QTest::qWait(50);
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+            QCOMPARE(went, QStringList{QString()});
+        } else {
+            QTRY_COMPARE(QApplication::focusWidget(), page.live(focusedAfter));
+            QCOMPARE(went.last(), focusedAfter);
+            // Nothing but letting go came between.
+            QVERIFY2(went.size() <= 2, qPrintable(went.join(QLatin1Char(','))));
+            QTest::qWait(50);
+            QCOMPARE(QApplication::focusWidget(), page.live(focusedAfter));
+        }
+        // A field given the focus back keeps what was typed from being selected whole, which
+        // the next key would replace.
+        if (auto *note = qobject_cast<QLineEdit *>(page.live(focusedAfter)))
+            QVERIFY(!note->hasSelectedText());
+    }
+};
+
+CORVANE_TEST_MAIN(TestFocusHandOver)
+#include "tst_focus_hand_over.moc"
