@@ -1,8 +1,6 @@
 """What every toolbox road does before its tools: sign in, switch the toolbox on in the dev
 tools, open the toolbox from the account menu."""
 
-import time
-
 import ui
 
 
@@ -44,13 +42,7 @@ def open_toolbox(app):
 def open_tool(app, name):
     """Opens a tool from the toolbox list, scrolling the list down, then up, to its row."""
     x, y, width, height = app.window_extents()
-    point = (x + width // 2, y + height // 2)
-    for clicks in (5, -5):
-        for _ in range(12):
-            if app.matches(name, "push button", limit=1):
-                break
-            ui.wheel(point, clicks)
-            time.sleep(0.2)
+    app.scroll_to(name, "push button", (x + width // 2, y + height // 2))
     app.press(name)
     # The list goes from the screen; not every tool has a back arrow ("Parts" leaves on Esc).
     app.wait_gone("Toolbox", "label")

@@ -268,13 +268,16 @@ class App:
 
     def scroll_to(self, name, role, point, turns=12, clicks=5, contains=False):
         """The control named `name` (or whose name holds it), scrolling the list under `point`
-        down until it shows, as a person looks for a row further down."""
-        for _ in range(turns):
-            found = self.matches(name, role, contains=contains, limit=1)
-            if found:
-                return found[0]
-            wheel(point, clicks)
-            time.sleep(0.2)
+        down until it shows, as a person looks for a row further down, and then back up when it
+        is not below (a list left scrolled down hides what comes early: a memo made just after
+        midnight). A negative `clicks` looks up first."""
+        for direction in (clicks, -clicks):
+            for _ in range(turns):
+                found = self.matches(name, role, contains=contains, limit=1)
+                if found:
+                    return found[0]
+                wheel(point, direction)
+                time.sleep(0.2)
         return self.find(name, role, timeout=1, contains=contains)
 
     def wait_gone(self, name, role=None, timeout=10, contains=False):
