@@ -66,6 +66,31 @@ QWidget *controlFor(QWidget *stay, const FocusKey &key)
     return nullptr;
 }
 
+bool takesFocus(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
+}
+
+// Where the focus goes when nothing stands in the place of the control that had it: the
+// nearest view that stays and takes the focus itself (a section whose field closed), else the
+// first control inside it in the tab order, looked for in wider and wider views; as hiding
+// the control would have sent the focus on, but never to nowhere.
+QWidget *nearestControl(QWidget *stay)
+{
+    for (QWidget *area = stay; area; area = area->parentWidget()) {
+        if (takesFocus(area))
+            return area;
+        for (QWidget *at = area->nextInFocusChain(); at && at != area;
+             at = at->nextInFocusChain()) {
+            if (area->isAncestorOf(at) && takesFocus(at) && staysBelow(at, area))
+                return at;
+        }
+        if (area->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
 {
     QMetaObject::invokeMethod(
@@ -77,9 +102,13 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
             QWidget *control = controlFor(stay, key);
             // Children added to a shown view are shown on a later turn.
             if (!control || !control->isVisible()) {
-                if (turnsLeft > 1)
+                if (turnsLeft > 1) {
                     handOn(stay, key, turnsLeft - 1);
-                return;
+                    return;
+                }
+                control = nearestControl(stay);
+                if (!control)
+                    return;
             }
             // A field given the focus as if by Tab would select its whole text, which the next
             // key typed replaces; any other control shows the focus as it did from the keyboard.

@@ -11,8 +11,9 @@ class QWidget;
 // the event loop the focus goes to the control built in its place: the shown control below
 // the view's nearest ancestor that stays, with the same object name and class (the same
 // accessible role and name when the object name does not tell one control from another). When
-// the build put the focus somewhere itself, or no such control came, the focus stays as the
-// build left it.
+// no such control came, the focus goes to the nearest control that stays (the section whose
+// field closed, or the first control of the view around it). When the build put the focus
+// somewhere itself, it stays there.
 class FocusHandOver
 {
 public:

@@ -18,6 +18,7 @@ enum class Build {
     focusElsewhere, // the build gives the focus to another control itself
     without,        // the focused control is not built again
     columnItself,   // the column goes whole and a new one takes its place
+    fieldClosed,    // the field is not built again, and the column takes the focus itself
 };
 
 // A window with a column of buttons "One", "Two", "Three" (object names one, two, three) and a
@@ -43,9 +44,12 @@ public:
         }
         if (!m_column) {
             m_column = new QWidget;
+            m_column->setObjectName(QStringLiteral("column"));
             new QVBoxLayout(m_column);
             m_layout->addWidget(m_column);
         }
+        if (how == Build::fieldClosed)
+            m_column->setFocusPolicy(Qt::TabFocus);
         const QStringList names{QStringLiteral("one"), QStringLiteral("two"),
                                 QStringLiteral("three")};
         for (const QString &name : names) {
@@ -60,6 +64,8 @@ public:
             if (how == Build::focusElsewhere && name == QLatin1String("three"))
                 button->setFocus(Qt::OtherFocusReason);
         }
+        if (how == Build::fieldClosed)
+            return;
         auto *note = new QLineEdit(QStringLiteral("typed so far"));
         note->setObjectName(QStringLiteral("note"));
         m_column->layout()->addWidget(note);
@@ -101,9 +107,10 @@ private Q_SLOTS:
         QTest::newRow("the same control") << "two" << Build::same << "two";
         QTest::newRow("its text changed") << "two" << Build::renamed << "two";
         QTest::newRow("the build chose") << "two" << Build::focusElsewhere << "three";
-        QTest::newRow("not built again") << "two" << Build::without << "";
+        QTest::newRow("not built again") << "two" << Build::without << "one";
         QTest::newRow("its column anew") << "two" << Build::columnItself << "two";
         QTest::newRow("a field") << "note" << Build::same << "note";
+        QTest::newRow("a field closed") << "note" << Build::fieldClosed << "column";
     }
     void focusGoesToTheControlBuiltInItsPlace()
     {
@@ -123,18 +130,12 @@ private Q_SLOTS:
         connect(qApp, &QApplication::focusChanged, &watch,
                 [&](QWidget *, QWidget *now) { went.append(now ? now->objectName() : QString()); });
         page.build(how);
-        if (focusedAfter.isEmpty()) {
-            QTest::qWait(50);
-            QCOMPARE(QApplication::focusWidget(), nullptr);
-            QCOMPARE(went, QStringList{QString()});
-        } else {
-            QTRY_COMPARE(QApplication::focusWidget(), page.live(focusedAfter));
-            QCOMPARE(went.last(), focusedAfter);
-            // Nothing but letting go came between.
-            QVERIFY2(went.size() <= 2, qPrintable(went.join(QLatin1Char(','))));
-            QTest::qWait(50);
-            QCOMPARE(QApplication::focusWidget(), page.live(focusedAfter));
-        }
+        QTRY_COMPARE(QApplication::focusWidget(), page.live(focusedAfter));
+        QCOMPARE(went.last(), focusedAfter);
+        // Nothing but letting go came between.
+        QVERIFY2(went.size() <= 2, qPrintable(went.join(QLatin1Char(','))));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), page.live(focusedAfter));
         // A field given the focus back keeps what was typed from being selected whole, which
         // the next key would replace.
         if (auto *note = qobject_cast<QLineEdit *>(page.live(focusedAfter)))
