@@ -42,14 +42,21 @@ bool staysBelow(const QWidget *widget, const QWidget *stay)
     return true;
 }
 
-// The control below `stay` that stands where the one with `key` stood, or null.
+// Whether the keyboard can reach `widget` (shown or about to be).
+bool takesKeys(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled();
+}
+
+// The control below `stay` that stands where the one with `key` stood, or null. It may not
+// be shown yet; retired views are not looked at.
 QWidget *controlFor(QWidget *stay, const FocusKey &key)
 {
     QList<QWidget *> sameObject;
     QList<QWidget *> sameName;
     for (QWidget *widget : stay->findChildren<QWidget *>()) {
-        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
-            !staysBelow(widget, stay) || qstrcmp(widget->metaObject()->className(), key.className))
+        if (!takesKeys(widget) || !staysBelow(widget, stay) ||
+            qstrcmp(widget->metaObject()->className(), key.className))
             continue;
         if (!key.objectName.isEmpty() && widget->objectName() == key.objectName)
             sameObject << widget;
@@ -66,23 +73,22 @@ QWidget *controlFor(QWidget *stay, const FocusKey &key)
     return nullptr;
 }
 
-bool takesFocus(const QWidget *widget)
-{
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
-}
-
 // Where the focus goes when nothing stands in the place of the control that had it: the
 // nearest view that stays and takes the focus itself (a section whose field closed), else the
-// first control inside it in the tab order, looked for in wider and wider views; as hiding
-// the control would have sent the focus on, but never to nowhere.
+// first shown control inside it in the tab order (a retired one is hidden), looked for in
+// wider and wider views; as hiding the control would have sent the focus on, but never to
+// nowhere.
 QWidget *nearestControl(QWidget *stay)
 {
+    const auto takesFocus = [](const QWidget *widget) {
+        return takesKeys(widget) && widget->isVisible();
+    };
     for (QWidget *area = stay; area; area = area->parentWidget()) {
         if (takesFocus(area))
             return area;
         for (QWidget *at = area->nextInFocusChain(); at && at != area;
              at = at->nextInFocusChain()) {
-            if (area->isAncestorOf(at) && takesFocus(at) && staysBelow(at, area))
+            if (area->isAncestorOf(at) && takesFocus(at))
                 return at;
         }
         if (area->isWindow())

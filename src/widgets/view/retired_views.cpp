@@ -30,8 +30,8 @@ void RetiredViews::retire(QWidget *view)
 {
     if (!view || isRetired(view))
         return;
-    // The focus inside goes to the view's ancestor, and on to what the build puts in its place,
-    // not along the tab chain to a neighbour as hiding it would send it.
+    // The focus inside goes to what the build puts in its place, not along the tab chain to a
+    // neighbour as hiding the view would send it.
     FocusHandOver::takeFrom(view);
     view->setProperty(retiredProperty, true);
     // Hidden while whole: the pointer's leave and the enter of what lies beneath are told now,

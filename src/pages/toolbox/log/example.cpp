@@ -449,23 +449,16 @@ void Example::showTypeRows()
 {
     if (!m_drawer || !m_typeRows)
         return;
-    const std::vector<GetLogCountsListResult> &counts = filter().countList;
-    const auto isMark = [&counts](qsizetype i) {
-        return counts[size_t(i)].type == QLatin1String(LogTypeFilter::markType);
-    };
-    bool countsHeld = m_typeCounts.size() == qsizetype(counts.size());
-    for (qsizetype i = 0; countsHeld && i < m_typeCounts.size(); ++i)
-        countsHeld = isMark(i) || m_typeCounts[i];
-    if (typeRowsShow(filter()) != m_typeRowsShow || !countsHeld) {
+    if (typeRowsShow(filter()) != m_typeRowsShow) {
         buildTypeRows();
         return;
     }
+    // The same types in the same order: a count per row, none for the marks.
+    const std::vector<GetLogCountsListResult> &counts = filter().countList;
     for (qsizetype i = 0; i < m_typeCounts.size(); ++i) {
-        if (isMark(i))
-            continue;
-        const QString text = NumEx::i(double(counts[size_t(i)].count));
         StyledText *count = m_typeCounts[i];
-        if (count->text() == text)
+        const QString text = NumEx::i(double(counts[size_t(i)].count));
+        if (!count || count->text() == text)
             continue;
         count->setText(text);
         SettingsMenuRow::textChanged(count->parentWidget());

@@ -153,7 +153,7 @@ private:
     // person is about to press, the switch that has the keyboard focus) stay where they are.
     QPointer<QWidget> m_typeRows;
     // What the type rows show but their counts (each type and whether it is on), and their
-    // counts' texts in the same order.
+    // counts' texts in the same order (none for the marks).
     QList<std::pair<QString, bool>> m_typeRowsShow;
     QList<QPointer<StyledText>> m_typeCounts;
     QTimer m_timer;
