@@ -4,10 +4,11 @@
 //
 //   BM_ClientPath/store:1   the client's path after a download for a signed-in user (the
 //                           session of the service double): ClientDB::process with its own
-//                           timing, the projects file written for the user and the download's
-//                           log row; each person stored in the local database through the
-//                           database worker, as the client does by default; timed until the
-//                           file is written and the worker has written everything
+//                           timing, the projects file written for the user, the download's
+//                           log row, its kept record and the heap's free pages given back;
+//                           each person stored in the local database through the database
+//                           worker, as the client does by default; timed until the file is
+//                           written and the worker has written everything
 //   BM_ClientPath/store:0   the same without storing the people
 //   BM_BareJsonParse        the objects of the script's lines parsed into the client's JSON
 //                           (nlohmann's ordered_json, which keeps the order of keys)
@@ -35,6 +36,7 @@
 //   build-release/bench/bench_client_db --benchmark_filter=BM_ClientPath
 
 #include "database/database.h"
+#include "framework/heap.h"
 #include "support/bench_clock.h"
 #include "support/loop_stretch.h"
 #include "support/session_fixture.h"
@@ -302,11 +304,19 @@ ReadFigures measuredRead(ClientDB &loader)
     const double uiStart = threadCpuSeconds();
     const double wallStart = wallSeconds();
     probe.start();
-    const Json info = await(loader.process(script.text, Json::object()));
-    // What the download does with the processing's figures.
-    CorvaneTransport::writeLogRow(QLatin1String(ClientDB::storeKey), info);
-    // The worker runs statements in arrival order: this one ends after every write.
-    await(Database::instance().customSelect(QStringLiteral("SELECT 1")));
+    Json info = await(loader.process(script.text, Json::object()));
+    const bool readWhole = info.value("projectCount", 0) == projectCount &&
+                           info.value("personaCount", 0) == personCount;
+    // What the download does with the processing's figures: the log row takes them.
+    CorvaneTransport::writeLogRow(QLatin1String(ClientDB::storeKey), std::move(info));
+    // The kept record, as the download writes it: the worker runs statements in arrival
+    // order, so it is written after everything else. Then the heap's free pages go back.
+    await(Database::instance().setData(
+        QLatin1String(ClientDB::storeKey),
+        DataValue(
+            Json{{"url", "/clientdb/db-42.js"}, {"version", ClientDB::version}, {"userId", 42}}),
+        true));
+    Heap::returnFreePages();
     // The file is written in slices between the processing's own (a few records at a time).
     const QDeadlineTimer patience(std::chrono::minutes(2));
     while (!fileWritten && !patience.hasExpired())
@@ -318,10 +328,14 @@ ReadFigures measuredRead(ClientDB &loader)
     figures.longestMs = probe.longestMs();
     figures.longestBusyMs = probe.longestBusyMs();
     if (qEnvironmentVariableIsSet("CORVANE_BENCH_STRETCH_AT"))
-        std::fprintf(stderr, "longest stretch %.1f ms, ended at %.1f ms\n", probe.longestMs(),
-                     probe.longestEndMs());
-    if (info.value("projectCount", 0) != projectCount ||
-        info.value("personaCount", 0) != personCount) {
+        std::fprintf(stderr,
+                     "longest stretch %.1f ms, ended at %.1f ms (monotonic %.3f s); busiest "
+                     "%.1f ms, ended at monotonic %.3f s\n",
+                     probe.longestMs(), probe.longestEndMs(),
+                     (double(probe.startMonotonicMs()) + probe.longestEndMs()) / 1000,
+                     probe.longestBusyMs(),
+                     (double(probe.startMonotonicMs()) + probe.longestBusyEndMs()) / 1000);
+    if (!readWhole) {
         std::fprintf(stderr, "the script was not read whole\n");
         std::exit(1);
     }
@@ -381,6 +395,11 @@ void childRun(benchmark::State &state)
     ClientDB loader;
     loader.setStorePeople(mode == QLatin1String("store"));
     signedIn();
+    // What the sign-in left for the loop (its answers' last steps, the preferences written)
+    // is done before the reads.
+    const QDeadlineTimer settling(std::chrono::milliseconds(500));
+    while (!settling.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     generatedScript();
 
     Json out = Json::object();

@@ -39,6 +39,7 @@ public:
         m_longestNs = 0;
         m_longestEndNs = 0;
         m_longestBusyNs = 0;
+        m_longestBusyEndNs = 0;
         m_clock.start();
         m_last = 0;
         m_lastBusy = threadBusyNs();
@@ -56,6 +57,11 @@ public:
     // When the longest stretch ended, in milliseconds from the start.
     double longestEndMs() const { return double(m_longestEndNs) / 1e6; }
     double longestBusyMs() const { return double(m_longestBusyNs) / 1e6; }
+    // When the stretch of the most processor time ended, in milliseconds from the start.
+    double longestBusyEndMs() const { return double(m_longestBusyEndNs) / 1e6; }
+    // When the probe started, in milliseconds of the monotonic clock (to find the longest
+    // stretch in a profile taken with that clock).
+    qint64 startMonotonicMs() const { return m_clock.msecsSinceReference(); }
 
 private:
     static qint64 threadBusyNs()
@@ -73,7 +79,10 @@ private:
             m_longestNs = now - m_last;
             m_longestEndNs = now;
         }
-        m_longestBusyNs = std::max(m_longestBusyNs, busy - m_lastBusy);
+        if (busy - m_lastBusy > m_longestBusyNs) {
+            m_longestBusyNs = busy - m_lastBusy;
+            m_longestBusyEndNs = now;
+        }
         m_last = now;
         m_lastBusy = busy;
     }
@@ -85,4 +94,5 @@ private:
     qint64 m_longestNs = 0;
     qint64 m_longestEndNs = 0;
     qint64 m_longestBusyNs = 0;
+    qint64 m_longestBusyEndNs = 0;
 };

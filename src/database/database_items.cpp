@@ -10,11 +10,14 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/off_thread.h"
 #include "utils/extensions/duration_ex.h"
 #include "utils/extensions/json_reader.h"
 #include "utils/extensions/string_colors.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -280,13 +283,17 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
 {
     QElapsedTimer timer;
     timer.start();
-    const QList<LastOnQueue::Entry> entries = queue.takeAll();
+    // Taken in one move; each batch reads its own entries (the queue may hold tens of
+    // thousands of people after a client database).
+    auto entries = std::make_shared<LastOnQueue::Taken>(queue.takeAll());
 
     const auto alive = m_lifeline.guard();
     int total = 0;
     int batches = 0;
-    for (qsizetype from = 0; from < entries.size(); from += lastOnBatchRows) {
-        const QList<LastOnQueue::Entry> batch = entries.mid(from, lastOnBatchRows);
+    for (qsizetype from = 0; from < entries->size(); from += lastOnBatchRows) {
+        QList<LastOnQueue::Entry> batch;
+        for (qsizetype i = from; i < std::min(entries->size(), from + lastOnBatchRows); ++i)
+            batch.append(entries->at(i));
         ++batches;
         SqlParams params;
         params.reserve(std::size_t(batch.size() * 2));
@@ -312,6 +319,8 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
         if (failed)
             queue.requeue(batch);
     }
+    // Freed off this thread: tens of thousands of entries.
+    releaseOffThread(std::move(entries));
     if (batches > 0) {
         Log::note(StringColors::yellow(
             QStringLiteral("Update table laston: %1 sql commands total of %2 lines, took %3")

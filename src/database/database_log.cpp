@@ -89,32 +89,41 @@ LogRow readLogRow(const SqlRow &row)
 QCoro::Task<std::optional<qint64>> Database::insertLogEntry(QString type, LogEntryOptions options)
 {
     try {
-        std::optional<QString> errorText;
-        if (!options.error.isNull()) {
-            DataValue::Map error =
-                options.error.isMap()
-                    ? options.error.toMap()
-                    : DataValue::Map{{QStringLiteral("err"), options.error.describe()}};
-            if (options.stack)
-                error.insert(QStringLiteral("stack"), *options.stack);
-            errorText = JsonConverter::toSql(error);
-        }
-        std::optional<QString> dataText;
-        if (!options.data.isNull()) {
-            dataText = options.pure ? QString::fromStdString(options.data.toJson().dump())
-                                    : JsonConverter::toSql(options.data);
-        }
         // The present moment needs no trip through the local time zone to become seconds.
-        SqlParams params{options.ts ? SqlValues::dateTime(*options.ts)
-                                    : SqlValue(QDateTime::currentSecsSinceEpoch()),
-                         type,
-                         qint64(m_source),
-                         options.value ? SqlValue(*options.value) : SqlValues::null(),
-                         SqlValues::optionalText(dataText),
-                         SqlValues::optionalText(errorText)};
+        const SqlValue ts = options.ts ? SqlValues::dateTime(*options.ts)
+                                       : SqlValue(QDateTime::currentSecsSinceEpoch());
+        const qint64 source = qint64(m_source);
         const auto alive = m_lifeline.guard();
+        // The texts of the data and the error are made on the database's thread, in the row's
+        // job: a large record (`jsonData`) is no stretch of the user-interface thread.
         auto pending = run(
-            [params = std::move(params)](SqliteConnection &c) {
+            [type, options = std::move(options), ts, source](SqliteConnection &c) mutable {
+                // Let go here, at the job's end: a large record is freed on this thread too.
+                const LogEntryOptions taken = std::move(options);
+                std::optional<QString> errorText;
+                if (!taken.error.isNull()) {
+                    DataValue::Map error =
+                        taken.error.isMap()
+                            ? taken.error.toMap()
+                            : DataValue::Map{{QStringLiteral("err"), taken.error.describe()}};
+                    if (taken.stack)
+                        error.insert(QStringLiteral("stack"), *taken.stack);
+                    errorText = JsonConverter::toSql(error);
+                }
+                std::optional<QString> dataText;
+                if (taken.jsonData) {
+                    dataText = taken.pure ? QString::fromStdString(taken.jsonData->dump())
+                                          : JsonConverter::toSql(DataValue(*taken.jsonData));
+                } else if (!taken.data.isNull()) {
+                    dataText = taken.pure ? QString::fromStdString(taken.data.toJson().dump())
+                                          : JsonConverter::toSql(taken.data);
+                }
+                const SqlParams params{ts,
+                                       type,
+                                       source,
+                                       taken.value ? SqlValue(*taken.value) : SqlValues::null(),
+                                       SqlValues::optionalText(dataText),
+                                       SqlValues::optionalText(errorText)};
                 return c.insert(
                     QStringLiteral("INSERT INTO log (ts, type, source, value, data, error) "
                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),

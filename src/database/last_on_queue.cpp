@@ -1,5 +1,7 @@
 #include "database/last_on_queue.h"
 
+#include <utility>
+
 LastOnQueue &LastOnQueue::shared()
 {
     static LastOnQueue queue;
@@ -13,17 +15,26 @@ void LastOnQueue::add(const QString &id, const QDateTime &lastOn)
     m_times.insert(id, lastOn);
 }
 
-QList<LastOnQueue::Entry> LastOnQueue::takeAll()
+void LastOnQueue::reserve(qsizetype count)
 {
-    QList<Entry> entries;
-    entries.reserve(m_order.size());
-    for (const QString &id : std::as_const(m_order))
-        entries.append({id, m_times.value(id)});
-    // Let go of the storage too: a client database queues tens of thousands of people once, and
-    // a cleared list would keep room for all of them.
-    m_order = QList<QString>();
-    m_times = QHash<QString, QDateTime>();
-    return entries;
+    m_order.reserve(m_order.size() + count);
+    m_times.reserve(m_times.size() + count);
+}
+
+LastOnQueue::Taken LastOnQueue::takeAll()
+{
+    Taken taken;
+    // Moved out, storage and all: a client database queues tens of thousands of people once,
+    // and a cleared list would keep room for all of them.
+    taken.m_order = std::exchange(m_order, QList<QString>());
+    taken.m_times = std::exchange(m_times, QHash<QString, QDateTime>());
+    return taken;
+}
+
+LastOnQueue::Entry LastOnQueue::Taken::at(qsizetype index) const
+{
+    const QString &id = m_order.at(index);
+    return {id, m_times.value(id)};
 }
 
 void LastOnQueue::requeue(const QList<Entry> &entries)

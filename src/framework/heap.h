@@ -12,7 +12,9 @@ public:
     // and goes back to the system when freed. Called once at start, before other threads run.
     static void keepLargeBlocksMapped();
     // Hands every whole free page of every arena back to the system. Called when a large read
-    // has ended and the heap is as small as it will be for a while; it walks the arenas
-    // (milliseconds), so not per call or frame.
+    // has ended and the heap is as small as it will be for a while. The walk of the arenas and
+    // the system's work for each page take tens of milliseconds after such a read: it runs on
+    // a thread of its own, and the caller goes on at once (an allocation waits only while the
+    // walk holds its arena). Asked again before it started, it runs once.
     static void returnFreePages();
 };

@@ -72,3 +72,13 @@ offThreadIfWanted(QThreadPool *pool, StillWanted stillWanted, Work work)
                          return work();
                      });
 }
+
+// Lets go of a large value (a map of thousands of records) on the global thread pool, so that
+// freeing it does not hold the user-interface thread: it is freed there when this reference is
+// its last, else where its last reference goes.
+template <typename T> void releaseOffThread(std::shared_ptr<T> value)
+{
+    if (!value)
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(value)]() mutable { held.reset(); });
+}

@@ -1,11 +1,13 @@
 #include "utils/corvane/client_db.h"
 
 #include "database/database.h"
+#include "database/last_on_queue.h"
 #include "framework/detached.h"
 #include "framework/heap.h"
 #include "framework/log.h"
 #include "framework/off_thread.h"
 #include "framework/owned_sleep.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/client_db_person_reader.h"
@@ -23,7 +25,6 @@
 
 #include <QCoroFuture>
 #include <QDateTime>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <memory>
@@ -332,10 +333,12 @@ QCoro::Task<> ClientDB::download(QString address)
         info["sub"] = "downloaded";
         info["url"] = toStd(address);
         info["length"] = text.size();
-        info = co_await process(std::move(text), std::move(info));
+        // Shared with the log row's job, which makes its text on the database's thread.
+        auto processedInfo =
+            std::make_shared<const Json>(co_await process(std::move(text), std::move(info)));
         if (!alive || stopped())
             co_return;
-        CorvaneTransport::writeLogRow(QLatin1String(storeKey), info);
+        CorvaneTransport::writeLogRow(QLatin1String(storeKey), processedInfo);
 
         Json record = Json::object();
         record["url"] = toStd(address);
@@ -350,7 +353,9 @@ QCoro::Task<> ClientDB::download(QString address)
         // team) go back to the system rather than staying resident for the whole session.
         Heap::returnFreePages();
         m_loadedAddress = address;
-        Q_EMIT processed(info);
+        Q_EMIT processed(*processedInfo);
+        // Every project's record: freed off this thread.
+        releaseOffThread(std::move(processedInfo));
     } catch (...) {
         Log::error(QStringLiteral("ClientDB: processing \"%1\": %2")
                        .arg(CorvaneTransport::stripQueries(address),
@@ -456,24 +461,31 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         throw CorvaneException(QStringLiteral("The client database loader was disposed"));
 
     // The shared objects are made and filled on this thread, a slice at a time: between
-    // slices the window paints and takes input.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 sliceEnd = timing().peopleSlice.count();
+    // slices the window paints and takes input. The slice is the turn's, shared with the
+    // projects file's writing that runs beside it.
+    const auto sliceSpent = [] { return TurnBudget::spent(timing().peopleSlice); };
     const auto pause = [&]() -> QCoro::Task<> {
         co_await ownedSleep(this, timing().peoplePause);
         if (!alive || m_disposed)
             throw CorvaneException(QStringLiteral("The client database loader was disposed"));
-        sliceEnd = clock.elapsed() + timing().peopleSlice.count();
     };
+    // The turn's count starts here: making room for the people below is part of the slice.
+    TurnBudget::used();
 
     Json errors = std::move(lines.projectErrors);
     Json projects = std::move(lines.projects);
+    // Room for the members still to come: a map that grows copies its members (a pair with a
+    // constant key cannot move), and one of them holds every project's record.
+    if (!info.is_object())
+        info = Json::object();
+    info.get_ref<Json::object_t &>().reserve(info.size() + 4);
     info["projectCount"] = projects.size();
     // Room for every person up front, made once rather than grown step by step: the projects'
     // members are the first of them to be made.
     Item::reserve(Persona::typeName(), qsizetype(lines.people.size()));
     Persona::reserveLastOnOrder(qsizetype(lines.people.size()));
+    if (m_storePeople)
+        LastOnQueue::shared().reserve(qsizetype(lines.people.size()));
     for (Json &record : projects) {
         Project::setOne(record);
         // The project reads the HTML name itself; read twice, a name that means "&lt;" would
@@ -481,7 +493,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         const auto name = record.find("name");
         if (name != record.end() && name->is_string())
             *name = toStd(HtmlText::toPlainText(fromStd(name->get<std::string>())));
-        if (clock.elapsed() >= sliceEnd)
+        if (sliceSpent())
             co_await pause();
     }
     info["projects"] = std::move(projects);
@@ -540,12 +552,15 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         // hold the loop for a long stretch.
         line.person.reset();
         line.fallback.reset();
-        if (clock.elapsed() >= sliceEnd) {
+        if (sliceSpent()) {
             store();
             co_await pause();
         }
     }
     store();
+    // The script and the room of its lines (megabytes each) are freed off this thread.
+    releaseOffThread(std::make_shared<ClientDbLines>(std::move(lines)));
+    releaseOffThread(std::make_shared<QString>(std::exchange(text, QString())));
     // Awaited (it never fails): the loader gives the heap back once everything is written.
     if (m_storePeople)
         co_await Database::instance().saveLastOn();
@@ -553,7 +568,8 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     if (!errors.empty())
         info["errors"] = std::move(errors);
     clientDbNote(QStringLiteral("  ClientDB: Found %1 personas").arg(count));
-    co_return info;
+    // Moved: the map holds every project's record.
+    co_return std::move(info);
 }
 
 ClientDB *ClientDB::held()

@@ -84,6 +84,19 @@ void CorvaneTransport::writeLogRow(const QString &type, const Json &data, const 
              QStringLiteral("Writing a log row"));
 }
 
+void CorvaneTransport::writeLogRow(const QString &type, Json &&data)
+{
+    writeLogRow(type, std::make_shared<const Json>(std::move(data)));
+}
+
+void CorvaneTransport::writeLogRow(const QString &type, std::shared_ptr<const Json> data)
+{
+    LogEntryOptions options;
+    options.jsonData = std::move(data);
+    detached(Database::instance().insertLogEntry(type, std::move(options)),
+             QStringLiteral("Writing a log row"));
+}
+
 Settings &CorvaneTransport::settings() const
 {
     return m_settings ? *m_settings : Settings::instance();

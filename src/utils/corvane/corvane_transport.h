@@ -189,6 +189,10 @@ public:
     // Writes a diagnostic row (not waited for; never fails).
     static void writeLogRow(const QString &type, const Json &data, const Json &error = nullptr,
                             std::optional<QDateTime> ts = {}, std::optional<qint64> value = {});
+    // The same for a record handed over (a large one: the client database's download row):
+    // not copied, and made into the row's text on the database's thread.
+    static void writeLogRow(const QString &type, Json &&data);
+    static void writeLogRow(const QString &type, std::shared_ptr<const Json> data);
 
     // The plain text form of a value in failure messages: maps as "{key: value, ...}",
     // lists as "[a, b]", texts without quotes.

@@ -170,8 +170,8 @@ Project::List Project::all()
     QList<QWeakPointer<Project>> kept;
     kept.reserve(order.size());
     for (const auto &weak : order) {
-        Ptr project = weak.toStrongRef();
-        if (!project || find(project->id()) != project)
+        Ptr project = registered(weak);
+        if (!project)
             continue;
         projects.append(project);
         kept.append(weak);
@@ -179,6 +179,17 @@ Project::List Project::all()
     if (kept.size() != order.size())
         order = std::move(kept);
     return projects;
+}
+
+QList<QWeakPointer<Project>> Project::madeOrder()
+{
+    return projectRegistry().order;
+}
+
+Project::Ptr Project::registered(const QWeakPointer<Project> &made)
+{
+    Ptr project = made.toStrongRef();
+    return project && find(project->id()) == project ? project : Ptr();
 }
 
 Project::List Project::own()

@@ -65,6 +65,11 @@ public:
     static void setOne(const Json &record);
     // Every registered project, in the order they were made.
     static List all();
+    // The same as references a walk in slices can hold across its pauses (a copy that costs
+    // nothing until the order changes): `registered` answers the project of one while the
+    // registry still holds it, else null.
+    static QList<QWeakPointer<Project>> madeOrder();
+    static Ptr registered(const QWeakPointer<Project> &made);
     // The projects in which the user has a role.
     static List own();
 

@@ -2,6 +2,9 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/off_thread.h"
+#include "framework/owned_sleep.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/project.h"
@@ -11,12 +14,13 @@
 #include "utils/platform/file_path.h"
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,48 +141,60 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
 
         QElapsedTimer clock;
         clock.start();
-        Project::List projects = Project::all();
-        projects.removeIf([](const Project::Ptr &p) { return !writableProjectId(p->id()); });
-        if (projects.isEmpty()) {
-            // The file on disk stays: an empty registry is no reason to lose it.
-            Log::note(StringColors::redBold(QStringLiteral(
-                "Project, ERROR: no projects to write to file.  Shouldn't have been called")));
-            co_return false;
-        }
-        // This write carries every change made so far.
-        m_dirty = false;
-
-        const QString path = filePath(owner->userId);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw ProjectsFileError(
-                QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-        file.write(QStringLiteral("%1,%2,%3\n")
-                       .arg(QLatin1String(version))
-                       .arg(projects.size())
-                       .arg(owner->userId)
-                       .toUtf8());
+        // This write carries every change made so far (a change made while it is under way
+        // marks the file again).
+        const bool wasDirty = std::exchange(m_dirty, false);
+        // The lines are made here a slice at a time, sharing the turn with other sliced work
+        // (the client database's people), and written by the writer's thread.
+        // A line each: one text grown to megabytes would copy itself as it grows.
+        std::vector<QByteArray> lines;
         int records = 0;
         int pauses = 0;
-        qint64 nextPause = writeSlice.count();
-        for (const Project::Ptr &project : projects) {
-            file.write(project->saveString().toUtf8());
-            ++records;
-            if (clock.elapsed() > nextPause) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        for (const QWeakPointer<Project> &made : Project::madeOrder()) {
+            if (const Project::Ptr project = Project::registered(made);
+                project && writableProjectId(project->id())) {
+                lines.push_back(project->saveString().toUtf8());
+                ++records;
+            }
+            if (TurnBudget::spent(writeSlice)) {
+                co_await ownedSleep(this, std::chrono::milliseconds(0));
                 ++pauses;
-                nextPause = clock.elapsed() + writeSlice.count();
                 if (!owner->stillCurrent()) {
                     // The changes did not land: the next save (a sign-out's flush) writes them.
-                    file.cancelWriting();
                     m_dirty = true;
                     co_return false;
                 }
             }
         }
-        if (!file.commit())
-            throw ProjectsFileError(
-                QStringLiteral("Cannot replace \"%1\": %2").arg(path, file.errorString()));
+        if (records == 0) {
+            m_dirty = m_dirty || wasDirty;
+            // The file on disk stays: an empty registry is no reason to lose it.
+            Log::note(StringColors::redBold(QStringLiteral(
+                "Project, ERROR: no projects to write to file.  Shouldn't have been called")));
+            co_return false;
+        }
+        const QString path = filePath(owner->userId);
+        const QByteArray header = QStringLiteral("%1,%2,%3\n")
+                                      .arg(QLatin1String(version))
+                                      .arg(records)
+                                      .arg(owner->userId)
+                                      .toUtf8();
+        // Written and put in place (which waits for the disk) on the writer's thread, which
+        // also frees the lines.
+        co_await offThread(&writer(), [path, header, lines = std::move(lines)]() mutable {
+            const std::vector<QByteArray> body = std::exchange(lines, {});
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                throw ProjectsFileError(
+                    QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+            bool written = file.write(header) == header.size();
+            for (const QByteArray &line : body)
+                written = written && file.write(line) == line.size();
+            if (!written || !file.commit())
+                throw ProjectsFileError(
+                    QStringLiteral("Cannot replace \"%1\": %2").arg(path, file.errorString()));
+            return true;
+        });
         m_lastWritePauses = pauses;
         Log::note(StringColors::deepOrange(
             QStringLiteral("Project: Wrote \"%1\", %2s, %3 records with %4 delays")
@@ -192,6 +208,19 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                    Log::describe(std::current_exception()));
     }
     co_return false;
+}
+
+QThreadPool &ProjectsFile::writer()
+{
+    static QThreadPool *pool = [] {
+        // Never deleted: a write may still run as the process ends. One thread: the saves run
+        // one at a time anyway, and a disk that is slow to take a file holds none of the
+        // global pool's threads.
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
 }
 
 QCoro::Task<bool> ProjectsFile::load()

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <chrono>
 #include <memory>
@@ -29,8 +30,9 @@ public:
 // The file is replaced atomically: a save writes a complete new file beside it and then puts it
 // in place, so a reader never finds half a file and a failed save leaves the old one. With no
 // project to write, the file is left alone. Saves run one at a time; a save asked for while one
-// runs writes once more afterwards, with the projects of that moment. The writer yields to the
-// event loop every 10 ms, so a long list does not freeze the screens.
+// runs writes once more afterwards, with the projects of that moment. The lines are made in
+// slices of the event loop's turns (`TurnBudget`, `writeSlice`), so a long list does not freeze
+// the screens, and the file is written and put in place on a thread of its own.
 //
 // Changes to projects mark the file dirty; a dirty mark leads to a save 2 seconds later (the
 // changes of those 2 seconds travel in one write).
@@ -40,7 +42,7 @@ class ProjectsFile : public QObject, public Updater
 public:
     static constexpr const char *version = "1.7";
     static constexpr std::chrono::milliseconds defaultDirtyDelay{2000};
-    static constexpr std::chrono::milliseconds writeSlice{10};
+    static constexpr std::chrono::milliseconds writeSlice{8};
 
     static ProjectsFile &instance();
 
@@ -91,6 +93,8 @@ private:
     ProjectsFile();
     QCoro::Task<> runSaves(std::shared_ptr<Completer<bool>> first);
     QCoro::Task<bool> writeOnce();
+    // The thread that writes the file.
+    static QThreadPool &writer();
 
     std::chrono::milliseconds m_dirtyDelay = defaultDirtyDelay;
     bool m_dirty = false;

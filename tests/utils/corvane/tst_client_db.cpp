@@ -278,6 +278,79 @@ private Q_SLOTS:
         QVERIFY(!personStored(QStringLiteral("71")));
     }
 
+    // A sign-out while the script is taken in, slice by slice, ends the read where it stands:
+    // nothing of it counts as read (no kept record: the next start downloads again), the
+    // registry stays empty, and the next sign-in reads the whole database.
+    void signOutInTheMiddleOfARead_data()
+    {
+        QTest::addColumn<bool>("amongPeople");
+        QTest::newRow("among the projects") << false;
+        QTest::newRow("among the people") << true;
+    }
+
+    void signOutInTheMiddleOfARead()
+    {
+        QFETCH(bool, amongPeople);
+        // One item a slice, and a pause that only the sign-out cuts short.
+        const auto restore = slicesOf(std::chrono::milliseconds(0), std::chrono::hours(1));
+        // Without projects, the first pause comes after the first person.
+        ClientDbScript script = amongPeople ? ClientDbScript() : ClientDbScript::sample();
+        if (amongPeople) {
+            script
+                .person(
+                    "u-7",
+                    {{"personaid", 7}, {"nickname", "Ann"}, {"laston", 1700000000000}, {"type", 1}})
+                .person("u-9", {{"personaid", 9}, {"nickname", "Bo"}, {"type", 1}});
+        }
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, script);
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        QPointer<ClientDB> loader = ClientDB::held();
+        QVERIFY(loader);
+        const auto person = [](const char *id) {
+            return Item::find<Persona>(QStringLiteral("persona"), QLatin1String(id));
+        };
+        if (amongPeople) {
+            QTRY_VERIFY(person("7") && person("7")->cdb());
+            QVERIFY(!person("9"));
+        } else {
+            // Its members are made, none of the people read.
+            QTRY_VERIFY(Project::find(QStringLiteral("1")));
+            QVERIFY(!Project::find(QStringLiteral("2")));
+            QVERIFY(!person("7")->cdb());
+        }
+
+        await(client.logout());
+        QTRY_VERIFY(!loader);
+        // Nothing more is taken in once the session is gone.
+        QTest::qWait(50);
+        QVERIFY(Item::groups().value(Persona::typeName()).isEmpty());
+        QVERIFY(Item::groups().value(Project::typeName()).isEmpty());
+        QVERIFY(!keptRecord().value_or(Json()).is_object());
+
+        ClientDB::timing().peopleSlice = std::chrono::milliseconds(8);
+        ClientDB::timing().peoplePause = std::chrono::milliseconds(0);
+        f.service.clearRequests();
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed());
+        QCOMPARE(clientDbDownloads(f.service), 1);
+        QCOMPARE(Project::all().size(), amongPeople ? 0 : 3);
+        for (const char *id : {"7", "9"}) {
+            QVERIFY(person(id) && person(id)->cdb());
+            QTRY_VERIFY(personStored(QLatin1String(id)));
+        }
+        QTRY_COMPARE(lastOnStored(QStringLiteral("7")), std::optional<qint64>(1700000000));
+        QCOMPARE(keptRecord(),
+                 std::optional<Json>(
+                     Json{{"url", ProjectRig::clientDbPath}, {"version", 28}, {"userId", 42}}));
+        if (!amongPeople) {
+            QTRY_VERIFY(QString::fromUtf8(ProjectRig::readFile(
+                                              ProjectRig::projectsFileOf(SessionFixture::userId)))
+                            .startsWith(QLatin1String("1.7,3,42\n")));
+        }
+    }
+
     // A name is read as HTML once: text that reads as a reference stays text.
     void namesReadOnce()
     {
