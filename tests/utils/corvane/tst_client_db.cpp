@@ -100,6 +100,10 @@ void signInAndLoad(SessionFixture &f)
     QVERIFY(!f.signIn());
     QVERIFY(ProjectRig::waitForProcessed());
     QTRY_VERIFY(personStored(QStringLiteral("9")));
+    // The session's own save of the projects file lands on a thread of its own after the
+    // download: a file put in its place before then would be replaced by it.
+    QTRY_VERIFY(ProjectRig::readFile(ProjectRig::projectsFileOf(SessionFixture::userId))
+                    .startsWith("1.7,3,42\n"));
 }
 
 // The client as after a restart of the application: the stored session comes back and its
@@ -564,13 +568,18 @@ private Q_SLOTS:
         QVERIFY(!loader->loadedAddress());
         QVERIFY(!keptRecord().value_or(Json()).is_object());
 
+        // The log outlives each test: only a row written after this point is this download's.
+        LogQuery query;
+        query.type = QLatin1String(ClientDB::storeKey);
+        query.byId = true;
+        const std::vector<LogRow> earlier = await(Database::instance().getLogEntries(query));
+        query.after = earlier.empty() ? 0 : earlier.front().id;
+
         f.service.releaseHeld();
         QVERIFY(ProjectRig::waitForProcessed());
         QCOMPARE(keptRecord(),
                  std::optional<Json>(
                      Json{{"url", ProjectRig::clientDbPath}, {"version", 28}, {"userId", 42}}));
-        LogQuery query;
-        query.type = QLatin1String(ClientDB::storeKey);
         Json downloaded;
         QTRY_VERIFY([&] {
             for (const auto &row : await(Database::instance().getLogEntries(query))) {
