@@ -10,6 +10,12 @@
 //                           worker, as the client does by default; timed until the file is
 //                           written and the worker has written everything
 //   BM_ClientPath/store:0   the same without storing the people
+//   BM_ClientStart          a start of the client with the signed-in user's kept data (the
+//                           projects file and the people stored by such a read, and the kept
+//                           record of an unchanged address): the loader of a stored session
+//                           fills the shared projects and people from them and downloads
+//                           nothing; timed from its creation until its update pass has ended,
+//                           the first thing its process does (start_*)
 //   BM_BareJsonParse        the objects of the script's lines parsed into the client's JSON
 //                           (nlohmann's ordered_json, which keeps the order of keys)
 //   BM_PlainJsonParse       the same parsed into nlohmann::json (objects unordered)
@@ -48,10 +54,12 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/projects_file.h"
+#include "utils/platform/file_path.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -239,6 +247,13 @@ constexpr const char *childModeVariable = "CORVANE_BENCH_CLIENT_DB_CHILD";
 constexpr const char *childOutVariable = "CORVANE_BENCH_CLIENT_DB_OUT";
 // The child that parses the lines as its first action.
 constexpr const char *parseMode = "parse";
+// The child that reads the script with the people stored and keeps what it wrote (the
+// database and the projects file) in the folder named by `keptVariable`, and the child that
+// starts over what was kept there.
+constexpr const char *prepareMode = "prepare";
+constexpr const char *keptMode = "kept";
+constexpr const char *keptVariable = "CORVANE_BENCH_CLIENT_DB_KEPT";
+constexpr const char *databaseFile = "db.sqlite";
 constexpr int steadyReads = 3;
 
 // One read of the script as the client makes it after a download, with the bare parse of the
@@ -346,6 +361,45 @@ ReadFigures measuredRead(ClientDB &loader)
     return figures;
 }
 
+// A start over the kept data: the loader of a stored session (no reload forced) reads the
+// projects file and the stored people, finds the client database's address unchanged and
+// downloads nothing. Timed from its creation until its update pass has ended.
+ReadFigures measuredStart()
+{
+    ReadFigures figures;
+    LoopStretch probe(1);
+    const double uiStart = threadCpuSeconds();
+    const double wallStart = wallSeconds();
+    probe.start();
+    {
+        ClientDB loader;
+        await(loader.update());
+        if (loader.loadedAddress()) {
+            std::fprintf(stderr, "the start downloaded the script again\n");
+            std::exit(1);
+        }
+    }
+    probe.stop();
+    figures.wallMs = (wallSeconds() - wallStart) * 1000;
+    figures.uiCpuMs = (threadCpuSeconds() - uiStart) * 1000;
+    figures.longestMs = probe.longestMs();
+    figures.longestBusyMs = probe.longestBusyMs();
+    if (qEnvironmentVariableIsSet("CORVANE_BENCH_STRETCH_AT"))
+        std::fprintf(stderr,
+                     "longest stretch %.1f ms, ended at %.1f ms (monotonic %.3f s); busiest "
+                     "%.1f ms, ended at monotonic %.3f s\n",
+                     probe.longestMs(), probe.longestEndMs(),
+                     (double(probe.startMonotonicMs()) + probe.longestEndMs()) / 1000,
+                     probe.longestBusyMs(),
+                     (double(probe.startMonotonicMs()) + probe.longestBusyEndMs()) / 1000);
+    if (Project::all().size() != projectCount ||
+        Item::groups().value(Persona::typeName()).size() < personCount) {
+        std::fprintf(stderr, "the kept data was not read whole\n");
+        std::exit(1);
+    }
+    return figures;
+}
+
 // A signed-in user of the service double, whose projects file the reads write. The session's
 // own loader (which would download) and the services that would talk to the double meanwhile
 // are left out; made and kept to the end of the process (the client outlives the application
@@ -389,18 +443,48 @@ void childRun(benchmark::State &state)
         return;
     }
     SessionFixture::initProcess();
+    const QString kept = qEnvironmentVariable(keptVariable);
+    const QString projectsFile = QStringLiteral("projects_42.txt");
+    if (mode == QLatin1String(keptMode)) {
+        // What an earlier run of the client left in the user's folder.
+        await(FilePath::settled());
+        const QDir support(FilePath::support());
+        for (const QString &name : {QString::fromLatin1(databaseFile), projectsFile}) {
+            if (!QFile::copy(QDir(kept).filePath(name), support.filePath(name))) {
+                std::fprintf(stderr, "the kept data could not be put in place\n");
+                std::exit(1);
+            }
+        }
+    }
     Database &db = Database::initIsolate();
     await(db.customSelect(QStringLiteral("SELECT 1"))); // opened, schema made
     // Made before the sign-in, so it does not start a load of its own.
     ClientDB loader;
-    loader.setStorePeople(mode == QLatin1String("store"));
+    loader.setStorePeople(mode != QLatin1String("none"));
     signedIn();
     // What the sign-in left for the loop (its answers' last steps, the preferences written)
     // is done before the reads.
     const QDeadlineTimer settling(std::chrono::milliseconds(500));
     while (!settling.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (mode == QLatin1String(keptMode)) {
+        for (auto _ : state)
+            writeFigures(state, Json{{"first", measuredStart().toJson()}});
+        return;
+    }
     generatedScript();
+    if (mode == QLatin1String(prepareMode)) {
+        for (auto _ : state) {
+            measuredRead(loader);
+            await(db.backupTo(QDir(kept).filePath(QString::fromLatin1(databaseFile))));
+            await(FilePath::settled());
+            if (!QFile::copy(QDir(FilePath::support()).filePath(projectsFile),
+                             QDir(kept).filePath(projectsFile)))
+                state.SkipWithError("the projects file could not be kept");
+            writeFigures(state, Json::object());
+        }
+        return;
+    }
 
     Json out = Json::object();
     for (auto _ : state) {
@@ -430,7 +514,7 @@ void reportRead(benchmark::State &state, const std::string &prefix, const ReadFi
 }
 
 // Runs this program as a child in `mode` and answers the figures it wrote (none when it failed).
-std::optional<Json> runChild(const QString &mode)
+std::optional<Json> runChild(const QString &mode, const QString &kept = {})
 {
     QTemporaryDir dir;
     const QString outPath = dir.filePath(QStringLiteral("figures.json"));
@@ -438,6 +522,7 @@ std::optional<Json> runChild(const QString &mode)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(childModeVariable), mode);
     env.insert(QString::fromLatin1(childOutVariable), outPath);
+    env.insert(QString::fromLatin1(keptVariable), kept);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
@@ -491,6 +576,29 @@ void BM_ClientPath(benchmark::State &state)
     }
 }
 
+// The start over kept data, each repetition in fresh processes: one reads the script with the
+// people stored and keeps what it wrote, the next starts over it. start_*: that start.
+void BM_ClientStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.counters["load"] = loadAverage();
+        QTemporaryDir kept;
+        const std::optional<Json> prepared = runChild(QLatin1String(prepareMode), kept.path());
+        const std::optional<Json> figures =
+            prepared ? runChild(QLatin1String(keptMode), kept.path()) : std::nullopt;
+        if (!figures) {
+            state.SkipWithError("a child run failed");
+            return;
+        }
+        const ReadFigures start = ReadFigures::fromJson(figures->at("first"));
+        state.counters["start_wall_ms"] = start.wallMs;
+        state.counters["start_ui_cpu_ms"] = start.uiCpuMs;
+        state.counters["start_longest_ms"] = start.longestMs;
+        state.counters["start_longest_busy_ms"] = start.longestBusyMs;
+        state.SetIterationTime(start.wallMs / 1000);
+    }
+}
+
 // The child registers only its own run; the parent everything else.
 const bool registered = [] {
     if (qEnvironmentVariableIsSet(childModeVariable)) {
@@ -501,6 +609,11 @@ const bool registered = [] {
         ->ArgName("store")
         ->Arg(1)
         ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_ClientStart", BM_ClientStart)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)

@@ -155,6 +155,13 @@ int main(int argc, char **argv)
         frame(
             window, [pager, step] { pager->dragBy(-step); }, dragging);
     report("dragging through the month", dragging);
+    if (qEnvironmentVariableIsSet("CORVANE_BENCH_SLOW_FRAMES")) {
+        for (std::size_t i = 0; i < dragging.wall.size(); ++i) {
+            if (dragging.cpu[i] > 8)
+                std::fprintf(stderr, "drag frame %zu: %.1f ms (processor %.1f), ended at %.4f s\n",
+                             i, dragging.wall[i], dragging.cpu[i], dragging.ends[i]);
+        }
+    }
 
     // Back to today: from the month's end (a jump), and from two days away (an animation).
     FrameTimes toToday;

@@ -43,6 +43,8 @@ struct FrameTimes
 {
     std::vector<double> wall;
     std::vector<double> cpu;
+    // When each frame ended, in seconds of the monotonic clock (to find a frame in a profile).
+    std::vector<double> ends;
 
     // Times `work` as one more frame.
     template <typename Work> void time(Work work)
@@ -53,6 +55,9 @@ struct FrameTimes
         work();
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(threadCpuMs() - cpuStart);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        ends.push_back(double(now.tv_sec) + double(now.tv_nsec) / 1e9);
     }
 };
 

@@ -202,6 +202,15 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
             co_return;
         }
 
+        // Room for the stored people, made before the local loads make them one by one (the
+        // projects' members among them).
+        const qsizetype storedPeople = co_await Persona::countSavedPersonas();
+        if (!alive || stopped()) {
+            settled->complete(false);
+            finished->complete();
+            co_return;
+        }
+        Persona::reserve(storedPeople);
         m_loadProjects.join([] { return Project::loadAllProjects(); });
         m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
         m_started = true;
@@ -482,8 +491,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
     info["projectCount"] = projects.size();
     // Room for every person up front, made once rather than grown step by step: the projects'
     // members are the first of them to be made.
-    Item::reserve(Persona::typeName(), qsizetype(lines.people.size()));
-    Persona::reserveLastOnOrder(qsizetype(lines.people.size()));
+    Persona::reserve(qsizetype(lines.people.size()));
     if (m_storePeople)
         LastOnQueue::shared().reserve(qsizetype(lines.people.size()));
     for (Json &record : projects) {

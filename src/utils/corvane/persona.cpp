@@ -4,6 +4,8 @@
 #include "database/json_converter.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/owned_sleep.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
@@ -15,7 +17,9 @@
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QPointer>
 
 #include <stdexcept>
 #include <string_view>
@@ -319,6 +323,7 @@ QCoro::Task<bool> Persona::loadAllPersonas()
     int failed = 0;
     int queries = 0;
     qint64 lastRowId = 0;
+    const QPointer<QCoreApplication> application = QCoreApplication::instance();
     try {
         for (;;) {
             ++queries;
@@ -350,6 +355,14 @@ QCoro::Task<bool> Persona::loadAllPersonas()
                             .arg(id, QString::fromUtf8(error.what()))));
                     ++failed;
                 }
+                // A page's records are read and made in slices that share the turn with the
+                // projects file's lines, so the window paints between them. The pause belongs
+                // to the application: the read ends only with the process.
+                if (TurnBudget::spent(loadSlice)) {
+                    co_await ownedSleep(application, std::chrono::milliseconds(0));
+                    if (!application)
+                        co_return false;
+                }
             }
             if (taken == 0)
                 break;
@@ -370,6 +383,30 @@ QCoro::Task<bool> Persona::loadAllPersonas()
 QCoro::Task<int> Persona::clearAllSavedPersonas()
 {
     co_return co_await Database::instance().clearAllPersonas();
+}
+
+QCoro::Task<qsizetype> Persona::countSavedPersonas()
+{
+    try {
+        SqlParams params;
+        params.push_back(SqlValues::text(QLatin1String(itemType)));
+        QStringList tables;
+        tables << QStringLiteral("db_items");
+        const auto row = co_await Database::instance().customSelectSingleOrNull(
+            QStringLiteral("SELECT COUNT(*) AS people FROM db_items WHERE type = ?1"),
+            std::move(params), std::move(tables));
+        co_return row ? qsizetype(row->readInt(QStringLiteral("people")).value_or(0)) : 0;
+    } catch (const std::exception &error) {
+        Log::note(StringColors::red(QStringLiteral("Counting the stored people: ") +
+                                    QString::fromUtf8(error.what())));
+    }
+    co_return 0;
+}
+
+void Persona::reserve(qsizetype people)
+{
+    Item::reserve(typeName(), people);
+    reserveLastOnOrder(people);
 }
 
 QCoro::Task<bool> Persona::lookup()

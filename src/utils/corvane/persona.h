@@ -39,6 +39,8 @@ public:
     static constexpr const char *itemType = "persona";
     // Stored people are read this many rows per statement.
     static constexpr int loadPageSize = 300;
+    // The share of a turn the stored people's rows take at most when they are made.
+    static constexpr std::chrono::milliseconds loadSlice{8};
 
     // The shared person of an identifier (normalised with Item::fixId), created when new.
     // With `data` the record is taken in (not forced; a bad record throws after the person is
@@ -80,6 +82,12 @@ public:
     static QCoro::Task<bool> loadAllFromDB();
     // Deletes all stored people.
     static QCoro::Task<int> clearAllSavedPersonas();
+    // How many people are stored (0 when the count fails).
+    static QCoro::Task<qsizetype> countSavedPersonas();
+    // Makes room in the registry and the last-online order for this many more people, made
+    // once before a read makes them one by one: grown step by step, each doubling copies the
+    // whole registry at once (tens of milliseconds at tens of thousands).
+    static void reserve(qsizetype people);
 
     // Reads the person with "persona.lookup"; fails when the command fails.
     QCoro::Task<bool> lookup();

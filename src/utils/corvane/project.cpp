@@ -2,6 +2,8 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/owned_sleep.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
@@ -13,7 +15,9 @@
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QPointer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -351,9 +355,20 @@ QCoro::Task<> Project::allowSiteLoading()
         co_return;
     state.siteLoadingAllowed = true;
     QList<QFuture<void>> loads;
-    for (const Ptr &project : all()) {
-        if (project->isLoading())
+    // Tens of thousands of projects after a large projects file: looked through in slices
+    // that share the turn with the other sliced reads, so the window paints between them. The
+    // pause belongs to the application: the look ends only with the process.
+    const QPointer<QCoreApplication> application = QCoreApplication::instance();
+    const QList<QWeakPointer<Project>> made = state.order;
+    for (const QWeakPointer<Project> &weak : made) {
+        const Ptr project = registered(weak);
+        if (project && project->isLoading())
             loads.append(project->siteLoad());
+        if (TurnBudget::spent(ProjectsFile::slice)) {
+            co_await ownedSleep(application, std::chrono::milliseconds(0));
+            if (!application)
+                co_return;
+        }
     }
     for (QFuture<void> &load : loads) {
         try {
@@ -453,6 +468,11 @@ QString Project::saveString() const
 
 Project::Ptr Project::fromSaveString(const QString &line)
 {
+    return takeSaved(readSaveString(line));
+}
+
+Project::SavedLine Project::readSaveString(const QString &line)
+{
     const qsizetype colon = line.indexOf(u':');
     if (colon < 0)
         throw AnswerError(QStringLiteral("Projects file line without \":\""));
@@ -461,67 +481,70 @@ Project::Ptr Project::fromSaveString(const QString &line)
         throw AnswerError(QStringLiteral("Projects file line with fewer than seven fields"));
 
     // Everything is read before anything is taken, so a bad line changes nothing.
-    const std::optional<QString> name = readOptionalField(fields[0]);
-    ProjectRole role = ProjectRole::unknown;
+    SavedLine saved;
+    saved.name = readOptionalField(fields[0]);
     if (fields[1] != QLatin1String("null")) {
         const auto number = StringExtension::asInt(fields[1]);
         if (!number)
             throw AnswerError(QStringLiteral("Projects file line with an unreadable role"),
                               QStringLiteral("role"));
-        role = ProjectRoles::fromNumber(*number);
+        saved.role = ProjectRoles::fromNumber(*number);
     }
-    const std::optional<QString> iconPath = readOptionalField(fields[2]);
-    const ProjectMembers members = ProjectMembers::fromFileField(fields[3]);
-    const QString keywords = StringColors::unStarFix(fields[4]);
-    const std::optional<QString> company = readOptionalField(fields[5]);
-    Json labels;
+    saved.iconPath = readOptionalField(fields[2]);
+    saved.members = ProjectMembers::fromFileField(fields[3]);
+    saved.keywords = StringColors::unStarFix(fields[4]);
+    saved.company = readOptionalField(fields[5]);
     try {
-        labels = readJson(StringColors::unStarFix(fields[6]).toUtf8());
+        saved.labels = readJson(StringColors::unStarFix(fields[6]).toUtf8());
     } catch (const JsonReadError &error) {
         throw AnswerError(QStringLiteral("Projects file line with unreadable labels: ") +
                               QString::fromUtf8(error.what()),
                           QStringLiteral("labels"));
     }
-    if (!labels.is_object())
+    if (!saved.labels.is_object())
         throw AnswerError(QStringLiteral("Projects file line whose labels are not a map"),
                           QStringLiteral("labels"));
+    saved.id = Item::fixId(line.left(colon));
+    return saved;
+}
 
+Project::Ptr Project::takeSaved(const SavedLine &saved)
+{
     // Made without a site load: the line is the project's data.
-    const QString key = Item::fixId(line.left(colon));
-    Ptr project = find(key);
+    Ptr project = find(saved.id);
     if (!project)
-        project = make(key);
+        project = make(saved.id);
 
     bool changed = false;
-    if (!project->m_name && name) {
-        project->m_name = name;
+    if (!project->m_name && saved.name) {
+        project->m_name = saved.name;
         changed = true;
     }
-    if (project->m_role == ProjectRole::unknown && role != ProjectRole::unknown) {
-        project->m_role = role;
+    if (project->m_role == ProjectRole::unknown && saved.role != ProjectRole::unknown) {
+        project->m_role = saved.role;
         changed = true;
     }
-    if (!project->m_iconPath && iconPath) {
-        project->m_iconPath = iconPath;
+    if (!project->m_iconPath && saved.iconPath) {
+        project->m_iconPath = saved.iconPath;
         changed = true;
     }
-    if (project->m_members.isEmpty() && !members.isEmpty()) {
-        for (const QString &id : members.ids())
+    if (project->m_members.isEmpty() && !saved.members.isEmpty()) {
+        for (const QString &id : saved.members.ids())
             memberPersona(id);
-        project->m_members = members;
+        project->m_members = saved.members;
         changed = true;
         membersChanged();
     }
-    if (project->m_rawKeywords.isEmpty() && !keywords.isEmpty()) {
-        project->m_rawKeywords = keywords;
+    if (project->m_rawKeywords.isEmpty() && !saved.keywords.isEmpty()) {
+        project->m_rawKeywords = saved.keywords;
         changed = true;
     }
-    if (!project->m_company && company) {
-        project->m_company = company;
+    if (!project->m_company && saved.company) {
+        project->m_company = saved.company;
         changed = true;
     }
-    if (project->m_labels.empty() && !labels.empty()) {
-        project->m_labels = std::move(labels);
+    if (project->m_labels.empty() && !saved.labels.empty()) {
+        project->m_labels = saved.labels;
         changed = true;
     }
 

@@ -99,6 +99,21 @@ public:
     // Takes a line of the projects file in, into the fields that are still empty; answers the
     // project. Throws AnswerError for a line that cannot be read.
     static Ptr fromSaveString(const QString &line);
+    // The same in two steps: a line read into its fields, touching no shared object (so a file
+    // of thousands of lines is read on a worker thread), and taken in here.
+    struct SavedLine
+    {
+        QString id;
+        std::optional<QString> name;
+        ProjectRole role = ProjectRole::unknown;
+        std::optional<QString> iconPath;
+        ProjectMembers members;
+        QString keywords;
+        std::optional<QString> company;
+        Json labels;
+    };
+    static SavedLine readSaveString(const QString &line);
+    static Ptr takeSaved(const SavedLine &saved);
 
     static void setDirty();
     static QCoro::Task<bool> saveAllProjects();

@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -59,6 +62,64 @@ bool writableProjectId(const QString &id)
 QString secondsText(qint64 ms)
 {
     return QString::number(double(ms) / 1000.0, 'f', 3);
+}
+
+// The projects file as read on the writer's thread: its lines read into their fields up to
+// the first that cannot be read, unless the header names another version or user.
+struct ReadProjectsFile
+{
+    std::optional<QString> otherVersion;
+    std::optional<qint64> otherUser;
+    std::vector<Project::SavedLine> lines;
+    // Why the line after the last one read could not be read.
+    std::exception_ptr failure;
+};
+
+ReadProjectsFile readProjectsFile(const QString &path, qint64 userId)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProjectsFileError(
+            QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray content = file.readAll();
+    ReadProjectsFile read;
+    bool headerRead = false;
+    for (const QByteArray &raw : content.split('\n')) {
+        if (raw.isEmpty())
+            continue;
+        const QString line = QString::fromUtf8(raw);
+        if (headerRead) {
+            try {
+                read.lines.push_back(Project::readSaveString(line));
+            } catch (...) {
+                read.failure = std::current_exception();
+                break;
+            }
+            continue;
+        }
+        headerRead = true;
+        const QStringList header = line.split(u',');
+        if (header.size() < 3)
+            throw ProjectsFileError(
+                QStringLiteral("The projects file's header has fewer than three fields"));
+        const auto number = StringExtension::asInt(header[1]);
+        const auto fileUserId = StringExtension::asInt(header[2]);
+        if (!number || !fileUserId)
+            throw ProjectsFileError(
+                QStringLiteral("The projects file's header does not read as numbers"));
+        if (header[0] != QLatin1String(ProjectsFile::version)) {
+            read.otherVersion = header[0];
+            return read;
+        }
+        if (*fileUserId != userId) {
+            read.otherUser = *fileUserId;
+            return read;
+        }
+        read.lines.reserve(std::size_t(std::clamp<qint64>(*number, 0, 1000000)));
+    }
+    if (!headerRead)
+        throw ProjectsFileError(QStringLiteral("The projects file is empty"));
+    return read;
 }
 
 } // namespace
@@ -156,7 +217,7 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                 lines.push_back(project->saveString().toUtf8());
                 ++records;
             }
-            if (TurnBudget::spent(writeSlice)) {
+            if (TurnBudget::spent(slice)) {
                 co_await ownedSleep(this, std::chrono::milliseconds(0));
                 ++pauses;
                 if (!owner->stillCurrent()) {
@@ -237,49 +298,42 @@ QCoro::Task<bool> ProjectsFile::load()
         QElapsedTimer clock;
         clock.start();
         path = filePath(owner->userId);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw ProjectsFileError(
-                QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
-        bool headerRead = false;
+        // Read and its lines read into their fields on the writer's thread (after a save under
+        // way), then taken in here a slice at a time.
+        ReadProjectsFile read = co_await offThread(
+            &writer(), [path, userId = owner->userId] { return readProjectsFile(path, userId); });
+        if (!owner->stillCurrent())
+            co_return false;
+        if (read.otherVersion) {
+            Log::note(
+                StringColors::redBold(QStringLiteral("\"%1\" is version %2 and NOT %3!")
+                                          .arg(path, *read.otherVersion, QLatin1String(version))));
+            co_return false;
+        }
+        if (read.otherUser) {
+            Log::note(StringColors::redBold(QStringLiteral("\"%1\" userId is %2 and NOT %3!")
+                                                .arg(path)
+                                                .arg(*read.otherUser)
+                                                .arg(owner->userId)));
+            co_return false;
+        }
         int count = 0;
-        while (!file.atEnd()) {
-            QByteArray raw = file.readLine();
-            if (raw.endsWith('\n'))
-                raw.chop(1);
-            if (raw.isEmpty())
-                continue;
-            const QString line = QString::fromUtf8(raw);
-            if (headerRead) {
-                Project::fromSaveString(line);
-                ++count;
-                continue;
-            }
-            headerRead = true;
-            const QStringList header = line.split(u',');
-            if (header.size() < 3)
-                throw ProjectsFileError(
-                    QStringLiteral("The projects file's header has fewer than three fields"));
-            const auto number = StringExtension::asInt(header[1]);
-            const auto fileUserId = StringExtension::asInt(header[2]);
-            if (!number || !fileUserId)
-                throw ProjectsFileError(
-                    QStringLiteral("The projects file's header does not read as numbers"));
-            if (header[0] != QLatin1String(version)) {
-                Log::note(StringColors::redBold(QStringLiteral("\"%1\" is version %2 and NOT %3!")
-                                                    .arg(path, header[0], QLatin1String(version))));
-                co_return false;
-            }
-            if (*fileUserId != owner->userId) {
-                Log::note(StringColors::redBold(QStringLiteral("\"%1\" userId is %2 and NOT %3!")
-                                                    .arg(path)
-                                                    .arg(*fileUserId)
-                                                    .arg(owner->userId)));
-                co_return false;
+        for (const Project::SavedLine &line : read.lines) {
+            Project::takeSaved(line);
+            ++count;
+            if (TurnBudget::spent(slice)) {
+                co_await ownedSleep(this, std::chrono::milliseconds(0));
+                // Another session's projects are not taken in.
+                if (!owner->stillCurrent())
+                    co_return false;
             }
         }
-        if (!headerRead)
-            throw ProjectsFileError(QStringLiteral("The projects file is empty"));
+        const std::exception_ptr failure = read.failure;
+        // Thousands of lines: freed off this thread.
+        releaseOffThread(std::make_shared<ReadProjectsFile>(std::move(read)));
+        // The line that could not be read, after those read before it.
+        if (failure)
+            std::rethrow_exception(failure);
         Log::note(StringColors::deepOrange(QStringLiteral("Project: Read \"%1\", %2s, %3 records")
                                                .arg(path, secondsText(clock.elapsed()))
                                                .arg(count)));

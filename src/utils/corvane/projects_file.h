@@ -30,9 +30,10 @@ public:
 // The file is replaced atomically: a save writes a complete new file beside it and then puts it
 // in place, so a reader never finds half a file and a failed save leaves the old one. With no
 // project to write, the file is left alone. Saves run one at a time; a save asked for while one
-// runs writes once more afterwards, with the projects of that moment. The lines are made in
-// slices of the event loop's turns (`TurnBudget`, `writeSlice`), so a long list does not freeze
-// the screens, and the file is written and put in place on a thread of its own.
+// runs writes once more afterwards, with the projects of that moment. The file is written and
+// put in place, and read and its lines read into their fields, on a thread of its own; the
+// lines are made from the projects, and taken into them, in slices of the event loop's turns
+// (`TurnBudget`, `slice`), so a long list does not freeze the screens.
 //
 // Changes to projects mark the file dirty; a dirty mark leads to a save 2 seconds later (the
 // changes of those 2 seconds travel in one write).
@@ -42,7 +43,8 @@ class ProjectsFile : public QObject, public Updater
 public:
     static constexpr const char *version = "1.7";
     static constexpr std::chrono::milliseconds defaultDirtyDelay{2000};
-    static constexpr std::chrono::milliseconds writeSlice{8};
+    // The share of a turn the file's lines take at most, made or taken in.
+    static constexpr std::chrono::milliseconds slice{8};
 
     static ProjectsFile &instance();
 
@@ -93,7 +95,7 @@ private:
     ProjectsFile();
     QCoro::Task<> runSaves(std::shared_ptr<Completer<bool>> first);
     QCoro::Task<bool> writeOnce();
-    // The thread that writes the file.
+    // The thread that writes and reads the file.
     static QThreadPool &writer();
 
     std::chrono::milliseconds m_dirtyDelay = defaultDirtyDelay;
