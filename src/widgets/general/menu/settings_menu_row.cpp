@@ -22,10 +22,15 @@ QHBoxLayout *settingsRowLayout(QWidget *row, QMargins margins)
     return layout;
 }
 
+// A label given as text wraps where the row is narrower than it (a long label in a drawer of
+// fixed width, larger text), rather than pushing what stands right of it out of the row.
 QWidget *settingsLabel(const Label &label)
 {
-    if (const auto *text = std::get_if<QString>(&label))
-        return new StyledText(*text);
+    if (const auto *text = std::get_if<QString>(&label)) {
+        auto *shown = new StyledText(*text);
+        shown->setWordWrap(true);
+        return shown;
+    }
     return std::get<QWidget *>(label);
 }
 
@@ -37,6 +42,7 @@ QWidget *title(const QString &text, QWidget *right)
     auto *layout = settingsRowLayout(row, {});
     auto *label = new StyledText(text);
     label->setRole(TextRole::titleMedium);
+    label->setWordWrap(true);
     layout->addWidget(label);
     layout->addStretch(1);
     if (right)
