@@ -1,15 +1,80 @@
 #include "widgets/corvane_style.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_watcher.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Tells a check box or radio button that the text scale around it changed: it asks its size
+// again (the toolkit keeps the one it worked out until its style changes) and paints anew.
+void followTextScale(QAbstractButton *button)
+{
+    if (ViewWatcher::of(button))
+        return;
+    auto scale = std::make_shared<double>(0);
+    const auto follow = [button, scale] {
+        const double now = MediaQuery::of(button).textScaleFactor();
+        if (now == *scale)
+            return;
+        const bool known = *scale != 0;
+        *scale = now;
+        if (!known)
+            return;
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(button, &changed);
+        button->updateGeometry();
+        button->update();
+    };
+    new ViewWatcher(button, follow);
+    // Listens from now on; its first refresh (the polish under way) has gone by.
+    follow();
+}
+
+} // namespace
 
 CorvaneStyle::CorvaneStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int CorvaneStyle::checkMarkSide(const QWidget *widget)
+{
+    const MediaQuery *media = widget ? Provider::find<MediaQuery>(widget) : nullptr;
+    const double scale = (media ? media : &MediaQuery::root())->textScaleFactor();
+    return int(std::lround(CorvaneTheme::of(widget).checkMarkSize * scale));
+}
+
+int CorvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                              const QWidget *widget) const
+{
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+        return checkMarkSide(widget);
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+void CorvaneStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget))
+        followTextScale(static_cast<QAbstractButton *>(widget));
+}
 
 int CorvaneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                             QStyleHintReturn *returnData) const

@@ -1,11 +1,15 @@
+#include "support/screen_capture.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/openers/turn_off_dialog_opener.h"
+#include "widgets/general/controls/labled_checkbox.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/general/menu/settings_system_block.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QApplication>
@@ -13,8 +17,11 @@
 #include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "test_registry.h"
 
@@ -58,6 +65,55 @@ class TestSettingsRows : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { TurnOffDialogOpener::setInstance(nullptr); }
+
+    // A check box's or radio button's mark grows with the text scale as its label does, also
+    // when the scale changes while it is shown.
+    void marksFollowTheTextScale_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("check box row") << "check box";
+        QTest::newRow("radio button row") << "radio button";
+        QTest::newRow("labelled check box") << "labelled";
+    }
+    void marksFollowTheTextScale()
+    {
+        QFETCH(QString, row);
+        ScreenCapture::useApplicationLook();
+        QWidget window;
+        MediaQuery media;
+        Provider::provide(&window, &media);
+        auto *layout = new QVBoxLayout(&window);
+        if (row == QLatin1String("check box"))
+            layout->addWidget(
+                SettingsMenuRow::checkBox(QStringLiteral("Sounds"), true, [](bool) {}));
+        else if (row == QLatin1String("radio button"))
+            layout->addWidget(SettingsMenuRow::radioRow(QStringLiteral("Dark"), true, [] {}));
+        else
+            layout->addWidget(new LabledCheckbox(QStringLiteral("Remember"), true, {}));
+        layout->addStretch(1);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *box = window.findChild<QAbstractButton *>();
+        QVERIFY(box);
+        const bool radio = qobject_cast<QRadioButton *>(box);
+        const auto markSide = [box, radio] {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            return box->style()
+                ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                       : QStyle::SE_CheckBoxIndicator,
+                                 &option, box)
+                .height();
+        };
+        const int nominal = int(CorvaneTheme::of(box).checkMarkSize);
+        QCOMPARE(markSide(), nominal);
+        media.setTextScaleFactor(1.5);
+        QTRY_COMPARE(markSide(), int(std::lround(nominal * 1.5)));
+        QTRY_VERIFY(box->height() >= markSide());
+        media.setTextScaleFactor(1);
+        QTRY_COMPARE(markSide(), nominal);
+    }
 
     void checkBoxes()
     {
