@@ -3,46 +3,71 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
-#include "widgets/view/view_watcher.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
-// Tells a check box or radio button that the text scale around it changed: it asks its size
-// again (the toolkit keeps the one it worked out until its style changes) and paints anew.
-void followTextScale(QAbstractButton *button)
+// Keeps a check box or radio button measured at the text scale in force where it stands: the
+// toolkit keeps the size it worked out until the button's style changes, and the button may
+// have been measured before it was placed under its page's scale (a row measured as it is
+// built), or the scale may change while it is shown. Whenever the side of its mark differs
+// from the one it was last told of (when it is polished, shown or moved, or the scale it
+// stands under changes), it is told that its style changed: it asks its size again and
+// paints anew.
+class MarkScaleFollower : public QObject
 {
-    if (ViewWatcher::of(button))
-        return;
-    auto scale = std::make_shared<double>(0);
-    const auto follow = [button, scale] {
-        const double now = MediaQuery::of(button).textScaleFactor();
-        if (now == *scale)
+public:
+    explicit MarkScaleFollower(QAbstractButton *button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        MediaQuery *media = Provider::find<MediaQuery>(m_button);
+        if (!media)
+            media = &MediaQuery::root();
+        if (media != m_media) {
+            disconnect(m_listening);
+            m_media = media;
+            m_listening = connect(media, &MediaQuery::changed, this, [this] { follow(); });
+        }
+        const int side = CorvaneStyle::checkMarkSide(m_button);
+        if (side == m_side)
             return;
-        const bool known = *scale != 0;
-        *scale = now;
-        if (!known)
-            return;
+        m_side = side;
         QEvent changed(QEvent::StyleChange);
-        QCoreApplication::sendEvent(button, &changed);
-        button->updateGeometry();
-        button->update();
-    };
-    new ViewWatcher(button, follow);
-    // Listens from now on; its first refresh (the polish under way) has gone by.
-    follow();
-}
+        QCoreApplication::sendEvent(m_button, &changed);
+        m_button->updateGeometry();
+        m_button->update();
+    }
+
+    QAbstractButton *m_button;
+    QPointer<MediaQuery> m_media;
+    QMetaObject::Connection m_listening;
+    int m_side = -1;
+};
 
 } // namespace
 
@@ -72,8 +97,9 @@ int CorvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
 void CorvaneStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget))
-        followTextScale(static_cast<QAbstractButton *>(widget));
+    if ((qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) &&
+        !widget->findChild<MarkScaleFollower *>(QString(), Qt::FindDirectChildrenOnly))
+        new MarkScaleFollower(static_cast<QAbstractButton *>(widget));
 }
 
 int CorvaneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

@@ -66,30 +66,41 @@ class TestSettingsRows : public QObject
 private Q_SLOTS:
     void cleanup() { TurnOffDialogOpener::setInstance(nullptr); }
 
-    // A check box's or radio button's mark grows with the text scale as its label does, also
-    // when the scale changes while it is shown.
+    // A check box's or radio button's mark grows with the text scale as its label does, and the
+    // button holds all of it: where the row was measured before it was placed under the page's
+    // scale, and when the scale changes while it is shown.
     void marksFollowTheTextScale_data()
     {
         QTest::addColumn<QString>("row");
-        QTest::newRow("check box row") << "check box";
-        QTest::newRow("radio button row") << "radio button";
-        QTest::newRow("labelled check box") << "labelled";
+        QTest::addColumn<double>("startScale");
+        for (const double scale : {1.0, 1.5}) {
+            const QByteArray at = QByteArray::number(scale);
+            QTest::addRow("check box row, made at %s", at.constData()) << "check box" << scale;
+            QTest::addRow("radio button row, made at %s", at.constData())
+                << "radio button" << scale;
+            QTest::addRow("labelled check box, made at %s", at.constData()) << "labelled" << scale;
+        }
     }
     void marksFollowTheTextScale()
     {
         QFETCH(QString, row);
+        QFETCH(double, startScale);
         ScreenCapture::useApplicationLook();
         QWidget window;
         MediaQuery media;
+        media.setTextScaleFactor(startScale);
         Provider::provide(&window, &media);
         auto *layout = new QVBoxLayout(&window);
+        QWidget *made = nullptr;
         if (row == QLatin1String("check box"))
-            layout->addWidget(
-                SettingsMenuRow::checkBox(QStringLiteral("Sounds"), true, [](bool) {}));
+            made = SettingsMenuRow::checkBox(QStringLiteral("Sounds"), true, [](bool) {});
         else if (row == QLatin1String("radio button"))
-            layout->addWidget(SettingsMenuRow::radioRow(QStringLiteral("Dark"), true, [] {}));
+            made = SettingsMenuRow::radioRow(QStringLiteral("Dark"), true, [] {});
         else
-            layout->addWidget(new LabledCheckbox(QStringLiteral("Remember"), true, {}));
+            made = new LabledCheckbox(QStringLiteral("Remember"), true, {});
+        // Measured where it was made, as a page measures what it builds before placing it.
+        made->sizeHint();
+        layout->addWidget(made);
         layout->addStretch(1);
         window.resize(400, 200);
         window.show();
@@ -106,13 +117,19 @@ private Q_SLOTS:
                                  &option, box)
                 .height();
         };
+        const auto holdsItsMark = [&] {
+            return box->width() >= markSide() && box->height() >= markSide();
+        };
         const int nominal = int(CorvaneTheme::of(box).checkMarkSize);
-        QCOMPARE(markSide(), nominal);
-        media.setTextScaleFactor(1.5);
-        QTRY_COMPARE(markSide(), int(std::lround(nominal * 1.5)));
-        QTRY_VERIFY(box->height() >= markSide());
-        media.setTextScaleFactor(1);
-        QTRY_COMPARE(markSide(), nominal);
+        QCOMPARE(markSide(), int(std::lround(nominal * startScale)));
+        QTRY_VERIFY(holdsItsMark());
+        const double other = startScale == 1 ? 1.5 : 1;
+        media.setTextScaleFactor(other);
+        QTRY_COMPARE(markSide(), int(std::lround(nominal * other)));
+        QTRY_VERIFY(holdsItsMark());
+        media.setTextScaleFactor(startScale);
+        QTRY_COMPARE(markSide(), int(std::lround(nominal * startScale)));
+        QTRY_VERIFY(holdsItsMark());
     }
 
     void checkBoxes()
