@@ -132,6 +132,25 @@ private Q_SLOTS:
         QTRY_VERIFY(holdsItsMark());
     }
 
+    // A switch row's label keeps to one line where the row has room for it, and wraps, the row
+    // growing, where it has not (a drawer of fixed width, larger text).
+    void switchLabelWrapsOnlyWhenNarrow()
+    {
+        std::unique_ptr<QWidget> row(
+            SettingsMenuRow::onOffSwitch(QStringLiteral("Remove old notifications"), false, {}));
+        auto *label = row->findChild<StyledText *>();
+        QVERIFY(label);
+        const int line = QFontMetrics(label->font()).lineSpacing();
+        row->resize(500, row->heightForWidth(500));
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        QTRY_VERIFY(label->height() < 2 * line);
+        const int wide = row->heightForWidth(500);
+        QVERIFY(row->heightForWidth(180) > wide);
+        row->resize(180, row->heightForWidth(180));
+        QTRY_VERIFY(label->height() >= 2 * line);
+    }
+
     void checkBoxes()
     {
         QList<bool> changes;

@@ -43,8 +43,8 @@ QWidget *title(const QString &text, QWidget *right)
     auto *label = new StyledText(text);
     label->setRole(TextRole::titleMedium);
     label->setWordWrap(true);
-    layout->addWidget(label);
-    layout->addStretch(1);
+    // The label takes the room there is, so it wraps only where the row is too narrow for it.
+    layout->addWidget(label, 1);
     if (right)
         layout->addWidget(right);
     return row;
@@ -56,8 +56,14 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
     auto *row = new InkWell;
     row->setObjectName(QStringLiteral("onOffRow"));
     auto *layout = settingsRowLayout(row, QMargins(rowIndent, 2, 12, 2));
-    layout->addWidget(settingsLabel(label));
-    layout->addStretch(1);
+    // A label given as text takes the room there is, so it wraps only where the row is too
+    // narrow for it; a view keeps its own width.
+    if (std::holds_alternative<QString>(label)) {
+        layout->addWidget(settingsLabel(label), 1);
+    } else {
+        layout->addWidget(settingsLabel(label));
+        layout->addStretch(1);
+    }
     // Room between a label cut to the row and what follows it.
     layout->addSpacing(controlGap);
     if (beforeSwitch)
