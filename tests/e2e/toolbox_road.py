@@ -24,8 +24,9 @@ import ui  # noqa: E402
 from ui import expect  # noqa: E402
 from road import Road  # noqa: E402
 
-# About 110 s on a quiet machine; the budget catches a hang, each wait has its own limit.
-road = Road("toolbox road", budget=160)
+# About 110 s on a quiet machine, half as much again under load; the budget catches a hang,
+# each wait has its own limit.
+road = Road("toolbox road", budget=170)
 
 FIGMA_URL_FIELD = "Paste figma file url to add new project"
 FIGMA_PROJECT = "Corvane Mobile -> Screens"
