@@ -253,8 +253,11 @@ EditorCloseFigures closeEditor(int attendees)
     for (int a = 1; a < attendees; ++a)
         entries.append({QString::number(nextPerson++), a % 3 == 0 ? 0 : 100, a % 4 == 0 ? 75 : 50});
     const QDateTime start = DateTimeEx::build(2032, 1, 1, 9);
-    const auto event = CalendarEvent::fromSite(
-        FakeCalendar::meeting(nextEvent++, start, start.addSecs(1800), entries));
+    const Json meeting = FakeCalendar::meeting(nextEvent++, start, start.addSecs(1800), entries);
+    // The service takes the change and answers with the meeting (read after the clock).
+    rig().fixture.service.answerCommand(QStringLiteral("calendar.event.set"),
+                                        FakeReply::apiSuccess(meeting));
+    const auto event = CalendarEvent::fromSite(meeting);
     QList<Actor> reversed(event->actorList().rbegin(), event->actorList().rend());
     EditorCloseFigures figures;
     figures.sameMs = saveMs(event, reversed);
