@@ -4,7 +4,9 @@
 // stretch in which the event loop did not turn, from the call until the caller has the answer
 // (support/loop_stretch.h); the target is a frame, 16 ms. On a loaded machine a stretch also
 // holds time the thread waited for a processor: "busy_max_ms" is the longest processor time
-// it spent in one stretch. "total_ms" is the whole call; "load" the machine's load at the end.
+// it spent in one stretch. "worst_end_ms" is when the longest stretch ended, from the call;
+// "total_ms" the whole call; "drop_ms" the caller's own freeing of the answer it got, after the
+// measured stretch; "load" the machine's load at the end.
 //
 //   build-release/bench/bench_http_download
 //
@@ -84,16 +86,19 @@ struct DownloadPass
 {
     double stretchMs = 0;
     double busyMs = 0;
+    double endMs = 0;
     double totalMs = 0;
+    double dropMs = 0;
     qint64 bytes = 0;
     std::optional<QString> failure;
 };
 
-QCoro::Task<> keepAnswer(QCoro::Task<HttpAnswer> call, DownloadPass *pass, QEventLoop *loop)
+// Waits for the call as its caller would and keeps what it answers.
+QCoro::Task<> keepAnswer(QCoro::Task<HttpAnswer> call, std::optional<HttpAnswer> *kept,
+                         DownloadPass *pass, QEventLoop *loop)
 {
     try {
-        const HttpAnswer answer = co_await std::move(call);
-        pass->bytes = answer.body.size();
+        *kept = co_await std::move(call);
     } catch (const std::exception &e) {
         pass->failure = QString::fromUtf8(e.what());
     }
@@ -110,12 +115,19 @@ DownloadPass downloadPass(QNetworkAccessManager &network, const QUrl &url)
     QElapsedTimer clock;
     clock.start();
     probe.start();
-    auto task = keepAnswer(HttpCall::get(network, QNetworkRequest(url), options), &pass, &loop);
+    std::optional<HttpAnswer> kept;
+    auto task =
+        keepAnswer(HttpCall::get(network, QNetworkRequest(url), options), &kept, &pass, &loop);
     loop.exec();
     probe.stop();
     pass.totalMs = msSince(clock);
+    pass.bytes = kept ? kept->body.size() : 0;
+    clock.restart();
+    kept.reset();
+    pass.dropMs = msSince(clock);
     pass.stretchMs = probe.longestMs();
     pass.busyMs = probe.longestBusyMs();
+    pass.endMs = probe.longestEndMs();
     return pass;
 }
 
@@ -126,6 +138,8 @@ void BM_Download(benchmark::State &state)
     QNetworkAccessManager network;
     double worst = 0;
     double worstBusy = 0;
+    double worstEnd = 0;
+    double worstDrop = 0;
     double stretchSum = 0;
     double totalSum = 0;
     for (auto _ : state) {
@@ -134,8 +148,11 @@ void BM_Download(benchmark::State &state)
             state.SkipWithError(pass.failure ? qPrintable(*pass.failure) : "a short answer");
             return;
         }
+        if (pass.stretchMs > worst)
+            worstEnd = pass.endMs;
         worst = std::max(worst, pass.stretchMs);
         worstBusy = std::max(worstBusy, pass.busyMs);
+        worstDrop = std::max(worstDrop, pass.dropMs);
         stretchSum += pass.stretchMs;
         totalSum += pass.totalMs;
     }
@@ -144,7 +161,9 @@ void BM_Download(benchmark::State &state)
     state.counters["stretch_max_ms"] = worst;
     state.counters["stretch_mean_ms"] = stretchSum / runs;
     state.counters["busy_max_ms"] = worstBusy;
+    state.counters["worst_end_ms"] = worstEnd;
     state.counters["total_ms"] = totalSum / runs;
+    state.counters["drop_ms"] = worstDrop;
     state.counters["load"] = loadAverage();
 }
 BENCHMARK(BM_Download)

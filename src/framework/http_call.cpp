@@ -172,12 +172,18 @@ void takeAvailable(QNetworkReply *reply, QByteArray &body)
     }
 }
 
+// How much of an answer the network layer reads ahead of the call: it pauses the connection
+// there until the call has taken it. Without a bound, a fast connection hands over pieces
+// faster than the loop turns, and one turn takes tens of megabytes.
+constexpr qint64 readAheadBytes = 1024 * 1024;
+
 // The answer's body taken from the reply as it arrives, a piece at a time, so that no turn of
 // the event loop copies a large answer whole (50 MB held the window for a quarter of a
 // second); room for a stated length within the cap is made at once, so the body is not moved
 // as it grows.
 std::shared_ptr<QByteArray> collectBody(QNetworkReply *reply, qint64 cap)
 {
+    reply->setReadBufferSize(readAheadBytes);
     auto body = std::make_shared<QByteArray>();
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body, cap] {
         if (!body->isEmpty() || !reply->rawHeader("Content-Encoding").isEmpty())
