@@ -24,7 +24,7 @@ import ui  # noqa: E402
 from ui import expect  # noqa: E402
 from road import Road  # noqa: E402
 
-# About 110 s on a quiet machine, half as much again under load; the budget catches a hang,
+# About 60 s on a quiet machine and more than twice that under load; the budget catches a hang,
 # each wait has its own limit.
 road = Road("toolbox road", budget=170)
 
