@@ -80,20 +80,26 @@ def calendar_today(r):
     # Each card is a button named by what it shows.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
     _scroll_to_card(app, "Daily stand-up")
-    # A screen reader is told of today's cards only, not of the days built beside it.
-    _reads_only_the_day_shown(app, "Harbour open day",
+    # A screen reader is told of today's cards in view only, not of the days built beside it.
+    _reads_only_the_day_shown(app, "Daily stand-up",
                               ["Site survey debrief", "Quarterly planning kick-off"])
 
 
 def _reads_only_the_day_shown(app, shown, beside):
-    """The tree reports the card `shown` as showing and none of the cards `beside` (days built
-    next to the one in view, off screen), however far from the window they lie."""
+    """The tree reports the card `shown` (in view) as showing, none of the cards `beside` (days
+    built next to the one in view, off screen), however far from the window they lie, and no
+    card scrolled out of the window."""
     expect(app.reported_showing(shown, "push button", contains=True),
            f"the card {shown!r} of the day in view is not reported as showing")
     for name in beside:
         read = app.reported_showing(name, "push button", contains=True)
         expect(not read, f"a card of a day beside the one shown is reported as showing: "
                          f"{[ui.describe(node) for node in read]}")
+    # Nor of the cards of the day shown scrolled out of the window.
+    window = app.window_extents()
+    away = [ui.describe(node) for node in app.reported_showing("", "push button", contains=True)
+            if not ui.on_screen(node, window)]
+    expect(not away, f"buttons out of the window are reported as showing: {away}")
 
 
 def _scroll_to_card(app, name):
@@ -113,8 +119,7 @@ def calendar_swipe(r):
     app.find(ui.day_pill_name(1), "push button")
     app.wait_gone("Harbour open day", "push button", contains=True)
     _scroll_to_card(app, "Daily stand-up")
-    _reads_only_the_day_shown(app, "Quarterly planning kick-off",
-                              ["Harbour open day", "Launch rehearsal"])
+    _reads_only_the_day_shown(app, "Daily stand-up", ["Harbour open day", "Launch rehearsal"])
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(ui.day_pill_name(), "push button")
@@ -146,7 +151,11 @@ def calendar_menus(r):
     app.press("Cancel")
     app.wait_gone("Memo", "push button")
     app.press("Calendar options")
-    app.find("All on", "push button", contains=True)
+    all_on = app.find("All on", "push button", contains=True)
+    x, _, w, _ = ui.extents(all_on)
+    wx, _, ww, _ = app.window_extents()
+    expect(x + w <= wx + ww, f"the options drawer's All on stands {x + w - wx - ww} px past "
+                             f"the window's right edge")
     r.shot("03e_options")
     ui.key("Escape")
 
@@ -290,9 +299,18 @@ def person_picker(r):
     app.find(": Head", "combo box", contains=True)
     r.shot("03h0_attendee_editor")
     app.press("Add more")
-    app.find("Filter", "text", timeout=10)
+    field = app.find("Filter", "text", timeout=10)
+    picker = app.find("Choose people", "dialog")
     app.find("Ann", "push button", contains=True)
     r.shot("03h_person_picker")
+    # The list narrows as a filter is typed; the field stays where it is.
+    top = ui.extents(field)[1]
+    app.type_into(field, "mi")
+    app.find("Mia", "push button", contains=True, within=picker)
+    app.wait_until(lambda: not app.matches("Ann", "push button", within=picker, contains=True),
+                   5, "the filter left Ann in the list")
+    moved = ui.extents(app.find("Filter", "text"))[1] - top
+    expect(moved == 0, f"the person picker's filter field moved {moved} px as the list narrowed")
     app.press("Cancel")
     app.wait_gone("Filter", "text")
     app.press("Back")
@@ -306,7 +324,9 @@ def calendar_card_parts(r):
     _scroll_to_card(app, "Daily stand-up")
     app.find("Ann, Bo, Carla, Dev", "label", contains=True)
     app.find("Carla", "image", contains=True)
-    # The pictures of the running meeting's countdown and of a card's project are named images.
+    # The pictures of the running meeting's countdown and of a card's project are named images
+    # (told of while the card is in view).
+    _scroll_to_card(app, "Steel supplier call")
     expect(app.reported_showing("Ends in", "image"),
            "no picture named 'Ends in' beside the running meeting's countdown")
     expect(app.reported_showing("Harbour Bridge Renovation", "image"),

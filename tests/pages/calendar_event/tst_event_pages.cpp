@@ -38,6 +38,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -782,6 +783,35 @@ private Q_SLOTS:
             QCOMPARE(sets[0]["changes"]["summary"], Json(toStd(expected.left(firstEnd))));
             QCOMPARE(sets[0]["changes"]["description"], Json(toStd(expected.mid(firstEnd + 1))));
         }
+    }
+
+    // The user stops being the memo's owner (an answer of the server) while typing in it: its
+    // text shows read-only in the same place, and the keyboard focus goes to it straight, not
+    // along the page's controls.
+    void memoTextKeepsTheFocusWhenItBecomesReadOnly()
+    {
+        Json data = FakeCalendar::memo(pageEventId, CalendarRig::at(10, 9),
+                                       QStringLiteral("Site diary"), QStringLiteral("Gate code"));
+        rig->calendar.add(data);
+        const auto memo = CalendarRig::load(data);
+        Shown<MemoPage> shown(memo);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QVERIFY(shown.page->field());
+        shown.page->field()->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), shown.page->field());
+
+        QStringList went;
+        QObject watch;
+        connect(qApp, &QApplication::focusChanged, &watch,
+                [&](QWidget *, QWidget *now) { went.append(now ? now->objectName() : QString()); });
+        data["actors"] =
+            Json::array({Json{{"actorid", "p-23"}, {"state", 100}, {"involvement", 100}}});
+        CalendarRig::load(data);
+        QTRY_VERIFY(shown.page->readOnlyText());
+        QTRY_COMPARE(QApplication::focusWidget(), shown.page->readOnlyText());
+        // Nothing but letting go came between.
+        QVERIFY2(went.size() <= 2, qPrintable(went.join(QLatin1Char(','))));
     }
 
     void memoPauseThenCloseCreatesOnce()

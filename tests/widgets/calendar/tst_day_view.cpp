@@ -1,3 +1,4 @@
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/settings/settings.h"
@@ -6,6 +7,7 @@
 #include "widgets/calendar/day_view/day_view_build_queue.h"
 #include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
@@ -91,7 +93,11 @@ class TestDayView : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { SessionFixture::initProcess(); }
+    void initTestCase()
+    {
+        SessionFixture::initProcess();
+        installAccessibleControls();
+    }
     void init()
     {
         await(Settings::instance().settled());
@@ -278,6 +284,47 @@ private Q_SLOTS:
         // The days forgotten at sign-out take their offsets with them.
         Item::clear();
         QVERIFY(!DayViewSave::contains(QStringLiteral("2031-03-10")));
+    }
+
+    // A screen reader is told of the cards in view only: those scrolled out of the list, above
+    // or below, are not showing, and come as the list scrolls them in.
+    void toldOfTheCardsInViewOnly()
+    {
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const QSharedPointer<Day> day = busyDay(rig);
+        DayViewHost host;
+        host.show(day);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QScrollBar *bar = host.view->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        const auto told = [&] {
+            QStringList ids;
+            for (const QWidget *view : AccessibleTree::toldShowing(host.view)) {
+                if (const auto *card = qobject_cast<const DayEventCard *>(view))
+                    ids << card->dayEvent().eventId;
+            }
+            return ids;
+        };
+        const auto seen = [&] {
+            QStringList ids;
+            for (const DayEventCard *card : host.view->cards()) {
+                if (!AccessibleTree::seenPart(card).isEmpty())
+                    ids << card->dayEvent().eventId;
+            }
+            return ids;
+        };
+        QTRY_VERIFY(!seen().isEmpty());
+        QCOMPARE(told(), seen());
+        QVERIFY(!told().contains(QStringLiteral("51")));
+        QTRY_VERIFY([&] {
+            bar->setValue(bar->maximum());
+            return host.view->isComplete();
+        }());
+        QTRY_COMPARE(told(), seen());
+        QVERIFY(told().contains(QStringLiteral("51")));
+        QVERIFY(!told().contains(QStringLiteral("40")));
     }
 
     // Cards come a few a turn and only as far as they are needed: a day beside the one in sight
