@@ -42,8 +42,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 
 #include "test_registry.h"
@@ -353,6 +355,72 @@ private Q_SLOTS:
         QTRY_COMPARE(event->summary(), QString("Budget review"));
         QTRY_COMPARE(event->description(), QString("Costs first"));
         QTRY_COMPARE(event->location(), QString("Room 4"));
+    }
+
+    // A closed section clicked twice or three times in quick succession, as a person who
+    // double-clicks a title does: the platform delivers press, release, double click, release
+    // (and a third press and release), and the page may build itself anew between them. The
+    // section opens once and stays open with the keyboard focus in its field, so the keys that
+    // follow land there and are saved.
+    void sectionOpenedByRepeatedClicksTakesTyping_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("builtBetween");
+        QTest::newRow("double click") << 2 << false;
+        QTest::newRow("double click, built between its clicks") << 2 << true;
+        QTest::newRow("triple click") << 3 << false;
+        QTest::newRow("triple click, built between its clicks") << 3 << true;
+    }
+    void sectionOpenedByRepeatedClicksTakesTyping()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, builtBetween);
+        // However slowly a busy machine builds the page between the clicks, they stay one run.
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(60000);
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        shown.window.resize(700, 2000);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        shown.settle();
+        SelectSection *agenda = shown.page->section(QStringLiteral("Agenda"));
+        // On the section's title, where a person aims.
+        const QPoint at = agenda->mapTo(&shown.window, QPoint(40, agenda->height() / 4));
+        QWindow *window = shown.window.windowHandle();
+        QTest::mouseMove(window, at);
+        // Within the double-click interval of each other, as the platform stamps them, and
+        // well after any click before.
+        ulong stamp = ulong(QTest::lastMouseTimestamp) + 2 * 60000;
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            stamp += 20;
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), buttons, Qt::LeftButton, type,
+                                {}, int(stamp));
+        };
+        for (int click = 0; click < clicks; ++click) {
+            send(QEvent::MouseButtonPress, Qt::LeftButton);
+            if (builtBetween)
+                shown.settle();
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
+            if (builtBetween)
+                shown.settle();
+        }
+        QTest::lastMouseTimestamp = int(stamp + 2 * 60000);
+        shown.settle();
+        QCOMPARE(shown.page->editing(), EventEditing::agenda);
+        QVERIFY(agenda->selected());
+        EventTextField *editor = shown.page->editor();
+        QVERIFY(editor && editor->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        // Typed wherever the keyboard's focus is, as the platform sends keys.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Costs first"));
+        shown.settle();
+        QCOMPARE(shown.page->editor(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("Costs first"));
+        shown.close();
+        QTRY_COMPARE(event->description(), QString("Costs first"));
     }
 
     // The dialogs a meeting's sections open stand at the page's text scale, which the page's own
