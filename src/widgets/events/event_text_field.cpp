@@ -5,6 +5,7 @@
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -47,22 +48,37 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     m_fillTimer.setInterval(0);
     connect(&m_fillTimer, &QTimer::timeout, this, [this] { fill(); });
     // A change that none of the field's own ways saw coming (assistive technology's text
-    // interface, a program): the lines in the document are the start of the whole text, at the
-    // same offsets, so the change stands as made on the whole text and the rest goes on going in
-    // after it. Only a change that takes away every line there (the text set anew, or all of it
-    // deleted) replaces the whole text, the rest included.
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int from, int removed, int added) {
-                if (m_inserting || !isFilling())
-                    return;
-                m_changedWhileFilling = true;
-                const int before = document()->characterCount() - added + removed;
-                if (from == 0 && removed >= before - 1)
-                    m_replacedWhileFilling = true;
-            });
+    // interface, a drop's move, a program): the lines in the document are the start of the
+    // whole text, at the same offsets, so the change stands as made on the whole text, and the
+    // rest goes in at once after it, as if it had been there before. Deleting every line there
+    // is such a change: the lines still to come stay. Only the document cleared (the text set
+    // anew) replaces the whole text, the rest included: a clear takes the document's last
+    // paragraph end too, which no cursor can, and tells of it out of step with what the
+    // document holds.
+    m_characters = document()->characterCount();
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        const int before = m_characters;
+        const int now = document()->characterCount();
+        m_characters = now;
+        if (m_inserting || !isFilling())
+            return;
+        m_changedWhileFilling = true;
+        if (removed >= before || before - removed + added != now)
+            m_replacedWhileFilling = true;
+    });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_inserting)
+            return;
         if (m_replacedWhileFilling)
             endFilling();
+        else if (m_changedWhileFilling)
+            fill(true);
+    });
+    // The caret the user puts somewhere stays there while the rest goes in, also at the end of
+    // the lines in so far; only the caret the field put at the end of the text moves on with it.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_inserting)
+            m_caretAtTextEnd = false;
     });
     setText(text);
     if (!fills) {
@@ -115,9 +131,15 @@ void EventTextField::setText(const QString &text)
     // Placed before the first show the caret would have the lines before it laid out at a
     // width the field does not have yet: it goes to the end when the field is shown.
     if (isVisible())
-        moveCursor(QTextCursor::End);
+        caretToTextEnd();
     else
         m_caretToEnd = true;
+}
+
+void EventTextField::caretToTextEnd()
+{
+    moveCursor(QTextCursor::End);
+    m_caretAtTextEnd = true;
 }
 
 void EventTextField::fill(bool all)
@@ -129,11 +151,25 @@ void EventTextField::fill(bool all)
     qsizetype end = all ? -1 : sliceEnd(m_rest, m_restAt);
     if (end < 0)
         end = m_rest.size();
-    // At the end of the document: the caret, when it is there, moves on with the text.
+    // At the end of the document. The caret the field put at the end of the text moves on
+    // with it; one the user put there (a click, a drop at the end of the lines in so far)
+    // stays where it was put, and so does the view.
+    // (Numbers, not a copy of the cursor, which would move along with it.)
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const int scrolled = verticalScrollBar()->value();
     QTextCursor at(document());
     at.movePosition(QTextCursor::End);
     m_inserting = true;
     at.insertText(m_rest.mid(m_restAt, end - m_restAt));
+    const QTextCursor moved = textCursor();
+    if (!m_caretAtTextEnd && (moved.anchor() != anchor || moved.position() != position)) {
+        QTextCursor back(document());
+        back.setPosition(anchor);
+        back.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(back);
+        verticalScrollBar()->setValue(scrolled);
+    }
     m_inserting = false;
     m_restAt = end;
     if (!isFilling()) {
@@ -254,11 +290,25 @@ void EventTextField::insertFromMimeData(const QMimeData *source)
     insertPlainText(text);
 }
 
+void EventTextField::mousePressEvent(QMouseEvent *event)
+{
+    // The caret goes where the click is, also where it stands already (the end of the lines in
+    // so far).
+    m_caretAtTextEnd = false;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void EventTextField::dropEvent(QDropEvent *event)
+{
+    m_caretAtTextEnd = false;
+    QPlainTextEdit::dropEvent(event);
+}
+
 void EventTextField::showEvent(QShowEvent *event)
 {
     if (m_caretToEnd) {
         m_caretToEnd = false;
-        moveCursor(QTextCursor::End);
+        caretToTextEnd();
     }
     QPlainTextEdit::showEvent(event);
     if (!m_focusedOnce) {

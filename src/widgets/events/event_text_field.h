@@ -35,8 +35,9 @@ public:
     // A long text goes in a slice of lines per turn of the event loop (`isFilling`), so that
     // its page shows at once: its first lines are there for the first frame, anything the user
     // does to the field first puts the rest in, and a change made to the document any other
-    // way (assistive technology, a program) keeps its place in the whole text. A slice is a
-    // few milliseconds of the text document's work, well within a frame.
+    // way (assistive technology, a drop, a program) keeps its place in the whole text, the rest
+    // going in at once after it. A caret the user puts at the end of the lines in so far stays
+    // there. A slice is a few milliseconds of the text document's work, well within a frame.
     static constexpr int fillSliceLines = 500;
     // The lines of the page's view an `asTallAsText` field leaves to what is around it: the
     // title and edges of its section, at any text scale.
@@ -64,6 +65,8 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -105,15 +108,22 @@ private:
     void fill(bool all = false);
     // Forgets the rest still to put in, and lets the user undo again.
     void endFilling();
+    // The caret at the end of the text, where it moves on as the rest goes in.
+    void caretToTextEnd();
 
     bool m_multiLine;
     Sizing m_sizing;
     bool m_focusedOnce = false;
     bool m_caretToEnd = false;
+    // The caret stands for the end of the whole text (put there by the field), not for a place
+    // the user chose.
+    bool m_caretAtTextEnd = false;
+    // The document's characters as its last change left them (told before and after a change).
+    int m_characters = 0;
     // While the field itself puts text in.
     bool m_inserting = false;
-    // The document changed otherwise while filling: somewhere inside (the rest goes on going
-    // in after it), or all of it taken away (the rest goes too).
+    // The document changed otherwise while filling: somewhere inside (the rest goes in at once
+    // after it), or cleared (the rest goes too).
     bool m_changedWhileFilling = false;
     bool m_replacedWhileFilling = false;
     bool m_followQueued = false;

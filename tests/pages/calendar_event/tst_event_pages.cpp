@@ -793,6 +793,9 @@ private Q_SLOTS:
         QTest::newRow("drop") << "drop";
         QTest::newRow("undo") << "undo";
         QTest::newRow("program") << "program";
+        QTest::newRow("assistive delete of every line put in") << "delete loaded";
+        QTest::newRow("drop at the end of the lines put in") << "drop at end";
+        QTest::newRow("typed after a click at the end of the lines put in") << "click at end";
     }
     void memoChangedWhileFilling()
     {
@@ -812,6 +815,23 @@ private Q_SLOTS:
         QString expected = text;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
         QVERIFY(accessible && accessible->editableTextInterface());
+        // Where the lines put in so far end (the rest still to come goes on after it).
+        const int loaded = field->document()->characterCount() - 1;
+        QVERIFY(loaded > secondLine && loaded < text.size());
+        const auto dropAt = [&](int position, const QString &words) {
+            QMimeData dropped;
+            dropped.setText(words);
+            QTextCursor at(field->document());
+            at.setPosition(position);
+            // Turned to the place first, as a person drags to it.
+            field->setTextCursor(at);
+            field->ensureCursorVisible();
+            const QPointF point = QRectF(field->cursorRect(at)).center();
+            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &enter);
+            QDropEvent drop(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &drop);
+        };
         if (route == QLatin1String("insert")) {
             accessible->editableTextInterface()->insertText(int(secondLine),
                                                             QStringLiteral("Gate code 4411\n"));
@@ -820,16 +840,24 @@ private Q_SLOTS:
             accessible->editableTextInterface()->deleteText(0, 5);
             expected.remove(0, 5);
         } else if (route == QLatin1String("drop")) {
-            QMimeData dropped;
-            dropped.setText(QStringLiteral("Gate code 4411\n"));
-            QTextCursor at(field->document());
-            at.setPosition(int(secondLine));
-            const QPointF point = QRectF(field->cursorRect(at)).center();
-            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field->viewport(), &enter);
-            QDropEvent drop(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field->viewport(), &drop);
+            dropAt(int(secondLine), QStringLiteral("Gate code 4411\n"));
             expected.insert(secondLine, QStringLiteral("Gate code 4411\n"));
+        } else if (route == QLatin1String("delete loaded")) {
+            accessible->editableTextInterface()->deleteText(0, loaded);
+            expected.remove(0, loaded);
+        } else if (route == QLatin1String("drop at end")) {
+            dropAt(loaded, QStringLiteral(" (gate code 4411)"));
+            expected.insert(loaded, QStringLiteral(" (gate code 4411)"));
+        } else if (route == QLatin1String("click at end")) {
+            // The last line put in is in view: the field is turned to it first.
+            QTextCursor end(field->document());
+            end.setPosition(loaded);
+            field->verticalScrollBar()->setValue(field->verticalScrollBar()->maximum());
+            const QPoint point = field->cursorRect(end).center() + QPoint(40, 0);
+            QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, point);
+            QCOMPARE(field->textCursor().position(), loaded);
+            QTest::keyClicks(field, QStringLiteral(" (gate code 4411)"));
+            expected.insert(loaded, QStringLiteral(" (gate code 4411)"));
         } else if (route == QLatin1String("undo")) {
             field->undo();
         } else {

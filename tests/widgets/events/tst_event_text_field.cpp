@@ -265,9 +265,19 @@ private Q_SLOTS:
         QVERIFY(firstLineInView());
     }
 
-    // A text set while a long one goes in replaces it: nothing of the earlier one follows.
+    // A text set (or cleared) by a program while a long one goes in replaces it: nothing of
+    // the earlier one follows.
+    void aTextSetWhileFillingReplacesIt_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("set anew") << QStringLiteral("Only this") << false;
+        QTest::newRow("cleared") << QString() << true;
+    }
     void aTextSetWhileFillingReplacesIt()
     {
+        QFETCH(QString, replacement);
+        QFETCH(bool, cleared);
         QStringList lines;
         for (int i = 1; i <= 3 * EventTextField::fillSliceLines; ++i)
             lines.append(QStringLiteral("Line %1").arg(i));
@@ -275,11 +285,14 @@ private Q_SLOTS:
                             EventTextField::Sizing::fillsPlace);
         EventTextField *field = page.field;
         QVERIFY(field->isFilling());
-        field->setPlainText(QStringLiteral("Only this"));
+        if (cleared)
+            field->clear();
+        else
+            field->setPlainText(replacement);
         QVERIFY(!field->isFilling());
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
-        QCOMPARE(field->text(), QStringLiteral("Only this"));
+        QCOMPARE(field->text(), replacement);
 
         field->setText(lines.mid(0, 2 * EventTextField::fillSliceLines).join(QLatin1Char('\n')));
         QVERIFY(field->isFilling());
