@@ -6,7 +6,8 @@
 //
 //   BM_LongParagraph/field:<0 memo, 1 agenda>/kchars:<thousands of characters>
 //     Counters for each form, "lines_" (the text in lines of 40 characters) and "word_" (the
-//     same characters without a line feed or a space: one word, as a pasted base64 block):
+//     same characters without a line feed or a space: one word, as a pasted base64 block, no
+//     line break in it but anywhere):
 //       show_ms     the page made, built, laid out and its first frame painted (the agenda:
 //                   the meeting's page, then its agenda opened and painted)
 //       fill_ms     from then until the whole text is in the field, the event loop turning
@@ -73,11 +74,12 @@ double msSince(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// `chars` characters of a base64 block; in lines of `lineChars` characters each (the line
-// feeds added) or as one word.
+// `chars` characters of a base64 block without its signs, which would let a line break after
+// them: one word that no line can break but anywhere; in lines of `lineChars` characters each
+// (the line feeds added) or whole.
 QString benchText(qsizetype chars, bool lines)
 {
-    const QString letters = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk+/");
+    const QString letters = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODkxa");
     QString text;
     text.reserve(chars + chars / lineChars + 1);
     for (qsizetype i = 0; i < chars; ++i) {

@@ -68,10 +68,11 @@ bool caretInView(const EventTextField *field, const QScrollArea &page)
     return field->viewport()->rect().contains(caret) && page.viewport()->rect().contains(onPage);
 }
 
-// One word of `length` characters, as a pasted base64 block is.
+// One word of `length` characters, as a pasted base64 block is (without the signs after which
+// a line may break).
 QString longWord(qsizetype length)
 {
-    const QString letters = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk+/");
+    const QString letters = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODkxa");
     QString word;
     word.reserve(length);
     while (word.size() < length)
