@@ -13,8 +13,8 @@
 //       fill_ms     from then until the whole text is in the field, the event loop turning
 //       stretch_ms  the longest the event loop did not turn during show and fill
 //                   (LoopStretch: what a person sees as a held window)
-//       type_ms     a key typed in the middle of the text, laid out and painted (median of 20)
-//       resize_ms   the page made a pixel narrower or wider, laid out and painted (median of 10)
+//       type_ms     a key typed in the middle of the text, laid out and painted (median of 100)
+//       resize_ms   the page made a pixel narrower or wider, laid out and painted (median of 20)
 //     and x_<figure>: the word's figure over the lines'. load: the one-minute load average.
 //
 //   build-bench/bench/bench_gui_long_paragraph
@@ -52,8 +52,8 @@ namespace {
 constexpr const char *childCaseVariable = "CORVANE_BENCH_LONG_PARAGRAPH";
 constexpr const char *childOutVariable = "CORVANE_BENCH_LONG_PARAGRAPH_OUT";
 constexpr int lineChars = 40;
-constexpr int typedKeys = 20;
-constexpr int resizes = 10;
+constexpr int typedKeys = 100;
+constexpr int resizes = 20;
 
 double loadAverage()
 {
@@ -197,9 +197,12 @@ std::optional<Json> runChild(const QString &what)
     env.insert(QString::fromLatin1(childOutVariable), outPath);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its own report (in JSON, which keeps the machine's description out of the console) is
+    // not wanted: the figures come through the file.
     child.setStandardOutputFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--benchmark_filter=BM_ChildRun")});
+                {QStringLiteral("--benchmark_filter=BM_ChildRun"),
+                 QStringLiteral("--benchmark_format=json")});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return std::nullopt;
     QFile file(outPath);

@@ -48,7 +48,7 @@ public:
     // there. A slice is a few milliseconds of the text document's work, well within a frame.
     static constexpr int fillSliceLines = 500;
     // At most so many characters a slice, however long its lines.
-    static constexpr qsizetype fillSliceChars = 64 * 1024;
+    static constexpr qsizetype fillSliceChars = 16 * 1024;
     // The lines of the page's view an `asTallAsText` field leaves to what is around it: the
     // title and edges of its section, at any text scale.
     static constexpr int roomAroundLines = 3;
