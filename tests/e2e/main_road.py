@@ -128,6 +128,52 @@ def calendar_swipe(r):
     app.find("Daily stand-up", "push button", contains=True)
 
 
+def _bars_top(app):
+    """The top of the calendar's type-and-filter pill, at the head of the bars, once it has
+    stopped moving; None while the bars are rolled away (the pill is out of the window)."""
+    last = None
+    for _ in range(12):
+        time.sleep(ui.scaled(0.25))
+        found = app.matches("Calendar type and filter", "push button", limit=1)
+        top = ui.extents(found[0])[1] if found else None
+        if top == last:
+            return top
+        last = top
+    raise StepFailure(f"the calendar's bars were still moving (their pill at y={last})")
+
+
+@road.step("the bars rolled away over today's list come back on a day without cards")
+def calendar_bars_on_empty_day(r):
+    app = r.app
+    at_rest = _bars_top(app)
+    wx, wy, ww, wh = app.window_extents()
+    x, y = wx + ww // 2, wy + wh * 3 // 4
+    # Today's list dragged up: the bars roll away.
+    ui.drag((x, y), (x, y - wh // 3), steps=12)
+    app.wait_until(lambda: _bars_top(app) != at_rest, 5,
+                   "dragging today's list up left the bars where they were")
+    r.shot("03a1_bars_rolled_away")
+    # On, day after day, to one without cards: its list cannot move.
+    for _ in range(10):
+        ui.drag((wx + ww * 3 // 4, y), (wx + ww // 5, y), steps=12)
+        # The page slides in (300 ms) and shows its day once it has loaded.
+        time.sleep(ui.scaled(0.5))
+        app.wait_gone("Loading data...", "label", timeout=10)
+        if app.exists("No Events", "label"):
+            break
+    expect(app.exists("No Events", "label"), "no day without cards within ten days of today")
+    r.shot("03a2_day_without_cards")
+    # Dragged down, the list that cannot move brings the bars back, date strip and all.
+    message = ui.centre(app.find("No Events", "label"))
+    ui.drag((x, message[1] - wh // 6), (x, message[1] + wh // 6), steps=12)
+    app.wait_until(lambda: _bars_top(app) == at_rest, 5,
+                   "dragging the day without cards down did not bring the bars back")
+    r.shot("03a3_bars_back")
+    # The date strip is back: today is a tap away.
+    app.press(_cell_name())
+    app.find(ui.day_pill_name(), "push button")
+
+
 @road.step("the calendar's menus: month, type and filter, add, options")
 def calendar_menus(r):
     app = r.app
@@ -497,6 +543,41 @@ def meeting_sections_by_pointer(r):
     app.focus(field)
     ui.key("Return")
     app.wait_gone("Meeting summary", "text")
+    _back_to_day(app)
+
+
+# Typed into the design review's Agenda after a double click on its closed section.
+DOUBLE_CLICKED_AGENDA = "Check the handrails"
+
+
+@road.step("a double click on a closed section opens it for typing, and the text is kept")
+def meeting_section_double_click(r):
+    app = r.app
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    app.find("Summary", "push button", timeout=10)
+    wx, wy, ww, wh = app.window_extents()
+    over_list = (wx + ww // 2, wy + wh * 3 // 4)
+    section = _turn_until_whole(app, "Agenda", "push button", over_list)
+    # On the section's title, as a person aims.
+    ui.double_click(ui.centre(app.find("Agenda", "label", within=section)))
+    field = app.wait_until(lambda: next(iter(app.matches("Agenda", "text", limit=1)), None), 10,
+                           "the double-clicked Agenda did not open")
+    app.wait_until(lambda: field.getState().contains(ui.pyatspi.STATE_FOCUSED), 5,
+                   "the double-clicked Agenda's field did not take the keyboard focus")
+    ui.key("Return")
+    ui.type_text(DOUBLE_CLICKED_AGENDA)
+    app.wait_until(lambda: DOUBLE_CLICKED_AGENDA in ui.text_of(field), 5,
+                   "the double-clicked Agenda did not take what was typed")
+    # Still open a moment later: no click of the double click closed it.
+    time.sleep(ui.scaled(0.5))
+    expect(app.exists("Agenda", "text"), "the double-clicked Agenda closed again")
+    r.shot("14b_double_clicked_agenda")
+    # Saved as the page closes: opened anew, the meeting shows it.
+    _back_to_day(app)
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    app.scroll_to(DOUBLE_CLICKED_AGENDA, "label", over_list, contains=True)
     _back_to_day(app)
 
 

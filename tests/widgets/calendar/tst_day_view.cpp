@@ -327,6 +327,66 @@ private Q_SLOTS:
         QVERIFY(!told().contains(QStringLiteral("40")));
     }
 
+    // The bars rolled away over one day (the list dragged up, then the pager swiped on) come
+    // back with a downward drag of whatever list the next day shows: one that cannot move
+    // (no cards, or fewer than fill the page), one at its top, and one scrolled down a little,
+    // which rolls back and then brings the bars. They follow the pointer while it drags.
+    void downwardDragBringsTheBarsBack_data()
+    {
+        QTest::addColumn<int>("meetings");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("no cards") << 0 << 0;
+        QTest::newRow("shorter than the page") << 1 << 0;
+        QTest::newRow("at its top") << 12 << 0;
+        QTest::newRow("scrolled down a little") << 12 << 40;
+    }
+    void downwardDragBringsTheBarsBack()
+    {
+        QFETCH(int, meetings);
+        QFETCH(int, scrolled);
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        for (int i = 0; i < meetings; ++i)
+            rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+        CalendarRig::awaitDay(day);
+        DayViewHost host;
+        QWidget filterBar;
+        filterBar.setFixedSize(420, 60);
+        QWidget serviceBar;
+        serviceBar.setFixedSize(420, 144);
+        host.rollup.setFilterBar(&filterBar);
+        host.rollup.setServiceBar(&serviceBar);
+        // Rolled away over another day's list.
+        host.rollup.onMove(true, -1000);
+        host.rollup.onMove(false, 0);
+        QCOMPARE(host.rollup.offset(), host.rollup.height());
+        host.show(day);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_COMPARE(host.view->cards().isEmpty(), meetings == 0);
+        QScrollBar *bar = host.view->list()->verticalScrollBar();
+        QTRY_COMPARE(bar->maximum() > scrolled, meetings > 1);
+        bar->setValue(scrolled);
+        QCOMPARE(bar->value(), scrolled);
+
+        // The real pointer on the list's middle, down by 150 in steps.
+        QWindow *window = host.window.windowHandle();
+        QWidget *list = host.view->list()->viewport();
+        const QPoint from = list->mapTo(&host.window, list->rect().center());
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        double lowest = host.rollup.offset();
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, from + QPoint(0, 15 * step));
+            lowest = std::min(lowest, host.rollup.offset());
+        }
+        QCOMPARE(lowest, host.rollup.height() - 150);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, 150));
+        QCOMPARE(host.rollup.offset(), 0.0);
+        QCOMPARE(bar->value(), 0);
+    }
+
     // Cards come a few a turn and only as far as they are needed: a day beside the one in sight
     // (the pager's neighbour) gets its first screen, in sight a screen more, and the rest as
     // the list scrolls.
