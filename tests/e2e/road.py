@@ -201,6 +201,12 @@ class Road:
                     print(f"     screen: {self.shot(label + '_FAILED')}", file=sys.stderr)
             except Exception:
                 pass
+            # How a client that is gone ended: a crash prints nothing of its own.
+            code = self.session.exit_code("client")
+            if code is not None:
+                how = (f"killed by signal {-code} ({signal.strsignal(-code)})"
+                       if code < 0 else f"exit status {code}")
+                print(f"     the client ended: {how}", file=sys.stderr, flush=True)
         finally:
             signal.alarm(0)
             self.session.close()
