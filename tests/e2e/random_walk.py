@@ -402,17 +402,21 @@ class Walk:
             if services and cover is None and "Back" not in buttons and not over and \
                     len(self._showing_windows()) == 1:
                 return True
-            if cover is not None:
-                self._close(cover, tries)
-            elif over:
-                app.press(over[0], timeout=2)
-                self.note(f"on the way back pressed {over[0]!r}")
-            elif "Back" in buttons:
-                app.press("Back", timeout=2)
-                self.note("on the way back pressed 'Back'")
-            else:
-                ui.key("Escape")
-                self.note("on the way back pressed Esc")
+            try:
+                if cover is not None:
+                    self._close(cover, tries)
+                elif over:
+                    app.press(over[0], timeout=2)
+                    self.note(f"on the way back pressed {over[0]!r}")
+                elif "Back" in buttons:
+                    app.press("Back", timeout=2)
+                    self.note("on the way back pressed 'Back'")
+                else:
+                    ui.key("Escape")
+                    self.note("on the way back pressed Esc")
+            except Exception as error:
+                # The page changed under the press (a view gone meanwhile): look again.
+                self.note(f"on the way back: {str(error).splitlines()[0][:120]}")
             time.sleep(0.3)
         return False
 
