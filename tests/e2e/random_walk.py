@@ -188,16 +188,26 @@ class Walk:
         """Where the window lies (clipped to the screen), and its Close button: found when the
         walk reaches a screen, then kept at its place from the window's top right corner (a
         drag on the title bar moves the window, one on its edge resizes it)."""
-        # The client's windows (a file dialog beside the main one), for the hit tests.
-        self.windows = []
-        for window in self._showing_windows():
-            try:
-                self.windows.append((window, ui.extents(window)))
-            except Exception:
-                continue
-        box = max((b for _, b in self.windows), key=lambda b: b[2] * b[3], default=None)
-        if box is None:
-            raise StepFailure("the client shows no window")
+        # The client's windows (a file dialog beside the main one), for the hit tests. A look
+        # at the tree may find none for a moment while the sanitized client is slow to answer
+        # the accessibility bus: it looks again for a while before it says so.
+        deadline = time.monotonic() + ui.scaled(10)
+        while True:
+            self.windows = []
+            for window in self._showing_windows():
+                try:
+                    self.windows.append((window, ui.extents(window)))
+                except Exception:
+                    continue
+            box = max((b for _, b in self.windows), key=lambda b: b[2] * b[3], default=None)
+            if box is not None:
+                break
+            self.check_client()
+            if not self.trail or not self.trail[-1].endswith("the client showed no window"):
+                self.note("the client showed no window")
+            if time.monotonic() >= deadline:
+                raise StepFailure("the client shows no window")
+            time.sleep(0.2)
         x, y, w, h = box
         width, height = (int(v) for v in self.r.session.SCREEN.split("x")[:2])
         left, top = max(x, 0), max(y, 0)
