@@ -25,8 +25,9 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-# Its 40 steps take about 100-120 s on a quiet machine (12 s of them wait for a change poll)
-# and half again under a busy one's load; the budget catches a hang, each wait its own limit.
+# It takes about three minutes on a machine busy with other builds (182-195 s, 12 s of them
+# waiting for a change poll); the budget catches a hang, each wait its own limit. CTest's limit
+# (tests/CMakeLists.txt) lies above the budget, so that the road itself reports a run too long.
 road = Road("main road", budget=300)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
