@@ -9,7 +9,7 @@
 // One open dialog inside a window's `DialogHost`: a barrier over the whole window with the
 // dialog standing on it. The barrier keeps pointer input from the page below; a click on it
 // (outside the dialog) or Esc dismisses the dialog when that is allowed. Tab moves the focus
-// among the dialog's controls only.
+// among the dialog's controls only. Assistive technology sees the dialog as a dialog.
 //
 // The layer answers once: with the value given to `close`, or with an empty value when it is
 // dismissed or destroyed first (its window closed, say).
@@ -26,7 +26,9 @@ public:
 
     // Closes the layer with `value` (an empty one: dismissed); the layer goes away later.
     void close(const QVariant &value);
-    // The dialog's geometry for the layer's present size.
+    // The dialog's geometry for the layer's present size: as the dialog places itself, but a
+    // dialog whose size changed while the layer's did not keeps its top unless its placement
+    // moves it up.
     void placeDialog();
     // Moves the focus into the dialog (its first control, else the layer).
     void takeFocus();
@@ -51,5 +53,7 @@ private:
     bool m_dismissible;
     bool m_pressedOutside = false;
     QPointer<QWidget> m_focusBefore;
+    // The layer's size when the dialog was last placed; none before.
+    QSize m_placedIn;
     Completer<QVariant> m_answer;
 };
