@@ -703,6 +703,35 @@ private Q_SLOTS:
         QVERIFY(!service->page().existing());
     }
 
+    // Opening the services grid closes whatever menu or drawer is open over the section, so
+    // that the next press of a menu button opens its menu.
+    void openingTheGridClosesTheMenu_data()
+    {
+        QTest::addColumn<MenuType>("open");
+        QTest::newRow("pop-up menu") << MenuType::calendarTypeAndFilter;
+        QTest::newRow("side drawer") << MenuType::calendarSideMenu;
+    }
+    void openingTheGridClosesTheMenu()
+    {
+        QFETCH(MenuType, open);
+        ServicesPageRig rig;
+        rig.show();
+        rig.menu.setValue(open);
+        Services::instance().setShowServices(true);
+        QTRY_COMPARE(rig.menu.value(), MenuType::none);
+        // One opened while the grid fades in (a tap that waited for a second one) is closed
+        // too; on a busy machine the fade may be over by now.
+        if (rig.page->isAnimating()) {
+            rig.menu.setValue(open);
+            QTRY_COMPARE(rig.menu.value(), MenuType::none);
+        }
+        QTRY_COMPARE(rig.page->overlayValue(), 1.0);
+        Services::instance().setShowServices(false);
+        QTRY_VERIFY(!rig.page->overlay());
+        rig.menu.toggle(MenuType::calendarTypeAndFilter);
+        QCOMPARE(rig.menu.value(), MenuType::calendarTypeAndFilter);
+    }
+
     void backgroundTapClosesTheMenu()
     {
         ServicesPageRig rig;

@@ -254,6 +254,12 @@ void ServicesPage::setOverlayValue(double g)
 {
     m_overlayValue = g;
     m_button->setOverlay(g);
+    // The coming grid covers the page a menu or drawer belongs to, also one a late tap opened
+    // during the fade: left open, it would stay open unseen and the next press of a menu
+    // button would only close it.
+    if (g > 0 && m_services && m_services->showServices() && m_menu &&
+        m_menu->value() != MenuType::none)
+        m_menu->setValue(MenuType::none);
     if (g > 0 && !m_overlay) {
         m_overlay = new ServicesOverlay(QMargins(), m_body);
         m_overlay->setObjectName(QStringLiteral("servicesOverlay"));
