@@ -81,6 +81,9 @@ private:
     {
         Route route;
         QPointer<QWidget> page;
+        // The control of the page that had the keyboard when a page was opened over it: it
+        // takes it back when the page shows again (the badge that opened the invitations).
+        QPointer<QWidget> focusBefore;
     };
 
     void enqueue(Kind kind, QList<Route> routes);

@@ -20,6 +20,9 @@ class PillBoxButton;
 // once the client database has begun loading, the whole route stack is replaced by the
 // services route.
 //
+// The keyboard starts in the e-mail field (in the password field when the address is filled
+// in already), also when the page comes back after a sign-out or a refused sign-in.
+//
 // The entered values live in the page only: they are sent in the one sign-in command and saved
 // nowhere; the password is cleared once the sign-in has succeeded.
 class LoginPage : public WatchingWidget
@@ -58,6 +61,7 @@ public:
 
 protected:
     void refresh() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();
@@ -69,6 +73,8 @@ private:
     void submitPassword();
     bool bothFilled() const;
     void startSignIn();
+    // Puts the keyboard in the first field to fill, unless it is in the form already.
+    void focusForm();
 
     LoginPageState m_phase = LoginPageState::prep;
     bool m_obscured = true;
