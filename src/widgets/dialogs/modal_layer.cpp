@@ -12,7 +12,9 @@
 ModalLayer::ModalLayer(QWidget *dialog, bool dismissible, QWidget *host)
     : QWidget(host), m_dialog(dialog), m_dismissible(dismissible), m_trap(new FocusTrap(this))
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keyboard while its dialog has no controls yet, but is no Tab stop of its
+    // own: the window's Tab chain never rests on the unnamed barrier.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     dialog->setParent(this);
     // A dialog whose preferred size changes (content loaded later) is placed again.
@@ -57,9 +59,12 @@ void ModalLayer::placeDialog()
 void ModalLayer::takeFocus()
 {
     m_trap->enter(this);
-    // Nothing to focus yet: the layer holds the keyboard (Esc), so nothing typed reaches the
-    // page below, until the dialog's controls come.
-    if (QWidget *focus = QApplication::focusWidget(); !focus || !isAncestorOf(focus))
+    // A dialog comes whole: its default button takes the keyboard at once. With nothing to
+    // focus yet, the layer holds the keyboard (Esc), so nothing typed reaches the page below,
+    // until the dialog's controls come.
+    if (QWidget *start = FocusTrap::startIn(this))
+        FocusTrap::focus(start, FocusTrap::reasonNow());
+    else
         setFocus(Qt::PopupFocusReason);
 }
 
