@@ -161,7 +161,11 @@ void AppRouter::run(const Navigation &navigation)
             // Back where the keyboard was, not on the first control of the page (or along the
             // tab chain from the page that went); bars the page lends out show again after
             // its next frame.
-            FocusTrap::focus(m_stack.last().focusBefore, FocusTrap::reasonBack());
+            const Entry &shown = m_stack.last();
+            FocusTrap::focus(shown.focusBefore && !RetiredViews::isRetired(shown.focusBefore)
+                                 ? shown.focusBefore.data()
+                                 : FocusHandOver::counterpart(shown.page, shown.focusKey),
+                             FocusTrap::reasonBack());
             Q_EMIT navigated();
         }
         return;
@@ -285,10 +289,11 @@ void AppRouter::enter(const RouteMatch &match)
     page->setObjectName(route.name);
     if (!m_stack.isEmpty() && m_stack.last().page) {
         QWidget *focus = QApplication::focusWidget();
-        m_stack.last().focusBefore =
-            focus && m_stack.last().page->isAncestorOf(focus) ? focus : nullptr;
+        const bool within = focus && m_stack.last().page->isAncestorOf(focus);
+        m_stack.last().focusBefore = within ? focus : nullptr;
+        m_stack.last().focusKey = within ? FocusHandOver::keyOf(focus) : FocusHandOver::Key();
     }
-    m_stack.append(Entry{route, page, {}});
+    m_stack.append(Entry{route, page, {}, {}});
     if (m_view)
         m_view->addWidget(page);
 }

@@ -174,6 +174,16 @@ public:
         return nullptr;
     }
 
+    // Whether a trap opened after `trap` holds `widget` (a dialog asked from a drawer).
+    bool newerHolding(const FocusTrap *trap, const QWidget *widget) const
+    {
+        for (qsizetype i = m_open.size() - 1; i >= 0 && m_open.at(i) != trap; --i) {
+            if (m_open.at(i) && m_open.at(i)->holds(widget))
+                return true;
+        }
+        return false;
+    }
+
     bool keyLast() const { return m_keyLast; }
     QWidget *pressed() const { return m_pressed; }
 
@@ -182,8 +192,10 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress) {
             m_keyLast = false;
-            if (watched->isWidgetType())
+            if (watched->isWidgetType()) {
                 m_pressed = static_cast<QWidget *>(watched);
+                followPress(m_pressed);
+            }
             return false;
         }
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
@@ -205,6 +217,23 @@ protected:
 
 private:
     explicit FocusTrapKeys(QObject *parent) : QObject(parent) {}
+
+    // A control of an open menu pressed with the pointer takes the keyboard too, as a menu's
+    // item under the pointer is its current one: a row chosen by a click that builds the menu
+    // anew keeps the focus (and the menu its place), not the row the keyboard started on.
+    void followPress(QWidget *pressed) const
+    {
+        const FocusTrap *trap = holding(pressed);
+        if (!trap)
+            return;
+        for (QWidget *at = pressed; at && trapWithin(trap->area(), at); at = at->parentWidget()) {
+            if ((at->focusPolicy() & Qt::TabFocus) && at->isEnabled()) {
+                if (!at->hasFocus())
+                    at->setFocus(Qt::MouseFocusReason);
+                return;
+            }
+        }
+    }
 
     QList<QPointer<FocusTrap>> m_open;
     bool m_keyLast = false;
@@ -320,6 +349,8 @@ void FocusTrap::enter(QWidget *area)
             }
         }
         m_opener = opener;
+        m_openerKey = opener ? FocusHandOver::keyOf(opener) : FocusHandOver::Key();
+        m_openerWindow = opener ? opener->window() : nullptr;
         const FocusTrap *outer = opener ? keys.holding(opener) : nullptr;
         m_outerOpener = outer ? outer->m_opener : nullptr;
         keys.opened(this);
@@ -332,35 +363,37 @@ void FocusTrap::enter(QWidget *area)
     }
     m_area = area;
     ++m_entries;
-    // A view built in place of the last one waits for the control that had the focus to be
-    // handed over to its counterpart (`FocusHandOver`); a menu that opens takes it at once.
-    if (opening && area->isVisible()) {
-        if (QWidget *start = startIn(area)) {
-            focus(start, reasonNow());
-            return;
-        }
-    }
-    settle(turns);
+    // On the next turn: a menu that opens shows the rows it builds as it is first shown on a
+    // later turn (a drawer's switches), and a view built in place of the last one has the
+    // control that had the focus handed over to its counterpart first (`FocusHandOver`).
+    settle(turns, !opening);
 }
 
-void FocusTrap::settle(int turnsLeft)
+void FocusTrap::settle(int turnsLeft, bool rebuilt)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, entry = m_entries, turnsLeft] {
+        [this, entry = m_entries, turnsLeft, rebuilt] {
             if (!m_open || entry != m_entries || !m_area)
                 return;
             QWidget *now = QApplication::focusWidget();
-            // Already in the menu, or taken by something over it (a dialog it asked for).
-            if (now && now != m_opener)
+            // Already on a control of the menu (its own ground holds it only until its
+            // controls come), or in a dialog it asked for.
+            if (now && now != m_area && trapWithin(m_area, now))
+                return;
+            if (now && FocusTrapKeys::instance().newerHolding(this, now))
                 return;
             // A drawer that slides in is shown with the first step of its slide (`eventFilter`).
             if (!m_area->isVisible())
                 return;
             QWidget *start = startIn(m_area);
-            if (!start) {
+            // A build in place of the last waits while the hand-over looks for the counterpart
+            // of the control that had the focus.
+            if (!start || (rebuilt && !now)) {
                 if (turnsLeft > 1)
-                    settle(turnsLeft - 1);
+                    settle(turnsLeft - 1, rebuilt);
+                else if (start)
+                    focus(start, reasonNow());
                 return;
             }
             focus(start, reasonNow());
@@ -373,7 +406,7 @@ bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_area || !m_open)
         return false;
     if (event->type() == QEvent::Show) {
-        settle(turns);
+        settle(turns, false);
     } else if (event->type() == QEvent::Hide && !RetiredViews::isRetired(m_area)) {
         // Its place was hidden (a drawer closed by its page): the focus goes back now, before
         // the toolkit sends it along the chain from the hidden view. A view retired for one
@@ -395,8 +428,13 @@ void FocusTrap::leave()
     QWidget *now = QApplication::focusWidget();
     const bool inMenu = !now || trapWithin(m_area, now) || !now->isVisible();
     m_area = nullptr;
-    QWidget *back = m_opener && m_opener->isVisible() ? m_opener.data() : m_outerOpener.data();
+    QWidget *back = m_opener && m_opener->isVisible() && !RetiredViews::isRetired(m_opener)
+                        ? m_opener.data()
+                        : FocusHandOver::counterpart(m_openerWindow, m_openerKey);
+    if (!back)
+        back = m_outerOpener;
     m_opener = nullptr;
+    m_openerWindow = nullptr;
     m_outerOpener = nullptr;
     if (inMenu && back && back->isVisible() && back->isEnabled())
         focus(back, reasonBack());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/view/focus_hand_over.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -71,8 +73,9 @@ public:
     static void noteInput();
 
     // How many turns of the event loop a new build has to lay out its controls before the trap
-    // gives up looking for its start control (a view not shown yet is waited for).
-    static constexpr int turns = 3;
+    // gives up looking for its start control (a view not shown yet is waited for): one more
+    // than the hand-over of a view built anew looks for its counterpart.
+    static constexpr int turns = FocusHandOver::turns + 1;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,11 +88,15 @@ private:
     bool holds(const QWidget *widget) const;
     void step(bool next);
     void moveToward(int key);
-    void settle(int turnsLeft);
+    void settle(int turnsLeft, bool rebuilt);
 
     Close m_close;
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_opener;
+    // What told the opener apart, and its window: a page that builds itself anew while the
+    // menu is open (its bar's buttons) has the focus go back to the opener made in its place.
+    FocusHandOver::Key m_openerKey;
+    QPointer<QWidget> m_openerWindow;
     // The opener of the menu the opener stood in, for when that menu has gone.
     QPointer<QWidget> m_outerOpener;
     bool m_open = false;

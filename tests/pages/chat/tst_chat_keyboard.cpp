@@ -6,6 +6,7 @@
 #include "support/recording_navigator.h"
 #include "utils/corvane/chat_rig.h"
 #include "widgets/controllers/chat_input_controller.h"
+#include "widgets/controllers/chat_page_controller.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/dialog_openers.h"
 #include "widgets/general/chat/chat_input.h"
@@ -116,6 +117,33 @@ private Q_SLOTS:
                 QVERIFY2(stops[i].startsWith(expected[i]), qPrintable(seen));
             QVERIFY2(!stops[i].isEmpty(), qPrintable(seen));
         }
+    }
+
+    // The attach menu holds the keyboard while open and gives it back to its button.
+    void theAttachMenuHoldsTheKeyboard()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(700, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QWidget *attach = page.scaffold()->inputLine()->attachButton();
+        attach->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(attach, Qt::Key_Return);
+        QCOMPARE(page.controller()->menu(), ChatPageMenu::service);
+        QTRY_COMPARE(keyboardOn(), QStringLiteral("Upload File"));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Up})
+            for (int press = 0; press < 5; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(keyboardOn(), QStringLiteral("Upload File"));
+            }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(page.controller()->menu(), ChatPageMenu::none);
+        QTRY_COMPARE(QApplication::focusWidget(), attach);
     }
 
     void moreOpensTheDialogAndEscComesBack()

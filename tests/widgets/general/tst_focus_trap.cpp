@@ -115,7 +115,7 @@ private Q_SLOTS:
         showActive(window);
         window.opener->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window.opener, Qt::Key_Space);
-        QCOMPARE(window.focused(), start);
+        QTRY_COMPARE(window.focused(), start);
 
         // Round and round its nine controls, both ways, never to the page.
         QStringList visited;
@@ -176,7 +176,7 @@ private Q_SLOTS:
         window.opener->setFocusPolicy(Qt::TabFocus);
         showActive(window);
         QTest::mouseClick(window.opener, Qt::LeftButton);
-        QCOMPARE(window.focused(), QStringLiteral("b00"));
+        QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(window.focused(), QStringLiteral("opener"));
     }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         showActive(window);
         window.opener->setFocus(Qt::TabFocusReason);
         window.open();
-        QCOMPARE(window.focused(), QStringLiteral("b00"));
+        QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
         window.place->hide();
         QVERIFY(!window.trap->isOpen());
         QCOMPARE(window.focused(), QStringLiteral("opener"));
@@ -240,10 +240,11 @@ private Q_SLOTS:
         showActive(window);
         window.opener->setFocus(Qt::TabFocusReason);
         window.open();
+        QTRY_VERIFY(window.focusInMenu());
         window.item(1, 1)->setFocus(Qt::TabFocusReason);
         inner->show();
         innerTrap->enter(inner);
-        QCOMPARE(window.focused(), QStringLiteral("inner"));
+        QTRY_COMPARE(window.focused(), QStringLiteral("inner"));
         // The outer menu closes while the inner one is open: it leaves the focus where it is.
         window.trap->leave();
         window.place->hide();
