@@ -363,9 +363,16 @@ void FocusTrap::enter(QWidget *area)
     }
     m_area = area;
     ++m_entries;
-    // On the next turn: a menu that opens shows the rows it builds as it is first shown on a
-    // later turn (a drawer's switches), and a view built in place of the last one has the
-    // control that had the focus handed over to its counterpart first (`FocusHandOver`).
+    // A menu that opens shown whole takes the keyboard at once; else on a later turn: a menu
+    // shows the rows it builds as it is first shown on a later turn (a drawer's switches), and
+    // a view built in place of the last one has the control that had the focus handed over to
+    // its counterpart first (`FocusHandOver`).
+    if (opening && area->isVisible()) {
+        if (QWidget *start = startIn(area)) {
+            focus(start, reasonNow());
+            return;
+        }
+    }
     settle(turns, !opening);
 }
 
