@@ -9,6 +9,7 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
+#include "utils/corvane/calendar_event.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/corvane/services/services.h"
 #include "utils/extensions/date_time_ex.h"
@@ -204,6 +205,28 @@ private Q_SLOTS:
         QCOMPARE(rig.menu.value(), MenuType::calendarMonth);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), pill);
+    }
+
+    // The invitations badge comes when an invitation arrives, after the page's other controls
+    // were made: Tab still reaches it where it stands, beside the type pill, not after the
+    // account picture at the bar's far end.
+    void theInvitationsBadgeTakesItsPlaceInTheTabOrder()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(!rig.opener(QStringLiteral("invitesBadge")));
+        const QSharedPointer<CalendarEvent> invite = CalendarEvent::fromSite(
+            FakeCalendar::meeting(2, keyboardNow().addDays(1), keyboardNow().addDays(1).addSecs(1800),
+                                  {{"31", 100, 100}, {FakeCalendar::me, 25, 50}}));
+        QTRY_VERIFY(rig.opener(QStringLiteral("invitesBadge")) &&
+                    rig.opener(QStringLiteral("invitesBadge"))->isVisible());
+        QWidget *type = rig.opener(QStringLiteral("typePill"));
+        QWidget *next = type->nextInFocusChain();
+        while (next != type && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+                                !next->isEnabled() || next->focusProxy()))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, rig.opener(QStringLiteral("invitesBadge")));
     }
 };
 
