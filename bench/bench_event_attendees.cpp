@@ -24,16 +24,27 @@
 //                      reference's
 //   load               the machine's load average of the last minute when the case began
 //
+// BM_EditorCloses: the attendee editor closing on one meeting of that many attendees, as the
+// meeting page saves what it hands back (`CalendarEvent::save` with the actor list, up to the
+// command going out; the rest waits for the service): the same people in the reverse order
+// (nothing to send) and the people with one more (the list set and sent). Beside each, in the
+// same iteration, the same for a meeting of 1,000 attendees, the reference:
+//
+//   same_ms, added_ms      the two saves' work on the UI thread
+//   x_same, x_added        their time per attendee over the reference's: 1 is linear
+//
 //   build-release/bench/bench_event_attendees
 //
-// Each case runs once (a run is the first load of its day).
+// Each case runs once (a run is the first load of its day, the first save of its meeting).
 
 #include "database/database.h"
 #include "support/fake_calendar.h"
 #include "support/gateway_answer.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "utils/corvane/actor.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/calendar_event_changes.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
 #include "utils/corvane/day_loader.h"
@@ -207,6 +218,75 @@ BENCHMARK(BM_DayOfAttendees)
     ->Args({1, 8000, 1})
     ->Args({1, 32000, 1})
     ->ArgNames({"events", "attendees", "map"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+struct EditorCloseFigures
+{
+    double sameMs = 0;
+    double addedMs = 0;
+};
+
+// The save's work before it waits for the service's answer (a coroutine runs up to its first
+// wait when called); the answer, whatever it is, is waited for after the clock stopped.
+double saveMs(const QSharedPointer<CalendarEvent> &event, QList<Actor> actors)
+{
+    CalendarEventChanges changes;
+    changes.actorList = std::move(actors);
+    QElapsedTimer clock;
+    clock.start();
+    QCoro::Task<std::optional<Json>> saving = event->save(std::move(changes));
+    const double ms = msSince(clock);
+    try {
+        await(std::move(saving));
+    } catch (const std::exception &) {
+    }
+    return ms;
+}
+
+EditorCloseFigures closeEditor(int attendees)
+{
+    static qint64 nextEvent = 900000;
+    static qint64 nextPerson = 5000000;
+    QList<FakeCalendar::ActorEntry> entries;
+    entries.append({QLatin1String(FakeCalendar::me), 100, 100});
+    for (int a = 1; a < attendees; ++a)
+        entries.append({QString::number(nextPerson++), a % 3 == 0 ? 0 : 100, a % 4 == 0 ? 75 : 50});
+    const QDateTime start = DateTimeEx::build(2032, 1, 1, 9);
+    const Json meeting = FakeCalendar::meeting(nextEvent++, start, start.addSecs(1800), entries);
+    // The service takes the change and answers with the meeting (read after the clock).
+    rig().fixture.service.answerCommand(QStringLiteral("calendar.event.set"),
+                                        FakeReply::apiSuccess(meeting));
+    const auto event = CalendarEvent::fromSite(meeting);
+    QList<Actor> reversed(event->actorList().rbegin(), event->actorList().rend());
+    EditorCloseFigures figures;
+    figures.sameMs = saveMs(event, reversed);
+    reversed.append(
+        Actor(QString::number(nextPerson++), ActorState::unknown, ActorInvolvement::required));
+    figures.addedMs = saveMs(event, std::move(reversed));
+    return figures;
+}
+
+void BM_EditorCloses(benchmark::State &state)
+{
+    const int attendees = int(state.range(0));
+    rig();
+    for (auto _ : state) {
+        state.counters["load"] = loadAverage();
+        const EditorCloseFigures reference = closeEditor(1000);
+        const EditorCloseFigures measured = closeEditor(attendees);
+        const double ratio = 1000.0 / attendees;
+        state.counters["same_ms"] = measured.sameMs;
+        state.counters["added_ms"] = measured.addedMs;
+        state.counters["x_same"] = measured.sameMs * ratio / reference.sameMs;
+        state.counters["x_added"] = measured.addedMs * ratio / reference.addedMs;
+    }
+}
+BENCHMARK(BM_EditorCloses)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->ArgNames({"attendees"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

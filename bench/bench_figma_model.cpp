@@ -13,7 +13,12 @@
 //                       time over the two parses' of the same text, each timed in the same
 //                       iteration (so both sides see the same machine load)
 // BM_WriteBack          FileResponse::toJson and dump back to text
+// BM_DeepFailure        an answer of about 4 MB whose bad value stands 200 frames deep, each
+//                       frame with about 20 KB of siblings after the one it holds: refused
+//                       straight from its text (timed) and, in the same iteration, by way of
+//                       parsed JSON; x_parsed is the first's CPU time over the second's
 
+#include "figma/src/models/read_error.h"
 #include "figma/src/models/service/file_response.h"
 #include "utils/extensions/json_reader.h"
 
@@ -118,5 +123,61 @@ void BM_WriteBack(benchmark::State &state)
     setFileCounters(state);
 }
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond);
+
+// 200 frames, each inside the one before and followed by its siblings; the innermost node's
+// "name" is a number.
+const std::string &deepFailureText()
+{
+    static const std::string text = [] {
+        constexpr int levels = 200;
+        constexpr int siblings = 100;
+        std::string sibling;
+        std::string text =
+            R"({"name": "deep", "document": {"id": "0:0", "type": "DOCUMENT", "children": [)";
+        for (int i = 0; i < levels; ++i)
+            text += R"({"id": "1:)" + std::to_string(i) + R"(", "type": "FRAME", "children": [)";
+        text += R"({"id": "2:0", "type": "SLICE", "name": 5})";
+        for (int i = levels - 1; i >= 0; --i) {
+            for (int s = 0; s < siblings; ++s) {
+                text += R"(, {"id": "3:)" + std::to_string(i * siblings + s) +
+                        R"(", "type": "RECTANGLE", "name": "Box", "absoluteBoundingBox": )"
+                        R"({"x": 10.5, "y": 20, "width": 100, "height": 40}, "fills": )"
+                        R"([{"type": "SOLID", "color": {"r": 0.2, "g": 0.4, "b": 0.6, "a": 1}}]})";
+            }
+            text += "]}";
+        }
+        return text + "]}}";
+    }();
+    return text;
+}
+
+void BM_DeepFailure(benchmark::State &state)
+{
+    const std::string &text = deepFailureText();
+    double parsedSeconds = 0;
+    double textSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        double start = threadCpuSeconds();
+        try {
+            figma::FileResponse::fromJson(readJson(text));
+            state.SkipWithError("the parsed answer was read");
+        } catch (const figma::ReadError &) {
+        }
+        parsedSeconds += threadCpuSeconds() - start;
+        state.ResumeTiming();
+        start = threadCpuSeconds();
+        try {
+            figma::FileResponse::fromText(text);
+            state.SkipWithError("the answer was read from its text");
+        } catch (const figma::ReadError &) {
+        }
+        textSeconds += threadCpuSeconds() - start;
+    }
+    state.counters["x_parsed"] = textSeconds / parsedSeconds;
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    state.counters["parsed_ms"] = parsedSeconds * 1e3 / double(state.iterations());
+}
+BENCHMARK(BM_DeepFailure)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -159,6 +159,45 @@ QNetworkRequest::RedirectPolicy redirectPolicy(HttpRedirects redirects)
     return QNetworkRequest::SameOriginRedirectPolicy;
 }
 
+// Moves what the reply holds to the end of `body`, with one copy.
+void takeAvailable(QNetworkReply *reply, QByteArray &body)
+{
+    for (qint64 available; (available = reply->bytesAvailable()) > 0;) {
+        const qsizetype at = body.size();
+        body.resize(at + qsizetype(available));
+        const qint64 read = reply->read(body.data() + at, available);
+        body.resize(at + qsizetype(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            return;
+    }
+}
+
+// How much of an answer the network layer reads ahead of the call: it pauses the connection
+// there until the call has taken it. Without a bound, a fast connection hands over pieces
+// faster than the loop turns, and one turn takes tens of megabytes.
+constexpr qint64 readAheadBytes = 1024 * 1024;
+
+// The answer's body taken from the reply as it arrives, a piece at a time, so that no turn of
+// the event loop copies a large answer whole (50 MB held the window for a quarter of a
+// second); room for a stated length within the cap is made at once, so the body is not moved
+// as it grows.
+std::shared_ptr<QByteArray> collectBody(QNetworkReply *reply, qint64 cap)
+{
+    reply->setReadBufferSize(readAheadBytes);
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body, cap] {
+        if (!body->isEmpty() || !reply->rawHeader("Content-Encoding").isEmpty())
+            return;
+        bool stated = false;
+        const qint64 length = reply->rawHeader("Content-Length").toLongLong(&stated);
+        if (stated && length > 0 && (cap <= 0 || length <= cap))
+            body->reserve(qsizetype(length));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, body] { takeAvailable(reply, *body); });
+    return body;
+}
+
 } // namespace
 
 QByteArray HttpAnswer::header(const QByteArray &name) const
@@ -224,6 +263,7 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
     if (device)
         device->setParent(reply);
     const std::shared_ptr<CutOff> cut = watchLimits(reply, options);
+    const std::shared_ptr<QByteArray> body = collectBody(reply, options.maxAnswerBytes);
     if (options.onSent)
         options.onSent(reply);
 
@@ -282,7 +322,8 @@ QCoro::Task<HttpAnswer> HttpCall::run(QNetworkAccessManager &network, Method met
 
     HttpAnswer answer;
     answer.status = status.toInt();
-    answer.body = reply->readAll();
+    takeAvailable(reply, *body);
+    answer.body = std::move(*body);
     // A connection closed in the middle of the body usually fails the reply, but not always:
     // under load a reply has ended without an error and with the body cut short. A body that
     // is not encoded (an encoded one is decoded and so has another length) shorter than its

@@ -21,7 +21,8 @@
 //   query or a session cookie never reaches another site; requests that carry neither may
 //   allow Qt's usual rule (no step from https down to http), and a client whose service never
 //   redirects may follow none and judge the 3xx answer itself;
-// - the answer read whole and the reply deleted, also when its manager goes away first;
+// - the answer read whole, taken from the reply as it arrives (never copied whole in one turn of
+//   the event loop), and the reply deleted, also when its manager goes away first;
 // - after the wait, the owner checked: when it has gone, `HttpAbandonedError`, and nothing of
 //   the owner is touched;
 // - an answer of any HTTP status is an answer (the caller judges the status); no complete HTTP

@@ -22,6 +22,9 @@ public:
     int tooltipWaitMs = 0;
     // The size of the hint text in input fields.
     double inputHintFontSize = 0;
+    // The side of a check box's or radio button's mark at text scale 1; it grows with the text
+    // scale, as the label beside it does.
+    double checkMarkSize = 0;
     TextTheme textTheme;
     // Text on the primary colour.
     TextTheme primaryTextTheme;

@@ -1,15 +1,106 @@
 #include "widgets/corvane_style.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Keeps a check box or radio button measured at the text scale in force where it stands: the
+// toolkit keeps the size it worked out until the button's style changes, and the button may
+// have been measured before it was placed under its page's scale (a row measured as it is
+// built), or the scale may change while it is shown. Whenever the side of its mark differs
+// from the one it was last told of (when it is polished, shown or moved, or the scale it
+// stands under changes), it is told that its style changed: it asks its size again and
+// paints anew.
+class MarkScaleFollower : public QObject
+{
+public:
+    explicit MarkScaleFollower(QAbstractButton *button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)
+            follow();
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        MediaQuery *media = Provider::find<MediaQuery>(m_button);
+        if (!media)
+            media = &MediaQuery::root();
+        if (media != m_media) {
+            disconnect(m_listening);
+            m_media = media;
+            m_listening = connect(media, &MediaQuery::changed, this, [this] { follow(); });
+        }
+        const int side = CorvaneStyle::checkMarkSide(m_button);
+        if (side == m_side)
+            return;
+        m_side = side;
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(m_button, &changed);
+        m_button->updateGeometry();
+        m_button->update();
+    }
+
+    QAbstractButton *m_button;
+    QPointer<MediaQuery> m_media;
+    QMetaObject::Connection m_listening;
+    int m_side = -1;
+};
+
+} // namespace
 
 CorvaneStyle::CorvaneStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int CorvaneStyle::checkMarkSide(const QWidget *widget)
+{
+    const MediaQuery *media = widget ? Provider::find<MediaQuery>(widget) : nullptr;
+    const double scale = (media ? media : &MediaQuery::root())->textScaleFactor();
+    return int(std::lround(CorvaneTheme::of(widget).checkMarkSize * scale));
+}
+
+int CorvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                              const QWidget *widget) const
+{
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+        return checkMarkSide(widget);
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+void CorvaneStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if ((qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) &&
+        !widget->findChild<MarkScaleFollower *>(QString(), Qt::FindDirectChildrenOnly))
+        new MarkScaleFollower(static_cast<QAbstractButton *>(widget));
+}
 
 int CorvaneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                             QStyleHintReturn *returnData) const

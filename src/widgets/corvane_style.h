@@ -4,7 +4,8 @@
 
 // The application's widget style: Fusion, with the tooltip delay of the theme in force, and
 // check boxes and radio buttons drawn in the theme's colours (Fusion's own outline all but
-// vanishes on the dark canvas).
+// vanishes on the dark canvas) at the theme's size for the text scale in force, so their marks
+// grow with the labels beside them (also when the scale changes while they are shown).
 class CorvaneStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -16,4 +17,12 @@ public:
                   QStyleHintReturn *returnData = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
+
+    // The side of a check box's or radio button's mark in `widget`: the theme's at the text
+    // scale in force there.
+    static int checkMarkSide(const QWidget *widget);
 };

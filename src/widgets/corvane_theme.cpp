@@ -86,6 +86,7 @@ ThemeData CorvaneTheme::build(Brightness brightness)
     theme.brightness = brightness;
     theme.tooltipWaitMs = 2000;
     theme.inputHintFontSize = 17;
+    theme.checkMarkSize = 14;
     QList<QColor> colors;
     colors.reserve(qsizetype(colorRoleCount));
     for (const CorvaneColors::Row &row : CorvaneColors::table)

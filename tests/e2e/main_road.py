@@ -25,8 +25,9 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road, StepFailure, mean_brightness  # noqa: E402
 
-# Its 40 steps take about 100-120 s on a quiet machine (12 s of them wait for a change poll)
-# and half again under a busy one's load; the budget catches a hang, each wait its own limit.
+# It takes about three minutes on a machine busy with other builds (182-195 s, 12 s of them
+# waiting for a change poll); the budget catches a hang, each wait its own limit. CTest's limit
+# (tests/CMakeLists.txt) lies above the budget, so that the road itself reports a run too long.
 road = Road("main road", budget=300)
 
 # What the road posts and uploads: markup that must show as typed, on two lines.
@@ -80,20 +81,26 @@ def calendar_today(r):
     # Each card is a button named by what it shows.
     app.find("Harbour open day", "push button", contains=True, timeout=15)
     _scroll_to_card(app, "Daily stand-up")
-    # A screen reader is told of today's cards only, not of the days built beside it.
-    _reads_only_the_day_shown(app, "Harbour open day",
+    # A screen reader is told of today's cards in view only, not of the days built beside it.
+    _reads_only_the_day_shown(app, "Daily stand-up",
                               ["Site survey debrief", "Quarterly planning kick-off"])
 
 
 def _reads_only_the_day_shown(app, shown, beside):
-    """The tree reports the card `shown` as showing and none of the cards `beside` (days built
-    next to the one in view, off screen), however far from the window they lie."""
+    """The tree reports the card `shown` (in view) as showing, none of the cards `beside` (days
+    built next to the one in view, off screen), however far from the window they lie, and no
+    card scrolled out of the window."""
     expect(app.reported_showing(shown, "push button", contains=True),
            f"the card {shown!r} of the day in view is not reported as showing")
     for name in beside:
         read = app.reported_showing(name, "push button", contains=True)
         expect(not read, f"a card of a day beside the one shown is reported as showing: "
                          f"{[ui.describe(node) for node in read]}")
+    # Nor of the cards of the day shown scrolled out of the window.
+    window = app.window_extents()
+    away = [ui.describe(node) for node in app.reported_showing("", "push button", contains=True)
+            if not ui.on_screen(node, window)]
+    expect(not away, f"buttons out of the window are reported as showing: {away}")
 
 
 def _scroll_to_card(app, name):
@@ -113,14 +120,59 @@ def calendar_swipe(r):
     app.find(ui.day_pill_name(1), "push button")
     app.wait_gone("Harbour open day", "push button", contains=True)
     _scroll_to_card(app, "Daily stand-up")
-    _reads_only_the_day_shown(app, "Quarterly planning kick-off",
-                              ["Harbour open day", "Launch rehearsal"])
+    _reads_only_the_day_shown(app, "Daily stand-up", ["Harbour open day", "Launch rehearsal"])
     r.shot("03a_next_day")
     app.press(_cell_name())
     app.find(ui.day_pill_name(), "push button")
     # Today's list comes back where it was left (under a larger text scale the all-day card
     # at its top is then above the window).
     app.find("Daily stand-up", "push button", contains=True)
+
+
+def _bars_top(app):
+    """The top of the calendar's type-and-filter pill, at the head of the bars, once it has
+    stopped moving; None while the bars are rolled away (the pill is out of the window)."""
+    last = None
+    for _ in range(12):
+        time.sleep(ui.scaled(0.25))
+        found = app.matches("Calendar type and filter", "push button", limit=1)
+        top = ui.extents(found[0])[1] if found else None
+        if top == last:
+            return top
+        last = top
+    raise StepFailure(f"the calendar's bars were still moving (their pill at y={last})")
+
+
+@road.step("the bars rolled away over today's list come back on a day without cards")
+def calendar_bars_on_empty_day(r):
+    app = r.app
+    at_rest = _bars_top(app)
+    wx, wy, ww, wh = app.window_extents()
+    x, y = wx + ww // 2, wy + wh * 3 // 4
+    # Today's list dragged up: the bars roll away.
+    ui.drag((x, y), (x, y - wh // 3), steps=12)
+    app.wait_until(lambda: _bars_top(app) != at_rest, 5,
+                   "dragging today's list up left the bars where they were")
+    r.shot("03a1_bars_rolled_away")
+    # On, day after day, to one without cards: its list cannot move.
+    for _ in range(10):
+        ui.drag((wx + ww * 3 // 4, y), (wx + ww // 5, y), steps=12)
+        # The page slides in (300 ms) and shows its day once it has loaded.
+        time.sleep(ui.scaled(0.5))
+        app.wait_gone("Loading data...", "label", timeout=10)
+        if app.exists("No Events", "label"):
+            break
+    expect(app.exists("No Events", "label"), "no day without cards within ten days of today")
+    r.shot("03a2_day_without_cards")
+    # Dragged down, the list that cannot move brings the bars back, date strip and all.
+    message = ui.centre(app.find("No Events", "label"))
+    ui.drag((x, message[1] - wh // 6), (x, message[1] + wh // 6), steps=12)
+    app.wait_until(lambda: _bars_top(app) == at_rest, 5,
+                   "dragging the day without cards down did not bring the bars back")
+    r.shot("03a3_bars_back")
+    # The date strip is back: today is a tap away.
+    app.press(_cell_name())
+    app.find(ui.day_pill_name(), "push button")
 
 
 @road.step("the calendar's menus: month, type and filter, add, options")
@@ -146,7 +198,11 @@ def calendar_menus(r):
     app.press("Cancel")
     app.wait_gone("Memo", "push button")
     app.press("Calendar options")
-    app.find("All on", "push button", contains=True)
+    all_on = app.find("All on", "push button", contains=True)
+    x, _, w, _ = ui.extents(all_on)
+    wx, _, ww, _ = app.window_extents()
+    expect(x + w <= wx + ww, f"the options drawer's All on stands {x + w - wx - ww} px past "
+                             f"the window's right edge")
     r.shot("03e_options")
     ui.key("Escape")
 
@@ -290,9 +346,18 @@ def person_picker(r):
     app.find(": Head", "combo box", contains=True)
     r.shot("03h0_attendee_editor")
     app.press("Add more")
-    app.find("Filter", "text", timeout=10)
+    field = app.find("Filter", "text", timeout=10)
+    picker = app.find("Choose people", "dialog")
     app.find("Ann", "push button", contains=True)
     r.shot("03h_person_picker")
+    # The list narrows as a filter is typed; the field stays where it is.
+    top = ui.extents(field)[1]
+    app.type_into(field, "mi")
+    app.find("Mia", "push button", contains=True, within=picker)
+    app.wait_until(lambda: not app.matches("Ann", "push button", within=picker, contains=True),
+                   5, "the filter left Ann in the list")
+    moved = ui.extents(app.find("Filter", "text"))[1] - top
+    expect(moved == 0, f"the person picker's filter field moved {moved} px as the list narrowed")
     app.press("Cancel")
     app.wait_gone("Filter", "text")
     app.press("Back")
@@ -306,7 +371,9 @@ def calendar_card_parts(r):
     _scroll_to_card(app, "Daily stand-up")
     app.find("Ann, Bo, Carla, Dev", "label", contains=True)
     app.find("Carla", "image", contains=True)
-    # The pictures of the running meeting's countdown and of a card's project are named images.
+    # The pictures of the running meeting's countdown and of a card's project are named images
+    # (told of while the card is in view).
+    _scroll_to_card(app, "Steel supplier call")
     expect(app.reported_showing("Ends in", "image"),
            "no picture named 'Ends in' beside the running meeting's countdown")
     expect(app.reported_showing("Harbour Bridge Renovation", "image"),
@@ -477,6 +544,41 @@ def meeting_sections_by_pointer(r):
     app.focus(field)
     ui.key("Return")
     app.wait_gone("Meeting summary", "text")
+    _back_to_day(app)
+
+
+# Typed into the design review's Agenda after a double click on its closed section.
+DOUBLE_CLICKED_AGENDA = "Check the handrails"
+
+
+@road.step("a double click on a closed section opens it for typing, and the text is kept")
+def meeting_section_double_click(r):
+    app = r.app
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    app.find("Summary", "push button", timeout=10)
+    wx, wy, ww, wh = app.window_extents()
+    over_list = (wx + ww // 2, wy + wh * 3 // 4)
+    section = _turn_until_whole(app, "Agenda", "push button", over_list)
+    # On the section's title, as a person aims.
+    ui.double_click(ui.centre(app.find("Agenda", "label", within=section)))
+    field = app.wait_until(lambda: next(iter(app.matches("Agenda", "text", limit=1)), None), 10,
+                           "the double-clicked Agenda did not open")
+    app.wait_until(lambda: field.getState().contains(ui.pyatspi.STATE_FOCUSED), 5,
+                   "the double-clicked Agenda's field did not take the keyboard focus")
+    ui.key("Return")
+    ui.type_text(DOUBLE_CLICKED_AGENDA)
+    app.wait_until(lambda: DOUBLE_CLICKED_AGENDA in ui.text_of(field), 5,
+                   "the double-clicked Agenda did not take what was typed")
+    # Still open a moment later: no click of the double click closed it.
+    time.sleep(ui.scaled(0.5))
+    expect(app.exists("Agenda", "text"), "the double-clicked Agenda closed again")
+    r.shot("14b_double_clicked_agenda")
+    # Saved as the page closes: opened anew, the meeting shows it.
+    _back_to_day(app)
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    app.scroll_to(DOUBLE_CLICKED_AGENDA, "label", over_list, contains=True)
     _back_to_day(app)
 
 

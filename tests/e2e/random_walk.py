@@ -14,10 +14,18 @@ the window with the real pointer and keyboard, about 25 actions a second: moves,
 double clicks, drags, wheel turns, keys and typed text. What a person's hand does quickly and
 in no order is what finds a widget deleted under the pointer or inside its own event.
 
-It fails when the client ends or its console holds a sanitizer's report, and then prints the
-seed and the last actions: `--seed N` walks the same way again (the client's own timing aside).
-The window's Close button, signing out and the toolbox's tools that end the client on purpose
-are kept out of the random part: a point on them is not clicked.
+Every walk visits a meeting as its head and one as an attendee first (the page of an earlier
+crash under the pointer), then the other screens in its random order. Between visits it comes
+back to the services page with nothing over it: whatever dialog, menu or drawer the random part
+left open is closed first.
+
+It fails when a visit cannot reach its screen, when the client or the stand-in ends, or when
+the client's console holds a sanitizer's report (read once more after the client has closed
+its window and ended, for a report written on the way out), and then prints the seed and the
+last actions: `--seed N` walks the same way again (the client's own timing aside). The window's
+Close button, signing out and the toolbox's tools that end the client on purpose are kept out
+of the random part: a point on them is not clicked. Its last line names the screens visited
+and how often.
 """
 
 import collections
@@ -62,6 +70,8 @@ DANGER = ("Seriously Crash the app!", "Kill session and Exit Program",
 # What a sanitizer writes when it finds a fault.
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|:\d+:\d+: runtime error: |SUMMARY: \w+Sanitizer")
+# The demo team's project channels.
+CHANNELS = ("Harbour Bridge Renovation", "Website Relaunch", "Quarterly Planning")
 # How the calendar's date pill names the day it shows.
 DATE = re.compile(r"[A-Z][a-z]{2} \d{2}, \d{4}$")
 # The height of the window's title bar, whose drag moves the window.
@@ -74,8 +84,32 @@ ACTION_MIX = (("move", 26), ("click", 20), ("double", 5), ("drag", 8), ("wheel",
               ("key", 19), ("text", 9))
 
 
+# Visited first in every walk, in this order, then the rest in the walk's random order.
+FIRST_VISITS = ("meeting as its head", "meeting as an attendee")
+# Buttons that close what lies over the page, the ones that leave things as they were first.
+CLOSERS = ("Close services", "Close the dialog", "Close the menu", "Cancel", "No", "Done", "OK",
+           "Close")
+
+
 class ClientEnded(AssertionError):
-    """The client ended during the walk, or its console holds a sanitizer's report."""
+    """The client or the stand-in ended during the walk, or the client's console holds a
+    sanitizer's report."""
+
+
+class VisitFailed(StepFailure):
+    """A screen the walk set out for was not reached."""
+
+
+def visit_order(rng, first_round):
+    """The screens of one round: the meeting pages first in the walk's first round, then the
+    others shuffled by `rng`."""
+    if not first_round:
+        order = list(VISITS)
+        rng.shuffle(order)
+        return order
+    rest = [screen for screen in VISITS if screen not in FIRST_VISITS]
+    rng.shuffle(rest)
+    return list(FIRST_VISITS) + rest
 
 
 class Walk:
@@ -91,7 +125,6 @@ class Walk:
         self.random_actions = 0  # of them at random, in
         self.random_seconds = 0.0
         self.visits = collections.Counter()
-        self.missed = collections.Counter()
         self.log_seen = 0
         self.window = None
         self.windows = []  # (window, its box) of the client, the main one among them
@@ -114,6 +147,9 @@ class Walk:
         if not self.r.session.alive("client"):
             code = self.r.session.exit_code("client")
             raise ClientEnded(f"the client ended (exit status {code}) during the walk")
+        if not self.r.session.alive("standin"):
+            code = self.r.session.exit_code("standin")
+            raise ClientEnded(f"the stand-in service ended (exit status {code}) during the walk")
 
     def _sanitizer_report(self):
         try:
@@ -138,7 +174,8 @@ class Walk:
         where = self.screen if self.screen.startswith("going") else "from " + self.screen
         self.trail.append(f"#{self.actions} [{where}] {what}")
 
-    def print_trail(self, out=sys.stderr):
+    def print_trail(self, out=None):
+        out = out or sys.stderr
         print(f"random walk: seed {self.seed}; the last {len(self.trail)} of {self.actions} "
               f"actions, {self.random_actions} of them at random in {self.random_seconds:.0f} s "
               f"(replay with --seed {self.seed}):", file=out)
@@ -151,16 +188,26 @@ class Walk:
         """Where the window lies (clipped to the screen), and its Close button: found when the
         walk reaches a screen, then kept at its place from the window's top right corner (a
         drag on the title bar moves the window, one on its edge resizes it)."""
-        # The client's windows (a file dialog beside the main one), for the hit tests.
-        self.windows = []
-        for window in self._showing_windows():
-            try:
-                self.windows.append((window, ui.extents(window)))
-            except Exception:
-                continue
-        box = max((b for _, b in self.windows), key=lambda b: b[2] * b[3], default=None)
-        if box is None:
-            raise StepFailure("the client shows no window")
+        # The client's windows (a file dialog beside the main one), for the hit tests. A look
+        # at the tree may find none for a moment while the sanitized client is slow to answer
+        # the accessibility bus: it looks again for a while before it says so.
+        deadline = time.monotonic() + ui.scaled(10)
+        while True:
+            self.windows = []
+            for window in self._showing_windows():
+                try:
+                    self.windows.append((window, ui.extents(window)))
+                except Exception:
+                    continue
+            box = max((b for _, b in self.windows), key=lambda b: b[2] * b[3], default=None)
+            if box is not None:
+                break
+            self.check_client()
+            if not self.trail or not self.trail[-1].endswith("the client showed no window"):
+                self.note("the client showed no window")
+            if time.monotonic() >= deadline:
+                raise StepFailure("the client shows no window")
+            time.sleep(0.2)
         x, y, w, h = box
         width, height = (int(v) for v in self.r.session.SCREEN.split("x")[:2])
         left, top = max(x, 0), max(y, 0)
@@ -346,9 +393,11 @@ class Walk:
 
     def home(self):
         """Back to a page of the signed-in client with the Services button and nothing over
-        it: the services overlay, menus, dialogs and pages closed by their own buttons, their
-        Back or Esc; signed in again when the walk signed out."""
+        it: whatever lies over the page (the services overlay, a menu, a drawer, a dialog) is
+        closed by its own button, Esc or a click beside it, pages are left by their Back or
+        Esc; signed in again when the walk signed out."""
         app = self.app
+        tries = collections.Counter()
         for _ in range(12):
             self.check_client()
             shown = self.shown()
@@ -356,19 +405,85 @@ class Walk:
             if ("text", "Email") in shown and ("password text", "Password") in shown:
                 self._sign_in()
                 continue
+            services = app.matches("Services", "push button", limit=1)
+            cover = self.cover_of(services[0]) if services else None
             over = [name for name in ("Close services", "Close the menu", "Close the dialog",
                                       "Cancel") if name in buttons]
-            if "Services" in buttons and "Back" not in buttons and not over and \
+            if services and cover is None and "Back" not in buttons and not over and \
                     len(self._showing_windows()) == 1:
                 return True
-            if over:
-                app.press(over[0], timeout=2)
-            elif "Back" in buttons:
-                app.press("Back", timeout=2)
-            else:
-                ui.key("Escape")
+            try:
+                if cover is not None:
+                    self._close(cover, tries)
+                elif over:
+                    app.press(over[0], timeout=2)
+                    self.note(f"on the way back pressed {over[0]!r}")
+                elif "Back" in buttons:
+                    app.press("Back", timeout=2)
+                    self.note("on the way back pressed 'Back'")
+                else:
+                    ui.key("Escape")
+                    self.note("on the way back pressed Esc")
+            except Exception as error:
+                # The page changed under the press (a view gone meanwhile): look again.
+                self.note(f"on the way back: {str(error).splitlines()[0][:120]}")
             time.sleep(0.3)
         return False
+
+    def cover_of(self, node):
+        """What lies over the middle of `node` and shows something (an open menu, drawer or
+        dialog, and the layer that holds it), else None. Later children lie over earlier ones,
+        so it is a later sibling of the node or of a view around it; a layer that holds
+        nothing shown (the menu layer while no menu is open) covers nothing."""
+        try:
+            point = ui.centre(node)
+        except Exception:
+            return None
+        child, parent = node, node.parent
+        # Up to the window: windows do not lie over each other by their order.
+        while parent is not None and _role_of(parent) != "application":
+            try:
+                place, count = child.getIndexInParent(), parent.childCount
+            except Exception:
+                return None
+            for i in range(place + 1, count):
+                try:
+                    sibling = parent.getChildAtIndex(i)
+                    if sibling is not None and ui.still_showing(sibling) and \
+                            _inside(point, ui.extents(sibling)) and \
+                            any(True for _ in _shown_below(sibling)):
+                        return sibling
+                except Exception:
+                    continue
+            child, parent = parent, parent.parent
+        return None
+
+    def _close(self, cover, tries):
+        """Closes what `cover` holds: a button of its own that closes it, else Esc, else a
+        click on the cover beside what it shows (a dialog's barrier, a menu's catcher)."""
+        key = (ui.extents(cover), cover.childCount)
+        tries[key] += 1
+        if tries[key] == 1:
+            for name in CLOSERS:
+                found = self.app.matches(name, "push button", within=cover, limit=1)
+                if found:
+                    ui.do(found[0])
+                    self.note(f"closed what lay over the page with {name!r}")
+                    return
+        if tries[key] <= 2:
+            ui.key("Escape")
+            self.note("pressed Esc on what lay over the page")
+            return
+        shown = [ui.extents(node) for node in _shown_below(cover)]
+        x, y, w, h = ui.extents(cover)
+        for point in ((x + 8, y + 8), (x + 8, y + h - 9), (x + w - 9, y + h - 9),
+                      (x + w - 9, y + 8), (x + 8, y + h // 2)):
+            # Beside everything shown on it smaller than itself (the dialog, the menu).
+            if not any(_inside(point, box) for box in shown if box[2] * box[3] < w * h):
+                ui.click(point)
+                self.note(f"clicked beside what lay over the page at {point}")
+                return
+        ui.key("Escape")
 
     def _showing_windows(self):
         return [w for w in self.app.windows() if w is not None and ui.still_showing(w)]
@@ -473,31 +588,71 @@ class Walk:
         raise StepFailure(f"none of the cards {names} is on today's page")
 
     def visit(self, screen):
-        """Goes to `screen` on purpose; a screen the walk has made unreachable (its card deleted
-        by an earlier random click, say) is counted as missed and the walk goes on."""
+        """Goes to `screen` on purpose; a screen not reached fails the walk, saying why."""
         self.screen = f"going to {screen}"
         try:
             if not self.home():
-                raise StepFailure("no way back to a page with the Services button")
+                raise StepFailure("no way back to a page with the Services button and nothing "
+                                  "over it")
             VISITS[screen](self)
         except Exception as error:
-            # A control gone while it was pressed (the page rebuilt meanwhile) is a miss too;
-            # the client's end is not.
+            # The client's end (a control gone with it) is said as such.
             self.check_client()
-            self.missed[screen] += 1
-            # What the screen showed instead, for whoever makes the way there surer.
+            self.note(f"missed {screen}")
+            # What the screen showed instead, at once (the road's own picture comes later).
             shot = os.path.join(self.r.screens, f"missed_{self.actions:05d}.png")
             try:
                 self.r.session.screenshot(shot, self.window)
             except Exception:
                 shot = "no screenshot"
-            print(f"     missed {screen}: {str(error).splitlines()[0][:200]} ({shot})",
-                  flush=True)
-            self.note(f"missed {screen}")
-        else:
-            self.visits[screen] += 1
-            self.note(f"visited {screen}")
+            said = str(error).splitlines()[0] if str(error) else repr(error)
+            raise VisitFailed(f"seed {self.seed}: the walk did not reach {screen}: {said} "
+                              f"({shot})") from error
+        self.visits[screen] += 1
+        self.note(f"visited {screen}")
         self.screen = screen
+
+    def visited(self):
+        """The screens visited and how often, in the order of the first round."""
+        return ", ".join(f"{screen} {count}" for screen, count in self.visits.items())
+
+    def close_client(self):
+        """Closes the window by its own Close button and waits for the client to end: cleanly,
+        and with no sanitizer's report in its console, also none written on the way out."""
+        self.check_client()
+        top = self.app.window_extents()[1]
+        # The window's own, in its title bar (not a dialog's).
+        closes = [node for node in self.app.matches("Close", "push button")
+                  if ui.extents(node)[1] < top + TITLE_BAR]
+        if not closes:
+            raise StepFailure("the window's Close button is not on screen")
+        ui.do(closes[0])
+        self.note("closed the window")
+        deadline = time.monotonic() + ui.scaled(30)
+        while self.r.session.alive("client"):
+            if time.monotonic() >= deadline:
+                raise StepFailure("the client did not end after its window closed")
+            time.sleep(0.2)
+        report = self._sanitizer_report()
+        if report:
+            raise ClientEnded(f"the client's console holds a sanitizer's report:\n{report}")
+        code = self.r.session.exit_code("client")
+        if code != 0:
+            raise ClientEnded(f"the client ended with {code} after its window closed")
+        if not self.r.session.alive("standin"):
+            raise ClientEnded("the stand-in service ended during the walk")
+
+
+def _role_of(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ""
+
+
+def _shown_below(node):
+    """The showing nodes under `node` (not itself)."""
+    return (n for n in ui.walk(node, clip=False) if n is not node)
 
 
 def _inside(point, box, margin=0):
@@ -510,22 +665,31 @@ def _services(walk):
     walk.app.find("Close services", "push button")
 
 
+def _meeting_page(walk):
+    """Waits for a meeting's page: its Summary section, scrolled up to when the page comes
+    back further down."""
+    app = walk.app
+    app.find("Back", "push button", timeout=10)
+    x, y, w, h = app.window_extents()
+    app.scroll_to("Summary", "push button", (x + w // 2, y + h * 2 // 3), clicks=-5)
+
+
 def _head_meeting(walk):
     # The user leads these (the stand-in may have moved the first to tomorrow late at night),
     # and a new one.
     walk.card(["Design review", "Steel supplier call"], or_new="Event")
-    walk.app.find("Summary", "push button", timeout=10)
+    _meeting_page(walk)
 
 
 def _attended_meeting(walk):
     walk.card(["Harbour open day", "Lunch and learn: welding", "Council budget hearing"])
-    walk.app.find("Summary", "push button", timeout=10)
+    _meeting_page(walk)
 
 
 def _new_meeting(walk):
     walk.calendar_day()
     walk.add_to_calendar("Event")
-    walk.app.find("Summary", "push button", timeout=10)
+    _meeting_page(walk)
 
 
 def _memo(walk):
@@ -543,16 +707,28 @@ def _invitations(walk):
 def _chat_channel(walk):
     app = walk.app
     walk.section("Forum")
-    mode = app.find("Chat mode:", "push button", contains=True, timeout=15)
-    if not mode.name.startswith("Chat mode: Unread"):
-        # Another mode chosen by the random part: the unread messages again.
-        ui.do(mode)
-        app.press("Unread", "menu item", contains=True, timeout=5)
-    x, y, w, h = app.window_extents()
-    # The channel's header near the top of the list.
-    ui.wheel((x + w // 2, y + h * 3 // 4), -15)
-    app.press("Harbour Bridge Renovation", timeout=10)
-    app.find("Message", "text", timeout=10)
+    # A project channel's header in the list of unread messages, else of the held ones (the
+    # random part may have read a channel's messages, or left the window small: from the top
+    # of the list down).
+    for chosen in ("Unread", "Hot"):
+        mode = app.find("Chat mode:", "push button", contains=True, timeout=15)
+        if not mode.name.startswith(f"Chat mode: {chosen}"):
+            ui.do(mode)
+            app.press(chosen, "menu item", contains=True, timeout=5)
+            app.find(f"Chat mode: {chosen}", "push button", contains=True, timeout=5)
+        x, y, w, h = app.window_extents()
+        over_list = (x + w // 2, y + h * 3 // 4)
+        ui.wheel(over_list, -15)
+        for _ in range(8):
+            for name in CHANNELS:
+                found = app.matches(name, "push button", limit=1)
+                if found:
+                    ui.do(found[0])
+                    app.find("Message", "text", timeout=10)
+                    return
+            ui.wheel(over_list, 5)
+            time.sleep(0.2)
+    raise StepFailure(f"none of the channels {CHANNELS} has unread or held messages")
 
 
 def _account_menu(walk):
@@ -613,14 +789,13 @@ def walk(r):
         seed = random.SystemRandom().randrange(1, 1 << 31)
     print(f"random walk: seed {seed}, {r.options.duration:g} s", flush=True)
     w = Walk(r, seed)
+    r.walk = w
     started = time.monotonic()
     deadline = started + r.options.duration
     rounds = 0
     try:
         while time.monotonic() < deadline:
-            order = list(VISITS)
-            w.random.shuffle(order)
-            for screen in order:
+            for screen in visit_order(w.random, first_round=rounds == 0):
                 if time.monotonic() >= deadline:
                     break
                 w.visit(screen)
@@ -643,11 +818,21 @@ def walk(r):
                 raise
             time.sleep(0.2)
     took = time.monotonic() - started
-    missed = f"; missed: {dict(w.missed)}" if w.missed else ""
     print(f"random walk: seed {seed}: {w.actions} actions in {took:.0f} s, "
-          f"{sum(w.visits.values())} visits{missed}; {w.random_actions} actions at random in "
+          f"{sum(w.visits.values())} visits; {w.random_actions} actions at random in "
           f"{w.random_seconds:.0f} s ({w.random_actions / max(w.random_seconds, 1):.1f} a second)",
           flush=True)
+
+
+@road.step("the client ends cleanly when its window closes after the walk")
+def close(r):
+    w = r.walk
+    try:
+        w.close_client()
+    except (Exception, KeyboardInterrupt):
+        w.print_trail()
+        raise
+    r.closing_note = f"random walk: seed {w.seed} visited {w.visited()}"
 
 
 if __name__ == "__main__":

@@ -50,6 +50,7 @@ class Road:
         self.screens = None
         self.run_dir = None
         self.options = None  # the run's command-line options, the road's own among them
+        self.closing_note = None  # what a road that passed says last (set by its steps)
 
     def step(self, title, waits_for=None, sets_look=False):
         """Adds the decorated function as the road's next step.
@@ -203,6 +204,12 @@ class Road:
                     print(f"     screen: {self.shot(label + '_FAILED')}", file=sys.stderr)
             except Exception:
                 pass
+            # How a client that is gone ended: a crash prints nothing of its own.
+            code = self.session.exit_code("client")
+            if code is not None:
+                how = (f"killed by signal {-code} ({signal.strsignal(-code)})"
+                       if code < 0 else f"exit status {code}")
+                print(f"     the client ended: {how}", file=sys.stderr, flush=True)
         finally:
             signal.alarm(0)
             self.session.close()
@@ -215,6 +222,8 @@ class Road:
         print(f"{self.name}: {passed} steps passed"
               f"{f', {skipped} waiting' if skipped else ''} in {took:.1f} s; "
               f"screenshots in {self.screens}")
+        if self.closing_note:
+            print(self.closing_note, flush=True)
         if not options.keep:
             shutil.rmtree(self.run_dir, ignore_errors=True)
         return 0

@@ -24,7 +24,9 @@ import ui  # noqa: E402
 from ui import expect  # noqa: E402
 from road import Road  # noqa: E402
 
-road = Road("toolbox road", budget=140)
+# About 60 s on a quiet machine and more than twice that under load; the budget catches a hang,
+# each wait has its own limit.
+road = Road("toolbox road", budget=170)
 
 FIGMA_URL_FIELD = "Paste figma file url to add new project"
 FIGMA_PROJECT = "Corvane Mobile -> Screens"
@@ -302,6 +304,42 @@ def log_total(r):
     app.press("Toggle")
     app.wait_until(lambda: ui.checked(_type_switch(app, "road_big")), 10,
                    "Toggle did not switch every type on")
+    ui.key("Escape")
+    app.wait_gone("Filter On", "label", timeout=5)
+
+
+@road.step("two damaged types that read alike have a switch each")
+def log_alike_types(r):
+    app = r.app
+    # Type bytes that are no UTF-8: both read "road_\ufffd".
+    with sqlite3.connect(_client_database(r), timeout=10) as db:
+        db.executemany("INSERT INTO log (ts, type, source, data) "
+                       "VALUES (strftime('%s', 'now'), CAST(? AS TEXT), 3, ?)",
+                       [(b"road_\xff", '{"n":5}'), (b"road_\xfe", '{"n":6}')])
+    app.press("Reload")
+
+    def damaged_rows():
+        return len(app.matches("Unreadable type: road_", "table cell", contains=True))
+
+    app.wait_until(lambda: damaged_rows() == 2, 15, "the two alike types' rows do not show")
+    app.press("Log menu")
+
+    def switches():
+        # Named by the type as it reads and its count, "road_\ufffd 1": the row and the switch
+        # in it; the rows.
+        return [s for s in app.matches("road_", "check box", contains=True)
+                if s.name.split(" ")[0] not in ("road_a", "road_b", "road_big")
+                and ui.ancestor(s, "check box") is None]
+
+    app.wait_until(lambda: len(switches()) == 2, 15, "the two alike types have no switch each")
+    ui.do(switches()[0])
+    app.wait_until(lambda: damaged_rows() == 1, 10,
+                   "one alike type's switch did not hide its row alone")
+    app.wait_until(lambda: sorted(ui.checked(s) for s in switches()) == [False, True], 10,
+                   "the other alike type's switch went off too")
+    r.shot("11g_log_alike_types")
+    ui.do(next(s for s in switches() if not ui.checked(s)))
+    app.wait_until(lambda: damaged_rows() == 2, 10, "the alike type's row did not come back")
     ui.key("Escape")
     app.wait_gone("Filter On", "label", timeout=5)
 

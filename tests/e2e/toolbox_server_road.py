@@ -182,9 +182,16 @@ def kill_session(r):
     app = r.app
     toolbox_steps.open_tool(app, "Session")
     app.press("Kill session")
-    kill = app.find("Kill session", "push button")
-    app.wait_until(lambda: kill.getState().contains(ui.pyatspi.STATE_ENABLED), 10,
-                   "Kill session did not come back after the logout")
+
+    # The button comes back once the service has ended the session; the client's own next
+    # command may sign it out first (a slow client's polls are due by then), and the page goes.
+    def ended():
+        if app.exists("Email", "text"):
+            return True
+        kill = app.matches("Kill session", "push button", limit=1)
+        return bool(kill) and kill[0].getState().contains(ui.pyatspi.STATE_ENABLED)
+
+    app.wait_until(ended, 10, "Kill session did not come back after the logout")
     r.shot("10a_killed")
 
 

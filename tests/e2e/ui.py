@@ -405,6 +405,15 @@ def click(point):
     time.sleep(0.05)
 
 
+def double_click(point):
+    """Double-clicks the left mouse button at `point` (a screen point), as fast as a person
+    does."""
+    pyatspi.Registry.generateMouseEvent(point[0], point[1], "abs")
+    time.sleep(0.05)
+    pyatspi.Registry.generateMouseEvent(point[0], point[1], "b1d")
+    time.sleep(0.05)
+
+
 def day_pill_name(offset=0):
     """A day's date as the calendar's date pill writes it ("Dec 15, 2031"), `offset` days from
     today."""

@@ -278,6 +278,44 @@ private Q_SLOTS:
                              R"("lineHeightPercentFontSize":null,"lineHeightUnit":null}})"));
     }
 
+    // A text's style overrides keep each key once, at its first place, with the style of its
+    // last member, read from parsed JSON and from text alike.
+    void styleOverridesRepeatedKeys_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QList<qint64>>("keys");
+        QTest::addColumn<QList<int>>("fontSizes");
+        QTest::newRow("distinct") << QByteArray(R"({"1": {"fontSize": 1}, "-2": {"fontSize": 2}})")
+                                  << QList<qint64>{1, -2} << QList<int>{1, 2};
+        QTest::newRow("one key written two ways")
+            << QByteArray(R"({"1": {"fontSize": 10}, "01": {"fontSize": 12}})") << QList<qint64>{1}
+            << QList<int>{12};
+        QTest::newRow("repeats among others")
+            << QByteArray(R"({"3": {"fontSize": 1}, "2": {"fontSize": 2}, "+3": {"fontSize": 3},
+                              "02": {"fontSize": 4}, "1": {"fontSize": 5}, "003": {"fontSize": 6}})")
+            << QList<qint64>{3, 2, 1} << QList<int>{6, 4, 5};
+    }
+    void styleOverridesRepeatedKeys()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QList<qint64>, keys);
+        QFETCH(QList<int>, fontSizes);
+        const Json node = Json::parse(R"({"id": "2", "type": "TEXT", "styleOverrideTable": )" +
+                                      table.toStdString() + "}");
+        for (const NodePtr &read : {NodeJsonConverter::fromJson(node), pullNode(node)}) {
+            const auto text = std::dynamic_pointer_cast<const Text>(read);
+            QVERIFY(text && text->styleOverrideTable);
+            QList<qint64> readKeys;
+            QList<int> readSizes;
+            for (const auto &[key, style] : *text->styleOverrideTable) {
+                readKeys << key;
+                readSizes << int(style.fontSize->toReal());
+            }
+            QCOMPARE(readKeys, keys);
+            QCOMPARE(readSizes, fontSizes);
+        }
+    }
+
     void defaultsAndAbsentMembers_data()
     {
         QTest::addColumn<Json>("input");

@@ -102,18 +102,21 @@ Json componentJson()
                          "containing_page": {"any": ["thing", 1.0]}})")});
 }
 
-// A file answer whose document holds `levels` frames, each inside the one before, and a slice
-// in the innermost: 3 + 2 * levels + 1 levels of JSON.
-std::string nestedFileAnswer(int levels)
+// A file answer whose document holds `levels` frames, each inside the one before, and
+// `innermost` (a slice) in the innermost: 3 + 2 * levels + 1 levels of JSON. `after` ends the
+// answer's members.
+std::string nestedFileAnswer(int levels,
+                             const std::string &innermost = R"({"id": "2:0", "type": "SLICE"})",
+                             const std::string &after = "")
 {
     std::string text =
         R"({"name": "deep", "document": {"id": "0:0", "type": "DOCUMENT", "children": [)";
     for (int i = 0; i < levels; ++i)
         text += R"({"id": "1:)" + std::to_string(i) + R"(", "type": "FRAME", "children": [)";
-    text += R"({"id": "2:0", "type": "SLICE"})";
+    text += innermost;
     for (int i = 0; i < levels; ++i)
         text += "]}";
-    return text + "]}}";
+    return text + "]}" + after + "}";
 }
 
 } // namespace
@@ -411,6 +414,17 @@ private Q_SLOTS:
             << QByteArray(R"({"version": 7, "name": "F", "name": 5, "version": "2"})") << false;
         QTest::newRow("two bad, in the order of the fields")
             << QByteArray(R"({"version": 7, "name": 5})") << false;
+        const std::string badSlice = R"({"id": "2:0", "type": "SLICE", "name": 5})";
+        QTest::newRow("a bad value 200 frames deep")
+            << QByteArray::fromStdString(nestedFileAnswer(200, badSlice)) << false;
+        QTest::newRow("a bad value 200 frames deep, given again in its node")
+            << QByteArray::fromStdString(nestedFileAnswer(
+                   200, R"({"id": "2:0", "type": "SLICE", "name": 5, "name": "S"})"))
+            << true;
+        QTest::newRow("a bad value 200 frames deep, the document given again")
+            << QByteArray::fromStdString(nestedFileAnswer(
+                   200, badSlice, R"(, "document": {"id": "0:1", "type": "DOCUMENT"})"))
+            << true;
     }
     void repeatedMembersCountByTheLast()
     {

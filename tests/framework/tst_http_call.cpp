@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -183,6 +184,34 @@ private Q_SLOTS:
         const auto error = outcome->errorAs<HttpNoAnswerError>();
         QVERIFY2(error, qPrintable(outcome->errorText()));
         QCOMPARE(error->reason(), HttpNoAnswerError::Reason::network);
+    }
+
+    // The body is taken from the reply as it arrives: the reply never holds what arrived
+    // before, so no turn of the event loop copies a large answer whole.
+    void answerTakenAsItArrives_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        const QByteArray body = QByteArray(64 * 1024, 'x') + "end";
+        QTest::newRow("length stated") << FakeReply::text(body).trickled(8, 10);
+        QTest::newRow("chunked") << FakeReply::text(body).chunkedBody().trickled(8, 10);
+    }
+    void answerTakenAsItArrives()
+    {
+        QFETCH(FakeReply, reply);
+        service->answerPath("/download", reply);
+        int arrivals = 0;
+        qint64 held = 0;
+        HttpCallOptions options;
+        options.onSent = [&](QNetworkReply *sent) {
+            QObject::connect(sent, &QNetworkReply::readyRead, sent, [&, sent] {
+                ++arrivals;
+                held = std::max(held, sent->bytesAvailable());
+            });
+        };
+        const HttpAnswer answer = await(HttpCall::get(*network, requestTo("/download"), options));
+        QCOMPARE(answer.body, QByteArray(64 * 1024, 'x') + "end");
+        QVERIFY2(arrivals > 1, "the answer arrived in one piece");
+        QCOMPARE(held, 0);
     }
 
     void silentServerTimesOut()

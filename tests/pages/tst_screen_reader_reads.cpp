@@ -3,12 +3,14 @@
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/persona.h"
 #include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/events/edit_attendees.h"
 #include "widgets/events/persona_picker.h"
 #include "widgets/general/chat/chat_message_display.h"
@@ -160,6 +162,22 @@ ReadBuilder discussionPill(const char *name, bool saved)
     };
 }
 
+// The person picker opened over a page: the dialog itself.
+ReadBuilder personPicker()
+{
+    return [](ReadView &view) {
+        QWidget *page = view.show(new QWidget);
+        auto shown = startTask(showPersonaPicker({}, page, nullptr));
+        flushViews(view.window.get());
+        QWidget *window = view.window.get();
+        // The opening lasts as long as the row's view.
+        view.control = [window, shown]() -> QWidget * {
+            DialogHost *host = DialogHost::of(window);
+            return host ? host->topDialog() : nullptr;
+        };
+    };
+}
+
 // A chat message of `html` in its bubble; the part that reads its text.
 ReadBuilder messageText(const QString &html)
 {
@@ -227,6 +245,8 @@ private Q_SLOTS:
         QTest::newRow("nor is its Chat section's pill")
             << discussionPill("chatDiscussion", false) << int(QAccessible::Pane) << "Discussion"
             << QStringList{};
+        QTest::newRow("the person picker is a dialog named for what it is for")
+            << personPicker() << int(QAccessible::Dialog) << "Choose people" << QStringList{};
         QTest::newRow("a picture in a message reads as its words")
             << messageText(QStringLiteral("The pier: <img src=\"file:///srv/pier-1962.png\" "
                                           "alt=\"Pier drawing 1962\">"))

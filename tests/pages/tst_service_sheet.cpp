@@ -98,7 +98,8 @@ private Q_SLOTS:
         for (double width : {0.0, -40.0}) {
             const ServiceSheetCalc &calc = ServiceSheetCalc::safe(QSizeF(width, 500), 1);
             QCOMPARE(&calc, &ServiceSheetCalc::empty());
-            QCOMPARE(calc.cellSize, QSizeF());
+            // No cells: an empty size, which an icon made then can take.
+            QCOMPARE(calc.cellSize, QSizeF(0, 0));
         }
         QCOMPARE(ServiceSheetCalc::cacheSize(), kept);
     }

@@ -1,6 +1,8 @@
 #include "framework/frame_callbacks.h"
 #include "framework/registry.h"
 #include "framework/section_page.h"
+#include "pages/calendar/calendar_page.h"
+#include "pages/chat_service/chat_service_page.h"
 #include "pages/parts/avatars.h"
 #include "pages/parts/service_icon.h"
 #include "pages/parts/service_icons.h"
@@ -15,6 +17,7 @@
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/theme_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/basic_service.h"
@@ -39,6 +42,7 @@
 #include "widgets/view/retired_views.h"
 #include "widgets/view/shown_span.h"
 
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -276,11 +280,49 @@ private Q_SLOTS:
         QTRY_VERIFY(asked->done);
     }
 
+    // The question asked from the avatar menu takes the page's text scale, which the page frame
+    // sets below the page, as every dialog the page opens does.
+    void signOutQuestionTakesThePageTextScale()
+    {
+        ThemeFixture themes;
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        Provider::provideRoot(&themes.settings());
+        themes.settings().setShowDevFloatingTextButton(true);
+        themes.settings().setDevTextScaleFactor(1.5);
+        rig.show();
+        QTRY_COMPARE(MediaQuery::of(rig.page->appContainer(), false).textScaleFactor(), 1.5);
+        rig.page->filterBar()->openAvatarMenu();
+        std::unique_ptr<QWidget> menu(
+            rig.page->serviceMenu(rig.page, rig.menu, rig.page->titleBarInfo()));
+        QVERIFY(menu);
+        MenuIconRow *signOut = nullptr;
+        for (MenuIconRow *row : menu->findChildren<MenuIconRow *>())
+            if (row->label()->text() == QLatin1String("Sign out"))
+                signOut = row;
+        QVERIFY(signOut);
+        menu->show();
+        QTest::mouseClick(signOut, Qt::LeftButton);
+        QTRY_VERIFY(DialogHost::of(rig.page) && DialogHost::of(rig.page)->topDialog());
+        QWidget *dialog = DialogHost::of(rig.page)->topDialog();
+        QCOMPARE(MediaQuery::of(dialog, false).textScaleFactor(), 1.5);
+        auto *question = dialog->findChild<StyledText *>();
+        QVERIFY(question);
+        QTRY_VERIFY(question->isScaled());
+        QTRY_COMPARE(question->font().pointSizeF(),
+                     question->resolvedStyle().font(1.5).pointSizeF());
+        QTest::keyClick(dialog->parentWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!DialogHost::of(rig.page)->topDialog());
+    }
+
     void overlayComesAndGoes()
     {
         ServicesPageRig rig;
         rig.show();
         ServicesPage *page = rig.page;
+        // Opening it says nothing on the console (an icon made before the grid had its room
+        // once asked for a negative size).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         // Closed and settled: no overlay at all.
         QVERIFY(!page->overlay());
         QVERIFY(page->barsArea()->isVisible());
@@ -512,6 +554,50 @@ private Q_SLOTS:
         closePages();
         for (const QString &kind : kinds)
             SectionPage::registerFactory(kind, {});
+    }
+
+    // A section page that goes while the bars still show what it lent them (its service bar,
+    // its filter-bar buttons) retires them: hidden at once, deleted once the event being
+    // handled has ended, as any view that may be shown.
+    void lendersRetireWhatTheyLent_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::newRow("calendar") << int(ServiceType::calendar);
+        QTest::newRow("chat") << int(ServiceType::chat);
+    }
+    void lendersRetireWhatTheyLent()
+    {
+        QFETCH(int, section);
+        servicesSectionPages({});
+        CalendarPage::registerSectionPage();
+        ChatServicePage::registerSectionPage();
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        Services::instance().setCurrent(ServiceType(section));
+        rig.show();
+        // Bars set by a page are announced after the window's next frame.
+        FrameCallbacks::instance().attach(rig.window.get());
+        RollupController *rollup = rig.page->rollupController();
+        const auto shown = [&] {
+            rig.window->update();
+            QWidget *bar = rollup->serviceBar();
+            return bar && bar->isVisible() && rig.page->barsArea()->isAncestorOf(bar);
+        };
+        QTRY_VERIFY(shown());
+        QList<QPointer<QWidget>> lent{rollup->serviceBar()};
+        if (rollup->filterBarButtons())
+            lent << *rollup->filterBarButtons();
+        QPointer<QWidget> lender = rig.page->sectionPage();
+        QVERIFY(lender);
+        delete lender.data();
+        for (const QPointer<QWidget> &view : std::as_const(lent)) {
+            QVERIFY(view);
+            QVERIFY(!view->isVisible());
+        }
+        QTRY_VERIFY(std::none_of(lent.cbegin(), lent.cend(),
+                                 [](const QPointer<QWidget> &view) { return bool(view); }));
+        rig.window.reset();
+        servicesSectionPages({});
     }
 
     // "Done" on a meeting puts a second services page over the first (the router replaces the

@@ -17,7 +17,9 @@
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -254,6 +256,38 @@ private Q_SLOTS:
         QCOMPARE(ScalePage::shared().x, 0.0);
         QCOMPARE(page.pictureView()->transformation().dx(), 0.0);
         QVERIFY(!page.isSideMenuOpen());
+    }
+
+    // The open side menu is built anew as the numbers change: the keyboard focus on one of its
+    // rows goes straight to that row of the new menu, not along the page's controls.
+    void sideMenuKeepsTheFocusThroughItsBuild()
+    {
+        ScalePage page;
+        page.resize(900, 700);
+        page.setDevicePixelRatioOverride(1.0);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.isShown());
+        page.openSideMenu();
+        QPointer<RightMenu> before = page.sideMenu();
+        InkWell *reset = nullptr;
+        QTRY_VERIFY((reset = before->findChild<InkWell *>(QStringLiteral("Reset"))));
+        QTRY_VERIFY(reset->isVisible());
+        reset->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), reset);
+
+        QStringList went;
+        QObject watch;
+        connect(qApp, &QApplication::focusChanged, &watch,
+                [&](QWidget *, QWidget *now) { went.append(now ? now->objectName() : QString()); });
+        page.setScale(1.4);
+        QTRY_VERIFY(page.sideMenu() != before);
+        InkWell *resetAgain = page.sideMenu()->findChild<InkWell *>(QStringLiteral("Reset"));
+        QVERIFY(resetAgain);
+        QTRY_COMPARE(QApplication::focusWidget(), resetAgain);
+        // Nothing but letting go came between.
+        QVERIFY2(went.size() <= 2, qPrintable(went.join(QLatin1Char(','))));
     }
 
     // An asset that cannot be read is an error, and the page stays loading.

@@ -1,6 +1,7 @@
 #include "framework/route.h"
 #include "pages/login/login_page.h"
 #include "support/block_reader.h"
+#include "support/flush_views.h"
 #include "support/json_print.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
@@ -9,10 +10,13 @@
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
 #include "widgets/general/controls/pill_box_button.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,6 +63,56 @@ private Q_SLOTS:
         QTRY_COMPARE(page.phase(), LoginPageState::form);
         QVERIFY(page.emailField());
         QVERIFY(!page.error());
+    }
+
+    // In the smallest window, with large text or not, the form shows its fields and its Login
+    // button whole: where the column is taller than the window, the logo above them goes up.
+    void formShowsItsFieldsAndLoginButton_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("textScale");
+        for (const QSize size : {QSize(600, 450), QSize(800, 598)}) {
+            for (const double scale : {1.0, 1.5})
+                QTest::addRow("%dx%d, text at %g", size.width(), size.height(), scale)
+                    << size << scale;
+        }
+    }
+    void formShowsItsFieldsAndLoginButton()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, textScale);
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(textScale);
+        Provider::provide(&window, &media);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new LoginPage;
+        layout->addWidget(page);
+        window.resize(size);
+        window.show();
+        QTRY_COMPARE(page->phase(), LoginPageState::form);
+        QTRY_VERIFY(!page->isAnimating());
+        flushViews(&window);
+        PillBoxButton *login = page->loginButton();
+        QScrollArea *scroll = nullptr;
+        for (QWidget *at = login; at && !scroll; at = at->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(at);
+        QVERIFY(scroll);
+        QCOMPARE(MediaQuery::of(login, false).textScaleFactor(), textScale);
+        const auto whole = [scroll](const QWidget *view) {
+            return scroll->viewport()->rect().contains(
+                QRect(view->mapTo(scroll->viewport(), QPoint()), view->size()));
+        };
+        QTRY_VERIFY2(
+            whole(login) && whole(page->emailField()),
+            qPrintable(QStringLiteral("Login at %1, Email at %2, in a view %3 high")
+                           .arg(login->mapTo(scroll->viewport(), QPoint()).y())
+                           .arg(page->emailField()->mapTo(scroll->viewport(), QPoint()).y())
+                           .arg(scroll->viewport()->height())));
+        // So after the window was made lower too.
+        window.resize(size.width(), size.height() - 40);
+        QTRY_VERIFY(whole(login) && whole(page->emailField()));
     }
 
     // Blank after trimming is refused, the e-mail address first; anything else goes out as

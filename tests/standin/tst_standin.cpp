@@ -557,6 +557,271 @@ private Q_SLOTS:
         }
     }
 
+    // Run with a chat file, the stand-in keeps the chat for its next run: the messages posted
+    // (in a project's channel, in the discussions of a meeting of the week with one and without
+    // one, and of a meeting the client made) and the client's reads, holds, questions and
+    // tags, laid over the chat made anew (here around the next day). The discussion of a
+    // meeting the client made and deleted goes with it: a meeting made later under its number
+    // starts with an empty one.
+    void keepsTheClientsChatAcrossRuns()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString calendarPath = folder.filePath(QStringLiteral("calendar.json"));
+        const QString chatPath = folder.filePath(QStringLiteral("chat.json"));
+        const QDateTime today = QDateTime::currentDateTime();
+        constexpr qint64 harbour = 9101;
+        // A message of the harbour channel as made, by its text.
+        const auto madeMessage = [](const DemoTeam &team, const char *text) {
+            for (const Json &channel : team.channels) {
+                if (channel["uid"] != harbour)
+                    continue;
+                for (const Json &message : channel["messages"]) {
+                    if (message["text"] == text)
+                        return message;
+                }
+            }
+            return Json();
+        };
+        const char *unreadText = "Statement is out, no questions from the press so far.";
+        const char *heldText = "Thursday works for the site team.";
+        const char *askedText = "Maybe a week if we can get the bearings in time.";
+        const char *taggedText = "Not yet, they promise one by Wednesday.";
+        const auto post = [](Corvane &client, qint64 type, qint64 id, const char *text) {
+            const Json channel = await(client.send(QStringLiteral("chat.getChannel"),
+                                                   Json{{"type", type}, {"id", id}}))["all"][0];
+            Json args = Json::object();
+            args["linktype"] = type;
+            args["linkid"] = id;
+            args["uid"] = channel["uid"];
+            args["message"] = text;
+            args["pending-id"] = "8a1c0e2e-0000-11ee-be56-0242ac120004";
+            return await(client.send(QStringLiteral("chat.postmsg"), args))["newMessage"];
+        };
+        const auto makeMeeting = [&](Corvane &client, const char *summary) {
+            const qint64 start = today.toMSecsSinceEpoch();
+            const Json data{{"type", "meeting"},
+                            {"starttime", start},
+                            {"endtime", start + 900000},
+                            {"summary", summary}};
+            const Json made =
+                await(client.send(QStringLiteral("calendar.event.new"), Json{{"data", data}}));
+            return fromStd(made["id"].get<std::string>()).mid(2).toLongLong();
+        };
+        QCOMPARE(DemoTeam::make(today).channels[0]["uid"], Json(harbour));
+        Json harbourPost, standUpPost;
+        {
+            SessionFixture f;
+            DemoService demo(f.service, DemoTeam::make(today));
+            demo.scriptAll();
+            QVERIFY(demo.keepCalendar(calendarPath));
+            QVERIFY(demo.keepChat(chatPath));
+            Corvane &client = f.start();
+            QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+            const QHash<QString, qint64> keys = demo.team().eventKeys();
+
+            harbourPost = post(client, 2, 1, "Crane confirmed.");
+            post(client, 9, keys.value(QStringLiteral("Design review")), "Pier findings first.");
+            standUpPost =
+                post(client, 9, keys.value(QStringLiteral("Daily stand-up #2")), "Running late.");
+            post(client, 9, makeMeeting(client, "Tide check"), "High tide at six.");
+            const qint64 dropped = makeMeeting(client, "Called off");
+            post(client, 9, dropped, "Nobody can come.");
+            await(client.send(QStringLiteral("calendar.event.delete"),
+                              Json{{"id", "p-" + std::to_string(dropped)}}));
+
+            const Json unread = madeMessage(demo.team(), unreadText);
+            QCOMPARE(unread["read"], Json(false));
+            await(client.thrumlet(QStringLiteral("chat.clearmessages"),
+                                  Json{{"chatid", unread["msgId"]}}));
+            await(client.send(QStringLiteral("chat.holdMessage"),
+                              Json{{"channel-id", harbour},
+                                   {"chatid", madeMessage(demo.team(), heldText)["msgId"]},
+                                   {"st", 2}}));
+            await(client.send(QStringLiteral("chat.trackMessage"),
+                              Json{{"channel-id", harbour},
+                                   {"chatid", madeMessage(demo.team(), askedText)["msgId"]},
+                                   {"st", true}}));
+            await(client.send(QStringLiteral("chat.tagMessage"),
+                              Json{{"chatid", madeMessage(demo.team(), taggedText)["msgId"]},
+                                   {"public-tags", "steel"},
+                                   {"private-tags", "mine"}}));
+        }
+        ProcessState::reset();
+
+        SessionFixture f;
+        const DemoTeam tomorrow = DemoTeam::make(today.addDays(1));
+        DemoService again(f.service, tomorrow);
+        again.scriptAll();
+        QVERIFY(again.keepCalendar(calendarPath));
+        QVERIFY(again.keepChat(chatPath));
+        const QHash<QString, qint64> keys = tomorrow.eventKeys();
+        const auto channelOf = [&](qint64 type, qint64 linkId) {
+            for (const Json &channel : again.chat()->channels()) {
+                if (channel["channelType"] == type && channel["linkId"] == linkId)
+                    return channel;
+            }
+            return Json();
+        };
+        const auto messageOf = [&](const char *text) {
+            const Json channel = channelOf(2, 1);
+            for (const Json &message : channel["messages"]) {
+                if (message["text"] == text)
+                    return message;
+            }
+            return Json();
+        };
+
+        // The posts, each at the end of its channel, the project's under its own id.
+        const Json harbourNow = channelOf(2, 1);
+        QCOMPARE(harbourNow["messages"].back()["text"], Json("Crane confirmed."));
+        QCOMPARE(harbourNow["messages"].back()["msgId"], harbourPost["msgId"]);
+        QCOMPARE(harbourNow["messages"].size(), tomorrow.channels[0]["messages"].size() + 1);
+        const Json review = channelOf(9, keys.value(QStringLiteral("Design review")));
+        QCOMPARE(review["messages"].size(), size_t(31));
+        QCOMPARE(review["messages"].back()["text"], Json("Pier findings first."));
+        const Json standUp = channelOf(9, keys.value(QStringLiteral("Daily stand-up #2")));
+        QCOMPARE(standUp["uid"], standUpPost["uid"]);
+        QCOMPARE(standUp["messages"].size(), size_t(1));
+        QCOMPARE(standUp["messages"][0]["text"], Json("Running late."));
+        QCOMPARE(channelOf(9, 9000)["messages"].size(), size_t(1));
+        QVERIFY(channelOf(9, 9001).is_null());
+
+        // The client's changes of the demo's own messages.
+        QCOMPARE(messageOf(unreadText)["read"], Json(true));
+        QCOMPARE(messageOf(heldText)["hold"], Json(2));
+        QVERIFY(fromStd(messageOf(askedText)["people_tags"].get<std::string>())
+                    .contains(QLatin1String("chat_mention_tracked,17")));
+        QCOMPARE(messageOf(taggedText)["public_tags"], Json("steel"));
+        QCOMPARE(messageOf(taggedText)["private_tags"], Json("mine"));
+        // What the client did not touch is the new chat's, as made.
+        const QList<const char *> touched = {unreadText, heldText, askedText, taggedText};
+        const Json &made = tomorrow.channels[0]["messages"];
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (std::none_of(touched.begin(), touched.end(),
+                             [&](const char *text) { return made[i]["text"] == text; })) {
+                for (const char *field : {"msgId", "read", "hold", "people_tags", "public_tags"})
+                    QCOMPARE(harbourNow["messages"][i][field], made[i][field]);
+            }
+        }
+
+        // A meeting made now under the deleted one's number has a discussion of its own.
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(again.team().loginName, again.team().password));
+        const qint64 fresh = makeMeeting(client, "Rescheduled");
+        QCOMPARE(fresh, qint64(9001));
+        const Json summary = await(
+            client.send(QStringLiteral("chat.channel.links"), Json{{"type", 9}, {"id", fresh}}));
+        QCOMPARE(summary["total"], Json(0));
+        const Json kept = await(
+            client.send(QStringLiteral("chat.channel.links"), Json{{"type", 9}, {"id", 9000}}));
+        QCOMPARE(kept["total"], Json(1));
+        // Nor does it find the old discussion in the file the run after.
+        post(client, 9, fresh, "Moved to Friday.");
+        QFile file(chatPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Json written = Json::parse(file.readAll().toStdString());
+        Json texts = Json::array();
+        for (const Json &entry : written["channels"]) {
+            if (entry["type"] == 9 && entry.value("id", Json()) == fresh) {
+                for (const Json &message : entry["added"])
+                    texts.push_back(message["text"]);
+            }
+        }
+        QCOMPARE(texts, Json::array({"Moved to Friday."}));
+    }
+
+    // A damaged chat file is refused whole, and the chat stays as made; the kept state of a
+    // channel or message this run's chat does not have is taken, and kept in the file.
+    void readsOnlyAWholeChatFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("taken");
+        const QByteArray added =
+            R"({"msgId": 95001, "poster": 17, "postDate": 1700000000000, "text": "Kept",
+                "system_tags": "chat,From windows", "read": true, "hold": 0,
+                "people_tags": "", "public_tags": "", "private_tags": ""})";
+        const auto file = [](const QByteArray &entry) {
+            return QByteArray("{\"channels\": [" + entry + "]}");
+        };
+        const auto harbourWith = [&](const QByteArray &more) {
+            return file("{\"type\": 2, \"id\": 1, " + more + "}");
+        };
+        QTest::newRow("cut short") << harbourWith("\"added\": [" + added).chopped(3) << false;
+        QTest::newRow("not a chat") << QByteArray("[\"chat\"]") << false;
+        QTest::newRow("channels not a list")
+            << QByteArray("{\"channels\": {\"type\": 2, \"id\": 1}}") << false;
+        QTest::newRow("no type") << file("{\"id\": 1, \"added\": [" + added + "]}") << false;
+        QTest::newRow("both a meeting and a number")
+            << file("{\"type\": 9, \"id\": 1, \"event\": \"Design review\"}") << false;
+        QTest::newRow("a change of another field")
+            << harbourWith("\"changes\": {\"Will do, I'll pass it on.\": {\"text\": \"x\"}}")
+            << false;
+        QTest::newRow("a hold out of range")
+            << harbourWith("\"changes\": {\"Will do, I'll pass it on.\": {\"hold\": 7}}") << false;
+        QTest::newRow("a message without its text")
+            << harbourWith("\"added\": [" + QByteArray(added).replace("\"text\"", "\"txt\"") + "]")
+            << false;
+        QTest::newRow("a project the team lacks")
+            << file("{\"type\": 2, \"id\": 4711, \"added\": [" + added + "]}") << true;
+        QTest::newRow("a message the conversation lacks")
+            << harbourWith("\"changes\": {\"A line of another demo\": {\"read\": false}}") << true;
+        QTest::newRow("a post") << harbourWith("\"added\": [" + added + "]") << true;
+    }
+    void readsOnlyAWholeChatFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, taken);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("chat.json"));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(file);
+        written.close();
+
+        SessionFixture f;
+        const DemoTeam team = DemoTeam::make();
+        DemoService demo(f.service, team);
+        demo.scriptAll();
+        QCOMPARE(demo.keepChat(path), taken);
+        // The harbour channel (the first) takes the post; no other channel changes.
+        const bool posted = taken && file.contains("\"id\": 1, \"added\"");
+        QCOMPARE(demo.chat()->channels().size(), team.channels.size());
+        for (qsizetype i = 0; i < team.channels.size(); ++i)
+            QCOMPARE(demo.chat()->channels()[i]["messages"].size(),
+                     team.channels[i]["messages"].size() + (posted && i == 0 ? 1 : 0));
+        if (!taken)
+            return;
+
+        // At the next change the file holds what it held, and the change.
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const Json newest = team.channels[0]["messages"].back();
+        await(client.thrumlet(QStringLiteral("chat.clearmessages"),
+                              Json{{"chatid", newest["msgId"]}}));
+        QFile rewritten(path);
+        QVERIFY(rewritten.open(QIODevice::ReadOnly));
+        const Json now = Json::parse(rewritten.readAll().toStdString());
+        const Json before = Json::parse(file.toStdString());
+        const auto entryIn = [](const Json &file, const Json &like) {
+            for (const Json &entry : file["channels"]) {
+                if (entry["type"] == like["type"] && entry["id"] == like["id"])
+                    return entry;
+            }
+            return Json();
+        };
+        const Json harbourNow = entryIn(now, Json{{"type", 2}, {"id", 1}});
+        QCOMPARE(harbourNow["changes"][newest["text"].get<std::string>()], (Json{{"read", true}}));
+        for (const Json &entry : before["channels"]) {
+            const Json kept = entryIn(now, entry);
+            const Json changes = entry.value("changes", Json::object());
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                QCOMPARE(kept["changes"][it.key()], it.value());
+            QCOMPARE(kept.value("added", Json::array()), entry.value("added", Json::array()));
+        }
+    }
+
     // The client's chat model reads the demo chat: a channel with its older messages offered,
     // the section's badges and the unread list.
     void theClientReadsTheDemoChat()

@@ -13,3 +13,13 @@ inline int laidOutBlocks(const QTextDocument *document)
         count += block.layout()->lineCount() > 0 ? 1 : 0;
     return count;
 }
+
+// How many characters of `document` lie in laid-out blocks: the text the layout had to break
+// into lines, whatever the time it took.
+inline qsizetype laidOutCharacters(const QTextDocument *document)
+{
+    qsizetype count = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount() > 0 ? block.length() : 0;
+    return count;
+}

@@ -36,6 +36,7 @@
 using toolbox::log::Example;
 using toolbox::log::LogTableModel;
 using toolbox::log::LogTypeFilter;
+using toolbox::log::LogTypeKey;
 
 namespace {
 
@@ -64,6 +65,12 @@ QList<LogRow> logRowsOf(const QList<qint64> &ids)
         rows << row;
     }
     return rows;
+}
+
+// Types held as text, as the filter keeps them.
+QSet<LogTypeKey> textTypes(const QStringList &types)
+{
+    return QSet<LogTypeKey>(types.begin(), types.end());
 }
 
 QStringList shownTypes(const Example &page)
@@ -255,7 +262,7 @@ private Q_SLOTS:
         appendLogRows(m_temp->path(), "a", 3);
         appendLogRows(m_temp->path(), "b", 2);
         appendLogRows(m_temp->path(), "mark", 1);
-        Example::filter().off = QSet<QString>(off.begin(), off.end());
+        Example::filter().off = textTypes(off);
         Example page(&m_temp->db());
         QTRY_VERIFY(settledPage(page));
         QStringList shown = shownTypes(page);
@@ -282,7 +289,7 @@ private Q_SLOTS:
 
         page.toggle();
         QTRY_VERIFY(settledPage(page));
-        QCOMPARE(Example::filter().off, QSet<QString>({"a", "b"}));
+        QCOMPARE(Example::filter().off, textTypes({"a", "b"}));
         QCOMPARE(page.model()->rowCount(), 0);
         QCOMPARE(page.footer()->text(), QString("0 shown"));
     }
@@ -650,19 +657,24 @@ private Q_SLOTS:
     void damagedTypeFiltered_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("shown"); // the type as the filter shows it
+        QTest::addColumn<QByteArray>("bytes"); // what the log holds
+        QTest::addColumn<QString>("shown");    // the type as the filter shows it
         QTest::addColumn<bool>("damagedOn");
         QTest::addColumn<QList<qint64>>("ids");
-        for (const auto &[kind, stored, shown] :
-             {std::tuple("not UTF-8", "CAST(X'68FF74' AS TEXT)", QStringLiteral("h\uFFFDt")),
-              std::tuple("a blob", "X'01'", QStringLiteral("<1 bytes>"))}) {
-            QTest::addRow("%s, alone", kind) << stored << shown << true << QList<qint64>{2};
-            QTest::addRow("%s, off", kind) << stored << shown << false << QList<qint64>{3, 1};
+        for (const auto &[kind, stored, bytes, shown] :
+             {std::tuple("not UTF-8", "CAST(X'68FF74' AS TEXT)", QByteArray("h\xFFt"),
+                         QStringLiteral("h\uFFFDt")),
+              std::tuple("a blob", "X'01'", QByteArray("\x01"), QStringLiteral("<1 bytes>"))}) {
+            QTest::addRow("%s, alone", kind)
+                << stored << bytes << shown << true << QList<qint64>{2};
+            QTest::addRow("%s, off", kind)
+                << stored << bytes << shown << false << QList<qint64>{3, 1};
         }
     }
     void damagedTypeFiltered()
     {
         QFETCH(QString, stored);
+        QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
         QFETCH(bool, damagedOn);
         QFETCH(QList<qint64>, ids);
@@ -670,7 +682,9 @@ private Q_SLOTS:
         RawSqlite(m_temp->path())
             .exec(QStringLiteral("UPDATE log SET type = ") + stored +
                   QStringLiteral(" WHERE id = 2"));
-        Example::filter().off = {damagedOn ? QStringLiteral("a") : shown};
+        LogTypeKey damaged;
+        damaged.stored = bytes;
+        Example::filter().off = {damagedOn ? LogTypeKey(QStringLiteral("a")) : damaged};
         Example page(&m_temp->db());
         QTRY_VERIFY(settledPage(page));
         QCOMPARE(Example::filter().allTypes(), (QStringList{"a", shown}));
@@ -679,6 +693,39 @@ private Q_SLOTS:
             shownIds << row.id;
         QCOMPARE(shownIds, ids);
         QCOMPARE(page.footer()->text(), QStringLiteral("%1 shown").arg(ids.size()));
+    }
+
+    // Two damaged types that read as the same text have a switch each: turning one off hides
+    // its rows alone (the switches were once kept by the text, so one turned both off).
+    void damagedTypesThatReadAlike()
+    {
+        appendLogRows(m_temp->path(), "a", 4);
+        RawSqlite raw(m_temp->path());
+        raw.exec(QStringLiteral("UPDATE log SET type = CAST(X'68FF74' AS TEXT) WHERE id = 2"));
+        raw.exec(QStringLiteral("UPDATE log SET type = CAST(X'68FE74' AS TEXT) WHERE id = 3"));
+        Example page(&m_temp->db());
+        QVERIFY(openedWithDrawer(page));
+        const QString alike = QStringLiteral("type:h\uFFFDt");
+        const auto switches = [&] {
+            QList<ToggleSwitch *> found;
+            for (QWidget *row : page.drawer()->findChildren<QWidget *>()) {
+                if (row->objectName().startsWith(alike) && !RetiredViews::isRetired(row))
+                    found << row->findChild<ToggleSwitch *>();
+            }
+            return found;
+        };
+        QTRY_COMPARE(switches().size(), 2);
+
+        QTest::mouseClick(switches().at(0), Qt::LeftButton);
+        QTRY_VERIFY(!Example::filter().off.isEmpty());
+        QTRY_VERIFY(settledPage(page));
+        QList<qint64> ids;
+        for (const LogRow &row : page.model()->rows())
+            ids << row.id;
+        QVERIFY2(ids == QList<qint64>({4, 3, 1}) || ids == QList<qint64>({4, 2, 1}),
+                 qPrintable(QString::number(ids.size()) + QStringLiteral(" rows shown")));
+        QTRY_COMPARE(switches().size(), 2);
+        QCOMPARE(int(switches().at(0)->value()) + int(switches().at(1)->value()), 1);
     }
 
     // A log the reader cannot read at all says so instead of loading for ever.
@@ -734,7 +781,7 @@ private Q_SLOTS:
         QFETCH(bool, allOff);
         LogTypeFilter filter;
         filter.countList = {{"a", 10}, {"mark", 4}, {"b", 3}};
-        filter.off = QSet<QString>(off.begin(), off.end());
+        filter.off = textTypes(off);
         QCOMPARE(filter.typeList(), typeList);
         QCOMPARE(filter.totals(), totals);
         QCOMPARE(filter.allOff(), allOff);

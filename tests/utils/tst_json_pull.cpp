@@ -4,6 +4,7 @@
 #include "test_registry.h"
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 // The value-by-value reader takes what readJson takes and reads the same values; its walk
@@ -147,7 +148,9 @@ private Q_SLOTS:
         QCOMPARE(flag, false);
     }
 
-    // A reader that gives up inside a value goes on after it, wherever it stopped.
+    // A reader that gives up inside a value goes on after it, wherever it stopped, and never
+    // reads again what it has read: a failure given up at every level of a deep tree would
+    // otherwise read the tree once per level.
     void skipsTheRestOfAValue_data()
     {
         QTest::addColumn<int>("steps"); // how far the reader gets into the value
@@ -163,7 +166,7 @@ private Q_SLOTS:
     void skipsTheRestOfAValue()
     {
         QFETCH(int, steps);
-        const std::string text = R"({"v": {"a": "x", "b": [1, {"c": 2}], "d": null}, "w": 5})";
+        std::string text = R"({"v": {"a": "x", "b": [1, {"c": 2}], "d": null}, "w": 5})";
         JsonPull json(text);
         json.beginObject();
         std::string_view key;
@@ -188,6 +191,10 @@ private Q_SLOTS:
         };
         for (int i = 0; i < steps; ++i)
             stepsOf[i]();
+        // What was read is made unreadable: passing over it again would fail.
+        const std::size_t from = std::size_t(start.pos - text.data());
+        std::fill(text.begin() + std::ptrdiff_t(from), text.begin() + std::ptrdiff_t(json.offset()),
+                  '#');
         json.skipRest(start);
         QVERIFY(json.nextMember(key));
         QCOMPARE(std::string(key), std::string("w"));

@@ -147,7 +147,7 @@ void DemoChat::scriptChanges(FakeService &service)
                 return GatewayAnswer::error(QStringLiteral("No such message"));
             if ((*message)["read"] != read) {
                 (*message)["read"] = read;
-                changed();
+                changed((*message)["uid"]);
             }
             return GatewayAnswer::success(true);
         };
@@ -164,7 +164,7 @@ void DemoChat::scriptChanges(FakeService &service)
         if (hold < 0 || hold > 3)
             return FakeReply::apiFailure("Unknown hold state");
         (*message)["hold"] = hold;
-        changed();
+        changed((*message)["uid"]);
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
     service.answerCommand(QStringLiteral("chat.trackMessage"), [this](const HttpRequest &request) {
@@ -187,7 +187,7 @@ void DemoChat::scriptChanges(FakeService &service)
                     QStringLiteral("chat_mention_tracked,%1").arg(person);
         }
         (*message)["people_tags"] = toStd(tags);
-        changed();
+        changed((*message)["uid"]);
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
     service.answerCommand(QStringLiteral("chat.tagMessage"), [this](const HttpRequest &request) {
@@ -199,7 +199,7 @@ void DemoChat::scriptChanges(FakeService &service)
         const Json privateTags = args.value("private-tags", Json());
         (*message)["public_tags"] = publicTags.is_string() ? publicTags : Json("");
         (*message)["private_tags"] = privateTags.is_string() ? privateTags : Json("");
-        changed();
+        changed((*message)["uid"]);
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
     // Not a command of the service: the stand-in's own way to have a message of the team
@@ -241,7 +241,7 @@ qint64 DemoChat::arriveMessage()
         {"private_tags", ""},
         {"public_tags", ""},
     });
-    changed();
+    changed((*channel)["uid"]);
     return id;
 }
 
@@ -333,7 +333,7 @@ FakeReply DemoChat::postMessage(const Json &args)
         {"public_tags", ""},
     };
     (*channel)["messages"].push_back(message);
-    changed();
+    changed((*channel)["uid"]);
     return FakeReply::apiSuccess(
         Json{{"newMessage", message}, {"pending-id", args.value("pending-id", Json())}});
 }
@@ -530,9 +530,11 @@ Json *DemoChat::messageIn(const Json &channelId, const Json &chatId)
     return nullptr;
 }
 
-Json *DemoChat::newChannelFor(int linkType, qint64 linkId)
+Json *DemoChat::newChannelFor(int linkType, qint64 linkId, qint64 uid)
 {
-    Json record{{"channelType", linkType}, {"linkId", linkId}, {"uid", m_nextUid}};
+    if (uid <= 0 || channelOfUid(uid))
+        uid = m_nextUid;
+    Json record{{"channelType", linkType}, {"linkId", linkId}, {"uid", uid}};
     if (linkType == demoChatProjectType) {
         const auto found = std::find_if(m_team.projects.begin(), m_team.projects.end(),
                                         [&](const Json &p) { return p["projectid"] == linkId; });
@@ -558,10 +560,32 @@ Json *DemoChat::newChannelFor(int linkType, qint64 linkId)
     }
     record["showMore"] = false;
     record["messages"] = Json::array();
-    ++m_nextUid;
+    m_nextUid = std::max(m_nextUid, uid + 1);
     m_channels.append(std::move(record));
-    changed();
+    changed(uid);
     return &m_channels.last();
+}
+
+Json *DemoChat::channelFor(int linkType, qint64 linkId, qint64 uid)
+{
+    if (Json *channel = channelOfLink(Json(linkType), Json(linkId)))
+        return channel;
+    return newChannelFor(linkType, linkId, uid);
+}
+
+void DemoChat::addKept(Json &channel, Json message)
+{
+    // The channel's messages run oldest first by id, which the client's updates count on: a
+    // kept id that is taken, or not past the channel's last, gives way to the next free one.
+    qint64 id = message["msgId"].get<qint64>();
+    const Json &messages = channel["messages"];
+    const bool past = messages.empty() || id > messages.back()["msgId"].get<qint64>();
+    if (!past || messageOf(Json(id)))
+        id = m_nextMessageId;
+    m_nextMessageId = std::max(m_nextMessageId, id + 1);
+    message["msgId"] = id;
+    message["uid"] = channel["uid"];
+    channel["messages"].push_back(std::move(message));
 }
 
 Json DemoChat::describe(const Json &channel, Json messages, bool showMore)

@@ -72,6 +72,21 @@ public:
     // For the tests and the stand-in's own checks: the channels as they stand now.
     const QList<Json> &channels() const { return m_channels; }
 
+    // Heard after every change of the chat (a post, a read, a hold, a tag, a question, an
+    // arrival, a channel made), with the uid of the channel it changed.
+    void setOnChanged(std::function<void(qint64 uid)> onChanged)
+    {
+        m_onChanged = std::move(onChanged);
+    }
+
+    // For DemoKeptChat, which lays the chat of an earlier run over the demo's. The channel of
+    // the object `linkType`/`linkId`, made empty when it has none yet (under `uid` when no
+    // channel has that one); null for an object the team, or the calendar, does not have.
+    Json *channelFor(int linkType, qint64 linkId, qint64 uid = 0);
+    // Puts `message`, kept from an earlier run, at the end of `channel` (one of `channels`),
+    // under its own id when that is free and past the channel's last, else the next free one.
+    void addKept(Json &channel, Json message);
+
 private:
     void scriptReads(FakeService &service);
     void scriptChanges(FakeService &service);
@@ -91,14 +106,20 @@ private:
     // The message "chatId" of the channel whose uid is `channelId` (the server names a
     // message's channel by its uid), or null.
     Json *messageIn(const Json &channelId, const Json &chatId);
-    // A new empty channel for an object of the team that has none yet.
-    Json *newChannelFor(int linkType, qint64 linkId);
+    // A new empty channel for an object of the team that has none yet, under `uid` when no
+    // channel has it (else the next free one).
+    Json *newChannelFor(int linkType, qint64 linkId, qint64 uid = 0);
     // The channel without its messages, then `messages` under "messages".
     static Json describe(const Json &channel, Json messages, bool showMore);
     static Json newest(const Json &messages, qint64 count);
     bool mentionsMe(const Json &message) const;
 
-    void changed() { ++m_changeValue; }
+    void changed(const Json &uid)
+    {
+        ++m_changeValue;
+        if (m_onChanged)
+            m_onChanged(uid.get<qint64>());
+    }
 
     DemoTeam m_team;
     QList<Json> m_channels;
@@ -108,4 +129,5 @@ private:
     int m_arrivals = 0;
     int m_overviewDelayMs = 0;
     std::function<Json(qint64 id)> m_eventLookup;
+    std::function<void(qint64 uid)> m_onChanged;
 };

@@ -4,6 +4,7 @@
 #include "client_db_script.h"
 #include "demo_chat.h"
 #include "demo_kept_calendar.h"
+#include "demo_kept_chat.h"
 #include "fake_calendar.h"
 #include "fake_service.h"
 #include "utils/versions_data.h"
@@ -304,6 +305,16 @@ bool DemoService::keepCalendar(const QString &path)
         return false;
     m_kept = std::move(kept);
     m_calendar->setOnChanged([this](qint64 id) { m_kept->changed(id); });
+    return true;
+}
+
+bool DemoService::keepChat(const QString &path)
+{
+    auto kept = std::make_unique<DemoKeptChat>(*m_chat, m_team, path);
+    if (!kept->load())
+        return false;
+    m_keptChat = std::move(kept);
+    m_chat->setOnChanged([this](qint64 uid) { m_keptChat->changed(uid); });
     return true;
 }
 

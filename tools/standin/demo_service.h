@@ -6,6 +6,7 @@
 
 class DemoChat;
 class DemoKeptCalendar;
+class DemoKeptChat;
 class FakeCalendar;
 class FakeService;
 
@@ -42,6 +43,11 @@ public:
     // included (see DemoKeptCalendar). Read now (after scriptCalendar), written after each
     // change. False when the file cannot be read or is damaged.
     bool keepCalendar(const QString &path);
+    // Keeps the chat in `path` across runs the same way: the messages posted and the client's
+    // reads, holds, tags and questions (see DemoKeptChat). Read now (after scriptChat, and
+    // after keepCalendar: the discussions of the meetings the client made need their
+    // meetings), written after each change. False when the file cannot be read or is damaged.
+    bool keepChat(const QString &path);
 
     const DemoTeam &team() const { return m_team; }
     // The chat overview's mode lists answer after `ms` (after scriptChat; see DemoChat).
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<FakeCalendar> m_calendar;
     std::unique_ptr<DemoChat> m_chat;
     std::unique_ptr<DemoKeptCalendar> m_kept;
+    std::unique_ptr<DemoKeptChat> m_keptChat;
     qint64 m_nextFileViewId = 7000;
     // The calendar's change value: it moves every `plannerTickSeconds`, each time with a new
     // text of the other member's memo.

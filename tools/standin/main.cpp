@@ -5,17 +5,19 @@
 //   corvane-standin [--port N] [--port-file FILE] [--address-file FILE]
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
 //                   [--people N] [--projects N] [--channels N] [--messages N]
-//                   [--slow-chat-overview MS] [--calendar-file FILE]
+//                   [--slow-chat-overview MS] [--calendar-file FILE] [--chat-file FILE]
 //
 // `--people`, `--projects`, `--channels` and `--messages` add a large generated team to the demo
 // one (to measure the client with many people, projects and long channels);
 // `--slow-chat-overview` answers the chat overview's mode lists only after that many
 // milliseconds, so that their loading can be seen; `--calendar-file` keeps what the client does
 // to the calendar in that file (the events it makes, its replies, edits and deletions, of the
-// demo week's events too), so that it is there again in the next run. It prints its addresses,
-// the demo sign-in, the design token and a design file address, and runs until it is stopped. With
-// a port file it listens on the port it used the last time, when that is free: the addresses the
-// client keeps of the demo team's pictures carry the port, and stay good across restarts.
+// demo week's events too), so that it is there again in the next run; `--chat-file` keeps the
+// chat so (the messages posted, the client's reads, holds, tags and questions). It prints its
+// addresses, the demo sign-in, the design token and a design file address, and runs until it is
+// stopped. With a port file it listens on the port it used the last time, when that is free: the
+// addresses the client keeps of the demo team's pictures carry the port, and stay good across
+// restarts.
 
 #include "demo_figma.h"
 #include "demo_service.h"
@@ -89,8 +91,13 @@ int main(int argc, char *argv[])
         QStringLiteral("calendar-file"),
         QStringLiteral("Keep the client's changes to the calendar in this file across runs."),
         QStringLiteral("file"));
+    const QCommandLineOption chatFileOption(
+        QStringLiteral("chat-file"),
+        QStringLiteral("Keep the chat's posts and the client's changes to it in this file across "
+                       "runs."),
+        QStringLiteral("file"));
     for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption,
-                               &slowOverviewOption, &calendarFileOption})
+                               &slowOverviewOption, &calendarFileOption, &chatFileOption})
         parser.addOption(*option);
     parser.process(app);
 
@@ -156,6 +163,12 @@ int main(int argc, char *argv[])
     if (parser.isSet(calendarFileOption) && !demo.keepCalendar(parser.value(calendarFileOption))) {
         std::fprintf(stderr, "corvane-standin: cannot read %s (damaged, or not a calendar file)\n",
                      qPrintable(parser.value(calendarFileOption)));
+        return 1;
+    }
+    // After the calendar: the discussions of the meetings the client made need their meetings.
+    if (parser.isSet(chatFileOption) && !demo.keepChat(parser.value(chatFileOption))) {
+        std::fprintf(stderr, "corvane-standin: cannot read %s (damaged, or not a chat file)\n",
+                     qPrintable(parser.value(chatFileOption)));
         return 1;
     }
     DemoFigma figma(design, service);

@@ -122,8 +122,9 @@ CalendarPage::CalendarPage(QWidget *parent)
 CalendarPage::~CalendarPage()
 {
     m_shown->end();
-    delete m_appBar.data();
-    delete m_addButton.data();
+    // Lent to the services page: one that still shows them may be handling their event now.
+    RetiredViews::retire(m_appBar.data());
+    RetiredViews::retire(m_addButton.data());
 }
 
 PageController &CalendarPage::pageController() const

@@ -576,13 +576,15 @@ void MeetingPage::buildSections()
             // or another field opened).
             const QString field = QString::number(quintptr(m_editor.data()));
             bool moved = false;
-            addSection(
+            SelectSection *section = addSection(
                 title, builtFrom({QStringLiteral("open"), field}),
                 [&] {
                     moved = true;
                     return titled(title, m_editor);
                 },
                 {}, true);
+            // A click on the open section's title keeps the keyboard in its field.
+            section->setField(m_editor);
             if (moved) {
                 m_editor->show();
                 if (editorFocused)
@@ -590,7 +592,7 @@ void MeetingPage::buildSections()
             }
             return;
         }
-        addSection(
+        SelectSection *section = addSection(
             title, builtFrom({QStringLiteral("shown"), text, editable}),
             [&] {
                 // A closed section shows the start of a long text (an agenda of thousands of
@@ -608,6 +610,7 @@ void MeetingPage::buildSections()
                 open(editing);
             }),
             false);
+        section->setField(nullptr);
     };
 
     const QSharedPointer<Project> project = m_event->project();

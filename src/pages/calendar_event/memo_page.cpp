@@ -428,7 +428,10 @@ void MemoPage::buildBody()
             m_readOnly->setAccessibleName(QStringLiteral("Memo text"));
             layout->addWidget(m_readOnly, 1);
         }
-        RetiredViews::retire(m_scroll->takeWidget());
+        // Retired while it still stands in the list, so that a focus inside it goes to the
+        // field built in its place; taken out only then, as setting a widget deletes the old one.
+        RetiredViews::retire(m_scroll->widget());
+        m_scroll->takeWidget();
         m_scroll->setWidget(column);
         // The scroll area fills what it holds; the memo's panel colour shows through instead.
         column->setAutoFillBackground(false);

@@ -107,7 +107,8 @@ ChatServicePage::ChatServicePage(QWidget *parent)
 ChatServicePage::~ChatServicePage()
 {
     m_shown->end();
-    delete m_bar.data();
+    // Lent to the services page: one that still shows it may be handling its event now.
+    RetiredViews::retire(m_bar.data());
 }
 
 void ChatServicePage::start()

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,6 +75,11 @@ void LoginPage::buildForm()
     scroll->viewport()->setAutoFillBackground(false);
     AppContainerOptions options;
     options.fullScreen = false;
+    m_scroll = scroll;
+    // A window too low for the column scrolls the form into view, at the first show too: the
+    // logo above it goes up first (a person would otherwise meet a cut Login button).
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &LoginPage::keepFormInView, Qt::QueuedConnection);
     m_frame = new AppContainer(scroll, options, this);
     layout()->addWidget(m_frame);
     auto *area = new QWidget;
@@ -163,6 +169,16 @@ void LoginPage::buildForm()
     connect(m_passwordField, &QLineEdit::returnPressed, this, &LoginPage::submitPassword);
     connect(m_eye, &QAction::triggered, this, &LoginPage::toggleObscured);
     refresh();
+}
+
+void LoginPage::keepFormInView()
+{
+    if (!m_scroll || !m_phases || m_phases->currentPage() != m_form)
+        return;
+    // Each scrolls as little as it must: the Login button with the margin below it, then the
+    // first field, which wins where the window is too low for both.
+    m_scroll->ensureWidgetVisible(m_loginButton, 0, margin);
+    m_scroll->ensureWidgetVisible(m_emailField->parentWidget(), 0, 0);
 }
 
 void LoginPage::refresh()

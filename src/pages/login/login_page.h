@@ -14,6 +14,7 @@ class PhaseSwitcher;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class PillBoxButton;
 
 // The sign-in page ("/login"): an e-mail address and a password, signed in through the client;
@@ -75,6 +76,9 @@ private:
     void startSignIn();
     // Puts the keyboard in the first field to fill, unless it is in the form already.
     void focusForm();
+    // Scrolls the fields and the Login button into view where the window is too low for the
+    // whole column.
+    void keepFormInView();
 
     LoginPageState m_phase = LoginPageState::prep;
     bool m_obscured = true;
@@ -84,6 +88,7 @@ private:
     QString m_status;
 
     QWidget *m_frame = nullptr;
+    QScrollArea *m_scroll = nullptr;
     PhaseSwitcher *m_phases = nullptr;
     QWidget *m_form = nullptr;
     QWidget *m_processing = nullptr;

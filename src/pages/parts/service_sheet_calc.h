@@ -24,7 +24,8 @@ struct ServiceSheetCalc
     int columns = 5;
     double iconSize = 0;
     double fontSize = labelFontSize;
-    QSizeF cellSize;
+    // None in the empty geometry: an icon made before the grid has its room takes no room.
+    QSizeF cellSize{0, 0};
 
     // The width and height of the widest and tallest section label at a font size (weight
     // `labelFontWeight`) and text scale.

@@ -483,8 +483,10 @@ QWidget *ServicesPage::serviceMenu(QWidget *, MMenuController &menu, const Title
     rows->addWidget(new MenuSeperator);
     rows->addWidget(new MenuIconRow(servicesMenuPicture(IconsSmall::signOut().svg()),
                                     QStringLiteral("Sign out"), closeThen([self] {
+                                        // Asked from inside the page frame, whose text scale
+                                        // the question takes.
                                         if (self)
-                                            detached(SignOutQuestion::ask(self),
+                                            detached(SignOutQuestion::ask(self->m_inner),
                                                      QStringLiteral("Asking to sign out"));
                                     }),
                                     PillBoxState::off));

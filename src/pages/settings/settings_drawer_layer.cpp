@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -21,12 +22,10 @@ SettingsDrawerLayer::~SettingsDrawerLayer()
 
 void SettingsDrawerLayer::setDrawer(QWidget *drawer, int width)
 {
-    if (m_drawer && m_drawer != drawer) {
-        // The drawer may be the one whose row asked for this (its "Reset"): it goes once
-        // control has left it.
-        m_drawer->hide();
-        m_drawer->deleteLater();
-    }
+    // The drawer may be the one whose row asked for this (its "Reset"): it goes once control
+    // has left it, and hands the keyboard focus to the drawer built in its place.
+    if (m_drawer && m_drawer != drawer)
+        RetiredViews::retire(m_drawer);
     m_drawer = drawer;
     m_width = width;
     if (m_drawer) {

@@ -15,10 +15,12 @@
 #include "utils/corvane/project.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/date_time_ex.h"
+#include "utils/extensions/json_object_builder.h"
 
 #include <QCoroTask>
 
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -56,14 +58,29 @@ bool sameEventTime(const QDateTime &a, const QDateTime &b)
     return a == b && a.timeSpec() == b.timeSpec();
 }
 
-// The same actors in any order.
+struct ActorHash
+{
+    size_t operator()(const Actor &actor) const
+    {
+        return qHashMulti(0, actor.personaId(), int(actor.state()), int(actor.involvement()));
+    }
+};
+
+// The same actors in any order, each as often. Counted by hash: the editor hands back a
+// meeting's whole list, which may hold thousands of people.
 bool sameActorSet(const QList<Actor> &a, const QList<Actor> &b)
 {
     if (a.size() != b.size())
         return false;
-    for (const Actor &actor : a) {
-        if (a.count(actor) != b.count(actor))
+    std::unordered_map<Actor, qsizetype, ActorHash> counts;
+    counts.reserve(size_t(a.size()));
+    for (const Actor &actor : a)
+        ++counts[actor];
+    for (const Actor &actor : b) {
+        const auto found = counts.find(actor);
+        if (found == counts.end() || found->second == 0)
             return false;
+        --found->second;
     }
     return true;
 }
@@ -108,17 +125,21 @@ Json CalendarEvent::setActorList(const QList<Actor> &actors)
     m_actorList.clear();
     m_actorMap.clear();
     m_priorityActorCache.reset();
-    Json answer = Json::object();
+    m_actorList.reserve(actors.size());
+    m_actorMap.reserve(actors.size());
+    // A person given twice keeps the first place and the last entry.
+    JsonObjectBuilder answer;
     for (const Actor &actor : actors) {
         m_actorList.append(actor);
         m_actorMap.insert(actor.personaId(), actor);
-        Json entry = Json::object();
+        Json &entry = answer.add("p" + toStd(actor.personaId()));
+        entry = Json::object();
         entry["involvement"] = ActorInvolvements::value(actor.involvement());
         entry["state"] = ActorStates::value(actor.state());
-        answer["p" + toStd(actor.personaId())] = std::move(entry);
     }
-    m_data["actors"] = answer;
-    return answer;
+    Json object = answer.take();
+    m_data["actors"] = object;
+    return object;
 }
 
 QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges changes)

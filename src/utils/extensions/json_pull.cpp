@@ -138,11 +138,13 @@ void JsonPull::readNull()
     if (peek() != Kind::null || m_end - m_pos < 4 || std::memcmp(m_pos, "null", 4) != 0)
         fail("null was expected");
     m_pos += 4;
+    m_due = false;
 }
 
 bool JsonPull::readBool()
 {
     if (peek() == Kind::boolean) {
+        m_due = false;
         if (m_end - m_pos >= 4 && std::memcmp(m_pos, "true", 4) == 0) {
             m_pos += 4;
             return true;
@@ -164,6 +166,7 @@ Json JsonPull::readNumber()
 
 Json JsonPull::readNumberAt()
 {
+    m_due = false;
     const char *start = m_pos;
     const bool negative = *m_pos == '-';
     if (negative)
@@ -230,7 +233,8 @@ std::string_view JsonPull::readString()
 
 std::string_view JsonPull::readStringAt()
 {
-    ++m_pos; // the opening quote
+    m_due = false; // a key read here is followed by its value, which `nextMember` makes due
+    ++m_pos;       // the opening quote
     const char *start = m_pos;
     bool escaped = false;
     for (;;) {
@@ -332,22 +336,23 @@ bool JsonPull::readEscape(std::string &out)
     return true;
 }
 
-void JsonPull::enter()
+void JsonPull::enter(bool object)
 {
-    if (int(m_first.size()) >= m_maxDepth) {
+    if (int(m_open.size()) >= m_maxDepth) {
         throw JsonReadError("JSON nested deeper than " + std::to_string(m_maxDepth) +
                                 " levels at byte " + std::to_string(offset()),
                             offset());
     }
     ++m_pos;
-    m_first.push_back(true);
+    m_open.push_back({object, true});
+    m_due = false;
 }
 
 void JsonPull::beginObject()
 {
     if (peek() != Kind::object)
         fail("an object was expected");
-    enter();
+    enter(true);
 }
 
 bool JsonPull::nextMember(std::string_view &key)
@@ -355,11 +360,12 @@ bool JsonPull::nextMember(std::string_view &key)
     char c = next();
     if (c == '}' && m_pos < m_end) {
         ++m_pos;
-        m_first.pop_back();
+        m_open.pop_back();
+        m_due = false;
         return false;
     }
-    if (m_first.back()) {
-        m_first.back() = false;
+    if (m_open.back().first) {
+        m_open.back().first = false;
     } else {
         if (c != ',' || m_pos == m_end)
             fail("',' or '}' was expected");
@@ -370,6 +376,7 @@ bool JsonPull::nextMember(std::string_view &key)
         fail("a member name was expected");
     key = readStringAt();
     expect(':', "':' was expected");
+    m_due = true;
     return true;
 }
 
@@ -377,7 +384,7 @@ void JsonPull::beginArray()
 {
     if (peek() != Kind::array)
         fail("an array was expected");
-    enter();
+    enter(false);
 }
 
 bool JsonPull::nextElement()
@@ -385,16 +392,17 @@ bool JsonPull::nextElement()
     const char c = next();
     if (c == ']' && m_pos < m_end) {
         ++m_pos;
-        m_first.pop_back();
+        m_open.pop_back();
+        m_due = false;
         return false;
     }
-    if (m_first.back()) {
-        m_first.back() = false;
-        return true;
-    }
-    if (c != ',' || m_pos == m_end)
+    if (m_open.back().first)
+        m_open.back().first = false;
+    else if (c != ',' || m_pos == m_end)
         fail("',' or ']' was expected");
-    ++m_pos;
+    else
+        ++m_pos;
+    m_due = true;
     return true;
 }
 
@@ -429,10 +437,18 @@ void JsonPull::skip()
 
 void JsonPull::skipRest(const Mark &start)
 {
-    // From the value's start again: every container open then was past its first member or
-    // element, as the mark's depth restores them.
-    restore(start);
-    skip();
+    // The value the reader stood before, then what is left of each container it opened.
+    if (m_due)
+        skip();
+    while (m_open.size() > start.depth) {
+        if (m_open.back().object) {
+            for (std::string_view key; nextMember(key);)
+                skip();
+        } else {
+            while (nextElement())
+                skip();
+        }
+    }
 }
 
 Json JsonPull::readValue()

@@ -58,20 +58,24 @@ public:
     {
         const char *pos;
         std::size_t depth;
+        bool due;
     };
     Mark mark()
     {
         next();
-        return {m_pos, m_first.size()};
+        return {m_pos, m_open.size(), m_due};
     }
     void restore(const Mark &mark)
     {
         m_pos = mark.pos;
-        m_first.resize(mark.depth);
+        m_open.resize(mark.depth);
+        m_due = mark.due;
     }
     // Passes over what is left of the value that began at `start`, after a reader of it
     // stopped anywhere inside (before or after one of its values, in containers it opened):
-    // a reader that gives up on a value but goes on with the text.
+    // a reader that gives up on a value but goes on with the text. It goes on from where the
+    // reader stopped, never reading again what was read: a failure deep in a tree, given up
+    // at every level that holds it, costs one pass over the text.
     void skipRest(const Mark &start);
 
     // The byte offset of the next thing to read.
@@ -82,7 +86,7 @@ public:
 private:
     char next(); // the next byte past white space, not consumed
     void expect(char c, const char *what);
-    void enter();
+    void enter(bool object);
     Json readNumberAt();
     std::string_view readStringAt();
     bool readEscape(std::string &out);
@@ -91,7 +95,13 @@ private:
     const char *m_pos;
     const char *m_end;
     int m_maxDepth;
-    // Per open container: whether its first member or element is still to come.
-    std::vector<bool> m_first;
+    struct Open
+    {
+        bool object;
+        bool first; // whether its first member or element is still to come
+    };
+    std::vector<Open> m_open;
+    // Whether the reader stands before a value: at the start, after a key or before an element.
+    bool m_due = true;
     std::string m_buffer; // texts with escapes, decoded
 };

@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_placement.h"
 #include "widgets/view/focus_trap.h"
+#include "widgets/view/accessible_control.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@ ModalLayer::ModalLayer(QWidget *dialog, bool dismissible, QWidget *host)
     // own: the window's Tab chain never rests on the unnamed barrier.
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoMousePropagation);
+    // A screen reader says that a dialog opened, and reads its name.
+    setAccessibleWidgetRole(dialog, QAccessible::Dialog);
     dialog->setParent(this);
     // A dialog whose preferred size changes (content loaded later) is placed again.
     dialog->installEventFilter(this);
@@ -50,10 +53,18 @@ void ModalLayer::placeDialog()
     if (!m_dialog)
         return;
     const QRect area = rect();
+    QRect placed;
     if (const auto *placement = dynamic_cast<const DialogPlacement *>(m_dialog.data()))
-        m_dialog->setGeometry(placement->placeIn(area));
+        placed = placement->placeIn(area);
     else
-        m_dialog->setGeometry(::placeDialog(m_dialog, area));
+        placed = ::placeDialog(m_dialog, area);
+    // In the same window, a dialog whose content changed keeps its top unless its placement
+    // moves it up: a list that narrows as a filter is typed leaves the field above it (and the
+    // caret in it) where it was, rather than centring the smaller dialog anew at each key.
+    if (area.size() == m_placedIn)
+        placed.moveTop(std::min(placed.top(), m_dialog->y()));
+    m_placedIn = area.size();
+    m_dialog->setGeometry(placed);
 }
 
 void ModalLayer::takeFocus()

@@ -13,6 +13,7 @@
 // with `FocusTrap::markStart`) or else its first control, also when the controls come later
 // (a dialog that shows a busy mark first), Tab and the arrows move among its controls only, and
 // once it closes the focus goes back to the control that opened it.
+// Assistive technology sees the dialog as a dialog.
 //
 // The layer answers once: with the value given to `close`, or with an empty value when it is
 // dismissed or destroyed first (its window closed, say).
@@ -31,7 +32,9 @@ public:
 
     // Closes the layer with `value` (an empty one: dismissed); the layer goes away later.
     void close(const QVariant &value);
-    // The dialog's geometry for the layer's present size.
+    // The dialog's geometry for the layer's present size: as the dialog places itself, but a
+    // dialog whose size changed while the layer's did not keeps its top unless its placement
+    // moves it up.
     void placeDialog();
     // Moves the focus into the dialog (its first control, else the layer).
     void takeFocus();
@@ -56,5 +59,7 @@ private:
     bool m_dismissible;
     bool m_pressedOutside = false;
     FocusTrap *m_trap;
+    // The layer's size when the dialog was last placed; none before.
+    QSize m_placedIn;
     Completer<QVariant> m_answer;
 };

@@ -5,26 +5,14 @@
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextDocument>
 
 #include <cmath>
-
-namespace {
-
-// Where a slice of `EventTextField::fillSliceLines` lines of `text` from `from` on ends: at
-// the line feed after them, or none when the text ends first.
-qsizetype sliceEnd(const QString &text, qsizetype from)
-{
-    qsizetype end = from;
-    for (int line = 0; line < EventTextField::fillSliceLines && end >= 0; ++line)
-        end = text.indexOf(QLatin1Char('\n'), end + 1);
-    return end;
-}
-
-} // namespace
+#include <utility>
 
 EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle style, Sizing sizing,
                                QWidget *parent)
@@ -47,22 +35,54 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     m_fillTimer.setInterval(0);
     connect(&m_fillTimer, &QTimer::timeout, this, [this] { fill(); });
     // A change that none of the field's own ways saw coming (assistive technology's text
-    // interface, a program): the lines in the document are the start of the whole text, at the
-    // same offsets, so the change stands as made on the whole text and the rest goes on going in
-    // after it. Only a change that takes away every line there (the text set anew, or all of it
-    // deleted) replaces the whole text, the rest included.
+    // interface, a drop's move, a program): the lines in the document are the start of the
+    // whole text, so the change stands as made on the whole text, and the rest goes in at once
+    // after it, as if it had been there before. Deleting every line there is such a change: the
+    // lines still to come stay. Only the document cleared (the text set anew) replaces the
+    // whole text, the rest included: a clear takes the document's last paragraph end too, which
+    // no cursor can, and tells of it out of step with what the document holds.
+    m_characters = document()->characterCount();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int removed, int added) {
-                if (m_inserting || !isFilling())
+                const int before = m_characters;
+                const int now = document()->characterCount();
+                m_characters = now;
+                if (m_inserting)
+                    return;
+                // The lines there are looked at once the change is done (`tidyPieces`).
+                m_changedFrom = m_changedFrom < 0 ? from : std::min(m_changedFrom, from);
+                m_changedTo = std::max(m_changedTo, from + added);
+                if (!isFilling())
                     return;
                 m_changedWhileFilling = true;
-                const int before = document()->characterCount() - added + removed;
-                if (from == 0 && removed >= before - 1)
+                if (removed >= before || before - removed + added != now)
                     m_replacedWhileFilling = true;
             });
+    // A new edit says so before its change; an undo or redo does not (it puts the lines back as
+    // they were, marks and all).
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (!m_inserting)
+            m_newEdit = true;
+    });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_inserting)
+            return;
+        const bool newEdit = std::exchange(m_newEdit, false) || !document()->isUndoRedoEnabled();
+        if (m_changedFrom >= 0) {
+            const int from = std::exchange(m_changedFrom, -1);
+            const int to = std::exchange(m_changedTo, -1);
+            tidyPieces(from, to, newEdit);
+        }
         if (m_replacedWhileFilling)
             endFilling();
+        else if (m_changedWhileFilling)
+            fill(true);
+    });
+    // The caret the user puts somewhere stays there while the rest goes in, also at the end of
+    // the lines in so far; only the caret the field put at the end of the text moves on with it.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_inserting)
+            m_caretAtTextEnd = false;
     });
     setText(text);
     if (!fills) {
@@ -91,33 +111,48 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
 
 QString EventTextField::text() const
 {
-    if (!isFilling())
-        return toPlainText();
-    QString whole = toPlainText();
-    whole.append(QStringView(m_rest).mid(m_restAt));
+    QString whole = textBetween(0, document()->characterCount() - 1);
+    if (isFilling())
+        whole.append(QStringView(m_rest).mid(m_restAt));
     return whole;
 }
 
 void EventTextField::setText(const QString &text)
 {
     endFilling();
-    const qsizetype cut = sliceEnd(text, 0);
+    m_rest = text;
+    m_restAt = 0;
+    m_restStart = LineStart::textStart;
+    const SliceEnd first = restSliceEnd(false);
     m_inserting = true;
-    setPlainText(cut > 0 ? text.left(cut) : text);
+    // Nothing of the filling is the user's to undo.
+    document()->setUndoRedoEnabled(false);
+    setPlainText(QString());
+    QTextCursor at(document());
+    putIn(at, m_rest, 0, first.end, LineStart::textStart);
     m_inserting = false;
-    if (cut > 0) {
-        m_rest = text;
-        m_restAt = cut;
-        // Nothing of the filling is the user's to undo.
-        document()->setUndoRedoEnabled(false);
+    m_restAt = first.end;
+    m_restStart = first.next;
+    if (isFilling()) {
         m_fillTimer.start();
+    } else {
+        m_rest.clear();
+        m_restAt = 0;
+        document()->setUndoRedoEnabled(true);
     }
+    document()->setModified(false);
     // Placed before the first show the caret would have the lines before it laid out at a
     // width the field does not have yet: it goes to the end when the field is shown.
     if (isVisible())
-        moveCursor(QTextCursor::End);
+        caretToTextEnd();
     else
         m_caretToEnd = true;
+}
+
+void EventTextField::caretToTextEnd()
+{
+    moveCursor(QTextCursor::End);
+    m_caretAtTextEnd = true;
 }
 
 void EventTextField::fill(bool all)
@@ -126,16 +161,29 @@ void EventTextField::fill(bool all)
         m_fillTimer.stop();
         return;
     }
-    qsizetype end = all ? -1 : sliceEnd(m_rest, m_restAt);
-    if (end < 0)
-        end = m_rest.size();
-    // At the end of the document: the caret, when it is there, moves on with the text.
+    const SliceEnd slice = restSliceEnd(all);
+    // At the end of the document. The caret the field put at the end of the text moves on
+    // with it; one the user put there (a click, a drop at the end of the lines in so far)
+    // stays where it was put, and so does the view.
+    // (Numbers, not a copy of the cursor, which would move along with it.)
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const int scrolled = verticalScrollBar()->value();
     QTextCursor at(document());
     at.movePosition(QTextCursor::End);
     m_inserting = true;
-    at.insertText(m_rest.mid(m_restAt, end - m_restAt));
+    putIn(at, m_rest, m_restAt, slice.end, m_restStart);
+    const QTextCursor moved = textCursor();
+    if (!m_caretAtTextEnd && (moved.anchor() != anchor || moved.position() != position)) {
+        QTextCursor back(document());
+        back.setPosition(anchor);
+        back.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(back);
+        verticalScrollBar()->setValue(scrolled);
+    }
     m_inserting = false;
-    m_restAt = end;
+    m_restAt = slice.end;
+    m_restStart = slice.next;
     if (!isFilling()) {
         const bool changed = m_changedWhileFilling;
         endFilling();
@@ -153,6 +201,7 @@ void EventTextField::endFilling()
         return;
     m_rest.clear();
     m_restAt = 0;
+    m_restStart = LineStart::textStart;
     document()->setUndoRedoEnabled(true);
 }
 
@@ -225,6 +274,15 @@ void EventTextField::keyPressEvent(QKeyEvent *event)
         Q_EMIT completed();
         return;
     }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // A new line as Enter makes it: the text holds line feeds, not the document's own line
+        // separator, which would go to the service as it is.
+        QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    stepOverPieceEnd(event);
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -244,21 +302,51 @@ void EventTextField::contextMenuEvent(QContextMenuEvent *event)
 void EventTextField::insertFromMimeData(const QMimeData *source)
 {
     fill(true);
-    if (m_multiLine || !source->hasText()) {
+    if (!source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    // A one-line field takes pasted lines as one.
     QString text = source->text();
-    text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
-    insertPlainText(text);
+    if (!m_multiLine) {
+        // A one-line field takes pasted lines as one.
+        text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+    }
+    // Put in as the field holds it, a long paragraph as its pieces: laid out whole first, a
+    // pasted word of a million characters would hold the window.
+    QTextCursor at = textCursor();
+    m_inserting = true;
+    at.beginEditBlock();
+    at.removeSelectedText();
+    const int from = at.position();
+    putIn(at, text, 0, text.size(), LineStart::textStart);
+    const int to = at.position();
+    at.endEditBlock();
+    m_inserting = false;
+    setTextCursor(at);
+    // The lines it joined at its ends may be long now.
+    tidyPieces(from, to, true);
+    ensureCursorVisible();
+}
+
+void EventTextField::mousePressEvent(QMouseEvent *event)
+{
+    // The caret goes where the click is, also where it stands already (the end of the lines in
+    // so far).
+    m_caretAtTextEnd = false;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void EventTextField::dropEvent(QDropEvent *event)
+{
+    m_caretAtTextEnd = false;
+    QPlainTextEdit::dropEvent(event);
 }
 
 void EventTextField::showEvent(QShowEvent *event)
 {
     if (m_caretToEnd) {
         m_caretToEnd = false;
-        moveCursor(QTextCursor::End);
+        caretToTextEnd();
     }
     QPlainTextEdit::showEvent(event);
     if (!m_focusedOnce) {

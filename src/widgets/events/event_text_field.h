@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <optional>
@@ -17,6 +18,13 @@
 // (`completed`) and takes no line break; a multi-line field starts a new line on Enter. An
 // editable field takes the focus when first shown, with the caret at the end of the text, and
 // shows its first line. The caret takes the text's colour.
+//
+// The document is what the field shows: a paragraph longer than
+// `EventTextPieces::longParagraphChars` is held there as pieces, one line of the document each
+// (marked as continuing the line before), so that no more than the pieces in view are laid
+// out, also for one word of a million characters. The field's `text()` is the text as it was
+// put in and typed, the pieces joined, character for character; a copy or a drag takes the
+// text so too. Keys that would take out a piece's invisible end take the character beside it.
 class EventTextField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -35,9 +43,12 @@ public:
     // A long text goes in a slice of lines per turn of the event loop (`isFilling`), so that
     // its page shows at once: its first lines are there for the first frame, anything the user
     // does to the field first puts the rest in, and a change made to the document any other
-    // way (assistive technology, a program) keeps its place in the whole text. A slice is a
-    // few milliseconds of the text document's work, well within a frame.
+    // way (assistive technology, a drop, a program) keeps its place in the whole text, the rest
+    // going in at once after it. A caret the user puts at the end of the lines in so far stays
+    // there. A slice is a few milliseconds of the text document's work, well within a frame.
     static constexpr int fillSliceLines = 500;
+    // At most so many characters a slice, however long its lines.
+    static constexpr qsizetype fillSliceChars = 16 * 1024;
     // The lines of the page's view an `asTallAsText` field leaves to what is around it: the
     // title and edges of its section, at any text scale.
     static constexpr int roomAroundLines = 3;
@@ -52,6 +63,9 @@ public:
     bool isMultiLine() const { return m_multiLine; }
     Sizing sizing() const { return m_sizing; }
     bool isFilling() const { return m_restAt < m_rest.size(); }
+    // A line of the document that continues the paragraph of the line before: a piece of a
+    // long paragraph after its first.
+    static bool continuesParagraph(const QTextBlock &block);
     void setHint(const QString &hint);
 
     QSize sizeHint() const override;
@@ -64,11 +78,14 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -103,17 +120,52 @@ private:
     int withMargins(double textHeight) const;
     // Puts the next slice of the rest in; all of it with `all`.
     void fill(bool all = false);
+
+    // How a line of the text starts: at the text's start, after a line feed, or where a piece
+    // of a long paragraph begins (its paragraph goes on from the line before).
+    enum class LineStart { textStart, lineFeed, piece };
+    struct SliceEnd
+    {
+        qsizetype end;
+        // How the line after the slice starts.
+        LineStart next;
+    };
+    // Where the slice of the rest that starts at `m_restAt` ends: after `fillSliceLines` lines
+    // of the document or `fillSliceChars` characters, or at the text's end (`all`).
+    SliceEnd restSliceEnd(bool all) const;
+    // Puts `text` from `from` to `to` (the ends of lines) in at `at`, its first line starting as
+    // `start` says, each long paragraph as its pieces. The lines made are the field's own.
+    static void putIn(QTextCursor &at, QStringView text, qsizetype from, qsizetype to,
+                      LineStart start);
+    // The characters from `from` to `to` of the document as text: the pieces joined.
+    QString textBetween(int from, int to) const;
+    // After a change the field did not make itself, in the document from `from` to `to`: lines
+    // that a line break typed, pasted or inserted in a piece copied the piece's mark from are
+    // lines of their own (`clearCopied`), a line grown past a long paragraph's length is cut
+    // into pieces and a piece short enough joins the line before (`tidy`). Those changes go
+    // with the user's change for undoing. Every line there is the field's own afterwards.
+    void tidyPieces(int from, int to, bool tidy);
+    // Moves the caret over the invisible end of a piece before a key would take it out.
+    void stepOverPieceEnd(QKeyEvent *event);
+    static QTextBlockFormat pieceFormat();
     // Forgets the rest still to put in, and lets the user undo again.
     void endFilling();
+    // The caret at the end of the text, where it moves on as the rest goes in.
+    void caretToTextEnd();
 
     bool m_multiLine;
     Sizing m_sizing;
     bool m_focusedOnce = false;
     bool m_caretToEnd = false;
+    // The caret stands for the end of the whole text (put there by the field), not for a place
+    // the user chose.
+    bool m_caretAtTextEnd = false;
+    // The document's characters as its last change left them (told before and after a change).
+    int m_characters = 0;
     // While the field itself puts text in.
     bool m_inserting = false;
-    // The document changed otherwise while filling: somewhere inside (the rest goes on going
-    // in after it), or all of it taken away (the rest goes too).
+    // The document changed otherwise while filling: somewhere inside (the rest goes in at once
+    // after it), or cleared (the rest goes too).
     bool m_changedWhileFilling = false;
     bool m_replacedWhileFilling = false;
     bool m_followQueued = false;
@@ -121,9 +173,18 @@ private:
     bool m_inViewQueued = false;
     TextStyle m_style;
     // The text a filling field has still to put in: `m_rest` from `m_restAt` on, each slice
-    // starting with the line feed that ends the lines before it.
+    // starting with the line feed that ends the lines before it or where a piece of a long
+    // paragraph begins (`m_restStart`).
     QString m_rest;
     qsizetype m_restAt = 0;
+    LineStart m_restStart = LineStart::textStart;
+    // The part of the document that changes not made by the field touched, until they are
+    // tidied (`tidyPieces`); -1 for none.
+    int m_changedFrom = -1;
+    int m_changedTo = -1;
+    // The change under way is a new edit of the user's (or assistive technology's, or a
+    // program's), not an undo or redo, which puts the lines back as they were.
+    bool m_newEdit = false;
     QTimer m_fillTimer;
     QPointer<QWidget> m_place;
     QList<QMetaObject::Connection> m_pageConnections;

@@ -37,7 +37,6 @@ PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, Q
       m_grid(new PersonaGrid([this](const QSharedPointer<Persona> &persona) { toggle(persona); }))
 {
     setObjectName(QStringLiteral("PersonaPicker"));
-    setAccessibleName(QStringLiteral("Choose people"));
     for (const Actor &actor : actors) {
         const QSharedPointer<Persona> persona = actor.persona();
         if (!std::any_of(m_selected.begin(), m_selected.end(),
@@ -299,5 +298,7 @@ showPersonaPicker(QList<Actor> actors, QWidget *context, Project::Ptr project)
     options.padding = QMargins(PersonaPicker::padding, PersonaPicker::padding,
                                PersonaPicker::padding, PersonaPicker::padding);
     auto *dialog = new CustomDialog(new PersonaPicker(std::move(project), actors), options);
+    // The dialog a screen reader announces.
+    dialog->setAccessibleName(QStringLiteral("Choose people"));
     co_return co_await showDialog<PersonaPickerAnswer>(context, dialog);
 }

@@ -2,14 +2,18 @@
 
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/repeat_click_guard.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/tab_order.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 SelectSection::SelectSection(QWidget *child, Action onTap, bool selected, QWidget *parent)
-    : InkWell(parent), m_child(child), m_onTap(std::move(onTap)), m_selected(selected)
+    : InkWell(parent), m_child(child), m_repeatClicks(new RepeatClickGuard(this)),
+      m_onTap(std::move(onTap)), m_selected(selected)
 {
     setObjectName(QStringLiteral("SelectSection"));
     setInkShape(InkShape::rounded(radius));
@@ -71,10 +75,44 @@ void SelectSection::setSectionTap(Action onTap)
     applyTap();
 }
 
+void SelectSection::setField(QWidget *field)
+{
+    if (field == m_field)
+        return;
+    m_field = field;
+    applyTap();
+}
+
+bool SelectSection::isKeepingRepeatClicks() const
+{
+    return m_repeatClicks->isGuarding();
+}
+
 void SelectSection::applyTap()
 {
     // A selected section takes no taps.
     setOnTap(m_selected ? Action() : m_onTap);
+    // A click on a selected section's surface goes on to the page around it; the focus it
+    // would take on the way (the page's scroll area) stays in the field.
+    if (m_selected && m_field)
+        setFocusPolicy(Qt::ClickFocus);
+}
+
+void SelectSection::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool taps = event->button() == Qt::LeftButton && isPressed() && hasTap() &&
+                      rect().contains(event->position().toPoint());
+    // Before the tap, which may build the page anew around the section.
+    if (taps)
+        m_repeatClicks->tapped(event->globalPosition());
+    InkWell::mouseReleaseEvent(event);
+}
+
+void SelectSection::focusInEvent(QFocusEvent *event)
+{
+    InkWell::focusInEvent(event);
+    if (m_selected && m_field && event->reason() == Qt::MouseFocusReason)
+        m_field->setFocus(Qt::MouseFocusReason);
 }
 
 void SelectSection::refresh()

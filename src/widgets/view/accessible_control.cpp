@@ -176,6 +176,9 @@ QStringList ControlAccessible::keyBindingsForAction(const QString &actionName) c
 
 namespace {
 
+// The role given by `setAccessibleWidgetRole`.
+constexpr char widgetRoleProperty[] = "corvaneAccessibleRole";
+
 QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -183,6 +186,8 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
         return nullptr;
     if (auto *control = dynamic_cast<AccessibleControl *>(widget))
         return new ControlAccessible(widget, control);
+    if (const QVariant role = widget->property(widgetRoleProperty); role.isValid())
+        return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return new CheckableButtonAccessible(button);
@@ -199,6 +204,17 @@ void installAccessibleControls()
         return;
     installed = true;
     QAccessible::installFactory(controlFactory);
+}
+
+void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role)
+{
+    if (!widget || widget->property(widgetRoleProperty) == QVariant(int(role)))
+        return;
+    widget->setProperty(widgetRoleProperty, int(role));
+    // The toolkit keeps the accessible it made for a widget (naming it may make one), which
+    // would keep its old role.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void notifyAccessibleNameChanged(QWidget *widget)

@@ -116,6 +116,11 @@ private:
 // first window, and by tests that look at the tree.
 void installAccessibleControls();
 
+// Shows `widget`, a plain widget (no AccessibleControl), to assistive technology in `role`
+// rather than as the filler the toolkit makes of it (a dialog on `DialogHost` is a dialog).
+// Set before it is shown; an accessible made for it before is made anew.
+void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role);
+
 // Announces to assistive technology that `widget`'s name (or checked state) has changed.
 void notifyAccessibleNameChanged(QWidget *widget);
 void notifyAccessibleCheckedChanged(QWidget *widget);

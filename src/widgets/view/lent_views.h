@@ -4,8 +4,8 @@ class QWidget;
 
 // Views one view lends another to show for a while: a section's page in the services page, the
 // section's bar among the roll-up bars, its buttons in the filter bar. The lender keeps them
-// (holds them by pointer, deletes them); the borrower puts them in its own tree and gives them
-// back before it goes.
+// (holds them by pointer, retires them when it goes); the borrower puts them in its own tree
+// and gives them back before it goes.
 //
 // Two borrowers may live at once: a services page opened over another (the router keeps the
 // first under it), or one retired that waits for its deletion while the page below shows again.

@@ -40,12 +40,15 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 
 #include "test_registry.h"
@@ -355,6 +358,72 @@ private Q_SLOTS:
         QTRY_COMPARE(event->summary(), QString("Budget review"));
         QTRY_COMPARE(event->description(), QString("Costs first"));
         QTRY_COMPARE(event->location(), QString("Room 4"));
+    }
+
+    // A closed section clicked twice or three times in quick succession, as a person who
+    // double-clicks a title does: the platform delivers press, release, double click, release
+    // (and a third press and release), and the page may build itself anew between them. The
+    // section opens once and stays open with the keyboard focus in its field, so the keys that
+    // follow land there and are saved.
+    void sectionOpenedByRepeatedClicksTakesTyping_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("builtBetween");
+        QTest::newRow("double click") << 2 << false;
+        QTest::newRow("double click, built between its clicks") << 2 << true;
+        QTest::newRow("triple click") << 3 << false;
+        QTest::newRow("triple click, built between its clicks") << 3 << true;
+    }
+    void sectionOpenedByRepeatedClicksTakesTyping()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, builtBetween);
+        // However slowly a busy machine builds the page between the clicks, they stay one run.
+        QStyleHints *hints = QGuiApplication::styleHints();
+        const int interval = hints->mouseDoubleClickInterval();
+        hints->setMouseDoubleClickInterval(60000);
+        const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+        const auto event = loadMeeting();
+        rig->calendar.add(event->data());
+        Shown<MeetingPage> shown(event);
+        shown.window.resize(700, 2000);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        shown.settle();
+        SelectSection *agenda = shown.page->section(QStringLiteral("Agenda"));
+        // On the section's title, where a person aims.
+        const QPoint at = agenda->mapTo(&shown.window, QPoint(40, agenda->height() / 4));
+        QWindow *window = shown.window.windowHandle();
+        QTest::mouseMove(window, at);
+        // Within the double-click interval of each other, as the platform stamps them, and
+        // well after any click before.
+        ulong stamp = ulong(QTest::lastMouseTimestamp) + 2 * 60000;
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            stamp += 20;
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), buttons, Qt::LeftButton, type,
+                                {}, int(stamp));
+        };
+        for (int click = 0; click < clicks; ++click) {
+            send(QEvent::MouseButtonPress, Qt::LeftButton);
+            if (builtBetween)
+                shown.settle();
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
+            if (builtBetween)
+                shown.settle();
+        }
+        QTest::lastMouseTimestamp = int(stamp + 2 * 60000);
+        shown.settle();
+        QCOMPARE(shown.page->editing(), EventEditing::agenda);
+        QVERIFY(agenda->selected());
+        EventTextField *editor = shown.page->editor();
+        QVERIFY(editor && editor->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        // Typed wherever the keyboard's focus is, as the platform sends keys.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Costs first"));
+        shown.settle();
+        QCOMPARE(shown.page->editor(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("Costs first"));
+        shown.close();
+        QTRY_COMPARE(event->description(), QString("Costs first"));
     }
 
     // The dialogs a meeting's sections open stand at the page's text scale, which the page's own
@@ -727,6 +796,9 @@ private Q_SLOTS:
         QTest::newRow("drop") << "drop";
         QTest::newRow("undo") << "undo";
         QTest::newRow("program") << "program";
+        QTest::newRow("assistive delete of every line put in") << "delete loaded";
+        QTest::newRow("drop at the end of the lines put in") << "drop at end";
+        QTest::newRow("typed after a click at the end of the lines put in") << "click at end";
     }
     void memoChangedWhileFilling()
     {
@@ -746,6 +818,23 @@ private Q_SLOTS:
         QString expected = text;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
         QVERIFY(accessible && accessible->editableTextInterface());
+        // Where the lines put in so far end (the rest still to come goes on after it).
+        const int loaded = field->document()->characterCount() - 1;
+        QVERIFY(loaded > secondLine && loaded < text.size());
+        const auto dropAt = [&](int position, const QString &words) {
+            QMimeData dropped;
+            dropped.setText(words);
+            QTextCursor at(field->document());
+            at.setPosition(position);
+            // Turned to the place first, as a person drags to it.
+            field->setTextCursor(at);
+            field->ensureCursorVisible();
+            const QPointF point = QRectF(field->cursorRect(at)).center();
+            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &enter);
+            QDropEvent drop(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(field->viewport(), &drop);
+        };
         if (route == QLatin1String("insert")) {
             accessible->editableTextInterface()->insertText(int(secondLine),
                                                             QStringLiteral("Gate code 4411\n"));
@@ -754,16 +843,24 @@ private Q_SLOTS:
             accessible->editableTextInterface()->deleteText(0, 5);
             expected.remove(0, 5);
         } else if (route == QLatin1String("drop")) {
-            QMimeData dropped;
-            dropped.setText(QStringLiteral("Gate code 4411\n"));
-            QTextCursor at(field->document());
-            at.setPosition(int(secondLine));
-            const QPointF point = QRectF(field->cursorRect(at)).center();
-            QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field->viewport(), &enter);
-            QDropEvent drop(point, Qt::CopyAction, &dropped, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(field->viewport(), &drop);
+            dropAt(int(secondLine), QStringLiteral("Gate code 4411\n"));
             expected.insert(secondLine, QStringLiteral("Gate code 4411\n"));
+        } else if (route == QLatin1String("delete loaded")) {
+            accessible->editableTextInterface()->deleteText(0, loaded);
+            expected.remove(0, loaded);
+        } else if (route == QLatin1String("drop at end")) {
+            dropAt(loaded, QStringLiteral(" (gate code 4411)"));
+            expected.insert(loaded, QStringLiteral(" (gate code 4411)"));
+        } else if (route == QLatin1String("click at end")) {
+            // The last line put in is in view: the field is turned to it first.
+            QTextCursor end(field->document());
+            end.setPosition(loaded);
+            field->verticalScrollBar()->setValue(field->verticalScrollBar()->maximum());
+            const QPoint point = field->cursorRect(end).center() + QPoint(40, 0);
+            QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, point);
+            QCOMPARE(field->textCursor().position(), loaded);
+            QTest::keyClicks(field, QStringLiteral(" (gate code 4411)"));
+            expected.insert(loaded, QStringLiteral(" (gate code 4411)"));
         } else if (route == QLatin1String("undo")) {
             field->undo();
         } else {
@@ -784,6 +881,35 @@ private Q_SLOTS:
             QCOMPARE(sets[0]["changes"]["summary"], Json(toStd(expected.left(firstEnd))));
             QCOMPARE(sets[0]["changes"]["description"], Json(toStd(expected.mid(firstEnd + 1))));
         }
+    }
+
+    // The user stops being the memo's owner (an answer of the server) while typing in it: its
+    // text shows read-only in the same place, and the keyboard focus goes to it straight, not
+    // along the page's controls.
+    void memoTextKeepsTheFocusWhenItBecomesReadOnly()
+    {
+        Json data = FakeCalendar::memo(pageEventId, CalendarRig::at(10, 9),
+                                       QStringLiteral("Site diary"), QStringLiteral("Gate code"));
+        rig->calendar.add(data);
+        const auto memo = CalendarRig::load(data);
+        Shown<MemoPage> shown(memo);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QVERIFY(shown.page->field());
+        shown.page->field()->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), shown.page->field());
+
+        QStringList went;
+        QObject watch;
+        connect(qApp, &QApplication::focusChanged, &watch,
+                [&](QWidget *, QWidget *now) { went.append(now ? now->objectName() : QString()); });
+        data["actors"] =
+            Json::array({Json{{"actorid", "p-23"}, {"state", 100}, {"involvement", 100}}});
+        CalendarRig::load(data);
+        QTRY_VERIFY(shown.page->readOnlyText());
+        QTRY_COMPARE(QApplication::focusWidget(), shown.page->readOnlyText());
+        // Nothing but letting go came between.
+        QVERIFY2(went.size() <= 2, qPrintable(went.join(QLatin1Char(','))));
     }
 
     void memoPauseThenCloseCreatesOnce()

@@ -318,17 +318,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("posted");
+        QTest::addColumn<bool>("shift");
         QTest::newRow("two lines") << "first\nsecond"
-                                   << "first\nsecond";
+                                   << "first\nsecond" << false;
         QTest::newRow("empty line between") << "a\n\nb"
-                                            << "a\n\nb";
+                                            << "a\n\nb" << false;
         QTest::newRow("markup on two lines") << "<b>bold</b>\nplain"
-                                             << "&lt;b&gt;bold&lt;/b&gt;\nplain";
+                                             << "&lt;b&gt;bold&lt;/b&gt;\nplain" << false;
+        QTest::newRow("lines broken with Shift+Enter") << "first\nsecond"
+                                                       << "first\nsecond" << true;
+        QTest::newRow("an empty line with Shift+Enter") << "a\n\nb"
+                                                        << "a\n\nb" << true;
     }
     void postedLinesStayLines()
     {
         QFETCH(QString, typed);
         QFETCH(QString, posted);
+        QFETCH(bool, shift);
         ChatPageFixture f(1);
         QVERIFY(f.ready());
         ChatChannelPage *page = f.page.get();
@@ -338,7 +344,8 @@ private Q_SLOTS:
         const QStringList lines = typed.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(line->input(), Qt::Key_Return);
+                QTest::keyClick(line->input(), Qt::Key_Return,
+                                shift ? Qt::ShiftModifier : Qt::NoModifier);
             QTest::keyClicks(line->input(), lines[i]);
         }
         QTRY_VERIFY(line->isSendEnabled());

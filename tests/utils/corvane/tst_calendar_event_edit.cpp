@@ -129,6 +129,12 @@ private Q_SLOTS:
             << Json{{"actors",
                      {{"p17", {{"involvement", 100}, {"state", 100}}},
                       {"p24", {{"involvement", 50}, {"state", 25}}}}}};
+        // A person given twice is sent once, at the first place, with the last entry.
+        QTest::newRow("one person given twice")
+            << false << Json{{"actors", {{"17", 100, 100}, {"24", 25, 50}, {"17", 0, 75}}}}
+            << Json{{"actors",
+                     {{"p17", {{"involvement", 75}, {"state", 0}}},
+                      {"p24", {{"involvement", 50}, {"state", 25}}}}}};
         // The identifier goes as its text; only leaving the project sends the number 0.
         QTest::newRow("a project") << false << Json{{"project", 42}, {"setProject", true}}
                                    << Json{{"projectid", "42"}, {"projectname", "Harbour"}};

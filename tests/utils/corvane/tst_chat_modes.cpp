@@ -280,7 +280,7 @@ private Q_SLOTS:
     }
 
     // The summary of a discussion follows the chat change value while a screen shows it, and
-    // reads again at once when the user changed a read flag in that discussion.
+    // reads again at once when the user changed a read flag in that discussion or posted in it.
     void trackedLinks()
     {
         ChatRig rig;
@@ -318,11 +318,14 @@ private Q_SLOTS:
         QCOMPARE(rig.sentArgs(command).size(), 2);
         QVERIFY(await(channel->message(4567)->setRead(true)));
         QTRY_COMPARE(rig.sentArgs(command).size(), 3);
+        // Posted in the discussion: read again at once, without a change poll.
+        QVERIFY(await(channel->post(ChatMessage::create(QStringLiteral("Counted at once")))));
+        QTRY_COMPARE(rig.sentArgs(command).size(), 4);
 
         // A failed read leaves no summary.
         rig.service().answerCommand(command, FakeReply::apiFailure("Boom"), FakeService::Once);
         await(tracked.update(true));
-        QCOMPARE(rig.sentArgs(command).size(), 4);
+        QCOMPARE(rig.sentArgs(command).size(), 5);
         QVERIFY(!tracked.links());
 
         // Nothing of one session's summary reaches the next.
@@ -337,7 +340,7 @@ private Q_SLOTS:
         client.changes()["chat"] = 4;
         client.chatNotifier().notifyListeners();
         QTest::qWait(30);
-        QCOMPARE(rig.sentArgs(command).size(), 5);
+        QCOMPARE(rig.sentArgs(command).size(), 6);
     }
 };
 

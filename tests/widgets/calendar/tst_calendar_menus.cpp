@@ -1,5 +1,7 @@
+#include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
+#include "support/squeezed_views.h"
 #include "support/test_await.h"
 #include "support/test_metatypes.h"
 #include "utils/settings/event_settings_data.h"
@@ -172,6 +174,48 @@ private Q_SLOTS:
             QCOMPARE(row->findChild<ToggleSwitch *>()->value(), label == "Duration");
         }
         QVERIFY(menu.versionText()->text().startsWith(QStringLiteral("Version ")));
+    }
+
+    // Everything in the drawer stands inside it, at every text scale: the "All on" button and
+    // the switches at its right edge, a label that does not fit beside them wrapped.
+    void contentFitsTheDrawer_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("text scale 0.85") << 0.85;
+        QTest::newRow("text scale 1") << 1.0;
+        QTest::newRow("text scale 1.5") << 1.5;
+    }
+    void contentFitsTheDrawer()
+    {
+        QFETCH(double, scale);
+        QWidget host;
+        MediaQuery media;
+        media.setTextScaleFactor(scale);
+        Provider::provide(&host, &media);
+        host.resize(800, 600);
+        auto *menu = new CalendarOptionsMenu(&host);
+        host.show();
+        QTRY_COMPARE(menu->width(), CalendarOptionsMenu::widthFor(scale));
+        QTRY_VERIFY(menu->switchRow(QStringLiteral("Hide other's")));
+        menu->resize(menu->width(), 600);
+        flushViews(&host);
+        QStringList outside;
+        for (QWidget *view : menu->findChildren<QWidget *>()) {
+            if (!view->isVisibleTo(menu))
+                continue;
+            const int left = view->mapTo(menu, QPoint(0, 0)).x();
+            if (left < 0 || left + view->width() > menu->width())
+                outside << QStringLiteral("%1 '%2' from %3 to %4")
+                               .arg(QLatin1String(view->metaObject()->className()),
+                                    view->accessibleName())
+                               .arg(left)
+                               .arg(left + view->width());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("%1 px wide: ").arg(menu->width()) +
+                                               outside.join(QStringLiteral(", "))));
+        // A label that wraps has the lines it needs.
+        const QStringList squeezed = SqueezedViews::find(*menu);
+        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QStringLiteral(", "))));
     }
 
     void widthForTextScale_data()

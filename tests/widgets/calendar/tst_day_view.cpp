@@ -1,3 +1,4 @@
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/settings/settings.h"
@@ -6,6 +7,7 @@
 #include "widgets/calendar/day_view/day_view_build_queue.h"
 #include "widgets/calendar/day_view/day_view_save.h"
 #include "widgets/controllers/rollup_controller.h"
+#include "widgets/view/accessible_control.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
@@ -91,7 +93,11 @@ class TestDayView : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { SessionFixture::initProcess(); }
+    void initTestCase()
+    {
+        SessionFixture::initProcess();
+        installAccessibleControls();
+    }
     void init()
     {
         await(Settings::instance().settled());
@@ -278,6 +284,107 @@ private Q_SLOTS:
         // The days forgotten at sign-out take their offsets with them.
         Item::clear();
         QVERIFY(!DayViewSave::contains(QStringLiteral("2031-03-10")));
+    }
+
+    // A screen reader is told of the cards in view only: those scrolled out of the list, above
+    // or below, are not showing, and come as the list scrolls them in.
+    void toldOfTheCardsInViewOnly()
+    {
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        const QSharedPointer<Day> day = busyDay(rig);
+        DayViewHost host;
+        host.show(day);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QScrollBar *bar = host.view->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 300);
+        const auto told = [&] {
+            QStringList ids;
+            for (const QWidget *view : AccessibleTree::toldShowing(host.view)) {
+                if (const auto *card = qobject_cast<const DayEventCard *>(view))
+                    ids << card->dayEvent().eventId;
+            }
+            return ids;
+        };
+        const auto seen = [&] {
+            QStringList ids;
+            for (const DayEventCard *card : host.view->cards()) {
+                if (!AccessibleTree::seenPart(card).isEmpty())
+                    ids << card->dayEvent().eventId;
+            }
+            return ids;
+        };
+        QTRY_VERIFY(!seen().isEmpty());
+        QCOMPARE(told(), seen());
+        QVERIFY(!told().contains(QStringLiteral("51")));
+        QTRY_VERIFY([&] {
+            bar->setValue(bar->maximum());
+            return host.view->isComplete();
+        }());
+        QTRY_COMPARE(told(), seen());
+        QVERIFY(told().contains(QStringLiteral("51")));
+        QVERIFY(!told().contains(QStringLiteral("40")));
+    }
+
+    // The bars rolled away over one day (the list dragged up, then the pager swiped on) come
+    // back with a downward drag of whatever list the next day shows: one that cannot move
+    // (no cards, or fewer than fill the page), one at its top, and one scrolled down a little,
+    // which rolls back and then brings the bars. They follow the pointer while it drags.
+    void downwardDragBringsTheBarsBack_data()
+    {
+        QTest::addColumn<int>("meetings");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("no cards") << 0 << 0;
+        QTest::newRow("shorter than the page") << 1 << 0;
+        QTest::newRow("at its top") << 12 << 0;
+        QTest::newRow("scrolled down a little") << 12 << 40;
+    }
+    void downwardDragBringsTheBarsBack()
+    {
+        QFETCH(int, meetings);
+        QFETCH(int, scrolled);
+        ViewClock::Override clock(CalendarRig::at(9, 8));
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        for (int i = 0; i < meetings; ++i)
+            rig.calendar.add(viewMeeting(40 + i, 8 + i, 9 + i));
+        const QSharedPointer<Day> day = Day::shared(CalendarRig::at(10));
+        CalendarRig::awaitDay(day);
+        DayViewHost host;
+        QWidget filterBar;
+        filterBar.setFixedSize(420, 60);
+        QWidget serviceBar;
+        serviceBar.setFixedSize(420, 144);
+        host.rollup.setFilterBar(&filterBar);
+        host.rollup.setServiceBar(&serviceBar);
+        // Rolled away over another day's list.
+        host.rollup.onMove(true, -1000);
+        host.rollup.onMove(false, 0);
+        QCOMPARE(host.rollup.offset(), host.rollup.height());
+        host.show(day);
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_COMPARE(host.view->cards().isEmpty(), meetings == 0);
+        QScrollBar *bar = host.view->list()->verticalScrollBar();
+        QTRY_COMPARE(bar->maximum() > scrolled, meetings > 1);
+        bar->setValue(scrolled);
+        QCOMPARE(bar->value(), scrolled);
+
+        // The real pointer on the list's middle, down by 150 in steps.
+        QWindow *window = host.window.windowHandle();
+        QWidget *list = host.view->list()->viewport();
+        const QPoint from = list->mapTo(&host.window, list->rect().center());
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        double lowest = host.rollup.offset();
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, from + QPoint(0, 15 * step));
+            lowest = std::min(lowest, host.rollup.offset());
+        }
+        QCOMPARE(lowest, host.rollup.height() - 150);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(0, 150));
+        QCOMPARE(host.rollup.offset(), 0.0);
+        QCOMPARE(bar->value(), 0);
     }
 
     // Cards come a few a turn and only as far as they are needed: a day beside the one in sight

@@ -2,7 +2,10 @@
 #include "support/laid_out_blocks.h"
 #include "support/process_state.h"
 #include "widgets/events/event_text_field.h"
+#include "widgets/events/event_text_pieces.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -63,6 +66,47 @@ bool caretInView(const EventTextField *field, const QScrollArea &page)
     const QRect caret = field->cursorRect();
     const QRect onPage(field->viewport()->mapTo(page.viewport(), caret.topLeft()), caret.size());
     return field->viewport()->rect().contains(caret) && page.viewport()->rect().contains(onPage);
+}
+
+// One word of `length` characters, as a pasted base64 block is (without the signs after which
+// a line may break).
+QString longWord(qsizetype length)
+{
+    const QString letters = QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODkxa");
+    QString word;
+    word.reserve(length);
+    while (word.size() < length)
+        word += letters;
+    word.truncate(length);
+    return word;
+}
+
+// Words up to `length` characters, without a line feed.
+QString longWords(qsizetype length)
+{
+    QString words;
+    words.reserve(length);
+    for (int i = 0; words.size() < length; ++i)
+        words += QStringLiteral("crane slot %1 at the north gate, deliveries before nine; ").arg(i);
+    words.truncate(length);
+    return words;
+}
+
+// A long run of characters that take two code units or bind to the one before: faces (a
+// surrogate pair each), joined faces, accented letters written with a combining mark, no-break
+// spaces and the document's own line separator, as a pasted text may hold them.
+QString longMixedRun(qsizetype length)
+{
+    const QString parts[] = {QStringLiteral("\U0001F600"),
+                             QStringLiteral("e\u0301"),
+                             QStringLiteral("\U0001F469\u200D\U0001F4BB"),
+                             QStringLiteral("\u00A0"),
+                             QStringLiteral("x\uFE0F"),
+                             QStringLiteral("\u2028")};
+    QString run;
+    for (int i = 0; run.size() < length; ++i)
+        run += parts[i % 6];
+    return run;
 }
 
 } // namespace
@@ -265,9 +309,179 @@ private Q_SLOTS:
         QVERIFY(firstLineInView());
     }
 
-    // A text set while a long one goes in replaces it: nothing of the earlier one follows.
+    // Where a long paragraph is broken for showing: a paragraph that fits stays whole; a
+    // longer one ends its pieces after a space near their length, else at their length but
+    // never inside a character of two code units, before a mark or around a joiner; the last
+    // piece takes the rest.
+    void piecesOfALongParagraph_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("end");
+        constexpr qsizetype piece = EventTextPieces::pieceChars;
+        constexpr qsizetype longest = EventTextPieces::longParagraphChars;
+        QTest::newRow("fits") << longWord(longest) << qsizetype(0) << longest;
+        QTest::newRow("the last piece takes the rest")
+            << longWord(3 * piece) << qsizetype(piece) << 3 * piece;
+        QTest::newRow("one word") << longWord(longest + 1) << qsizetype(0) << piece;
+        QString words = longWord(piece - 10) + QLatin1Char(' ') + longWord(3 * piece);
+        QTest::newRow("after a space near its length") << words << qsizetype(0) << piece - 9;
+        QTest::newRow("from a piece's start")
+            << QString(longWord(piece) + words) << qsizetype(piece) << 2 * piece - 9;
+        QString surrogates = longWord(piece - 1) + QStringLiteral("\U0001F600") + longWord(longest);
+        QTest::newRow("not inside a surrogate pair") << surrogates << qsizetype(0) << piece - 1;
+        QString mark = longWord(piece - 1) + QStringLiteral("e\u0301") + longWord(longest);
+        QTest::newRow("not before a mark") << mark << qsizetype(0) << piece - 1;
+        QString joined =
+            longWord(piece - 2) + QStringLiteral("\U0001F469\u200D\U0001F4BB") + longWord(longest);
+        QTest::newRow("not around a joiner") << joined << qsizetype(0) << piece - 2;
+    }
+    void piecesOfALongParagraph()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, end);
+        QCOMPARE(EventTextPieces::pieceEnd(text, from, text.size()), end);
+    }
+
+    // One long paragraph, in a memo's field and in an agenda's: its text is kept whole, to the
+    // character, while it goes in, once in, after typing, copied and pasted; showing it and
+    // showing it at another width lay out only the part in view (one word of 200,000
+    // characters laid out whole held the window for seconds).
+    void aLongParagraphIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fills");
+        const QString word = longWord(200000);
+        const QString lines = QStringLiteral("Site diary\nLine two\n");
+        QTest::newRow("one word, memo") << word << true;
+        QTest::newRow("one word, agenda") << word << false;
+        QTest::newRow("words, memo") << QString(lines + longWords(200000) + lines) << true;
+        QTest::newRow("faces and marks, agenda")
+            << QString(lines + longMixedRun(60000) + QStringLiteral("\n") + word) << false;
+    }
+    void aLongParagraphIsKeptWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fills);
+        EventFieldPage page(text, 14.0,
+                            fills ? EventTextField::Sizing::fillsPlace
+                                  : EventTextField::Sizing::asTallAsText);
+        EventTextField *field = page.field;
+        QCOMPARE(field->text(), text);
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(!field->isFilling());
+        QCOMPARE(field->text(), text);
+        flushViews(&page.page, 2);
+        QVERIFY2(laidOutCharacters(field->document()) < text.size() / 10,
+                 qPrintable(QString::number(laidOutCharacters(field->document()))));
+
+        page.page.resize(300, 400);
+        flushViews(&page.page, 2);
+        QVERIFY2(laidOutCharacters(field->document()) < text.size() / 10,
+                 qPrintable(QString::number(laidOutCharacters(field->document()))));
+
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("=="));
+        QCOMPARE(field->text(), text + QStringLiteral("=="));
+        field->selectAll();
+        field->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), text + QStringLiteral("=="));
+        while (field->document()->isUndoAvailable())
+            field->undo();
+        QCOMPARE(field->text(), text);
+
+        // Pasted over an empty field: put in by pieces, not laid out whole.
+        field->selectAll();
+        field->cut();
+        QCOMPARE(field->text(), QString());
+        field->paste();
+        QCOMPARE(field->text(), text);
+        flushViews(&page.page, 2);
+        QVERIFY2(laidOutCharacters(field->document()) < text.size() / 10,
+                 qPrintable(QString::number(laidOutCharacters(field->document()))));
+    }
+
+    // Edits where one piece of a long word meets the next: Backspace and Delete take the
+    // character beyond the piece's invisible end; Enter there makes a line of its own, which a
+    // later edit keeps; undo puts every character back, and redo takes it again.
+    void editsWhereThePiecesMeet_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Backspace") << "backspace";
+        QTest::newRow("Delete") << "delete";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("typed") << "typed";
+    }
+    void editsWhereThePiecesMeet()
+    {
+        QFETCH(QString, key);
+        const QString word = longWord(10000);
+        EventFieldPage page(word, 14.0, EventTextField::Sizing::fillsPlace);
+        EventTextField *field = page.field;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(field->hasFocus());
+        // The second piece and where it starts in the text.
+        const QTextBlock second = field->document()->firstBlock().next();
+        QVERIFY(EventTextField::continuesParagraph(second));
+        const int at = second.position() - 1;
+        QTextCursor caret(field->document());
+        caret.setPosition(key == QLatin1String("delete") ? second.position() - 1
+                                                         : second.position());
+        field->setTextCursor(caret);
+        QString expected = word;
+        if (key == QLatin1String("backspace")) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+            expected.remove(at - 1, 1);
+        } else if (key == QLatin1String("delete")) {
+            QTest::keyClick(field, Qt::Key_Delete);
+            expected.remove(at, 1);
+        } else if (key == QLatin1String("enter")) {
+            QTest::keyClick(field, Qt::Key_Return);
+            expected.insert(at, QLatin1Char('\n'));
+        } else {
+            QTest::keyClicks(field, QStringLiteral("Gate"));
+            expected.insert(at, QStringLiteral("Gate"));
+        }
+        QCOMPARE(field->text(), expected);
+        // A later edit elsewhere keeps the line as it is.
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        QCOMPARE(field->text(), expected + QLatin1Char('!'));
+        while (field->document()->isUndoAvailable())
+            field->undo();
+        QCOMPARE(field->text(), word);
+        while (field->document()->isRedoAvailable())
+            field->redo();
+        QCOMPARE(field->text(), expected + QLatin1Char('!'));
+    }
+
+    // Shift+Enter starts a new line as Enter does: the text holds a line feed, never the
+    // document's own line separator.
+    void shiftEnterMakesALineFeed()
+    {
+        EventFieldPage page(QStringLiteral("Gate"), 14.0, EventTextField::Sizing::fillsPlace);
+        EventTextField *field = page.field;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("code"));
+        QCOMPARE(field->text(), QStringLiteral("Gate\ncode"));
+    }
+
+    // A text set (or cleared) by a program while a long one goes in replaces it: nothing of
+    // the earlier one follows.
+    void aTextSetWhileFillingReplacesIt_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("set anew") << QStringLiteral("Only this") << false;
+        QTest::newRow("cleared") << QString() << true;
+    }
     void aTextSetWhileFillingReplacesIt()
     {
+        QFETCH(QString, replacement);
+        QFETCH(bool, cleared);
         QStringList lines;
         for (int i = 1; i <= 3 * EventTextField::fillSliceLines; ++i)
             lines.append(QStringLiteral("Line %1").arg(i));
@@ -275,11 +489,14 @@ private Q_SLOTS:
                             EventTextField::Sizing::fillsPlace);
         EventTextField *field = page.field;
         QVERIFY(field->isFilling());
-        field->setPlainText(QStringLiteral("Only this"));
+        if (cleared)
+            field->clear();
+        else
+            field->setPlainText(replacement);
         QVERIFY(!field->isFilling());
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
-        QCOMPARE(field->text(), QStringLiteral("Only this"));
+        QCOMPARE(field->text(), replacement);
 
         field->setText(lines.mid(0, 2 * EventTextField::fillSliceLines).join(QLatin1Char('\n')));
         QVERIFY(field->isFilling());

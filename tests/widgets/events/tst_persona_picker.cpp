@@ -51,6 +51,29 @@ QStringList pickerActors(const QList<Actor> &actors)
     return list;
 }
 
+// Signs `f` in with the client's database of two projects: Garden (Ann, Bo and two people
+// not loaded) and Orchard (Cy and one not loaded). The fixture is made after
+// `ProjectRig::cleanSlate()` and `ProjectRig::fastTiming()`.
+bool loadGardenAndOrchard(SessionFixture &f)
+{
+    ClientDbScript script;
+    script.noise("var w = {}, r = [];")
+        .project("p-61", {{"projectid", 61},
+                          {"pname", "Garden"},
+                          {"roleid", 50},
+                          {"personaArr", Json::array({7, 75, 9, 25})}})
+        .project("p-62", {{"projectid", 62},
+                          {"pname", "Orchard"},
+                          {"roleid", 50},
+                          {"personaArr", Json::array({8, 25})}})
+        .person("u-7", {{"personaid", 7}, {"nickname", "Ann"}, {"type", 1}})
+        .person("u-8", {{"personaid", 8}, {"nickname", "Cy"}, {"type", 1}})
+        .person("u-9", {{"personaid", 9}, {"nickname", "Bo"}, {"type", 1}});
+    ProjectRig::scriptProjects(f, script);
+    f.start();
+    return !f.signIn().has_value() && ProjectRig::waitForProcessed();
+}
+
 } // namespace
 
 // The person picker: what the filter keeps and how names are shown, the two columns, the answer,
@@ -183,23 +206,7 @@ private Q_SLOTS:
         ProjectRig::cleanSlate();
         ProjectRig::fastTiming();
         SessionFixture f;
-        ClientDbScript script;
-        script.noise("var w = {}, r = [];")
-            .project("p-61", {{"projectid", 61},
-                              {"pname", "Garden"},
-                              {"roleid", 50},
-                              {"personaArr", Json::array({7, 75, 9, 25})}})
-            .project("p-62", {{"projectid", 62},
-                              {"pname", "Orchard"},
-                              {"roleid", 50},
-                              {"personaArr", Json::array({8, 25})}})
-            .person("u-7", {{"personaid", 7}, {"nickname", "Ann"}, {"type", 1}})
-            .person("u-8", {{"personaid", 8}, {"nickname", "Cy"}, {"type", 1}})
-            .person("u-9", {{"personaid", 9}, {"nickname", "Bo"}, {"type", 1}});
-        ProjectRig::scriptProjects(f, script);
-        f.start();
-        QVERIFY(!f.signIn().has_value());
-        QVERIFY(ProjectRig::waitForProcessed());
+        QVERIFY(loadGardenAndOrchard(f));
 
         QWidget window;
         window.resize(700, 600);
@@ -234,6 +241,54 @@ private Q_SLOTS:
             QVariant::fromValue(ProjectPickerAnswer{Project::shared(Json(62)), true}));
         QTRY_COMPARE(nicknames(), QStringList{"Cy"});
         QCOMPARE(picker->project(), Project::shared(Json(62)));
+        picker->cancel();
+        QTRY_VERIFY(shown->done);
+    }
+
+    // Typing a filter narrows the list and so the dialog, which keeps its top: the field being
+    // typed in stays where it is; a window of another size places the dialog anew.
+    void fieldStaysWhileTheListNarrows()
+    {
+        ProjectRig::cleanSlate();
+        ProjectRig::fastTiming();
+        SessionFixture f;
+        QVERIFY(loadGardenAndOrchard(f));
+        QWidget window;
+        window.resize(700, 600);
+        window.show();
+        auto shown = startTask(showPersonaPicker({}, &window, nullptr));
+        PersonaPicker *picker = nullptr;
+        QTRY_VERIFY((picker = window.findChild<PersonaPicker *>()));
+        QTRY_VERIFY(!picker->loading());
+        QTRY_COMPARE(picker->grid()->rows(), 2);
+        QWidget *dialog = DialogHost::of(&window)->topDialog();
+        const auto fieldTop = [&] { return picker->filterField()->mapTo(&window, QPoint()).y(); };
+        const auto settled = [&] {
+            QCoreApplication::sendPostedEvents();
+            QTest::qWait(20);
+            return dialog->geometry();
+        };
+        const QRect opened = settled();
+        const int top = fieldTop();
+
+        picker->filterField()->setText(QStringLiteral("c"));
+        QTRY_COMPARE(picker->grid()->rows(), 1);
+        QTRY_VERIFY(dialog->height() < opened.height());
+        QCOMPARE(fieldTop(), top);
+        picker->filterField()->setText(QStringLiteral("zz"));
+        QTRY_COMPARE(picker->grid()->rows(), 0);
+        settled();
+        QCOMPARE(fieldTop(), top);
+        picker->filterField()->clear();
+        QTRY_COMPARE(picker->grid()->rows(), 2);
+        QTRY_COMPARE(dialog->height(), opened.height());
+        QCOMPARE(settled(), opened);
+
+        // In another window size it stands where it would have opened there.
+        picker->filterField()->setText(QStringLiteral("c"));
+        QTRY_VERIFY(dialog->height() < opened.height());
+        window.resize(700, 500);
+        QTRY_VERIFY(qAbs(dialog->geometry().center().y() - window.rect().center().y()) <= 1);
         picker->cancel();
         QTRY_VERIFY(shown->done);
     }

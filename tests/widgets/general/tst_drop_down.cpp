@@ -1,8 +1,10 @@
 #include "support/theme_fixture.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/general/controls/drop_down.h"
 #include "widgets/view/media_query.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "test_registry.h"
@@ -53,6 +55,45 @@ private Q_SLOTS:
         field->resize(field->sizeHint());
         for (int item = 0; item < field->count(); ++item)
             QCOMPARE(field->shownLabel(item), labels.at(item));
+    }
+
+    // The open list's choices stand the theme's room in from its side, not against it.
+    void choicesStandInFromTheListSide()
+    {
+        ThemeFixture themes;
+        QWidget window;
+        auto *field = new DropDown({}, &window);
+        field->setItems({{QStringLiteral("Head"), 0},
+                         {QStringLiteral("Coordinator"), 1},
+                         {QStringLiteral("Watcher"), 2}},
+                        0);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->showPopup();
+        QAbstractItemView *list = field->view();
+        QTRY_VERIFY(list->isVisible());
+        // Rows that are neither chosen nor under the pointer: the first pixel that is not the
+        // row's ground is where the label begins.
+        const QImage drawn = list->viewport()->grab().toImage();
+        for (int row = 1; row < field->count(); ++row) {
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            const QColor ground = drawn.pixelColor(place.left() + 1, place.top() + 1);
+            int first = place.right();
+            for (int x = place.left(); x < place.right() && x < first; ++x) {
+                for (int y = place.top(); y <= place.bottom(); ++y) {
+                    if (drawn.pixelColor(x, y) != ground) {
+                        first = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(first - place.left() >= ControlStyles::dropDownItem().padding.left(),
+                     qPrintable(QStringLiteral("%1 begins %2 px in")
+                                    .arg(field->itemText(row))
+                                    .arg(first - place.left())));
+        }
+        field->hidePopup();
     }
 };
 

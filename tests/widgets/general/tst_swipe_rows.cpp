@@ -248,12 +248,20 @@ private Q_SLOTS:
         int pulls = 0;
         list.lock->setOnPull([&] { ++pulls; });
         QList<ScrollNotification::Kind> kinds;
-        list.lock->setOnScroll([&](const ScrollNotification &n) { kinds << n.kind; });
+        double moved = 0;
+        list.lock->setOnScroll([&](const ScrollNotification &n) {
+            kinds << n.kind;
+            moved += n.dragDelta.value_or(0);
+        });
         swipeTestDrag(list.fronts[0], QPoint(100, 10), QPoint(0, 150), 10);
         QCOMPARE(pulls, 1);
         QCOMPARE(list.lock->pull(), 0.0);
-        QCOMPARE(kinds, (QList<ScrollNotification::Kind>{ScrollNotification::Kind::start,
-                                                         ScrollNotification::Kind::end}));
+        // The list does not move, but the pointer's movement is told: the bars above a list
+        // come back as it is pulled down.
+        QCOMPARE(kinds.first(), ScrollNotification::Kind::start);
+        QCOMPARE(kinds.last(), ScrollNotification::Kind::end);
+        QCOMPARE(moved, 150.0);
+        QCOMPARE(list.area.verticalScrollBar()->value(), 0);
         // A drag that scrolls reports its movement.
         kinds.clear();
         swipeTestDrag(list.fronts[3], QPoint(100, 10), QPoint(0, -60), 6);

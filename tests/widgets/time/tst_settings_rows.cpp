@@ -1,11 +1,15 @@
+#include "support/screen_capture.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/dialogs/openers/turn_off_dialog_opener.h"
+#include "widgets/general/controls/labled_checkbox.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/settings_menu_row.h"
 #include "widgets/general/menu/settings_system_block.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QApplication>
@@ -13,8 +17,11 @@
 #include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "test_registry.h"
 
@@ -58,6 +65,91 @@ class TestSettingsRows : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void cleanup() { TurnOffDialogOpener::setInstance(nullptr); }
+
+    // A check box's or radio button's mark grows with the text scale as its label does, and the
+    // button holds all of it: where the row was measured before it was placed under the page's
+    // scale, and when the scale changes while it is shown.
+    void marksFollowTheTextScale_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<double>("startScale");
+        for (const double scale : {1.0, 1.5}) {
+            const QByteArray at = QByteArray::number(scale);
+            QTest::addRow("check box row, made at %s", at.constData()) << "check box" << scale;
+            QTest::addRow("radio button row, made at %s", at.constData())
+                << "radio button" << scale;
+            QTest::addRow("labelled check box, made at %s", at.constData()) << "labelled" << scale;
+        }
+    }
+    void marksFollowTheTextScale()
+    {
+        QFETCH(QString, row);
+        QFETCH(double, startScale);
+        ScreenCapture::useApplicationLook();
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(startScale);
+        Provider::provide(&window, &media);
+        auto *layout = new QVBoxLayout(&window);
+        QWidget *made = nullptr;
+        if (row == QLatin1String("check box"))
+            made = SettingsMenuRow::checkBox(QStringLiteral("Sounds"), true, [](bool) {});
+        else if (row == QLatin1String("radio button"))
+            made = SettingsMenuRow::radioRow(QStringLiteral("Dark"), true, [] {});
+        else
+            made = new LabledCheckbox(QStringLiteral("Remember"), true, {});
+        // Measured where it was made, as a page measures what it builds before placing it.
+        made->sizeHint();
+        layout->addWidget(made);
+        layout->addStretch(1);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *box = window.findChild<QAbstractButton *>();
+        QVERIFY(box);
+        const bool radio = qobject_cast<QRadioButton *>(box);
+        const auto markSide = [box, radio] {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            return box->style()
+                ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                       : QStyle::SE_CheckBoxIndicator,
+                                 &option, box)
+                .height();
+        };
+        const auto holdsItsMark = [&] {
+            return box->width() >= markSide() && box->height() >= markSide();
+        };
+        const int nominal = int(CorvaneTheme::of(box).checkMarkSize);
+        QCOMPARE(markSide(), int(std::lround(nominal * startScale)));
+        QTRY_VERIFY(holdsItsMark());
+        const double other = startScale == 1 ? 1.5 : 1;
+        media.setTextScaleFactor(other);
+        QTRY_COMPARE(markSide(), int(std::lround(nominal * other)));
+        QTRY_VERIFY(holdsItsMark());
+        media.setTextScaleFactor(startScale);
+        QTRY_COMPARE(markSide(), int(std::lround(nominal * startScale)));
+        QTRY_VERIFY(holdsItsMark());
+    }
+
+    // A switch row's label keeps to one line where the row has room for it, and wraps, the row
+    // growing, where it has not (a drawer of fixed width, larger text).
+    void switchLabelWrapsOnlyWhenNarrow()
+    {
+        std::unique_ptr<QWidget> row(
+            SettingsMenuRow::onOffSwitch(QStringLiteral("Remove old notifications"), false, {}));
+        auto *label = row->findChild<StyledText *>();
+        QVERIFY(label);
+        const int line = QFontMetrics(label->font()).lineSpacing();
+        row->resize(500, row->heightForWidth(500));
+        row->show();
+        QVERIFY(QTest::qWaitForWindowExposed(row.get()));
+        QTRY_VERIFY(label->height() < 2 * line);
+        const int wide = row->heightForWidth(500);
+        QVERIFY(row->heightForWidth(180) > wide);
+        row->resize(180, row->heightForWidth(180));
+        QTRY_VERIFY(label->height() >= 2 * line);
+    }
 
     void checkBoxes()
     {

@@ -3,6 +3,7 @@
 #include "figma/src/models/node_fields.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace figma {
 
@@ -38,11 +39,18 @@ struct StyleOverrideTableCodec
         if (!value.is_object())
             codec::throwWrongKind(key, value, "an object");
         Value table;
+        // A key read again keeps its first place and takes the later style. The places are
+        // found by hash: a long text may have thousands of overrides.
+        std::unordered_map<qint64, qsizetype> places;
         for (const auto &[name, style] : value.get_ref<const Json::object_t &>()) {
             const qint64 styleKey = keyOf(name);
             if (!style.is_object())
                 codec::throwWrongKind(key, style, "an object");
-            table.insertOrAssign(styleKey, TypeStyle::fromJson(style));
+            const auto [place, isNew] = places.try_emplace(styleKey, table.size());
+            if (isNew)
+                table.append(styleKey, TypeStyle::fromJson(style));
+            else
+                table.valueAt(place->second) = TypeStyle::fromJson(style);
         }
         return table;
     }

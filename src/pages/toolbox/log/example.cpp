@@ -310,7 +310,7 @@ QCoro::Task<> Example::addMark()
     co_await addTop();
 }
 
-void Example::setTypeOn(const QString &type, bool on)
+void Example::setTypeOn(const LogTypeKey &type, bool on)
 {
     filter().setOn(type, on);
     detached(redoList(), QStringLiteral("Reloading the log"));
@@ -435,11 +435,11 @@ QList<QWidget *> Example::drawerViews()
 
 namespace {
 
-QList<std::pair<QString, bool>> typeRowsShow(const LogTypeFilter &filter)
+QList<std::pair<LogTypeKey, bool>> typeRowsShow(const LogTypeFilter &filter)
 {
-    QList<std::pair<QString, bool>> show;
+    QList<std::pair<LogTypeKey, bool>> show;
     for (const GetLogCountsListResult &count : filter.countList)
-        show.append({count.type, filter.isOn(count.type)});
+        show.append({LogTypeKey::of(count), filter.isOn(count)});
     return show;
 }
 
@@ -481,15 +481,20 @@ void Example::buildTypeRows()
         auto *number = new StyledText(NumEx::i(double(count.count)));
         number->setObjectName(QStringLiteral("count"));
         m_typeCounts.append(number);
-        const QString type = count.type;
+        const LogTypeKey type = LogTypeKey::of(count);
         // A type may be of any length: its row shows the start, cut to the drawer's width
         // before its count and switch.
-        auto *label = new OverflowText(StringExtension::excerpt(type, LogTableModel::cellChars));
+        auto *label =
+            new OverflowText(StringExtension::excerpt(count.type, LogTableModel::cellChars));
         label->setSoftWrap(false);
         label->setOverflow(TextOverflow::ellipsis);
         QWidget *row = SettingsMenuRow::onOffSwitch(
             label, filter().isOn(type), [this, type](bool on) { setTypeOn(type, on); }, number);
-        row->setObjectName(QStringLiteral("type:") + label->text());
+        // Damaged types that read alike are told apart by the start of what the log holds.
+        row->setObjectName(QStringLiteral("type:") + label->text() +
+                           (count.stored ? QStringLiteral(" @") +
+                                               QString::fromLatin1(count.stored->left(16).toHex())
+                                         : QString()));
         layout->addWidget(row);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "database/log_row.h"
 #include "framework/lifeline.h"
+#include "pages/toolbox/log/log_type_key.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/view/watching_widget.h"
 
@@ -87,7 +88,7 @@ public:
     // Writes a "mark" row, then picks up.
     QCoro::Task<> addMark();
     // Switches a type on or off, then reloads.
-    void setTypeOn(const QString &type, bool on);
+    void setTypeOn(const LogTypeKey &type, bool on);
     // Switches every type on when any is off, else every type off, then reloads.
     void toggle();
 
@@ -154,7 +155,7 @@ private:
     QPointer<QWidget> m_typeRows;
     // What the type rows show but their counts (each type and whether it is on), and their
     // counts' texts in the same order (none for the marks).
-    QList<std::pair<QString, bool>> m_typeRowsShow;
+    QList<std::pair<LogTypeKey, bool>> m_typeRowsShow;
     QList<QPointer<StyledText>> m_typeCounts;
     QTimer m_timer;
 

@@ -1,5 +1,7 @@
 #include "pages/toolbox/log/log_type_filter.h"
 
+#include <algorithm>
+
 namespace toolbox::log {
 
 LogTypeFilter &LogTypeFilter::shared()
@@ -21,7 +23,7 @@ QStringList LogTypeFilter::typeList() const
 {
     QStringList types;
     for (const GetLogCountsListResult &count : countList) {
-        if (!count.stored && !off.contains(count.type))
+        if (!count.stored && isOn(count))
             types.append(count.type);
     }
     return types;
@@ -31,7 +33,7 @@ QList<QByteArray> LogTypeFilter::storedTypeList() const
 {
     QList<QByteArray> types;
     for (const GetLogCountsListResult &count : countList) {
-        if (count.stored && !off.contains(count.type))
+        if (count.stored && isOn(count))
             types.append(*count.stored);
     }
     return types;
@@ -50,7 +52,7 @@ qint64 LogTypeFilter::totals() const
 {
     qint64 sum = 0;
     for (const GetLogCountsListResult &count : countList) {
-        if (isOn(count.type))
+        if (isOn(count))
             sum += count.count;
     }
     return sum;
@@ -61,7 +63,7 @@ bool LogTypeFilter::allOff() const
     return !countList.empty() && typeList().isEmpty() && storedTypeList().isEmpty();
 }
 
-void LogTypeFilter::setOn(const QString &type, bool on)
+void LogTypeFilter::setOn(const LogTypeKey &type, bool on)
 {
     if (on)
         off.remove(type);
@@ -71,14 +73,13 @@ void LogTypeFilter::setOn(const QString &type, bool on)
 
 void LogTypeFilter::toggle()
 {
-    const QStringList types = allTypes();
-    const bool anyOff = std::any_of(types.begin(), types.end(),
-                                    [this](const QString &t) { return off.contains(t); });
-    if (anyOff) {
-        off.clear();
+    const bool anyOff = std::any_of(countList.begin(), countList.end(),
+                                    [this](const GetLogCountsListResult &c) { return !isOn(c); });
+    off.clear();
+    if (anyOff)
         return;
-    }
-    off = QSet<QString>(types.begin(), types.end());
+    for (const GetLogCountsListResult &count : countList)
+        off.insert(LogTypeKey::of(count));
 }
 
 void LogTypeFilter::reset()

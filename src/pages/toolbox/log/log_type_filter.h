@@ -2,6 +2,7 @@
 
 #include "database/get_log_counts_list_result.h"
 #include "database/log_query.h"
+#include "pages/toolbox/log/log_type_key.h"
 
 #include <QSet>
 #include <QStringList>
@@ -14,7 +15,8 @@ namespace toolbox::log {
 // read count of rows per type (largest first). The log table keeps one for the whole run of the
 // program (`shared`), in memory only, so leaving the table and opening it again keeps them.
 //
-// A type not in `off` is on. The log's reader keeps "mark" rows as soon as two or more types are
+// A type not in `off` is on. Types are switched by what the log stores (`LogTypeKey`), not by
+// the text they read as. The log's reader keeps "mark" rows as soon as two or more types are
 // asked for, switched off or not.
 class LogTypeFilter
 {
@@ -24,7 +26,7 @@ public:
     // The process-wide filter of the log table.
     static LogTypeFilter &shared();
 
-    QSet<QString> off;
+    QSet<LogTypeKey> off;
     std::vector<GetLogCountsListResult> countList;
 
     // The types of `countList`, in its order.
@@ -41,8 +43,9 @@ public:
     // Types are known and every one is off: nothing is shown.
     bool allOff() const;
 
-    bool isOn(const QString &type) const { return !off.contains(type); }
-    void setOn(const QString &type, bool on);
+    bool isOn(const LogTypeKey &type) const { return !off.contains(type); }
+    bool isOn(const GetLogCountsListResult &count) const { return isOn(LogTypeKey::of(count)); }
+    void setOn(const LogTypeKey &type, bool on);
     // With any known type off, switches every type on; otherwise switches every known type off.
     void toggle();
 

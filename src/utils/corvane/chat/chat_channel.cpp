@@ -495,6 +495,9 @@ QCoro::Task<bool> ChatChannel::runPost(QSharedPointer<ChatMessage> message)
     // A repeated post of the answered message finds the first result under its new id too.
     chatRegistries().posting.alsoUnder(tempId, message->msgId());
     notifyListeners();
+    // The discussion holds one message more: a screen that counts it (the meeting's pill, which
+    // the user goes back to) reads at once, not at the next change poll.
+    Q_EMIT ChatSignals::instance().channelTouched(m_channelId);
     co_return true;
 }
 

@@ -16,8 +16,8 @@ Q_SIGNALS:
     // A message's read flag changed, by the user or by a server answer: lists of unread
     // messages built before are out of date.
     void readChanged();
-    // The user changed the read flag of a message of the channel with this local number: the
-    // counts of that channel's discussion are out of date.
+    // The user changed the read flag of a message of the channel with this local number, or
+    // posted in it: the counts of that channel's discussion are out of date.
     void channelTouched(qint64 channelId);
 
 private:

@@ -14,8 +14,8 @@
 
 // Keeps the summary of one object's discussion (`ChatLinks`) up to date for a screen that
 // shows it: while it has listeners it reads the summary again whenever the chat change value
-// moves, and at once when the user changed a read flag in that discussion. One object per
-// `LinkId`, kept for the process.
+// moves, and at once when the user changed a read flag in that discussion or posted in it.
+// One object per `LinkId`, kept for the process.
 class TrackedChatLinks : public QObject, public Updater
 {
     Q_OBJECT

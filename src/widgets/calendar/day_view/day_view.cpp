@@ -17,6 +17,7 @@
 #include "widgets/general/dev/debug_refresh_info.h"
 #include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
+#include "widgets/general/scroll/in_view_column.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
@@ -45,7 +46,7 @@ DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *ro
                  QWidget *parent)
     : WatchingWidget(parent), m_day(std::move(day)), m_onlyFromNow(onlyFromNow),
       m_rollup(rollupController), m_dayId(m_day ? DateTimeEx::dayId(m_day->date()) : QString()),
-      m_area(new QScrollArea(this)), m_column(new QWidget), m_rows(new QVBoxLayout(m_column)),
+      m_area(new QScrollArea(this)), m_column(new InViewColumn), m_rows(new QVBoxLayout(m_column)),
       m_lock(nullptr), m_bottom(new QWidget)
 {
     setObjectName(m_dayId);

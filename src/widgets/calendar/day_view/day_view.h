@@ -113,6 +113,7 @@ private:
     QPointer<RollupController> m_rollup;
     QString m_dayId;
     QScrollArea *m_area;
+    // Tells a screen reader of the cards in view only.
     QWidget *m_column;
     QVBoxLayout *m_rows;
     DragAxisLock *m_lock;

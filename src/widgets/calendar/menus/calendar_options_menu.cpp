@@ -10,6 +10,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query_ex.h"
 #include "widgets/view/provider.h"
@@ -56,15 +57,9 @@ CalendarOptionsMenu::CalendarOptionsMenu(QWidget *parent)
     m_column = new QVBoxLayout(column);
     m_column->setContentsMargins(padding, padding, padding, padding);
     m_column->setSpacing(0);
-    m_column->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(column);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
+    // Rows as tall as their labels need at the drawer's width (a label that does not fit beside
+    // its switch wraps), the column no taller than they are.
+    ColumnFit::setList(m_scroll, column);
 
     m_version = new StyledText;
     m_version->setObjectName(QStringLiteral("calendarVersion"));

@@ -84,6 +84,12 @@ const ControlStyle &menuRow()
     return style;
 }
 
+const ControlStyle &dropDownItem()
+{
+    static const ControlStyle style = controlStyle({}, QMargins(12, 0, 12, 0), 0);
+    return style;
+}
+
 const ControlStyle &dialogCard()
 {
     static const ControlStyle style =

@@ -22,6 +22,9 @@ const ControlStyle &iconPill();
 const ControlStyle &pillButton();
 // A row of a menu (`MenuIconRow`): the text at 17, 12 by 6 around the row, corners of 6.
 const ControlStyle &menuRow();
+// A choice in a drop-down's open list (`DropDown`): its label 12 in from the list's sides, as
+// a menu row's.
+const ControlStyle &dropDownItem();
 // The card of dialogs (`DialogCard`): the title at 20.4, 12 around the content, corners of 20.
 const ControlStyle &dialogCard();
 

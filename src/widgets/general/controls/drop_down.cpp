@@ -2,10 +2,12 @@
 
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/control_styles.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/view/media_query.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -25,9 +27,36 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(m_owner->itemHeight());
-        return size;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QMargins room = ControlStyles::dropDownItem().padding;
+        const qreal label = QFontMetricsF(item.font).horizontalAdvance(item.text);
+        return QSize(int(std::ceil(label)) + room.left() + room.right(), m_owner->itemHeight());
+    }
+
+    // The style draws the row (its hover and selection); the label stands the theme's room in
+    // from the list's sides, not the few pixels the style keeps.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString label = item.text;
+        item.text.clear();
+        const QWidget *view = item.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+        const QRect room = item.rect.marginsRemoved(ControlStyles::dropDownItem().padding);
+        const QPalette::ColorGroup group =
+            item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected
+                                                      ? QPalette::HighlightedText
+                                                      : QPalette::Text));
+        painter->drawText(room, int(item.displayAlignment),
+                          QFontMetrics(item.font).elidedText(label, Qt::ElideRight, room.width()));
+        painter->restore();
     }
 
 protected:

@@ -22,10 +22,15 @@ QHBoxLayout *settingsRowLayout(QWidget *row, QMargins margins)
     return layout;
 }
 
+// A label given as text wraps where the row is narrower than it (a long label in a drawer of
+// fixed width, larger text), rather than pushing what stands right of it out of the row.
 QWidget *settingsLabel(const Label &label)
 {
-    if (const auto *text = std::get_if<QString>(&label))
-        return new StyledText(*text);
+    if (const auto *text = std::get_if<QString>(&label)) {
+        auto *shown = new StyledText(*text);
+        shown->setWordWrap(true);
+        return shown;
+    }
     return std::get<QWidget *>(label);
 }
 
@@ -37,8 +42,9 @@ QWidget *title(const QString &text, QWidget *right)
     auto *layout = settingsRowLayout(row, {});
     auto *label = new StyledText(text);
     label->setRole(TextRole::titleMedium);
-    layout->addWidget(label);
-    layout->addStretch(1);
+    label->setWordWrap(true);
+    // The label takes the room there is, so it wraps only where the row is too narrow for it.
+    layout->addWidget(label, 1);
     if (right)
         layout->addWidget(right);
     return row;
@@ -50,8 +56,14 @@ QWidget *onOffSwitch(const Label &label, bool value, std::function<void(bool)> o
     auto *row = new InkWell;
     row->setObjectName(QStringLiteral("onOffRow"));
     auto *layout = settingsRowLayout(row, QMargins(rowIndent, 2, 12, 2));
-    layout->addWidget(settingsLabel(label));
-    layout->addStretch(1);
+    // A label given as text takes the room there is, so it wraps only where the row is too
+    // narrow for it; a view keeps its own width.
+    if (std::holds_alternative<QString>(label)) {
+        layout->addWidget(settingsLabel(label), 1);
+    } else {
+        layout->addWidget(settingsLabel(label));
+        layout->addStretch(1);
+    }
     // Room between a label cut to the row and what follows it.
     layout->addSpacing(controlGap);
     if (beforeSwitch)

@@ -131,11 +131,12 @@ bool DragAxisLock::move(QMouseEvent *event)
         }
         return true;
     }
-    // Vertical: the content follows the pointer, and what of the pointer's movement did not go
-    // into a pull past the top is reported; the bars above the list roll with it.
-    const double pullBefore = m_pull;
+    // Vertical: the content follows the pointer, and the pointer's whole movement is reported;
+    // the bars above the list roll with it. A list that cannot move (empty, shorter than its
+    // place, or at its top) moves nothing, and its bars still come back as it is dragged down:
+    // else a day without cards left the bars rolled away for good.
     follow();
-    const double step = at.y() - m_reportedY - (m_pull - pullBefore);
+    const double step = at.y() - m_reportedY;
     m_reportedY = at.y();
     if (std::abs(step) >= 0.5)
         report(ScrollNotification::dragUpdate(step));

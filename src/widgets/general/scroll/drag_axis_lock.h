@@ -25,9 +25,11 @@ class SwipeRow;
 // no row takes to `Sideways`: the pager follows the pointer and settles when it is let go.
 //
 // A drag that pulls the list down past its top by `pullDistance` runs `onPull` once (the
-// chat pages load older messages so). The pointer's vertical movement is reported to
-// `onScroll` in the shape the roll-up bars read; while the bars roll and the list moves on the
-// screen, the content still stays under the pointer.
+// chat pages load older messages so). The pointer's whole vertical movement is reported to
+// `onScroll` in the shape the roll-up bars read, also where the list itself cannot move (an
+// empty or short list, a pull past the top), so the bars come back as any list is dragged
+// down; while the bars roll and the list moves on the screen, the content still stays under
+// the pointer.
 class DragAxisLock : public QObject
 {
     Q_OBJECT
