@@ -2,8 +2,8 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_placement.h"
-#include "widgets/view/focus_trap.h"
 #include "widgets/view/accessible_control.h"
+#include "widgets/view/focus_trap.h"
 
 #include <QApplication>
 #include <QKeyEvent>

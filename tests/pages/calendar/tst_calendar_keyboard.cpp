@@ -216,9 +216,9 @@ private Q_SLOTS:
         CalendarKeyboardRig rig;
         QVERIFY(rig.start());
         QVERIFY(!rig.opener(QStringLiteral("invitesBadge")));
-        const QSharedPointer<CalendarEvent> invite = CalendarEvent::fromSite(
-            FakeCalendar::meeting(2, keyboardNow().addDays(1), keyboardNow().addDays(1).addSecs(1800),
-                                  {{"31", 100, 100}, {FakeCalendar::me, 25, 50}}));
+        const QSharedPointer<CalendarEvent> invite = CalendarEvent::fromSite(FakeCalendar::meeting(
+            2, keyboardNow().addDays(1), keyboardNow().addDays(1).addSecs(1800),
+            {{"31", 100, 100}, {FakeCalendar::me, 25, 50}}));
         QTRY_VERIFY(rig.opener(QStringLiteral("invitesBadge")) &&
                     rig.opener(QStringLiteral("invitesBadge"))->isVisible());
         QWidget *type = rig.opener(QStringLiteral("typePill"));
