@@ -5,7 +5,10 @@
 #include "router/page_back_keys.h"
 #include "router/route_guard.h"
 #include "utils/extensions/string_colors.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
+
+#include <QApplication>
 
 AppRouter::AppRouter(std::shared_ptr<RouteGuard> authGuard,
                      std::shared_ptr<RouteGuard> defaultServiceGuard, QObject *parent)
@@ -155,6 +158,14 @@ void AppRouter::run(const Navigation &navigation)
         if (m_stack.size() > 1) {
             dropTop();
             showTop();
+            // Back where the keyboard was, not on the first control of the page (or along the
+            // tab chain from the page that went); bars the page lends out show again after
+            // its next frame.
+            const Entry &shown = m_stack.last();
+            FocusTrap::focus(shown.focusBefore && !RetiredViews::isRetired(shown.focusBefore)
+                                 ? shown.focusBefore.data()
+                                 : FocusHandOver::counterpart(shown.page, shown.focusKey),
+                             FocusTrap::reasonBack());
             Q_EMIT navigated();
         }
         return;
@@ -276,7 +287,13 @@ void AppRouter::enter(const RouteMatch &match)
         page = AppPages::notBuiltPage(route);
     }
     page->setObjectName(route.name);
-    m_stack.append(Entry{route, page});
+    if (!m_stack.isEmpty() && m_stack.last().page) {
+        QWidget *focus = QApplication::focusWidget();
+        const bool within = focus && m_stack.last().page->isAncestorOf(focus);
+        m_stack.last().focusBefore = within ? focus : nullptr;
+        m_stack.last().focusKey = within ? FocusHandOver::keyOf(focus) : FocusHandOver::Key();
+    }
+    m_stack.append(Entry{route, page, {}, {}});
     if (m_view)
         m_view->addWidget(page);
 }

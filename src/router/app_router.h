@@ -2,6 +2,7 @@
 
 #include "framework/navigator.h"
 #include "router/route_table.h"
+#include "widgets/view/focus_hand_over.h"
 
 #include <QHash>
 #include <QList>
@@ -81,6 +82,11 @@ private:
     {
         Route route;
         QPointer<QWidget> page;
+        // The control of the page that had the keyboard when a page was opened over it: it
+        // takes it back when the page shows again (the badge that opened the invitations), or
+        // the control built in its place meanwhile.
+        QPointer<QWidget> focusBefore;
+        FocusHandOver::Key focusKey;
     };
 
     void enqueue(Kind kind, QList<Route> routes);

@@ -40,6 +40,8 @@ class Road:
         self.budget = budget
         self.extra_options = []  # (args, keywords) of the road's own command-line options
         self.settle = 0.3  # seconds for fades to end before a screenshot
+        # False for a road of the keyboard alone: not even a screenshot moves the pointer.
+        self.pointer = True
         self.steps = []  # (slug, title, function, what it waits for or None)
         # Set while the road runs:
         self.app = None
@@ -78,7 +80,8 @@ class Road:
         """Saves the client's window as <screens>/<label>.png (also in the middle of a step)."""
         path = os.path.join(self.screens, f"{label}.png")
         # The pointer leaves the window (no hover wash in the picture) and fades come to rest.
-        ui.park_pointer()
+        if self.pointer:
+            ui.park_pointer()
         time.sleep(self.settle)
         crop = None
         try:

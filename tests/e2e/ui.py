@@ -20,7 +20,9 @@ from pace import scaled  # noqa: F401  (the steps reach it as ui.scaled)
 KEYSYMS = {
     "BackSpace": 0xFF08, "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B,
     "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54,
-    "Shift_L": 0xFFE1, "Control_L": 0xFFE3, "Alt_L": 0xFFE9,
+    "Shift_L": 0xFFE1, "Control_L": 0xFFE3, "Alt_L": 0xFFE9, "space": 0x20,
+    # Shift+Tab: the key a held Shift makes of Tab (a held Shift_L does not reach a KEY_SYM).
+    "ISO_Left_Tab": 0xFE20,
 }
 
 
@@ -286,6 +288,43 @@ class App:
 
     def wait_until(self, probe, timeout, what):
         return self._wait(probe, timeout, what if callable(what) else (lambda: what))
+
+    def focused(self):
+        """The control that has the keyboard focus, else None: in the topmost window that holds
+        one (a dialog's before the page under it), the deepest focused node (a message in a list
+        says it is focused while one of its buttons has the keyboard)."""
+        for root in self.windows():
+            found = named = None
+            for node in walk(root):
+                try:
+                    if node.getState().contains(pyatspi.STATE_FOCUSED):
+                        found = node
+                        # A field's inner pane may say so too, without a name of its own.
+                        if _name(node):
+                            named = node
+                except Exception:
+                    continue
+            if found is not None:
+                return named if named is not None else found
+        return None
+
+    def wait_focus(self, name, role=None, timeout=5, contains=False):
+        """Waits until the keyboard focus is on the control named `name` (or whose name holds
+        it) of `role`, and answers it."""
+        def probe():
+            node = self.focused()
+            n = _name(node) if node is not None else ""
+            if node is not None and (name in n if contains else n == name) and \
+                    (role is None or _role(node) == role):
+                return node
+            return None
+
+        def failure():
+            node = self.focused()
+            return (f"the keyboard focus is on {describe(node) if node is not None else 'nothing'}"
+                    f", not on {role or 'the control'} {name!r}")
+
+        return self._wait(probe, timeout, failure)
 
     def exists(self, name, role=None, contains=False):
         return bool(self.matches(name, role, None, contains, limit=1))

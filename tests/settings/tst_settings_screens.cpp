@@ -65,6 +65,8 @@ template <typename Page> void captureSettingsPage(Page &page, const QString &scr
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QVERIFY(!ScreenCapture::save(page, screen, dark).isEmpty());
     QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
+    // Tab stops only on named controls (never on the page's scroll area).
+    QCOMPARE(AccessibleTree::unnamedTabStops(&page).join(QStringLiteral("; ")), QString());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -404,6 +405,52 @@ private Q_SLOTS:
         // Nothing more happens later either.
         QTest::qWait(20);
         QCOMPARE(router->stack().size(), pagesAfter);
+    }
+
+    // A page left with Esc gives the keyboard back to the control of the page below that
+    // opened it (the second of three), not to that page's first control.
+    void theWayBackGivesTheKeyboardBack()
+    {
+        SessionFixture f;
+        f.scriptSignIn();
+        f.start();
+        QVERIFY(!f.signIn());
+        MMenuController menu;
+        Registry::put<MMenuController>(&menu);
+        auto router = makeAppRouter();
+        QPointer<QPushButton> opener;
+        router->setPage(QStringLiteral("ServicesRoute"), [&opener](const Route &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            for (const char *name : {"first", "opener", "third"}) {
+                auto *button = new QPushButton(QString::fromLatin1(name));
+                button->setObjectName(QString::fromLatin1(name));
+                column->addWidget(button);
+            }
+            opener = page->findChild<QPushButton *>(QStringLiteral("opener"));
+            return page;
+        });
+        router->setPage(QStringLiteral("InvitesPages"), [](const Route &) {
+            auto *page = new QWidget;
+            new QVBoxLayout(page);
+            page->layout()->addWidget(new QPushButton(QStringLiteral("Back")));
+            return page;
+        });
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router->view());
+        window.resize(640, 480);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        router->replacePath(QStringLiteral("/"));
+        QTRY_VERIFY(opener && opener->isVisible());
+        opener->setFocus(Qt::TabFocusReason);
+        router->pushPath(QStringLiteral("/invites"));
+        QVERIFY(!opener->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(router->stack().size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), opener.data());
     }
 
     void stackOperations()

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -149,6 +150,31 @@ private Q_SLOTS:
         QCOMPARE(shown.page.phase(), LoginPageState::form);
         QCOMPARE(shown.page.emailField()->text(), email);
         QCOMPARE(shown.page.passwordField()->text(), password);
+    }
+
+    // The page opens with the keyboard in Email, also when it shows again (after a sign-out) in
+    // a window whose first control (a developer button) took the keyboard meanwhile.
+    void opensWithTheKeyboardInEmail()
+    {
+        SessionFixture f;
+        f.start();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *developer = new QPushButton(QStringLiteral("Theme"));
+        layout->addWidget(developer);
+        auto *page = new LoginPage;
+        layout->addWidget(page);
+        window.resize(800, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(page->phase(), LoginPageState::form);
+        QTRY_VERIFY(page->emailField()->hasFocus());
+
+        page->hide();
+        developer->setFocus(Qt::TabFocusReason);
+        page->show();
+        QTRY_VERIFY(page->emailField()->hasFocus());
     }
 
     void submitKeysMoveTheFocus()

@@ -69,6 +69,34 @@ QRect AccessibleTree::seenPart(const QWidget *widget)
     return seen.isEmpty() ? QRect() : seen.translated(-origin);
 }
 
+QStringList AccessibleTree::unnamedTabStops(QWidget *root)
+{
+    installAccessibleControls();
+    QStringList unnamed;
+    if (!root)
+        return unnamed;
+    for (QWidget *stop = root->nextInFocusChain(); stop && stop != root;
+         stop = stop->nextInFocusChain()) {
+        if (!root->isAncestorOf(stop) || !(stop->focusPolicy() & Qt::TabFocus) ||
+            !stop->isEnabled() || !stop->isVisible() || stop->focusProxy())
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(stop);
+        const bool named = accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty();
+        // A pane the keyboard stops on shows nothing focused, whatever it is called.
+        const bool control =
+            accessible &&
+            (isControl(accessible) || accessible->role() == QAccessible::ListItem ||
+             accessible->role() == QAccessible::List || accessible->role() == QAccessible::Table);
+        if (named && control)
+            continue;
+        unnamed << QStringLiteral("%1 %2 '%3'")
+                       .arg(accessible ? QString::number(accessible->role(), 16) : QString(),
+                            QString::fromLatin1(stop->metaObject()->className()),
+                            stop->objectName());
+    }
+    return unnamed;
+}
+
 QList<const QWidget *> AccessibleTree::toldShowing(QWidget *root)
 {
     installAccessibleControls();

@@ -13,6 +13,12 @@ namespace AccessibleTree {
 // Empty when every one of them can be named. Installs the client's own accessibles first.
 QStringList unnamedControls(QWidget *root);
 
+// The stops of the Tab key under `root` (in the order Tab visits them) that a screen reader
+// cannot name, or that are no control at all (a scroll area, a plain pane): where Tab would
+// land on nothing a person sees. Each as "<role> <class> '<objectName>'"; empty when every stop
+// is a named control. Only what is shown counts. Installs the client's own accessibles first.
+QStringList unnamedTabStops(QWidget *root);
+
 // The widgets under `root` (itself included) that assistive technology is told are showing: in
 // the tree (a view may leave children out of sight out of it), neither invisible nor off screen.
 QList<const QWidget *> toldShowing(QWidget *root);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/view/accessible_control.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -29,6 +31,8 @@ int run(int argc, char **argv);
         QTest::Internal::callInitMain<TestObject>();                                               \
         AppClass app(argc, argv);                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        /* As the client's start: every accessible asked for is the client's own. */               \
+        installAccessibleControls();                                                               \
         TestObject tc;                                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \

@@ -23,6 +23,7 @@
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -236,6 +237,9 @@ void CalendarAppBar::refresh()
         };
         m_invites = new PillBox(m_invitesText, options, this);
         m_invites->setObjectName(QStringLiteral("invitesBadge"));
+        // Made when the first invitation comes, after the rest of the page: Tab takes it where
+        // it stands, right after the type pill.
+        TabOrder::follow(m_typePill, {m_invites});
         m_invites->show();
     } else if (invites == 0 && m_invites) {
         // The last reply may have been given with the pointer over the badge.

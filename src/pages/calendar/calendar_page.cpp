@@ -28,6 +28,7 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
@@ -401,6 +402,8 @@ QWidget *CalendarPage::createMenu()
         new SvgPictureView(IconsWidgets::memo().svg()), [add] { add(QStringLiteral("memo")); },
         QStringLiteral("Memo"));
     memo->setObjectName(QStringLiteral("addMemo"));
+    // The keyboard starts on the first choice, not on the close pill beside the title.
+    FocusTrap::markStart(memo);
     adds->addWidget(memo);
     adds->addSpacing(24);
     PillBox *event = PillBox::addIcon(

@@ -4,6 +4,7 @@
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -50,6 +51,7 @@ void EventPageBar::setTitle(QWidget *title)
     if (auto *stretch = m_row->itemAt(2); stretch && stretch->spacerItem())
         m_row->removeItem(stretch), delete stretch;
     title->show();
+    keepTabOrder();
 }
 
 void EventPageBar::setActions(const QList<QWidget *> &actions)
@@ -61,6 +63,7 @@ void EventPageBar::setActions(const QList<QWidget *> &actions)
         m_actionsRow->addWidget(action, 0, Qt::AlignVCenter);
         m_actions << action;
     }
+    keepTabOrder();
 }
 
 void EventPageBar::setBottom(QWidget *bottom)
@@ -71,6 +74,19 @@ void EventPageBar::setBottom(QWidget *bottom)
     m_bottom = bottom;
     if (bottom)
         m_column->addWidget(bottom);
+    keepTabOrder();
+}
+
+void EventPageBar::keepTabOrder()
+{
+    // Each build of the page gives the bar a new title, new actions and a new strip below:
+    // Tab still takes them in the order they stand, after Back and before the page.
+    QList<QWidget *> shown{m_title.data()};
+    for (const QPointer<QWidget> &action : std::as_const(m_actions))
+        shown << action.data();
+    shown << m_bottom.data();
+    shown.removeAll(nullptr);
+    TabOrder::follow(m_back, shown);
 }
 
 void EventPageBar::setColor(const QColor &color)

@@ -41,6 +41,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Puts the title, the actions and the strip below after Back in the Tab key's order.
+    void keepTabOrder();
+
     QVBoxLayout *m_column;
     QHBoxLayout *m_row;
     QHBoxLayout *m_actionsRow;

@@ -11,9 +11,11 @@
 #include "widgets/calendar/cards/day_event_card.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -64,6 +66,17 @@ void InvitesPage::refresh()
 {
     const QList<QSharedPointer<CalendarEvent>> invites =
         CalendarService::instance().list(ViewClock::now());
+    // The card the keyboard is on: a reply given from it leaves the focus on the card that
+    // takes its place, never on the same button of the next invitation, which one more Return
+    // would answer too.
+    qsizetype focusedCard = -1;
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_column->isAncestorOf(focus)) {
+        const QList<QWidget *> shown = RetiredViews::liveChildren(m_column);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i] == focus || shown[i]->isAncestorOf(focus))
+                focusedCard = i;
+        }
+    }
     // A reply given on a card changes the list: that card may still be handling its tap.
     RetiredViews::retireChildren(m_column);
     delete m_column->layout();
@@ -89,8 +102,12 @@ void InvitesPage::refresh()
     options.settings = EventSettingsData::allOn();
     options.showInviter = true;
     options.showAccept = true;
+    QList<DayEventCard *> made;
     for (const QSharedPointer<CalendarEvent> &invite : invites) {
-        column->addWidget(new DayEventCard(invite->firstDay(), options));
+        made << new DayEventCard(invite->firstDay(), options);
+        column->addWidget(made.last());
     }
     column->addStretch(1);
+    if (focusedCard >= 0)
+        FocusTrap::focus(made.value(std::min(focusedCard, made.size() - 1)), Qt::TabFocusReason);
 }

@@ -121,6 +121,8 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     bodyColumn->addWidget(m_discussionRow);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -8,6 +8,7 @@
 #include "widgets/svg/icons_large.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 
 #include <QAbstractScrollArea>
@@ -42,7 +43,11 @@ QWidget *chatMenuColumn(const QList<QWidget *> &rows)
 
 ChatMenus::ChatMenus(ChatPageController *controller, std::function<void()> onUpload,
                      QWidget *parent)
-    : WatchingWidget(parent), m_controller(controller), m_onUpload(std::move(onUpload))
+    : WatchingWidget(parent), m_controller(controller), m_onUpload(std::move(onUpload)),
+      m_trap(new FocusTrap(this, [this] {
+          if (m_controller)
+              m_controller->setMenu(ChatPageMenu::none);
+      }))
 {
     setObjectName(QStringLiteral("ChatMenus"));
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -54,6 +59,9 @@ void ChatMenus::refresh()
     const ChatPageMenu wanted = m_controller ? m_controller->menu() : ChatPageMenu::none;
     if (wanted == m_shown && (m_menu || wanted == ChatPageMenu::none))
         return;
+    // Closing: the keyboard goes back to the opener before the menu hides.
+    if (wanted == ChatPageMenu::none)
+        m_trap->leave();
     RetiredViews::retire(m_menu);
     m_shown = wanted;
     m_menu = buildMenu(wanted);
@@ -67,6 +75,7 @@ void ChatMenus::refresh()
     place();
     m_menu->show();
     raise();
+    m_trap->enter(m_menu);
 }
 
 QWidget *ChatMenus::buildMenu(ChatPageMenu menu)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ChatPageController;
+class FocusTrap;
 #include <QAbstractScrollArea>
 
 // The pop-up menus of a chat page, laid over the whole body below the top bar. What shows
@@ -18,7 +19,8 @@ class ChatPageController;
 //
 // While a menu shows, the rest of the layer catches the pointer: a tap anywhere outside the
 // card closes the menu and reaches nothing below; a drag (or the wheel) still scrolls the
-// message list below (`setScrollTarget`).
+// message list below (`setScrollTarget`). The keyboard goes into the open menu and stays there
+// until it closes (`FocusTrap`: Esc closes it), then goes back to the control that opened it.
 class ChatMenus : public WatchingWidget
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
     // The card of the open menu, or null.
     QWidget *menuCard() const { return m_card; }
     void setScrollTarget(QAbstractScrollArea *list) { m_scrollTarget = list; }
+    FocusTrap *focusTrap() const { return m_trap; }
 
 protected:
     void refresh() override;
@@ -63,4 +66,5 @@ private:
     bool m_pressOnCard = false;
     QPointF m_pressAt;
     int m_pressScroll = 0;
+    FocusTrap *m_trap;
 };

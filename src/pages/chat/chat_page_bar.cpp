@@ -6,6 +6,7 @@
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -51,6 +52,10 @@ void ChatPageBar::setTitle(QWidget *title)
     m_title->setParent(this);
     row->setAlignment(m_title, Qt::AlignVCenter);
     m_title->show();
+    // Made anew after the page below it (in another theme's colours): Tab still takes it right
+    // after Back, as on screen.
+    if (m_back)
+        TabOrder::follow(m_back, {m_title});
 }
 
 QColor ChatPageBar::barColor() const

@@ -332,6 +332,9 @@ void ChatScaffold::send()
     detached(channel->post(message), QStringLiteral("Posting a chat message"));
     m_controller->setNewMessage();
     m_input->clear();
+    // The next message is written where the last one was: the send button, pressed from the
+    // keyboard, has nothing more to send.
+    m_input->focusEditor();
     // The person sees what was sent, even when reading older messages further up.
     if (m_list)
         m_list->showNewest();

@@ -20,6 +20,7 @@
 #include "widgets/view/provider.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +68,8 @@ void LoginPage::buildForm()
     // frame at its capped width.
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
@@ -197,10 +200,30 @@ void LoginPage::setPhase(LoginPageState phase)
     if (phase == LoginPageState::form) {
         m_phases->showPage(m_form);
         m_errorBox->setError(m_error);
+        focusForm();
     } else if (phase == LoginPageState::processing) {
         m_statusLabel->setText(m_status);
         m_phases->showPage(m_processing);
     }
+}
+
+void LoginPage::showEvent(QShowEvent *event)
+{
+    WatchingWidget::showEvent(event);
+    // Shown again after a sign-out, the page takes the keyboard from what the window gave it
+    // meanwhile (the first control of its tab chain, a developer button).
+    QTimer::singleShot(0, this, [this] { focusForm(); });
+}
+
+void LoginPage::focusForm()
+{
+    if (!m_form || m_phase != LoginPageState::form || !isVisible())
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && m_form->isAncestorOf(focus))
+        return;
+    QLineEdit *field = loginBlank(m_email) ? m_emailField : m_passwordField;
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginPage::setError(std::optional<QString> error)

@@ -21,6 +21,9 @@ class PillBoxButton;
 // once the client database has begun loading, the whole route stack is replaced by the
 // services route.
 //
+// The keyboard starts in the e-mail field (in the password field when the address is filled
+// in already), also when the page comes back after a sign-out or a refused sign-in.
+//
 // The entered values live in the page only: they are sent in the one sign-in command and saved
 // nowhere; the password is cleared once the sign-in has succeeded.
 class LoginPage : public WatchingWidget
@@ -59,6 +62,7 @@ public:
 
 protected:
     void refresh() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();
@@ -70,6 +74,8 @@ private:
     void submitPassword();
     bool bothFilled() const;
     void startSignIn();
+    // Puts the keyboard in the first field to fill, unless it is in the form already.
+    void focusForm();
     // Scrolls the fields and the Login button into view where the window is too low for the
     // whole column.
     void keepFormInView();

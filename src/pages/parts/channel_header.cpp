@@ -21,6 +21,7 @@
 #include "widgets/svg/icons_services.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -110,6 +111,8 @@ void ChannelHeader::build()
     }
     m_layout->addWidget(m_body);
     m_body->show();
+    // Built anew after the page below it: Tab still takes it where the header stands.
+    TabOrder::follow(this, {m_body});
 }
 
 void ChannelHeader::openChannel()

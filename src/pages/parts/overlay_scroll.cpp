@@ -21,6 +21,8 @@ QString overlayScrollRgba(const QColor &c)
 void OverlayScroll::hold(QScrollArea *area, QWidget *content)
 {
     area->setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(false);
     area->setWidget(content);

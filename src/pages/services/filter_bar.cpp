@@ -21,6 +21,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QCoro::Task<> filterBarPickProject(QPointer<QWidget> context)
@@ -97,6 +99,19 @@ void FilterBar::refresh()
         client = &Corvane::instance();
         watcher().watch(client);
     }
+
+    const std::shared_ptr<UserData> signedIn = client ? client->user() : nullptr;
+    const Shown shown{filter->project().data(), signedIn ? signedIn->persona.data() : nullptr,
+                      rollup ? rollup->filterBarButtons().get() : nullptr,
+                      CorvaneTheme::of(this).color(ColorRole::filterProjectBorder).rgba()};
+    // Nothing it shows changed (a menu opened or closed), and it holds every button it was
+    // lent: the controls stay, a focused one keeps the keyboard.
+    const bool holdsAll = std::all_of(m_lent.cbegin(), m_lent.cend(), [this](const auto &button) {
+        return button && LentViews::holds(m_row, button);
+    });
+    if (m_row && shown == m_shown && holdsAll)
+        return;
+    m_shown = shown;
 
     giveBackButtons();
     RetiredViews::retire(m_projectBox.data());

@@ -12,6 +12,10 @@ class QHBoxLayout;
 // clear button shows all projects), and at the right the search pill, the buttons the section
 // page adds, and the user's own picture, which opens the avatar menu. Empty while nobody is
 // signed in (or the user has no person yet), but always `defaultHeight` high.
+//
+// Asked again whenever the filter, the menu controller, the bars or the session change, it
+// builds anew only when what it shows changed: a menu opened from one of its buttons (the
+// calendar's "add") leaves the button, and with it the keyboard focus, where it is.
 class FilterBar : public WatchingWidget
 {
     Q_OBJECT
@@ -56,4 +60,15 @@ private:
     QPointer<QWidget> m_row;
     // The section page's buttons shown here (lent).
     QList<QPointer<QWidget>> m_lent;
+    // What the last build showed: the filter's project, the user, the section's list of
+    // buttons and the box's border.
+    struct Shown
+    {
+        const void *project = nullptr;
+        const void *persona = nullptr;
+        const void *buttons = nullptr;
+        QRgb border = 0;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown m_shown;
 };

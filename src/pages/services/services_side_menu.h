@@ -5,10 +5,13 @@
 
 #include <QPointer>
 
+class FocusTrap;
+
 // The drawer at the right edge of the services page: the view that the menu controller's side
 // builders answer for the open menu (the calendar's options), or nothing (0 × 0). Asked again
 // whenever the menu controller notifies; `viewChanged` then tells the page, which sizes the
-// drawer by the view.
+// drawer by the view. The keyboard goes into the drawer while it is open (`FocusTrap`: Esc
+// closes it) and back to the control that opened it after.
 class ServicesSideMenu : public WatchingWidget
 {
     Q_OBJECT
@@ -17,6 +20,7 @@ public:
 
     void setTitleBarInfo(const TitleBarInfo &info);
     QWidget *menuView() const { return m_view; }
+    FocusTrap *focusTrap() const { return m_trap; }
 
     QSize sizeHint() const override;
 
@@ -30,4 +34,5 @@ protected:
 private:
     TitleBarInfo m_info;
     QPointer<QWidget> m_view;
+    FocusTrap *m_trap;
 };

@@ -87,12 +87,14 @@ public:
     // "<", ">" and "&" as character references.
     static QString escapeText(const QString &text);
 
+    // Puts the keyboard in the editor (after an insert, after a send).
+    void focusEditor();
+
 Q_SIGNALS:
     void changed();
 
 private:
     void notify();
-    void focusEditor();
     QTextCursor cursor() const;
     // The JSON map of a custom object's text, empty for anything else.
     static Json customMapOf(const QVariant &custom);

@@ -2,6 +2,7 @@
 
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/general/layout/positioned.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 
 #include <QMouseEvent>
@@ -35,7 +36,11 @@ private:
 } // namespace
 
 MenuOverlay::MenuOverlay(TitleBarInfo info, QWidget *parent)
-    : WatchingWidget(parent), m_info(info), m_catcher(new MenuOverlayCatcher(this))
+    : WatchingWidget(parent), m_info(info), m_catcher(new MenuOverlayCatcher(this)),
+      m_trap(new FocusTrap(this, [this] {
+          if (MMenuController *controller = MMenuController::of(this, false))
+              controller->setValue(MenuType::none);
+      }))
 {
     m_catcher->hide();
     // Closed, the layer lets every pointer through to the page.
@@ -67,6 +72,9 @@ void MenuOverlay::refresh()
 
 void MenuOverlay::showMenu(QWidget *view)
 {
+    // Closing: the keyboard goes back to the opener before the menu hides.
+    if (!view)
+        m_trap->leave();
     RetiredViews::retire(m_menu);
     m_menu = view;
     const bool open = view != nullptr;
@@ -79,6 +87,7 @@ void MenuOverlay::showMenu(QWidget *view)
     Positioned::place(view, size());
     view->show();
     view->raise();
+    m_trap->enter(view);
 }
 
 bool MenuOverlay::event(QEvent *event)

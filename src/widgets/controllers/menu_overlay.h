@@ -5,6 +5,7 @@
 
 #include <QPointer>
 
+class FocusTrap;
 class MMenuController;
 
 // The menu layer that the page frame lays over the page. While a menu is open and a builder
@@ -17,6 +18,9 @@ class MMenuController;
 // The menu view is asked again whenever the controller notifies or the theme changes; it is
 // placed as a `Positioned` says (others stand at the top left at their preferred size), and
 // placed again when its preferred size changes (a menu that scrolls, once its bar shows).
+//
+// The keyboard goes into the menu that opens and stays there until it closes (`FocusTrap`: Esc
+// closes it), then goes back to the control that opened it.
 class MenuOverlay : public WatchingWidget
 {
     Q_OBJECT
@@ -31,6 +35,7 @@ public:
     QWidget *menuView() const { return m_menu; }
     // The layer catches the pointer: a menu is shown.
     bool isCatching() const { return m_menu != nullptr; }
+    FocusTrap *focusTrap() const { return m_trap; }
 
 protected:
     bool event(QEvent *event) override;
@@ -48,4 +53,5 @@ private:
     TitleBarInfo m_info;
     QWidget *m_catcher;
     QPointer<QWidget> m_menu;
+    FocusTrap *m_trap;
 };

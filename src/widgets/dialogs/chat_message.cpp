@@ -35,6 +35,8 @@ public:
     ChatMessageDialogScroll()
     {
         setFrameShape(QFrame::NoFrame);
+        // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+        setFocusPolicy(Qt::NoFocus);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(true);
         setBackgroundRole(QPalette::NoRole);

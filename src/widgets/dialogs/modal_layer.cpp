@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_placement.h"
 #include "widgets/view/accessible_control.h"
+#include "widgets/view/focus_trap.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,10 +11,11 @@
 #include <QPainter>
 
 ModalLayer::ModalLayer(QWidget *dialog, bool dismissible, QWidget *host)
-    : QWidget(host), m_dialog(dialog), m_dismissible(dismissible),
-      m_focusBefore(QApplication::focusWidget())
+    : QWidget(host), m_dialog(dialog), m_dismissible(dismissible), m_trap(new FocusTrap(this))
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keyboard while its dialog has no controls yet, but is no Tab stop of its
+    // own: the window's Tab chain never rests on the unnamed barrier.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     // A screen reader says that a dialog opened, and reads its name.
     setAccessibleWidgetRole(dialog, QAccessible::Dialog);
@@ -37,9 +39,9 @@ void ModalLayer::close(const QVariant &value)
 {
     if (m_answer.isCompleted())
         return;
+    // Back to the opener before the layer hides, which would send the focus along the chain.
+    m_trap->leave();
     hide();
-    if (m_focusBefore && m_focusBefore->isVisible())
-        m_focusBefore->setFocus(Qt::OtherFocusReason);
     deleteLater();
     Q_EMIT closing(this);
     // Last: whoever awaits the answer resumes from the event loop, never inside this call.
@@ -67,18 +69,14 @@ void ModalLayer::placeDialog()
 
 void ModalLayer::takeFocus()
 {
-    QWidget *first = nullptr;
-    if (m_dialog) {
-        for (QWidget *candidate = m_dialog->nextInFocusChain(); candidate && candidate != m_dialog;
-             candidate = candidate->nextInFocusChain()) {
-            if (m_dialog->isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
-                candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
-                first = candidate;
-                break;
-            }
-        }
-    }
-    (first ? first : this)->setFocus(Qt::PopupFocusReason);
+    m_trap->enter(this);
+    // A dialog comes whole: its default button takes the keyboard at once. With nothing to
+    // focus yet, the layer holds the keyboard (Esc), so nothing typed reaches the page below,
+    // until the dialog's controls come.
+    if (QWidget *start = FocusTrap::startIn(this))
+        FocusTrap::focus(start, FocusTrap::reasonNow());
+    else
+        setFocus(Qt::PopupFocusReason);
 }
 
 void ModalLayer::paintEvent(QPaintEvent *)
@@ -124,34 +122,38 @@ void ModalLayer::keyPressEvent(QKeyEvent *event)
 
 bool ModalLayer::focusNextPrevChild(bool next)
 {
-    // Tab runs round the dialog's controls and never leaves it for the page below.
-    QWidget *current = QApplication::focusWidget();
-    if (!m_dialog)
-        return true;
-    QList<QWidget *> chain;
-    for (QWidget *candidate = m_dialog->nextInFocusChain(); candidate && candidate != m_dialog;
-         candidate = candidate->nextInFocusChain()) {
-        if (m_dialog->isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
-            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus))
-            chain.append(candidate);
-    }
+    // Tab runs round the dialog's controls and never leaves it for the page below (the trap
+    // takes Tab first; this covers a move the toolkit asks for itself).
+    const QList<QWidget *> chain = FocusTrap::chain(this);
     if (chain.isEmpty()) {
         setFocus(Qt::TabFocusReason);
         return true;
     }
-    const qsizetype at = chain.indexOf(current);
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
     qsizetype to = 0;
     if (at < 0)
         to = next ? 0 : chain.size() - 1;
     else
         to = (at + (next ? 1 : chain.size() - 1)) % chain.size();
-    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    FocusTrap::focus(chain[to], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
 bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_dialog && event->type() == QEvent::LayoutRequest)
+    if (watched == m_dialog && event->type() == QEvent::LayoutRequest) {
         placeDialog();
+        // The controls came after the dialog opened (the check it waited for ended): the
+        // keyboard goes to its default button, as it would have at once, once it is shown (a
+        // control added to a shown view shows on a later turn).
+        if (QApplication::focusWidget() == this && !isClosing())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::focusWidget() == this && !isClosing())
+                        FocusTrap::focus(FocusTrap::startIn(this), FocusTrap::reasonNow());
+                },
+                Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }

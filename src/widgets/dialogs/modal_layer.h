@@ -8,11 +8,17 @@
 
 // One open dialog inside a window's `DialogHost`: a barrier over the whole window with the
 // dialog standing on it. The barrier keeps pointer input from the page below; a click on it
-// (outside the dialog) or Esc dismisses the dialog when that is allowed. Tab moves the focus
-// among the dialog's controls only. Assistive technology sees the dialog as a dialog.
+// (outside the dialog) or Esc dismisses the dialog when that is allowed. The keyboard is the
+// dialog's while it is open (`FocusTrap`): it starts on the dialog's default button (marked
+// with `FocusTrap::markStart`) or else its first control, also when the controls come later
+// (a dialog that shows a busy mark first), Tab and the arrows move among its controls only, and
+// once it closes the focus goes back to the control that opened it.
+// Assistive technology sees the dialog as a dialog.
 //
 // The layer answers once: with the value given to `close`, or with an empty value when it is
 // dismissed or destroyed first (its window closed, say).
+class FocusTrap;
+
 class ModalLayer : public QWidget
 {
     Q_OBJECT
@@ -52,7 +58,7 @@ private:
     QPointer<QWidget> m_dialog;
     bool m_dismissible;
     bool m_pressedOutside = false;
-    QPointer<QWidget> m_focusBefore;
+    FocusTrap *m_trap;
     // The layer's size when the dialog was last placed; none before.
     QSize m_placedIn;
     Completer<QVariant> m_answer;

@@ -13,6 +13,7 @@
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -101,6 +102,8 @@ void VersionDialog::refresh()
 
     const auto addButton = [this](const QString &text, std::function<void()> onPressed) {
         RaisedButton *action = button(text, std::move(onPressed));
+        // The dialog's one action: Return presses it once it shows.
+        FocusTrap::markStart(action);
         m_column->addSpacing(6);
         m_column->addWidget(action, 0, Qt::AlignHCenter);
         m_parts.append(action);

@@ -21,6 +21,7 @@
 #include "widgets/svg/standard_icons.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -209,6 +210,8 @@ void EditAttendees::rebuildTable()
         m_grid->addWidget(removeButton, row, 2, Qt::AlignCenter);
         m_removers << removeButton;
     }
+    // Rows made anew join the end of the tab chain: Tab takes them after the buttons above them.
+    TabOrder::follow(m_email, {m_table});
 }
 
 void EditAttendees::refresh()

@@ -4,6 +4,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/controls/repeat_click_guard.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -40,8 +41,12 @@ void SelectSection::setChild(QWidget *child)
         return;
     RetiredViews::retire(m_child);
     m_child = child;
-    if (m_child)
-        layout()->addWidget(m_child);
+    if (!m_child)
+        return;
+    layout()->addWidget(m_child);
+    // Made after the sections below it (an editor opened later), its controls still come
+    // between this section and the next for Tab, as on screen.
+    TabOrder::follow(this, {m_child});
 }
 
 QPointer<SelectSection> &SelectSection::hoveredSection()

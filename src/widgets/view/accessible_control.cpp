@@ -225,6 +225,24 @@ void notifyAccessibleNameChanged(QWidget *widget)
     QAccessible::updateAccessibility(&event);
 }
 
+QAccessibleInterface *ControlAccessible::partInterface(int part) const
+{
+    return part < 0 ? nullptr : child(int(shownWidgets().size()) + part);
+}
+
+void notifyAccessiblePartFocused(QWidget *widget, int part)
+{
+    if (!widget || !QAccessible::isActive())
+        return;
+    auto *control =
+        dynamic_cast<ControlAccessible *>(QAccessible::queryAccessibleInterface(widget));
+    QAccessibleInterface *shown = control ? control->partInterface(part) : nullptr;
+    if (!shown)
+        return;
+    QAccessibleEvent event(shown, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 void notifyAccessibleCheckedChanged(QWidget *widget)
 {
     if (!widget || !QAccessible::isActive())

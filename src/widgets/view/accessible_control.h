@@ -27,6 +27,8 @@ struct AccessiblePart
     QString text;
     // Whether "press" does something (`AccessibleControl::pressAccessiblePart`).
     bool pressable = false;
+    // Whether the keyboard is on it now (the control has the focus and moves it among its parts).
+    bool focused = false;
 };
 
 class AccessibleControl
@@ -96,6 +98,8 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    // The accessible of part `part` of `accessibleParts()`, null when there is none.
+    QAccessibleInterface *partInterface(int part) const;
 
 private:
     // The interfaces of the child widgets it shows, in the order of the widgets, and of its
@@ -120,3 +124,6 @@ void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role);
 // Announces to assistive technology that `widget`'s name (or checked state) has changed.
 void notifyAccessibleNameChanged(QWidget *widget);
 void notifyAccessibleCheckedChanged(QWidget *widget);
+// Tells assistive technology that the keyboard moved to part `part` of `widget`'s painted parts
+// (`AccessibleControl::accessibleParts`, the one marked `focused`).
+void notifyAccessiblePartFocused(QWidget *widget, int part);

@@ -9,14 +9,7 @@
 
 namespace {
 
-// What told the focused control apart: found again in the build by these.
-struct FocusKey
-{
-    QString objectName;
-    const char *className = nullptr;
-    QAccessible::Role role = QAccessible::NoRole;
-    QString name;
-};
+using FocusKey = FocusHandOver::Key;
 
 std::pair<QAccessible::Role, QString> accessibleOf(QWidget *widget)
 {
@@ -24,12 +17,6 @@ std::pair<QAccessible::Role, QString> accessibleOf(QWidget *widget)
     if (!accessible)
         return {QAccessible::NoRole, QString()};
     return {accessible->role(), accessible->text(QAccessible::Name)};
-}
-
-FocusKey keyOf(QWidget *widget)
-{
-    const auto [role, name] = accessibleOf(widget);
-    return {widget->objectName(), widget->metaObject()->className(), role, name};
 }
 
 // Whether `widget` is part of the build below `stay`: not retired, nor below a retired view.
@@ -127,6 +114,32 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
 
 } // namespace
 
+FocusHandOver::Key FocusHandOver::keyOf(QWidget *control)
+{
+    const auto [role, name] = accessibleOf(control);
+    return {control->objectName(), control->metaObject()->className(), role, name};
+}
+
+QWidget *FocusHandOver::counterpart(QWidget *within, const Key &key)
+{
+    if (!within)
+        return nullptr;
+    // Among the shown controls only: a page kept under another holds its own of the same kind.
+    QWidget *byName = nullptr;
+    QList<QWidget *> byObject;
+    for (QWidget *widget : within->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || !takesKeys(widget) || !staysBelow(widget, within) ||
+            qstrcmp(widget->metaObject()->className(), key.className))
+            continue;
+        if (!key.objectName.isEmpty() && widget->objectName() == key.objectName)
+            byObject << widget;
+        const auto [role, name] = accessibleOf(widget);
+        if (!byName && role == key.role && !key.name.isEmpty() && name == key.name)
+            byName = widget;
+    }
+    return byObject.size() == 1 ? byObject.first() : byName;
+}
+
 void FocusHandOver::takeFrom(QWidget *view)
 {
     QWidget *focused = QApplication::focusWidget();
@@ -137,7 +150,7 @@ void FocusHandOver::takeFrom(QWidget *view)
         stay = stay->parentWidget();
     if (!stay)
         return;
-    FocusKey key = keyOf(focused);
+    FocusKey key = FocusHandOver::keyOf(focused);
     // Let go of it rather than parked on a container, which a screen reader would read out too.
     focused->clearFocus();
     handOn(stay, std::move(key), turns);

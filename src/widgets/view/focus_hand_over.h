@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QAccessible>
+#include <QString>
+
 class QWidget;
 
 // The keyboard focus through a build that replaces the control holding it.
@@ -19,6 +22,19 @@ class FocusHandOver
 public:
     // `view` is about to go: the focus inside it, if any, is parked and handed on.
     static void takeFrom(QWidget *view);
+
+    // What tells a control apart, to find the one built in its place.
+    struct Key
+    {
+        QString objectName;
+        const char *className = nullptr;
+        QAccessible::Role role = QAccessible::NoRole;
+        QString name;
+    };
+    static Key keyOf(QWidget *control);
+    // The shown control below `within` that stands where the one of `key` stood (see above),
+    // or null; retired views are not looked at.
+    static QWidget *counterpart(QWidget *within, const Key &key);
     // How many turns of the event loop a hand-over waits for its control to be shown.
     static constexpr int turns = 3;
 };

@@ -72,6 +72,7 @@ QAccessible::State PartAccessible::state() const
     }
     if (shown->pressable)
         state.focusable = true;
+    state.focused = shown->focused;
     if (!shown->text.isEmpty()) {
         state.readOnly = true;
         state.selectableText = true;

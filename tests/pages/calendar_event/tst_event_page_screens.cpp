@@ -50,6 +50,9 @@ struct PageWindow
         QVERIFY(!ScreenCapture::save(window, screen, dark).isEmpty());
         const QStringList unnamed = AccessibleTree::unnamedControls(&window);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        // Tab stops only on named controls (never on the page's scroll area).
+        const QStringList stops = AccessibleTree::unnamedTabStops(&window);
+        QVERIFY2(stops.isEmpty(), qPrintable(stops.join(QStringLiteral(", "))));
     }
 };
 

@@ -19,6 +19,7 @@
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/extensions/date_format_prefs.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/cards/day_event_card.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
 #include "widgets/events/edit_attendees.h"
@@ -32,6 +33,7 @@
 #include "widgets/general/links/string_rich_text.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
@@ -1015,6 +1017,127 @@ private Q_SLOTS:
         shown.page->moveTo(CalendarRig::at(12, 10));
         QCOMPARE(memo->startTime(), CalendarRig::at(12, 10));
         QCOMPARE(memo->endTime(), CalendarRig::at(12, 10, 30));
+    }
+
+    // The option drawers by the keyboard: the settings button opens the drawer with the keyboard
+    // on its first control, Tab stays in it while it is open, and Esc closes it and gives the
+    // keyboard back to the button.
+    void optionDrawersHoldTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("meeting") << false;
+        QTest::newRow("memo") << true;
+    }
+    void optionDrawersHoldTheKeyboard()
+    {
+        QFETCH(bool, memo);
+        std::unique_ptr<Shown<MeetingPage>> meeting;
+        std::unique_ptr<Shown<MemoPage>> memoPage;
+        QWidget *window = nullptr;
+        ChatDrawerHost *drawer = nullptr;
+        if (memo) {
+            memoPage = std::make_unique<Shown<MemoPage>>(newMemo());
+            window = &memoPage->window;
+            drawer = memoPage->page->drawerHost();
+        } else {
+            meeting = std::make_unique<Shown<MeetingPage>>(loadMeeting());
+            window = &meeting->window;
+            drawer = meeting->page->drawerHost();
+        }
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget *button = window->findChild<QWidget *>(QStringLiteral("settingsMenu"));
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        const auto inDrawer = [drawer] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && drawer->drawer()->isAncestorOf(focus);
+        };
+        QTRY_VERIFY(inDrawer());
+        QCOMPARE(QApplication::focusWidget(), FocusTrap::chain(drawer->drawer()).value(0));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Down}) {
+            for (int press = 0; press < 20; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QVERIFY(inDrawer());
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(drawer->openness(), 0.0);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), QStringLiteral("settingsMenu"));
+    }
+
+    // The open attendee editor's controls come for Tab where it stands, between the section's
+    // title and the next section, not after the discussion at the page's end.
+    void attendeeEditorInTheTabOrder()
+    {
+        const auto event =
+            serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        Shown<MeetingPage> shown(event);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        shown.page->openAttendees();
+        shown.settle();
+        EditAttendees *editor = shown.page->findChild<EditAttendees *>();
+        QVERIFY(editor);
+        QWidget *addMore = editor->findChild<QWidget *>();
+        for (QWidget *control : FocusTrap::chain(editor)) {
+            if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                QLatin1String("Add more")) {
+                addMore = control;
+                break;
+            }
+        }
+        addMore->setFocus(Qt::TabFocusReason);
+        // Through the editor's own controls, then on to the next section.
+        QWidget *after = nullptr;
+        for (int press = 0; press < 12 && !after; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (!editor->isAncestorOf(QApplication::focusWidget()))
+                after = QApplication::focusWidget();
+        }
+        QVERIFY(after);
+        SelectSection *agenda = shown.page->section(QStringLiteral("Agenda"));
+        QVERIFY(agenda);
+        QVERIFY2(after == agenda || agenda->isAncestorOf(after), qPrintable(after->objectName()));
+    }
+
+    // One Return answers one invitation: the keyboard goes to the card that takes the answered
+    // one's place, not to the same reply button of the next invitation.
+    void oneReturnAnswersOneInvitation()
+    {
+        const QDateTime start = ViewClock::now().addDays(1);
+        for (qint64 id : {21, 22, 23}) {
+            Json invite =
+                FakeCalendar::meeting(id, start.addSecs(id * 3600), start.addSecs(id * 3600 + 1800),
+                                      {{"23", 100, 100}, {FakeCalendar::me, 25, 50}});
+            rig->calendar.add(invite);
+            CalendarRig::load(invite);
+        }
+        rig->fixture.navigator->pushed << Route{};
+        Shown<InvitesPage> shown;
+        FrameCallbacks::instance().attach(&shown.window);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QTRY_COMPARE(shown.page->cards().size(), 3);
+        QWidget *attending = nullptr;
+        for (QWidget *control : FocusTrap::chain(shown.page->cards().constFirst())) {
+            if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                QLatin1String("Attending"))
+                attending = control;
+        }
+        QVERIFY(attending);
+        attending->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(attending, Qt::Key_Return);
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
+        QTRY_COMPARE(shown.page->cards().size(), 2);
+        // On the card now first, which a second Return opens rather than answers.
+        QTRY_VERIFY(qobject_cast<DayEventCard *>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
     }
 
 private:

@@ -83,6 +83,7 @@ private Q_SLOTS:
             QVERIFY(
                 !ScreenCapture::save(page, QStringLiteral("chat_channel_page"), dark).isEmpty());
             QCOMPARE(AccessibleTree::unnamedControls(&page).join(QStringLiteral("; ")), QString());
+            QCOMPARE(AccessibleTree::unnamedTabStops(&page).join(QStringLiteral("; ")), QString());
         }
     }
 

@@ -8,6 +8,8 @@
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include "support/fake_service.h"
@@ -153,6 +155,40 @@ private Q_SLOTS:
         dialog.ensurePolished();
         QCOMPARE(dialog.texts(), texts);
         QCOMPARE(dialog.buttonText(), button);
+    }
+
+    // The dialog opens while the check runs (its busy mark, no button yet); once the check has
+    // ended its button comes with the keyboard on it, so Return answers it.
+    void theKeyboardIsOnTheButtonOnceItComes()
+    {
+        m_service->answerPath(
+            QStringLiteral("/app/files/versions.json"),
+            FakeReply::json(versionsFileWith(windowsEntry(QStringLiteral("0.0.32+32"))))
+                .delayed(300));
+        Version::Dependencies deps;
+        deps.now = [] { return QDateTime(QDate(2024, 7, 2), QTime(9, 0), Qt::UTC); };
+        deps.storeVersion = [](const QString &) {};
+        deps.readDevice = [] { return DeviceInfo(); };
+        Version version(deps);
+        ThemeFixture themes;
+        DialogWindow window;
+        QApplication::setActiveWindow(&window.window);
+        QVERIFY(QTest::qWaitForWindowActive(&window.window));
+        const QFuture<void> check = version.check();
+        showVersionDialog(version, &window.window);
+        QTRY_VERIFY(window.topDialog());
+        auto *dialog = window.topDialog()->findChild<VersionDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->buttonText(), QString());
+        QTRY_COMPARE(dialog->buttonText(), QStringLiteral("OK"));
+        const auto focusedName = [] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus ? QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name)
+                         : QString();
+        };
+        QTRY_COMPARE(focusedName(), QStringLiteral("OK"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!window.topDialog());
     }
 
     void installOpensTheInstallPageOrSaysItCouldNot()

@@ -35,6 +35,7 @@
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 #include "widgets/view/view_clock.h"
 
 #include <QFontMetrics>
@@ -225,6 +226,9 @@ void DayEventCard::refresh()
 
     clearParts();
     makeParts(flags, isOngoing);
+    // Made anew after the cards below it: its reply buttons still come right after the card
+    // for Tab, not after the last card of the list.
+    TabOrder::follow(this, RetiredViews::liveChildren(this));
 
     // Read out as it shows: a memo's text often ends with the line its writer left open.
     setAccessibleName((memo ? m_event->description() : m_event->summary()).trimmed());

@@ -29,6 +29,8 @@ TimeView::TimeView(QWidget *parent)
     watcher().watch(m_controller);
 
     m_area->setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    m_area->setFocusPolicy(Qt::NoFocus);
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setWidget(m_content);
     m_area->setWidgetResizable(false);

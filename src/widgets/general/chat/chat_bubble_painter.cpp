@@ -148,18 +148,34 @@ void ChatBubblePainter::paintNotes()
     }
 }
 
+void ChatBubblePainter::paintLinkFocus()
+{
+    if (m_ink.focused != Spot::link || m_ink.focusedBox.isEmpty())
+        return;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(m_ink.focusedBox).adjusted(-2, -1, 2, 1), 3, 3);
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.fillPath(shape, m_theme.color(ColorRole::focusWash));
+    m_painter.restore();
+}
+
 void ChatBubblePainter::paintInk(Spot spot, const QRectF &box, double radius)
 {
     const bool hovered = m_ink.hovered == spot;
     const bool pressed = m_ink.pressed == spot;
     const bool splashing = m_ink.splash == spot;
-    if (!hovered && !pressed && !splashing)
+    const bool focused = m_ink.focused == spot;
+    if (!hovered && !pressed && !splashing && !focused)
         return;
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setPen(Qt::NoPen);
+    if (focused)
+        m_painter.fillPath(shape, m_theme.color(ColorRole::focusWash));
     if (hovered)
         m_painter.fillPath(shape, m_theme.color(ColorRole::hoverWash));
     if (pressed)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 class CorvaneHtml;
@@ -47,6 +48,9 @@ public:
         QPointF centre;
         double progress = 1;
         double opacity = 1;
+        // The part the keyboard is on (none without one) and where it lies.
+        Spot focused = Spot::none;
+        QRect focusedBox;
     };
 
     ChatBubblePainter(QPainter &painter, const ThemeData &theme, const ChatBubbleLayout &places,
@@ -65,6 +69,8 @@ public:
     void paintNotes();
     // The washes of the button at `spot`, in `box` rounded by `radius`.
     void paintInk(Spot spot, const QRectF &box, double radius);
+    // The keyboard's wash on a link of the text it is on.
+    void paintLinkFocus();
 
 private:
     QPainter &m_painter;

@@ -32,7 +32,8 @@ ChatInputLine::ChatInputLine(ChatInputController *controller, Action onService, 
       m_onSend(std::move(onSend))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_input = new ChatInput(m_controller, chatInputMinLineHeight, maxEditorHeight, this);
+    // Made in the order they stand (the attach button, the field, the send button), which Tab
+    // follows.
     m_attach = PillBox::icon(
         new SvgPictureView(IconsLarge::create().svg()), buttonSize, groundColor(),
         [this] {
@@ -42,6 +43,7 @@ ChatInputLine::ChatInputLine(ChatInputController *controller, Action onService, 
         QMargins());
     m_attach->setParent(this);
     m_attach->setToolTip(QStringLiteral("Attach a file"));
+    m_input = new ChatInput(m_controller, chatInputMinLineHeight, maxEditorHeight, this);
     m_send = PillBox::icon(new SvgPictureView(IconsLarge::send().svg()), buttonSize,
                            CorvaneColors::fixed(ColorRole::whiteSurface), {}, QMargins());
     m_send->setParent(this);

@@ -29,6 +29,7 @@
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -62,6 +63,8 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setMouseTracking(true);
+    // Tab stops on its buttons (the author, "More", its links, the read spot) one by one.
+    setFocusPolicy(Qt::TabFocus);
     m_measures.joins = joinsOf(joinsAbove, joinsBelow);
 
     m_read.setDuration(readAnimationMs);
@@ -382,7 +385,16 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     const ThemeData &theme = CorvaneTheme::of(this);
     const ChatBubbleLayout places = layout();
-    ChatBubblePainter bubble(painter, theme, places, m_ripple.ink(m_hovered.spot, m_pressed.spot));
+    ChatBubblePainter::Ink ink = m_ripple.ink(m_hovered.spot, m_pressed.spot);
+    if (hasFocus() && m_keyboardStop >= 0) {
+        const QList<BubblePart> parts = bubbleParts();
+        const int at = keyboardStops(parts).value(m_keyboardStop, -1);
+        if (at >= 0) {
+            ink.focused = parts[at].spot;
+            ink.focusedBox = parts[at].part.rect;
+        }
+    }
+    ChatBubblePainter bubble(painter, theme, places, ink);
     const QColor fill = currentBubbleColor();
     const QColor text = currentTextColor();
     bubble.paintBox(fill, seamWidth(readValue()), m_message->failed());
@@ -399,12 +411,24 @@ void ChatMessageDisplay::paintEvent(QPaintEvent *event)
     bubble.paintText(*m_body, text, event->rect());
     bubble.paintNotes();
     bubble.paintInk(Spot::readSpot, places.readSpotRect(), readSpotSize / 2.0);
+    bubble.paintLinkFocus();
 }
 
 // --- The pointer and the keyboard ---
 
 bool ChatMessageDisplay::event(QEvent *event)
 {
+    // Tab moves among the bubble's buttons before it leaves the bubble for the next control.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool backtab = key->key() == Qt::Key_Backtab ||
+                             (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (plain && (key->key() == Qt::Key_Tab || backtab) && moveKeyboardStop(!backtab)) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const Hit hit = hitAt(help->pos());
@@ -588,8 +612,97 @@ void ChatMessageDisplay::leaveEvent(QEvent *event)
 
 void ChatMessageDisplay::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    if (m_keyboardStop >= 0 && !event->isAutoRepeat() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        const QList<BubblePart> parts = bubbleParts();
+        const int at = keyboardStops(parts).value(m_keyboardStop, -1);
+        if (at >= 0) {
+            event->accept();
+            // The press may close the bubble's page: nothing of the bubble is touched after it.
+            pressPart(parts[at]);
+            return;
+        }
+    }
     if (!m_selection.keyPress(event))
         WatchingWidget::keyPressEvent(event);
+}
+
+void ChatMessageDisplay::focusInEvent(QFocusEvent *event)
+{
+    WatchingWidget::focusInEvent(event);
+    // Tab comes in on the first button, Shift+Tab on the last, the focus given back by a dialog
+    // the keyboard closed (the message's More) on the button it was on; a click (which selects
+    // text) puts the keyboard on none of them.
+    if (event->reason() == Qt::TabFocusReason)
+        setKeyboardStop(0);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setKeyboardStop(int(keyboardStops(bubbleParts()).size()) - 1);
+    else if (event->reason() == Qt::PopupFocusReason)
+        setKeyboardStop(std::max(m_keyboardStop, 0));
+    else
+        setKeyboardStop(-1);
+}
+
+void ChatMessageDisplay::focusOutEvent(QFocusEvent *event)
+{
+    WatchingWidget::focusOutEvent(event);
+    // The stop is kept for the focus coming back (`focusInEvent`); it shows only with the focus.
+    update();
+}
+
+ChatMessageDisplay::Spot ChatMessageDisplay::keyboardSpot() const
+{
+    if (!hasFocus() || m_keyboardStop < 0)
+        return Spot::none;
+    const QList<BubblePart> parts = bubbleParts();
+    const int at = keyboardStops(parts).value(m_keyboardStop, -1);
+    return at >= 0 ? parts[at].spot : Spot::none;
+}
+
+QList<int> ChatMessageDisplay::keyboardStops(const QList<BubblePart> &parts) const
+{
+    // In the order on screen: the header's left (the author), its right ("more"), the text's
+    // links, the read spot at the bottom right.
+    QList<int> stops;
+    for (const Spot spot : {Spot::avatar, Spot::name, Spot::more, Spot::link, Spot::readSpot}) {
+        for (int i = 0; i < parts.size(); ++i) {
+            if (parts[i].spot == spot && parts[i].part.pressable)
+                stops << i;
+        }
+    }
+    return stops;
+}
+
+void ChatMessageDisplay::setKeyboardStop(int stop)
+{
+    const QList<BubblePart> parts = bubbleParts();
+    const QList<int> stops = keyboardStops(parts);
+    m_keyboardStop = stop >= 0 && stop < stops.size() ? stop : -1;
+    update();
+    if (m_keyboardStop >= 0)
+        notifyAccessiblePartFocused(this, stops[m_keyboardStop]);
+}
+
+bool ChatMessageDisplay::moveKeyboardStop(bool next)
+{
+    if (!hasFocus())
+        return false;
+    const qsizetype count = keyboardStops(bubbleParts()).size();
+    const int to = m_keyboardStop + (next ? 1 : -1);
+    // Shift+Tab from the bubble itself (focused by a click) leaves it too.
+    if ((m_keyboardStop < 0 && !next) || to < 0 || to >= count)
+        return false;
+    setKeyboardStop(to);
+    return true;
+}
+
+void ChatMessageDisplay::pressPart(const BubblePart &part)
+{
+    if (part.spot == Spot::link)
+        m_body->openLink(part.href);
+    else
+        press(part.spot);
 }
 
 void ChatMessageDisplay::contextMenuEvent(QContextMenuEvent *event)
@@ -657,9 +770,14 @@ QList<ChatMessageDisplay::BubblePart> ChatMessageDisplay::bubbleParts() const
 
 QList<AccessiblePart> ChatMessageDisplay::accessibleParts() const
 {
+    const QList<BubblePart> bubble = bubbleParts();
+    const int focused =
+        hasFocus() && m_keyboardStop >= 0 ? keyboardStops(bubble).value(m_keyboardStop, -1) : -1;
     QList<AccessiblePart> parts;
-    for (const BubblePart &part : bubbleParts())
-        parts << part.part;
+    for (int i = 0; i < bubble.size(); ++i) {
+        parts << bubble[i].part;
+        parts.last().focused = i == focused;
+    }
     return parts;
 }
 
@@ -668,8 +786,5 @@ void ChatMessageDisplay::pressAccessiblePart(int index)
     const QList<BubblePart> parts = bubbleParts();
     if (index < 0 || index >= parts.size())
         return;
-    if (parts[index].spot == Spot::link)
-        m_body->openLink(parts[index].href);
-    else
-        press(parts[index].spot);
+    pressPart(parts[index]);
 }

@@ -46,6 +46,12 @@ class ThemeData;
 // "Message from <author>" (", unread" while unread) whose painted parts are its children: the
 // author's picture and name (buttons), the time, the marks, "More" and "Mark as read or unread"
 // (buttons), the text (with the message's text to read) and each of its links.
+//
+// The keyboard reaches every part the pointer can press: Tab comes into the bubble on its first
+// such part (Shift+Tab on its last) and moves through them in the order on screen (the author's
+// picture and name, "More", the links, the read spot) before it goes on to the next control;
+// Return or Space presses the part, whose wash shows where the keyboard is, and assistive
+// technology is told of each move.
 class ChatMessageDisplay : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -105,6 +111,10 @@ public:
     // Toggles the read state (the read spot's tap): nothing while a request runs.
     void toggleRead();
 
+    // The part the keyboard is on (among the parts a press can use, in the order on screen):
+    // its spot, none while the keyboard is not on the bubble or on none of them.
+    Spot keyboardSpot() const;
+
     // --- The painted parts ---
 
     // The message's text.
@@ -157,6 +167,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -169,6 +181,13 @@ private:
         QString href;
     };
     QList<BubblePart> bubbleParts() const;
+    // The parts a press can use, as indexes of `bubbleParts()`, in the order Tab visits them.
+    QList<int> keyboardStops(const QList<BubblePart> &parts) const;
+    // Puts the keyboard on stop `stop` (-1: on none) and tells assistive technology.
+    void setKeyboardStop(int stop);
+    // Tab (`next`) or Shift+Tab within the bubble: false when it leaves the bubble.
+    bool moveKeyboardStop(bool next);
+    void pressPart(const BubblePart &part);
 
     QCoro::Task<> runRead(bool wanted);
     // The busy marks of what still loads: the author's picture and name.
@@ -213,6 +232,8 @@ private:
     Hit m_hovered;
     Hit m_pressed;
     QPoint m_pressPoint;
+    // The keyboard's stop among `keyboardStops`, -1 for none.
+    int m_keyboardStop = -1;
     // The ripple of a pressed part.
     ChatBubbleRipple m_ripple{this};
     Lifeline m_lifeline; // last: ends before the other members go

@@ -3,6 +3,7 @@
 #include "framework/text_style.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/controls/ink_well.h"
 #include "widgets/view/media_query.h"
 
 #include <QPainter>
@@ -45,6 +46,14 @@ void DayCell::paintEvent(QPaintEvent *)
         painter.setPen(QPen(border, borderWidth));
         painter.setBrush(fill);
         painter.drawEllipse(circle);
+        // The chosen day covers the wash its pill shows for the keyboard's focus: it shows it
+        // over its own fill.
+        if (const auto *pill = qobject_cast<const InkWell *>(parentWidget());
+            pill && pill->showsFocus()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme.color(ColorRole::focusWash));
+            painter.drawEllipse(circle);
+        }
         text = border;
     } else if (!m_look.selectable) {
         text = theme.color(ColorRole::disabledText);

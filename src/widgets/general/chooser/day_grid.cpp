@@ -5,6 +5,7 @@
 
 #include "widgets/general/chooser/chooser_label.h"
 #include "widgets/general/controls/pill_box_radio.h"
+#include "widgets/view/focus_trap.h"
 
 #include <cmath>
 
@@ -62,6 +63,7 @@ DayGrid::DayGrid(int month, double cell, double dayTextWidth, const State &state
             this);
         place(pill, i % 7, 1 + i / 7);
         dayCell->setFixedSize(pill->size());
+        m_dayPills.append(pill);
     }
     setState(state);
 }
@@ -92,9 +94,11 @@ void DayGrid::setState(const State &state)
             color = ColorRole::chooserChosen;
         m_headers[j]->setTextStyle(dayGridHeaderStyle(theme.color(color)), false);
     }
-    for (DayCell *cell : m_cells) {
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        DayCell *cell = m_cells.at(i);
         DayCell::Look look;
         look.chosen = cell->date() == state.chosen;
+        FocusTrap::markStart(m_dayPills.value(i), look.chosen);
         look.today = cell->date() == state.today;
         look.inMonth = DateTimeEx::intMonth(QDateTime(cell->date(), QTime(0, 0))) == m_month;
         look.theme = state.theme;

@@ -12,7 +12,8 @@ class ChooserLabel;
 
 // One month of the chooser's day grid: a header of the seven weekdays from the week start and
 // six weeks of days from the week that holds the month's first day, always 42 days. Header
-// cells report their position (0 to 6), day cells their date.
+// cells report their position (0 to 6), day cells their date. The keyboard starts on the chosen
+// day when the chooser opens.
 class DayGrid : public QWidget
 {
     Q_OBJECT
@@ -47,5 +48,7 @@ private:
     int m_month;
     QList<ChooserLabel *> m_headers;
     QList<DayCell *> m_cells;
+    // The tappable pill of each day cell, in the same order.
+    QList<QWidget *> m_dayPills;
     int m_weekStart;
 };

@@ -117,7 +117,7 @@ void InkWell::paintInk(QPainter &painter)
 {
     if (!m_inkEnabled || !(tappable() || m_onLongPress))
         return;
-    const bool focused = hasFocus() && m_focusVisible;
+    const bool focused = showsFocus();
     const bool splashing = m_splash.state() == QAbstractAnimation::Running ||
                            m_fade.state() == QAbstractAnimation::Running || m_pressed;
     // Most wells at rest show no ink: a clip to the shape costs more than the surface itself
@@ -265,10 +265,11 @@ void InkWell::hideEvent(QHideEvent *event)
 
 void InkWell::focusInEvent(QFocusEvent *event)
 {
-    // The focus shows when the keyboard brought it, not when a click or a dialog opening did.
-    m_focusVisible = event->reason() == Qt::TabFocusReason ||
-                     event->reason() == Qt::BacktabFocusReason ||
-                     event->reason() == Qt::ShortcutFocusReason;
+    // The focus shows when the keyboard brought it (also back from a menu or a dialog the
+    // keyboard closed), not when a click or a dialog opening did.
+    m_focusVisible =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        event->reason() == Qt::ShortcutFocusReason || event->reason() == Qt::PopupFocusReason;
     update();
     WatchingWidget::focusInEvent(event);
 }

@@ -100,6 +100,8 @@ public:
 
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
+    // Whether it shows the keyboard's focus now (it has the focus, brought by the keyboard).
+    bool showsFocus() const { return hasFocus() && m_focusVisible; }
     // True while a ripple is drawn.
     bool isSplashing() const;
 

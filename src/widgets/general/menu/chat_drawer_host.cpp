@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/focus_trap.h"
 
 #include <QApplication>
 
@@ -89,7 +90,8 @@ private:
 
 ChatDrawerHost::ChatDrawerHost(QWidget *body, QWidget *drawer)
     : QObject(body), m_body(body), m_layer(new ChatDrawerScrim(this, body)),
-      m_grip(new ChatDrawerGrip(this, body)), m_drawer(drawer)
+      m_grip(new ChatDrawerGrip(this, body)), m_drawer(drawer),
+      m_trap(new FocusTrap(this, [this] { close(); }))
 {
     m_layer->setObjectName(QStringLiteral("drawerLayer"));
     m_grip->setObjectName(QStringLiteral("drawerGrip"));
@@ -129,19 +131,13 @@ bool ChatDrawerHost::closesOnBack(QObject *watched, QEvent *event) const
 
 void ChatDrawerHost::open()
 {
-    // The keyboard goes to the drawer (Esc closes it from there), and back where it was after.
-    if (QWidget *focus = QApplication::focusWidget(); focus && !m_drawer->isAncestorOf(focus))
-        m_focusBefore = focus;
-    m_drawer->setFocus(Qt::PopupFocusReason);
+    m_trap->enter(m_drawer);
     animateTo(1);
 }
 
 void ChatDrawerHost::close()
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (m_focusBefore && (!focus || focus == m_drawer || m_drawer->isAncestorOf(focus)))
-        m_focusBefore->setFocus(Qt::PopupFocusReason);
-    m_focusBefore.clear();
+    m_trap->leave();
     animateTo(0);
 }
 
@@ -176,10 +172,14 @@ void ChatDrawerHost::setOpenness(double openness)
 {
     // While it is open, the back keys close the drawer before they leave the page: the filter
     // installed last hears them first.
-    if (m_openness == 0 && openness > 0)
+    if (m_openness == 0 && openness > 0) {
         qApp->installEventFilter(this);
-    else if (m_openness > 0 && openness == 0)
+        // Pulled in by the pointer, it has the keyboard too.
+        m_trap->enter(m_drawer);
+    } else if (m_openness > 0 && openness == 0) {
         qApp->removeEventFilter(this);
+        m_trap->leave();
+    }
     m_openness = openness;
     layOut();
     m_layer->update();

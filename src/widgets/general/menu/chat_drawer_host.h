@@ -4,12 +4,15 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+class FocusTrap;
+
 // Puts a side drawer at the trailing edge of a page body: dragging from that edge pulls it in
 // over a dimmed page; released more than half out it opens, otherwise it goes back. A tap on
 // the dimmed page or a drag back toward the edge closes it again. The host lays itself over
 // the body it is given; while the drawer is closed only a thin grip at the edge takes the
-// pointer. While it is open, it has the keyboard, and a back key (Esc, Alt+Left, the mouse's
-// back button) in it or the page under it closes it and does nothing else.
+// pointer. While it is open, it has the keyboard (`FocusTrap`: its first control takes the
+// focus, Tab stays in it), and a back key (Esc, Alt+Left, the mouse's back button) in it or the
+// page under it closes it and does nothing else; the focus then goes back to its opener.
 class ChatDrawerHost : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,7 @@ public:
 
     QWidget *drawer() const { return m_drawer; }
     QWidget *grip() const { return m_grip; }
+    FocusTrap *focusTrap() const { return m_trap; }
     // 0 closed, 1 fully open.
     double openness() const { return m_openness; }
     bool isOpen() const { return m_openness > 0; }
@@ -44,12 +48,11 @@ private:
     void animateTo(double target);
 
     QPointer<QWidget> m_body;
-    // What had the keyboard before the drawer opened; it gets it back when the drawer closes.
-    QPointer<QWidget> m_focusBefore;
     QWidget *m_layer;
     QWidget *m_grip;
     QWidget *m_drawer;
     double m_openness = 0;
     double m_dragFrom = 0;
     QVariantAnimation m_move;
+    FocusTrap *m_trap;
 };

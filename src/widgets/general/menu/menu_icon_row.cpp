@@ -4,6 +4,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/controls/control_styles.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -68,6 +69,8 @@ MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, Pi
     fillWidth(*this);
     // A menu's row, shown as unavailable while it has no tap.
     setAccessibleRole(QAccessible::MenuItem);
+    // The choice in force is where the keyboard starts when its menu opens.
+    FocusTrap::markStart(this, state == PillBoxState::on);
     if (m_opacity < 1) {
         auto *fade = new QGraphicsOpacityEffect(this);
         fade->setOpacity(m_opacity);

@@ -23,6 +23,8 @@ RightMenu::RightMenu(Builder builder, double width, QWidget *parent)
     m_scroll->setWidget(m_column);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The drawer paints its own ground; the scroll area and the column let it show.
     m_scroll->viewport()->setAutoFillBackground(false);

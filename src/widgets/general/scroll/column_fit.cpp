@@ -29,6 +29,8 @@ ColumnFit *ColumnFit::setList(QScrollArea *area, QWidget *column)
 {
     area->setWidget(column);
     ColumnFit *fit = install(area);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);

@@ -9,6 +9,8 @@ FreeScrollView::FreeScrollView(QWidget *child, QWidget *parent)
     : QScrollArea(parent), m_surface(new QWidget(this))
 {
     setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
+    setFocusPolicy(Qt::NoFocus);
     // The content keeps at least its own size and fills the view when smaller.
     setWidgetResizable(true);
     setWidget(child);

@@ -1,6 +1,10 @@
 #include "widgets/general/scroll/lazy_column.h"
-#include "widgets/view/retired_views.h"
 
+#include "widgets/view/focus_trap.h"
+#include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -21,6 +25,15 @@ LazyColumn::LazyColumn(Builder builder, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No stop of Tab itself: the keyboard goes to its rows, which scroll into view.
+    setFocusPolicy(Qt::NoFocus);
+    FocusTrap::noteInput();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // Only where the keyboard went: a window that gives its first control the focus as it
+        // opens leaves the list where it stands.
+        if (FocusTrap::keyboardLast())
+            showFocused(now);
+    });
     viewport()->setAutoFillBackground(false);
     // As in a scroll area of widgets: the rows take their background role, and with it the
     // colour role of their text, from their own parents, not the viewport's "Base".
@@ -274,6 +287,7 @@ void LazyColumn::layOutOnce(const Anchor &anchor)
                 aheadWork = true;
         }
     }
+    chainShown(shown.first, shown.second);
     const auto [aheadFirst, aheadLast] =
         rowsIn(value - int(aheadScreens * height), value + height + int(aheadScreens * height));
     for (int i = aheadFirst; i < aheadLast && !aheadWork; ++i)
@@ -377,6 +391,43 @@ void LazyColumn::drop(Row &row)
     // A row scrolled away may be under the pointer that turned the wheel.
     RetiredViews::retire(row.view);
     row.view = nullptr;
+}
+
+void LazyColumn::chainShown(int first, int last)
+{
+    QList<QWidget *> views;
+    for (int i = first; i < last; ++i) {
+        if (QWidget *view = m_rows[size_t(i)].view)
+            views << view;
+    }
+    if (views == m_chained)
+        return;
+    m_chained = views;
+    TabOrder::follow(this, views);
+}
+
+void LazyColumn::showFocused(QWidget *focus)
+{
+    if (!focus || m_laying || !viewport()->isAncestorOf(focus))
+        return;
+    const int height = viewport()->height();
+    const int value = verticalScrollBar()->value();
+    for (int i = 0; i < count(); ++i) {
+        const QWidget *view = m_rows[size_t(i)].view;
+        if (!view || !(view == focus || view->isAncestorOf(focus)))
+            continue;
+        const int top = m_tops[size_t(i)];
+        const int bottom = m_tops[size_t(i) + 1];
+        if (top >= value && bottom <= value + height)
+            return;
+        m_stickToEnd = false;
+        // Its top at the view's top when it comes from above or is taller than the view, else
+        // its bottom at the view's bottom.
+        const bool fromAbove = top < value || bottom - top > height;
+        layOut(Anchor{false, keyAt(i), fromAbove ? 0 : height - (bottom - top)});
+        m_stickToEnd = isAtEnd();
+        return;
+    }
 }
 
 void LazyColumn::scheduleAhead()

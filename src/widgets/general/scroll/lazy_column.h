@@ -112,6 +112,10 @@ private:
     void noteHeight(const Row &row, int sign);
     void workAhead();
     void scheduleAhead();
+    // Scrolls the row holding `focus` (the keyboard moved there) wholly into view.
+    void showFocused(QWidget *focus);
+    // Puts the controls of the rows shown, top to bottom, in the Tab key's order.
+    void chainShown(int first, int last);
 
     Builder m_builder;
     std::function<int(int width)> m_estimate;
@@ -128,4 +132,6 @@ private:
     bool m_laying = false;
     bool m_layOutAgain = false;
     QTimer m_ahead;
+    // The views of the rows shown when the Tab order was last set, top to bottom.
+    QList<QWidget *> m_chained;
 };

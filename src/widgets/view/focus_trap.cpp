@@ -1,0 +1,537 @@
+#include "widgets/view/focus_trap.h"
+
+#include "widgets/view/accessible_control.h"
+#include "widgets/view/back_event.h"
+#include "widgets/view/retired_views.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollArea>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char *const focusStartProperty = "corvaneFocusStart";
+
+bool trapWithin(const QWidget *area, const QWidget *widget)
+{
+    return area && widget && (area == widget || area->isAncestorOf(widget));
+}
+
+// The controls under `parent` in the order the views stand in the tree: a menu's rows in the
+// order they were laid out, whenever each was made (the window's tab chain has those made last
+// at its end: a drawer's rows built anew after the line below them). Hidden views, and views a
+// pager keeps out of sight, are passed over with what they hold.
+void collectControls(const QWidget *parent, const QWidget *area, QList<QWidget *> &controls)
+{
+    const auto *holder = dynamic_cast<const AccessibleControl *>(parent);
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(area) ||
+            (holder && !holder->accessibleChildShown(widget)))
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->focusProxy())
+            controls.append(widget);
+        collectControls(widget, area, controls);
+    }
+}
+
+// Controls that use the arrows themselves: the cursor in a field, a slider, a list.
+bool trapTakesArrows(const QWidget *widget)
+{
+    return widget->testAttribute(Qt::WA_InputMethodEnabled) ||
+           qobject_cast<const QAbstractSlider *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QComboBox *>(widget) ||
+           qobject_cast<const QAbstractItemView *>(widget);
+}
+
+QRect trapBoxIn(const QWidget *widget, const QWidget *area)
+{
+    return QRect(widget->mapTo(area, QPoint(0, 0)), widget->size());
+}
+
+bool trapOverlap(int a0, int aLength, int b0, int bLength)
+{
+    return a0 < b0 + bLength && b0 < a0 + aLength;
+}
+
+// The control of `chain` nearest to `from` in the arrow's direction: one in line with it (a
+// day of the same week, a row of the same column) before one beside the line (only left and
+// right look beside it); null when none lies that way.
+QWidget *nearestToward(const QList<QWidget *> &chain, const QWidget *from, const QWidget *area,
+                       int key)
+{
+    const QRect a = trapBoxIn(from, area);
+    QWidget *best = nullptr;
+    double bestScore = std::numeric_limits<double>::max();
+    for (QWidget *candidate : chain) {
+        if (candidate == from)
+            continue;
+        const QRect b = trapBoxIn(candidate, area);
+        const QPointF delta = QRectF(b).center() - QRectF(a).center();
+        double along = 0;
+        double across = 0;
+        bool inLine = false;
+        switch (key) {
+        case Qt::Key_Right:
+        case Qt::Key_Left:
+            along = key == Qt::Key_Right ? delta.x() : -delta.x();
+            across = std::abs(delta.y());
+            inLine = trapOverlap(a.y(), a.height(), b.y(), b.height());
+            break;
+        default:
+            along = key == Qt::Key_Down ? delta.y() : -delta.y();
+            across = std::abs(delta.x());
+            inLine = trapOverlap(a.x(), a.width(), b.x(), b.width());
+            break;
+        }
+        // Up and down stay in a column (past its end the chain goes on); left and right may
+        // go beside the line, to a shorter column's nearest row.
+        const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+        if (along < 1 || (vertical && !inLine))
+            continue;
+        // In line: the nearest along the way; beside it: also how far off the line.
+        const double score = inLine ? along : 1e6 + along + 2 * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+// Gives a control that is not shown yet the focus once it shows, when nothing else took the
+// focus meanwhile.
+class FocusWhenShown : public QObject
+{
+public:
+    FocusWhenShown(QWidget *control, Qt::FocusReason reason)
+        : QObject(control), m_reason(reason), m_focusThen(QApplication::focusWidget())
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        watched->removeEventFilter(this);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now == m_focusThen)
+            FocusTrap::focus(static_cast<QWidget *>(watched), m_reason);
+        deleteLater();
+        return false;
+    }
+
+private:
+    Qt::FocusReason m_reason;
+    QPointer<QWidget> m_focusThen;
+};
+
+} // namespace
+
+// Hears every key press and pointer press of the application: it notes which came last (so a
+// menu opened by the keyboard shows where the focus went) and what the pointer pressed (the
+// opener of a menu opened by a click), and hands the keys for an open trap's controls to it.
+class FocusTrapKeys : public QObject
+{
+public:
+    static FocusTrapKeys &instance()
+    {
+        // Made with the first trap and kept for the application's life.
+        static QPointer<FocusTrapKeys> keys;
+        if (!keys) {
+            keys = new FocusTrapKeys(qApp);
+            qApp->installEventFilter(keys);
+        }
+        return *keys;
+    }
+
+    void opened(FocusTrap *trap)
+    {
+        m_open.removeAll(trap);
+        m_open.append(trap);
+    }
+    void closed(FocusTrap *trap) { m_open.removeAll(trap); }
+
+    // The open trap (the newest first) whose menu holds `widget`.
+    FocusTrap *holding(const QWidget *widget) const
+    {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            FocusTrap *trap = m_open.at(i);
+            if (trap && trap->holds(widget))
+                return trap;
+        }
+        return nullptr;
+    }
+
+    // Whether a trap opened after `trap` holds `widget` (a dialog asked from a drawer).
+    bool newerHolding(const FocusTrap *trap, const QWidget *widget) const
+    {
+        for (qsizetype i = m_open.size() - 1; i >= 0 && m_open.at(i) != trap; --i) {
+            if (m_open.at(i) && m_open.at(i)->holds(widget))
+                return true;
+        }
+        return false;
+    }
+
+    bool keyLast() const { return m_keyLast; }
+    QWidget *pressed() const { return m_pressed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_keyLast = false;
+            if (watched->isWidgetType()) {
+                m_pressed = static_cast<QWidget *>(watched);
+                followPress(m_pressed);
+            }
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        m_keyLast = true;
+        // A key the focused control leaves is sent to its parents too: it is looked at once,
+        // for the control it was meant for (the window while nothing has the focus).
+        auto *receiver = static_cast<QWidget *>(watched);
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus ? receiver != focus : !receiver->isWindow())
+            return false;
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            const QPointer<FocusTrap> trap = m_open.at(i);
+            if (trap && trap->handleKey(receiver, static_cast<QKeyEvent *>(event)))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    explicit FocusTrapKeys(QObject *parent) : QObject(parent) {}
+
+    // A control of an open menu pressed with the pointer takes the keyboard too, as a menu's
+    // item under the pointer is its current one: a row chosen by a click that builds the menu
+    // anew keeps the focus (and the menu its place), not the row the keyboard started on.
+    void followPress(QWidget *pressed) const
+    {
+        const FocusTrap *trap = holding(pressed);
+        if (!trap)
+            return;
+        for (QWidget *at = pressed; at && trapWithin(trap->area(), at); at = at->parentWidget()) {
+            if ((at->focusPolicy() & Qt::TabFocus) && at->isEnabled()) {
+                if (!at->hasFocus())
+                    at->setFocus(Qt::MouseFocusReason);
+                return;
+            }
+        }
+    }
+
+    QList<QPointer<FocusTrap>> m_open;
+    bool m_keyLast = false;
+    QPointer<QWidget> m_pressed;
+};
+
+FocusTrap::FocusTrap(QObject *owner, Close close) : QObject(owner), m_close(std::move(close))
+{
+    FocusTrapKeys::instance();
+}
+
+FocusTrap::~FocusTrap()
+{
+    FocusTrapKeys::instance().closed(this);
+}
+
+void FocusTrap::markStart(QWidget *control, bool start)
+{
+    if (control)
+        control->setProperty(focusStartProperty, start ? QVariant(true) : QVariant());
+}
+
+bool FocusTrap::isStart(const QWidget *control)
+{
+    return control && control->property(focusStartProperty).toBool();
+}
+
+QList<QWidget *> FocusTrap::chain(const QWidget *area)
+{
+    QList<QWidget *> controls;
+    if (area)
+        collectControls(area, area, controls);
+    return controls;
+}
+
+QWidget *FocusTrap::startIn(const QWidget *area)
+{
+    const QList<QWidget *> controls = chain(area);
+    for (QWidget *control : controls) {
+        if (isStart(control))
+            return control;
+    }
+    return controls.value(0);
+}
+
+void FocusTrap::focus(QWidget *control, Qt::FocusReason reason)
+{
+    if (!control)
+        return;
+    // Not shown yet (just built: a control added to a shown view shows on a later turn; or in
+    // bars a page gets back after its next frame): the toolkit would give it the focus only as
+    // it shows, with no sign of the keyboard (no ring). It takes it then, unless the focus moved
+    // on meanwhile.
+    if (!control->isVisible()) {
+        new FocusWhenShown(control, reason);
+        return;
+    }
+    // A field given the focus as if by Tab would select its whole text, which the next key
+    // typed replaces.
+    control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled) ? Qt::OtherFocusReason
+                                                                        : reason);
+    for (QWidget *at = control->parentWidget(); at; at = at->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(at))
+            scroll->ensureWidgetVisible(control, 0, 0);
+    }
+}
+
+Qt::FocusReason FocusTrap::reasonNow()
+{
+    return keyboardLast() ? Qt::TabFocusReason : Qt::OtherFocusReason;
+}
+
+Qt::FocusReason FocusTrap::reasonBack()
+{
+    return keyboardLast() ? Qt::PopupFocusReason : Qt::OtherFocusReason;
+}
+
+bool FocusTrap::keyboardLast()
+{
+    return FocusTrapKeys::instance().keyLast();
+}
+
+void FocusTrap::noteInput()
+{
+    FocusTrapKeys::instance();
+}
+
+bool FocusTrap::holds(const QWidget *widget) const
+{
+    return m_open && trapWithin(m_area, widget);
+}
+
+void FocusTrap::enter(QWidget *area)
+{
+    if (!area) {
+        leave();
+        return;
+    }
+    FocusTrapKeys &keys = FocusTrapKeys::instance();
+    const bool opening = !m_open;
+    if (opening) {
+        m_open = true;
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *opener = focus && !trapWithin(area, focus) ? focus : nullptr;
+        if (!opener) {
+            // Opened by a click on a control that does not take the focus from the pointer.
+            for (QWidget *at = keys.pressed(); at && !trapWithin(area, at);
+                 at = at->parentWidget()) {
+                if ((at->focusPolicy() & Qt::TabFocus) && at->window() == area->window()) {
+                    opener = at;
+                    break;
+                }
+            }
+        }
+        m_opener = opener;
+        m_openerKey = opener ? FocusHandOver::keyOf(opener) : FocusHandOver::Key();
+        m_openerWindow = opener ? opener->window() : nullptr;
+        const FocusTrap *outer = opener ? keys.holding(opener) : nullptr;
+        m_outerOpener = outer ? outer->m_opener : nullptr;
+        keys.opened(this);
+    }
+    if (m_area != area) {
+        if (m_area)
+            m_area->removeEventFilter(this);
+        // Told when it shows (a drawer that slides in) and when it hides with its place.
+        area->installEventFilter(this);
+    }
+    m_area = area;
+    ++m_entries;
+    // A menu that opens shown whole takes the keyboard at once; else on a later turn: a menu
+    // shows the rows it builds as it is first shown on a later turn (a drawer's switches), and
+    // a view built in place of the last one has the control that had the focus handed over to
+    // its counterpart first (`FocusHandOver`).
+    if (opening && area->isVisible()) {
+        if (QWidget *start = startIn(area)) {
+            focus(start, reasonNow());
+            return;
+        }
+    }
+    settle(turns, !opening);
+}
+
+void FocusTrap::settle(int turnsLeft, bool rebuilt)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, entry = m_entries, turnsLeft, rebuilt] {
+            if (!m_open || entry != m_entries || !m_area)
+                return;
+            QWidget *now = QApplication::focusWidget();
+            // Already on a control of the menu (its own ground holds it only until its
+            // controls come), or in a dialog it asked for.
+            if (now && now != m_area && trapWithin(m_area, now))
+                return;
+            if (now && FocusTrapKeys::instance().newerHolding(this, now))
+                return;
+            // A drawer that slides in is shown with the first step of its slide (`eventFilter`).
+            if (!m_area->isVisible())
+                return;
+            QWidget *start = startIn(m_area);
+            // A build in place of the last waits while the hand-over looks for the counterpart
+            // of the control that had the focus.
+            if (!start || (rebuilt && !now)) {
+                if (turnsLeft > 1)
+                    settle(turnsLeft - 1, rebuilt);
+                else if (start)
+                    focus(start, reasonNow());
+                return;
+            }
+            focus(start, reasonNow());
+        },
+        Qt::QueuedConnection);
+}
+
+bool FocusTrap::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_area || !m_open)
+        return false;
+    if (event->type() == QEvent::Show) {
+        settle(turns, false);
+    } else if (event->type() == QEvent::Hide && !RetiredViews::isRetired(m_area)) {
+        // Its place was hidden (a drawer closed by its page): the focus goes back now, before
+        // the toolkit sends it along the chain from the hidden view. A view retired for one
+        // built in its place is the owner's to hand on.
+        leave();
+    }
+    return false;
+}
+
+void FocusTrap::leave()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    ++m_entries;
+    FocusTrapKeys::instance().closed(this);
+    if (m_area)
+        m_area->removeEventFilter(this);
+    QWidget *now = QApplication::focusWidget();
+    const bool inMenu = !now || trapWithin(m_area, now) || !now->isVisible();
+    m_area = nullptr;
+    QWidget *back = m_opener && m_opener->isVisible() && !RetiredViews::isRetired(m_opener)
+                        ? m_opener.data()
+                        : FocusHandOver::counterpart(m_openerWindow, m_openerKey);
+    if (!back)
+        back = m_outerOpener;
+    m_opener = nullptr;
+    m_openerWindow = nullptr;
+    m_outerOpener = nullptr;
+    if (inMenu && back && back->isVisible() && back->isEnabled())
+        focus(back, reasonBack());
+}
+
+bool FocusTrap::handleKey(QWidget *receiver, QKeyEvent *event)
+{
+    if (!m_open || !m_area || !m_area->isVisible())
+        return false;
+    const bool inside = trapWithin(m_area, receiver);
+    // While the focus is still on the opener (a menu with nothing to focus keeps it there), the
+    // keys are the menu's too.
+    if (!inside && receiver != m_opener)
+        return false;
+    if (BackEvent::is(event)) {
+        if (!m_close)
+            return false;
+        m_close();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        step(!(modifiers & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Backtab:
+        step(false);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (trapTakesArrows(receiver))
+            return false;
+        moveToward(event->key());
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A check box turns on Return as it does on Space, as a menu's rows do.
+        if (auto *button = qobject_cast<QAbstractButton *>(receiver);
+            inside && button && button->isCheckable() && !event->isAutoRepeat()) {
+            button->click();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void FocusTrap::step(bool next)
+{
+    const QList<QWidget *> controls = chain(m_area);
+    if (controls.isEmpty())
+        return;
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : controls.size() - 1;
+    else
+        to = (at + (next ? 1 : controls.size() - 1)) % controls.size();
+    focus(controls.at(to), next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void FocusTrap::moveToward(int key)
+{
+    const QList<QWidget *> controls = chain(m_area);
+    if (controls.isEmpty())
+        return;
+    QWidget *now = QApplication::focusWidget();
+    const qsizetype at = controls.indexOf(now);
+    QWidget *to = nullptr;
+    if (key == Qt::Key_Home)
+        to = controls.first();
+    else if (key == Qt::Key_End)
+        to = controls.last();
+    else if (at < 0)
+        to = startIn(m_area);
+    else {
+        to = nearestToward(controls, now, m_area, key);
+        // Nothing that way: on along the chain, round to the start (the next week's first day
+        // after a week's last).
+        if (!to) {
+            const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+            to = controls.at((at + (forward ? 1 : controls.size() - 1)) % controls.size());
+        }
+    }
+    focus(to, Qt::TabFocusReason);
+}

@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""The keyboard road: the client walked with the keyboard alone, in a real window.
+
+Run by CTest as e2e_keyboard_road; alone:
+
+    /usr/bin/python3 tests/e2e/keyboard_road.py --client build/src/corvane \\
+        --standin build/tools/standin/corvane-standin --out build/e2e/keyboard
+
+No step touches the pointer, not even to park it for a screenshot: every control is reached
+with Tab and the arrows, pressed with Return or Space, and every menu, drawer, dialog and page
+is left with Escape. After each key that moves the keyboard the step checks where the focus
+went, by the accessible name of the focused control, as a screen reader would say it.
+"""
+
+import calendar
+import datetime
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import ui  # noqa: E402  (found through the path above)
+from ui import expect  # noqa: E402
+from road import Road  # noqa: E402
+
+# Its steps take about 60-80 s on a quiet machine; the budget catches a hang, each wait has
+# its own limit.
+road = Road("keyboard road", budget=200)
+road.pointer = False
+
+# The reply the road posts in a channel.
+REPLY = "Checked by keyboard, all bearings seated"
+# What answers an invitation or stands on its card: never where the keyboard may land after an
+# answer, or a second Return would answer the next invitation too.
+ANSWERS = ("Attending", "Maybe", "Decline")
+
+
+def _focused_name(app):
+    node = app.focused()
+    return ui._name(node) if node is not None else None
+
+
+def _tab_to(app, name, presses=60, contains=False, back=False):
+    """Presses Tab (Shift+Tab if `back`) until the control named `name` (or whose name holds
+    it) has the focus, and answers it; fails with the stops passed on the way."""
+    passed = []
+    for _ in range(presses):
+        node = app.focused()
+        now = ui._name(node) if node is not None else ""
+        if (name in now) if contains else (now == name):
+            return node
+        passed.append(now or "(nothing)")
+        if back:
+            ui.key("ISO_Left_Tab")
+        else:
+            ui.key("Tab")
+        time.sleep(0.08)
+    raise ui.StepFailure(f"{presses} Tabs did not reach {name!r}; they went through: "
+                         + ", ".join(passed))
+
+
+def _full_date(day):
+    """A day's name in the month chooser ("Thursday, December 17, 2026")."""
+    return f"{day.strftime('%A, %B')} {day.day}, {day.year}"
+
+
+def _pill_name(day):
+    return day.strftime("%b %d, %Y")
+
+
+def _stays_in(app, keys, allowed, what):
+    """Presses each of `keys` and checks that the focus stays on a control named in `allowed`
+    (the controls of an open menu)."""
+    for key in keys:
+        ui.key(key)
+        time.sleep(0.08)
+        name = _focused_name(app)
+        expect(name in allowed, f"{key} moved the keyboard out of {what}, onto {name!r}")
+
+
+@road.step("the sign-in page opens with the keyboard in Email; Tab, typing and Return sign in")
+def sign_in(r):
+    app = r.app
+    app.wait_focus("Email", "text", timeout=20)
+    ui.type_text(r.login[0])
+    ui.key("Tab")
+    app.wait_focus("Password", "password text")
+    ui.type_text(r.login[1])
+    ui.key("Return")
+    app.find("Account menu", "push button", timeout=15)
+    app.find(ui.day_pill_name(), "push button", timeout=15)
+    # The keyboard is on a control of the page, not lost on the window or the gone page.
+    app.wait_until(lambda: _focused_name(app), 5, "after signing in the keyboard is nowhere")
+
+
+@road.step("the date pill opens the month chooser on today; the arrows pick a day a week away")
+def month_chooser(r):
+    app = r.app
+    today = datetime.date.today()
+    _tab_to(app, ui.day_pill_name())
+    ui.key("Return")
+    app.wait_focus(_full_date(today), "push button")
+    r.shot("02a_month_chooser_open")
+    # A week on in the same month, else a week back: the arrows stay in the month shown.
+    last = calendar.monthrange(today.year, today.month)[1]
+    down = today.day + 7 <= last
+    ui.key("Down" if down else "Up")
+    picked = today + datetime.timedelta(days=7 if down else -7)
+    app.wait_focus(_full_date(picked), "push button")
+    ui.key("Return")
+    app.find(_pill_name(picked), "push button", timeout=5)
+    ui.key("Escape")
+    app.wait_gone(_full_date(picked), "push button")
+    app.wait_focus(_pill_name(picked), "push button")
+    # Today again, by the same road, so the next steps see today's page.
+    ui.key("Return")
+    app.wait_focus(_full_date(picked), "push button")
+    ui.key("Up" if down else "Down")
+    app.wait_focus(_full_date(today), "push button")
+    ui.key("Return")
+    app.find(ui.day_pill_name(), "push button", timeout=5)
+    ui.key("Escape")
+    app.wait_focus(ui.day_pill_name(), "push button")
+
+
+@road.step("the type-and-filter menu takes the keyboard, chooses by Return, gives it back on Esc")
+def type_and_filter(r):
+    app = r.app
+    pill = _tab_to(app, "Calendar type and filter")
+    ui.key("space")
+    start = app.wait_until(lambda: app.focused() if ui._role(app.focused()) == "menu item"
+                           else None, 5, "the menu did not take the keyboard")
+    rows = [ui._name(node) for node in app.matches(role="menu item")]
+    expect(ui._name(start) in rows, f"the keyboard is on {ui.describe(start)}, not a row")
+    _stays_in(app, ["Tab"] * (len(rows) + 2) + ["Down", "Up", "ISO_Left_Tab"], rows,
+              "the open menu")
+    _tab_to(app, "Next meeting", presses=len(rows) + 1)
+    ui.key("Return")
+    app.wait_until(lambda: pill.description == "Next", 5, "the type pill does not say Next")
+    r.shot("03a_next_meeting_chosen")
+    _tab_to(app, "Show all", presses=len(rows) + 1)
+    ui.key("Return")
+    app.wait_until(lambda: pill.description == "", 5, "the type pill still says Next")
+    ui.key("Escape")
+    app.wait_gone("Next meeting", "menu item")
+    app.wait_focus("Calendar type and filter", "push button")
+
+
+@road.step("the options drawer starts on All on, Space flips a switch, Esc closes it")
+def options_drawer(r):
+    app = r.app
+    _tab_to(app, "Calendar options")
+    ui.key("Return")
+    app.wait_focus("All on", "push button")
+    ui.key("Tab")
+    switch = app.wait_until(lambda: app.focused() if ui._role(app.focused()) == "check box"
+                            else None, 5, "Tab from All on did not reach a switch")
+    # The drawer builds its rows anew as a switch turns: the switch is found again by name.
+    name = ui._name(switch)
+    was = ui.checked(switch)
+
+    def turned(on):
+        node = app.focused()
+        return node is not None and ui._name(node) == name and ui.checked(node) == on
+
+    ui.key("space")
+    app.wait_until(lambda: turned(not was), 5,
+                   lambda: f"Space did not flip {name!r} (the keyboard is on "
+                           f"{_focused_name(app)!r})")
+    r.shot("04a_switch_flipped")
+    # Back as it was, by Return this time.
+    ui.key("Return")
+    app.wait_until(lambda: turned(was), 5, f"Return did not flip {name!r} back")
+    ui.key("Escape")
+    app.wait_gone("All on", "push button")
+    app.wait_focus("Calendar options", "push button")
+
+
+@road.step("one Return answers one invitation; the next card waits, Esc leaves each page")
+def one_invitation(r):
+    app = r.app
+    badge = _tab_to(app, "Invitations: ", contains=True)
+    waiting = int(badge.name.split(": ")[1])
+    ui.key("Return")
+    app.wait_focus("Back", "push button")
+    # The cards are buttons named by their titles, in the order they stand.
+    _, back_top, _, back_height = ui.extents(app.find("Back", "push button"))
+    cards = [node for node in app.matches(role="push button")
+             if ui._name(node) not in ANSWERS and ui.extents(node)[1] > back_top + back_height]
+    titles = [ui._name(node) for node in sorted(cards, key=lambda node: ui.extents(node)[1])]
+    expect(len(titles) >= 2, f"the road needs two invitations to wait, these do: {titles}")
+    _tab_to(app, "Attending")
+    ui.key("Return")
+    app.wait_gone(titles[0], "push button")
+    app.wait_until(lambda: _focused_name(app) and _focused_name(app) not in ANSWERS, 5,
+                   lambda: f"after the answer the keyboard is on {_focused_name(app)!r}, "
+                           "an answer of the next invitation")
+    r.shot("05a_answered_one")
+    # A second Return opens the card the keyboard is on; nothing else is answered.
+    card = _focused_name(app)
+    expect(card in titles[1:], f"after the answer the keyboard is on {card!r}, not a card")
+    ui.key("Return")
+    app.wait_gone("Accept all", "push button")
+    r.shot("05b_card_opened")
+    app.wait_focus("Back", "push button")
+    ui.key("Escape")
+    app.wait_focus(card, "push button")
+    ui.key("Escape")
+    # One invitation answered, not two: the badge counts one less.
+    app.wait_focus(f"Invitations: {waiting - 1}", "push button", timeout=10)
+
+
+@road.step("a channel by keys: a message's More opens its dialog, Esc comes back to More")
+def message_actions(r):
+    app = r.app
+    _tab_to(app, "Services")
+    ui.key("Return")
+    _tab_to(app, "Forum")
+    ui.key("Return")
+    app.find("Chat mode:", "push button", contains=True, timeout=15)
+    _tab_to(app, "Harbour Bridge Renovation")
+    ui.key("Return")
+    app.find("Message", "text", timeout=10)
+    app.wait_focus("Back", "push button")
+    _tab_to(app, "More")
+    ui.key("Return")
+    app.find("Priority", "label", timeout=10)
+    focused = app.focused()
+    expect(focused is not None and ui._name(focused),
+           "the message dialog opened without the keyboard on one of its controls")
+    r.shot("06a_message_dialog")
+    ui.key("Escape")
+    app.wait_gone("Priority", "label")
+    app.wait_focus("More", "push button")
+
+
+@road.step("a reply typed and sent by keys; the keyboard is back in the message field")
+def reply(r):
+    app = r.app
+    field = _tab_to(app, "Message")
+    expect(ui._role(field) == "text", f"Tab stopped on {ui.describe(field)}, not the field")
+    ui.type_text(REPLY)
+    _tab_to(app, "Send", presses=4)
+    ui.key("Return")
+    app.find_text(REPLY, timeout=10)
+    app.wait_focus("Message", "text")
+
+
+@road.step("Esc leaves the channel onto its header; Services takes the keyboard to the calendar")
+def leave_by_escape(r):
+    app = r.app
+    ui.key("Escape")
+    app.wait_gone("Message", "text")
+    app.wait_focus("Harbour Bridge Renovation", "push button")
+    # A section is left for another through the services, not by Esc; back up the page.
+    _tab_to(app, "Services", presses=10, back=True)
+    ui.key("Return")
+    app.find("Close services", "push button")
+    _tab_to(app, "Calendar")
+    ui.key("Return")
+    app.find(ui.day_pill_name(), "push button", timeout=10)
+    app.wait_until(lambda: _focused_name(app), 5, "back in the calendar the keyboard is nowhere")
+
+
+if __name__ == "__main__":
+    sys.exit(road.main())

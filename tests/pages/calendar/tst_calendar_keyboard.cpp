@@ -1,0 +1,234 @@
+#include "framework/frame_callbacks.h"
+#include "framework/registry.h"
+#include "pages/calendar/calendar_app_bar.h"
+#include "pages/calendar/calendar_page.h"
+#include "pages/services/filter_bar.h"
+#include "pages/services/services_page.h"
+#include "pages/services/services_side_menu.h"
+#include "support/fake_calendar.h"
+#include "support/process_state.h"
+#include "support/session_fixture.h"
+#include "support/theme_fixture.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/corvane/services/calendar_service.h"
+#include "utils/corvane/services/services.h"
+#include "utils/extensions/date_time_ex.h"
+#include "utils/settings/settings.h"
+#include "widgets/controllers/day_controller.h"
+#include "widgets/controllers/menu_controller.h"
+#include "widgets/controllers/menu_overlay.h"
+#include "widgets/general/chooser/day_cell.h"
+#include "widgets/general/people/avatar.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include "test_metatypes.h"
+#include "test_registry.h"
+
+namespace {
+
+QDateTime keyboardNow()
+{
+    return DateTimeEx::build(2031, 3, 10, 10, 7);
+}
+
+// The services page with the calendar's page in a window, signed in, with one meeting today.
+struct CalendarKeyboardRig
+{
+    ThemeFixture themes;
+    SessionFixture f;
+    MMenuController menu;
+    QWidget window;
+    ServicesPage *page = nullptr;
+    CalendarPage *calendar = nullptr;
+
+    bool start()
+    {
+        Provider::provideRoot(&themes.settings());
+        f.scriptSignIn();
+        FakeCalendar events(f.service);
+        Json meeting =
+            FakeCalendar::meeting(1, keyboardNow().addSecs(3600), keyboardNow().addSecs(7200),
+                                  {{FakeCalendar::me, 100, 100}, {"31", 100, 75}});
+        meeting["summary"] = "Design review";
+        events.add(meeting);
+        f.start();
+        if (f.signIn())
+            return false;
+        Registry::put<MMenuController>(&menu);
+        CalendarPage::registerSectionPage();
+        CalendarService::instance().page().close();
+        Services::instance().open();
+        window.resize(800, 700);
+        FrameCallbacks::instance().attach(&window);
+        page = new ServicesPage(&window);
+        page->resize(window.size());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        return QTest::qWaitFor([this] {
+            calendar = qobject_cast<CalendarPage *>(page->sectionPage());
+            return calendar && calendar->appBar()->isVisible() &&
+                   calendar->typeMenuVertical().has_value() && page->filterBar()->avatar() &&
+                   window.findChild<QWidget *>(QStringLiteral("addToCalendar")) &&
+                   window.findChild<QWidget *>(QStringLiteral("addToCalendar"))->isVisible();
+        });
+    }
+
+    QWidget *opener(const QString &name) const
+    {
+        if (name == QLatin1String("avatar"))
+            return page->filterBar()->avatar();
+        return window.findChild<QWidget *>(name);
+    }
+    // The open menu's view: the pop-up's, else the drawer's.
+    QWidget *menuView() const
+    {
+        if (QWidget *view = page->menuOverlay()->menuView())
+            return view;
+        return page->sideMenu()->menuView();
+    }
+    bool focusInMenu() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *view = menuView();
+        return focus && view && view->isAncestorOf(focus);
+    }
+};
+
+QString focusedName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    QAccessibleInterface *accessible =
+        focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// The calendar's menus and drawer by the keyboard alone, opened from their controls: the
+// keyboard starts on the current item (the chosen day, the view in force) or the first one,
+// Tab and the arrows stay inside while it is open, and Esc closes it and gives the keyboard
+// back to the control that opened it.
+class TestCalendarKeyboard : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup()
+    {
+        CalendarPage::resetProcessState();
+        ProcessState::reset();
+    }
+
+    void menusHoldTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<MenuType>("type");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("month chooser")
+            << "datePill" << int(Qt::Key_Return) << MenuType::calendarMonth << "today";
+        QTest::newRow("type and filter")
+            << "typePill" << int(Qt::Key_Space) << MenuType::calendarTypeAndFilter << "Agenda";
+        QTest::newRow("options drawer")
+            << "calendarOptions" << int(Qt::Key_Return) << MenuType::calendarSideMenu << "All on";
+        QTest::newRow("add to calendar")
+            << "addToCalendar" << int(Qt::Key_Return) << MenuType::create << "Memo";
+        QTest::newRow("account menu")
+            << "avatar" << int(Qt::Key_Return) << MenuType::avatar << "Settings";
+    }
+    void menusHoldTheKeyboard()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, key);
+        QFETCH(MenuType, type);
+        QFETCH(QString, start);
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        QWidget *control = rig.opener(opener);
+        QVERIFY(control);
+        control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
+
+        QTest::keyClick(control, Qt::Key(key));
+        QCOMPARE(rig.menu.value(), type);
+        QTRY_VERIFY(rig.focusInMenu());
+        if (start == QLatin1String("today")) {
+            const auto *day = QApplication::focusWidget()->findChild<DayCell *>();
+            QVERIFY(day);
+            QCOMPARE(day->date(), keyboardNow().date());
+        } else {
+            QCOMPARE(focusedName(), start);
+        }
+
+        // Round the menu both ways and along the arrows: never to the page behind it.
+        for (const Qt::Key press : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Right,
+                                    Qt::Key_Up, Qt::Key_Left}) {
+            for (int time = 0; time < 30; ++time) {
+                QTest::keyClick(QApplication::focusWidget(), press);
+                QVERIFY2(rig.focusInMenu(), qPrintable(focusedName()));
+            }
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(rig.menu.value(), MenuType::none);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), control);
+    }
+
+    // A day chosen by the keyboard in the month chooser moves the calendar there; the menu
+    // stays open on it until Esc.
+    void aDayIsPickedByKeys()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        QWidget *pill = rig.opener(QStringLiteral("datePill"));
+        pill->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pill, Qt::Key_Return);
+        QTRY_VERIFY(rig.focusInMenu());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->findChild<DayCell *>()->date(),
+                 keyboardNow().date().addDays(8));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const int picked = DateTimeEx::intDay(keyboardNow()) + 8;
+        QTRY_COMPARE(CalendarPage::dayController().value(), picked);
+        QCOMPARE(rig.menu.value(), MenuType::calendarMonth);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), pill);
+    }
+
+    // The invitations badge comes when an invitation arrives, after the page's other controls
+    // were made: Tab still reaches it where it stands, beside the type pill, not after the
+    // account picture at the bar's far end.
+    void theInvitationsBadgeTakesItsPlaceInTheTabOrder()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        QVERIFY(!rig.opener(QStringLiteral("invitesBadge")));
+        const QSharedPointer<CalendarEvent> invite = CalendarEvent::fromSite(FakeCalendar::meeting(
+            2, keyboardNow().addDays(1), keyboardNow().addDays(1).addSecs(1800),
+            {{"31", 100, 100}, {FakeCalendar::me, 25, 50}}));
+        QTRY_VERIFY(rig.opener(QStringLiteral("invitesBadge")) &&
+                    rig.opener(QStringLiteral("invitesBadge"))->isVisible());
+        QWidget *type = rig.opener(QStringLiteral("typePill"));
+        QWidget *next = type->nextInFocusChain();
+        while (next != type && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+                                !next->isEnabled() || next->focusProxy()))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, rig.opener(QStringLiteral("invitesBadge")));
+    }
+};
+
+CORVANE_TEST_MAIN(TestCalendarKeyboard)
+#include "tst_calendar_keyboard.moc"

@@ -1,0 +1,203 @@
+#include "pages/chat/chat_channel_page.h"
+#include "pages/chat/chat_message_list.h"
+#include "pages/chat/chat_page_bar.h"
+#include "pages/chat/chat_scaffold.h"
+#include "support/process_state.h"
+#include "support/recording_navigator.h"
+#include "utils/corvane/chat_rig.h"
+#include "widgets/controllers/chat_input_controller.h"
+#include "widgets/controllers/chat_page_controller.h"
+#include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/dialog_openers.h"
+#include "widgets/general/chat/chat_input.h"
+#include "widgets/general/chat/chat_input_line.h"
+#include "widgets/general/chat/chat_message_display.h"
+#include "widgets/general/controls/pill_box.h"
+#include "widgets/view/accessible_control.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTextDocument>
+
+#include "test_registry.h"
+
+namespace {
+
+// A channel of three messages by two people (the first two by one, the third by the other).
+void chatKeyboardChannel(ChatRig &rig)
+{
+    rig.chat.addChannel(FakeChat::channel(2, 55, 901, 55));
+    for (int i = 0; i < 3; ++i) {
+        rig.chat.addMessage(
+            901,
+            FakeChat::message(5000 + i, 901, i < 2 ? QStringLiteral("23") : QStringLiteral("24"),
+                              ChatRig::postMs(i), QStringLiteral("Note %1").arg(i)));
+    }
+    ChatChannel::fromSiteMap(rig.chat.describe(901));
+}
+
+// What has the keyboard, as a screen reader tells it: the part of a view that moves the
+// keyboard among parts it paints itself (a message's "More"), else the focused control.
+QString keyboardOn()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QString();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focus);
+    if (!accessible)
+        return QString();
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface *part = accessible->child(i);
+        if (part && part->state().focused && !part->object())
+            return part->text(QAccessible::Name);
+    }
+    return accessible->text(QAccessible::Name);
+}
+
+} // namespace
+
+// A channel page by the keyboard alone: Tab reaches every button of each message, in the order
+// on screen; a message's More opens its dialog and Esc comes back to it; after a send the
+// keyboard is in the message field again.
+class TestChatKeyboard : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void init() { installDialogOpeners(); }
+    void cleanup() { ProcessState::reset(); }
+
+    void tabGoesThroughTheMessagesInTheirOrder()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        // Opened from the chat overview: the bar has its Back.
+        RecordingNavigator::install()->push(Route{});
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(700, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QTRY_COMPARE(page.scaffold()->messageList()->rowCount(), 3);
+        QTRY_COMPARE(page.findChildren<ChatMessageDisplay *>().size(), 3);
+        QWidget *back = page.scaffold()->bar()->findChild<QWidget *>(QStringLiteral("back"));
+        QVERIFY(back);
+        back->setFocus(Qt::TabFocusReason);
+
+        QStringList stops;
+        for (int press = 0; press < 40; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString on = keyboardOn();
+            if (QApplication::focusWidget() == back)
+                break;
+            stops << on;
+        }
+        // The channel's project, each message's buttons top to bottom (the author's picture and
+        // name only where a run of the same author starts), then the input line as it stands.
+        const QStringList expected{QStringLiteral("Project: "),
+                                   QString(),
+                                   QString(),
+                                   QStringLiteral("More"),
+                                   QStringLiteral("Mark as read or unread"),
+                                   QStringLiteral("More"),
+                                   QStringLiteral("Mark as read or unread"),
+                                   QString(),
+                                   QString(),
+                                   QStringLiteral("More"),
+                                   QStringLiteral("Mark as read or unread"),
+                                   QStringLiteral("Attach a file"),
+                                   QStringLiteral("Message")};
+        const QString seen = stops.join(QStringLiteral(" | "));
+        QVERIFY2(stops.size() == expected.size(), qPrintable(seen));
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (!expected[i].isEmpty())
+                QVERIFY2(stops[i].startsWith(expected[i]), qPrintable(seen));
+            QVERIFY2(!stops[i].isEmpty(), qPrintable(seen));
+        }
+    }
+
+    // The attach menu holds the keyboard while open and gives it back to its button.
+    void theAttachMenuHoldsTheKeyboard()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(700, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QWidget *attach = page.scaffold()->inputLine()->attachButton();
+        attach->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(attach, Qt::Key_Return);
+        QCOMPARE(page.controller()->menu(), ChatPageMenu::service);
+        QTRY_COMPARE(keyboardOn(), QStringLiteral("Upload File"));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Up})
+            for (int press = 0; press < 5; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QCOMPARE(keyboardOn(), QStringLiteral("Upload File"));
+            }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(page.controller()->menu(), ChatPageMenu::none);
+        QTRY_COMPARE(QApplication::focusWidget(), attach);
+    }
+
+    void moreOpensTheDialogAndEscComesBack()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(700, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QTRY_COMPARE(page.findChildren<ChatMessageDisplay *>().size(), 3);
+        QWidget *field = page.scaffold()->inputLine()->input();
+        field->setFocus(Qt::TabFocusReason);
+        // Back from the field: the attach button, the newest message's read spot, its More.
+        for (int press = 0; press < 3; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(keyboardOn(), QStringLiteral("More"));
+        auto *bubble = qobject_cast<ChatMessageDisplay *>(QApplication::focusWidget());
+        QVERIFY(bubble);
+        QTest::keyClick(bubble, Qt::Key_Return);
+        DialogHost *host = nullptr;
+        QTRY_VERIFY((host = DialogHost::of(&page)) && host->topDialog());
+        QVERIFY(host->topDialog()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!host->topDialog());
+        QCOMPARE(QApplication::focusWidget(), bubble);
+        QCOMPARE(bubble->keyboardSpot(), ChatMessageDisplay::Spot::more);
+    }
+
+    void afterSendTheKeyboardIsInTheField()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(700, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        ChatInputLine *line = page.scaffold()->inputLine();
+        line->input()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(line->input(), QStringLiteral("On my way"));
+        QTRY_VERIFY(line->isSendEnabled());
+        QTest::keyClick(line->input(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), line->sendButton());
+        QTest::keyClick(line->sendButton(), Qt::Key_Return);
+        QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 1);
+        QCOMPARE(QApplication::focusWidget(), line->input());
+    }
+};
+
+CORVANE_TEST_MAIN(TestChatKeyboard)
+#include "tst_chat_keyboard.moc"

@@ -1,0 +1,258 @@
+#include "widgets/view/focus_trap.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "test_registry.h"
+
+namespace {
+
+QPushButton *trapButton(const QString &name, QWidget *parent = nullptr)
+{
+    auto *button = new QPushButton(name, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// A window with an opener, a control of the page after it, and a place for a menu: a grid of
+// three rows of three buttons "b<row><column>" (or buttons that cannot be used), shown while the
+// menu is open. Esc closes it through the trap, which hides the place.
+class TrapWindow : public QWidget
+{
+public:
+    explicit TrapWindow(bool usable = true)
+    {
+        auto *layout = new QVBoxLayout(this);
+        opener = trapButton(QStringLiteral("opener"));
+        page = trapButton(QStringLiteral("page"));
+        place = new QWidget;
+        menu = new QWidget(place);
+        auto *grid = new QGridLayout(menu);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                QPushButton *item = trapButton(QStringLiteral("b%1%2").arg(row).arg(column));
+                item->setEnabled(usable);
+                grid->addWidget(item, row, column);
+            }
+        }
+        new QVBoxLayout(place);
+        place->layout()->addWidget(menu);
+        layout->addWidget(opener);
+        layout->addWidget(page);
+        layout->addWidget(place);
+        place->hide();
+        trap = new FocusTrap(this, [this] {
+            ++closes;
+            place->hide();
+        });
+        QObject::connect(opener, &QPushButton::clicked, this, [this] { open(); });
+        resize(300, 300);
+    }
+
+    void open()
+    {
+        place->show();
+        trap->enter(menu);
+    }
+    QWidget *item(int row, int column) const
+    {
+        return findChild<QWidget *>(QStringLiteral("b%1%2").arg(row).arg(column));
+    }
+    QString focused() const
+    {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    }
+    bool focusInMenu() const
+    {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus && menu->isAncestorOf(focus);
+    }
+
+    QPushButton *opener;
+    QPushButton *page;
+    QWidget *place;
+    QWidget *menu;
+    FocusTrap *trap;
+    int closes = 0;
+};
+
+void showActive(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+} // namespace
+
+// The keyboard in an open menu, drawer or chooser: it starts on the menu's current control, Tab
+// and the arrows stay inside while it is open, Esc closes it, and the focus goes back to the
+// control that opened it.
+class TestFocusTrap : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnItsStartAndKeepsTabInside_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("its first control") << QString() << "b00";
+        QTest::newRow("the control marked") << "b12"
+                                            << "b12";
+    }
+    void opensOnItsStartAndKeepsTabInside()
+    {
+        QFETCH(QString, marked);
+        QFETCH(QString, start);
+        TrapWindow window;
+        if (!marked.isEmpty())
+            FocusTrap::markStart(window.findChild<QWidget *>(marked));
+        showActive(window);
+        window.opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.opener, Qt::Key_Space);
+        QTRY_COMPARE(window.focused(), start);
+
+        // Round and round its nine controls, both ways, never to the page.
+        QStringList visited;
+        for (int press = 0; press < 20; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(window.focusInMenu(), qPrintable(window.focused()));
+            visited << window.focused();
+        }
+        QCOMPARE(QSet<QString>(visited.begin(), visited.end()).size(), 9);
+        for (int press = 0; press < 20; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QVERIFY2(window.focusInMenu(), qPrintable(window.focused()));
+        }
+
+        // Esc closes it through its owner; the focus goes back to the opener, not along the
+        // chain to the page's next control.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(window.closes, 1);
+        QVERIFY(!window.trap->isOpen());
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+    }
+
+    void arrowsGoToTheNearestControlThatWay_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("right") << "b11" << int(Qt::Key_Right) << "b12";
+        QTest::newRow("left") << "b11" << int(Qt::Key_Left) << "b10";
+        QTest::newRow("down") << "b11" << int(Qt::Key_Down) << "b21";
+        QTest::newRow("up") << "b11" << int(Qt::Key_Up) << "b01";
+        QTest::newRow("right past the row's end") << "b12" << int(Qt::Key_Right) << "b20";
+        QTest::newRow("left past the row's start") << "b10" << int(Qt::Key_Left) << "b02";
+        QTest::newRow("down past the last row") << "b22" << int(Qt::Key_Down) << "b00";
+        QTest::newRow("home") << "b11" << int(Qt::Key_Home) << "b00";
+        QTest::newRow("end") << "b11" << int(Qt::Key_End) << "b22";
+    }
+    void arrowsGoToTheNearestControlThatWay()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        TrapWindow window;
+        showActive(window);
+        window.opener->setFocus(Qt::TabFocusReason);
+        window.open();
+        QTRY_VERIFY(window.focusInMenu());
+        window.findChild<QWidget *>(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(window.focused(), to);
+    }
+
+    // Opened by a click on a control that takes no focus from the pointer: Esc gives the focus
+    // to that control.
+    void aClickedOpenerGetsTheFocusBack()
+    {
+        TrapWindow window;
+        window.opener->setFocusPolicy(Qt::TabFocus);
+        showActive(window);
+        QTest::mouseClick(window.opener, Qt::LeftButton);
+        QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+    }
+
+    // A menu with nothing to focus (each row unavailable) leaves the focus on its opener, and
+    // the keys stay with the menu until it closes.
+    void aMenuWithNothingToFocusKeepsTheKeys()
+    {
+        TrapWindow window(false);
+        showActive(window);
+        window.opener->setFocus(Qt::TabFocusReason);
+        window.open();
+        QTest::qWait(20);
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+        QTest::keyClick(window.opener, Qt::Key_Tab);
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+        QTest::keyClick(window.opener, Qt::Key_Escape);
+        QCOMPARE(window.closes, 1);
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+    }
+
+    // The page hides the menu's place (its owner closed it without a word to the trap): the
+    // focus goes back to the opener, not along the chain to the page.
+    void aHiddenPlaceGivesTheFocusBack()
+    {
+        TrapWindow window;
+        showActive(window);
+        window.opener->setFocus(Qt::TabFocusReason);
+        window.open();
+        QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
+        window.place->hide();
+        QVERIFY(!window.trap->isOpen());
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+    }
+
+    // A menu whose place shows later (a drawer that slides in) takes the focus once shown.
+    void aMenuShownLaterTakesTheFocusThen()
+    {
+        TrapWindow window;
+        showActive(window);
+        window.opener->setFocus(Qt::TabFocusReason);
+        window.trap->enter(window.menu);
+        QTest::qWait(20);
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+        window.place->show();
+        QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
+    }
+
+    // A trap opened from a control of another (a dialog asked from a drawer's row) whose menu
+    // closes meanwhile gives the focus back to that menu's opener.
+    void aNestedTrapFallsBackToTheOuterOpener()
+    {
+        TrapWindow window;
+        auto *inner = new QWidget(&window);
+        auto *innerButton = trapButton(QStringLiteral("inner"), inner);
+        Q_UNUSED(innerButton)
+        new QVBoxLayout(inner);
+        inner->layout()->addWidget(innerButton);
+        inner->hide();
+        auto *innerTrap = new FocusTrap(&window);
+        showActive(window);
+        window.opener->setFocus(Qt::TabFocusReason);
+        window.open();
+        QTRY_VERIFY(window.focusInMenu());
+        window.item(1, 1)->setFocus(Qt::TabFocusReason);
+        inner->show();
+        innerTrap->enter(inner);
+        QTRY_COMPARE(window.focused(), QStringLiteral("inner"));
+        // The outer menu closes while the inner one is open: it leaves the focus where it is.
+        window.trap->leave();
+        window.place->hide();
+        QCOMPARE(window.focused(), QStringLiteral("inner"));
+        innerTrap->leave();
+        QCOMPARE(window.focused(), QStringLiteral("opener"));
+    }
+};
+
+CORVANE_TEST_MAIN(TestFocusTrap)
+#include "tst_focus_trap.moc"
