@@ -117,6 +117,7 @@ CalendarAppBar::CalendarAppBar(PageController *pages, ItemScrollController *stri
         this);
     m_strip->setObjectName(QStringLiteral("dayStrip"));
     m_strip->setAccessibleName(QStringLiteral("Days"));
+    orderTabChain();
 
     if (days)
         watcher().watch(days);
@@ -239,7 +240,7 @@ void CalendarAppBar::refresh()
         m_invites->setObjectName(QStringLiteral("invitesBadge"));
         // Made when the first invitation comes, after the rest of the page: Tab takes it where
         // it stands, right after the type pill.
-        TabOrder::follow(m_typePill, {m_invites});
+        orderTabChain();
         m_invites->show();
     } else if (invites == 0 && m_invites) {
         // The last reply may have been given with the pointer over the badge.
@@ -260,6 +261,9 @@ void CalendarAppBar::refresh()
 void CalendarAppBar::showEvent(QShowEvent *event)
 {
     WatchingWidget::showEvent(event);
+    // Lent to a page's bars, moved into its window, the bar's parts may have taken the
+    // toolkit's order again on the way.
+    orderTabChain();
     if (m_centred)
         return;
     // The shown day stands in the middle of the strip the first time it shows (the strip takes
@@ -279,6 +283,14 @@ bool CalendarAppBar::event(QEvent *event)
     if (event->type() == QEvent::LayoutRequest)
         place();
     return WatchingWidget::event(event);
+}
+
+void CalendarAppBar::orderTabChain()
+{
+    // Tab goes as the eye reads the row: the type pill at its left (and the invitations badge
+    // beside it) before the date pill made first, then the options at its right, then the
+    // strip below.
+    TabOrder::follow(m_typePill, {m_invites, m_datePill, m_more, m_strip});
 }
 
 void CalendarAppBar::resizeEvent(QResizeEvent *event)

@@ -81,6 +81,7 @@ protected:
 
 private:
     void place();
+    void orderTabChain();
     void datePillTap();
     QWidget *buildCell(int day);
 

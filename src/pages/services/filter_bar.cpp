@@ -18,6 +18,7 @@
 #include "widgets/view/lent_views.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 
@@ -161,6 +162,9 @@ void FilterBar::refresh()
     // The user's own picture opens the user's menu, and is known by what it does.
     m_avatar->setAccessibleName(tr("Account menu"));
     row->addWidget(m_avatar);
+    // Made anew after the bars below it (a section's bar lent to the page), the controls keep
+    // the bar's place in the Tab order: above them on screen, before them by the keyboard.
+    TabOrder::follow(this, {m_projectBox, m_row});
     m_row->show();
     place();
 }

@@ -32,6 +32,7 @@
 #include "widgets/view/lent_views.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -319,8 +320,13 @@ void ServicesPage::adoptServiceBar()
         LentViews::giveBack(m_serviceBar, m_barsArea);
         m_serviceBar = bar;
     }
-    if (bar && !LentViews::holds(m_barsArea, bar) && LentViews::borrow(bar, m_barsArea, this))
+    if (bar && !LentViews::holds(m_barsArea, bar) && LentViews::borrow(bar, m_barsArea, this)) {
+        // Lent after the page was made, the bar would come last by the keyboard: it stands
+        // right below the filter bar, and Tab goes there (the bar orders its own parts as it
+        // shows).
+        TabOrder::follow(TabOrder::lastOf(m_filterBar), {bar});
         bar->show();
+    }
 }
 
 void ServicesPage::menuChange()

@@ -228,6 +228,51 @@ private Q_SLOTS:
             next = next->nextInFocusChain();
         QCOMPARE(next, rig.opener(QStringLiteral("invitesBadge")));
     }
+
+    // Tab goes through the bars above the day as they read on screen: the filter bar's row from
+    // left to right, then the calendar's own row (the type pill before the date pill), then the
+    // strip; the calendar's bar, lent to the page after it was made, is not left to the end of
+    // the chain behind the day's cards.
+    void tabFollowsTheBarsAsTheyStandOnScreen()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        const QWidget *bars = rig.page->barsArea();
+        QList<QWidget *> chain;
+        QWidget *next = &rig.window;
+        do {
+            next = next->nextInFocusChain();
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled() &&
+                !next->focusProxy())
+                chain << next;
+        } while (next != &rig.window);
+        QList<qsizetype> inBars;
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            if (bars->isAncestorOf(chain[i]))
+                inBars << i;
+        }
+        QVERIFY(inBars.size() >= 6);
+        // One stretch of the chain, with nothing else between.
+        QCOMPARE(inBars.last() - inBars.first() + 1, inBars.size());
+        QStringList names;
+        for (qsizetype i = 1; i < inBars.size(); ++i) {
+            const QWidget *before = chain[inBars[i - 1]];
+            const QWidget *after = chain[inBars[i]];
+            const QRect a(before->mapTo(&rig.window, QPoint()), before->size());
+            const QRect b(after->mapTo(&rig.window, QPoint()), after->size());
+            const bool nextRow = b.top() >= a.center().y() && b.center().y() > a.bottom();
+            const bool sameRow = b.center().y() >= a.top() && b.center().y() <= a.bottom();
+            QVERIFY2(nextRow || (sameRow && b.left() > a.left()),
+                     qPrintable(before->objectName() + QStringLiteral(" before ") +
+                                after->objectName()));
+            names << after->objectName();
+        }
+        QVERIFY(names.indexOf(QStringLiteral("typePill")) <
+                names.indexOf(QStringLiteral("datePill")));
+        QVERIFY(names.indexOf(QStringLiteral("datePill")) <
+                names.indexOf(QStringLiteral("calendarOptions")));
+    }
 };
 
 CORVANE_TEST_MAIN(TestCalendarKeyboard)

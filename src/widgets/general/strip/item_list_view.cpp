@@ -2,6 +2,7 @@
 
 #include "widgets/general/strip/item_scroll_controller.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -101,6 +102,7 @@ void ItemListView::layoutItems()
     }
     ItemConstraints constraints{ItemScrollController::unit, extent, minimumHeight(),
                                 maximumHeight()};
+    bool built = false;
     for (int index = first; index < last; ++index) {
         QWidget *item = m_items.value(index);
         if (!item && m_itemBuilder) {
@@ -113,6 +115,7 @@ void ItemListView::layoutItems()
                 inner->installEventFilter(this);
             item->show();
             m_items.insert(index, item);
+            built = true;
         }
         if (!item)
             continue;
@@ -121,6 +124,10 @@ void ItemListView::layoutItems()
         const int right = int(std::lround((index + 1) * extent - offset));
         item->setGeometry(left, 0, right - left, height());
     }
+    // Items made after the list would come last by the keyboard: Tab takes them here, in the
+    // order they stand.
+    if (built)
+        TabOrder::follow(this, m_items.values());
 }
 
 void ItemListView::release(double velocity)
