@@ -541,6 +541,12 @@ class Walk:
         ui.key("Escape")
         app.wait_gone("Show all", "menu item", timeout=5)
 
+    def no_invitations_left(self):
+        """Whether the calendar's day still shows no invitations badge a moment later: it goes
+        with the last answer, and comes back only with a new invitation."""
+        time.sleep(ui.scaled(2))
+        return not self.app.matches("Invitations: ", "push button", contains=True, limit=1)
+
     def _date_pill(self):
         """The calendar's date pill, which names the day shown ("Dec 16, 2026")."""
         for root in self._showing_windows():
@@ -667,11 +673,12 @@ def _services(walk):
 
 def _meeting_page(walk):
     """Waits for a meeting's page: its Summary section, scrolled up to when the page comes
-    back further down."""
+    back further down. The section is a button where the user may edit it and a plain panel
+    where only the meeting's head may (a watcher's page)."""
     app = walk.app
     app.find("Back", "push button", timeout=10)
     x, y, w, h = app.window_extents()
-    app.scroll_to("Summary", "push button", (x + w // 2, y + h * 2 // 3), clicks=-5)
+    app.scroll_to("Summary", None, (x + w // 2, y + h * 2 // 3), clicks=-5)
 
 
 def _head_meeting(walk):
@@ -699,6 +706,12 @@ def _memo(walk):
 
 def _invitations(walk):
     walk.calendar_day()
+    # The random part may have answered every invitation: the calendar then shows no badge
+    # and has no list to open, which is no fault of the client's.
+    badge = walk.app.matches("Invitations: ", "push button", contains=True, limit=1)
+    if not badge and walk.no_invitations_left():
+        walk.note("no invitations left to visit: stayed on the calendar's day")
+        return
     badge = walk.app.find("Invitations: ", "push button", contains=True)
     ui.do(badge)
     walk.app.find("Back", "push button", timeout=10)
