@@ -44,6 +44,7 @@
 #include "database/database.h"
 #include "framework/heap.h"
 #include "support/bench_clock.h"
+#include "support/child_run.h"
 #include "support/loop_stretch.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
@@ -61,7 +62,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -303,12 +303,32 @@ std::pair<double, double> timedParse(int runs)
     return {median(parses) * 1000, median(parseWalls) * 1000};
 }
 
+// The figures of a span timed from `uiStart` and `wallStart` whose loop `probe` watched (now
+// stopped). With CORVANE_BENCH_STRETCH_AT set, says when its longest stretches ended, to find
+// them in a profile taken with the monotonic clock.
+ReadFigures probedFigures(const LoopStretch &probe, double uiStart, double wallStart)
+{
+    ReadFigures figures;
+    figures.wallMs = (wallSeconds() - wallStart) * 1000;
+    figures.uiCpuMs = (threadCpuSeconds() - uiStart) * 1000;
+    figures.longestMs = probe.longestMs();
+    figures.longestBusyMs = probe.longestBusyMs();
+    if (qEnvironmentVariableIsSet("CORVANE_BENCH_STRETCH_AT"))
+        std::fprintf(stderr,
+                     "longest stretch %.1f ms, ended at %.1f ms (monotonic %.3f s); busiest "
+                     "%.1f ms, ended at monotonic %.3f s\n",
+                     probe.longestMs(), probe.longestEndMs(),
+                     (double(probe.startMonotonicMs()) + probe.longestEndMs()) / 1000,
+                     probe.longestBusyMs(),
+                     (double(probe.startMonotonicMs()) + probe.longestBusyEndMs()) / 1000);
+    return figures;
+}
+
 // The read alone: the processing, the projects file it writes for the signed-in user and the
 // log row, until the file is in place and the worker has written everything.
 ReadFigures measuredRead(ClientDB &loader)
 {
     const GeneratedScript &script = generatedScript();
-    ReadFigures figures;
     bool fileWritten = false;
     const QMetaObject::Connection written =
         QObject::connect(&ProjectsFile::instance(), &ProjectsFile::saved,
@@ -338,18 +358,7 @@ ReadFigures measuredRead(ClientDB &loader)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     probe.stop();
     QObject::disconnect(written);
-    figures.wallMs = (wallSeconds() - wallStart) * 1000;
-    figures.uiCpuMs = (threadCpuSeconds() - uiStart) * 1000;
-    figures.longestMs = probe.longestMs();
-    figures.longestBusyMs = probe.longestBusyMs();
-    if (qEnvironmentVariableIsSet("CORVANE_BENCH_STRETCH_AT"))
-        std::fprintf(stderr,
-                     "longest stretch %.1f ms, ended at %.1f ms (monotonic %.3f s); busiest "
-                     "%.1f ms, ended at monotonic %.3f s\n",
-                     probe.longestMs(), probe.longestEndMs(),
-                     (double(probe.startMonotonicMs()) + probe.longestEndMs()) / 1000,
-                     probe.longestBusyMs(),
-                     (double(probe.startMonotonicMs()) + probe.longestBusyEndMs()) / 1000);
+    const ReadFigures figures = probedFigures(probe, uiStart, wallStart);
     if (!readWhole) {
         std::fprintf(stderr, "the script was not read whole\n");
         std::exit(1);
@@ -366,7 +375,6 @@ ReadFigures measuredRead(ClientDB &loader)
 // downloads nothing. Timed from its creation until its update pass has ended.
 ReadFigures measuredStart()
 {
-    ReadFigures figures;
     LoopStretch probe(1);
     const double uiStart = threadCpuSeconds();
     const double wallStart = wallSeconds();
@@ -380,18 +388,7 @@ ReadFigures measuredStart()
         }
     }
     probe.stop();
-    figures.wallMs = (wallSeconds() - wallStart) * 1000;
-    figures.uiCpuMs = (threadCpuSeconds() - uiStart) * 1000;
-    figures.longestMs = probe.longestMs();
-    figures.longestBusyMs = probe.longestBusyMs();
-    if (qEnvironmentVariableIsSet("CORVANE_BENCH_STRETCH_AT"))
-        std::fprintf(stderr,
-                     "longest stretch %.1f ms, ended at %.1f ms (monotonic %.3f s); busiest "
-                     "%.1f ms, ended at monotonic %.3f s\n",
-                     probe.longestMs(), probe.longestEndMs(),
-                     (double(probe.startMonotonicMs()) + probe.longestEndMs()) / 1000,
-                     probe.longestBusyMs(),
-                     (double(probe.startMonotonicMs()) + probe.longestBusyEndMs()) / 1000);
+    const ReadFigures figures = probedFigures(probe, uiStart, wallStart);
     if (Project::all().size() != projectCount ||
         Item::groups().value(Persona::typeName()).size() < personCount) {
         std::fprintf(stderr, "the kept data was not read whole\n");
@@ -422,13 +419,6 @@ SessionFixture &signedIn()
     return *fixture;
 }
 
-void writeFigures(benchmark::State &state, const Json &out)
-{
-    QFile file(qEnvironmentVariable(childOutVariable));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(out.dump())) < 0)
-        state.SkipWithError("the figures could not be written");
-}
-
 // The child: the first read of the process, then `steadyReads` more, each after a sign-out's
 // emptying of the registry (and, with the people stored, over the rows the first one wrote) and
 // a bare parse of the same lines. In the parse mode, the bare parse as the first action.
@@ -438,7 +428,8 @@ void childRun(benchmark::State &state)
     if (mode == QLatin1String(parseMode)) {
         for (auto _ : state) {
             const auto [cpu, wall] = timedParse(1);
-            writeFigures(state, Json{{"parse", cpu}, {"parse_wall", wall}});
+            writeBenchChildFigures(state, childOutVariable,
+                                   Json{{"parse", cpu}, {"parse_wall", wall}});
         }
         return;
     }
@@ -469,7 +460,8 @@ void childRun(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (mode == QLatin1String(keptMode)) {
         for (auto _ : state)
-            writeFigures(state, Json{{"first", measuredStart().toJson()}});
+            writeBenchChildFigures(state, childOutVariable,
+                                   Json{{"first", measuredStart().toJson()}});
         return;
     }
     generatedScript();
@@ -481,7 +473,7 @@ void childRun(benchmark::State &state)
             if (!QFile::copy(QDir(FilePath::support()).filePath(projectsFile),
                              QDir(kept).filePath(projectsFile)))
                 state.SkipWithError("the projects file could not be kept");
-            writeFigures(state, Json::object());
+            writeBenchChildFigures(state, childOutVariable, Json::object());
         }
         return;
     }
@@ -500,7 +492,7 @@ void childRun(benchmark::State &state)
         }
         out["steady"] = std::move(steady);
     }
-    writeFigures(state, out);
+    writeBenchChildFigures(state, childOutVariable, out);
 }
 
 void reportRead(benchmark::State &state, const std::string &prefix, const ReadFigures &f)
@@ -516,23 +508,7 @@ void reportRead(benchmark::State &state, const std::string &prefix, const ReadFi
 // Runs this program as a child in `mode` and answers the figures it wrote (none when it failed).
 std::optional<Json> runChild(const QString &mode, const QString &kept = {})
 {
-    QTemporaryDir dir;
-    const QString outPath = dir.filePath(QStringLiteral("figures.json"));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(childModeVariable), mode);
-    env.insert(QString::fromLatin1(childOutVariable), outPath);
-    env.insert(QString::fromLatin1(keptVariable), kept);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--benchmark_filter=BM_ChildRun")});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return std::nullopt;
-    QFile file(outPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return Json::parse(file.readAll().toStdString());
+    return runBenchChild(childOutVariable, {{childModeVariable, mode}, {keptVariable, kept}});
 }
 
 // Arg 1: each person stored in the local database (the client's default); 0: not stored.

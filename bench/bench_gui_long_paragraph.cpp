@@ -24,6 +24,8 @@
 #include "pages/calendar_event/calendar_event_screen.h"
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
+#include "support/bench_clock.h"
+#include "support/child_run.h"
 #include "support/event_page_open.h"
 #include "support/loop_stretch.h"
 #include "utils/corvane/calendar_event.h"
@@ -33,9 +35,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -55,23 +55,12 @@ constexpr int lineChars = 40;
 constexpr int typedKeys = 100;
 constexpr int resizes = 20;
 
-double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
 double median(std::vector<double> values)
 {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-double msSince(const QElapsedTimer &clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 // `chars` characters of a base64 block without its signs, which would let a line break after
@@ -181,34 +170,13 @@ void childRun(benchmark::State &state)
         delete page;
         QApplication::processEvents();
     }
-    QFile file(qEnvironmentVariable(childOutVariable));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::fromStdString(out.dump())) < 0)
-        state.SkipWithError("the figures could not be written");
+    writeBenchChildFigures(state, childOutVariable, out);
 }
 
 // Runs this program as a child on one case and answers its figures (none when it failed).
 std::optional<Json> runChild(const QString &what)
 {
-    QTemporaryDir dir;
-    const QString outPath = dir.filePath(QStringLiteral("figures.json"));
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(childCaseVariable), what);
-    env.insert(QString::fromLatin1(childOutVariable), outPath);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Its own report (in JSON, which keeps the machine's description out of the console) is
-    // not wanted: the figures come through the file.
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--benchmark_filter=BM_ChildRun"),
-                 QStringLiteral("--benchmark_format=json")});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return std::nullopt;
-    QFile file(outPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return Json::parse(file.readAll().toStdString());
+    return runBenchChild(childOutVariable, {{childCaseVariable, what}});
 }
 
 void BM_LongParagraph(benchmark::State &state)

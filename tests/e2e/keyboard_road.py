@@ -79,6 +79,14 @@ def _stays_in(app, keys, allowed, what):
         expect(name in allowed, f"{key} moved the keyboard out of {what}, onto {name!r}")
 
 
+def _escape(app, closes, back_to):
+    """Presses Esc, waits for the control `closes` (its name and role) to go and for the
+    keyboard to be back on `back_to`, the control that opened it, and answers that."""
+    ui.key("Escape")
+    app.wait_gone(*closes)
+    return app.wait_focus(*back_to)
+
+
 @road.step("the sign-in page opens with the keyboard in Email; Tab, typing and Return sign in")
 def sign_in(r):
     app = r.app
@@ -129,8 +137,8 @@ def type_and_filter(r):
     app = r.app
     pill = _tab_to(app, "Calendar type and filter")
     ui.key("space")
-    start = app.wait_until(lambda: app.focused() if ui._role(app.focused()) == "menu item"
-                           else None, 5, "the menu did not take the keyboard")
+    # The open menu takes the keyboard.
+    start = app.wait_focus(None, "menu item")
     rows = [ui._name(node) for node in app.matches(role="menu item")]
     expect(ui._name(start) in rows, f"the keyboard is on {ui.describe(start)}, not a row")
     _stays_in(app, ["Tab"] * (len(rows) + 2) + ["Down", "Up", "ISO_Left_Tab"], rows,
@@ -142,9 +150,7 @@ def type_and_filter(r):
     _tab_to(app, "Show all", presses=len(rows) + 1)
     ui.key("Return")
     app.wait_until(lambda: pill.description == "", 5, "the type pill still says Next")
-    ui.key("Escape")
-    app.wait_gone("Next meeting", "menu item")
-    app.wait_focus("Calendar type and filter", "push button")
+    _escape(app, ("Next meeting", "menu item"), ("Calendar type and filter", "push button"))
 
 
 @road.step("the options drawer starts on All on, Space flips a switch, Esc closes it")
@@ -154,8 +160,8 @@ def options_drawer(r):
     ui.key("Return")
     app.wait_focus("All on", "push button")
     ui.key("Tab")
-    switch = app.wait_until(lambda: app.focused() if ui._role(app.focused()) == "check box"
-                            else None, 5, "Tab from All on did not reach a switch")
+    # Tab from All on reaches a switch.
+    switch = app.wait_focus(None, "check box")
     # The drawer builds its rows anew as a switch turns: the switch is found again by name.
     name = ui._name(switch)
     was = ui.checked(switch)
@@ -172,9 +178,7 @@ def options_drawer(r):
     # Back as it was, by Return this time.
     ui.key("Return")
     app.wait_until(lambda: turned(was), 5, f"Return did not flip {name!r} back")
-    ui.key("Escape")
-    app.wait_gone("All on", "push button")
-    app.wait_focus("Calendar options", "push button")
+    _escape(app, ("All on", "push button"), ("Calendar options", "push button"))
 
 
 @road.step("one Return answers one invitation; the next card waits, Esc leaves each page")
@@ -230,9 +234,7 @@ def message_actions(r):
     expect(focused is not None and ui._name(focused),
            "the message dialog opened without the keyboard on one of its controls")
     r.shot("06a_message_dialog")
-    ui.key("Escape")
-    app.wait_gone("Priority", "label")
-    app.wait_focus("More", "push button")
+    _escape(app, ("Priority", "label"), ("More", "push button"))
 
 
 @road.step("a reply typed and sent by keys; the keyboard is back in the message field")
@@ -250,9 +252,7 @@ def reply(r):
 @road.step("Esc leaves the channel onto its header; Services takes the keyboard to the calendar")
 def leave_by_escape(r):
     app = r.app
-    ui.key("Escape")
-    app.wait_gone("Message", "text")
-    app.wait_focus("Harbour Bridge Renovation", "push button")
+    _escape(app, ("Message", "text"), ("Harbour Bridge Renovation", "push button"))
     # A section is left for another through the services, not by Esc; back up the page.
     _tab_to(app, "Services", presses=10, back=True)
     ui.key("Return")

@@ -132,15 +132,7 @@ def calendar_swipe(r):
 def _bars_top(app):
     """The top of the calendar's type-and-filter pill, at the head of the bars, once it has
     stopped moving; None while the bars are rolled away (the pill is out of the window)."""
-    last = None
-    for _ in range(12):
-        time.sleep(ui.scaled(0.25))
-        found = app.matches("Calendar type and filter", "push button", limit=1)
-        top = ui.extents(found[0])[1] if found else None
-        if top == last:
-            return top
-        last = top
-    raise StepFailure(f"the calendar's bars were still moving (their pill at y={last})")
+    return app.settled_top("Calendar type and filter", gone_settles=True)
 
 
 @road.step("the bars rolled away over today's list come back on a day without cards")
@@ -707,7 +699,7 @@ def rollup(r):
     # From a point of the list well below the bars, upwards by 95 px.
     x, y = wx + ww // 2, bar_top + bar_height + 200
     ui.drag((x, y), (x, y - 95), steps=10)
-    rolled = _settled_top(app, "Chat mode: Hot")
+    rolled = app.settled_top("Chat mode: Hot", contains=True)
     title_bottom = ui.extents(app.find("Corvane", "label"))[1] + \
         ui.extents(app.find("Corvane", "label"))[3]
     expect(rolled != bar_top, "a drag of 95 px did not roll the bars up")
@@ -716,24 +708,8 @@ def rollup(r):
            f"the title bar ends at y={title_bottom})")
     r.shot("07a_rolled_up")
     ui.drag((x, y - 95), (x, y + 60), steps=10)
-    back = _settled_top(app, "Chat mode: Hot")
+    back = app.settled_top("Chat mode: Hot", contains=True)
     expect(back == bar_top, f"dragging back down left the mode bar at y={back}, not {bar_top}")
-
-
-def _settled_top(app, name, timeout=3):
-    """The top of the named control once it has stopped moving."""
-    deadline = time.monotonic() + ui.scaled(timeout)
-    last = None
-    while time.monotonic() < deadline:
-        time.sleep(0.25)
-        # Found anew each time: the bars are rebuilt as they roll.
-        nodes = app.matches(name, "push button", contains=True, limit=1)
-        top = ui.extents(nodes[0])[1] if nodes else None
-        # A control missing while it is rebuilt has not settled anywhere yet.
-        if top is not None and top == last:
-            return top
-        last = top
-    raise StepFailure(f"the control named {name!r} was still moving after {timeout} s")
 
 
 @road.step("a channel's header opens the channel")

@@ -310,21 +310,42 @@ class App:
 
     def wait_focus(self, name, role=None, timeout=5, contains=False):
         """Waits until the keyboard focus is on the control named `name` (or whose name holds
-        it) of `role`, and answers it."""
+        it; any name when None) of `role`, and answers it."""
         def probe():
             node = self.focused()
             n = _name(node) if node is not None else ""
-            if node is not None and (name in n if contains else n == name) and \
-                    (role is None or _role(node) == role):
+            if node is not None and (name is None or (name in n if contains else n == name)) \
+                    and (role is None or _role(node) == role):
                 return node
             return None
 
         def failure():
             node = self.focused()
+            wanted = f"{role or 'the control'} {name!r}" if name is not None else \
+                f"a {role or 'control'}"
             return (f"the keyboard focus is on {describe(node) if node is not None else 'nothing'}"
-                    f", not on {role or 'the control'} {name!r}")
+                    f", not on {wanted}")
 
         return self._wait(probe, timeout, failure)
+
+    def settled_top(self, name, role="push button", contains=False, timeout=3,
+                    gone_settles=False):
+        """The top of the named control once it has stopped moving: two looks a moment apart
+        find it at the same height. A control missing from a look is being rebuilt and has not
+        settled, unless `gone_settles` (bars rolled out of the window): then two looks without
+        it answer None."""
+        deadline = time.monotonic() + scaled(timeout)
+        last, looked = None, False
+        while time.monotonic() < deadline:
+            time.sleep(scaled(0.25))
+            # Found anew each time: bars are rebuilt as they roll.
+            nodes = self.matches(name, role, contains=contains, limit=1)
+            top = extents(nodes[0])[1] if nodes else None
+            if looked and top == last and (top is not None or gone_settles):
+                return top
+            last, looked = top, True
+        raise StepFailure(f"the control named {name!r} was still moving after "
+                          f"{scaled(timeout):g} s (last at y={last})")
 
     def exists(self, name, role=None, contains=False):
         return bool(self.matches(name, role, None, contains, limit=1))

@@ -30,6 +30,17 @@
 
 #include "test_registry.h"
 
+namespace {
+
+// Leaves `bytes` at `path` as a stand-in's earlier run would have kept them.
+bool writeKeptFile(const QString &path, const QByteArray &bytes)
+{
+    QFile written(path);
+    return written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 // The stand-in service signs the printed demo account in and serves the demo team to the
 // client: what `bash scripts/run` offers a person to walk by hand.
 class TestStandin : public QObject
@@ -522,10 +533,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("calendar.json"));
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::WriteOnly));
-        written.write(file);
-        written.close();
+        QVERIFY(writeKeptFile(path, file));
 
         SessionFixture f;
         DemoService demo(f.service, DemoTeam::make());
@@ -775,10 +783,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("chat.json"));
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::WriteOnly));
-        written.write(file);
-        written.close();
+        QVERIFY(writeKeptFile(path, file));
 
         SessionFixture f;
         const DemoTeam team = DemoTeam::make();

@@ -1,11 +1,7 @@
 #include "demo_kept_calendar.h"
 
+#include "demo_kept_file.h"
 #include "fake_calendar.h"
-
-#include <QFile>
-#include <QSaveFile>
-
-#include <cstdio>
 
 namespace {
 
@@ -39,12 +35,10 @@ DemoKeptCalendar::DemoKeptCalendar(FakeCalendar &calendar, const DemoTeam &team,
 
 bool DemoKeptCalendar::load()
 {
-    QFile kept(m_path);
-    if (!kept.exists())
+    const std::optional<Json> kept = DemoKeptFile::read(m_path);
+    if (!kept)
         return true;
-    if (!kept.open(QIODevice::ReadOnly))
-        return false;
-    const Json file = Json::parse(kept.readAll().toStdString(), nullptr, false);
+    const Json &file = *kept;
     // Everything is checked before anything is laid over the calendar: a damaged file is
     // refused whole, never taken in part.
     Json created = Json::array();
@@ -160,9 +154,5 @@ void DemoKeptCalendar::write() const
         if (!change.is_null())
             demo[toStd(m_keyOf.value(id))] = change;
     }
-    const QByteArray bytes =
-        QByteArray::fromStdString(Json{{"created", created}, {"demo", demo}}.dump());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        std::fprintf(stderr, "corvane-standin: cannot write %s\n", qPrintable(m_path));
+    DemoKeptFile::write(m_path, Json{{"created", created}, {"demo", demo}});
 }

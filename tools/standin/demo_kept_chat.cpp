@@ -1,12 +1,9 @@
 #include "demo_kept_chat.h"
 
 #include "demo_chat.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "demo_kept_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -118,12 +115,10 @@ DemoKeptChat::DemoKeptChat(DemoChat &chat, const DemoTeam &team, QString path)
 
 bool DemoKeptChat::load()
 {
-    QFile kept(m_path);
-    if (!kept.exists())
+    const std::optional<Json> kept = DemoKeptFile::read(m_path);
+    if (!kept)
         return true;
-    if (!kept.open(QIODevice::ReadOnly))
-        return false;
-    const Json file = Json::parse(kept.readAll().toStdString(), nullptr, false);
+    const Json &file = *kept;
     // Everything is checked before anything is laid over the chat: a damaged file is refused
     // whole, never taken in part.
     if (!file.is_object())
@@ -267,8 +262,5 @@ void DemoKeptChat::write() const
         if (!entry.is_null())
             entries.push_back(entry);
     }
-    const QByteArray bytes = QByteArray::fromStdString(Json{{"channels", entries}}.dump());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        std::fprintf(stderr, "corvane-standin: cannot write %s\n", qPrintable(m_path));
+    DemoKeptFile::write(m_path, Json{{"channels", entries}});
 }

@@ -37,6 +37,16 @@ void chatKeyboardChannel(ChatRig &rig)
     ChatChannel::fromSiteMap(rig.chat.describe(901));
 }
 
+// Shows `page` as the active window and waits for its input line, so key presses reach it.
+bool showChannelPage(ChatChannelPage &page)
+{
+    page.resize(700, 700);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    return QTest::qWaitForWindowActive(&page) &&
+           QTest::qWaitFor([&] { return page.scaffold() && page.scaffold()->inputLine(); });
+}
+
 // What has the keyboard, as a screen reader tells it: the part of a view that moves the
 // keyboard among parts it paints itself (a message's "More"), else the focused control.
 QString keyboardOn()
@@ -76,11 +86,7 @@ private Q_SLOTS:
         // Opened from the chat overview: the bar has its Back.
         RecordingNavigator::install()->push(Route{});
         ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
-        page.resize(700, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QVERIFY(showChannelPage(page));
         QTRY_COMPARE(page.scaffold()->messageList()->rowCount(), 3);
         QTRY_COMPARE(page.findChildren<ChatMessageDisplay *>().size(), 3);
         QWidget *back = page.scaffold()->bar()->findChild<QWidget *>(QStringLiteral("back"));
@@ -126,11 +132,7 @@ private Q_SLOTS:
         QVERIFY(rig.signedIn);
         chatKeyboardChannel(rig);
         ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
-        page.resize(700, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QVERIFY(showChannelPage(page));
         QWidget *attach = page.scaffold()->inputLine()->attachButton();
         attach->setFocus(Qt::TabFocusReason);
         QTest::keyClick(attach, Qt::Key_Return);
@@ -152,11 +154,7 @@ private Q_SLOTS:
         QVERIFY(rig.signedIn);
         chatKeyboardChannel(rig);
         ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
-        page.resize(700, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QVERIFY(showChannelPage(page));
         QTRY_COMPARE(page.findChildren<ChatMessageDisplay *>().size(), 3);
         QWidget *field = page.scaffold()->inputLine()->input();
         field->setFocus(Qt::TabFocusReason);
@@ -182,11 +180,7 @@ private Q_SLOTS:
         QVERIFY(rig.signedIn);
         chatKeyboardChannel(rig);
         ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
-        page.resize(700, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QVERIFY(showChannelPage(page));
         ChatInputLine *line = page.scaffold()->inputLine();
         line->input()->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(line->input(), QStringLiteral("On my way"));

@@ -85,6 +85,25 @@ struct DayViewHost
     }
 };
 
+// The busy day seen at 8:00 the day before, in its host on screen.
+struct BusyDayOnScreen
+{
+    ViewClock::Override clock{CalendarRig::at(9, 8)};
+    CalendarRig rig;
+    QSharedPointer<Day> day;
+    DayViewHost host;
+
+    // Whether the rig signed in and the day's list came on screen.
+    bool show()
+    {
+        if (!rig.signedIn)
+            return false;
+        day = busyDay(rig);
+        host.show(day);
+        return QTest::qWaitForWindowExposed(&host.window);
+    }
+};
+
 } // namespace
 
 // One date's list of cards: which cards in which order, the next meeting's mark, the messages
@@ -222,13 +241,9 @@ private Q_SLOTS:
     void joiningEventAmongMadeCards()
     {
         QFETCH(int, hour);
-        ViewClock::Override clock(CalendarRig::at(9, 8));
-        CalendarRig rig;
-        QVERIFY(rig.signedIn);
-        const QSharedPointer<Day> day = busyDay(rig);
-        DayViewHost host;
-        host.show(day);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        BusyDayOnScreen busy;
+        QVERIFY(busy.show());
+        DayViewHost &host = busy.host;
         QTRY_VERIFY(host.view->cards().size() > 2);
         QTRY_VERIFY(!DayViewBuildQueue::instance().isPending(host.view));
 
@@ -263,13 +278,9 @@ private Q_SLOTS:
     // The offset of a date outlives its view; an empty list still rolls the bars.
     void keepsTheOffset()
     {
-        ViewClock::Override clock(CalendarRig::at(9, 8));
-        CalendarRig rig;
-        QVERIFY(rig.signedIn);
-        const QSharedPointer<Day> day = busyDay(rig);
-        DayViewHost host;
-        host.show(day);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        BusyDayOnScreen busy;
+        QVERIFY(busy.show());
+        DayViewHost &host = busy.host;
         QScrollBar *bar = host.view->list()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 300);
         bar->setValue(300);
@@ -278,7 +289,7 @@ private Q_SLOTS:
         host.show(Day::shared(CalendarRig::at(11)));
         QVERIFY(!DayViewSave::contains(QStringLiteral("2031-03-11")) ||
                 DayViewSave::of(QStringLiteral("2031-03-11")).offset == 0);
-        host.show(day);
+        host.show(busy.day);
         QTRY_COMPARE(host.view->list()->verticalScrollBar()->value(), 300);
 
         // The days forgotten at sign-out take their offsets with them.
@@ -290,13 +301,9 @@ private Q_SLOTS:
     // or below, are not showing, and come as the list scrolls them in.
     void toldOfTheCardsInViewOnly()
     {
-        ViewClock::Override clock(CalendarRig::at(9, 8));
-        CalendarRig rig;
-        QVERIFY(rig.signedIn);
-        const QSharedPointer<Day> day = busyDay(rig);
-        DayViewHost host;
-        host.show(day);
-        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        BusyDayOnScreen busy;
+        QVERIFY(busy.show());
+        DayViewHost &host = busy.host;
         QScrollBar *bar = host.view->list()->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 300);
         const auto told = [&] {
