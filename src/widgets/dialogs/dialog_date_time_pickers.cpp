@@ -68,6 +68,9 @@ QWidget *DialogDateTimePickers::dateDialog(QDate initial, QDate first, QDate las
     calendar->setSelectedDate(initial);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setGridVisible(false);
+    // Keys move over the days; a typed date would open the toolkit's small date editor, whose
+    // checker the toolkit never frees.
+    calendar->setDateEditEnabled(false);
     // Again whenever the theme switches while the picker is open.
     new ViewWatcher(calendar, [calendar] { themeDatePickerCalendar(calendar); });
     QPointer<QCalendarWidget> picked(calendar);

@@ -24,6 +24,7 @@
 #include "widgets/view/view_clock.h"
 #include "widgets/view/watching_widget.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTest>
@@ -163,6 +164,26 @@ class TestTimeScreens : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { ThemeManager::instance().installApplicationLook(); }
+
+    // The date picker takes keys as moves over its days: a digit typed on it opens no editor of
+    // a typed date (the toolkit's own, which is never freed) and leaves the chosen day.
+    void datePickerTakesNoTypedDate()
+    {
+        std::unique_ptr<QWidget> dialog(DialogDateTimePickers::dateDialog(
+            QDate(2031, 3, 10), QDate(1900, 1, 1), QDate(2100, 1, 1)));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto *calendar = dialog->findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"));
+        QVERIFY(calendar);
+        auto *days = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        const qsizetype frames = calendar->findChildren<QFrame *>().size();
+        QTest::keyClicks(days, QStringLiteral("12"));
+        QCOMPARE(calendar->findChildren<QFrame *>().size(), frames);
+        QCOMPARE(calendar->selectedDate(), QDate(2031, 3, 10));
+        QTest::keyClick(days, Qt::Key_Right);
+        QCOMPARE(calendar->selectedDate(), QDate(2031, 3, 11));
+    }
 
     void screens_data()
     {
