@@ -41,6 +41,7 @@ struct CalendarKeyboardRig
 {
     ThemeFixture themes;
     SessionFixture f;
+    std::unique_ptr<FakeCalendar> events;
     MMenuController menu;
     QWidget window;
     ServicesPage *page = nullptr;
@@ -50,12 +51,13 @@ struct CalendarKeyboardRig
     {
         Provider::provideRoot(&themes.settings());
         f.scriptSignIn();
-        FakeCalendar events(f.service);
+        // Kept with the rig: the service answers through it as long as the test runs.
+        events = std::make_unique<FakeCalendar>(f.service);
         Json meeting =
             FakeCalendar::meeting(1, keyboardNow().addSecs(3600), keyboardNow().addSecs(7200),
                                   {{FakeCalendar::me, 100, 100}, {"31", 100, 75}});
         meeting["summary"] = "Design review";
-        events.add(meeting);
+        events->add(meeting);
         f.start();
         if (f.signIn())
             return false;

@@ -47,6 +47,9 @@ LazyColumn::LazyColumn(Builder builder, QWidget *parent)
 LazyColumn::~LazyColumn()
 {
     m_ahead.stop();
+    // The rows go after this body, and a focused one hands the focus on as it goes: the list,
+    // half gone by then, must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void LazyColumn::setRows(const QList<Key> &keys)
