@@ -492,6 +492,16 @@ def calendar_memo_after_pause(r):
 # Typed into the design review's sections one after the other, each opened by a click that
 # leaves the pointer resting on the section while the page rebuilds its sections: (section,
 # its field, the text).
+def _open_design_review(app):
+    """The design review's page, opened from its card; answers a point over the page's list
+    for the wheel."""
+    _scroll_to_card(app, "Design review")
+    app.press("Design review", "push button", contains=True)
+    app.find("Summary", "push button", timeout=10)
+    wx, wy, ww, wh = app.window_extents()
+    return (wx + ww // 2, wy + wh * 3 // 4)
+
+
 POINTER_SECTIONS = (("Summary", "Meeting summary", " with the beam options"),
                     ("Agenda", "Agenda", "Beams first, then the footpath plan"),
                     ("Location", "Location", ", room Harbour 2"))
@@ -500,11 +510,7 @@ POINTER_SECTIONS = (("Summary", "Meeting summary", " with the beam options"),
 @road.step("a meeting's sections opened by the pointer one after another keep what is typed")
 def meeting_sections_by_pointer(r):
     app = r.app
-    _scroll_to_card(app, "Design review")
-    app.press("Design review", "push button", contains=True)
-    app.find("Summary", "push button", timeout=10)
-    wx, wy, ww, wh = app.window_extents()
-    over_list = (wx + ww // 2, wy + wh * 3 // 4)
+    over_list = _open_design_review(app)
     for section, field_name, text in POINTER_SECTIONS:
         # Turned into view with the wheel as a person would, then clicked; the pointer stays.
         ui.click(ui.centre(_turn_until_whole(app, section, "push button", over_list)))
@@ -546,11 +552,7 @@ DOUBLE_CLICKED_AGENDA = "Check the handrails"
 @road.step("a double click on a closed section opens it for typing, and the text is kept")
 def meeting_section_double_click(r):
     app = r.app
-    _scroll_to_card(app, "Design review")
-    app.press("Design review", "push button", contains=True)
-    app.find("Summary", "push button", timeout=10)
-    wx, wy, ww, wh = app.window_extents()
-    over_list = (wx + ww // 2, wy + wh * 3 // 4)
+    over_list = _open_design_review(app)
     section = _turn_until_whole(app, "Agenda", "push button", over_list)
     # On the section's title, as a person aims.
     ui.double_click(ui.centre(app.find("Agenda", "label", within=section)))
