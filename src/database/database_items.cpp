@@ -79,12 +79,17 @@ QCoro::Task<int> Database::saveItems(QString type, std::vector<ItemData> items)
     const QString sql = upsertSql(first, first.toColumns());
     const auto alive = m_lifeline.guard();
     auto pending = run(
-        [sql, rowOf, items = std::move(items)](SqliteConnection &c) {
+        [sql, rowOf, items = std::move(items)](SqliteConnection &c) mutable {
             for (const ItemData &item : items) {
                 const DbItemsCompanion row = rowOf(item.id, QString::fromStdString(item.data));
                 c.select(sql, companionParams(row));
             }
-            return int(items.size());
+            const int written = int(items.size());
+            // Freed here, on the database's thread: the job itself goes on the caller's thread
+            // once its answer is taken, and a batch of people's texts freed there holds that
+            // thread's loop for a stretch.
+            std::vector<ItemData>().swap(items);
+            return written;
         },
         JobKind::writeSeveral);
     const int written = co_await pending;
