@@ -489,9 +489,6 @@ def calendar_memo_after_pause(r):
     r.shot("07e_memo_after_pause")
 
 
-# Typed into the design review's sections one after the other, each opened by a click that
-# leaves the pointer resting on the section while the page rebuilds its sections: (section,
-# its field, the text).
 def _open_design_review(app):
     """The design review's page, opened from its card; answers a point over the page's list
     for the wheel."""
@@ -502,6 +499,9 @@ def _open_design_review(app):
     return (wx + ww // 2, wy + wh * 3 // 4)
 
 
+# Typed into the design review's sections one after the other, each opened by a click that
+# leaves the pointer resting on the section while the page rebuilds its sections: (section,
+# its field, the text).
 POINTER_SECTIONS = (("Summary", "Meeting summary", " with the beam options"),
                     ("Agenda", "Agenda", "Beams first, then the footpath plan"),
                     ("Location", "Location", ", room Harbour 2"))

@@ -69,17 +69,25 @@ QRect AccessibleTree::seenPart(const QWidget *widget)
     return seen.isEmpty() ? QRect() : seen.translated(-origin);
 }
 
+QList<QWidget *> AccessibleTree::tabStops(QWidget *root)
+{
+    QList<QWidget *> stops;
+    if (!root)
+        return stops;
+    for (QWidget *stop = root->nextInFocusChain(); stop && stop != root;
+         stop = stop->nextInFocusChain()) {
+        if (root->isAncestorOf(stop) && (stop->focusPolicy() & Qt::TabFocus) && stop->isEnabled() &&
+            stop->isVisible() && !stop->focusProxy())
+            stops << stop;
+    }
+    return stops;
+}
+
 QStringList AccessibleTree::unnamedTabStops(QWidget *root)
 {
     installAccessibleControls();
     QStringList unnamed;
-    if (!root)
-        return unnamed;
-    for (QWidget *stop = root->nextInFocusChain(); stop && stop != root;
-         stop = stop->nextInFocusChain()) {
-        if (!root->isAncestorOf(stop) || !(stop->focusPolicy() & Qt::TabFocus) ||
-            !stop->isEnabled() || !stop->isVisible() || stop->focusProxy())
-            continue;
+    for (QWidget *stop : tabStops(root)) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(stop);
         const bool named = accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty();
         // A pane the keyboard stops on shows nothing focused, whatever it is called.

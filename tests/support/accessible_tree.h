@@ -19,6 +19,10 @@ QStringList unnamedControls(QWidget *root);
 // is a named control. Only what is shown counts. Installs the client's own accessibles first.
 QStringList unnamedTabStops(QWidget *root);
 
+// The stops of the Tab key under `root`, in the order Tab visits them: shown, enabled, taking
+// Tab and not handing the focus to another.
+QList<QWidget *> tabStops(QWidget *root);
+
 // The widgets under `root` (itself included) that assistive technology is told are showing: in
 // the tree (a view may leave children out of sight out of it), neither invisible nor off screen.
 QList<const QWidget *> toldShowing(QWidget *root);

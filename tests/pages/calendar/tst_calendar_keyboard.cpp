@@ -5,6 +5,7 @@
 #include "pages/services/filter_bar.h"
 #include "pages/services/services_page.h"
 #include "pages/services/services_side_menu.h"
+#include "support/accessible_tree.h"
 #include "support/fake_calendar.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
@@ -241,14 +242,7 @@ private Q_SLOTS:
         CalendarKeyboardRig rig;
         QVERIFY(rig.start());
         const QWidget *bars = rig.page->barsArea();
-        QList<QWidget *> chain;
-        QWidget *next = &rig.window;
-        do {
-            next = next->nextInFocusChain();
-            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled() &&
-                !next->focusProxy())
-                chain << next;
-        } while (next != &rig.window);
+        const QList<QWidget *> chain = AccessibleTree::tabStops(&rig.window);
         QList<qsizetype> inBars;
         for (qsizetype i = 0; i < chain.size(); ++i) {
             if (bars->isAncestorOf(chain[i]))
