@@ -571,8 +571,8 @@ class Walk:
         x, y, w, h = app.window_extents()
         over_list = (x + w // 2, y + h * 3 // 4)
         for attempt in range(2):
-            # From the top of the day's list.
-            ui.wheel(over_list, -15)
+            # From the top of the day's list, however far down it was left.
+            self.wheel_to_top(over_list)
             for name in names:
                 found = app.matches(name, "push button", contains=True, limit=1)
                 if not found:
@@ -592,6 +592,18 @@ class Walk:
             self.add_to_calendar(or_new)
             return or_new
         raise StepFailure(f"none of the cards {names} is on today's page")
+
+    def wheel_to_top(self, point):
+        """Turns the wheel up over `point`, ten notches at a time, until every scroll bar on
+        screen stands at its start: a long day left at its end needs more than a screen's
+        worth. Gives up after twenty rounds (a bar the point does not reach)."""
+        for _ in range(20):
+            bars = [node for root in self._showing_windows() for node in ui.walk(root)
+                    if node.getRoleName() == "scroll bar"]
+            if all(ui.scrolled_from_start(bar) <= 0 for bar in bars):
+                return
+            ui.wheel(point, -10)
+            time.sleep(0.1)
 
     def visit(self, screen):
         """Goes to `screen` on purpose; a screen not reached fails the walk, saying why."""
@@ -731,7 +743,7 @@ def _chat_channel(walk):
             app.find(f"Chat mode: {chosen}", "push button", contains=True, timeout=5)
         x, y, w, h = app.window_extents()
         over_list = (x + w // 2, y + h * 3 // 4)
-        ui.wheel(over_list, -15)
+        walk.wheel_to_top(over_list)
         for _ in range(8):
             for name in CHANNELS:
                 found = app.matches(name, "push button", limit=1)

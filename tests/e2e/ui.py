@@ -135,6 +135,16 @@ def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
+def scrolled_from_start(node):
+    """How far the scroll bar `node` stands from its start (0 at the top or left; 0 too for a
+    bar that has gone meanwhile)."""
+    try:
+        value = node.queryValue()
+        return value.currentValue - value.minimumValue
+    except Exception:
+        return 0
+
+
 def ancestor(node, role):
     """The nearest node above `node` of `role`, else None."""
     node = node.parent
