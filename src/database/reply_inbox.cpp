@@ -1,12 +1,17 @@
 #include "database/reply_inbox.h"
 
 #include "database/error_report.h"
+#include "framework/turn_budget.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
-ReplyInbox::ReplyInbox(QObject *context) : m_context(context), m_thread(context->thread()) {}
+ReplyInbox::ReplyInbox(QObject *context)
+    : m_context(context), m_thread(context->thread()),
+      m_sliced(QCoreApplication::instance() && m_thread == QCoreApplication::instance()->thread())
+{}
 
 void ReplyInbox::deliver(Delivery delivery)
 {
@@ -19,9 +24,7 @@ void ReplyInbox::deliver(Delivery delivery)
             if (!m_handOverDue) {
                 m_handOverDue = true;
                 // Posted while the lock keeps `close`, and with it the context's end, away.
-                QMetaObject::invokeMethod(
-                    m_context, [self = shared_from_this()] { self->handOver(); },
-                    Qt::QueuedConnection);
+                scheduleHandOver(false);
             }
             return;
         }
@@ -29,20 +32,48 @@ void ReplyInbox::deliver(Delivery delivery)
     run(delivery);
 }
 
+void ReplyInbox::scheduleHandOver(bool nextTurn)
+{
+    if (!nextTurn) {
+        QMetaObject::invokeMethod(
+            m_context, [self = shared_from_this()] { self->handOver(); }, Qt::QueuedConnection);
+        return;
+    }
+    // A posted event may run in the same pass over the posted events as the one that posted
+    // it; a timer's runs after the loop has turned, when the budget counts afresh.
+    if (!m_nextTurn) {
+        m_nextTurn = new QTimer(m_context);
+        m_nextTurn->setSingleShot(true);
+        m_nextTurn->setInterval(0);
+        QObject::connect(m_nextTurn, &QTimer::timeout, m_context, [inbox = weak_from_this()] {
+            if (const auto self = inbox.lock())
+                self->handOver();
+        });
+    }
+    m_nextTurn->start();
+}
+
 void ReplyInbox::handOver()
 {
-    for (;;) {
-        std::vector<Delivery> batch;
+    if (m_sliced)
+        TurnBudget::used(); // what the answers cost counts from here
+    for (bool first = true;; first = false) {
+        Delivery next;
         {
             QMutexLocker lock(&m_mutex);
-            batch.swap(m_waiting);
-            if (batch.empty()) {
+            if (m_waiting.empty()) {
                 m_handOverDue = false;
                 return;
             }
+            if (!first && m_sliced && TurnBudget::spent(handOverSlice)) {
+                // Still due: later answers keep queueing behind the ones waiting.
+                scheduleHandOver(true);
+                return;
+            }
+            next = std::move(m_waiting.front());
+            m_waiting.pop_front();
         }
-        for (Delivery &delivery : batch)
-            run(delivery);
+        run(next);
     }
 }
 
@@ -51,7 +82,7 @@ void ReplyInbox::close()
     // Answers that the handed-over ones cause (a statement issued on the closed handle fails at
     // once) are handed over too, before the door shuts.
     for (;;) {
-        std::vector<Delivery> batch;
+        std::deque<Delivery> batch;
         {
             QMutexLocker lock(&m_mutex);
             batch.swap(m_waiting);

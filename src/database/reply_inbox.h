@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMutex>
+#include <QPointer>
+#include <QTimer>
 
+#include <chrono>
+#include <deque>
 #include <memory>
-#include <vector>
 
-class QObject;
 class QThread;
 
 // Where the answers of a handle's jobs arrive, from whichever thread finished them, to be
@@ -14,6 +16,11 @@ class QThread;
 // Answers that arrive together go over with one posted event: a worker that commits hundreds
 // of log rows at once wakes the handle's thread once, not once per row. On the handle's own
 // thread, with nothing waiting before it, an answer is handed over at once.
+//
+// On the user-interface thread a hand-over shares the turn's budget (`TurnBudget`) with the
+// sliced reads: once the turn has used `handOverSlice`, the answers still waiting go over in a
+// later turn, in the same order, so a burst of them does not hold the window. Each hand-over
+// hands over at least one answer.
 class ReplyInbox : public std::enable_shared_from_this<ReplyInbox>
 {
 public:
@@ -26,6 +33,8 @@ public:
         virtual void settle() = 0;
     };
     using Delivery = std::shared_ptr<Pending>;
+
+    static constexpr std::chrono::milliseconds handOverSlice{8};
 
     // `context` lives on the handle's thread and calls `close` before it goes.
     explicit ReplyInbox(QObject *context);
@@ -40,12 +49,18 @@ public:
 
 private:
     void handOver();
+    // The next hand-over, on the handle's thread: posted, or after the loop's next turn.
+    void scheduleHandOver(bool nextTurn);
     static void run(Delivery &delivery);
 
     QObject *m_context;
     QThread *m_thread;
+    // Whether the handle's thread is the user-interface thread, whose turns are budgeted.
+    bool m_sliced;
+    // Hands over in the loop's next turn what the budget left waiting; the context's child.
+    QPointer<QTimer> m_nextTurn;
     QMutex m_mutex;
-    std::vector<Delivery> m_waiting;
+    std::deque<Delivery> m_waiting;
     bool m_handOverDue = false; // a hand-over is posted or running: later answers queue behind
     bool m_closed = false;
 };

@@ -489,8 +489,9 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
         info = Json::object();
     info.get_ref<Json::object_t &>().reserve(info.size() + 4);
     info["projectCount"] = projects.size();
-    // Room for every person up front, made once rather than grown step by step: the projects'
-    // members are the first of them to be made.
+    // Room for every project and person up front, made once rather than grown step by step: the
+    // projects' members are the first people to be made.
+    Project::reserve(qsizetype(projects.size()));
     Persona::reserve(qsizetype(lines.people.size()));
     if (m_storePeople)
         LastOnQueue::shared().reserve(qsizetype(lines.people.size()));

@@ -110,6 +110,13 @@ const QString &Project::typeName()
     return name;
 }
 
+void Project::reserve(qsizetype projects)
+{
+    Item::reserve(typeName(), projects);
+    auto &order = projectRegistry().order;
+    order.reserve(order.size() + projects);
+}
+
 Project::Ptr Project::make(const QString &id)
 {
     auto project = Item::create<Project>(id);

@@ -58,6 +58,10 @@ public:
     static Ptr shared(const Json &id, const Json &data);
     // The registered project of an identifier, or null; makes none.
     static Ptr find(const QString &id);
+    // Makes room in the registry for this many more projects, made once before a read makes
+    // them one by one: grown step by step, each doubling rehashes the whole registry in one go
+    // (milliseconds at thousands of projects).
+    static void reserve(qsizetype projects);
     // Takes in a list of project records, each into the project of its "projectid". A record
     // that cannot be read is logged and skipped; the others are still taken in.
     static void setAll(const Json &records);

@@ -318,6 +318,7 @@ QCoro::Task<bool> ProjectsFile::load()
             co_return false;
         }
         int count = 0;
+        Project::reserve(qsizetype(read.lines.size()));
         for (const Project::SavedLine &line : read.lines) {
             Project::takeSaved(line);
             ++count;
