@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 namespace {
 
 QTemporaryDir *&home()
@@ -32,6 +34,12 @@ void SessionFixture::initProcess()
     if (home())
         return;
     home() = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/corvane-session-XXXXXX"));
+    // Kept to the very end (the client's objects outlive the application object and may still
+    // write there), then removed with everything in it: each process's home holds its databases.
+    std::atexit([] {
+        delete home();
+        home() = nullptr;
+    });
     qputenv("HOME", home()->path().toUtf8());
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qunsetenv(name);
