@@ -40,7 +40,7 @@ void ReplyInbox::scheduleHandOver(bool nextTurn)
         return;
     }
     // A posted event may run in the same pass over the posted events as the one that posted
-    // it; a timer's runs after the loop has turned, when the budget counts afresh.
+    // it; a zero timer fires only after the loop has turned, when the budget counts afresh.
     if (!m_nextTurn) {
         m_nextTurn = new QTimer(m_context);
         m_nextTurn->setSingleShot(true);
