@@ -65,7 +65,7 @@ void ReplyInbox::handOver()
                 m_handOverDue = false;
                 return;
             }
-            if (!first && m_sliced && TurnBudget::spent(handOverSlice)) {
+            if (!first && m_sliced && TurnBudget::spent(TurnBudget::slice)) {
                 // Still due: later answers keep queueing behind the ones waiting.
                 scheduleHandOver(true);
                 return;

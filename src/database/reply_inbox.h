@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -18,7 +17,7 @@ class QThread;
 // thread, with nothing waiting before it, an answer is handed over at once.
 //
 // On the user-interface thread a hand-over shares the turn's budget (`TurnBudget`) with the
-// sliced reads: once the turn has used `handOverSlice`, the answers still waiting go over in a
+// sliced reads: once the turn has used `TurnBudget::slice`, the answers still waiting go over in a
 // later turn, in the same order, so a burst of them does not hold the window. Each hand-over
 // hands over at least one answer.
 class ReplyInbox : public std::enable_shared_from_this<ReplyInbox>
@@ -33,8 +32,6 @@ public:
         virtual void settle() = 0;
     };
     using Delivery = std::shared_ptr<Pending>;
-
-    static constexpr std::chrono::milliseconds handOverSlice{8};
 
     // `context` lives on the handle's thread and calls `close` before it goes.
     explicit ReplyInbox(QObject *context);

@@ -25,6 +25,10 @@
 class TurnBudget
 {
 public:
+    // The share of a turn sliced work takes at most: well inside a frame, so the window paints
+    // and takes input between the slices.
+    static constexpr std::chrono::milliseconds slice{8};
+
     // Whether the sliced work of this turn has used `slice` or more.
     static bool spent(std::chrono::milliseconds slice);
     // The time sliced work has used in this turn so far (none before the first ask).

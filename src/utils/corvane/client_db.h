@@ -3,6 +3,7 @@
 #include "framework/completer.h"
 #include "framework/lifeline.h"
 #include "framework/shared_run.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_session_service.h"
 #include "utils/extensions/json.h"
@@ -54,7 +55,7 @@ public:
         // Processing (the projects, then the people) hands the event loop back for
         // `peoplePause` after every `peopleSlice` of work on the user-interface thread: a slice
         // well inside one frame, so the window paints and takes input throughout.
-        std::chrono::milliseconds peopleSlice{8};
+        std::chrono::milliseconds peopleSlice{TurnBudget::slice};
         std::chrono::milliseconds peoplePause{0};
     };
     // The timing of every loader (tests and benchmarks shorten it).

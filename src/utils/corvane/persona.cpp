@@ -358,7 +358,7 @@ QCoro::Task<bool> Persona::loadAllPersonas()
                 // A page's records are read and made in slices that share the turn with the
                 // projects file's lines, so the window paints between them. The pause belongs
                 // to the application: the read ends only with the process.
-                if (TurnBudget::spent(loadSlice)) {
+                if (TurnBudget::spent(TurnBudget::slice)) {
                     co_await ownedSleep(application, std::chrono::milliseconds(0));
                     if (!application)
                         co_return false;

@@ -39,8 +39,6 @@ public:
     static constexpr const char *itemType = "persona";
     // Stored people are read this many rows per statement.
     static constexpr int loadPageSize = 300;
-    // The share of a turn the stored people's rows take at most when they are made.
-    static constexpr std::chrono::milliseconds loadSlice{8};
 
     // The shared person of an identifier (normalised with Item::fixId), created when new.
     // With `data` the record is taken in (not forced; a bad record throws after the person is

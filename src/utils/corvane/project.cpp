@@ -371,7 +371,7 @@ QCoro::Task<> Project::allowSiteLoading()
         const Ptr project = registered(weak);
         if (project && project->isLoading())
             loads.append(project->siteLoad());
-        if (TurnBudget::spent(ProjectsFile::slice)) {
+        if (TurnBudget::spent(TurnBudget::slice)) {
             co_await ownedSleep(application, std::chrono::milliseconds(0));
             if (!application)
                 co_return;

@@ -217,7 +217,7 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                 lines.push_back(project->saveString().toUtf8());
                 ++records;
             }
-            if (TurnBudget::spent(slice)) {
+            if (TurnBudget::spent(TurnBudget::slice)) {
                 co_await ownedSleep(this, std::chrono::milliseconds(0));
                 ++pauses;
                 if (!owner->stillCurrent()) {
@@ -322,7 +322,7 @@ QCoro::Task<bool> ProjectsFile::load()
         for (const Project::SavedLine &line : read.lines) {
             Project::takeSaved(line);
             ++count;
-            if (TurnBudget::spent(slice)) {
+            if (TurnBudget::spent(TurnBudget::slice)) {
                 co_await ownedSleep(this, std::chrono::milliseconds(0));
                 // Another session's projects are not taken in.
                 if (!owner->stillCurrent())

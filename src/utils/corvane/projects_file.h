@@ -43,8 +43,6 @@ class ProjectsFile : public QObject, public Updater
 public:
     static constexpr const char *version = "1.7";
     static constexpr std::chrono::milliseconds defaultDirtyDelay{2000};
-    // The share of a turn the file's lines take at most, made or taken in.
-    static constexpr std::chrono::milliseconds slice{8};
 
     static ProjectsFile &instance();
 
