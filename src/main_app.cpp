@@ -20,6 +20,7 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_openers.h"
+#include "widgets/dialogs/not_saved_notices.h"
 #include "widgets/general/links/site.h"
 #include "widgets/general/scroll/custom_scroll_behavior.h"
 #include "widgets/theme_manager.h"
@@ -69,6 +70,9 @@ MainApp::MainApp(Settings &settings, Corvane &client, QWidget *parent)
     // The shared dialogs that views open through seams (person cards, the alarm question, the
     // date and time pickers ...).
     installDialogOpeners();
+    // A change of a meeting or memo that did not stay is told at the window's bottom, wherever
+    // it was made and whether or not its page is still open.
+    NotSavedNotices::install(this);
 
     // The theme follows the preferences and, in system mode, the platform's brightness.
     ThemeManager::instance().attach(&settings);

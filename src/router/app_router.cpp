@@ -6,6 +6,7 @@
 #include "router/route_guard.h"
 #include "utils/extensions/string_colors.h"
 #include "widgets/view/focus_trap.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
 #include <QApplication>
@@ -231,6 +232,10 @@ void AppRouter::run(const Navigation &navigation)
     for (const RouteMatch &match : std::as_const(matches))
         enter(match);
     showTop();
+    // A page entered opens with the keyboard where its person types first, not on Back, where
+    // the stack's own choice along the tab chain would leave it.
+    if (!matches.isEmpty() && m_view)
+        PageFocus::enter(m_stack.last().page);
     Q_EMIT navigated();
 }
 

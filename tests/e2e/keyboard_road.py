@@ -24,13 +24,17 @@ import ui  # noqa: E402  (found through the path above)
 from ui import expect  # noqa: E402
 from road import Road  # noqa: E402
 
-# Its steps take about 60-80 s on a quiet machine; the budget catches a hang, each wait has
+# Its steps take about 80-110 s on a quiet machine; the budget catches a hang, each wait has
 # its own limit.
-road = Road("keyboard road", budget=200)
+road = Road("keyboard road", budget=260)
 road.pointer = False
 
 # The reply the road posts in a channel.
 REPLY = "Checked by keyboard, all bearings seated"
+# The title of the meeting the road makes by keys, typed as soon as its page opens.
+NEW_MEETING = "Site visit at the east pier"
+# The message typed as soon as a meeting's discussion opens.
+DISCUSSION_LINE = "Bringing the pier drawings"
 # What answers an invitation or stands on its card: never where the keyboard may land after an
 # answer, or a second Return would answer the next invitation too.
 ANSWERS = ("Attending", "Maybe", "Decline")
@@ -187,7 +191,10 @@ def one_invitation(r):
     badge = _tab_to(app, "Invitations: ", contains=True)
     waiting = int(badge.name.split(": ")[1])
     ui.key("Return")
-    app.wait_focus("Back", "push button")
+    app.find("Accept all", "push button", timeout=10)
+    # The page opens on its first card, not on Back (where a Space would leave it).
+    app.wait_until(lambda: _focused_name(app) not in (None, "", "Back", "Accept all"), 5,
+                   lambda: f"the invitations opened with the keyboard on {_focused_name(app)!r}")
     # The cards are buttons named by their titles, in the order they stand.
     _, back_top, _, back_height = ui.extents(app.find("Back", "push button"))
     cards = [node for node in app.matches(role="push button")
@@ -207,7 +214,8 @@ def one_invitation(r):
     ui.key("Return")
     app.wait_gone("Accept all", "push button")
     r.shot("05b_card_opened")
-    app.wait_focus("Back", "push button")
+    app.wait_until(lambda: _focused_name(app) not in (None, "", "Back", "Done"), 5,
+                   lambda: f"the meeting opened with the keyboard on {_focused_name(app)!r}")
     ui.key("Escape")
     app.wait_focus(card, "push button")
     ui.key("Escape")
@@ -226,7 +234,8 @@ def message_actions(r):
     _tab_to(app, "Harbour Bridge Renovation")
     ui.key("Return")
     app.find("Message", "text", timeout=10)
-    app.wait_focus("Back", "push button")
+    # The channel opens with the keyboard in its message field.
+    app.wait_focus("Message", "text")
     _tab_to(app, "More")
     ui.key("Return")
     app.find("Priority", "label", timeout=10)
@@ -261,6 +270,47 @@ def leave_by_escape(r):
     ui.key("Return")
     app.find(ui.day_pill_name(), "push button", timeout=10)
     app.wait_until(lambda: _focused_name(app), 5, "back in the calendar the keyboard is nowhere")
+
+
+@road.step("a new meeting by keys takes its title typed at once")
+def new_meeting_by_keys(r):
+    app = r.app
+    _tab_to(app, "Add to Calendar")
+    ui.key("Return")
+    app.find("Event", "push button", timeout=5)
+    _tab_to(app, "Event", presses=4)
+    ui.key("Return")
+    # Typed at once: the page opens with the keyboard in the open summary, and the Space
+    # between the words neither leaves the page nor drops the meeting.
+    app.wait_focus("Meeting summary", "text", timeout=10)
+    ui.type_text(NEW_MEETING)
+    app.wait_until(lambda: NEW_MEETING in ui.text_of(app.focused()), 5,
+                   "the summary did not take the title typed at once")
+    r.shot("09a_new_meeting_typed")
+    # Esc leaves the page, which makes the meeting on the service.
+    ui.key("Escape")
+    app.find(ui.day_pill_name(), "push button", timeout=10)
+
+
+@road.step("a message typed at once in a meeting's discussion")
+def discussion_typed_at_once(r):
+    app = r.app
+    _tab_to(app, "Design review", presses=80)
+    ui.key("Return")
+    app.find("Discussion", "push button", timeout=10)
+    _tab_to(app, "Discussion")
+    ui.key("Return")
+    # The discussion opens with the keyboard in its message field, once its channel is found.
+    app.wait_focus("Message", "text", timeout=15)
+    ui.type_text(DISCUSSION_LINE)
+    r.shot("10a_discussion_typed")
+    _tab_to(app, "Send", presses=4)
+    ui.key("Return")
+    app.find_text(DISCUSSION_LINE, timeout=10)
+    ui.key("Escape")
+    app.wait_focus("Discussion", "push button", timeout=10)
+    ui.key("Escape")
+    app.find(ui.day_pill_name(), "push button", timeout=10)
 
 
 if __name__ == "__main__":

@@ -16,11 +16,15 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/app_container/app_container.h"
+#include "widgets/general/controls/ink_well.h"
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
+#include "widgets/view/page_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -66,6 +70,95 @@ public:
 private:
     QString m_target;
     bool m_inside = false;
+};
+
+// A page as the event and chat pages are made: its bar with Back (and, with `barAction`, an
+// action) at once, its body (a button "First", and with `field` a field that asks for the
+// keyboard) a turn later, when it is first shown.
+QWidget *routerFocusPage(AppRouter *router, bool barAction, bool body, bool field)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *bar = new QWidget;
+    PageFocus::markBar(bar);
+    auto *row = new QHBoxLayout(bar);
+    auto *back = new InkWell;
+    back->setObjectName(QStringLiteral("back"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setFixedSize(40, 40);
+    back->setOnTap([router] { router->pop(); });
+    PageFocus::markLeaving(back);
+    row->addWidget(back);
+    if (barAction) {
+        auto *action = new QPushButton(QStringLiteral("Accept all"));
+        action->setObjectName(QStringLiteral("barAction"));
+        row->addWidget(action);
+    }
+    column->addWidget(bar);
+    if (body) {
+        QMetaObject::invokeMethod(
+            page,
+            [page, column, field] {
+                auto *first = new QPushButton(QStringLiteral("First"));
+                first->setObjectName(QStringLiteral("first"));
+                column->addWidget(first);
+                if (field) {
+                    auto *message = new QLineEdit;
+                    message->setObjectName(QStringLiteral("message"));
+                    FocusTrap::markStart(message);
+                    column->addWidget(message);
+                }
+                Q_UNUSED(page);
+            },
+            Qt::QueuedConnection);
+    }
+    column->addStretch(1);
+    return page;
+}
+
+// The router over a signed-in client in an active window, at "/" with one button that has the
+// keyboard, ready to open "/invites" as the page `build` makes.
+struct FocusRouter
+{
+    SessionFixture f;
+    std::unique_ptr<AppRouter> router;
+    MMenuController menu;
+    QWidget window;
+    QPointer<QPushButton> opener;
+
+    bool start(std::function<QWidget *(AppRouter *)> build)
+    {
+        f.scriptSignIn();
+        f.start();
+        if (f.signIn())
+            return false;
+        Registry::put<MMenuController>(&menu);
+        router = makeAppRouter();
+        router->setPage(QStringLiteral("ServicesRoute"), [this](const Route &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            opener = new QPushButton(QStringLiteral("Open"));
+            column->addWidget(opener);
+            return page;
+        });
+        AppRouter *shown = router.get();
+        router->setPage(QStringLiteral("InvitesPages"),
+                        [shown, build](const Route &) { return build(shown); });
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router->view());
+        window.resize(640, 480);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        router->replacePath(QStringLiteral("/"));
+        if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
+            return false;
+        opener->setFocus(Qt::TabFocusReason);
+        router->pushPath(QStringLiteral("/invites"));
+        return router->stack().size() == 2;
+    }
+    QWidget *page() const { return router->currentPage(); }
 };
 
 } // namespace
@@ -451,6 +544,77 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(router->stack().size(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), opener.data());
+    }
+
+    // A page opens with the keyboard where its person goes first: the control it asks for,
+    // else its first control below the bar, else the bar's first one that does not leave; never
+    // on Back, where the toolkit's own choice along the tab chain put it.
+    void anEnteredPageOpensWhereItsPersonGoesFirst_data()
+    {
+        QTest::addColumn<bool>("barAction");
+        QTest::addColumn<bool>("body");
+        QTest::addColumn<bool>("field");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the field it asks for") << true << true << true << "message";
+        QTest::newRow("its first content") << true << true << false << "first";
+        QTest::newRow("a bar's action") << true << false << false << "barAction";
+        QTest::newRow("nothing but Back") << false << false << false << "";
+    }
+    void anEnteredPageOpensWhereItsPersonGoesFirst()
+    {
+        QFETCH(bool, barAction);
+        QFETCH(bool, body);
+        QFETCH(bool, field);
+        QFETCH(QString, focused);
+        FocusRouter r;
+        QVERIFY(r.start(
+            [=](AppRouter *router) { return routerFocusPage(router, barAction, body, field); }));
+        QWidget *page = r.page();
+        QWidget *back = page->findChild<QWidget *>(QStringLiteral("back"));
+        if (focused.isEmpty()) {
+            // The keyboard leaves Back, and stays nowhere on the page.
+            QTRY_VERIFY(QApplication::focusWidget() != back);
+            QVERIFY(!QApplication::focusWidget() ||
+                    !page->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                     : QString(),
+                         focused);
+        }
+        // And stays there: nothing moves it later.
+        QTest::qWait(50);
+        QVERIFY(QApplication::focusWidget() != back);
+    }
+
+    // Back answers Space and Return only when a person put the keyboard on it, not when the
+    // keyboard merely landed there.
+    void backAnswersKeysOnlyWhenAPersonPutTheFocusThere_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("landed, Space") << int(Qt::OtherFocusReason) << int(Qt::Key_Space) << false;
+        QTest::newRow("landed, Return")
+            << int(Qt::OtherFocusReason) << int(Qt::Key_Return) << false;
+        QTest::newRow("Tab, Space") << int(Qt::TabFocusReason) << int(Qt::Key_Space) << true;
+        QTest::newRow("Shift+Tab, Return")
+            << int(Qt::BacktabFocusReason) << int(Qt::Key_Return) << true;
+        QTest::newRow("click, Space") << int(Qt::MouseFocusReason) << int(Qt::Key_Space) << true;
+    }
+    void backAnswersKeysOnlyWhenAPersonPutTheFocusThere()
+    {
+        QFETCH(int, reason);
+        QFETCH(int, key);
+        QFETCH(bool, leaves);
+        FocusRouter r;
+        QVERIFY(
+            r.start([](AppRouter *router) { return routerFocusPage(router, true, true, false); }));
+        auto *back = r.page()->findChild<QWidget *>(QStringLiteral("back"));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != back);
+        back->setFocus(Qt::FocusReason(reason));
+        QCOMPARE(QApplication::focusWidget(), back);
+        QTest::keyClick(back, Qt::Key(key));
+        QCOMPARE(r.router->stack().size(), leaves ? 1 : 2);
     }
 
     void stackOperations()

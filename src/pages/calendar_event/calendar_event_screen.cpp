@@ -5,6 +5,7 @@
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
 #include "utils/corvane/calendar_event.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -49,6 +50,7 @@ void CalendarEventScreen::refresh()
     if (m_shown && kind == m_kind)
         return;
     m_kind = kind;
+    const bool replacing = m_shown;
     RetiredViews::retire(m_shown.data());
     switch (kind) {
     case Kind::loading:
@@ -65,4 +67,8 @@ void CalendarEventScreen::refresh()
         break;
     }
     layout()->addWidget(m_shown);
+    // The page the event turned out to be opens as if entered now ("Loading Event" had only
+    // Back): the keyboard goes to where its person types first, unless a person moved it.
+    if (replacing)
+        PageFocus::enter(this);
 }

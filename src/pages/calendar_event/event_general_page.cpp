@@ -6,6 +6,7 @@
 #include "utils/extensions/string_extension.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/events/event_gone_line.h"
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
@@ -79,6 +80,11 @@ void EventGeneralPage::refresh()
     auto *column = new QVBoxLayout(m_rows);
     column->setContentsMargins(listPadding);
     column->setSpacing(0);
+    // An event the service answered it does not have, or one deleted meanwhile.
+    if (event->isDeleted()) {
+        column->addWidget(new EventGoneLine(QStringLiteral("event")));
+        column->addSpacing(listPadding.top());
+    }
     const Json &data = event->data();
     bool first = true;
     for (auto it = data.begin(); it != data.end(); ++it) {

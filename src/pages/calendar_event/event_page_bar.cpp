@@ -3,6 +3,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/tab_order.h"
 
@@ -26,6 +27,9 @@ EventPageBar::EventPageBar(std::function<void()> onBack, QWidget *parent)
                            std::move(onBack));
     m_back->setObjectName(QStringLiteral("back"));
     m_back->setAccessibleName(QStringLiteral("Back"));
+    // The page opens below the bar, never with the keyboard on Back.
+    PageFocus::markLeaving(m_back);
+    PageFocus::markBar(this);
     auto *leading = new QWidget;
     leading->setFixedWidth(leadingWidth);
     auto *box = new QHBoxLayout(leading);

@@ -66,23 +66,50 @@ void InvitesPage::refresh()
 {
     const QList<QSharedPointer<CalendarEvent>> invites =
         CalendarService::instance().list(ViewClock::now());
-    // The card the keyboard is on: a reply given from it leaves the focus on the card that
-    // takes its place, never on the same button of the next invitation, which one more Return
-    // would answer too.
+    // The card the keyboard is on.
+    QWidget *focus = QApplication::focusWidget();
+    const QList<QWidget *> shown = RetiredViews::liveChildren(m_column);
     qsizetype focusedCard = -1;
-    if (QWidget *focus = QApplication::focusWidget(); focus && m_column->isAncestorOf(focus)) {
-        const QList<QWidget *> shown = RetiredViews::liveChildren(m_column);
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            if (shown[i] == focus || shown[i]->isAncestorOf(focus))
-                focusedCard = i;
-        }
+    for (qsizetype i = 0; focus && i < shown.size(); ++i) {
+        if (shown[i] == focus || shown[i]->isAncestorOf(focus))
+            focusedCard = i;
     }
-    // A reply given on a card changes the list: that card may still be handling its tap.
-    RetiredViews::retireChildren(m_column);
-    delete m_column->layout();
-    auto *column = new QVBoxLayout(m_column);
-    column->setContentsMargins(12, cardGap, 12, cardGap);
-    column->setSpacing(2 * cardGap);
+    // Built in place: the card of an invitation still waiting, at the same time, stays as it is,
+    // so a poll that changes nothing of it leaves the keyboard on the reply a person rests on.
+    // A card whose invitation was answered goes (it may still be handling its tap).
+    QList<DayEventCard *> kept;
+    for (QWidget *view : shown) {
+        if (auto *card = qobject_cast<DayEventCard *>(view))
+            kept << card;
+    }
+    QList<DayEventCard *> cards;
+    DayEventCard::Options options;
+    options.settings = EventSettingsData::allOn();
+    options.showInviter = true;
+    options.showAccept = true;
+    for (const QSharedPointer<CalendarEvent> &invite : invites) {
+        const DayEvent span = invite->firstDay();
+        DayEventCard *card = nullptr;
+        for (qsizetype i = 0; i < kept.size() && !card; ++i) {
+            if (kept[i]->dayEvent() == span)
+                card = kept.takeAt(i);
+        }
+        cards << (card ? card : new DayEventCard(span, options));
+    }
+    const bool focusStays = focusedCard >= 0 && cards.contains(shown[focusedCard]);
+    for (QWidget *view : shown) {
+        if (!cards.contains(view))
+            RetiredViews::retire(view);
+    }
+    m_empty = nullptr;
+    auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+    if (!column) {
+        column = new QVBoxLayout(m_column);
+        column->setContentsMargins(12, cardGap, 12, cardGap);
+        column->setSpacing(2 * cardGap);
+    }
+    while (QLayoutItem *item = column->takeAt(0))
+        delete item;
     if (invites.isEmpty()) {
         m_empty = new StyledText(QStringLiteral("No pending invites"));
         m_empty->setObjectName(QStringLiteral("noInvites"));
@@ -98,16 +125,11 @@ void InvitesPage::refresh()
         }
         return;
     }
-    DayEventCard::Options options;
-    options.settings = EventSettingsData::allOn();
-    options.showInviter = true;
-    options.showAccept = true;
-    QList<DayEventCard *> made;
-    for (const QSharedPointer<CalendarEvent> &invite : invites) {
-        made << new DayEventCard(invite->firstDay(), options);
-        column->addWidget(made.last());
-    }
+    for (DayEventCard *card : std::as_const(cards))
+        column->addWidget(card);
     column->addStretch(1);
-    if (focusedCard >= 0)
-        FocusTrap::focus(made.value(std::min(focusedCard, made.size() - 1)), Qt::TabFocusReason);
+    // The answered card's place: the keyboard goes to the card that takes it, never to the same
+    // button of the next invitation, which one more Return would answer too.
+    if (focusedCard >= 0 && !focusStays)
+        FocusTrap::focus(cards.value(std::min(focusedCard, cards.size() - 1)), Qt::TabFocusReason);
 }

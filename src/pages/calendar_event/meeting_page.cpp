@@ -13,11 +13,11 @@
 #include "utils/settings/settings.h"
 #include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/project_info.h"
 #include "widgets/dialogs/project_picker.h"
 #include "widgets/event_theme.h"
 #include "widgets/events/edit_attendees.h"
+#include "widgets/events/event_gone_line.h"
 #include "widgets/events/event_text_field.h"
 #include "widgets/events/meeting_attendees.h"
 #include "widgets/events/meeting_options_menu.h"
@@ -25,6 +25,7 @@
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/general/projects/project_box.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -116,6 +117,9 @@ MeetingPage::MeetingPage(QSharedPointer<CalendarEvent> event, QWidget *parent)
     m_header->setMinimumHeight(headerHeight);
     m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bodyColumn->addWidget(m_header);
+    m_goneLine = new EventGoneLine(QStringLiteral("meeting"));
+    m_goneLine->hide();
+    bodyColumn->addWidget(m_goneLine);
     m_discussionRow = new QWidget;
     m_discussionRow->setObjectName(QStringLiteral("discussionRow"));
     bodyColumn->addWidget(m_discussionRow);
@@ -154,9 +158,8 @@ MeetingPage::~MeetingPage()
     m_links->removeListener(this);
     // The edit is read while the fields still stand; the rest runs after the page has gone.
     std::optional<CalendarEventChanges> changes = takeEdit();
-    AppPause::instance().keep(
-        closeSequence(m_event, std::move(changes), m_creating, QPointer<QWidget>(window())),
-        QStringLiteral("Closing meeting ") + m_event->id());
+    AppPause::instance().keep(closeSequence(m_event, std::move(changes), m_creating),
+                              QStringLiteral("Closing meeting ") + m_event->id());
 }
 
 QCoro::Task<> MeetingPage::saveChanges(QSharedPointer<CalendarEvent> event,
@@ -168,7 +171,7 @@ QCoro::Task<> MeetingPage::saveChanges(QSharedPointer<CalendarEvent> event,
 
 QCoro::Task<> MeetingPage::closeSequence(QSharedPointer<CalendarEvent> event,
                                          std::optional<CalendarEventChanges> changes,
-                                         std::shared_ptr<bool> creating, QPointer<QWidget> window)
+                                         std::shared_ptr<bool> creating)
 {
     co_await saveChanges(event, std::move(changes));
     if (!event->isNew())
@@ -189,13 +192,10 @@ QCoro::Task<> MeetingPage::closeSequence(QSharedPointer<CalendarEvent> event,
         throw;
     }
     *creating = false;
-    if (!created) {
-        // Kept in its day, so that nothing typed is lost; its page tries again when it closes.
-        if (window)
-            MessageBar::show(window, QStringLiteral("Could not save the new meeting"),
-                             std::chrono::seconds(3));
+    // Not created: kept in its day, so that nothing typed is lost (the window's notice says
+    // so); its page tries again when it closes.
+    if (!created)
         co_return;
-    }
     event->kill();
 }
 
@@ -235,6 +235,11 @@ std::optional<CalendarEventChanges> MeetingPage::takeEdit()
     return changes;
 }
 
+bool MeetingPage::editable() const
+{
+    return m_event->canEdit() && !m_event->isDeleted();
+}
+
 void MeetingPage::save()
 {
     std::optional<CalendarEventChanges> changes = takeEdit();
@@ -245,7 +250,7 @@ void MeetingPage::save()
 
 void MeetingPage::open(EventEditing section)
 {
-    if (!m_event->canEdit())
+    if (!editable())
         return;
     if (section == EventEditing::attendees) {
         openAttendees();
@@ -264,7 +269,7 @@ void MeetingPage::open(EventEditing section)
 
 void MeetingPage::openAttendees()
 {
-    if (m_event->canEdit()) {
+    if (editable()) {
         save();
         m_editedActors = QSharedPointer<QList<Actor>>::create(m_event->sortedAttendees());
         m_editing = EventEditing::attendees;
@@ -295,7 +300,7 @@ EventTextField *MeetingPage::makeEditor(EventEditing section, const QString &tex
 
 QCoro::Task<> MeetingPage::chooseProject()
 {
-    if (!m_event->canEdit())
+    if (!editable())
         co_return;
     const auto alive = m_lifeline.guard();
     save();
@@ -315,7 +320,7 @@ QCoro::Task<> MeetingPage::chooseProject()
 
 void MeetingPage::clearProject()
 {
-    if (!m_event->canEdit())
+    if (!editable())
         return;
     save();
     CalendarEventChanges changes;
@@ -325,7 +330,7 @@ void MeetingPage::clearProject()
 
 void MeetingPage::togglePublic()
 {
-    if (!m_event->projectId() || !m_event->canEdit())
+    if (!m_event->projectId() || !editable())
         return;
     save();
     CalendarEventChanges changes;
@@ -403,6 +408,23 @@ void MeetingPage::refresh()
             }
         }
     }
+    if (!m_built) {
+        m_built = true;
+        // A new meeting takes what is typed at once as its title: its page opens with the
+        // summary open, and the keyboard in it (`PageFocus`).
+        if (m_event->isNew() && editable()) {
+            m_editing = EventEditing::summary;
+            m_editor = makeEditor(EventEditing::summary, m_event->summary());
+            FocusTrap::markStart(m_editor);
+        }
+    }
+    // A deleted meeting is shown, not edited.
+    if (m_event->isDeleted() && m_editing != EventEditing::none) {
+        m_editing = EventEditing::none;
+        m_editedActors.reset();
+        RetiredViews::retire(m_editor.data());
+    }
+    m_goneLine->setVisible(m_event->isDeleted());
     buildBar();
     buildHeader();
     buildDiscussionRow();

@@ -19,6 +19,7 @@ class AppContainer;
 class CalendarEvent;
 class ChatDrawerHost;
 class EditAttendees;
+class EventGoneLine;
 class EventPageBar;
 class MeetingOptionsMenu;
 class QScrollArea;
@@ -41,9 +42,12 @@ const EnumTable<EventEditing> &enumTableOf(EventEditing);
 // change from elsewhere shows at once. At most one section is open; its edit is saved when
 // another section opens, when a one-line field is completed, when the body is tapped, when the
 // application pauses and when the page closes. Only those who may edit the meeting change
-// anything. A meeting made here and not yet on the server is created when the page closes,
-// unless it is still exactly as it was made; a failed creation keeps it, with a message, and
-// closing its page again tries once more.
+// anything, and nobody changes a meeting that was deleted (here, elsewhere, or one the service
+// answers it does not have): its page says so and shows no way to edit, reply or finish. A
+// meeting made here and not yet on the server opens with its summary open, so that what is
+// typed at once is its title; it is created when the page closes, unless it is still exactly as
+// it was made; a failed creation keeps it, with a message, and closing its page again tries
+// once more.
 class MeetingPage : public WatchingWidget
 {
     Q_OBJECT
@@ -85,6 +89,10 @@ public:
     // "+N" beside the attendees' pictures; null for 3 actors or fewer.
     QWidget *moreCount() const { return m_moreCount; }
     QScrollArea *scrollArea() const { return m_scroll; }
+    // "This meeting was deleted", shown only for a deleted meeting.
+    EventGoneLine *goneLine() const { return m_goneLine; }
+    // Whether the user may change the meeting now: an editor of it, and it is not deleted.
+    bool editable() const;
 
     // What the controls do.
     void open(EventEditing section);
@@ -112,7 +120,7 @@ private:
     // new meeting (unless untouched), then the local copy goes.
     static QCoro::Task<> closeSequence(QSharedPointer<CalendarEvent> event,
                                        std::optional<CalendarEventChanges> changes,
-                                       std::shared_ptr<bool> creating, QPointer<QWidget> window);
+                                       std::shared_ptr<bool> creating);
     void buildBar();
     void buildHeader();
     void buildDiscussionRow();
@@ -144,12 +152,15 @@ private:
     TrackedChatLinks *m_links;
     std::shared_ptr<bool> m_creating = std::make_shared<bool>(false);
     bool m_dark = false;
+    // Set at the first build, which opens a new meeting's summary.
+    bool m_built = false;
 
     AppContainer *m_frame;
     QWidget *m_page;
     EventPageBar *m_bar;
     QWidget *m_body;
     QWidget *m_header;
+    EventGoneLine *m_goneLine;
     QWidget *m_discussionRow;
     QScrollArea *m_scroll;
     QWidget *m_column;

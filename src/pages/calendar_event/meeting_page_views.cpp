@@ -43,6 +43,7 @@
 #include "widgets/svg/svg_data.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
@@ -124,15 +125,16 @@ double MeetingPage::textScale()
 
 void MeetingPage::buildBar()
 {
-    const bool mayEdit = m_event->canEdit();
+    const bool mayEdit = editable();
+    // "Done" finishes taking part in a meeting that still is.
+    const bool finishes = m_event->me().has_value() && !m_event->isDeleted();
     const QColor titleColor = CorvaneTheme::of(this).color(ColorRole::appBarText);
     m_bar->setForeground(titleColor);
     const QSharedPointer<Project> project = m_event->project();
-    if (unchanged(
-            QStringLiteral("bar"),
-            builtFrom({lookKey(), project ? project->id() : QString(),
-                       project ? project->name().value_or(QString()) : QString(),
-                       QString::number(mayEdit), QString::number(m_event->me().has_value())})))
+    if (unchanged(QStringLiteral("bar"),
+                  builtFrom({lookKey(), project ? project->id() : QString(),
+                             project ? project->name().value_or(QString()) : QString(),
+                             QString::number(mayEdit), QString::number(finishes)})))
         return;
     ProjectBox::Options title;
     title.style = TextStyle{}.withColor(titleColor).withSize(summarySize);
@@ -158,13 +160,15 @@ void MeetingPage::buildBar()
     m_bar->setTitle(box);
 
     QList<QWidget *> actions;
-    if (m_event->me()) {
+    if (finishes) {
         auto *done = TextButton::text(QStringLiteral("Done"), [self] {
             if (self)
                 self->done();
         });
         done->setObjectName(QStringLiteral("done"));
         done->setAccessibleName(QStringLiteral("Done"));
+        // It leaves the page: never where the keyboard starts.
+        PageFocus::markLeaving(done);
         actions << done;
     }
     auto *dots = new SvgPictureView(IconsWidgets::moreVertical().svg().withFilter(
@@ -184,7 +188,8 @@ void MeetingPage::buildBar()
 void MeetingPage::buildHeader()
 {
     const QDateTime now = ViewClock::now();
-    const bool involved = m_event->isInvolved();
+    // A deleted meeting counts down to nothing.
+    const bool involved = m_event->isInvolved() && !m_event->isDeleted();
     const QString length = DurationEx::shortText(lengthOf(*m_event));
     // The time line counts down to the end, to the start, or is a plain line.
     const QString timeLine =
@@ -388,6 +393,7 @@ QWidget *MeetingPage::projectContent()
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
     const QSharedPointer<Project> project = m_event->project();
+    const bool mayEdit = editable();
     QList<QWidget *> views;
     if (project)
         views << ProjectIcon::sized(project.data(), 24);
@@ -399,7 +405,7 @@ QWidget *MeetingPage::projectContent()
     name->setOverflow(TextOverflow::ellipsis);
     views << name;
     QWidget *line = row(views);
-    if (project && m_event->canEdit()) {
+    if (project && mayEdit) {
         const SvgPicture picture = m_dark ? SvgData::clear().svg() : SvgData::clear().darkSvg();
         auto *clear = new SvgPictureView(picture);
         clear->setFixedSize(24, 24);
@@ -423,7 +429,7 @@ QWidget *MeetingPage::dateTimeContent()
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
     const QDateTime now = ViewClock::now();
-    const bool mayEdit = m_event->canEdit();
+    const bool mayEdit = editable();
     QPointer<MeetingPage> self(this);
     auto *start = new StyledText(timeRowText(m_event->startTime(), m_event->allDay(), now),
                                  theme.summaryStyle());
@@ -543,8 +549,10 @@ void MeetingPage::buildSections()
 
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_event);
-    const bool mayEdit = m_event->canEdit();
+    const bool mayEdit = this->editable();
     const QString editable = QString::number(mayEdit);
+    // No replies to a deleted meeting.
+    m_acceptLine->setVisible(!m_event->isDeleted());
     QPointer<MeetingPage> self(this);
     auto titled = [&](const QString &title, QWidget *content) {
         auto *box = new QWidget;

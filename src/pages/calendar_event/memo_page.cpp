@@ -12,9 +12,9 @@
 #include "widgets/calendar/cards/project_box_old.h"
 #include "widgets/calendar_theme.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/project_picker.h"
 #include "widgets/event_theme.h"
+#include "widgets/events/event_gone_line.h"
 #include "widgets/events/event_text_field.h"
 #include "widgets/events/memo_done_mark.h"
 #include "widgets/events/memo_options_menu.h"
@@ -28,6 +28,8 @@
 #include "widgets/general/time/simple_date_time.h"
 #include "widgets/svg/icons_widgets.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/focus_trap.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -75,6 +77,12 @@ MemoPage::MemoPage(QSharedPointer<CalendarEvent> memo, QWidget *parent)
     column->addWidget(m_body, 1);
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_goneLine = new EventGoneLine(QStringLiteral("memo"));
+    m_goneLine->hide();
+    auto *goneRow = new QVBoxLayout;
+    goneRow->setContentsMargins(8, 8, 8, 0);
+    goneRow->addWidget(m_goneLine);
+    bodyLayout->addLayout(goneRow);
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     // No stop of Tab itself: the keyboard goes to what it holds, which scrolls into view.
@@ -114,11 +122,21 @@ bool MemoPage::isOwner() const
     return m_memo->me().has_value();
 }
 
+bool MemoPage::gone() const
+{
+    return m_memo->isDeleted() && !m_memo->initialData();
+}
+
+bool MemoPage::editable() const
+{
+    return isOwner() && !gone();
+}
+
 void MemoPage::saveText()
 {
     if (m_field)
         m_text = m_field->text();
-    if (!isOwner())
+    if (!editable())
         return;
     if (*m_dropped && m_memo->isDeleted()) {
         // Dropped while blank, the page still open: what was typed since makes the memo anew,
@@ -137,14 +155,14 @@ void MemoPage::saveText()
         else
             m_memo = std::move(anew);
     }
-    AppPause::instance().keep(saveTextOf(QPointer<MemoPage>(this), m_memo, m_text, m_creating,
-                                         m_dropped, QPointer<QWidget>(window())),
-                              QStringLiteral("Saving memo ") + m_memo->id());
+    AppPause::instance().keep(
+        saveTextOf(QPointer<MemoPage>(this), m_memo, m_text, m_creating, m_dropped),
+        QStringLiteral("Saving memo ") + m_memo->id());
 }
 
 QCoro::Task<> MemoPage::saveTextOf(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
                                    QString text, std::shared_ptr<bool> creating,
-                                   std::shared_ptr<bool> dropped, QPointer<QWidget> window)
+                                   std::shared_ptr<bool> dropped)
 {
     CalendarEventChanges changes;
     changes.description = text;
@@ -163,11 +181,11 @@ QCoro::Task<> MemoPage::saveTextOf(QPointer<MemoPage> page, QSharedPointer<Calen
         *dropped = true;
         co_return;
     }
-    co_await create(std::move(page), std::move(memo), std::move(creating), std::move(window));
+    co_await create(std::move(page), std::move(memo), std::move(creating));
 }
 
 QCoro::Task<> MemoPage::create(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
-                               std::shared_ptr<bool> creating, QPointer<QWidget> window)
+                               std::shared_ptr<bool> creating)
 {
     if (*creating)
         co_return;
@@ -181,13 +199,10 @@ QCoro::Task<> MemoPage::create(QPointer<MemoPage> page, QSharedPointer<CalendarE
         throw;
     }
     *creating = false;
-    if (!created) {
-        // Kept in its day, still new: the next save tries again.
-        if (window)
-            MessageBar::show(window, QStringLiteral("Could not save the new memo"),
-                             std::chrono::seconds(3));
+    // Not created: kept in its day, still new (the window's notice says so); the next save
+    // tries again.
+    if (!created)
         co_return;
-    }
     // Text saved on the local memo while the creation ran (the page may have closed since)
     // goes to the created one.
     const QString latest = memo->description();
@@ -224,8 +239,7 @@ QCoro::Task<> MemoPage::takeCopy(QSharedPointer<CalendarEvent> copy)
     saveText();
     takeMemo(copy);
     m_lastText.clear();
-    co_await create(QPointer<MemoPage>(this), std::move(copy), m_creating,
-                    QPointer<QWidget>(window()));
+    co_await create(QPointer<MemoPage>(this), std::move(copy), m_creating);
 }
 
 void MemoPage::back()
@@ -244,7 +258,7 @@ void MemoPage::done()
 
 void MemoPage::toggleDone()
 {
-    if (!isOwner())
+    if (!editable())
         return;
     CalendarEventChanges changes;
     changes.eventType = m_memo->eventType() == QLatin1String("memo") ? QStringLiteral("memodone")
@@ -254,7 +268,7 @@ void MemoPage::toggleDone()
 
 void MemoPage::togglePublic()
 {
-    if (!m_memo->projectId())
+    if (!m_memo->projectId() || gone())
         return;
     CalendarEventChanges changes;
     changes.isPublic = !m_memo->isPublic();
@@ -263,7 +277,7 @@ void MemoPage::togglePublic()
 
 void MemoPage::moveTo(const QDateTime &start)
 {
-    if (!isOwner())
+    if (!editable())
         return;
     CalendarEventChanges changes;
     changes.startTime = start;
@@ -273,7 +287,7 @@ void MemoPage::moveTo(const QDateTime &start)
 
 QCoro::Task<> MemoPage::chooseProject()
 {
-    if (!isOwner())
+    if (!editable())
         co_return;
     const auto alive = m_lifeline.guard();
     const QSharedPointer<CalendarEvent> memo = m_memo;
@@ -304,6 +318,7 @@ void MemoPage::refresh()
             m_text = description;
         m_lastText = description;
     }
+    m_goneLine->setVisible(gone());
     buildBar();
     buildStrip();
     buildBody();
@@ -342,13 +357,15 @@ void MemoPage::buildBar()
     menu->setAccessibleName(QStringLiteral("Show Settings menu"));
     menu->setToolTip(QStringLiteral("Show Settings menu"));
     QList<QWidget *> actions{menu};
-    if (isOwner()) {
+    if (editable()) {
         auto *doneButton = TextButton::text(QStringLiteral("Done"), [self] {
             if (self)
                 self->done();
         });
         doneButton->setObjectName(QStringLiteral("done"));
         doneButton->setAccessibleName(QStringLiteral("Done"));
+        // It leaves the page: never where the keyboard starts.
+        PageFocus::markLeaving(doneButton);
         actions << doneButton;
     }
     m_bar->setActions(actions);
@@ -358,7 +375,7 @@ void MemoPage::buildStrip()
 {
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_memo);
-    const bool owner = isOwner();
+    const bool owner = editable();
     QPointer<MemoPage> self(this);
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("memoStrip"));
@@ -400,7 +417,7 @@ void MemoPage::buildBody()
 {
     const EventTheme &theme =
         CorvaneTheme::calendarThemeOf(CorvaneTheme::of(this)).eventTheme(*m_memo);
-    const bool owner = isOwner();
+    const bool owner = editable();
     if (m_field)
         m_text = m_field->text();
     // The field stays while the owner edits: rebuilding it would lose the caret and the focus.
@@ -418,8 +435,11 @@ void MemoPage::buildBody()
             m_field->setObjectName(QStringLiteral("memoText"));
             InputDecorationEx::hintNoBorder().applyTo(m_field);
             m_field->setAccessibleName(QStringLiteral("Memo text"));
+            // Where the keyboard is as the page opens (`PageFocus`): the owner writes at once.
+            FocusTrap::markStart(m_field);
             layout->addWidget(m_field, 1);
         } else {
+            m_field = nullptr;
             m_readOnly = new EventTextField(m_text, true, theme.descriptionStyle(),
                                             EventTextField::Sizing::fillsPlace);
             m_readOnly->setObjectName(QStringLiteral("memoText"));

@@ -13,6 +13,7 @@
 class AppContainer;
 class CalendarEvent;
 class ChatDrawerHost;
+class EventGoneLine;
 class EventPageBar;
 class MemoDoneMark;
 class MemoOptionsMenu;
@@ -24,7 +25,9 @@ class QScrollArea;
 // when the application pauses and when the page closes. A memo made here is created on the
 // server at its first text save, unless its text is blank (it is then dropped); a failed
 // creation keeps it, with a message, and the next save tries again. "Copy forward" in the
-// drawer hands the page a new memo, which it creates and edits from then on.
+// drawer hands the page a new memo, which it creates and edits from then on. A memo deleted on
+// the server (here, elsewhere, or one the service answers it does not have) is only shown, with
+// a line that says so. The owner's text takes the keyboard as the page opens.
 //
 // The page provides the memo it edits to the views below it: once it edits a created or copied
 // memo, its colours, mark, flag and drawer follow that one.
@@ -49,6 +52,8 @@ public:
     ChatDrawerHost *drawerHost() const { return m_drawer; }
     AppContainer *frame() const { return m_frame; }
     QWidget *strip() const { return m_strip; }
+    // "This memo was deleted", shown only for a memo deleted on the server.
+    EventGoneLine *goneLine() const { return m_goneLine; }
 
     // What the controls do.
     void saveText();
@@ -67,6 +72,10 @@ protected:
 
 private:
     bool isOwner() const;
+    // Deleted on the server; a memo made here and dropped while blank is not.
+    bool gone() const;
+    // The owner may change the memo: it was not deleted.
+    bool editable() const;
     void buildBar();
     void buildStrip();
     void buildBody();
@@ -77,9 +86,9 @@ private:
     void takeMemo(QSharedPointer<CalendarEvent> memo);
     static QCoro::Task<> saveTextOf(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
                                     QString text, std::shared_ptr<bool> creating,
-                                    std::shared_ptr<bool> dropped, QPointer<QWidget> window);
+                                    std::shared_ptr<bool> dropped);
     static QCoro::Task<> create(QPointer<MemoPage> page, QSharedPointer<CalendarEvent> memo,
-                                std::shared_ptr<bool> creating, QPointer<QWidget> window);
+                                std::shared_ptr<bool> creating);
 
     QSharedPointer<CalendarEvent> m_memo;
     QString m_text;
@@ -95,6 +104,7 @@ private:
     EventPageBar *m_bar;
     QWidget *m_strip = nullptr;
     QWidget *m_body;
+    EventGoneLine *m_goneLine;
     QScrollArea *m_scroll;
     QPointer<EventTextField> m_field;
     QPointer<EventTextField> m_readOnly;

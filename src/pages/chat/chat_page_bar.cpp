@@ -5,6 +5,7 @@
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/tab_order.h"
 
@@ -16,6 +17,8 @@ ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, int titleS
     : WatchingWidget(parent), m_title(title), m_color(std::move(color))
 {
     setFixedHeight(barHeight);
+    // The page opens below the bar, in its message field.
+    PageFocus::markBar(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -28,6 +31,7 @@ ChatPageBar::ChatPageBar(QWidget *title, std::optional<QColor> color, int titleS
         });
         m_back->setObjectName(QStringLiteral("back"));
         m_back->setAccessibleName(QStringLiteral("Back"));
+        PageFocus::markLeaving(m_back);
         auto *leading = new QWidget(this);
         leading->setFixedWidth(leadingWidth);
         auto *box = new QHBoxLayout(leading);

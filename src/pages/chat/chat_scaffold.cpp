@@ -24,6 +24,8 @@
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/focus_trap.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 #include <QTextEdit>
 
@@ -244,6 +246,12 @@ void ChatScaffold::buildChannelViews()
             strip, m_body);
         m_inputMeasure->setObjectName(QStringLiteral("inputMeasure"));
         m_inputMeasure->show();
+        // A discussion opens with the keyboard in its message field: the page shows it once
+        // its channel is found, and takes the keyboard then unless a person moved it.
+        if (QWidget *field = m_input ? m_input->editor() : nullptr) {
+            FocusTrap::markStart(field);
+            PageFocus::enter(this);
+        }
     }
     m_menus->raise();
 }

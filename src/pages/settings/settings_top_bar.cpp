@@ -6,6 +6,7 @@
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/page_focus.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,6 +31,9 @@ SettingsTopBar::SettingsTopBar(const QString &title, QWidget *parent)
         m_backIcon, [this] { goBack(); }, 48);
     m_back->setObjectName(QStringLiteral("back"));
     m_back->setToolTip(QStringLiteral("Back"));
+    // The page opens on its first row, never with the keyboard on Back.
+    PageFocus::markLeaving(m_back);
+    PageFocus::markBar(this);
     m_row->addWidget(m_back, 0, Qt::AlignVCenter);
     m_row->addSpacing(titleGap);
     m_title->setRole(TextRole::titleLarge);

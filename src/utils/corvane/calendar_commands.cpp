@@ -26,7 +26,15 @@ QCoro::Task<std::optional<Json>> calendarEventAnswer(QString command, Json args)
 
 QCoro::Task<std::optional<Json>> CalendarCommands::getEvent(QString id)
 {
-    return calendarEventAnswer(QStringLiteral("calendar.event.get"), calendarEventArgs(id));
+    const QString command = QStringLiteral("calendar.event.get");
+    const std::optional<Json> data =
+        co_await Corvane::sendInSession(command, calendarEventArgs(id));
+    if (!data)
+        co_return std::nullopt;
+    // No data: the service has no such event.
+    if (!data->is_null())
+        CommandAnswer(command, *data).object(QStringLiteral("The answer is not an event"));
+    co_return data;
 }
 
 QCoro::Task<std::optional<Json>> CalendarCommands::setEvent(QString id, Json changes)

@@ -18,7 +18,7 @@
 class CalendarCommands
 {
 public:
-    // "calendar.event.get": the event.
+    // "calendar.event.get": the event, or null when the service has no such event.
     static QCoro::Task<std::optional<Json>> getEvent(QString id);
     // "calendar.event.set" with the changed fields: the event as saved.
     static QCoro::Task<std::optional<Json>> setEvent(QString id, Json changes);

@@ -321,6 +321,17 @@ void CalendarEvent::saveToDatabase()
     detached(Database::instance().saveEvent(record()), QStringLiteral("Saving event ") + id());
 }
 
+void CalendarEvent::markGone()
+{
+    if (isDeleted())
+        return;
+    m_data["deleted"] = true;
+    // An event loaded before leaves its days; one never loaded has no times to move.
+    if (m_startTime)
+        redoTimes();
+    registerWithService();
+}
+
 void CalendarEvent::registerWithService()
 {
     // Only the registered object: a copy left over from an ended session stays out.
@@ -401,7 +412,9 @@ QCoro::Task<bool> CalendarEvent::runGetFromSite()
         co_return false;
     m_fetching = false;
     bool loaded = false;
-    if (data)
+    if (data && data->is_null())
+        markGone();
+    else if (data)
         loaded = loadAnswer(*data, QStringLiteral("Getting event ") + id());
     if (alive)
         notifyListeners();

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <optional>
 
+class CalendarSaveSignals;
 class Persona;
 class Project;
 
@@ -80,7 +81,8 @@ public:
     // changing anything, for an object that cannot be loaded.
     void loadData(const Json &map);
     // Fetches the event ("calendar.event.get"); concurrent callers share one fetch. Answers
-    // whether the server sent the event; never fails (the event then stays as it was).
+    // whether the server sent the event; never fails (the event then stays as it was). An
+    // answer without an event (the service has no such event) marks it deleted.
     QCoro::Task<bool> getFromSite();
     // Empties the registry of events (sign-in and sign-out).
     static void clearAllEvents();
@@ -170,8 +172,8 @@ public:
 
     // Changes the given fields that differ and sends them ("calendar.event.set"); answers the
     // change map, or none when nothing changed or the command failed (the earlier data is then
-    // back). A new local event only changes locally. A memo takes no summary: that fails at
-    // once with "For memos cannot pass a summary".
+    // back, and `saveSignals()` tells of it). A new local event only changes locally. A memo
+    // takes no summary: that fails at once with "For memos cannot pass a summary".
     QCoro::Task<std::optional<Json>> save(CalendarEventChanges changes);
     // A new local event, not yet on the server, with the signed-in user as its head. Throws
     // std::logic_error when nobody is signed in.
@@ -179,7 +181,8 @@ public:
                                                 const QDateTime &start,
                                                 const CalendarEventCreateOptions &options);
     // Creates a new local event on the server ("calendar.event.new"); answers the server's
-    // event (the local one is killed), or none when the command failed.
+    // event (the local one is killed), or none when the command failed (`saveSignals()` tells
+    // of it) or the session ended.
     QCoro::Task<QSharedPointer<CalendarEvent>> saveNew();
     // Deletes the event on the server ("calendar.event.delete"); answers whether it was
     // deleted. Not for events the user may not edit; a refused or failed deletion puts the
@@ -196,6 +199,9 @@ public:
     Json setActorList(const QList<Actor> &actors);
     void setEventType(const QString &type);
 
+    // Tells of the saves and creations the service refused or that failed.
+    static CalendarSaveSignals &saveSignals();
+
     // The next temporary identifier's predecessor (tests start from a known value).
     static qint64 lastTempId();
 
@@ -211,6 +217,10 @@ private:
     // Hands the event to the local `events` table without waiting.
     void saveToDatabase();
     void registerWithService();
+    // Tells `saveSignals()` that a save (or a `creation`) of this event did not stay.
+    void tellNotSaved(bool creation);
+    // The service has no such event: it is deleted here too (nothing is sent).
+    void markGone();
     void notifySpanDays();
     void addSaving();
     void removeSaving();

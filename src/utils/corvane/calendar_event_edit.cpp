@@ -8,6 +8,7 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "utils/corvane/calendar_commands.h"
+#include "utils/corvane/calendar_save_signals.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
 #include "utils/corvane/notifications.h"
@@ -86,6 +87,13 @@ bool sameActorSet(const QList<Actor> &a, const QList<Actor> &b)
 }
 
 } // namespace
+
+CalendarSaveSignals &CalendarEvent::saveSignals()
+{
+    // Made on first use and kept for the process.
+    static auto *signals_ = new CalendarSaveSignals;
+    return *signals_;
+}
 
 qint64 CalendarEvent::lastTempId()
 {
@@ -273,6 +281,8 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
         ErrorReport::print(QStringLiteral("Restoring event ") + eventId, error);
     }
     ErrorReport::print(QStringLiteral("Error while saving event ") + eventId, failure);
+    // Not a quiet "nothing changed": the person is told that the change did not stay.
+    tellNotSaved(false);
     co_return std::nullopt;
 }
 
@@ -350,18 +360,23 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
     const auto alive = m_lifeline.guard();
     addSaving();
     QSharedPointer<CalendarEvent> created;
+    bool failed = false;
     try {
         const std::optional<Json> answer = co_await CalendarCommands::newEvent(std::move(map));
         if (alive && answer)
             created = fromSite(*answer);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        ErrorReport::print(QStringLiteral("Error while creating event ") + id(), error);
         created.reset();
+        failed = true;
     }
     if (!alive)
         co_return created;
     if (created)
         kill();
     removeSaving();
+    if (failed)
+        tellNotSaved(true);
     co_return created;
 }
 
@@ -472,6 +487,14 @@ void CalendarEvent::endNow(const QDateTime &now)
     changes.startTime = start;
     changes.endTime = end;
     detached(save(changes), QStringLiteral("Ending event ") + id());
+}
+
+void CalendarEvent::tellNotSaved(bool creation)
+{
+    // Only the registered object: a copy left over from an ended session stays quiet.
+    const auto self = Item::find<CalendarEvent>(QLatin1String(itemType), id());
+    if (self.data() == this)
+        Q_EMIT saveSignals().notSaved(self, creation);
 }
 
 void CalendarEvent::kill()

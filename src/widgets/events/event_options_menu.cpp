@@ -119,7 +119,8 @@ QList<QWidget *> EventOptionsMenu::build()
     CalendarEvent *event = calendarEvent();
     if (!event)
         return {};
-    const bool mayEdit = event->canEdit();
+    // A deleted event is only shown.
+    const bool mayEdit = event->canEdit() && !event->isDeleted();
     const bool hasProject = event->projectId().has_value();
     const QSharedPointer<CalendarEvent> shared = sharedEvent();
     QList<QWidget *> rows;

@@ -1,5 +1,6 @@
 #include "widgets/view/focus_hand_over.h"
 
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
 #include <QAccessible>
@@ -93,6 +94,7 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
             if (!stay || QApplication::focusWidget() || !stay->isActiveWindow())
                 return;
             QWidget *control = controlFor(stay, key);
+            bool landed = key.landed;
             // Children added to a shown view are shown on a later turn.
             if (!control || !control->isVisible()) {
                 if (turnsLeft > 1) {
@@ -102,10 +104,13 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
                 control = nearestControl(stay);
                 if (!control)
                     return;
+                // Fallen onto Back, say: nobody put it there.
+                landed = PageFocus::isLeaving(control);
             }
             // A field given the focus as if by Tab would select its whole text, which the next
-            // key typed replaces; any other control shows the focus as it did from the keyboard.
-            control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled)
+            // key typed replaces; any other control shows the focus as it did from the keyboard,
+            // unless the keyboard merely landed on it.
+            control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled) || landed
                                   ? Qt::OtherFocusReason
                                   : Qt::TabFocusReason);
         },
@@ -117,7 +122,8 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
 FocusHandOver::Key FocusHandOver::keyOf(QWidget *control)
 {
     const auto [role, name] = accessibleOf(control);
-    return {control->objectName(), control->metaObject()->className(), role, name};
+    return {control->objectName(), control->metaObject()->className(), role, name,
+            PageFocus::merelyLanded(control)};
 }
 
 QWidget *FocusHandOver::counterpart(QWidget *within, const Key &key)

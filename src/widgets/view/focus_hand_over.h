@@ -30,6 +30,9 @@ public:
         const char *className = nullptr;
         QAccessible::Role role = QAccessible::NoRole;
         QString name;
+        // The keyboard merely landed on a control that leaves its page (`PageFocus`): the one
+        // built in its place takes it as merely landed too, not as put there by a person.
+        bool landed = false;
     };
     static Key keyOf(QWidget *control);
     // The shown control below `within` that stands where the one of `key` stood (see above),

@@ -8,6 +8,7 @@
 #include "pages/calendar_event/meeting_page.h"
 #include "pages/calendar_event/memo_page.h"
 #include "pages/settings/settings_page_frame.h"
+#include "router/app_router.h"
 #include "router/page_back_keys.h"
 #include "support/flush_views.h"
 #include "support/laid_out_blocks.h"
@@ -19,10 +20,13 @@
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/extensions/date_format_prefs.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/cards/accept_line.h"
 #include "widgets/calendar/cards/day_event_card.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/dialogs/not_saved_notices.h"
 #include "widgets/events/edit_attendees.h"
+#include "widgets/events/event_gone_line.h"
 #include "widgets/events/event_text_field.h"
 #include "widgets/events/memo_done_mark.h"
 #include "widgets/events/persona_picker.h"
@@ -35,7 +39,9 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QAbstractItemView>
@@ -45,6 +51,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -108,6 +115,49 @@ template <typename Page> struct Shown
 
     // Closes the page as the router does when it leaves it.
     void close() { delete page.data(); }
+};
+
+// The application's router without its guards in an active window, at a first page whose one
+// button has the keyboard: an event page pushed onto it opens as in the client.
+struct RoutedEventPage
+{
+    QWidget window;
+    AppRouter router{nullptr, nullptr};
+    QPointer<QPushButton> opener;
+
+    bool open(const QString &eventId)
+    {
+        router.setPage(QStringLiteral("ServicesRoute"), [this](const Route &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            opener = new QPushButton(QStringLiteral("Open"));
+            column->addWidget(opener);
+            return page;
+        });
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(router.view());
+        window.resize(700, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        router.replacePath(QStringLiteral("/"));
+        if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
+            return false;
+        opener->setFocus(Qt::TabFocusReason);
+        router.pushPath(QStringLiteral("/event/") + eventId);
+        return router.stack().size() == 2;
+    }
+    QWidget *page() const { return router.currentPage(); }
+    // The accessible name of the control with the keyboard.
+    static QString focusedName()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QAccessibleInterface *accessible =
+            focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    }
 };
 
 void tap(QWidget *section)
@@ -579,6 +629,7 @@ private Q_SLOTS:
         const auto event = CalendarEvent::create(QStringLiteral("meeting"), false,
                                                  CalendarRig::at(11, 10), options);
         Shown<MeetingPage> shown(event);
+        NotSavedNotices::install(&shown.window);
         if (edited) {
             shown.page->open(EventEditing::summary);
             shown.settle();
@@ -592,8 +643,143 @@ private Q_SLOTS:
         if (refused) {
             QTRY_VERIFY(MessageBar::of(&shown.window));
             QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
-                         QString("Could not save the new meeting"));
+                         QString("Could not save the new meeting “Kick-off”"));
         }
+    }
+
+    // An event page opens with the keyboard where its person goes first, never on Back: a new
+    // meeting in its summary, a memo in its text, a meeting on its first control below the bar.
+    void eventPagesOpenWhereTheirPersonGoesFirst_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("new meeting") << "new meeting"
+                                     << "Meeting summary";
+        QTest::newRow("new memo") << "new memo"
+                                  << "Memo text";
+        QTest::newRow("meeting") << "meeting"
+                                 << "Attendees";
+    }
+    void eventPagesOpenWhereTheirPersonGoesFirst()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, focused);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = kind == QLatin1String("meeting")
+                               ? serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}})
+                               : CalendarEvent::create(kind == QLatin1String("new memo")
+                                                           ? QStringLiteral("memo")
+                                                           : QStringLiteral("meeting"),
+                                                       false, CalendarRig::at(11, 10), options);
+        RoutedEventPage routed;
+        QVERIFY(routed.open(event->id()));
+        QTRY_COMPARE(RoutedEventPage::focusedName(), focused);
+        QVERIFY(routed.page()->isAncestorOf(QApplication::focusWidget()));
+        // Nothing takes it away once the page has built.
+        QTest::qWait(50);
+        QCOMPARE(RoutedEventPage::focusedName(), focused);
+    }
+
+    // Typed at once on a new meeting's page, "Site visit" is its title: the Space neither
+    // leaves the page nor drops the meeting.
+    void typingAtOnceOnANewMeetingIsItsTitle()
+    {
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::minutes(30);
+        const auto event = CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                 CalendarRig::at(11, 10), options);
+        RoutedEventPage routed;
+        QVERIFY(routed.open(event->id()));
+        QTRY_VERIFY(qobject_cast<EventTextField *>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Site visit"));
+        QCOMPARE(routed.router.stack().size(), 2);
+        auto *page = routed.page()->findChild<MeetingPage *>();
+        QVERIFY(page && page->editor());
+        QCOMPARE(page->editor()->text(), QString("Site visit"));
+        // Closed, it is made on the server with that title.
+        routed.router.pop();
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.new")).size(), 1);
+        QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.new"))[0]["data"]["summary"],
+                 Json("Site visit"));
+    }
+
+    // A meeting or memo deleted (here, elsewhere, or one the service says it does not have)
+    // opens without editing: nothing to open, no reply, no "Done", and a line that says so.
+    void deletedEventOpensWithoutEditing_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("meeting") << false;
+        QTest::newRow("memo") << true;
+    }
+    void deletedEventOpensWithoutEditing()
+    {
+        QFETCH(bool, memo);
+        Json data = memo ? FakeCalendar::memo(pageEventId, CalendarRig::at(10, 9),
+                                              QStringLiteral("Groceries"), QStringLiteral("Milk"))
+                         : planningMeeting({{FakeCalendar::me, 100, 100}, {"23", 100, 0}});
+        data["deleted"] = true;
+        const auto event = CalendarRig::load(data);
+        QVERIFY(event->isDeleted());
+        RoutedEventPage routed;
+        QVERIFY(routed.open(event->id()));
+        QWidget *page = routed.page();
+        QTRY_VERIFY(page->findChild<EventGoneLine *>() &&
+                    page->findChild<EventGoneLine *>()->isVisible());
+        QCOMPARE(page->findChild<EventGoneLine *>()->text(),
+                 memo ? QString("This memo was deleted") : QString("This meeting was deleted"));
+        QVERIFY(!page->findChild<QWidget *>(QStringLiteral("done")));
+        if (memo) {
+            auto *memoPage = page->findChild<MemoPage *>();
+            QTRY_VERIFY(memoPage->readOnlyText());
+            QVERIFY(!memoPage->field());
+            return;
+        }
+        auto *meeting = page->findChild<MeetingPage *>();
+        QVERIFY(meeting);
+        QTRY_VERIFY(meeting->section(QStringLiteral("Chat")));
+        QVERIFY(!page->findChild<AcceptLine *>()->isVisible());
+        for (const char *title :
+             {"Project", "Summary", "Date & time", "Attendees", "Agenda", "Location"}) {
+            QVERIFY2(!meeting->section(QString::fromLatin1(title))->hasTap(), title);
+            tap(meeting->section(QString::fromLatin1(title)));
+            QCOMPARE(meeting->editing(), EventEditing::none);
+        }
+        QVERIFY(!meeting->findChild<QWidget *>(QStringLiteral("countdown")));
+        QVERIFY(!meeting->findChild<QWidget *>(QStringLiteral("clearProject")));
+        QVERIFY(!meeting->findChild<TextButton *>(QStringLiteral("startNow"))->isEnabled());
+    }
+
+    // A change the service refuses ("no such event": deleted elsewhere) tells the person, naming
+    // the meeting, also when the page has gone meanwhile; the meeting shows what it was.
+    void refusedSaveSaysSo_data()
+    {
+        QTest::addColumn<bool>("done");
+        QTest::newRow("saved in the page") << false;
+        QTest::newRow("Done") << true;
+    }
+    void refusedSaveSaysSo()
+    {
+        QFETCH(bool, done);
+        const auto event = serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}});
+        rig->service().answerCommand(QStringLiteral("calendar.event.set"),
+                                     FakeReply::apiFailure("no such event"));
+        Shown<MeetingPage> shown(event);
+        NotSavedNotices::install(&shown.window);
+        shown.page->open(EventEditing::summary);
+        shown.settle();
+        shown.page->editor()->setPlainText(QStringLiteral("Steel supplier call"));
+        if (done) {
+            shown.page->done();
+            shown.close();
+        } else {
+            shown.page->save();
+        }
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QTRY_VERIFY(MessageBar::of(&shown.window));
+        QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
+                     QString("Could not save the change to “Planning”"));
+        QCOMPARE(event->summary(), QString("Planning"));
     }
 
     // A meeting's page reads the counts of its discussion at once; a meeting not yet on the
@@ -1138,6 +1324,86 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
+    }
+
+    // A poll that leaves the invitations as they were builds the page anew in place: the
+    // keyboard stays on the reply button a person rests on, of the same card.
+    void invitationsPollKeepsTheFocusedReply()
+    {
+        const QDateTime start = ViewClock::now().addDays(1);
+        QList<QSharedPointer<CalendarEvent>> invites;
+        for (qint64 id : {21, 22, 23}) {
+            Json invite =
+                FakeCalendar::meeting(id, start.addSecs(id * 3600), start.addSecs(id * 3600 + 1800),
+                                      {{"23", 100, 100}, {FakeCalendar::me, 25, 50}});
+            rig->calendar.add(invite);
+            invites << CalendarRig::load(invite);
+        }
+        Shown<InvitesPage> shown;
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QTRY_COMPARE(shown.page->cards().size(), 3);
+        DayEventCard *second = nullptr;
+        for (DayEventCard *card : shown.page->cards()) {
+            if (card->dayEvent().eventId == QLatin1String("22"))
+                second = card;
+        }
+        QVERIFY(second);
+        QWidget *maybe = nullptr;
+        for (QWidget *control : FocusTrap::chain(second)) {
+            if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                QLatin1String("Maybe"))
+                maybe = control;
+        }
+        QVERIFY(maybe);
+        const QPointer<DayEventCard> card = second;
+        maybe->setFocus(Qt::TabFocusReason);
+        // The change poll loads the same invitations again.
+        for (const QSharedPointer<CalendarEvent> &invite : invites)
+            CalendarEvent::fromSiteList(
+                Json::array({rig->calendar.event(invite->id().toLongLong())}));
+        CalendarService::instance().notifyListeners();
+        shown.settle();
+        QTest::qWait(20);
+        QVERIFY(card && !RetiredViews::isRetired(card));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && card->isAncestorOf(focus));
+        QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name),
+                 QString("Maybe"));
+    }
+
+    // Esc from the person picker gives the keyboard back to "Add more", which opened it.
+    void personPickerGivesTheKeyboardBackToAddMore()
+    {
+        const auto event =
+            serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        RoutedEventPage routed;
+        QVERIFY(routed.open(event->id()));
+        MeetingPage *page = nullptr;
+        QTRY_VERIFY((page = routed.page()->findChild<MeetingPage *>()));
+        page->openAttendees();
+        EditAttendees *editor = nullptr;
+        QTRY_VERIFY((editor = page->findChild<EditAttendees *>()) && editor->isVisible());
+        QWidget *addMore = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *control : FocusTrap::chain(editor)) {
+                if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                    QLatin1String("Add more"))
+                    addMore = control;
+            }
+            return addMore != nullptr;
+        }());
+        addMore->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(addMore, Qt::Key_Return);
+        QTRY_VERIFY(routed.window.findChild<PersonaPicker *>());
+        QTRY_VERIFY(QApplication::focusWidget() != addMore);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!routed.window.findChild<PersonaPicker *>() ||
+                    !routed.window.findChild<PersonaPicker *>()->isVisible());
+        QTRY_COMPARE(RoutedEventPage::focusedName(), QString("Add more"));
+        QTest::qWait(50);
+        QCOMPARE(RoutedEventPage::focusedName(), QString("Add more"));
+        QCOMPARE(routed.router.stack().size(), 2);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "pages/chat/chat_message_row.h"
 #include "pages/chat/chat_scaffold.h"
 #include "pages/chat/event_chat_page.h"
+#include "router/app_router.h"
 #include "support/fake_file_picker.h"
 #include "support/process_state.h"
 #include "utils/corvane/calendar_event.h"
@@ -27,11 +28,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -546,6 +549,57 @@ private Q_SLOTS:
         QTRY_VERIFY(found->scaffold() && found->scaffold()->messageList());
         QTRY_COMPARE(found->scaffold()->messageList()->rowCount(), 1);
         QVERIFY(!found->scaffold()->spinner());
+    }
+
+    // A channel and a meeting's discussion open with the keyboard in the message field (a
+    // discussion once its channel is found), so what is typed at once is the message; never on
+    // Back, where a Space would leave the page and the rest go to the page below.
+    void pagesOpenInTheMessageField_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("channel") << "/chat/2/55/901";
+        QTest::newRow("discussion") << "/event/3100/chat";
+    }
+    void pagesOpenInTheMessageField()
+    {
+        QFETCH(QString, path);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 3, false);
+        rig.chat.addChannel(FakeChat::channel(9, 3100, 933, 55));
+        // The discussion's channel is found a while after its page shows.
+        rig.service().answerCommand(
+            QStringLiteral("chat.getChannel"),
+            FakeReply::apiSuccess(Json{{"all", Json::array({rig.chat.describe(933)})}})
+                .delayed(100),
+            FakeService::Once);
+        QWidget window;
+        AppRouter router(nullptr, nullptr);
+        QPointer<QPushButton> opener;
+        router.setPage(QStringLiteral("ServicesRoute"), [&opener](const Route &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            opener = new QPushButton(QStringLiteral("Open"));
+            column->addWidget(opener);
+            return page;
+        });
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router.view());
+        window.resize(700, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        router.replacePath(QStringLiteral("/"));
+        QTRY_VERIFY(opener && opener->isVisible());
+        opener->setFocus(Qt::TabFocusReason);
+        router.pushPath(path);
+        QCOMPARE(router.stack().size(), 2);
+        QTRY_VERIFY(qobject_cast<ChatInput *>(QApplication::focusWidget()));
+        QVERIFY(router.currentPage()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("On my way"));
+        QCOMPARE(qobject_cast<ChatInput *>(QApplication::focusWidget())->toPlainText(),
+                 QString("On my way"));
+        QCOMPARE(router.stack().size(), 2);
     }
 
     void eventChatWithoutId()

@@ -561,16 +561,23 @@ private Q_SLOTS:
         QVERIFY(!event->fetching());
         QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
 
-        // No data, or a failed command: false, and the event stays as it was.
+        // A failed command: false, and the event stays as it was.
         const Json before = event->data();
-        rig->service().answerCommand(QStringLiteral("calendar.event.get"),
-                                     FakeReply::apiSuccess(Json()), FakeService::Once);
         rig->service().answerCommand(QStringLiteral("calendar.event.get"), FakeReply::text("", 500),
                                      FakeService::Once);
         QVERIFY(!await(event->getFromSite()));
-        QVERIFY(!await(event->getFromSite()));
         QCOMPARE(event->data(), before);
         QCOMPARE(enumName(event->status()), enumName(ItemStatus::ready));
+        QVERIFY(!event->isDeleted());
+
+        // No data: the service has no such event any more. It is deleted here too, and leaves
+        // its day.
+        rig->service().answerCommand(QStringLiteral("calendar.event.get"),
+                                     FakeReply::apiSuccess(Json()), FakeService::Once);
+        QVERIFY(!await(event->getFromSite()));
+        QVERIFY(event->isDeleted());
+        QCOMPARE(event->summary(), fromStd(before["summary"].get<std::string>()));
+        QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
     }
 
     void fetchOfAnEndedSessionIsDropped()

@@ -1,0 +1,178 @@
+#include "widgets/view/page_focus.h"
+
+#include "widgets/view/focus_trap.h"
+#include "widgets/view/retired_views.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+const char *const pageBarProperty = "corvanePageBar";
+
+bool pressesControl(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+           key == Qt::Key_Select;
+}
+
+// The keys of a control whose press leaves the page: Space and Return reach it only once a
+// person put the keyboard on it.
+class LeavingKeys : public QObject
+{
+public:
+    explicit LeavingKeys(QWidget *control) : QObject(control) { control->installEventFilter(this); }
+
+    bool byPerson() const { return m_byPerson; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            switch (static_cast<QFocusEvent *>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::MouseFocusReason:
+            case Qt::ShortcutFocusReason:
+                m_byPerson = true;
+                break;
+            // The window came back, or a menu that lay over the control closed: it has the
+            // keyboard as it had it before.
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+                break;
+            default:
+                m_byPerson = false;
+                break;
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!m_byPerson && pressesControl(static_cast<QKeyEvent *>(event)->key())) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_byPerson = false;
+};
+
+const LeavingKeys *leavingKeysOf(const QWidget *control)
+{
+    if (!control)
+        return nullptr;
+    for (const QObject *child : control->children()) {
+        if (const auto *keys = dynamic_cast<const LeavingKeys *>(child))
+            return keys;
+    }
+    return nullptr;
+}
+
+bool inPageBar(const QWidget *control, const QWidget *page)
+{
+    for (const QWidget *at = control; at && at != page; at = at->parentWidget()) {
+        if (at->property(pageBarProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+// Follows an entered page's controls as they come, for `turnsLeft` more turns: its marked start
+// control takes the keyboard as soon as it is shown; without one, the first control once the
+// page has had its turns. `landed` is where the keyboard was as the page was entered (the
+// toolkit's choice along the tab chain, or a control the page's own build chose).
+void settle(QPointer<QWidget> page, QPointer<QWidget> landed, int turnsLeft)
+{
+    QMetaObject::invokeMethod(
+        page.data(),
+        [page, landed, turnsLeft] {
+            if (!page || !page->isVisible() || RetiredViews::isRetired(page))
+                return;
+            QWidget *now = page->window()->focusWidget();
+            // The page put the keyboard on a control of its own, a person moved it, or a
+            // dialog over the page took it.
+            if (now && now != landed && now->isVisible() && !PageFocus::merelyLanded(now))
+                return;
+            QWidget *start = PageFocus::startIn(page);
+            const bool last = turnsLeft <= 1;
+            if (start && (FocusTrap::isStart(start) || last)) {
+                if (start != now)
+                    FocusTrap::focus(start, FocusTrap::reasonNow());
+                return;
+            }
+            if (!last) {
+                settle(page, landed, turnsLeft - 1);
+                return;
+            }
+            // Nothing to start on: the keyboard does not stay where a key would leave the page.
+            if (now && page->isAncestorOf(now) && PageFocus::merelyLanded(now))
+                now->clearFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void PageFocus::markLeaving(QWidget *control)
+{
+    if (control && !leavingKeysOf(control))
+        new LeavingKeys(control);
+}
+
+bool PageFocus::isLeaving(const QWidget *control)
+{
+    return leavingKeysOf(control) != nullptr;
+}
+
+bool PageFocus::putByPerson(const QWidget *control)
+{
+    const LeavingKeys *keys = leavingKeysOf(control);
+    return !keys || keys->byPerson();
+}
+
+bool PageFocus::merelyLanded(const QWidget *control)
+{
+    const LeavingKeys *keys = leavingKeysOf(control);
+    return keys && !keys->byPerson();
+}
+
+void PageFocus::markBar(QWidget *bar)
+{
+    if (bar)
+        bar->setProperty(pageBarProperty, true);
+}
+
+QWidget *PageFocus::startIn(const QWidget *page)
+{
+    const QList<QWidget *> controls = FocusTrap::chain(page);
+    for (QWidget *control : controls) {
+        if (FocusTrap::isStart(control))
+            return control;
+    }
+    QWidget *inBar = nullptr;
+    for (QWidget *control : controls) {
+        if (isLeaving(control))
+            continue;
+        if (!inPageBar(control, page))
+            return control;
+        if (!inBar)
+            inBar = control;
+    }
+    return inBar;
+}
+
+void PageFocus::enter(QWidget *page)
+{
+    if (!page)
+        return;
+    settle(page, page->window()->focusWidget(), turns);
+}
