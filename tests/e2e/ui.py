@@ -74,7 +74,8 @@ class KeyboardOnly:
         self.refused = []
 
     def refuse(self, what):
-        message = f"the {self.road} walks by the keyboard alone, and a step used the pointer: {what}"
+        message = (f"the {self.road} walks by the keyboard alone, and a step used the pointer: "
+                   f"{what}")
         self.refused.append(message)
         raise PointerRefused(message)
 
