@@ -15,17 +15,19 @@ double clicks, drags, wheel turns, keys and typed text. What a person's hand doe
 in no order is what finds a widget deleted under the pointer or inside its own event.
 
 Every walk visits a meeting as its head and one as an attendee first (the page of an earlier
-crash under the pointer), then the other screens in its random order. Between visits it comes
-back to the services page with nothing over it: whatever dialog, menu or drawer the random part
-left open is closed first.
+crash under the pointer), also when its time runs out before, then the other screens in its
+random order. Between visits it comes back to the services page with nothing over it: whatever
+dialog, menu or drawer the random part left open is closed first.
 
-It fails when a visit cannot reach its screen, when the client or the stand-in ends, or when
-the client's console holds a sanitizer's report (read once more after the client has closed
-its window and ended, for a report written on the way out), and then prints the seed and the
-last actions: `--seed N` walks the same way again (the client's own timing aside). The window's
-Close button, signing out and the toolbox's tools that end the client on purpose are kept out
-of the random part: a point on them is not clicked. Its last line names the screens visited
-and how often.
+It fails when a visit cannot reach its screen, when it ends without having reached both first
+visits, when the client or the stand-in ends, or when the client's console holds a sanitizer's
+report (read once more after the client has closed its window and ended, for a report written
+on the way out), and then prints the seed and the last actions: `--seed N` walks the same way
+again (the client's own timing aside). The window's Close button, signing out and the toolbox's
+tools that end the client on purpose are kept out of the random part: a point on them is not
+clicked. Its last line names the screens visited and how often, counting only the visits that
+reached their screen, and then those that found nothing to visit (the invitations, once the
+random part has answered them all).
 """
 
 import collections
@@ -97,7 +99,13 @@ class ClientEnded(AssertionError):
 
 
 class VisitFailed(StepFailure):
-    """A screen the walk set out for was not reached."""
+    """A screen the walk set out for was not reached, or the walk ended without a first
+    visit."""
+
+
+# What a visit answers when the screen it sets out for has nothing to show (no invitation is
+# left to answer): it stays where it is, and is not counted as a visit of that screen.
+NOTHING_TO_VISIT = "nothing to visit"
 
 
 def visit_order(rng, first_round):
@@ -124,7 +132,8 @@ class Walk:
         self.actions = 0
         self.random_actions = 0  # of them at random, in
         self.random_seconds = 0.0
-        self.visits = collections.Counter()
+        self.visits = collections.Counter()  # of the visits that reached their screen
+        self.stayed_short = collections.Counter()  # visits that found nothing to visit
         self.log_seen = 0
         self.window = None
         self.windows = []  # (window, its box) of the client, the main one among them
@@ -612,7 +621,7 @@ class Walk:
             if not self.home():
                 raise StepFailure("no way back to a page with the Services button and nothing "
                                   "over it")
-            VISITS[screen](self)
+            reached = VISITS[screen](self) != NOTHING_TO_VISIT
         except Exception as error:
             # The client's end (a control gone with it) is said as such.
             self.check_client()
@@ -626,13 +635,30 @@ class Walk:
             said = str(error).splitlines()[0] if str(error) else repr(error)
             raise VisitFailed(f"seed {self.seed}: the walk did not reach {screen}: {said} "
                               f"({shot})") from error
+        if not reached:
+            self.stayed_short[screen] += 1
+            self.note(f"found nothing to visit for {screen}")
+            self.screen = f"{screen} (nothing there)"
+            return
         self.visits[screen] += 1
         self.note(f"visited {screen}")
         self.screen = screen
 
+    def check_first_visits(self):
+        """Fails the walk when it ends without having reached each first visit."""
+        missed = [screen for screen in FIRST_VISITS if not self.visits[screen]]
+        if missed:
+            raise VisitFailed(f"seed {self.seed}: the walk ended without reaching "
+                              f"{' and '.join(missed)}")
+
     def visited(self):
-        """The screens visited and how often, in the order of the first round."""
-        return ", ".join(f"{screen} {count}" for screen, count in self.visits.items())
+        """The screens visited and how often, in the order of the first round; then the visits
+        that found nothing to visit."""
+        said = ", ".join(f"{screen} {count}" for screen, count in self.visits.items())
+        if self.stayed_short:
+            said += "; nothing to visit: " + ", ".join(
+                f"{screen} {count}" for screen, count in self.stayed_short.items())
+        return said
 
     def close_client(self):
         """Closes the window by its own Close button and waits for the client to end: cleanly,
@@ -723,7 +749,7 @@ def _invitations(walk):
     badge = walk.app.matches("Invitations: ", "push button", contains=True, limit=1)
     if not badge and walk.no_invitations_left():
         walk.note("no invitations left to visit: stayed on the calendar's day")
-        return
+        return NOTHING_TO_VISIT
     badge = walk.app.find("Invitations: ", "push button", contains=True)
     ui.do(badge)
     walk.app.find("Back", "push button", timeout=10)
@@ -819,14 +845,18 @@ def walk(r):
     deadline = started + r.options.duration
     rounds = 0
     try:
-        while time.monotonic() < deadline:
+        while rounds == 0 or time.monotonic() < deadline:
             for screen in visit_order(w.random, first_round=rounds == 0):
-                if time.monotonic() >= deadline:
+                # The first visits are made however soon the time runs out; their stays end
+                # with it.
+                if time.monotonic() >= deadline and \
+                        not (rounds == 0 and screen in FIRST_VISITS):
                     break
                 w.visit(screen)
                 w.stay(deadline)
             rounds += 1
         w.check_client()
+        w.check_first_visits()
     except (Exception, KeyboardInterrupt) as error:
         w.print_trail()
         if isinstance(error, ClientEnded):
@@ -844,7 +874,8 @@ def walk(r):
             time.sleep(0.2)
     took = time.monotonic() - started
     print(f"random walk: seed {seed}: {w.actions} actions in {took:.0f} s, "
-          f"{sum(w.visits.values())} visits; {w.random_actions} actions at random in "
+          f"{sum(w.visits.values())} visits that reached their screen; "
+          f"{w.random_actions} actions at random in "
           f"{w.random_seconds:.0f} s ({w.random_actions / max(w.random_seconds, 1):.1f} a second)",
           flush=True)
 

@@ -210,6 +210,52 @@ class WalkLogicTest(unittest.TestCase):
         self.assertIn("replay with --seed 7", err.getvalue())
         self.assertIn("missed meeting as its head", err.getvalue())
 
+    def test_the_end_counts_the_visits_that_reached_their_screen(self):
+        # Each stay takes 5 s of the walk's clock; a screen's visit reaches it unless it finds
+        # nothing to visit. (seconds of walking, screens with nothing to visit, the first
+        # visit the walk must fail for, the visits counted, the last line's ending)
+        nothing = lambda walk: random_walk.NOTHING_TO_VISIT  # noqa: E731
+        cases = {
+            # The time runs out on the head's meeting: the attendee's is visited all the same.
+            "the time up on the first visit": (
+                1, {}, None, {"meeting as its head": 1, "meeting as an attendee": 1},
+                "meeting as an attendee 1"),
+            "no meeting to attend": (
+                1, {"meeting as an attendee": nothing}, "meeting as an attendee",
+                {"meeting as its head": 1}, None),
+            # The random part answered every invitation: the visit stayed on the day.
+            "no invitations left": (
+                50, {"invitations": nothing}, None,
+                {screen: 1 for screen in random_walk.VISITS if screen != "invitations"},
+                "; nothing to visit: invitations 1"),
+        }
+        for case, (duration, short, failed, counted, ending) in cases.items():
+            with self.subTest(case):
+                clock = [0.0]
+
+                def stay(walk, deadline):
+                    clock[0] += 5
+
+                r = self.road(seed=3)
+                r.options.duration = duration
+                visits = {screen: short.get(screen, lambda walk: None)
+                          for screen in random_walk.VISITS}
+                with mock.patch.dict(random_walk.VISITS, visits), \
+                        mock.patch.object(random_walk.Walk, "home", lambda walk: True), \
+                        mock.patch.object(random_walk.Walk, "stay", stay), \
+                        mock.patch.object(random_walk.time, "monotonic", lambda: clock[0]), \
+                        contextlib.redirect_stderr(io.StringIO()), \
+                        contextlib.redirect_stdout(io.StringIO()):
+                    if failed:
+                        with self.assertRaisesRegex(random_walk.VisitFailed,
+                                                    f"seed 3: .*without reaching {failed}"):
+                            random_walk.walk(r)
+                    else:
+                        random_walk.walk(r)
+                self.assertEqual(dict(r.walk.visits), counted)
+                if ending:
+                    self.assertTrue(r.walk.visited().endswith(ending), r.walk.visited())
+
     def test_home_closes_whatever_lies_over_the_page(self):
         cases = {
             # A project picker left open by a random click: "Done" is its only button.

@@ -6,6 +6,7 @@ every process it started, also when a step fails, the time runs out or the run i
 """
 
 import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -40,7 +41,8 @@ class Road:
         self.budget = budget
         self.extra_options = []  # (args, keywords) of the road's own command-line options
         self.settle = 0.3  # seconds for fades to end before a screenshot
-        # False for a road of the keyboard alone: not even a screenshot moves the pointer.
+        # False for a road of the keyboard alone: not even a screenshot moves the pointer, and a
+        # step that uses the pointer, or what stands for it, fails (`ui.keyboard_only`).
         self.pointer = True
         self.steps = []  # (slug, title, function, what it waits for or None)
         # Set while the road runs:
@@ -178,21 +180,27 @@ class Road:
             self.session.start_client(self.client_program)
             self.app = self._attach()
             look = bool(options.theme or options.text_scale)
-            for number, (slug, title, function, skip) in enumerate(self.steps, start=1):
-                current = (f"{number:02d}_{slug}", title)
-                if skip and ((skip[0] == "waits" and not options.all) or
-                             (skip[0] == "look" and look)):
-                    print(f"skip {current[0]}: {title} ({skip[1]})", flush=True)
-                    skipped += 1
-                    continue
-                step_started = time.monotonic()
-                function(self)
-                passed += 1
-                self.shot(current[0])
-                print(f"ok   {current[0]}: {title} ({time.monotonic() - step_started:.1f} s)",
-                      flush=True)
-                if options.only_to == slug:
-                    break
+            with contextlib.nullcontext() if self.pointer else ui.keyboard_only(self.name) \
+                    as keyboard:
+                for number, (slug, title, function, skip) in enumerate(self.steps, start=1):
+                    current = (f"{number:02d}_{slug}", title)
+                    if skip and ((skip[0] == "waits" and not options.all) or
+                                 (skip[0] == "look" and look)):
+                        print(f"skip {current[0]}: {title} ({skip[1]})", flush=True)
+                        skipped += 1
+                        continue
+                    step_started = time.monotonic()
+                    function(self)
+                    # Also a refusal the step passed over (a look that tries again on any
+                    # error) fails it.
+                    if keyboard is not None and keyboard.refused:
+                        raise ui.PointerRefused(keyboard.refused[0])
+                    passed += 1
+                    self.shot(current[0])
+                    print(f"ok   {current[0]}: {title} ({time.monotonic() - step_started:.1f} s)",
+                          flush=True)
+                    if options.only_to == slug:
+                        break
         except (Exception, KeyboardInterrupt) as error:
             failed = error
             label, title = current

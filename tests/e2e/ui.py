@@ -9,6 +9,7 @@ The bindings reach the accessibility bus on first use, through DISPLAY and
 DBUS_SESSION_BUS_ADDRESS: the road puts the private session's values in the environment before.
 """
 
+import contextlib
 import datetime
 import time
 
@@ -28,6 +29,80 @@ KEYSYMS = {
 
 class StepFailure(AssertionError):
     """What a step looked for and did not find (or found wrong)."""
+
+
+class PointerRefused(StepFailure):
+    """A road of the keyboard alone used the pointer, or what stands for it."""
+
+
+# What a road of the keyboard alone may not do: the pointer's own events, and the actions of
+# the accessibility interface that stand for them (a control pressed by its action is a click;
+# a control given the focus, scrolled into view or chosen in a list is one reached by the
+# pointer; text, a caret, a selection or a value put in place is one placed by the pointer and
+# not by keys). Each: (class, attribute, what it does).
+POINTER_ACTIONS = (
+    (type(pyatspi.Registry), "generateMouseEvent", "a mouse event (a move, click, wheel or drag)"),
+    (pyatspi.Action, "doAction", "a control pressed through its action"),
+    (pyatspi.Component, "grabFocus", "a control given the focus without a key"),
+    (pyatspi.Component, "scrollTo", "a control scrolled into view without a key"),
+    (pyatspi.Component, "scrollToPoint", "a control scrolled into view without a key"),
+    (pyatspi.Selection, "selectChild", "a row chosen without a key"),
+    (pyatspi.Selection, "deselectChild", "a row let go without a key"),
+    (pyatspi.Selection, "deselectSelectedChild", "a row let go without a key"),
+    (pyatspi.Selection, "selectAll", "every row chosen without a key"),
+    (pyatspi.Selection, "clearSelection", "the rows let go without a key"),
+    (pyatspi.EditableText, "setTextContents", "text put in a field without keys"),
+    (pyatspi.EditableText, "insertText", "text put in a field without keys"),
+    (pyatspi.EditableText, "pasteText", "text put in a field without keys"),
+    (pyatspi.EditableText, "cutText", "text taken from a field without keys"),
+    (pyatspi.EditableText, "deleteText", "text taken from a field without keys"),
+    (pyatspi.Text, "setCaretOffset", "a caret placed without a key"),
+    (pyatspi.Text, "addSelection", "text selected without keys"),
+    (pyatspi.Text, "setSelection", "text selected without keys"),
+    (pyatspi.Text, "removeSelection", "a text selection ended without a key"),
+    (pyatspi.Value, "currentValue", "a value set without a key"),
+)
+
+
+class KeyboardOnly:
+    """While a road of the keyboard alone runs (`keyboard_only`): every action of
+    `POINTER_ACTIONS` fails at once with PointerRefused, and is kept in `refused`, so that a
+    step that passes over the failure (a look that tries again on any error) still fails."""
+
+    def __init__(self, road):
+        self.road = road
+        self.refused = []
+
+    def refuse(self, what):
+        message = (f"the {self.road} walks by the keyboard alone, and a step used the pointer: "
+                   f"{what}")
+        self.refused.append(message)
+        raise PointerRefused(message)
+
+
+@contextlib.contextmanager
+def keyboard_only(road):
+    """Refuses every pointer action, and every action of the accessibility interface that
+    stands for one, while it lasts (see KeyboardOnly); `road` names whose rule it is. Each is
+    put back as it was at the end."""
+    guard = KeyboardOnly(road)
+    kept = []
+    for owner, attribute, what in POINTER_ACTIONS:
+        original = owner.__dict__[attribute]
+        kept.append((owner, attribute, original))
+
+        def refuse(*_, what=what):
+            guard.refuse(what)
+
+        if isinstance(original, property):
+            setattr(owner, attribute, property(original.fget, refuse))
+        else:
+            setattr(owner, attribute, refuse)
+    try:
+        yield guard
+    finally:
+        for owner, attribute, original in kept:
+            setattr(owner, attribute, original)
 
 
 def expect(condition, message):

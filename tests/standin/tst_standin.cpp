@@ -39,6 +39,13 @@ bool writeKeptFile(const QString &path, const QByteArray &bytes)
     return written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size();
 }
 
+// Whether `refusal` is the stand-in's of the kept file `path`: its name, then `fault`.
+bool refusalSays(const QString &refusal, const QString &path, const QString &fault)
+{
+    return refusal.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(": ")) &&
+           refusal.contains(fault);
+}
+
 } // namespace
 
 // The stand-in service signs the printed demo account in and serves the demo team to the
@@ -415,7 +422,7 @@ private Q_SLOTS:
             SessionFixture f;
             DemoService demo(f.service, DemoTeam::make(today));
             demo.scriptAll();
-            QVERIFY(demo.keepCalendar(path));
+            QCOMPARE(demo.keepCalendar(path), QString());
             Corvane &client = f.start();
             QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
             const Json data{{"type", "memo"},
@@ -453,7 +460,7 @@ private Q_SLOTS:
         const DemoTeam tomorrow = DemoTeam::make(today.addDays(1));
         DemoService again(next, tomorrow);
         again.scriptAll();
-        QVERIFY(again.keepCalendar(path));
+        QCOMPARE(again.keepCalendar(path), QString());
         const FakeCalendar &calendar = *again.calendar();
         const QHash<QString, qint64> keys = tomorrow.eventKeys();
         QVERIFY(calendar.contains(9000));
@@ -495,41 +502,109 @@ private Q_SLOTS:
         }
     }
 
-    // A damaged calendar file is refused whole, and the calendar stays as made; the earlier
-    // form (a list of the events the client made) and the changes of events another week had
-    // are taken.
+    // A damaged calendar file is refused whole, with its name and what is wrong, and the
+    // calendar stays as made: a file that is cut short or nested deeper than the client reads
+    // an answer, and every record whose fields the calendar's answers use hold a value of
+    // another type or beyond their range. The earlier form (a list of the events the client
+    // made) and the changes of events another week had are taken.
     void readsOnlyAWholeCalendarFile_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("taken");
-        const QByteArray made = R"({"id": "p-9000", "type": "memo", "summary": "Made"})";
-        QTest::newRow("cut short") << QByteArray("{\"created\": [" + made) << false;
-        QTest::newRow("not a calendar") << QByteArray("\"calendar\"") << false;
+        // What the refusal says is wrong; empty: the file is taken.
+        QTest::addColumn<QString>("fault");
+        const QByteArray fields = R"("type": "memo", "starttime": 1700000000000)";
+        const QByteArray made = "{\"id\": \"p-9000\", " + fields + ", \"summary\": \"Made\"}";
+        const auto createdWith = [&](const QByteArray &event) {
+            return QByteArray("{\"created\": [" + made + ", " + event + "]}");
+        };
+        const auto madeWith = [&](const QByteArray &more) {
+            return createdWith("{\"id\": \"p-9001\", " + fields + ", " + more + "}");
+        };
+        const auto reviewChanged = [&](const QByteArray &change) {
+            return QByteArray("{\"created\": [" + made +
+                              "], \"demo\": {\"Design review\": " + change + "}}");
+        };
+        const QString id =
+            QStringLiteral("made event 2: \"id\" is not a number from 9000 to 9007199254740991");
+        QTest::newRow("cut short") << QByteArray("{\"created\": [" + made) << "not JSON";
+        QTest::newRow("nested 200,000 deep")
+            << QByteArray("{\"created\": [" + QByteArray(200000, '[') + QByteArray(200000, ']') +
+                          "]}")
+            << "JSON nested deeper than 512";
+        QTest::newRow("not a calendar")
+            << QByteArray("\"calendar\"") << "it is neither a map nor a list of events";
         QTest::newRow("made events not a list")
-            << QByteArray("{\"created\": " + made + "}") << false;
+            << QByteArray("{\"created\": " + made + "}") << "the file: \"created\" is not a list";
+        QTest::newRow("an id at the end of the numbers")
+            << createdWith("{\"id\": 9223372036854775807, " + fields + "}") << id;
+        QTest::newRow("an id after p- at the end of the numbers")
+            << createdWith("{\"id\": \"p-9223372036854775807\", " + fields + "}") << id;
+        QTest::newRow("an id that is a map")
+            << createdWith("{\"id\": {\"p\": 9001}, " + fields + "}") << id;
+        QTest::newRow("an id that is null") << createdWith("{\"id\": null, " + fields + "}") << id;
+        QTest::newRow("an id of the demo week's")
+            << createdWith("{\"id\": \"p-5001\", " + fields + "}") << id;
+        QTest::newRow("no start") << createdWith(R"({"id": "p-9001", "type": "memo"})")
+                                  << "made event 2: \"starttime\" is missing";
+        QTest::newRow("a start that is text")
+            << createdWith(R"({"id": "p-9001", "type": "memo", "starttime": "noon"})")
+            << "made event 2: \"starttime\" is not a time within the years 1 to 9999";
+        QTest::newRow("an end after the year 9999")
+            << madeWith(R"("endtime": 253402300800000)")
+            << "\"endtime\" is not a time within the years 1 to 9999";
+        QTest::newRow("a type that is not text")
+            << createdWith(R"({"id": "p-9001", "type": 1, "starttime": 1700000000000})")
+            << "made event 2: \"type\" is not text";
+        QTest::newRow("a summary that is not text")
+            << madeWith(R"("summary": ["Made"])") << "\"summary\" is not text";
+        QTest::newRow("a project that is no number")
+            << madeWith(R"("projectid": "Harbour")") << "\"projectid\" is not a number";
+        QTest::newRow("a flag that is text")
+            << madeWith(R"("allday": "yes")") << "\"allday\" is neither true nor false";
+        QTest::newRow("actors not a list")
+            << madeWith(R"("actors": "p-17")") << "\"actors\" is not a list";
+        QTest::newRow("an actor without a person")
+            << madeWith(R"("actors": [{"state": 100, "involvement": 100}])")
+            << "made event 2, actor 1: \"actorid\" is missing";
+        QTest::newRow("an actor's involvement that is text")
+            << madeWith(R"("actors": [{"actorid": "p-17", "state": 100, "involvement": "head"}])")
+            << "made event 2, actor 1: \"involvement\" is not a whole number from 0 to 100";
+        QTest::newRow("a field of its own that holds a map")
+            << madeWith(R"("alarm": {"before": 15})")
+            << "made event 2: \"alarm\" holds a list or a map";
         QTest::newRow("a change not a map")
-            << QByteArray("{\"created\": [" + made +
-                          "], \"demo\": {\"Design review\": [\"deleted\"]}}")
-            << false;
+            << reviewChanged(R"(["deleted"])") << "the change of \"Design review\" is not a map";
+        QTest::newRow("a change of a start to text")
+            << reviewChanged(R"({"changes": {"starttime": "9:00"}})")
+            << "the change of \"Design review\": \"starttime\" is not a time";
+        QTest::newRow("a change of a demo event's id")
+            << reviewChanged(R"({"changes": {"id": "p-9000"}})")
+            << "the change of \"Design review\": \"id\" changed";
         QTest::newRow("a field that is not a time shifted")
-            << QByteArray("{\"created\": [" + made +
-                          "], \"demo\": {\"Design review\": {\"shifts\": {\"summary\": 60000}}}}")
-            << false;
+            << reviewChanged(R"({"shifts": {"summary": 60000}})")
+            << "its shifts: \"summary\" is not one of its fields";
         QTest::newRow("a shift that is not a number")
-            << QByteArray(
-                   "{\"created\": [" + made +
-                   "], \"demo\": {\"Design review\": {\"shifts\": {\"starttime\": \"1h\"}}}}")
-            << false;
-        QTest::newRow("the earlier list of made events") << QByteArray("[" + made + "]") << true;
+            << reviewChanged(R"({"shifts": {"starttime": "1h"}})")
+            << "its shifts: \"starttime\" is not a whole number";
+        QTest::newRow("a shift at the end of the numbers")
+            << reviewChanged(R"({"shifts": {"starttime": 9223372036854775807}})")
+            << "its shifts: \"starttime\" is not a whole number";
+        QTest::newRow("a shift beyond the year 9999")
+            << reviewChanged(R"({"shifts": {"endtime": 253000000000000}})")
+            << "the change of \"Design review\": \"endtime\" shifted beyond the years 1 to 9999";
+        QTest::newRow("fields of its own, each a single value")
+            << madeWith(R"("colour": "teal", "actors": [{"actorid": "p-17", "seen": true}])") << "";
+        QTest::newRow("the earlier list of made events") << QByteArray("[" + made + "]") << "";
         QTest::newRow("an event another week had")
             << QByteArray("{\"created\": [" + made +
                           "], \"demo\": {\"Retired meeting\": {\"deleted\": true}}}")
-            << true;
+            << "";
     }
     void readsOnlyAWholeCalendarFile()
     {
         QFETCH(QByteArray, file);
-        QFETCH(bool, taken);
+        QFETCH(QString, fault);
+        const bool taken = fault.isEmpty();
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("calendar.json"));
@@ -538,31 +613,44 @@ private Q_SLOTS:
         SessionFixture f;
         DemoService demo(f.service, DemoTeam::make());
         demo.scriptAll();
-        QCOMPARE(demo.keepCalendar(path), taken);
-        QCOMPARE(demo.calendar()->contains(9000), taken);
-        for (const qint64 id : demo.team().eventKeys())
-            QVERIFY(demo.calendar()->contains(id));
-        if (!taken)
+        const QString refusal = demo.keepCalendar(path);
+        QVERIFY2(taken ? refusal.isEmpty() : refusalSays(refusal, path, fault),
+                 qPrintable(refusal));
+        if (!taken) {
+            QVERIFY(!demo.calendar()->contains(9000));
+            for (const Json &event : demo.team().events)
+                QCOMPARE(demo.calendar()->event(FakeCalendar::idOf(event["id"])), event);
             return;
+        }
 
-        // At the next change the file holds what it held, and the change, in the present form.
+        // The calendar answers with what it took, from the made events on.
         Corvane &client = f.start();
         QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const Json before = Json::parse(file.toStdString());
+        const Json created = before.is_array() ? before : before["created"];
+        const qint64 day = 24 * 3600 * 1000;
+        const Json weeks = await(client.thrumlet(
+            QStringLiteral("calendar.events.get2"),
+            Json{{"type", "home"},
+                 {"dates", Json::array({1700000000000 - day,
+                                        QDateTime::currentMSecsSinceEpoch() + 7 * day})}}));
+        for (const Json &event : created)
+            QVERIFY(std::count(weeks["events"].begin(), weeks["events"].end(), event) == 1);
+
+        // At the next change the file holds what it held, and the change, in the present form.
         const qint64 due = demo.team().eventKeys().value(QStringLiteral("Budget figures due"));
         await(client.send(QStringLiteral("calendar.event.delete"),
                           Json{{"id", "p-" + std::to_string(due)}}));
         QFile rewritten(path);
         QVERIFY(rewritten.open(QIODevice::ReadOnly));
         const Json now = Json::parse(rewritten.readAll().toStdString());
-        QCOMPARE(now["created"].size(), size_t(1));
-        QCOMPARE(now["created"][0]["summary"], Json("Made"));
+        QCOMPARE(now["created"], created);
         const Json deleted{{"deleted", true}};
         QCOMPARE(now["demo"]["Budget figures due"], deleted);
-        const Json before = Json::parse(file.toStdString());
-        if (before.is_object()) {
-            for (auto it = before["demo"].begin(); it != before["demo"].end(); ++it)
-                QCOMPARE(now["demo"][it.key()], it.value());
-        }
+        const Json kept =
+            before.is_object() ? before.value("demo", Json::object()) : Json::object();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            QCOMPARE(now["demo"][it.key()], it.value());
     }
 
     // Run with a chat file, the stand-in keeps the chat for its next run: the messages posted
@@ -622,8 +710,8 @@ private Q_SLOTS:
             SessionFixture f;
             DemoService demo(f.service, DemoTeam::make(today));
             demo.scriptAll();
-            QVERIFY(demo.keepCalendar(calendarPath));
-            QVERIFY(demo.keepChat(chatPath));
+            QCOMPARE(demo.keepCalendar(calendarPath), QString());
+            QCOMPARE(demo.keepChat(chatPath), QString());
             Corvane &client = f.start();
             QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
             const QHash<QString, qint64> keys = demo.team().eventKeys();
@@ -661,8 +749,8 @@ private Q_SLOTS:
         const DemoTeam tomorrow = DemoTeam::make(today.addDays(1));
         DemoService again(f.service, tomorrow);
         again.scriptAll();
-        QVERIFY(again.keepCalendar(calendarPath));
-        QVERIFY(again.keepChat(chatPath));
+        QCOMPARE(again.keepCalendar(calendarPath), QString());
+        QCOMPARE(again.keepChat(chatPath), QString());
         const QHash<QString, qint64> keys = tomorrow.eventKeys();
         const auto channelOf = [&](qint64 type, qint64 linkId) {
             for (const Json &channel : again.chat()->channels()) {
@@ -739,12 +827,16 @@ private Q_SLOTS:
         QCOMPARE(texts, Json::array({"Moved to Friday."}));
     }
 
-    // A damaged chat file is refused whole, and the chat stays as made; the kept state of a
-    // channel or message this run's chat does not have is taken, and kept in the file.
+    // A damaged chat file is refused whole, with its name and what is wrong, and the chat
+    // stays as made: a file that is cut short or nested deeper than the client reads an
+    // answer, and every record whose fields the chat's answers use hold a value of another
+    // type or beyond their range. The kept state of a channel or message this run's chat does
+    // not have is taken, and kept in the file.
     void readsOnlyAWholeChatFile_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<bool>("taken");
+        // What the refusal says is wrong; empty: the file is taken.
+        QTest::addColumn<QString>("fault");
         const QByteArray added =
             R"({"msgId": 95001, "poster": 17, "postDate": 1700000000000, "text": "Kept",
                 "system_tags": "chat,From windows", "read": true, "hold": 0,
@@ -755,31 +847,58 @@ private Q_SLOTS:
         const auto harbourWith = [&](const QByteArray &more) {
             return file("{\"type\": 2, \"id\": 1, " + more + "}");
         };
-        QTest::newRow("cut short") << harbourWith("\"added\": [" + added).chopped(3) << false;
-        QTest::newRow("not a chat") << QByteArray("[\"chat\"]") << false;
+        const auto postWith = [&](const char *field, const QByteArray &value) {
+            Json message = Json::parse(added.toStdString());
+            message[field] = Json::parse(value.toStdString());
+            return harbourWith("\"added\": [" + QByteArray::fromStdString(message.dump()) + "]");
+        };
+        const QString post = QStringLiteral("channel entry 1, added message 1: ");
+        QTest::newRow("cut short") << harbourWith("\"added\": [" + added).chopped(3) << "not JSON";
+        QTest::newRow("nested 200,000 deep")
+            << harbourWith("\"added\": [" + QByteArray(200000, '[') + QByteArray(200000, ']') + "]")
+            << "JSON nested deeper than 512";
+        QTest::newRow("not a chat") << QByteArray("[\"chat\"]") << "the file is not a map";
         QTest::newRow("channels not a list")
-            << QByteArray("{\"channels\": {\"type\": 2, \"id\": 1}}") << false;
-        QTest::newRow("no type") << file("{\"id\": 1, \"added\": [" + added + "]}") << false;
+            << QByteArray("{\"channels\": {\"type\": 2, \"id\": 1}}")
+            << "the file: \"channels\" is not a list";
+        QTest::newRow("no type") << file("{\"id\": 1, \"added\": [" + added + "]}")
+                                 << "channel entry 1: \"type\" is missing";
+        QTest::newRow("a type beyond those a number of its kind holds")
+            << file("{\"type\": 4294967298, \"id\": 1}")
+            << "channel entry 1: \"type\" is not a whole number from 1 to 2147483647";
         QTest::newRow("both a meeting and a number")
-            << file("{\"type\": 9, \"id\": 1, \"event\": \"Design review\"}") << false;
+            << file("{\"type\": 9, \"id\": 1, \"event\": \"Design review\"}")
+            << "channel entry 1: neither \"event\" nor \"id\", or both";
+        QTest::newRow("a channel uid at the end of the numbers")
+            << file("{\"type\": 2, \"id\": 4711, \"uid\": 9223372036854775807}")
+            << "channel entry 1: \"uid\" is not a whole number from 1 to 9007199254740991";
         QTest::newRow("a change of another field")
             << harbourWith("\"changes\": {\"Will do, I'll pass it on.\": {\"text\": \"x\"}}")
-            << false;
+            << "the change of \"Will do, I'll pass it on.\": \"text\" is not one of its fields";
         QTest::newRow("a hold out of range")
-            << harbourWith("\"changes\": {\"Will do, I'll pass it on.\": {\"hold\": 7}}") << false;
+            << harbourWith("\"changes\": {\"Will do, I'll pass it on.\": {\"hold\": 7}}")
+            << "\"hold\" is not a whole number from 0 to 3";
         QTest::newRow("a message without its text")
             << harbourWith("\"added\": [" + QByteArray(added).replace("\"text\"", "\"txt\"") + "]")
-            << false;
+            << post + "\"text\" is missing";
+        QTest::newRow("a message id at the end of the numbers")
+            << postWith("msgId", "9223372036854775807")
+            << post + "\"msgId\" is not a whole number from 1 to 9007199254740991";
+        QTest::newRow("a post dated after the year 9999")
+            << postWith("postDate", "9000000000000000") << post + "\"postDate\" is not a time";
+        QTest::newRow("a field of its own that holds a list")
+            << postWith("files", "[\"plan.pdf\"]") << post + "\"files\" holds a list or a map";
         QTest::newRow("a project the team lacks")
-            << file("{\"type\": 2, \"id\": 4711, \"added\": [" + added + "]}") << true;
+            << file("{\"type\": 2, \"id\": 4711, \"added\": [" + added + "]}") << "";
         QTest::newRow("a message the conversation lacks")
-            << harbourWith("\"changes\": {\"A line of another demo\": {\"read\": false}}") << true;
-        QTest::newRow("a post") << harbourWith("\"added\": [" + added + "]") << true;
+            << harbourWith("\"changes\": {\"A line of another demo\": {\"read\": false}}") << "";
+        QTest::newRow("a post") << harbourWith("\"added\": [" + added + "]") << "";
     }
     void readsOnlyAWholeChatFile()
     {
         QFETCH(QByteArray, file);
-        QFETCH(bool, taken);
+        QFETCH(QString, fault);
+        const bool taken = fault.isEmpty();
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("chat.json"));
@@ -789,7 +908,9 @@ private Q_SLOTS:
         const DemoTeam team = DemoTeam::make();
         DemoService demo(f.service, team);
         demo.scriptAll();
-        QCOMPARE(demo.keepChat(path), taken);
+        const QString refusal = demo.keepChat(path);
+        QVERIFY2(taken ? refusal.isEmpty() : refusalSays(refusal, path, fault),
+                 qPrintable(refusal));
         // The harbour channel (the first) takes the post; no other channel changes.
         const bool posted = taken && file.contains("\"id\": 1, \"added\"");
         QCOMPARE(demo.chat()->channels().size(), team.channels.size());

@@ -1,9 +1,16 @@
 #include "demo_kept_calendar.h"
 
 #include "demo_kept_file.h"
+#include "demo_kept_record.h"
 #include "fake_calendar.h"
+#include "utils/extensions/date_time_ex.h"
+
+#include <array>
+#include <map>
 
 namespace {
+
+using Kind = DemoKeptField::Kind;
 
 // The fields kept as a shift from the made event's value, not as a value: the week's times
 // move with the day it is made around.
@@ -16,6 +23,67 @@ bool demoKeptIsTime(const std::string &field)
             return true;
     }
     return false;
+}
+
+// The fields of a kept event that the calendar's answers use and the client reads, each with
+// what it must hold; any other holds a single value. Its id lies from `leastId` on.
+std::array<DemoKeptField, 19> demoKeptEventFields(qint64 leastId)
+{
+    constexpr qint64 largest = DemoKeptRecord::largestId;
+    return {{
+        {"id", Kind::identifier, true, leastId, largest},
+        {"type", Kind::text, true},
+        {"starttime", Kind::time, true},
+        {"endtime", Kind::time},
+        {"lastmodified", Kind::time},
+        {"summary", Kind::text},
+        {"description", Kind::text},
+        {"location", Kind::text},
+        {"projectname", Kind::textOrNull},
+        {"projectid", Kind::identifier, false, 0, largest},
+        {"meid", Kind::identifier, false, 1, largest},
+        {"lastmoved", Kind::identifier, false, 1, largest},
+        {"setby", Kind::identifier, false, 1, largest},
+        {"allday", Kind::flag},
+        {"ispublic", Kind::flag},
+        {"deleted", Kind::flag},
+        {"haschat", Kind::flag},
+        {"involvement", Kind::number, false, 0, 100},
+        {"actors", Kind::list},
+    }};
+}
+
+// An entry of an event's "actors".
+constexpr DemoKeptField demoKeptActorFields[] = {
+    {"actorid", Kind::identifier, true, 1, DemoKeptRecord::largestId},
+    {"state", Kind::number, false, 0, 100},
+    {"involvement", Kind::number, false, 0, 100},
+};
+
+// The kept change of a demo event, and its shifts: at most as far as one time can move and
+// stay within the years a time may have.
+constexpr DemoKeptField demoKeptChangeFields[] = {
+    {"deleted", Kind::flag},
+    {"changes", Kind::map},
+    {"shifts", Kind::map},
+};
+constexpr qint64 demoKeptLongestShift = DateTimeEx::lastMSecs - DateTimeEx::firstMSecs;
+constexpr DemoKeptField demoKeptShiftFields[] = {
+    {"starttime", Kind::number, false, -demoKeptLongestShift, demoKeptLongestShift},
+    {"endtime", Kind::number, false, -demoKeptLongestShift, demoKeptLongestShift},
+};
+
+// The file in its present form: the made events and the changes of the demo week's.
+constexpr DemoKeptField demoKeptCalendarFileFields[] = {
+    {"created", Kind::list},
+    {"demo", Kind::map},
+};
+
+void demoKeptCheckActors(const Json &actors, const QString &what)
+{
+    for (size_t i = 0; i < actors.size(); ++i)
+        DemoKeptRecord::check(actors[i], demoKeptActorFields, DemoKeptRecord::Others::singleValues,
+                              what + QStringLiteral(", actor %1").arg(i + 1));
 }
 
 } // namespace
@@ -33,11 +101,11 @@ DemoKeptCalendar::DemoKeptCalendar(FakeCalendar &calendar, const DemoTeam &team,
     }
 }
 
-bool DemoKeptCalendar::load()
+void DemoKeptCalendar::load()
 {
     const std::optional<Json> kept = DemoKeptFile::read(m_path);
     if (!kept)
-        return true;
+        return;
     const Json &file = *kept;
     // Everything is checked before anything is laid over the calendar: a damaged file is
     // refused whole, never taken in part.
@@ -46,56 +114,79 @@ bool DemoKeptCalendar::load()
     if (file.is_array()) {
         created = file;
     } else if (file.is_object()) {
+        DemoKeptRecord::check(file, demoKeptCalendarFileFields, DemoKeptRecord::Others::refused,
+                              QStringLiteral("the file"));
         created = file.value("created", Json::array());
         demo = file.value("demo", Json::object());
     } else {
-        return false;
+        throw DemoKeptDamage(QStringLiteral("it is neither a map nor a list of events"));
     }
-    if (!created.is_array() || !demo.is_object())
-        return false;
-    for (const Json &change : demo) {
-        if (!wellFormed(change))
-            return false;
-    }
-
-    for (const Json &event : created) {
-        if (event.is_object() && event.contains("id"))
-            m_calendar.add(event);
-    }
+    for (size_t i = 0; i < created.size(); ++i)
+        checkEvent(created[i], FakeCalendar::firstNewId,
+                   QStringLiteral("made event %1").arg(i + 1));
+    // The demo week's events as their kept changes leave them, by id (null: deleted).
+    std::map<qint64, Json> changed;
     for (auto it = demo.begin(); it != demo.end(); ++it) {
         const QString key = fromStd(it.key());
-        if (!m_made.contains(key)) {
-            m_elsewhere[it.key()] = it.value();
+        const QString what = QStringLiteral("the change of \"%1\"").arg(key);
+        checkChange(it.value(), what);
+        // The change of an event this run's week lacks is kept as it is, and checked with its
+        // event in the run whose week has it.
+        if (!m_made.contains(key))
             continue;
-        }
         const Json &made = m_made.value(key);
         const qint64 id = FakeCalendar::idOf(made.value("id", Json()));
+        if (it.value().value("deleted", false)) {
+            changed[id] = Json();
+            continue;
+        }
+        Json event = applied(made, it.value(), what);
+        checkEvent(event, 1, what);
+        changed[id] = std::move(event);
+    }
+
+    for (const Json &event : created)
+        m_calendar.add(event);
+    for (auto it = demo.begin(); it != demo.end(); ++it) {
+        if (!m_made.contains(fromStd(it.key())))
+            m_elsewhere[it.key()] = it.value();
+    }
+    for (auto &[id, event] : changed) {
         m_touched.insert(id);
-        if (it.value().value("deleted", false))
+        if (event.is_null())
             m_calendar.remove(id);
         else
-            m_calendar.add(applied(made, it.value()));
+            m_calendar.add(event);
     }
-    return true;
 }
 
-bool DemoKeptCalendar::wellFormed(const Json &change)
+void DemoKeptCalendar::checkEvent(const Json &event, qint64 leastId, const QString &what)
 {
-    if (!change.is_object())
-        return false;
-    const Json deleted = change.value("deleted", Json(false));
-    const Json changes = change.value("changes", Json::object());
-    const Json shifts = change.value("shifts", Json::object());
-    if (!deleted.is_boolean() || !changes.is_object() || !shifts.is_object())
-        return false;
-    for (auto it = shifts.begin(); it != shifts.end(); ++it) {
-        if (!demoKeptIsTime(it.key()) || !it.value().is_number_integer())
-            return false;
-    }
-    return true;
+    DemoKeptRecord::check(event, demoKeptEventFields(leastId), DemoKeptRecord::Others::singleValues,
+                          what);
+    demoKeptCheckActors(jsonMemberOrNull(event, "actors"), what);
 }
 
-Json DemoKeptCalendar::applied(const Json &made, const Json &change)
+void DemoKeptCalendar::checkChange(const Json &change, const QString &what)
+{
+    DemoKeptRecord::check(change, demoKeptChangeFields, DemoKeptRecord::Others::refused, what);
+    // The changed fields as far as they can be checked without their event: each holds what
+    // the event's field must. The event keeps its id.
+    const Json &changes = jsonMemberOrNull(change, "changes");
+    if (jsonMember(changes, "id"))
+        throw DemoKeptDamage(what + QStringLiteral(": \"id\" changed"));
+    if (changes.is_object()) {
+        DemoKeptRecord::check(changes, demoKeptEventFields(1), DemoKeptRecord::Others::singleValues,
+                              what, DemoKeptRecord::Whole::part);
+        demoKeptCheckActors(jsonMemberOrNull(changes, "actors"), what);
+    }
+    const Json &shifts = jsonMemberOrNull(change, "shifts");
+    if (shifts.is_object())
+        DemoKeptRecord::check(shifts, demoKeptShiftFields, DemoKeptRecord::Others::refused,
+                              what + QStringLiteral(", its shifts"), DemoKeptRecord::Whole::part);
+}
+
+Json DemoKeptCalendar::applied(const Json &made, const Json &change, const QString &what)
 {
     Json event = made;
     const Json changes = change.value("changes", Json::object());
@@ -103,8 +194,18 @@ Json DemoKeptCalendar::applied(const Json &made, const Json &change)
         event[it.key()] = it.value();
     const Json shifts = change.value("shifts", Json::object());
     for (auto it = shifts.begin(); it != shifts.end(); ++it) {
-        if (made.value(it.key(), Json()).is_number_integer())
-            event[it.key()] = made[it.key()].get<qint64>() + it.value().get<qint64>();
+        const Json &before = jsonMemberOrNull(made, it.key());
+        if (!before.is_number_integer())
+            continue;
+        // The made time and the shift are both far inside the range of the numbers: the
+        // bounds below and the sum cannot overflow.
+        const qint64 from = before.get<qint64>();
+        const qint64 shift = it.value().get<qint64>();
+        if (shift < DateTimeEx::firstMSecs - from || shift > DateTimeEx::lastMSecs - from)
+            throw DemoKeptDamage(what +
+                                 QStringLiteral(": \"%1\" shifted beyond the years 1 to 9999")
+                                     .arg(fromStd(it.key())));
+        event[it.key()] = from + shift;
     }
     return event;
 }

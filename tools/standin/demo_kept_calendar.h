@@ -30,16 +30,21 @@ public:
     DemoKeptCalendar(FakeCalendar &calendar, const DemoTeam &team, QString path);
 
     // Reads the file (none yet: nothing is kept) and lays what it holds over the calendar.
-    // False, with the calendar left as it was, when the file cannot be read or is damaged.
-    bool load();
+    // Throws DemoKeptDamage, with the calendar left as it was, when the file cannot be read
+    // or is damaged: every record is checked first, each field the answers use for its type
+    // and range.
+    void load();
     // The client changed the event `id`: the file is written anew.
     void changed(qint64 id);
 
 private:
     // The kept change of a demo event as it stands now; null when it is as made.
     Json changeOf(qint64 id) const;
-    static Json applied(const Json &made, const Json &change);
-    static bool wellFormed(const Json &change);
+    // The made event with its kept `change` (called `what`) laid over it.
+    static Json applied(const Json &made, const Json &change, const QString &what);
+    // Throw DemoKeptDamage naming `what` and the field when the record is damaged.
+    static void checkEvent(const Json &event, qint64 leastId, const QString &what);
+    static void checkChange(const Json &change, const QString &what);
     void write() const;
 
     FakeCalendar &m_calendar;

@@ -2,81 +2,53 @@
 
 #include "demo_chat.h"
 #include "demo_kept_file.h"
+#include "demo_kept_record.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace {
+
+using Kind = DemoKeptField::Kind;
 
 // A meeting's discussion.
 constexpr int demoKeptChatMeeting = 9;
 
 // The fields of a message the client changes (a read, a hold, a question, tags), each with
-// the test of its value.
-bool demoKeptChatIsHold(const Json &value)
-{
-    return value.is_number_integer() && value.get<qint64>() >= 0 && value.get<qint64>() <= 3;
-}
-
-bool demoKeptChatIsText(const Json &value)
-{
-    return value.is_string();
-}
-
-bool demoKeptChatIsFlag(const Json &value)
-{
-    return value.is_boolean();
-}
-
-struct DemoKeptChatField
-{
-    const char *name;
-    bool (*valid)(const Json &value);
+// what its value must be.
+constexpr DemoKeptField demoKeptChatChanged[] = {
+    {"read", Kind::flag},        {"hold", Kind::number, false, 0, 3}, {"people_tags", Kind::text},
+    {"public_tags", Kind::text}, {"private_tags", Kind::text},
 };
 
-constexpr DemoKeptChatField demoKeptChatChanged[] = {
-    {"read", demoKeptChatIsFlag},         {"hold", demoKeptChatIsHold},
-    {"people_tags", demoKeptChatIsText},  {"public_tags", demoKeptChatIsText},
-    {"private_tags", demoKeptChatIsText},
+// What a kept message must hold: the fields a post makes, which the chat's answers use and the
+// client reads.
+constexpr DemoKeptField demoKeptChatMessage[] = {
+    {"msgId", Kind::number, true, 1, DemoKeptRecord::largestId},
+    {"poster", Kind::number, true, 1, DemoKeptRecord::largestId},
+    {"postDate", Kind::time, true},
+    {"text", Kind::text, true},
+    {"system_tags", Kind::text, true},
+    {"read", Kind::flag, true},
+    {"hold", Kind::number, true, 0, 3},
+    {"people_tags", Kind::text, true},
+    {"public_tags", Kind::text, true},
+    {"private_tags", Kind::text, true},
 };
 
-bool demoKeptChatIsNumber(const Json &value)
-{
-    return value.is_number_integer();
-}
-
-// What a kept message must hold: the fields a post makes.
-constexpr DemoKeptChatField demoKeptChatMessage[] = {
-    {"msgId", demoKeptChatIsNumber},     {"poster", demoKeptChatIsNumber},
-    {"postDate", demoKeptChatIsNumber},  {"text", demoKeptChatIsText},
-    {"system_tags", demoKeptChatIsText}, {"read", demoKeptChatIsFlag},
-    {"hold", demoKeptChatIsHold},        {"people_tags", demoKeptChatIsText},
-    {"public_tags", demoKeptChatIsText}, {"private_tags", demoKeptChatIsText},
+// An entry of the file: a channel by its object (its kind a link type, which the chat holds
+// as an int), with its changes and posts.
+constexpr DemoKeptField demoKeptChatEntry[] = {
+    {"type", Kind::number, true, 1, std::numeric_limits<int>::max()},
+    {"event", Kind::text},
+    {"id", Kind::number, false, 1, DemoKeptRecord::largestId},
+    {"uid", Kind::number, false, 1, DemoKeptRecord::largestId},
+    {"changes", Kind::map},
+    {"added", Kind::list},
 };
 
-bool demoKeptChatChangeIsWhole(const Json &change)
-{
-    if (!change.is_object() || change.empty())
-        return false;
-    for (auto it = change.begin(); it != change.end(); ++it) {
-        const auto field =
-            std::find_if(std::begin(demoKeptChatChanged), std::end(demoKeptChatChanged),
-                         [&](const DemoKeptChatField &known) { return it.key() == known.name; });
-        if (field == std::end(demoKeptChatChanged) || !field->valid(it.value()))
-            return false;
-    }
-    return true;
-}
-
-bool demoKeptChatMessageIsWhole(const Json &message)
-{
-    if (!message.is_object())
-        return false;
-    for (const DemoKeptChatField &field : demoKeptChatMessage) {
-        if (!message.contains(field.name) || !field.valid(message[field.name]))
-            return false;
-    }
-    return message["msgId"].get<qint64>() > 0;
-}
+constexpr DemoKeptField demoKeptChatFile[] = {
+    {"channels", Kind::list},
+};
 
 Json *demoKeptChatMessageOf(Json &channel, qint64 id)
 {
@@ -113,23 +85,19 @@ DemoKeptChat::DemoKeptChat(DemoChat &chat, const DemoTeam &team, QString path)
     }
 }
 
-bool DemoKeptChat::load()
+void DemoKeptChat::load()
 {
     const std::optional<Json> kept = DemoKeptFile::read(m_path);
     if (!kept)
-        return true;
+        return;
     const Json &file = *kept;
     // Everything is checked before anything is laid over the chat: a damaged file is refused
     // whole, never taken in part.
-    if (!file.is_object())
-        return false;
+    DemoKeptRecord::check(file, demoKeptChatFile, DemoKeptRecord::Others::refused,
+                          QStringLiteral("the file"));
     const Json entries = file.value("channels", Json::array());
-    if (!entries.is_array())
-        return false;
-    for (const Json &entry : entries) {
-        if (!wellFormed(entry))
-            return false;
-    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        checkEntry(entries[i], QStringLiteral("channel entry %1").arg(i + 1));
 
     for (const Json &entry : entries) {
         const int type = entry["type"].get<int>();
@@ -168,34 +136,27 @@ bool DemoKeptChat::load()
     }
     for (const Json &channel : m_chat.channels())
         m_entries.insert(channel["uid"].get<qint64>(), entryOf(channel));
-    return true;
 }
 
-bool DemoKeptChat::wellFormed(const Json &entry)
+void DemoKeptChat::checkEntry(const Json &entry, const QString &what)
 {
-    if (!entry.is_object() || !entry.value("type", Json()).is_number_integer())
-        return false;
+    DemoKeptRecord::check(entry, demoKeptChatEntry, DemoKeptRecord::Others::refused, what);
     // One of the two names the channel's object.
     if (entry.contains("event") == entry.contains("id"))
-        return false;
-    if (entry.contains("event") ? !entry["event"].is_string() : !entry["id"].is_number_integer())
-        return false;
-    if (entry.contains("uid") &&
-        (!entry["uid"].is_number_integer() || entry["uid"].get<qint64>() <= 0))
-        return false;
+        throw DemoKeptDamage(what + QStringLiteral(": neither \"event\" nor \"id\", or both"));
     const Json changes = entry.value("changes", Json::object());
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        const QString change =
+            what + QStringLiteral(", the change of \"%1\"").arg(fromStd(it.key()));
+        DemoKeptRecord::check(it.value(), demoKeptChatChanged, DemoKeptRecord::Others::refused,
+                              change, DemoKeptRecord::Whole::part);
+        if (it.value().empty())
+            throw DemoKeptDamage(change + QStringLiteral(" changes nothing"));
+    }
     const Json added = entry.value("added", Json::array());
-    if (!changes.is_object() || !added.is_array())
-        return false;
-    for (const Json &change : changes) {
-        if (!demoKeptChatChangeIsWhole(change))
-            return false;
-    }
-    for (const Json &message : added) {
-        if (!demoKeptChatMessageIsWhole(message))
-            return false;
-    }
-    return true;
+    for (size_t i = 0; i < added.size(); ++i)
+        DemoKeptRecord::check(added[i], demoKeptChatMessage, DemoKeptRecord::Others::singleValues,
+                              what + QStringLiteral(", added message %1").arg(i + 1));
 }
 
 void DemoKeptChat::changed(qint64 uid)
@@ -232,7 +193,7 @@ Json DemoKeptChat::entryOf(const Json &channel) const
         }
         const Json &before = made->made.value(id);
         Json change = Json::object();
-        for (const DemoKeptChatField &field : demoKeptChatChanged) {
+        for (const DemoKeptField &field : demoKeptChatChanged) {
             const Json now = message.value(field.name, Json());
             if (now != before.value(field.name, Json()))
                 change[field.name] = now;

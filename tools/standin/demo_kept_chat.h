@@ -33,9 +33,11 @@ class DemoKeptChat
 public:
     DemoKeptChat(DemoChat &chat, const DemoTeam &team, QString path);
 
-    // Reads the file (none yet: nothing is kept) and lays what it holds over the chat. False,
-    // with the chat left as it was, when the file cannot be read or is damaged.
-    bool load();
+    // Reads the file (none yet: nothing is kept) and lays what it holds over the chat. Throws
+    // DemoKeptDamage, with the chat left as it was, when the file cannot be read or is
+    // damaged: every record is checked first, each field the answers use for its type and
+    // range.
+    void load();
     // The chat changed in the channel `uid`: the file is written anew.
     void changed(qint64 uid);
 
@@ -52,7 +54,8 @@ private:
     Json entryOf(const Json &channel) const;
     // The entry's "type" with its "event" or "id".
     Json identityOf(const Json &channel) const;
-    static bool wellFormed(const Json &entry);
+    // Throws DemoKeptDamage naming `what` and the field when the entry is damaged.
+    static void checkEntry(const Json &entry, const QString &what);
     void write() const;
 
     DemoChat &m_chat;

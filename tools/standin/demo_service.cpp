@@ -5,6 +5,7 @@
 #include "demo_chat.h"
 #include "demo_kept_calendar.h"
 #include "demo_kept_chat.h"
+#include "demo_kept_file.h"
 #include "fake_calendar.h"
 #include "fake_service.h"
 #include "utils/versions_data.h"
@@ -298,24 +299,30 @@ void DemoService::scriptCalendar()
         GatewayAnswer::error(QStringLiteral("Unknown-command"), Json{{"command", "unknown.get"}}));
 }
 
-bool DemoService::keepCalendar(const QString &path)
+QString DemoService::keepCalendar(const QString &path)
 {
     auto kept = std::make_unique<DemoKeptCalendar>(*m_calendar, m_team, path);
-    if (!kept->load())
-        return false;
+    try {
+        kept->load();
+    } catch (const std::exception &damage) {
+        return DemoKeptFile::refusal(path, damage);
+    }
     m_kept = std::move(kept);
     m_calendar->setOnChanged([this](qint64 id) { m_kept->changed(id); });
-    return true;
+    return QString();
 }
 
-bool DemoService::keepChat(const QString &path)
+QString DemoService::keepChat(const QString &path)
 {
     auto kept = std::make_unique<DemoKeptChat>(*m_chat, m_team, path);
-    if (!kept->load())
-        return false;
+    try {
+        kept->load();
+    } catch (const std::exception &damage) {
+        return DemoKeptFile::refusal(path, damage);
+    }
     m_keptChat = std::move(kept);
     m_chat->setOnChanged([this](qint64 uid) { m_keptChat->changed(uid); });
-    return true;
+    return QString();
 }
 
 qint64 DemoService::plannerChange()

@@ -41,13 +41,14 @@ public:
     // Keeps what the client does to the calendar in `path` across runs of the stand-in, as
     // the service keeps it: the events it makes and its changes to any event, the demo week's
     // included (see DemoKeptCalendar). Read now (after scriptCalendar), written after each
-    // change. False when the file cannot be read or is damaged.
-    bool keepCalendar(const QString &path);
+    // change. Answers the refusal, the file's name and what is wrong with it, when the file
+    // cannot be read or is damaged (the calendar then stays as made); empty when it was taken.
+    QString keepCalendar(const QString &path);
     // Keeps the chat in `path` across runs the same way: the messages posted and the client's
     // reads, holds, tags and questions (see DemoKeptChat). Read now (after scriptChat, and
     // after keepCalendar: the discussions of the meetings the client made need their
-    // meetings), written after each change. False when the file cannot be read or is damaged.
-    bool keepChat(const QString &path);
+    // meetings), written after each change. Answers the refusal as keepCalendar does.
+    QString keepChat(const QString &path);
 
     const DemoTeam &team() const { return m_team; }
     // The chat overview's mode lists answer after `ms` (after scriptChat; see DemoChat).

@@ -160,16 +160,17 @@ int main(int argc, char *argv[])
     DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
     demo.setChatOverviewDelay(overviewDelayMs);
-    if (parser.isSet(calendarFileOption) && !demo.keepCalendar(parser.value(calendarFileOption))) {
-        std::fprintf(stderr, "corvane-standin: cannot read %s (damaged, or not a calendar file)\n",
-                     qPrintable(parser.value(calendarFileOption)));
-        return 1;
-    }
-    // After the calendar: the discussions of the meetings the client made need their meetings.
-    if (parser.isSet(chatFileOption) && !demo.keepChat(parser.value(chatFileOption))) {
-        std::fprintf(stderr, "corvane-standin: cannot read %s (damaged, or not a chat file)\n",
-                     qPrintable(parser.value(chatFileOption)));
-        return 1;
+    // The chat after the calendar: the discussions of the meetings the client made need their
+    // meetings.
+    for (const auto &[option, keep] : {std::pair{&calendarFileOption, &DemoService::keepCalendar},
+                                       std::pair{&chatFileOption, &DemoService::keepChat}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString refusal = (demo.*keep)(parser.value(*option));
+        if (!refusal.isEmpty()) {
+            std::fprintf(stderr, "corvane-standin: %s\n", qPrintable(refusal));
+            return 1;
+        }
     }
     DemoFigma figma(design, service);
     figma.scriptAll();

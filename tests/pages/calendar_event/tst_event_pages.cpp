@@ -411,23 +411,34 @@ private Q_SLOTS:
     }
 
     // A closed section clicked twice or three times in quick succession, as a person who
-    // double-clicks a title does: the platform delivers press, release, double click, release
-    // (and a third press and release), and the page may build itself anew between them. The
-    // section opens once and stays open with the keyboard focus in its field, so the keys that
-    // follow land there and are saved.
+    // double-clicks a title does, and the page may build itself anew between the clicks. The
+    // platform may pair two presses into a double click (the toolkit then sends a double-click
+    // event for the second) or deliver each press as one of its own: a double click made through
+    // the accessibility bus on the X server, as the real-window roads make theirs, reaches the
+    // client so, and the page has built itself anew before the second press. The section opens
+    // once and stays open with the keyboard focus in its field, so the keys that follow land
+    // there and are saved.
     void sectionOpenedByRepeatedClicksTakesTyping_data()
     {
         QTest::addColumn<int>("clicks");
+        // Whether the toolkit pairs the first two presses into a double click.
+        QTest::addColumn<bool>("paired");
+        // Whether the page builds itself after each click, and also while a click is held.
         QTest::addColumn<bool>("builtBetween");
-        QTest::newRow("double click") << 2 << false;
-        QTest::newRow("double click, built between its clicks") << 2 << true;
-        QTest::newRow("triple click") << 3 << false;
-        QTest::newRow("triple click, built between its clicks") << 3 << true;
+        QTest::addColumn<bool>("builtWhileHeld");
+        QTest::newRow("double click of presses of their own, built between them")
+            << 2 << false << true << false;
+        QTest::newRow("double click of presses of their own, built also while held")
+            << 2 << false << true << true;
+        QTest::newRow("triple click") << 3 << true << false << false;
+        QTest::newRow("triple click, built between its clicks") << 3 << true << true << true;
     }
     void sectionOpenedByRepeatedClicksTakesTyping()
     {
         QFETCH(int, clicks);
+        QFETCH(bool, paired);
         QFETCH(bool, builtBetween);
+        QFETCH(bool, builtWhileHeld);
         // However slowly a busy machine builds the page between the clicks, they stay one run.
         QStyleHints *hints = QGuiApplication::styleHints();
         const int interval = hints->mouseDoubleClickInterval();
@@ -444,17 +455,18 @@ private Q_SLOTS:
         const QPoint at = agenda->mapTo(&shown.window, QPoint(40, agenda->height() / 4));
         QWindow *window = shown.window.windowHandle();
         QTest::mouseMove(window, at);
-        // Within the double-click interval of each other, as the platform stamps them, and
-        // well after any click before.
+        // As the platform stamps them: well after any click before, and paired presses within
+        // the double-click interval of each other; a press of its own is stamped beyond it
+        // (while it comes as soon after the one before).
         ulong stamp = ulong(QTest::lastMouseTimestamp) + 2 * 60000;
         const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-            stamp += 20;
+            stamp += type == QEvent::MouseButtonPress && !paired ? 2 * 60000 : 20;
             qt_handleMouseEvent(window, at, window->mapToGlobal(at), buttons, Qt::LeftButton, type,
                                 {}, int(stamp));
         };
         for (int click = 0; click < clicks; ++click) {
             send(QEvent::MouseButtonPress, Qt::LeftButton);
-            if (builtBetween)
+            if (builtWhileHeld)
                 shown.settle();
             send(QEvent::MouseButtonRelease, Qt::NoButton);
             if (builtBetween)
