@@ -1,5 +1,6 @@
 #include "widgets/view/focus_hand_over.h"
 
+#include "widgets/view/held_keys.h"
 #include "widgets/view/retired_views.h"
 
 #include <QAccessible>
@@ -86,12 +87,15 @@ QWidget *nearestControl(QWidget *stay)
 
 void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
 {
+    // Runs also when the ancestor went meanwhile, so that the keys held for it are let go.
     QMetaObject::invokeMethod(
-        stay.data(),
+        qApp,
         [stay, key = std::move(key), turnsLeft] {
             // The build gave the focus somewhere, the window lost it, or the ancestor went too.
-            if (!stay || QApplication::focusWidget() || !stay->isActiveWindow())
+            if (!stay || QApplication::focusWidget() || !stay->isActiveWindow()) {
+                HeldKeys::end();
                 return;
+            }
             QWidget *control = controlFor(stay, key);
             // Children added to a shown view are shown on a later turn.
             if (!control || !control->isVisible()) {
@@ -100,14 +104,18 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
                     return;
                 }
                 control = nearestControl(stay);
-                if (!control)
+                if (!control) {
+                    HeldKeys::end();
                     return;
+                }
             }
             // A field given the focus as if by Tab would select its whole text, which the next
             // key typed replaces; any other control shows the focus as it did from the keyboard.
             control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled)
                                   ? Qt::OtherFocusReason
                                   : Qt::TabFocusReason);
+            // What was typed meanwhile goes to it, in its order.
+            HeldKeys::end();
         },
         Qt::QueuedConnection);
 }
@@ -153,5 +161,7 @@ void FocusHandOver::takeFrom(QWidget *view)
     FocusKey key = FocusHandOver::keyOf(focused);
     // Let go of it rather than parked on a container, which a screen reader would read out too.
     focused->clearFocus();
+    // Until a control of the build has it, what is typed waits for that control.
+    HeldKeys::begin(stay->window());
     handOn(stay, std::move(key), turns);
 }
