@@ -269,6 +269,19 @@ QList<QWidget *> FocusTrap::chain(const QWidget *area)
     return controls;
 }
 
+QWidget *FocusTrap::outsideMenus(QWidget *control)
+{
+    const FocusTrapKeys &keys = FocusTrapKeys::instance();
+    // Bounded by the traps open: each step leaves one of them.
+    for (int step = 0; control && step < 16; ++step) {
+        const FocusTrap *trap = keys.holding(control);
+        if (!trap)
+            return control;
+        control = trap->m_opener ? trap->m_opener.data() : trap->m_outerOpener.data();
+    }
+    return control;
+}
+
 QWidget *FocusTrap::startIn(const QWidget *area)
 {
     const QList<QWidget *> controls = chain(area);
