@@ -13,6 +13,12 @@ namespace AccessibleTree {
 // Empty when every one of them can be named. Installs the client's own accessibles first.
 QStringList unnamedControls(QWidget *root);
 
+// Everything under `root` that tells assistive technology it can take the keyboard focus, is
+// shown, and has no name (a label that takes the focus, a filler): a screen reader landing there
+// reads nothing. Each as "<role> <class> '<objectName>'". Installs the client's own accessibles
+// first.
+QStringList unnamedFocusable(QWidget *root);
+
 // The stops of the Tab key under `root` (in the order Tab visits them) that a screen reader
 // cannot name, or that are no control at all (a scroll area, a plain pane): where Tab would
 // land on nothing a person sees. Each as "<role> <class> '<objectName>'"; empty when every stop
