@@ -113,9 +113,29 @@ QString ControlAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
+namespace {
+
+// Whether any of `widget` lies inside each of its ancestors up to its window, and the window.
+bool isSeen(const QWidget *widget)
+{
+    if (!widget || widget->isWindow())
+        return true;
+    QRect seen(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    for (const QWidget *above = widget->parentWidget(); above && !seen.isEmpty();
+         above = above->parentWidget())
+        seen &= QRect(above->mapTo(above->window(), QPoint(0, 0)), above->size());
+    return !seen.isEmpty();
+}
+
+} // namespace
+
 QAccessible::State ControlAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
+    // A control its ancestors cut off whole (a row of a list scrolled away, the rows of a menu
+    // below the window's edge) is not on screen, though the toolkit counts it as shown.
+    if (!state.invisible && !isSeen(widget()))
+        state.offscreen = true;
     if (const std::optional<bool> checked = m_control->accessibleChecked()) {
         state.checkable = true;
         state.checked = *checked;
