@@ -16,6 +16,7 @@ import os
 import re
 import sqlite3
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -228,8 +229,13 @@ def log_toggle(r):
 @road.step("the log drawer holds the keyboard: opened by keys, a switch turned, Esc back to ⋮")
 def log_drawer_by_keys(r):
     app = r.app
-    menu = app.find("Log menu", "push button", timeout=10)
-    app.focus(menu)
+    app.find("Log menu", "push button", timeout=10)
+    for _ in range(30):
+        if ui._name(app.focused()) == "Log menu":
+            break
+        ui.key("ISO_Left_Tab")
+        time.sleep(0.08)
+    app.wait_focus("Log menu", "push button")
     ui.key("space")
     app.find("Filter On", "label", timeout=5)
     # The page behind the drawer: its title bar, the table and its footer.
