@@ -135,6 +135,17 @@ QList<const QWidget *> AccessibleTree::toldShowing(QWidget *root)
     return found;
 }
 
+QStringList AccessibleTree::toldOutOfSight(QWidget *root)
+{
+    QStringList unseen;
+    for (const QWidget *told : toldShowing(root)) {
+        if (seenPart(told).isEmpty())
+            unseen << QStringLiteral("%1 '%2'").arg(
+                QString::fromLatin1(told->metaObject()->className()), told->objectName());
+    }
+    return unseen;
+}
+
 QStringList AccessibleTree::unnamedFocusable(QWidget *root)
 {
     installAccessibleControls();

@@ -33,6 +33,11 @@ QList<QWidget *> tabStops(QWidget *root);
 // the tree (a view may leave children out of sight out of it), neither invisible nor off screen.
 QList<const QWidget *> toldShowing(QWidget *root);
 
+// Those of `toldShowing(root)` that lie wholly out of sight (`seenPart` empty): a row of a list
+// scrolled away or below the window's edge, the line between two such rows. Each as
+// "<class> '<objectName>'"; empty when assistive technology is told only what is on screen.
+QStringList toldOutOfSight(QWidget *root);
+
 // The part of `widget` that its ancestors let show, in its own coordinates; empty when none.
 QRect seenPart(const QWidget *widget);
 

@@ -5,8 +5,8 @@
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/projects/project_box.h"
-#include "widgets/svg/svg_picture_view.h"
 #include "widgets/svg/icons_small.h"
+#include "widgets/svg/svg_picture_view.h"
 
 #include <QApplication>
 #include <QPainter>
