@@ -2,6 +2,7 @@
 
 #include "widgets/view/checkable_button_accessible.h"
 #include "widgets/view/part_accessible.h"
+#include "widgets/view/plain_widget_accessible.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -113,28 +114,12 @@ QString ControlAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-namespace {
-
-// Whether any of `widget` lies inside each of its ancestors up to its window, and the window.
-bool isSeen(const QWidget *widget)
-{
-    if (!widget || widget->isWindow())
-        return true;
-    QRect seen(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
-    for (const QWidget *above = widget->parentWidget(); above && !seen.isEmpty();
-         above = above->parentWidget())
-        seen &= QRect(above->mapTo(above->window(), QPoint(0, 0)), above->size());
-    return !seen.isEmpty();
-}
-
-} // namespace
-
 QAccessible::State ControlAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
     // A control its ancestors cut off whole (a row of a list scrolled away, the rows of a menu
     // below the window's edge) is not on screen, though the toolkit counts it as shown.
-    if (!state.invisible && !isSeen(widget()))
+    if (!state.invisible && !PlainWidgetAccessible::isSeen(widget()))
         state.offscreen = true;
     if (const std::optional<bool> checked = m_control->accessibleChecked()) {
         state.checkable = true;
@@ -207,11 +192,14 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
     if (auto *control = dynamic_cast<AccessibleControl *>(widget))
         return new ControlAccessible(widget, control);
     if (const QVariant role = widget->property(widgetRoleProperty); role.isValid())
-        return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
+        return new PlainWidgetAccessible(widget, QAccessible::Role(role.toInt()));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return new CheckableButtonAccessible(button);
     }
+    // A pane or a group of rows: told off screen when cut off whole.
+    if (PlainWidgetAccessible::isPlain(widget))
+        return new PlainWidgetAccessible(widget);
     return nullptr;
 }
 

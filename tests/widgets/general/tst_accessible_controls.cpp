@@ -242,8 +242,9 @@ private Q_SLOTS:
     }
 
     // Rows a window shows only in part: assistive technology is told showing only those on
-    // screen, wherever they are cut off: scrolled out of a list, below the window's edge, or
-    // inside a group of rows that the list cuts off (a menu's groups).
+    // screen (the rows, and the plain lines between them), wherever they are cut off: scrolled
+    // out of a list, below the window's edge, or inside a group of rows that the list cuts off
+    // (a menu's groups).
     void rowsOutOfSightAreNotShowing_data()
     {
         QTest::addColumn<bool>("scrolls");
@@ -263,6 +264,7 @@ private Q_SLOTS:
         rows->setSpacing(0);
         rows->setContentsMargins(0, 0, 0, 0);
         QList<InkWell *> wells;
+        QList<QWidget *> lines;
         QVBoxLayout *group = rows;
         for (int i = 0; i < 20; ++i) {
             if (grouped && i % 5 == 0) {
@@ -278,6 +280,12 @@ private Q_SLOTS:
             well->setFixedHeight(40);
             group->addWidget(well);
             wells << well;
+            // The line below each row, a plain widget.
+            auto *line = new QWidget;
+            line->setObjectName(QStringLiteral("Line %1").arg(i));
+            line->setFixedHeight(1);
+            group->addWidget(line);
+            lines << line;
         }
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -299,6 +307,11 @@ private Q_SLOTS:
             const bool seen = !AccessibleTree::seenPart(well).isEmpty();
             if (told.contains(well) != seen)
                 wrong << well->accessibleName() + (seen ? " not told" : " told");
+        }
+        for (const QWidget *line : std::as_const(lines)) {
+            const bool seen = !AccessibleTree::seenPart(line).isEmpty();
+            if (told.contains(line) != seen)
+                wrong << line->objectName() + (seen ? " not told" : " told");
         }
         QCOMPARE(wrong.join(QStringLiteral(", ")), QString());
         // The first rows are on screen, the last are not.
