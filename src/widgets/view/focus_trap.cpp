@@ -184,6 +184,7 @@ public:
         return false;
     }
 
+    qsizetype openCount() const { return m_open.size(); }
     bool keyLast() const { return m_keyLast; }
     QWidget *pressed() const { return m_pressed; }
 
@@ -272,8 +273,8 @@ QList<QWidget *> FocusTrap::chain(const QWidget *area)
 QWidget *FocusTrap::outsideMenus(QWidget *control)
 {
     const FocusTrapKeys &keys = FocusTrapKeys::instance();
-    // Bounded by the traps open: each step leaves one of them.
-    for (int step = 0; control && step < 16; ++step) {
+    // Each step leaves one of the open traps (an opener stands outside its own menu).
+    for (qsizetype step = 0; control && step <= keys.openCount(); ++step) {
         const FocusTrap *trap = keys.holding(control);
         if (!trap)
             return control;
