@@ -7,7 +7,7 @@
 #include "pages/toolbox/log/log_table_view.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
-#include "widgets/painting/focus_ring.h"
+#include "widgets/focus_ring.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/media_query.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/general/chat/chat_bubble_painter.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/chat/corvane_html.h"
-#include "widgets/painting/focus_ring.h"
 #include "widgets/painting/rounded_rectangle_border.h"
 #include "widgets/svg/icons_widgets.h"
 

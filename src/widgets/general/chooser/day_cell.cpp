@@ -3,8 +3,8 @@
 #include "framework/text_style.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/controls/ink_well.h"
-#include "widgets/painting/focus_ring.h"
 #include "widgets/view/media_query.h"
 
 #include <QPainter>

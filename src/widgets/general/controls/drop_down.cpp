@@ -2,8 +2,8 @@
 
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/controls/control_styles.h"
-#include "widgets/painting/focus_ring.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/view/media_query.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/general/controls/ink_well.h"
 
 #include "widgets/corvane_theme.h"
-#include "widgets/painting/focus_ring.h"
+#include "widgets/focus_ring.h"
 #include "widgets/view/focus_trap.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "widgets/general/controls/underline_tab_bar.h"
 
 #include "widgets/corvane_theme.h"
-#include "widgets/painting/focus_ring.h"
+#include "widgets/focus_ring.h"
 #include "widgets/view/media_query.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "widgets/painting/focus_ring.h"
+#include "widgets/focus_ring.h"
 
 #include "framework/theme_data.h"
 #include "widgets/color_role.h"
