@@ -293,7 +293,8 @@ void AppRouter::enter(const RouteMatch &match)
     }
     page->setObjectName(route.name);
     if (!m_stack.isEmpty() && m_stack.last().page) {
-        QWidget *focus = QApplication::focusWidget();
+        // Opened from a menu's row, the page gives the focus back to the menu's opener.
+        QWidget *focus = FocusTrap::outsideMenus(QApplication::focusWidget());
         const bool within = focus && m_stack.last().page->isAncestorOf(focus);
         m_stack.last().focusBefore = within ? focus : nullptr;
         m_stack.last().focusKey = within ? FocusHandOver::keyOf(focus) : FocusHandOver::Key();

@@ -27,6 +27,8 @@ enum class ColorRole : int {
     highlightWash,
     splashWash,
     focusWash,
+    focusRing,
+    focusRingHalo,
     dialog,
     cursor,
     selection,

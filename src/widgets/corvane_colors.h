@@ -45,6 +45,11 @@ inline constexpr Row table[] = {
     {ColorRole::highlightWash, "highlightWash", {0x66BCBCBC, 0x40CCCCCC}},
     {ColorRole::splashWash, "splashWash", {0x66C8C8C8, 0x40CCCCCC}},
     {ColorRole::focusWash, "focusWash", {0x1F000000, 0x1FFFFFFF}},
+    // The mark of the control with the keyboard focus (`FocusRing`): a dark ring with a light
+    // halo inside it on a light page, the other way round on a dark one. The two differ by
+    // more than 9:1, so one of them stands out by at least 3:1 from any ground or fill.
+    {ColorRole::focusRing, "focusRing", {0xFF1A1A1A, 0xFFFFFFFF}},
+    {ColorRole::focusRingHalo, "focusRingHalo", {0xFFFFFFFF, 0xFF1A1A1A}},
     // The surface of dialogs.
     {ColorRole::dialog, "dialog", {0xFFFFFFFF, 0xFF424242}},
     // The text cursor, selected text and the selection handles.

@@ -701,11 +701,12 @@ def rollup(r):
     # From a point of the list well below the bars, upwards by 95 px.
     x, y = wx + ww // 2, bar_top + bar_height + 200
     ui.drag((x, y), (x, y - 95), steps=10)
-    rolled = app.settled_top("Chat mode: Hot", contains=True)
+    # Rolled away whole, the bar is out of sight and no longer told showing (None).
+    rolled = app.settled_top("Chat mode: Hot", contains=True, gone_settles=True)
     title_bottom = ui.extents(app.find("Corvane", "label"))[1] + \
         ui.extents(app.find("Corvane", "label"))[3]
     expect(rolled != bar_top, "a drag of 95 px did not roll the bars up")
-    expect(rolled + bar_height <= title_bottom,
+    expect(rolled is None or rolled + bar_height <= title_bottom,
            f"after the drag the mode bar rests half rolled up at y={rolled} (at rest y={bar_top}, "
            f"the title bar ends at y={title_bottom})")
     r.shot("07a_rolled_up")
@@ -930,8 +931,11 @@ def meeting_add_attendee(r):
     app.scroll_to(ADDED_ATTENDEE, "label", ui.centre(app.find("Add more")))
     # The newcomer coordinates, the longest of the involvements: its chooser reads it whole.
     r.shot("13c2_attendee_added")
-    # Closed by a tap on another section, the list is saved and shows the new attendee.
-    app.press("Date & time")
+    # Closed by a tap on another section, the list is saved and shows the new attendee. The
+    # section stands above the long list, scrolled out of sight: looked for upwards.
+    wx, wy, ww, wh = app.window_extents()
+    ui.do(app.scroll_to("Date & time", "push button", (wx + ww // 2, wy + wh * 3 // 4),
+                        clicks=-5))
     app.press("Cancel")
     app.wait_gone("Add more")
     wx, wy, ww, wh = app.window_extents()
@@ -954,7 +958,8 @@ def meeting_screen_reader(r):
     expect(all(name.partition(": ")[0] and name.partition(": ")[2] in values for name in names)
            and len(set(names)) == len(names),
            f"the attendees' choosers do not each tell whose they are: {names}")
-    app.press("Date & time")
+    ui.do(app.scroll_to("Date & time", "push button", (wx + ww // 2, wy + wh * 3 // 4),
+                        clicks=-5))
     app.press("Cancel")
     app.wait_gone("Add more")
     # The discussion button under the header and the Chat section's pill open the discussion

@@ -16,6 +16,7 @@ import os
 import re
 import sqlite3
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -223,6 +224,50 @@ def log_toggle(r):
     app.find("mark", "table cell", timeout=10)
     ui.key("Escape")
     app.wait_gone("Filter On", "label", timeout=5)
+
+
+@road.step("the log drawer holds the keyboard: opened by keys, a switch turned, Esc back to ⋮")
+def log_drawer_by_keys(r):
+    app = r.app
+    app.find("Log menu", "push button", timeout=10)
+    for _ in range(30):
+        if ui._name(app.focused()) == "Log menu":
+            break
+        ui.key("ISO_Left_Tab")
+        time.sleep(0.08)
+    app.wait_focus("Log menu", "push button")
+    ui.key("space")
+    app.find("Filter On", "label", timeout=5)
+    # The page behind the drawer: its title bar, the table and its footer.
+    behind = {"Back", "Reload", "Log menu", "Log rows", "More"}
+
+    def in_drawer(node):
+        return node is not None and ui._name(node) not in behind and \
+            ui.ancestor(node, "table") is None
+
+    first = app.wait_focus(None, timeout=5)
+    expect(in_drawer(first), f"the open drawer left the keyboard on {ui.describe(first)}")
+    # Tab goes round the drawer's own controls only, to its switches.
+    switch = None
+    for _ in range(12):
+        node = app.wait_focus(None, timeout=5)
+        expect(in_drawer(node), f"Tab left the drawer for {ui.describe(node)}")
+        if ui._name(node) == "Corvane calls" and ui._role(node) == "check box":
+            switch = node
+            break
+        ui.key("Tab")
+    expect(switch is not None, "Tab did not reach the switch \"Corvane calls\"")
+    was = ui.checked(switch)
+    ui.key("space")
+    app.wait_until(lambda: ui.checked(app.find("Corvane calls", "check box")) != was, 5,
+                   "Space did not turn the switch")
+    r.shot("11b_log_drawer_keys")
+    ui.key("space")
+    app.wait_until(lambda: ui.checked(app.find("Corvane calls", "check box")) == was, 5,
+                   "Space did not turn the switch back")
+    ui.key("Escape")
+    app.wait_gone("Filter On", "label", timeout=5)
+    app.wait_focus("Log menu", "push button", timeout=5)
 
 
 @road.step("a tapped row opens as JSON")

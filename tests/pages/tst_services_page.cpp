@@ -360,6 +360,33 @@ private Q_SLOTS:
         QVERIFY(!page->back());
     }
 
+    // The page by keyboard, with the sections' grid shown and without: nothing a screen reader
+    // could land on is without a name, and the first Tab stops on a named control.
+    void nothingUnnamedTakesTheFocus_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("the page") << false;
+        QTest::newRow("the sections' grid") << true;
+    }
+    void nothingUnnamedTakesTheFocus()
+    {
+        QFETCH(bool, grid);
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        rig.show();
+        QApplication::setActiveWindow(rig.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        if (grid) {
+            Services::instance().setShowServices(true);
+            QTRY_COMPARE(rig.page->overlayValue(), 1.0);
+            QTRY_COMPARE(rig.page->overlay()->icons()->icons().size(), qsizetype(14));
+        }
+        QCOMPARE(AccessibleTree::unnamedFocusable(rig.window.get()).join(QStringLiteral(", ")),
+                 QString());
+        QCOMPARE(AccessibleTree::unnamedTabStops(rig.window.get()).join(QStringLiteral(", ")),
+                 QString());
+    }
+
     // However small the window (down to 600 x 450) and large the text, the overlay shows the
     // first row of people whole, and each section's icon whole with its badges, or lets it be
     // scrolled whole into view; a screen reader is told of no person and no icon out of sight,

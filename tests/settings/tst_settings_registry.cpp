@@ -11,6 +11,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
 #include "pages/settings/version_example.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/recording_url_opener.h"
@@ -113,6 +114,19 @@ private Q_SLOTS:
             QCOMPARE(bool(entry->pageRoute()), entry->name() != QLatin1String("Privacy Policy"));
             QVERIFY(!entry->description());
         }
+    }
+
+    // In a low window the tiles below its edge, and what lies between them, are not told to
+    // assistive technology as showing.
+    void tilesOutOfSightAreNotShowing()
+    {
+        SettingsPage page;
+        page.resize(600, 250);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(page.tiles().size(), 8);
+        QTRY_VERIFY(AccessibleTree::seenPart(page.tiles().last()).isEmpty());
+        QCOMPARE(AccessibleTree::toldOutOfSight(&page).join(QStringLiteral(", ")), QString());
     }
 
     // Each opening of the list fills the registry anew.

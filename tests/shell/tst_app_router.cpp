@@ -21,6 +21,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/page_focus.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -501,9 +502,18 @@ private Q_SLOTS:
     }
 
     // A page left with Esc gives the keyboard back to the control of the page below that
-    // opened it (the second of three), not to that page's first control.
+    // opened it (the second of three), not to that page's first control; opened from a row of
+    // a menu that control opened (the account menu's "Settings"), back to that control, as the
+    // row has gone with its menu.
+    void theWayBackGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("from a control of the page") << false;
+        QTest::newRow("from a row of its menu") << true;
+    }
     void theWayBackGivesTheKeyboardBack()
     {
+        QFETCH(bool, fromMenu);
         SessionFixture f;
         f.scriptSignIn();
         f.start();
@@ -512,7 +522,8 @@ private Q_SLOTS:
         Registry::put<MMenuController>(&menu);
         auto router = makeAppRouter();
         QPointer<QPushButton> opener;
-        router->setPage(QStringLiteral("ServicesRoute"), [&opener](const Route &) {
+        QPointer<QWidget> menuView;
+        router->setPage(QStringLiteral("ServicesRoute"), [&](const Route &) {
             auto *page = new QWidget;
             auto *column = new QVBoxLayout(page);
             for (const char *name : {"first", "opener", "third"}) {
@@ -521,6 +532,10 @@ private Q_SLOTS:
                 column->addWidget(button);
             }
             opener = page->findChild<QPushButton *>(QStringLiteral("opener"));
+            menuView = new QWidget(page);
+            new QVBoxLayout(menuView);
+            menuView->layout()->addWidget(new QPushButton(QStringLiteral("Settings")));
+            menuView->hide();
             return page;
         });
         router->setPage(QStringLiteral("InvitesPages"), [](const Route &) {
@@ -539,8 +554,21 @@ private Q_SLOTS:
         router->replacePath(QStringLiteral("/"));
         QTRY_VERIFY(opener && opener->isVisible());
         opener->setFocus(Qt::TabFocusReason);
+        FocusTrap trap(&window);
+        if (fromMenu) {
+            menuView->show();
+            trap.enter(menuView);
+            QTRY_VERIFY(QApplication::focusWidget() &&
+                        menuView->isAncestorOf(QApplication::focusWidget()));
+        }
         router->pushPath(QStringLiteral("/invites"));
+        // The menu goes once the page is open, as the menu layer hears of it on a later turn.
+        if (fromMenu) {
+            trap.leave();
+            RetiredViews::retire(menuView);
+        }
         QVERIFY(!opener->isVisible());
+        QTRY_VERIFY(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(router->stack().size(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), opener.data());

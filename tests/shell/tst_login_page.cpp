@@ -1,5 +1,6 @@
 #include "framework/route.h"
 #include "pages/login/login_page.h"
+#include "support/accessible_tree.h"
 #include "support/block_reader.h"
 #include "support/flush_views.h"
 #include "support/json_print.h"
@@ -175,6 +176,16 @@ private Q_SLOTS:
         developer->setFocus(Qt::TabFocusReason);
         page->show();
         QTRY_VERIFY(page->emailField()->hasFocus());
+    }
+
+    // Nothing on the form takes the keyboard without a name a screen reader can read (the error
+    // line above Email while it has no error).
+    void nothingUnnamedTakesTheFocus()
+    {
+        ShownLoginPage shown;
+        QTRY_VERIFY(shown.page.emailField()->isVisible());
+        QCOMPARE(AccessibleTree::unnamedFocusable(&shown.page).join(QStringLiteral(", ")),
+                 QString());
     }
 
     void submitKeysMoveTheFocus()

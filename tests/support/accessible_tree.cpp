@@ -43,6 +43,28 @@ void collectUnnamed(QAccessibleInterface *accessible, QStringList &unnamed)
         collectUnnamed(accessible->child(i), unnamed);
 }
 
+QString describeNode(QAccessibleInterface *accessible)
+{
+    const QObject *object = accessible->object();
+    return QStringLiteral("%1 %2 '%3'")
+        .arg(QString::number(accessible->role(), 16),
+             object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("?"),
+             object ? object->objectName() : QString());
+}
+
+void collectUnnamedFocusable(QAccessibleInterface *accessible, QStringList &unnamed)
+{
+    if (!accessible)
+        return;
+    const QAccessible::State state = accessible->state();
+    if (state.invisible || state.offscreen)
+        return;
+    if (state.focusable && accessible->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed << describeNode(accessible);
+    for (int i = 0; i < accessible->childCount(); ++i)
+        collectUnnamedFocusable(accessible->child(i), unnamed);
+}
+
 void collectShowing(QAccessibleInterface *accessible, QList<const QWidget *> &found)
 {
     if (!accessible)
@@ -111,6 +133,25 @@ QList<const QWidget *> AccessibleTree::toldShowing(QWidget *root)
     QList<const QWidget *> found;
     collectShowing(QAccessible::queryAccessibleInterface(root), found);
     return found;
+}
+
+QStringList AccessibleTree::toldOutOfSight(QWidget *root)
+{
+    QStringList unseen;
+    for (const QWidget *told : toldShowing(root)) {
+        if (seenPart(told).isEmpty())
+            unseen << QStringLiteral("%1 '%2'").arg(
+                QString::fromLatin1(told->metaObject()->className()), told->objectName());
+    }
+    return unseen;
+}
+
+QStringList AccessibleTree::unnamedFocusable(QWidget *root)
+{
+    installAccessibleControls();
+    QStringList unnamed;
+    collectUnnamedFocusable(QAccessible::queryAccessibleInterface(root), unnamed);
+    return unnamed;
 }
 
 QStringList AccessibleTree::unnamedControls(QWidget *root)

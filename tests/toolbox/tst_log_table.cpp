@@ -17,6 +17,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/text_button.h"
+#include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/right_menu.h"
 #include "widgets/general/text/styled_text.h"
@@ -465,6 +466,64 @@ private Q_SLOTS:
         QApplication::sendEvent(page.drawer(), &esc);
         QVERIFY(esc.isAccepted());
         QVERIFY(!page.isDrawerOpen());
+    }
+
+    // The drawer holds the keyboard: opened from its button by a key, it takes the focus; Tab
+    // goes round its own controls (the logging switches, "Toggle", each type's switch), never
+    // to the table behind it; Esc closes it and gives the focus back to its button.
+    void drawerHoldsTheKeyboard()
+    {
+        appendLogRows(m_temp->path(), "a", 3);
+        appendLogRows(m_temp->path(), "b", 2);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(settledPage(page));
+        TitleBarIcon *button = page.menuButton();
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(page.isDrawerOpen());
+        QTRY_VERIFY(page.drawer()->findChild<QWidget *>(QStringLiteral("type:b")));
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    page.drawer()->isAncestorOf(QApplication::focusWidget()));
+
+        QSet<QWidget *> visited;
+        for (int i = 0; i < 30; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY2(focus && page.drawer()->isAncestorOf(focus),
+                     qPrintable(focus ? focus->objectName() : QStringLiteral("nothing")));
+            visited << focus;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        const auto reached = [&](QWidget *control) {
+            for (QWidget *at = control; at && at != page.drawer(); at = at->parentWidget()) {
+                if (visited.contains(at))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(reached(page.drawer()->findChild<TextButton *>(QStringLiteral("Toggle"))));
+        QVERIFY(reached(page.drawer()->findChild<TextButton *>(QStringLiteral("Add Mark"))));
+        QVERIFY(reached(page.drawer()->findChild<QWidget *>(QStringLiteral("type:a"))));
+        QVERIFY(reached(page.drawer()->findChild<QWidget *>(QStringLiteral("type:b"))));
+
+        // A switch reached by Tab turns with Space.
+        QWidget *bRow = page.drawer()->findChild<QWidget *>(QStringLiteral("type:b"));
+        for (int i = 0; i < 30 && QApplication::focusWidget() != bRow &&
+                        !bRow->isAncestorOf(QApplication::focusWidget());
+             ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(Example::filter().off.contains(QStringLiteral("b")));
+
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!page.isDrawerOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), button);
     }
 
     // New rows of the log write the drawer's new counts into the rows it has: "Toggle" and the

@@ -10,6 +10,7 @@
 #include "router/app_router.h"
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
@@ -183,6 +184,20 @@ private Q_SLOTS:
         }
         QCOMPARE(toolboxRowNames(second), listed);
         QCOMPARE(second.frame()->topBar()->title(), QString("Toolbox"));
+    }
+
+    // In a small window the rows below its edge, and the lines between them, are not told to
+    // assistive technology as showing.
+    void rowsOutOfSightAreNotShowing()
+    {
+        auto navigator = RecordingNavigator::install();
+        ToolboxPage page;
+        page.resize(600, 450);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(page.rows().size(), 28);
+        QTRY_VERIFY(AccessibleTree::seenPart(page.rows().last()).isEmpty());
+        QCOMPARE(AccessibleTree::toldOutOfSight(&page).join(QStringLiteral(", ")), QString());
     }
 
     // The list follows the preferences: a tool whose test reads them appears when they change.

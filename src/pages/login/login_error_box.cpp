@@ -22,7 +22,7 @@ LoginErrorBox::LoginErrorBox(int fadeMs, Colors colors, QWidget *parent)
 {
     setWordWrap(true);
     setContentsMargins(paddingX, paddingY, paddingX, paddingY);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    selectable(false);
     setGraphicsEffect(m_effect);
     applyOpacity(0);
     m_fade->setDuration(fadeMs);
@@ -39,6 +39,7 @@ void LoginErrorBox::setError(const std::optional<QString> &error)
     if (show == m_shown)
         return;
     m_shown = show;
+    selectable(show);
     m_fade->stop();
     m_fade->setStartValue(m_effect->opacity());
     m_fade->setEndValue(show ? 1.0 : 0.0);
@@ -47,6 +48,15 @@ void LoginErrorBox::setError(const std::optional<QString> &error)
     } else {
         applyOpacity(show ? 1.0 : 0.0);
     }
+}
+
+void LoginErrorBox::selectable(bool on)
+{
+    // The text can be selected (and the box takes the focus for it) only while there is an
+    // error to read: the empty box that keeps its place would be a focusable node without a
+    // name.
+    setTextInteractionFlags(on ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 void LoginErrorBox::applyOpacity(double opacity)

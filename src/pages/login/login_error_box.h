@@ -43,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void selectable(bool on);
     void applyOpacity(double opacity);
 
     Colors m_colors;

@@ -54,8 +54,9 @@ ServicesOverlay::ServicesOverlay(QMargins safeArea, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     OverlayScroll::hold(m_iconsArea, m_icons);
     m_iconsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Key presses (Esc, back) reach the services page through the overlay.
-    setFocusPolicy(Qt::ClickFocus);
+    // No stop of the keyboard itself (a pane without a name, which a screen reader would land
+    // on first): the keyboard goes to its icons and people. The services page hears the ways
+    // back for the whole window.
 }
 
 void ServicesOverlay::refresh()

@@ -265,8 +265,6 @@ void ServicesPage::setOverlayValue(double g)
         m_overlay = new ServicesOverlay(QMargins(), m_body);
         m_overlay->setObjectName(QStringLiteral("servicesOverlay"));
         m_overlay->show();
-        // Keys (Esc, back) reach this page through the overlay.
-        m_overlay->setFocus(Qt::OtherFocusReason);
     } else if (g <= 0 && m_overlay) {
         // It ends its fade under the pointer that closed it.
         RetiredViews::retire(m_overlay.data());

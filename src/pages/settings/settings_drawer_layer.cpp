@@ -3,6 +3,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 #include <QPainter>
 
 SettingsDrawerLayer::SettingsDrawerLayer(std::function<void()> onDismiss, QWidget *parent)
-    : QWidget(parent), m_onDismiss(std::move(onDismiss))
+    : QWidget(parent), m_onDismiss(std::move(onDismiss)), m_trap(new FocusTrap(this))
 {
     setObjectName(QStringLiteral("drawerLayer"));
 }
@@ -24,7 +25,8 @@ void SettingsDrawerLayer::setDrawer(QWidget *drawer, int width)
 {
     // The drawer may be the one whose row asked for this (its "Reset"): it goes once control
     // has left it, and hands the keyboard focus to the drawer built in its place.
-    if (m_drawer && m_drawer != drawer)
+    const bool anew = m_drawer != drawer;
+    if (m_drawer && anew)
         RetiredViews::retire(m_drawer);
     m_drawer = drawer;
     m_width = width;
@@ -33,6 +35,12 @@ void SettingsDrawerLayer::setDrawer(QWidget *drawer, int width)
         m_drawer->show();
     }
     place();
+    // The keyboard goes into the drawer as it opens (once the layer shows), and to the one
+    // built in its place after the focus was handed over.
+    if (!m_drawer)
+        m_trap->leave();
+    else if (anew || !m_trap->isOpen())
+        m_trap->enter(m_drawer);
 }
 
 void SettingsDrawerLayer::place()
@@ -68,6 +76,8 @@ void SettingsDrawerLayer::showEvent(QShowEvent *)
 void SettingsDrawerLayer::hideEvent(QHideEvent *)
 {
     qApp->removeEventFilter(this);
+    // Before the toolkit sends the focus on from the hidden drawer along the page's controls.
+    m_trap->leave();
 }
 
 bool SettingsDrawerLayer::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/layout/separator.h"
 #include "widgets/general/links/corvane_url.h"
+#include "widgets/general/scroll/in_view_column.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
@@ -52,7 +53,7 @@ QWidget *settingsTile(SettingsPage *page, const std::shared_ptr<SettingData> &en
 } // namespace
 
 SettingsPage::SettingsPage(QWidget *parent)
-    : WatchingWidget(parent), m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
+    : WatchingWidget(parent), m_list(new InViewColumn), m_listLayout(new QVBoxLayout(m_list))
 {
     // The registry is made anew at every opening.
     SettingsIndex::init();

@@ -7,6 +7,7 @@
 #include "utils/settings/settings.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/layout/separator.h"
+#include "widgets/general/scroll/in_view_column.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
@@ -37,7 +38,7 @@ QWidget *toolboxRow(const std::shared_ptr<ToolboxData> &entry)
 } // namespace
 
 ToolboxPage::ToolboxPage(QWidget *parent)
-    : WatchingWidget(parent), m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
+    : WatchingWidget(parent), m_list(new InViewColumn), m_listLayout(new QVBoxLayout(m_list))
 {
     setObjectName(QStringLiteral("ToolboxPage"));
     // The registry is made anew at every opening.

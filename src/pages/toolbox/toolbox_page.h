@@ -36,6 +36,7 @@ protected:
 
 private:
     SettingsPageFrame *m_frame;
+    // Tells assistive technology of the rows (and the lines between them) in view only.
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
     QList<QWidget *> m_rows;

@@ -2,6 +2,7 @@
 
 #include "widgets/view/checkable_button_accessible.h"
 #include "widgets/view/part_accessible.h"
+#include "widgets/view/plain_widget_accessible.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -116,6 +117,10 @@ QString ControlAccessible::text(QAccessible::Text t) const
 QAccessible::State ControlAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
+    // A control its ancestors cut off whole (a row of a list scrolled away, the rows of a menu
+    // below the window's edge) is not on screen, though the toolkit counts it as shown.
+    if (!state.invisible && !PlainWidgetAccessible::isSeen(widget()))
+        state.offscreen = true;
     if (const std::optional<bool> checked = m_control->accessibleChecked()) {
         state.checkable = true;
         state.checked = *checked;
@@ -187,11 +192,14 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
     if (auto *control = dynamic_cast<AccessibleControl *>(widget))
         return new ControlAccessible(widget, control);
     if (const QVariant role = widget->property(widgetRoleProperty); role.isValid())
-        return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
+        return new PlainWidgetAccessible(widget, QAccessible::Role(role.toInt()));
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return new CheckableButtonAccessible(button);
     }
+    // A pane or a group of rows: told off screen when cut off whole.
+    if (PlainWidgetAccessible::isPlain(widget))
+        return new PlainWidgetAccessible(widget);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/view/focus_hand_over.h"
 
+#include "widgets/view/held_keys.h"
 #include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
@@ -87,12 +88,15 @@ QWidget *nearestControl(QWidget *stay)
 
 void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
 {
+    // Runs also when the ancestor went meanwhile, so that the keys held for it are let go.
     QMetaObject::invokeMethod(
-        stay.data(),
+        qApp,
         [stay, key = std::move(key), turnsLeft] {
             // The build gave the focus somewhere, the window lost it, or the ancestor went too.
-            if (!stay || QApplication::focusWidget() || !stay->isActiveWindow())
+            if (!stay || QApplication::focusWidget() || !stay->isActiveWindow()) {
+                HeldKeys::end();
                 return;
+            }
             QWidget *control = controlFor(stay, key);
             bool landed = key.landed;
             // Children added to a shown view are shown on a later turn.
@@ -102,8 +106,10 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
                     return;
                 }
                 control = nearestControl(stay);
-                if (!control)
+                if (!control) {
+                    HeldKeys::end();
                     return;
+                }
                 // Fallen onto Back, say: nobody put it there.
                 landed = PageFocus::isLeaving(control);
             }
@@ -113,6 +119,8 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
             control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled) || landed
                                   ? Qt::OtherFocusReason
                                   : Qt::TabFocusReason);
+            // What was typed meanwhile goes to it, in its order.
+            HeldKeys::end();
         },
         Qt::QueuedConnection);
 }
@@ -159,5 +167,7 @@ void FocusHandOver::takeFrom(QWidget *view)
     FocusKey key = FocusHandOver::keyOf(focused);
     // Let go of it rather than parked on a container, which a screen reader would read out too.
     focused->clearFocus();
+    // Until a control of the build has it, what is typed waits for that control.
+    HeldKeys::begin(stay->window());
     handOn(stay, std::move(key), turns);
 }

@@ -184,6 +184,7 @@ public:
         return false;
     }
 
+    qsizetype openCount() const { return m_open.size(); }
     bool keyLast() const { return m_keyLast; }
     QWidget *pressed() const { return m_pressed; }
 
@@ -267,6 +268,19 @@ QList<QWidget *> FocusTrap::chain(const QWidget *area)
     if (area)
         collectControls(area, area, controls);
     return controls;
+}
+
+QWidget *FocusTrap::outsideMenus(QWidget *control)
+{
+    const FocusTrapKeys &keys = FocusTrapKeys::instance();
+    // Each step leaves one of the open traps (an opener stands outside its own menu).
+    for (qsizetype step = 0; control && step <= keys.openCount(); ++step) {
+        const FocusTrap *trap = keys.holding(control);
+        if (!trap)
+            return control;
+        control = trap->m_opener ? trap->m_opener.data() : trap->m_outerOpener.data();
+    }
+    return control;
 }
 
 QWidget *FocusTrap::startIn(const QWidget *area)

@@ -53,6 +53,11 @@ public:
     // they are laid out in, whenever each was made): shown, enabled, taking Tab, and told to
     // assistive technology (a pager's pages out of sight are not).
     static QList<QWidget *> chain(const QWidget *area);
+    // The control that stands for `control` outside every open menu: `control` itself when no
+    // open trap holds it, else the opener of the menu that holds it (of the outermost menu, for
+    // a menu opened from another). A page opened from a menu's row gives the focus back there
+    // when it goes, as the row goes with its menu.
+    static QWidget *outsideMenus(QWidget *control);
     // The marked control of `area`'s chain, else its first; null for none.
     static QWidget *startIn(const QWidget *area);
     // Gives `control` the focus as the keyboard does (a field keeps its text unselected) and

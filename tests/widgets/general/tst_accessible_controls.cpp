@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -237,6 +239,84 @@ private Q_SLOTS:
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Use for all Files"));
         accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(reported, std::optional<bool>(true));
+    }
+
+    // Rows a window shows only in part: assistive technology is told showing only those on
+    // screen (the rows, and the plain lines between them), wherever they are cut off: scrolled
+    // out of a list, below the window's edge, or inside a group of rows that the list cuts off
+    // (a menu's groups).
+    void rowsOutOfSightAreNotShowing_data()
+    {
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<bool>("grouped");
+        QTest::newRow("a list scrolled to its top") << true << false;
+        QTest::newRow("a column past the window's edge") << false << false;
+        QTest::newRow("groups of rows in a list") << true << true;
+    }
+    void rowsOutOfSightAreNotShowing()
+    {
+        QFETCH(bool, scrolls);
+        QFETCH(bool, grouped);
+        QWidget window;
+        window.resize(200, 200);
+        auto *column = new QWidget;
+        auto *rows = new QVBoxLayout(column);
+        rows->setSpacing(0);
+        rows->setContentsMargins(0, 0, 0, 0);
+        QList<InkWell *> wells;
+        QList<QWidget *> lines;
+        QVBoxLayout *group = rows;
+        for (int i = 0; i < 20; ++i) {
+            if (grouped && i % 5 == 0) {
+                auto *box = new QWidget;
+                group = new QVBoxLayout(box);
+                group->setSpacing(0);
+                group->setContentsMargins(0, 0, 0, 0);
+                rows->addWidget(box);
+            }
+            auto *well = new InkWell;
+            well->setOnTap([] {});
+            well->setAccessibleName(QStringLiteral("Row %1").arg(i));
+            well->setFixedHeight(40);
+            group->addWidget(well);
+            wells << well;
+            // The line below each row, a plain widget.
+            auto *line = new QWidget;
+            line->setObjectName(QStringLiteral("Line %1").arg(i));
+            line->setFixedHeight(1);
+            group->addWidget(line);
+            lines << line;
+        }
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (scrolls) {
+            auto *area = new QScrollArea;
+            area->setWidgetResizable(true);
+            area->setWidget(column);
+            layout->addWidget(area);
+        } else {
+            column->setParent(&window);
+            column->setGeometry(0, 0, 200, 800);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QStringList wrong;
+        const QList<const QWidget *> told = AccessibleTree::toldShowing(&window);
+        for (const InkWell *well : std::as_const(wells)) {
+            const bool seen = !AccessibleTree::seenPart(well).isEmpty();
+            if (told.contains(well) != seen)
+                wrong << well->accessibleName() + (seen ? " not told" : " told");
+        }
+        for (const QWidget *line : std::as_const(lines)) {
+            const bool seen = !AccessibleTree::seenPart(line).isEmpty();
+            if (told.contains(line) != seen)
+                wrong << line->objectName() + (seen ? " not told" : " told");
+        }
+        QCOMPARE(wrong.join(QStringLiteral(", ")), QString());
+        // The first rows are on screen, the last are not.
+        QVERIFY(told.contains(wells.first()));
+        QVERIFY(!told.contains(wells.last()));
     }
 };
 

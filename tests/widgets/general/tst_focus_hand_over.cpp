@@ -1,6 +1,7 @@
 #include "widgets/view/retired_views.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -140,6 +141,51 @@ private Q_SLOTS:
         // the next key would replace.
         if (auto *note = qobject_cast<QLineEdit *>(page.live(focusedAfter)))
             QVERIFY(!note->hasSelectedText());
+    }
+
+    // Keys typed while the build replaces the field go to the field built in its place, in
+    // their order: neither to the window (nothing has the focus for a turn or two) nor into the
+    // hidden old field. "\b" stands for Backspace.
+    void keysDuringTheBuildReachTheNewField_data()
+    {
+        QTest::addColumn<QString>("queued");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed in the build's turn") << ""
+                                                   << "d\be"
+                                                   << "typed so fare";
+        QTest::newRow("queued for the old field") << "c"
+                                                  << ""
+                                                  << "typed so farc";
+    }
+    void keysDuringTheBuildReachTheNewField()
+    {
+        QFETCH(QString, queued);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        const auto keyOf = [](QChar c) {
+            return c == QLatin1Char('\b') ? Qt::Key_Backspace : Qt::Key(c.toUpper().unicode());
+        };
+        Page page;
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QWidget *old = page.live(QStringLiteral("note"));
+        old->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), old);
+
+        // Already waiting in the queue for the field when the build begins.
+        for (const QChar c : queued) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(old, new QKeyEvent(type, keyOf(c), Qt::NoModifier, c));
+        }
+        page.build(Build::same);
+        // Typed at once: the toolkit gives them to the window while nothing has the focus.
+        for (const QChar c : typed)
+            QTest::keyClick(page.windowHandle(), keyOf(c), Qt::NoModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), page.live(QStringLiteral("note")));
+        auto *note = qobject_cast<QLineEdit *>(page.live(QStringLiteral("note")));
+        QTRY_COMPARE(note->text(), text);
     }
 };
 

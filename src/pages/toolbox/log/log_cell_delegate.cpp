@@ -7,6 +7,7 @@
 #include "pages/toolbox/log/log_table_view.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/svg/svg_picture.h"
 #include "widgets/view/media_query.h"
 
@@ -58,8 +59,17 @@ void LogCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
     if (index.row() == m_view->hoveredRow())
         painter->fillRect(cell, theme.color(ColorRole::hoverWash));
-    if (index.row() == m_view->focusedRow())
+    if (index.row() == m_view->focusedRow()) {
         painter->fillRect(cell, theme.color(ColorRole::focusWash));
+        // One ring round the whole row, each cell drawing its part of it.
+        const QAbstractItemModel *model = index.model();
+        const QRect first = m_view->visualRect(model->index(index.row(), 0));
+        const QRect last = m_view->visualRect(model->index(index.row(), model->columnCount() - 1));
+        painter->save();
+        painter->setClipRect(cell);
+        FocusRing::paint(*painter, QRectF(first.united(last)), theme);
+        painter->restore();
+    }
     painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1),
                       theme.color(ColorRole::divider));
 

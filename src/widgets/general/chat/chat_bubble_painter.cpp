@@ -1,6 +1,7 @@
 #include "widgets/general/chat/chat_bubble_painter.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/chat/corvane_html.h"
 #include "widgets/painting/rounded_rectangle_border.h"
 #include "widgets/svg/icons_widgets.h"
@@ -159,6 +160,14 @@ void ChatBubblePainter::paintLinkFocus()
     m_painter.setPen(Qt::NoPen);
     m_painter.fillPath(shape, m_theme.color(ColorRole::focusWash));
     m_painter.restore();
+    FocusRing::paint(
+        m_painter,
+        [](const QRectF &box) {
+            QPainterPath path;
+            path.addRoundedRect(box, 3, 3);
+            return path;
+        },
+        QRectF(m_ink.focusedBox).adjusted(-2, -1, 2, 1), m_theme);
 }
 
 void ChatBubblePainter::paintInk(Spot spot, const QRectF &box, double radius)
@@ -174,8 +183,17 @@ void ChatBubblePainter::paintInk(Spot spot, const QRectF &box, double radius)
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setPen(Qt::NoPen);
-    if (focused)
+    if (focused) {
         m_painter.fillPath(shape, m_theme.color(ColorRole::focusWash));
+        FocusRing::paint(
+            m_painter,
+            [radius](const QRectF &at) {
+                QPainterPath path;
+                path.addRoundedRect(at, radius, radius);
+                return path;
+            },
+            box, m_theme);
+    }
     if (hovered)
         m_painter.fillPath(shape, m_theme.color(ColorRole::hoverWash));
     if (pressed)

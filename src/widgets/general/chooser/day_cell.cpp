@@ -3,6 +3,7 @@
 #include "framework/text_style.h"
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/view/media_query.h"
 
@@ -53,6 +54,16 @@ void DayCell::paintEvent(QPaintEvent *)
             painter.setPen(Qt::NoPen);
             painter.setBrush(theme.color(ColorRole::focusWash));
             painter.drawEllipse(circle);
+            FocusRing::paint(
+                painter,
+                [](const QRectF &box) {
+                    QPainterPath path;
+                    path.addEllipse(box);
+                    return path;
+                },
+                circle.adjusted(-borderWidth / 2, -borderWidth / 2, borderWidth / 2,
+                                borderWidth / 2),
+                theme);
         }
         text = border;
     } else if (!m_look.selectable) {

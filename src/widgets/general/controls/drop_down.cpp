@@ -2,6 +2,7 @@
 
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/controls/control_styles.h"
 #include "widgets/svg/standard_icons.h"
 #include "widgets/view/media_query.h"
@@ -216,6 +217,7 @@ void DropDown::paintEvent(QPaintEvent *)
                       arrowSize);
     if (hasFocus()) {
         painter.fillRect(box, theme.color(ColorRole::focusWash));
+        FocusRing::paint(painter, QRectF(box), theme);
     } else if (underMouse() && isEnabled()) {
         painter.fillRect(box, theme.color(ColorRole::hoverWash));
     }

@@ -1,6 +1,8 @@
 #include "widgets/general/controls/ink_well.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
+#include "widgets/view/focus_trap.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -166,6 +168,16 @@ void InkWell::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintSurface(painter);
     paintInk(painter);
+    if (showsFocus()) {
+        const QRectF box = inkBox();
+        // Each band follows the shape, its corners (or its circle) drawn in as far as the box.
+        const auto shapeIn = [this, box](const QRectF &within) {
+            InkShape shape = m_shape;
+            shape.radius = std::max(0.0, shape.radius - (box.width() - within.width()) / 2);
+            return shape.path(within);
+        };
+        FocusRing::paint(painter, shapeIn, box, CorvaneTheme::of(this));
+    }
 }
 
 void InkWell::mousePressEvent(QMouseEvent *event)
@@ -266,10 +278,14 @@ void InkWell::hideEvent(QHideEvent *event)
 void InkWell::focusInEvent(QFocusEvent *event)
 {
     // The focus shows when the keyboard brought it (also back from a menu or a dialog the
-    // keyboard closed), not when a click or a dialog opening did.
-    m_focusVisible =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-        event->reason() == Qt::ShortcutFocusReason || event->reason() == Qt::PopupFocusReason;
+    // keyboard closed), not when a click or a dialog opening did. A control the program gives
+    // the focus after a key (the page a key opened) shows it too: the next key goes there. The
+    // window coming back gives the focus back as it showed.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason)
+        m_focusVisible = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         reason == Qt::ShortcutFocusReason || reason == Qt::PopupFocusReason ||
+                         (reason == Qt::OtherFocusReason && FocusTrap::keyboardLast());
     update();
     WatchingWidget::focusInEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "widgets/general/controls/underline_tab_bar.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/view/media_query.h"
 
 #include <QPainter>
@@ -52,7 +53,9 @@ void UnderlineTabBar::paintEvent(QPaintEvent *)
                                    indicatorThickness),
                              theme.color(ColorRole::brandBlue));
         }
-        if (hasFocus() && chosen)
+        if (hasFocus() && chosen) {
             painter.fillRect(tab, theme.color(ColorRole::focusWash));
+            FocusRing::paint(painter, QRectF(tab), theme);
+        }
     }
 }
