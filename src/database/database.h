@@ -198,7 +198,8 @@ public:
     QCoro::Task<std::vector<EventData>> getEventsFromSetSimple(QSet<qint64> rowIds);
     QCoro::Task<int> setEventAudioNotify(bool value, QString id);
     // Writes the queued last-online times in statements of 100 rows; failed batches are queued
-    // again. Never fails: answers the rows written.
+    // again. A `LastOnQueue::drop` meanwhile ends it before its next statement. Never fails:
+    // answers the rows written.
     QCoro::Task<int> saveLastOn(LastOnQueue &queue = LastOnQueue::shared());
 
 Q_SIGNALS:

@@ -290,12 +290,17 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
     timer.start();
     // Taken in one move; each batch reads its own entries (the queue may hold tens of
     // thousands of people after a client database).
+    const quint64 generation = queue.generation();
     auto entries = std::make_shared<LastOnQueue::Taken>(queue.takeAll());
 
     const auto alive = m_lifeline.guard();
     int total = 0;
     int batches = 0;
     for (qsizetype from = 0; from < entries->size(); from += lastOnBatchRows) {
+        // Dropped meanwhile (the session that queued them ended): the rest is not written,
+        // since the next session's table is no place for it.
+        if (queue.generation() != generation)
+            break;
         QList<LastOnQueue::Entry> batch;
         for (qsizetype i = from; i < std::min(entries->size(), from + lastOnBatchRows); ++i)
             batch.append(entries->at(i));
@@ -320,8 +325,8 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
             ErrorReport::print(QStringLiteral("Error in updating personaOnlien Table"), e);
             failed = true;
         }
-        // Not dropped: these people are written with the next call.
-        if (failed)
+        // Not dropped: these people are written with the next call (of the same session).
+        if (failed && queue.generation() == generation)
             queue.requeue(batch);
     }
     // Freed off this thread: tens of thousands of entries.

@@ -154,7 +154,8 @@ public:
     // later; `initLastOnline` first restores the latest time from "laston_ts".
     static QCoro::Task<> updateLastOnline();
     static QCoro::Task<> initLastOnline();
-    // Stops the poll and empties the last-online order (sign-out).
+    // Stops the poll, empties the last-online order and drops the times still queued for the
+    // `laston` table (sign-out).
     static void stopLastOnline();
     static bool lastOnlinePolling();
     // The poll's period, and the clock of the poll's first "from" (tests).
