@@ -186,6 +186,8 @@ public:
     // "rowId", "update_time" and the members of the stored data; none when not stored.
     QCoro::Task<std::optional<DataValue::Map>> loadItem(QString type, QString id);
     QCoro::Task<int> clearAllPersonas();
+    // Deletes every stored last-online time; answers the number of rows deleted.
+    QCoro::Task<int> clearAllLastOn();
     // Stores the event when it belongs in the table, otherwise queues the removal of its row.
     QCoro::Task<> saveEvent(EventRecord event);
     QCoro::Task<> removeEvent(QString id);

@@ -140,6 +140,14 @@ QCoro::Task<int> Database::clearAllPersonas()
                                     std::move(params), std::move(tables), UpdateKind::remove);
 }
 
+QCoro::Task<int> Database::clearAllLastOn()
+{
+    SqlParams params;
+    QStringList tables{QStringLiteral("laston")};
+    co_return co_await customUpdate(QStringLiteral("DELETE FROM laston"), std::move(params),
+                                    std::move(tables), UpdateKind::remove);
+}
+
 QCoro::Task<> Database::saveEvent(EventRecord event)
 {
     if (event.shouldSaveToDatabase) {

@@ -199,6 +199,10 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         }
         if (keptVersion > 0 && keptVersion < version)
             co_await Project::clearAllSavedProjects();
+        // Before anything of them is read: another user's people are cleared, and this user's
+        // team comes with a download.
+        if (!co_await Persona::claimSavedPersonas(m_userId))
+            m_storedAddress.reset();
         if (!alive || stopped()) {
             // Closed while starting (a sign-out): nothing to report.
             settled->complete(false);

@@ -7,6 +7,7 @@
 #include "database/database.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/projects_file.h"
@@ -74,6 +75,9 @@ inline void cleanSlate()
     ProcessState::reset();
     QFile::remove(projectsFileOf(SessionFixture::userId));
     await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+    // Each session reads what is stored: a case's people would reach the next case's.
+    await(Persona::clearAllSavedPersonas());
+    await(Database::instance().clearAllLastOn());
 }
 
 // Waits until the session's loader has downloaded and processed the script.
