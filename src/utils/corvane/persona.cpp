@@ -117,6 +117,11 @@ QCoro::Task<bool> readSavedPersonas(Corvane *client, Corvane::SessionGuard sessi
     int failed = 0;
     int queries = 0;
     qint64 lastRowId = 0;
+    const auto ended = [&count] {
+        Log::note(StringColors::green(
+            QStringLiteral("Stopped loading personas after %1: the session ended").arg(count)));
+        return false;
+    };
     try {
         for (;;) {
             ++queries;
@@ -128,7 +133,7 @@ QCoro::Task<bool> readSavedPersonas(Corvane *client, Corvane::SessionGuard sessi
             // A sign-out ends the read: nothing more of it is made, and what it made went with
             // the session's registry.
             if (!session)
-                co_return false;
+                co_return ended();
             int taken = 0;
             for (const auto &row : rows) {
                 QString id;
@@ -158,7 +163,7 @@ QCoro::Task<bool> readSavedPersonas(Corvane *client, Corvane::SessionGuard sessi
                 if (TurnBudget::spent(ClientDB::timing().peopleSlice)) {
                     co_await ownedSleep(client, ClientDB::timing().peoplePause);
                     if (!session)
-                        co_return false;
+                        co_return ended();
                 }
             }
             if (taken == 0)
