@@ -145,8 +145,9 @@ QCoro::Task<bool> readSavedPersonas(Corvane *client, Corvane::SessionGuard sessi
                     const Json record =
                         JsonConverter::fromSql(row.readText(QStringLiteral("data"))).toJson();
                     auto persona = Persona::shared(Json(toStd(id)), record);
+                    // In milliseconds: a local time costs a time-zone lookup per person.
                     if (laston)
-                        persona->setLastOn(QDateTime::fromSecsSinceEpoch(*laston));
+                        persona->setLastOnMsecs(*laston * 1000);
                     ++count;
                     ++taken;
                     lastRowId = rowId;

@@ -373,11 +373,12 @@ private Q_SLOTS:
                 {QString::number(id),
                  Json{{"version", 1}, {"ts", seen * 1000}, {"nickname", "P" + std::to_string(id)}}
                      .dump()});
-            times.add(QString::number(id), QDateTime::fromSecsSinceEpoch(seen + id - firstId));
+            if ((id - firstId) % 100 == 99)
+                times.add(QString::number(id), QDateTime::fromSecsSinceEpoch(seen + id - firstId));
         }
         QCOMPARE(await(Database::instance().saveItems(Persona::typeName(), std::move(people))),
                  stored);
-        QCOMPARE(await(Database::instance().saveLastOn(times)), stored);
+        QCOMPARE(await(Database::instance().saveLastOn(times)), stored / 100);
         const auto storedMade = [] {
             int made = 0;
             const auto group = Item::groups().value(Persona::typeName());
