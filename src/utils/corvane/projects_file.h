@@ -114,6 +114,8 @@ public:
 
     // The number of pauses the last write made (diagnostics and tests).
     int lastWritePauses() const { return m_lastWritePauses; }
+    // A save is under way (its file may still be put in place).
+    bool isSaving() const { return m_saving; }
 
     // What the session does with the file: at sign-out a pending save is written for the user
     // who is leaving; at every change of session the dirty mark and the registry's member

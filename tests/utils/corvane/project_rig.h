@@ -15,6 +15,7 @@
 #include "utils/platform/file_path.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <chrono>
 
@@ -73,6 +74,9 @@ inline QByteArray readFile(const QString &path)
 inline void cleanSlate()
 {
     ProcessState::reset();
+    // A save of the last case (one that waited for a read, say) may still be putting its file
+    // in place: it lands before the file is removed, not in the next case.
+    QVERIFY(QTest::qWaitFor([] { return !ProjectsFile::instance().isSaving(); }));
     QFile::remove(projectsFileOf(SessionFixture::userId));
     await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
     // Each session reads what is stored: a case's people would reach the next case's.
