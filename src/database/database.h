@@ -186,6 +186,8 @@ public:
     // "rowId", "update_time" and the members of the stored data; none when not stored.
     QCoro::Task<std::optional<DataValue::Map>> loadItem(QString type, QString id);
     QCoro::Task<int> clearAllPersonas();
+    // Deletes every stored last-online time; answers the number of rows deleted.
+    QCoro::Task<int> clearAllLastOn();
     // Stores the event when it belongs in the table, otherwise queues the removal of its row.
     QCoro::Task<> saveEvent(EventRecord event);
     QCoro::Task<> removeEvent(QString id);
@@ -198,7 +200,8 @@ public:
     QCoro::Task<std::vector<EventData>> getEventsFromSetSimple(QSet<qint64> rowIds);
     QCoro::Task<int> setEventAudioNotify(bool value, QString id);
     // Writes the queued last-online times in statements of 100 rows; failed batches are queued
-    // again. Never fails: answers the rows written.
+    // again. A `LastOnQueue::drop` meanwhile ends it before its next statement. Never fails:
+    // answers the rows written.
     QCoro::Task<int> saveLastOn(LastOnQueue &queue = LastOnQueue::shared());
 
 Q_SIGNALS:

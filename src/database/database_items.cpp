@@ -140,6 +140,14 @@ QCoro::Task<int> Database::clearAllPersonas()
                                     std::move(params), std::move(tables), UpdateKind::remove);
 }
 
+QCoro::Task<int> Database::clearAllLastOn()
+{
+    SqlParams params;
+    QStringList tables{QStringLiteral("laston")};
+    co_return co_await customUpdate(QStringLiteral("DELETE FROM laston"), std::move(params),
+                                    std::move(tables), UpdateKind::remove);
+}
+
 QCoro::Task<> Database::saveEvent(EventRecord event)
 {
     if (event.shouldSaveToDatabase) {
@@ -290,12 +298,17 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
     timer.start();
     // Taken in one move; each batch reads its own entries (the queue may hold tens of
     // thousands of people after a client database).
+    const quint64 generation = queue.generation();
     auto entries = std::make_shared<LastOnQueue::Taken>(queue.takeAll());
 
     const auto alive = m_lifeline.guard();
     int total = 0;
     int batches = 0;
     for (qsizetype from = 0; from < entries->size(); from += lastOnBatchRows) {
+        // Dropped meanwhile (the session that queued them ended): the rest is not written,
+        // since the next session's table is no place for it.
+        if (queue.generation() != generation)
+            break;
         QList<LastOnQueue::Entry> batch;
         for (qsizetype i = from; i < std::min(entries->size(), from + lastOnBatchRows); ++i)
             batch.append(entries->at(i));
@@ -320,8 +333,8 @@ QCoro::Task<int> Database::saveLastOn(LastOnQueue &queue)
             ErrorReport::print(QStringLiteral("Error in updating personaOnlien Table"), e);
             failed = true;
         }
-        // Not dropped: these people are written with the next call.
-        if (failed)
+        // Not dropped: these people are written with the next call (of the same session).
+        if (failed && queue.generation() == generation)
             queue.requeue(batch);
     }
     // Freed off this thread: tens of thousands of entries.

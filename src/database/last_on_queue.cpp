@@ -44,3 +44,9 @@ void LastOnQueue::requeue(const QList<Entry> &entries)
             add(e.id, e.lastOn);
     }
 }
+
+void LastOnQueue::drop()
+{
+    takeAll();
+    ++m_generation;
+}

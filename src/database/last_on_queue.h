@@ -4,9 +4,14 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 // The people whose last-online time is still to be written to `laston`, in the order they were
 // first queued. Queuing a person again updates the time and keeps the place.
+//
+// What is queued belongs to the session that queued it: `drop` (at sign-out) empties the queue
+// and ends the writes of what was taken from it before, so none of it lands in the next
+// session's table.
 class LastOnQueue
 {
 public:
@@ -42,10 +47,16 @@ public:
     // Puts back entries whose write failed, unless the person was queued again meanwhile (the
     // newer time wins).
     void requeue(const QList<Entry> &entries);
+    // Empties the queue and ends what was taken before: a write of it stops before its next
+    // statement.
+    void drop();
+    // Moves at each `drop`: a write that took its entries at another one stops.
+    quint64 generation() const { return m_generation; }
     qsizetype size() const { return m_order.size(); }
     bool isEmpty() const { return m_order.isEmpty(); }
 
 private:
     QList<QString> m_order;
     QHash<QString, QDateTime> m_times;
+    quint64 m_generation = 0;
 };

@@ -321,6 +321,36 @@ private Q_SLOTS:
         QCOMPARE(raw.value("SELECT ts FROM laston WHERE id = '130'"),
                  QString::number(seen.toSecsSinceEpoch() + 60));
     }
+
+    // A drop (a sign-out) while the times are written ends the write before its next
+    // statement, failed batches included: nothing of it is written afterwards, nor queued for
+    // the next session's write.
+    void aDropEndsTheWrite_data()
+    {
+        QTest::addColumn<bool>("firstBatchFails");
+        QTest::newRow("written batch first") << false;
+        QTest::newRow("failed batch first") << true;
+    }
+
+    void aDropEndsTheWrite()
+    {
+        QFETCH(bool, firstBatchFails);
+        LastOnQueue queue;
+        const QDateTime seen = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::LocalTime);
+        for (int i = 0; i < 250; ++i)
+            queue.add(QString::number(i), seen);
+        if (firstBatchFails)
+            makeReadOnly(QStringLiteral("laston"), QStringLiteral("INSERT WHEN NEW.id = '0'"));
+        // The first statement is on its way; the drop comes before its answer.
+        const auto writing = startTask(db().saveLastOn(queue));
+        queue.drop();
+        QTRY_VERIFY(writing->done);
+        QCOMPARE(*writing->value, firstBatchFails ? 0 : 100);
+        QVERIFY(queue.isEmpty());
+        RawSqlite raw(m_temp->path());
+        QCOMPARE(raw.value("SELECT COUNT(*) FROM laston"),
+                 QString::number(firstBatchFails ? 0 : 100));
+    }
 };
 
 CORVANE_TEST_GUILESS_MAIN(TestDatabaseItems)

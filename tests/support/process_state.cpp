@@ -71,6 +71,7 @@ void ProcessState::reset()
     DayViewBuildQueue::setBudget(DayViewBuildQueue::defaultBudget);
     ProjectsFile::instance().reset();
     ProjectsFile::instance().setDirtyDelay(ProjectsFile::defaultDirtyDelay);
+    ProjectsFile::instance().setSlice(ProjectsFile::defaultSlice);
     RecentProjects::instance().reset();
     ProjectFilter::instance().setProject({});
     Services::resetInstance();

@@ -124,6 +124,30 @@ void SessionFixture::scriptSignIn()
                           FakeReply::apiSuccess(Json{{"weekStart", 2}, {"h24", true}}));
 }
 
+void SessionFixture::scriptOtherUserSignIn()
+{
+    scriptSignIn();
+    service.answerGateway(
+        QStringLiteral("session.self"),
+        GatewayAnswer::json(
+            Json{{"personaid", std::string("p-") + otherPersonaId}, {"userid", otherUserId}}));
+    service.answerCommand(QStringLiteral("persona.lookup"),
+                          FakeReply::apiSuccess(Json{{"personaid", otherPersonaId},
+                                                     {"nickname", "Bo"},
+                                                     {"fullname", "Bo Berg"},
+                                                     {"lastname", "Berg"},
+                                                     {"type", 1}}));
+    Json prefs = cardPrefsList();
+    for (Json &entry : prefs) {
+        if (entry.value("name", Json()) == "global")
+            entry["url-clientdb"] = otherClientDbPath;
+    }
+    service.answerGateway(QStringLiteral("vaxel.get-card-prefs"), GatewayAnswer::success(prefs));
+    service.answerCommand(QStringLiteral("persona.details"),
+                          FakeReply::apiSuccess(Json::array(
+                              {Json{{"personaid", otherPersonaId}, {"nickname", "Bo"}}})));
+}
+
 Corvane &SessionFixture::start()
 {
     Corvane &client = Corvane::instance();

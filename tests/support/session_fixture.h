@@ -60,6 +60,14 @@ public:
     void scriptSignIn();
     static Json cardPrefsList();
 
+    // Another user of the service on the same machine: Bo, whose client database lies at
+    // `otherClientDbPath`. `scriptOtherUserSignIn` answers the sign-in as that user, and
+    // `scriptSignIn` as the first one again.
+    static constexpr qint64 otherUserId = 43;
+    static constexpr const char *otherPersonaId = "18";
+    static constexpr const char *otherClientDbPath = "/clientdb/db-43.js";
+    void scriptOtherUserSignIn();
+
     // Creates the client and waits until it has started.
     Corvane &start();
     // `login` and, when it succeeded, `commitLogin`; answers the text `login` answered.

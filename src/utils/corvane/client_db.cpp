@@ -17,6 +17,7 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_record.h"
 #include "utils/corvane/project.h"
+#include "utils/corvane/projects_file.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/html_text.h"
 #include "utils/extensions/json_reader.h"
@@ -169,6 +170,9 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
             throw CorvaneException(QStringLiteral("Must have a userId"));
         m_session.emplace(client->sessionGuard());
         m_userId = *user->userId;
+        // The projects are read from the file below: a save before then would write what the
+        // registry holds without them.
+        ProjectsFile::Reading projectsAhead = ProjectsFile::instance().reading();
         CorvaneTransport::writeLogRow(QLatin1String(storeKey), Json("Get DBInfo"));
 
         const auto stored = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
@@ -195,6 +199,10 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         }
         if (keptVersion > 0 && keptVersion < version)
             co_await Project::clearAllSavedProjects();
+        // Before anything of them is read: another user's people are cleared, and this user's
+        // team comes with a download.
+        if (!co_await Persona::claimSavedPersonas(m_userId))
+            m_storedAddress.reset();
         if (!alive || stopped()) {
             // Closed while starting (a sign-out): nothing to report.
             settled->complete(false);
@@ -212,6 +220,8 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         }
         Persona::reserve(storedPeople);
         m_loadProjects.join([] { return Project::loadAllProjects(); });
+        // The file's read holds the saves from here on.
+        projectsAhead.finish();
         m_loadPersonas.join([] { return Persona::loadAllFromDB(); });
         m_started = true;
         update();
@@ -462,6 +472,8 @@ ClientDbLines readClientDbLines(const QString &text, qint64 batchTime, bool stor
 QCoro::Task<Json> ClientDB::process(QString text, Json info)
 {
     const auto alive = m_lifeline.guard();
+    // Until every project is taken in, the registry is not the team's: the projects file waits.
+    ProjectsFile::Reading projectsRead = ProjectsFile::instance().reading();
     const qint64 batchTime = QDateTime::currentMSecsSinceEpoch();
     const bool storePeople = m_storePeople;
     ClientDbLines lines = co_await offThread(
@@ -506,6 +518,7 @@ QCoro::Task<Json> ClientDB::process(QString text, Json info)
             co_await pause();
     }
     info["projects"] = std::move(projects);
+    projectsRead.finish();
     detached(Project::saveAllProjects(), QStringLiteral("Project.saveAllProjects"));
     clientDbNote(
         QStringLiteral("  ClientDB: Found %1 projects").arg(info["projectCount"].get<qint64>()));

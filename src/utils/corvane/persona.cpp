@@ -7,6 +7,7 @@
 #include "framework/owned_sleep.h"
 #include "framework/turn_budget.h"
 #include "utils/corvane/answer_error.h"
+#include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/corvane_transport.h"
@@ -17,9 +18,7 @@
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 
-#include <QCoreApplication>
 #include <QCoroFuture>
-#include <QPointer>
 
 #include <stdexcept>
 #include <string_view>
@@ -100,6 +99,88 @@ Json storedForm(bool cdb, const std::optional<QString> &nickname,
     data["w"] = w;
     data["h"] = h;
     return data;
+}
+
+// Reads the stored people for the session, page by page (see Persona::loadAllFromDB).
+QCoro::Task<bool> readSavedPersonas(Corvane *client, Corvane::SessionGuard session)
+{
+    static const QString sql =
+        QStringLiteral("SELECT db_items.rowid AS rowid, db_items.id AS id, db_items.data AS data, "
+                       "db_items.type AS type, laston.ts AS laston "
+                       "FROM db_items LEFT JOIN laston ON laston.id = db_items.id "
+                       "WHERE db_items.type = ?1 AND db_items.rowid > ?2 "
+                       "ORDER BY db_items.rowid LIMIT ") +
+        QString::number(Persona::loadPageSize);
+    QStringList tables;
+    tables << QStringLiteral("db_items") << QStringLiteral("laston");
+    int count = 0;
+    int failed = 0;
+    int queries = 0;
+    qint64 lastRowId = 0;
+    const auto ended = [&count] {
+        Log::note(StringColors::green(
+            QStringLiteral("Stopped loading personas after %1: the session ended").arg(count)));
+        return false;
+    };
+    try {
+        for (;;) {
+            ++queries;
+            SqlParams params;
+            params.push_back(SqlValues::text(QLatin1String(Persona::itemType)));
+            params.push_back(SqlValues::integer(lastRowId));
+            const auto rows =
+                co_await Database::instance().customSelect(sql, std::move(params), tables);
+            // A sign-out ends the read: nothing more of it is made, and what it made went with
+            // the session's registry.
+            if (!session)
+                co_return ended();
+            int taken = 0;
+            for (const auto &row : rows) {
+                QString id;
+                qint64 rowId = 0;
+                try {
+                    rowId = row.readInt(QStringLiteral("rowid")).value_or(0);
+                    id = row.readText(QStringLiteral("id")).value_or(QString());
+                    const auto laston = row.readInt(QStringLiteral("laston"));
+                    const Json record =
+                        JsonConverter::fromSql(row.readText(QStringLiteral("data"))).toJson();
+                    auto persona = Persona::shared(Json(toStd(id)), record);
+                    // In milliseconds: a local time costs a time-zone lookup per person.
+                    if (laston)
+                        persona->setLastOnMsecs(*laston * 1000);
+                    ++count;
+                    ++taken;
+                    lastRowId = rowId;
+                } catch (const std::exception &error) {
+                    Log::note(StringColors::redBold(
+                        QStringLiteral("Error in reading from row %1 (%2). %3")
+                            .arg(rowId)
+                            .arg(id, QString::fromUtf8(error.what()))));
+                    ++failed;
+                }
+                // A page's records are read and made in slices that share the turn with the
+                // projects file's lines and the client database's people, so the window paints
+                // between them. The pause ends with the client; the read, with the session.
+                if (TurnBudget::spent(ClientDB::timing().peopleSlice)) {
+                    co_await ownedSleep(client, ClientDB::timing().peoplePause);
+                    if (!session)
+                        co_return ended();
+                }
+            }
+            if (taken == 0)
+                break;
+        }
+    } catch (const std::exception &error) {
+        Log::note(StringColors::redBold(
+            QStringLiteral("There was an error while retrieving the personas from the database")));
+        Log::note(StringColors::red(QString::fromUtf8(error.what())));
+    }
+    Log::note(StringColors::greenBold(
+        QStringLiteral("Loaded %1 personas with %2 queries").arg(count).arg(queries)));
+    if (failed > 0)
+        Log::note(StringColors::redBold(
+            QStringLiteral("  There were %1 while reading the peronsas").arg(failed)));
+    co_return true;
 }
 
 } // namespace
@@ -302,82 +383,45 @@ QHash<QString, QSharedPointer<Persona>> Persona::fromSiteList(const Json &list)
 
 QCoro::Task<bool> Persona::loadAllFromDB()
 {
-    // Once per run: the result is kept for every later caller.
-    static SharedRun<bool> once(SharedRun<bool>::Keep::result);
-    auto pending = once.join([] { return loadAllPersonas(); });
+    // Once per session: every call of the session answers the same result, and the first call
+    // of a new session (another user's, or the same user's again) reads anew.
+    struct SessionRead
+    {
+        std::optional<Corvane::SessionGuard> session;
+        SharedRun<bool> run{SharedRun<bool>::Keep::result};
+    };
+    static SessionRead read;
+    Corvane *client = Corvane::existing();
+    if (!client)
+        co_return false;
+    const auto start = [client, session = client->sessionGuard()] {
+        return readSavedPersonas(client, session);
+    };
+    QFuture<bool> pending;
+    if (read.session && *read.session) {
+        pending = read.run.join(start);
+    } else {
+        read.session = client->sessionGuard();
+        pending = read.run.restart(start);
+    }
     co_return co_await pending;
 }
 
-QCoro::Task<bool> Persona::loadAllPersonas()
+QCoro::Task<bool> Persona::claimSavedPersonas(qint64 userId)
 {
-    static const QString sql =
-        QStringLiteral("SELECT db_items.rowid AS rowid, db_items.id AS id, db_items.data AS data, "
-                       "db_items.type AS type, laston.ts AS laston "
-                       "FROM db_items LEFT JOIN laston ON laston.id = db_items.id "
-                       "WHERE db_items.type = ?1 AND db_items.rowid > ?2 "
-                       "ORDER BY db_items.rowid LIMIT ") +
-        QString::number(loadPageSize);
-    QStringList tables;
-    tables << QStringLiteral("db_items") << QStringLiteral("laston");
-    int count = 0;
-    int failed = 0;
-    int queries = 0;
-    qint64 lastRowId = 0;
-    const QPointer<QCoreApplication> application = QCoreApplication::instance();
-    try {
-        for (;;) {
-            ++queries;
-            SqlParams params;
-            params.push_back(SqlValues::text(QLatin1String(itemType)));
-            params.push_back(SqlValues::integer(lastRowId));
-            const auto rows =
-                co_await Database::instance().customSelect(sql, std::move(params), tables);
-            int taken = 0;
-            for (const auto &row : rows) {
-                QString id;
-                qint64 rowId = 0;
-                try {
-                    rowId = row.readInt(QStringLiteral("rowid")).value_or(0);
-                    id = row.readText(QStringLiteral("id")).value_or(QString());
-                    const auto laston = row.readInt(QStringLiteral("laston"));
-                    const Json record =
-                        JsonConverter::fromSql(row.readText(QStringLiteral("data"))).toJson();
-                    auto persona = shared(Json(toStd(id)), record);
-                    if (laston)
-                        persona->setLastOn(QDateTime::fromSecsSinceEpoch(*laston));
-                    ++count;
-                    ++taken;
-                    lastRowId = rowId;
-                } catch (const std::exception &error) {
-                    Log::note(StringColors::redBold(
-                        QStringLiteral("Error in reading from row %1 (%2). %3")
-                            .arg(rowId)
-                            .arg(id, QString::fromUtf8(error.what()))));
-                    ++failed;
-                }
-                // A page's records are read and made in slices that share the turn with the
-                // projects file's lines, so the window paints between them. The pause belongs
-                // to the application: the read ends only with the process.
-                if (TurnBudget::spent(TurnBudget::slice)) {
-                    co_await ownedSleep(application, std::chrono::milliseconds(0));
-                    if (!application)
-                        co_return false;
-                }
-            }
-            if (taken == 0)
-                break;
-        }
-    } catch (const std::exception &error) {
-        Log::note(StringColors::redBold(
-            QStringLiteral("There was an error while retrieving the personas from the database")));
-        Log::note(StringColors::red(QString::fromUtf8(error.what())));
-    }
-    Log::note(StringColors::greenBold(
-        QStringLiteral("Loaded %1 personas with %2 queries").arg(count).arg(queries)));
-    if (failed > 0)
-        Log::note(StringColors::redBold(
-            QStringLiteral("  There were %1 while reading the peronsas").arg(failed)));
-    co_return true;
+    Database &db = Database::instance();
+    const QString key = QLatin1String(savedOwnerKey);
+    const auto owner = co_await db.getData<Json>(key, true);
+    if (owner && *owner == Json(userId))
+        co_return true;
+    // Stored by another user, or by nobody known (a database from before the people were kept
+    // by user): none of it may reach this user.
+    Log::note(StringColors::green(
+        QStringLiteral("Persona: the stored people are not this user's; they are cleared")));
+    co_await db.clearAllPersonas();
+    co_await db.clearAllLastOn();
+    co_await db.setData(key, DataValue(Json(userId)), true);
+    co_return false;
 }
 
 QCoro::Task<int> Persona::clearAllSavedPersonas()

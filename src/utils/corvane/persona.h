@@ -76,10 +76,19 @@ public:
 
     // Takes in the people of a calendar answer; entries that cannot be read are skipped.
     static QHash<QString, QSharedPointer<Persona>> fromSiteList(const Json &list);
-    // Loads all stored people once per run; every call answers the same result.
+    // Loads all stored people once per session: every call of the session answers the same
+    // result; the next session (after a sign-out or sign-in) reads them again. The read ends
+    // with its session (answering false): nothing more of it is made, so none of it reaches
+    // the next session's registry. It runs in slices of `ClientDB::timing()`.
     static QCoro::Task<bool> loadAllFromDB();
     // Deletes all stored people.
     static QCoro::Task<int> clearAllSavedPersonas();
+    // The stored people (and their last-online times) belong to the user who stored them: when
+    // they are another user's, or nobody's known, they are deleted and kept for `userId` from
+    // now on. Answers whether they were kept. Runs before a session reads or stores any.
+    static QCoro::Task<bool> claimSavedPersonas(qint64 userId);
+    // The key-value entry naming the user whose people are stored.
+    static constexpr const char *savedOwnerKey = "personasUserId";
     // How many people are stored (0 when the count fails).
     static QCoro::Task<qsizetype> countSavedPersonas();
     // Makes room in the registry and the last-online order for this many more people, made
@@ -154,7 +163,8 @@ public:
     // later; `initLastOnline` first restores the latest time from "laston_ts".
     static QCoro::Task<> updateLastOnline();
     static QCoro::Task<> initLastOnline();
-    // Stops the poll and empties the last-online order (sign-out).
+    // Stops the poll, empties the last-online order and drops the times still queued for the
+    // `laston` table (sign-out).
     static void stopLastOnline();
     static bool lastOnlinePolling();
     // The poll's period, and the clock of the poll's first "from" (tests).
@@ -203,7 +213,6 @@ private:
     // `mustCompare` (the record changed the person already) a new source counts as a change
     // and its pictures are not worked out yet.
     bool takeAvatarSource(PersonaAvatar::Source source, bool mustCompare);
-    static QCoro::Task<bool> loadAllPersonas();
     bool hasListeners() const;
     void offlineCheck();
     // Puts a new person into the last-online order, in the place of an earlier object of the

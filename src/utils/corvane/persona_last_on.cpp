@@ -278,6 +278,8 @@ void Persona::stopLastOnline()
     order.byId = {};
     order.inOrder = {};
     order.sorted = true;
+    // The times the session queued are its own: the next session's table gets none of them.
+    LastOnQueue::shared().drop();
 }
 
 bool Persona::lastOnlinePolling()
@@ -305,6 +307,8 @@ CorvaneSessionService Persona::onlineSessionService()
         stopLastOnline();
         co_return;
     };
+    // A sign-in starts with nothing queued by an earlier session.
+    service.reset = [](Corvane &) { LastOnQueue::shared().drop(); };
     service.resumed = [](Corvane &) {
         if (lastOnlinePolling())
             detached(updateLastOnline(), QStringLiteral("Online poll"));

@@ -132,6 +132,55 @@ ProjectsFile &ProjectsFile::instance()
 
 ProjectsFile::ProjectsFile() : Updater(this) {}
 
+ProjectsFile::Reading::Reading(Reading &&other) noexcept : m_epoch(std::exchange(other.m_epoch, {}))
+{}
+
+ProjectsFile::Reading::~Reading()
+{
+    if (m_epoch)
+        ProjectsFile::instance().readEnded(*m_epoch, false);
+}
+
+void ProjectsFile::Reading::finish()
+{
+    if (const auto epoch = std::exchange(m_epoch, {}))
+        ProjectsFile::instance().readEnded(*epoch, true);
+}
+
+ProjectsFile::Reading ProjectsFile::reading()
+{
+    ++m_readsUnderWay;
+    return Reading(m_epoch);
+}
+
+void ProjectsFile::readEnded(quint64 epoch, bool whole)
+{
+    // A read of an ended session: its registry is gone, and so is what it held back.
+    if (epoch != m_epoch)
+        return;
+    m_readsUnderWay = std::max(0, m_readsUnderWay - 1);
+    if (!whole)
+        m_cut = true;
+    if (registryWhole() && std::exchange(m_heldSave, false)) {
+        // The save that waited for the reads writes what they brought.
+        m_dirty = true;
+        update();
+    }
+}
+
+bool ProjectsFile::holdSave()
+{
+    if (registryWhole())
+        return false;
+    // After a cut read nothing is written in this session: the file stays as it was.
+    if (!m_cut)
+        m_heldSave = true;
+    Log::note(StringColors::deepOrange(
+        m_cut ? QStringLiteral("Project: a read of the projects was cut short; the file is kept")
+              : QStringLiteral("Project: the projects are being read; saved once they are")));
+    return true;
+}
+
 QString ProjectsFile::filePath(qint64 userId)
 {
     return FilePath::supportFile(QStringLiteral("projects_%1.txt").arg(userId));
@@ -194,7 +243,7 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
 {
     try {
         auto owner = projectsFileOwner();
-        if (!owner)
+        if (!owner || holdSave())
             co_return false;
         co_await FilePath::settled();
         if (!owner->stillCurrent())
@@ -217,7 +266,7 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                 lines.push_back(project->saveString().toUtf8());
                 ++records;
             }
-            if (TurnBudget::spent(TurnBudget::slice)) {
+            if (TurnBudget::spent(m_slice)) {
                 co_await ownedSleep(this, std::chrono::milliseconds(0));
                 ++pauses;
                 if (!owner->stillCurrent()) {
@@ -227,6 +276,9 @@ QCoro::Task<bool> ProjectsFile::writeOnce()
                 }
             }
         }
+        // A read that started while the lines were made: they are not the whole registry.
+        if (holdSave())
+            co_return false;
         if (records == 0) {
             m_dirty = m_dirty || wasDirty;
             // The file on disk stays: an empty registry is no reason to lose it.
@@ -287,10 +339,13 @@ QThreadPool &ProjectsFile::writer()
 QCoro::Task<bool> ProjectsFile::load()
 {
     QString path;
+    // Held until every line is taken in: saves meanwhile would write part of the file.
+    std::optional<Reading> taking;
     try {
         auto owner = projectsFileOwner();
         if (!owner)
             co_return false;
+        taking.emplace(reading());
         co_await FilePath::settled();
         if (!owner->stillCurrent())
             co_return false;
@@ -304,6 +359,8 @@ QCoro::Task<bool> ProjectsFile::load()
             &writer(), [path, userId = owner->userId] { return readProjectsFile(path, userId); });
         if (!owner->stillCurrent())
             co_return false;
+        if (read.otherVersion || read.otherUser)
+            taking->finish(); // nothing of it is taken in
         if (read.otherVersion) {
             Log::note(
                 StringColors::redBold(QStringLiteral("\"%1\" is version %2 and NOT %3!")
@@ -322,7 +379,7 @@ QCoro::Task<bool> ProjectsFile::load()
         for (const Project::SavedLine &line : read.lines) {
             Project::takeSaved(line);
             ++count;
-            if (TurnBudget::spent(TurnBudget::slice)) {
+            if (TurnBudget::spent(m_slice)) {
                 co_await ownedSleep(this, std::chrono::milliseconds(0));
                 // Another session's projects are not taken in.
                 if (!owner->stillCurrent())
@@ -332,6 +389,8 @@ QCoro::Task<bool> ProjectsFile::load()
         const std::exception_ptr failure = read.failure;
         // Thousands of lines: freed off this thread.
         releaseOffThread(std::make_shared<ReadProjectsFile>(std::move(read)));
+        // Every line that can be read is in: the registry is whole as far as the file goes.
+        taking->finish();
         // The line that could not be read, after those read before it.
         if (failure)
             std::rethrow_exception(failure);
@@ -341,6 +400,9 @@ QCoro::Task<bool> ProjectsFile::load()
         detached(Project::allowSiteLoading(), QStringLiteral("Project.allowSiteLoading"));
         co_return true;
     } catch (...) {
+        // No file, or one that cannot be read (further): nothing more is to be taken in.
+        if (taking)
+            taking->finish();
         Log::error(QStringLiteral("Reading the projects file %1: %2")
                        .arg(path, Log::describe(std::current_exception())));
     }
@@ -371,6 +433,10 @@ QCoro::Task<> ProjectsFile::flush()
 void ProjectsFile::reset()
 {
     m_dirty = false;
+    ++m_epoch;
+    m_readsUnderWay = 0;
+    m_cut = false;
+    m_heldSave = false;
 }
 
 CorvaneSessionService ProjectsFile::sessionService()

@@ -7,6 +7,7 @@
 #include "database/database.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/project_filter.h"
 #include "utils/corvane/projects_file.h"
@@ -14,6 +15,7 @@
 #include "utils/platform/file_path.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <chrono>
 
@@ -72,8 +74,14 @@ inline QByteArray readFile(const QString &path)
 inline void cleanSlate()
 {
     ProcessState::reset();
+    // A save of the last case (one that waited for a read, say) may still be putting its file
+    // in place: it lands before the file is removed, not in the next case.
+    QVERIFY(QTest::qWaitFor([] { return !ProjectsFile::instance().isSaving(); }));
     QFile::remove(projectsFileOf(SessionFixture::userId));
     await(Database::instance().setData(QLatin1String(ClientDB::storeKey), DataValue(), true));
+    // Each session reads what is stored: a case's people would reach the next case's.
+    await(Persona::clearAllSavedPersonas());
+    await(Database::instance().clearAllLastOn());
 }
 
 // Waits until the session's loader has downloaded and processed the script.

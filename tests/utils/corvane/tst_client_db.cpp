@@ -1,3 +1,4 @@
+#include "database/last_on_queue.h"
 #include "database/log_row.h"
 #include "project_rig.h"
 #include "support/json_print.h"
@@ -353,6 +354,106 @@ private Q_SLOTS:
                                               ProjectRig::projectsFileOf(SessionFixture::userId)))
                             .startsWith(QLatin1String("1.7,3,42\n")));
         }
+    }
+
+    // The start reads the stored people for its own session: a sign-out in the middle of the
+    // read ends it (nothing more of it is made with nobody signed in), and the next sign-in
+    // reads them all again, with their last-online times.
+    void signOutInTheMiddleOfTheStoredPeople()
+    {
+        constexpr int stored = 20000;
+        constexpr qint64 firstId = 100001;
+        constexpr qint64 seen = 1700000000;
+        await(Persona::claimSavedPersonas(SessionFixture::userId));
+        std::vector<Database::ItemData> people;
+        people.reserve(stored);
+        LastOnQueue times;
+        for (qint64 id = firstId; id < firstId + stored; ++id) {
+            people.push_back(
+                {QString::number(id),
+                 Json{{"version", 1}, {"ts", seen * 1000}, {"nickname", "P" + std::to_string(id)}}
+                     .dump()});
+            if ((id - firstId) % 100 == 99)
+                times.add(QString::number(id), QDateTime::fromSecsSinceEpoch(seen + id - firstId));
+        }
+        QCOMPARE(await(Database::instance().saveItems(Persona::typeName(), std::move(people))),
+                 stored);
+        QCOMPARE(await(Database::instance().saveLastOn(times)), stored / 100);
+        const auto storedMade = [] {
+            int made = 0;
+            const auto group = Item::groups().value(Persona::typeName());
+            for (auto it = group.cbegin(); it != group.cend(); ++it)
+                made += it.key().toLongLong() >= firstId;
+            return made;
+        };
+
+        // One person a slice, with no pause: the read is under way when the sign-out comes.
+        const auto restore = slicesOf(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript());
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        // Joins the session's read.
+        const auto reading = startTask(Persona::loadAllFromDB());
+        QTRY_VERIFY(storedMade() >= 297);
+        await(client.logout());
+        QTRY_VERIFY(reading->done);
+        QCOMPARE(reading->value, std::optional<bool>(false));
+        QCOMPARE(storedMade(), 0);
+        QVERIFY(Persona::lastOnList().isEmpty());
+
+        ClientDB::timing().peopleSlice = std::chrono::milliseconds(8);
+        QVERIFY(!f.signIn());
+        QVERIFY(await(Persona::loadAllFromDB()));
+        QCOMPARE(storedMade(), stored);
+        const auto last =
+            Item::find<Persona>(Persona::typeName(), QString::number(firstId + stored - 1));
+        QVERIFY(last && last->isReady());
+        QCOMPARE(last->lastOn().toSecsSinceEpoch(), seen + stored - 1);
+    }
+
+    // The stored people belong to the user who stored them: another user signing in on the
+    // same machine gets none of them, in memory or stored, nor their last-online times; the
+    // first user signing in again has them again, and none of the other's.
+    void anotherUsersPeople()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        ClientDbScript other;
+        other.person(
+            "u-11",
+            {{"personaid", 11}, {"nickname", "Cy"}, {"laston", 1700000100000}, {"type", 1}});
+        f.service.answerClientDatabase(QLatin1String(SessionFixture::otherClientDbPath), other);
+        signInAndLoad(f);
+        QTRY_COMPARE(lastOnStored(QStringLiteral("7")), std::optional<qint64>(1700000000));
+        Corvane &client = Corvane::instance();
+        await(client.logout());
+
+        const auto person = [](const char *id) {
+            return Item::find<Persona>(Persona::typeName(), QLatin1String(id));
+        };
+        f.scriptOtherUserSignIn();
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed());
+        // The session's read of what is stored is over.
+        QVERIFY(await(Persona::loadAllFromDB()));
+        QVERIFY(person("11") && person("11")->cdb());
+        QTRY_COMPARE(lastOnStored(QStringLiteral("11")), std::optional<qint64>(1700000100));
+        for (const char *id : {"7", "9"}) {
+            QVERIFY2(!person(id), id);
+            QVERIFY2(!personStored(QLatin1String(id)), id);
+            QVERIFY(!lastOnStored(QLatin1String(id)));
+        }
+        await(client.logout());
+
+        f.scriptSignIn();
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed());
+        QVERIFY(await(Persona::loadAllFromDB()));
+        QVERIFY(person("7") && person("9"));
+        QVERIFY(!person("11"));
+        QVERIFY(!personStored(QStringLiteral("11")));
+        QTRY_VERIFY(personStored(QStringLiteral("9")));
     }
 
     // A name is read as HTML once: text that reads as a reference stays text.

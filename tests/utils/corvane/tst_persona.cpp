@@ -359,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(Persona::shared(Json(1000))->name(), QStringLiteral("P"));
         QCOMPARE(enumQualified(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),
                  enumQualified(ItemStatus::ready));
-        // Once per run: a second call answers the same without reading again.
+        // Once per session: a second call answers the same without reading again.
         Item::clear();
         QVERIFY(await(Persona::loadAllFromDB()));
         QCOMPARE(enumQualified(Persona::shared(Json(1000))->status()),

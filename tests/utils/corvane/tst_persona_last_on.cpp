@@ -5,6 +5,7 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
@@ -169,6 +170,36 @@ private Q_SLOTS:
         QVERIFY(!Persona::lastOnlinePolling());
         QVERIFY(Persona::lastOnList().isEmpty());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, Persona::getLastOnList());
+    }
+
+    // Times a session queued and had not written yet are its own: its sign-out drops them,
+    // and the next user's session writes only its own.
+    void queuedTimesStayWithTheirSession()
+    {
+        SessionFixture fixture;
+        fixture.scriptSignIn();
+        Corvane &client = fixture.start();
+        QVERIFY(!fixture.signIn().has_value());
+        const QDateTime seen = QDateTime::currentDateTime().addSecs(-60);
+        QVERIFY(Persona::shared(Json(7070))->setLastOn(seen, true));
+        await(client.logout());
+
+        fixture.scriptOtherUserSignIn();
+        QVERIFY(!fixture.signIn().has_value());
+        // The new session's own start is over: nothing it clears comes after the write below.
+        QVERIFY(ClientDB::held());
+        await(ClientDB::held()->settled());
+        QVERIFY(Persona::shared(Json(9090))->setLastOn(seen, true));
+        await(Database::instance().saveLastOn());
+        const auto stored = [](const char *id) {
+            SqlParams params{QString::fromLatin1(id)};
+            return await(Database::instance().customSelectSingleOrNull(
+                             QStringLiteral("SELECT ts FROM laston WHERE id = ?1"),
+                             std::move(params), QStringList{QStringLiteral("laston")}))
+                .has_value();
+        };
+        QVERIFY(stored("9090"));
+        QVERIFY(!stored("7070"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "utils/corvane/corvane_exception.h"
 
 #include "test_registry.h"
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,17 @@ ClientDbScript emptyClientDatabase()
     ClientDbScript script;
     script.noise("var w = {}, r = [];");
     return script;
+}
+
+// A projects file of the signed-in user as an earlier session left it: `count` projects,
+// numbered from 1.
+QByteArray keptFile(int count)
+{
+    QByteArray content = "1.7," + QByteArray::number(count) + ",42\n";
+    for (int id = 1; id <= count; ++id)
+        content +=
+            QByteArray::number(id) + ":Kept " + QByteArray::number(id) + "*50*null***null*{}\n";
+    return content;
 }
 
 } // namespace
@@ -248,6 +260,76 @@ private Q_SLOTS:
         QVERIFY(ProjectsFile::instance().lastWritePauses() > 0);
         QVERIFY(ticks > 0);
         QCOMPARE(fileLines(ProjectRig::projectsFileOf(SessionFixture::userId)).size(), 30001);
+    }
+
+    // A read of projects that a sign-out cuts short (the file's own lines, or the client
+    // database's projects) leaves the file as it was, whatever changed meanwhile: the registry
+    // holds only part of the read, and a file written from it would look whole.
+    void cutReadLeavesTheFile_data()
+    {
+        QTest::addColumn<bool>("inTheFile");
+        QTest::newRow("the file's lines") << true;
+        QTest::newRow("the client database's projects") << false;
+    }
+
+    void cutReadLeavesTheFile()
+    {
+        QFETCH(bool, inTheFile);
+        const QString path = ProjectRig::projectsFileOf(SessionFixture::userId);
+        const QByteArray before = keptFile(1000);
+        ProjectRig::writeFile(path, before);
+        ClientDbScript script;
+        if (!inTheFile) {
+            for (int id = 2001; id <= 3000; ++id)
+                script.project(QStringLiteral("p-%1").arg(id),
+                               {{"projectid", id}, {"pname", "New"}});
+        }
+        // One line or project a slice; the client database's pauses end only with its loader.
+        const ClientDB::Timing kept = ClientDB::timing();
+        const auto restore = qScopeGuard([kept] { ClientDB::timing() = kept; });
+        if (inTheFile) {
+            ProjectsFile::instance().setSlice(std::chrono::milliseconds(0));
+        } else {
+            ClientDB::timing().peopleSlice = std::chrono::milliseconds(0);
+            ClientDB::timing().peoplePause = std::chrono::hours(1);
+        }
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, script);
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        const QString firstRead = inTheFile ? QStringLiteral("1") : QStringLiteral("2001");
+        QTRY_VERIFY(Project::find(firstRead));
+        QVERIFY(Project::all().size() < (inTheFile ? 1000 : 2000));
+        // A change meanwhile (a calendar answer's project, say) waits to be written.
+        Project::shared(Json(5000), Json{{"pname", "Meanwhile"}});
+        QVERIFY(ProjectsFile::instance().isDirty());
+        await(client.logout());
+        QCOMPARE(ProjectRig::readFile(path), before);
+    }
+
+    // A save due while the file is read waits for the read: no write holds part of it, and
+    // the whole registry is written once the read is over.
+    void aSaveWaitsForTheRead()
+    {
+        constexpr int kept = 10000;
+        const QString path = ProjectRig::projectsFileOf(SessionFixture::userId);
+        ProjectRig::writeFile(path, keptFile(kept));
+        ProjectsFile::instance().setSlice(std::chrono::milliseconds(0));
+        ProjectsFile::instance().setDirtyDelay(std::chrono::milliseconds(1));
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, emptyClientDatabase());
+        QSignalSpy saved(&ProjectsFile::instance(), &ProjectsFile::saved);
+        f.start();
+        QVERIFY(!f.signIn());
+        // Part of the file is in when the save is due.
+        QTRY_VERIFY(Project::find(QStringLiteral("1")));
+        QVERIFY(Project::all().size() < qsizetype(kept));
+        Project::setDirty();
+        QTRY_COMPARE(Project::all().size(), qsizetype(kept));
+        QTRY_VERIFY(!saved.isEmpty());
+        for (const QList<QVariant> &save : std::as_const(saved))
+            QCOMPARE(save.at(1).toInt(), kept);
+        QCOMPARE(fileLines(path).size(), kept + 1);
     }
 
     // Sign-out writes the leaving user's pending changes while the user is still signed in.
