@@ -298,11 +298,25 @@ private Q_SLOTS:
         Corvane &client = f.start();
         QVERIFY(!f.signIn());
         const QString firstRead = inTheFile ? QStringLiteral("1") : QStringLiteral("2001");
-        QTRY_VERIFY(Project::find(firstRead));
-        QVERIFY(Project::all().size() < (inTheFile ? 1000 : 2000));
-        // A change meanwhile (a calendar answer's project, say) waits to be written.
-        Project::shared(Json(5000), Json{{"pname", "Meanwhile"}});
-        QVERIFY(ProjectsFile::instance().isDirty());
+        // Looked at every turn of the loop, so the sign-out comes a line or two into the read
+        // however fast the machine reads the rest (a poll every few milliseconds could miss
+        // the whole of it).
+        QTimer everyTurn;
+        everyTurn.setInterval(0);
+        std::optional<qsizetype> madeAtSignOut;
+        connect(&everyTurn, &QTimer::timeout, [&] {
+            if (madeAtSignOut || !Project::find(firstRead))
+                return;
+            madeAtSignOut = Project::all().size();
+            // A change meanwhile (a calendar answer's project, say) waits to be written.
+            Project::shared(Json(5000), Json{{"pname", "Meanwhile"}});
+            QVERIFY(ProjectsFile::instance().isDirty());
+            startTask(client.logout());
+        });
+        everyTurn.start();
+        QTRY_VERIFY(madeAtSignOut.has_value());
+        everyTurn.stop();
+        QVERIFY(*madeAtSignOut < (inTheFile ? 1000 : 2000));
         await(client.logout());
         QCOMPARE(ProjectRig::readFile(path), before);
     }
