@@ -2,6 +2,7 @@
 
 #include "widgets/view/checkable_button_accessible.h"
 #include "widgets/view/part_accessible.h"
+#include "widgets/view/viewport_accessible.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -188,6 +189,8 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
         return new ControlAccessible(widget, control);
     if (const QVariant role = widget->property(widgetRoleProperty); role.isValid())
         return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
+    if (ViewportAccessible::isViewport(widget))
+        return new ViewportAccessible(widget);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return new CheckableButtonAccessible(button);

@@ -111,9 +111,10 @@ private:
     mutable QList<QAccessible::Id> m_parts;
 };
 
-// Lets assistive technology see every AccessibleControl, and check boxes and radio buttons that
-// a screen reader can toggle (`CheckableButtonAccessible`); called once at start-up, before the
-// first window, and by tests that look at the tree.
+// Lets assistive technology see every AccessibleControl, check boxes and radio buttons that a
+// screen reader can toggle (`CheckableButtonAccessible`), and the panes of scroll areas as
+// containers that never claim the scroll area's focus (`ViewportAccessible`); called once at
+// start-up, before the first window, and by tests that look at the tree.
 void installAccessibleControls();
 
 // Shows `widget`, a plain widget (no AccessibleControl), to assistive technology in `role`
