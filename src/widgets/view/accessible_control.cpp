@@ -1,8 +1,8 @@
 #include "widgets/view/accessible_control.h"
 
 #include "widgets/view/checkable_button_accessible.h"
+#include "widgets/view/pane_accessible.h"
 #include "widgets/view/part_accessible.h"
-#include "widgets/view/viewport_accessible.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -179,6 +179,8 @@ namespace {
 
 // The role given by `setAccessibleWidgetRole`.
 constexpr char widgetRoleProperty[] = "corvaneAccessibleRole";
+// Set by `setAccessiblePane`.
+constexpr char paneProperty[] = "corvaneAccessiblePane";
 
 QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
@@ -189,8 +191,8 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
         return new ControlAccessible(widget, control);
     if (const QVariant role = widget->property(widgetRoleProperty); role.isValid())
         return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
-    if (ViewportAccessible::isViewport(widget))
-        return new ViewportAccessible(widget);
+    if (PaneAccessible::isViewport(widget) || widget->property(paneProperty).toBool())
+        return new PaneAccessible(widget);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return new CheckableButtonAccessible(button);
@@ -216,6 +218,16 @@ void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role)
     widget->setProperty(widgetRoleProperty, int(role));
     // The toolkit keeps the accessible it made for a widget (naming it may make one), which
     // would keep its old role.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setAccessiblePane(QWidget *widget)
+{
+    if (!widget || widget->property(paneProperty).toBool())
+        return;
+    widget->setProperty(paneProperty, true);
+    // As for a role: an accessible made before would keep telling the focus as it did.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

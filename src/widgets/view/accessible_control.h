@@ -113,7 +113,7 @@ private:
 
 // Lets assistive technology see every AccessibleControl, check boxes and radio buttons that a
 // screen reader can toggle (`CheckableButtonAccessible`), and the panes of scroll areas as
-// containers that never claim the scroll area's focus (`ViewportAccessible`); called once at
+// containers that never claim their scroll area's focus (`PaneAccessible`); called once at
 // start-up, before the first window, and by tests that look at the tree.
 void installAccessibleControls();
 
@@ -121,6 +121,11 @@ void installAccessibleControls();
 // rather than as the filler the toolkit makes of it (a dialog on `DialogHost` is a dialog).
 // Set before it is shown; an accessible made for it before is made anew.
 void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role);
+
+// Shows `widget`, a plain widget that is no control but may hold the keyboard for a while (a
+// dialog's barrier while its dialog has no controls), as a pane that tells the focus only
+// while it holds it (`PaneAccessible`), never as a stop a screen reader lists without a name.
+void setAccessiblePane(QWidget *widget);
 
 // Announces to assistive technology that `widget`'s name (or checked state) has changed.
 void notifyAccessibleNameChanged(QWidget *widget);

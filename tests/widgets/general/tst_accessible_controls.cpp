@@ -48,24 +48,6 @@ InkWell::Action counting(const std::shared_ptr<int> &taps)
     return [taps] { ++*taps; };
 }
 
-// The nodes under `accessible` (itself included) that say they have the focus, and those a
-// screen reader could stop on without a name to read, each as "<role> '<name>'".
-void accessibleFocusNodes(QAccessibleInterface *accessible, QStringList &focused,
-                          QStringList &unnamed)
-{
-    if (!accessible || accessible->state().invisible)
-        return;
-    const QString name = accessible->text(QAccessible::Name);
-    const QString node =
-        QStringLiteral("%1 '%2'").arg(QString::number(accessible->role(), 16), name);
-    if (accessible->state().focused)
-        focused << node;
-    if (accessible->state().focusable && name.trimmed().isEmpty())
-        unnamed << node;
-    for (int i = 0; i < accessible->childCount(); ++i)
-        accessibleFocusNodes(accessible->child(i), focused, unnamed);
-}
-
 } // namespace
 
 using FieldBuilder = std::function<QWidget *(QWidget *window)>;
@@ -282,14 +264,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         field->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), field);
-        QStringList focused;
-        QStringList unnamed;
-        accessibleFocusNodes(accessibleControlOf(&window), focused, unnamed);
         QAccessibleInterface *told = accessibleControlOf(field);
-        QCOMPARE(focused, QStringList{QStringLiteral("%1 '%2'").arg(
-                              QString::number(told->role(), 16), told->text(QAccessible::Name))});
         QCOMPARE(told->role(), QAccessible::EditableText);
-        QCOMPARE(unnamed, QStringList());
+        QCOMPARE(AccessibleTree::focusedNodes(&window),
+                 QStringList{QStringLiteral("%1 '%2'").arg(QString::number(told->role(), 16),
+                                                           told->text(QAccessible::Name))});
+        QCOMPARE(AccessibleTree::unnamedFocusable(&window), QStringList());
     }
 
     void labelledCheckbox()
