@@ -313,6 +313,59 @@ private Q_SLOTS:
         QVERIFY2(outOfOrder.isEmpty(), qPrintable(outOfOrder));
     }
 
+    // Wherever the keyboard goes among the messages, what it is on shows: in the list's view,
+    // above the input line floating over the view's bottom. Messages taller than the view
+    // come into view part by part as the keyboard moves through their buttons.
+    void theKeyboardIsNeverUnderTheInputLine()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        rig.chat.addChannel(FakeChat::channel(2, 55, 901, 55));
+        for (int i = 0; i < 4; ++i) {
+            QStringList lines;
+            for (int line = 0; line < (i % 2 == 0 ? 14 : 3); ++line)
+                lines << QStringLiteral("Note %1, line %2").arg(i).arg(line);
+            rig.chat.addMessage(
+                901, FakeChat::message(5000 + i, 901,
+                                       i % 2 ? QStringLiteral("23") : QStringLiteral("24"),
+                                       ChatRig::postMs(i), lines.join('\n')));
+        }
+        ChatChannel::fromSiteMap(rig.chat.describe(901));
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(600, 480);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        QTRY_COMPARE(page.scaffold()->messageList()->rowCount(), 4);
+        QWidget *view = page.scaffold()->messageList()->scrollArea()->viewport();
+        // From the attach button up through the messages to the header.
+        QWidget *attach = page.scaffold()->inputLine()->attachButton();
+        attach->setFocus(Qt::TabFocusReason);
+        QStringList passed;
+        for (int press = 0; press < 24; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            auto *bubble = qobject_cast<ChatMessageDisplay *>(QApplication::focusWidget());
+            if (!bubble)
+                break;
+            QRect part;
+            for (const AccessiblePart &shown : bubble->accessibleParts()) {
+                if (shown.focused)
+                    part = QRect(bubble->mapToGlobal(shown.rect.topLeft()), shown.rect.size());
+            }
+            passed << keyboardOn();
+            QVERIFY2(!part.isEmpty(), qPrintable(passed.join(QStringLiteral(" | "))));
+            const QRect seen(
+                view->mapToGlobal(QPoint(0, 0)),
+                QPoint(view->mapToGlobal(QPoint(view->width(), 0)).x(),
+                       page.scaffold()->inputStrip()->mapToGlobal(QPoint(0, 0)).y() - 1));
+            QVERIFY2(seen.contains(part), qPrintable(passed.join(QStringLiteral(" | "))));
+        }
+        // The way up went through the buttons of the newest message and the tall one above it.
+        QVERIFY2(passed.count(QStringLiteral("Mark as read or unread")) >= 2,
+                 qPrintable(passed.join(QStringLiteral(" | "))));
+    }
+
     void afterSendTheKeyboardIsInTheField()
     {
         ChatRig rig;

@@ -740,8 +740,22 @@ void ChatMessageDisplay::setKeyboardStop(int stop)
     const QList<int> stops = keyboardStops(parts);
     m_keyboardStop = stop >= 0 && stop < stops.size() ? stop : -1;
     update();
-    if (m_keyboardStop >= 0)
-        notifyAccessiblePartFocused(this, stops[m_keyboardStop]);
+    if (m_keyboardStop < 0)
+        return;
+    notifyAccessiblePartFocused(this, stops[m_keyboardStop]);
+    if (hasFocus())
+        Q_EMIT keyboardMoved();
+}
+
+QVariant ChatMessageDisplay::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle && hasFocus() && m_keyboardStop >= 0) {
+        const QList<BubblePart> parts = bubbleParts();
+        const int at = keyboardStops(parts).value(m_keyboardStop, -1);
+        if (at >= 0)
+            return parts[at].part.rect;
+    }
+    return WatchingWidget::inputMethodQuery(query);
 }
 
 bool ChatMessageDisplay::moveKeyboardStop(bool next)

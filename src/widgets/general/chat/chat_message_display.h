@@ -164,6 +164,13 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Where the keyboard stands (`Qt::ImCursorRectangle`): the button it is on, so a list
+    // around the bubble shows that button.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+Q_SIGNALS:
+    // The keyboard moved to another of the bubble's buttons while the bubble has the focus.
+    void keyboardMoved();
 
 protected:
     void refresh() override;

@@ -409,25 +409,40 @@ void LazyColumn::chainShown(int first, int last)
     TabOrder::follow(this, views);
 }
 
+void LazyColumn::showKeyboard()
+{
+    showFocused(QApplication::focusWidget());
+}
+
 void LazyColumn::showFocused(QWidget *focus)
 {
     if (!focus || m_laying || !viewport()->isAncestorOf(focus))
         return;
-    const int height = viewport()->height();
+    // The view less what floats over its bottom.
+    const int height = std::max(1, viewport()->height() - m_endPadding);
     const int value = verticalScrollBar()->value();
     for (int i = 0; i < count(); ++i) {
-        const QWidget *view = m_rows[size_t(i)].view;
+        QWidget *view = m_rows[size_t(i)].view;
         if (!view || !(view == focus || view->isAncestorOf(focus)))
             continue;
-        const int top = m_tops[size_t(i)];
-        const int bottom = m_tops[size_t(i) + 1];
+        // The part the keyboard stands on, from the row's top; the whole row when the focused
+        // control tells none.
+        int from = 0;
+        int to = m_tops[size_t(i) + 1] - m_tops[size_t(i)];
+        const QRect part = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (part.isValid() && !part.isEmpty()) {
+            from = focus->mapTo(view, part.topLeft()).y();
+            to = from + part.height();
+        }
+        const int top = m_tops[size_t(i)] + from;
+        const int bottom = m_tops[size_t(i)] + to;
         if (top >= value && bottom <= value + height)
             return;
         m_stickToEnd = false;
         // Its top at the view's top when it comes from above or is taller than the view, else
-        // its bottom at the view's bottom.
+        // its bottom at the bottom of what shows.
         const bool fromAbove = top < value || bottom - top > height;
-        layOut(Anchor{false, keyAt(i), fromAbove ? 0 : height - (bottom - top)});
+        layOut(Anchor{false, keyAt(i), (fromAbove ? 0 : height - (bottom - top)) - from});
         m_stickToEnd = isAtEnd();
         return;
     }
