@@ -118,7 +118,9 @@ void ChatMessageDisplay::showAuthor(bool shown)
         if (m_author)
             watcher().unwatch(m_author.data());
         m_author = nullptr;
-        delete m_avatar;
+        // Its loads may still answer on this turn: it goes after it, heard by nobody.
+        m_avatar->disconnect(this);
+        m_avatar->deleteLater();
         m_avatar = nullptr;
         m_name.clear();
         m_nameLine.setText(QString());
