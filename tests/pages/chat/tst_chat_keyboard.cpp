@@ -315,7 +315,8 @@ private Q_SLOTS:
 
     // Wherever the keyboard goes among the messages, what it is on shows: in the list's view,
     // above the input line floating over the view's bottom. Messages taller than the view
-    // come into view part by part as the keyboard moves through their buttons.
+    // come into view part by part as the keyboard moves through their buttons, and Shift+Tab
+    // goes on to the messages above the view before it leaves the list.
     void theKeyboardIsNeverUnderTheInputLine()
     {
         ChatRig rig;
@@ -337,14 +338,14 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&page);
         QVERIFY(QTest::qWaitForWindowActive(&page));
         QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
-        QTRY_COMPARE(page.scaffold()->messageList()->rowCount(), 4);
-        QWidget *view = page.scaffold()->messageList()->scrollArea()->viewport();
-        // From the attach button up through the messages to the header.
-        QWidget *attach = page.scaffold()->inputLine()->attachButton();
-        attach->setFocus(Qt::TabFocusReason);
+        ChatMessageList *list = page.scaffold()->messageList();
+        QTRY_COMPARE(list->rowCount(), 4);
+        QWidget *view = list->scrollArea()->viewport();
+        // Up from the attach button.
+        page.scaffold()->inputLine()->attachButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QStringList passed;
         for (int press = 0; press < 24; ++press) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             auto *bubble = qobject_cast<ChatMessageDisplay *>(QApplication::focusWidget());
             if (!bubble)
                 break;
@@ -360,9 +361,10 @@ private Q_SLOTS:
                 QPoint(view->mapToGlobal(QPoint(view->width(), 0)).x(),
                        page.scaffold()->inputStrip()->mapToGlobal(QPoint(0, 0)).y() - 1));
             QVERIFY2(seen.contains(part), qPrintable(passed.join(QStringLiteral(" | "))));
+            QTest::keyClick(bubble, Qt::Key_Backtab);
         }
-        // The way up went through the buttons of the newest message and the tall one above it.
-        QVERIFY2(passed.count(QStringLiteral("Mark as read or unread")) >= 2,
+        // The way went through every message's buttons, those out of view too.
+        QVERIFY2(passed.count(QStringLiteral("Mark as read or unread")) == 4,
                  qPrintable(passed.join(QStringLiteral(" | "))));
     }
 

@@ -27,7 +27,10 @@
 // Where the keyboard goes in a row (Tab onto one of its controls) comes wholly into view, above
 // what floats over the bottom: the control, or the part of it the keyboard stands on when it
 // tells one (`Qt::ImCursorRectangle`: a chat bubble's button it paints itself). A control that
-// moves the keyboard among parts of its own asks again after each move (`showKeyboard`).
+// moves the keyboard among parts of its own asks again after each move (`showKeyboard`). Tab
+// past the last row in view, or Shift+Tab past the first, goes on to the next row out of view,
+// which comes into view, before the keyboard leaves the column: it reaches every row, as the
+// wheel does.
 class LazyColumn : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -83,6 +86,7 @@ public:
     void scrollToRow(int index);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -124,6 +128,11 @@ private:
     // Scrolls where the keyboard stands in the row holding `focus` (it moved there) wholly
     // into view.
     void showFocused(QWidget *focus);
+    // Scrolls the band from `from` to `to` of row `index` (from the row's top) wholly into
+    // the view less what floats over its bottom.
+    void showSpan(int index, int from, int to);
+    // The row whose view is or holds `widget`, -1 for none.
+    int rowHolding(const QWidget *widget) const;
     // Puts the controls of the rows shown, top to bottom, in the Tab key's order.
     void chainShown(int first, int last);
 
