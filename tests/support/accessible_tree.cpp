@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 bool isControl(QAccessibleInterface *accessible)
@@ -79,7 +81,49 @@ void collectShowing(QAccessibleInterface *accessible, QList<const QWidget *> &fo
         collectShowing(accessible->child(i), found);
 }
 
+QString describeNode(QAccessibleInterface *accessible)
+{
+    return QStringLiteral("%1 '%2'").arg(QString::number(accessible->role(), 16),
+                                         accessible->text(QAccessible::Name));
+}
+
+// The shown nodes under `accessible` (itself included) whose state `wanted` answers.
+void collectNodes(QAccessibleInterface *accessible,
+                  const std::function<bool(QAccessibleInterface *)> &wanted, QStringList &found)
+{
+    if (!accessible || accessible->state().invisible)
+        return;
+    if (wanted(accessible))
+        found << describeNode(accessible);
+    for (int i = 0; i < accessible->childCount(); ++i)
+        collectNodes(accessible->child(i), wanted, found);
+}
+
 } // namespace
+
+QStringList AccessibleTree::focusedNodes(QWidget *root)
+{
+    installAccessibleControls();
+    QStringList found;
+    collectNodes(
+        QAccessible::queryAccessibleInterface(root),
+        [](QAccessibleInterface *accessible) { return bool(accessible->state().focused); }, found);
+    return found;
+}
+
+QStringList AccessibleTree::unnamedFocusable(QWidget *root)
+{
+    installAccessibleControls();
+    QStringList found;
+    collectNodes(
+        QAccessible::queryAccessibleInterface(root),
+        [](QAccessibleInterface *accessible) {
+            return accessible->state().focusable &&
+                   accessible->text(QAccessible::Name).trimmed().isEmpty();
+        },
+        found);
+    return found;
+}
 
 QRect AccessibleTree::seenPart(const QWidget *widget)
 {

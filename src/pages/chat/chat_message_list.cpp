@@ -5,6 +5,7 @@
 #include "utils/corvane/chat/chat_message.h"
 #include "widgets/corvane_colors.h"
 #include "widgets/general/busy/circular_busy.h"
+#include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/layout/variable_container_controller.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/lazy_column.h"
@@ -153,7 +154,11 @@ QWidget *ChatMessageList::build(const void *key, QWidget *parent)
     ChatMessageRow::Options options;
     options.joinsAbove = entry.joinsAbove;
     options.joinsBelow = entry.joinsBelow;
-    return new ChatMessageRow(entry.message, options, parent);
+    auto *row = new ChatMessageRow(entry.message, options, parent);
+    // The button the keyboard moves to in a bubble taller than the view comes into view too.
+    if (auto *bubble = qobject_cast<ChatMessageDisplay *>(row->bubble()))
+        connect(bubble, &ChatMessageDisplay::keyboardMoved, m_column, &LazyColumn::showKeyboard);
+    return row;
 }
 
 void ChatMessageList::refresh()

@@ -7,13 +7,16 @@
 #include <QSharedPointer>
 
 class ChatMessage;
+class ChatMessageDisplay;
 class SwipeRow;
 
 // One message in a chat list: its bubble, joined to the bubbles of the same author above and
 // below. An unread message's row can be swiped sideways to mark it read: on the chat pages the
 // same bubble drawn as read lies behind it and the row stays; in the overview's unread list
 // nothing lies behind and the row shrinks away. A read message's row cannot be swiped. The row
-// follows its message (read flag, text, saving, a failed post).
+// follows its message (read flag, text, saving, a failed post) and its neighbours (the joins)
+// with the one bubble it made, never one made anew: the keyboard stays on the bubble's button
+// it acted with, and the bubble keeps its place in the Tab order.
 class ChatMessageRow : public WatchingWidget
 {
     Q_OBJECT
@@ -34,10 +37,11 @@ public:
     bool joinsBelow() const { return m_joinsBelow; }
     void setJoins(bool above, bool below);
 
-    // The swipeable row while the message is unread; null for a read one.
-    SwipeRow *swipeRow() const { return m_swipe; }
+    // The swipeable row while the message is unread, or while a swipe of it goes on (it
+    // shrinks away); null otherwise.
+    SwipeRow *swipeRow() const;
     // The bubble in front.
-    QWidget *bubble() const { return m_bubble; }
+    QWidget *bubble() const;
     // The row was swiped away and shrank to nothing (the overview's unread list).
     bool isGone() const;
 
@@ -49,15 +53,12 @@ protected:
     void refresh() override;
 
 private:
-    void build();
-
     QSharedPointer<ChatMessage> m_message;
     Options m_options;
     bool m_joinsAbove = false;
     bool m_joinsBelow = false;
-    bool m_builtRead = false;
-    bool m_built = false;
-    QWidget *m_content = nullptr;
+    // The read flag the row was last made swipeable or not for.
+    bool m_shownRead = false;
     QPointer<SwipeRow> m_swipe;
-    QPointer<QWidget> m_bubble;
+    QPointer<ChatMessageDisplay> m_bubble;
 };

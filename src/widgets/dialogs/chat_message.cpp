@@ -217,6 +217,8 @@ void ChatMessageDialog::buildChoices()
         auto *row = new MenuIconRowValue(
             chatMessageIcon(IconResolver::picture(icon)), HoldTypes::label(hold), setHold, hold,
             edited->hold() == hold ? PillBoxState::on : PillBoxState::off);
+        // One of four: the others are told unchecked, not merely not checked.
+        row->setAccessibleChecked(edited->hold() == hold);
         m_holdRows.append(row);
         m_choicesLayout->addWidget(row);
     }
@@ -229,6 +231,9 @@ void ChatMessageDialog::buildChoices()
         chatMessageIcon(tracked == ChatTracked::none ? IconsWidgets::checkbox().svg()
                                                      : IconsWidgets::checkboxSet().svg()),
         label, setTracked, tracked == ChatTracked::none, PillBoxState::off);
+    // Drawn as a box that is ticked or not, whatever the row's own state: a check box.
+    m_questionRow->setAccessibleRole(QAccessible::CheckBox);
+    m_questionRow->setAccessibleChecked(tracked != ChatTracked::none);
     m_choicesLayout->addWidget(m_questionRow);
     // Shown at once: a layout would show them only on the next turn of the event loop and
     // measure the column without them until then.

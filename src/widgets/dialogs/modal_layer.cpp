@@ -14,8 +14,9 @@ ModalLayer::ModalLayer(QWidget *dialog, bool dismissible, QWidget *host)
     : QWidget(host), m_dialog(dialog), m_dismissible(dismissible), m_trap(new FocusTrap(this))
 {
     // It holds the keyboard while its dialog has no controls yet, but is no Tab stop of its
-    // own: the window's Tab chain never rests on the unnamed barrier.
+    // own: the window's Tab chain never rests on the unnamed barrier, nor does a screen reader.
     setFocusPolicy(Qt::ClickFocus);
+    setAccessiblePane(this);
     setAttribute(Qt::WA_NoMousePropagation);
     // A screen reader says that a dialog opened, and reads its name.
     setAccessibleWidgetRole(dialog, QAccessible::Dialog);

@@ -1,6 +1,7 @@
 #include "widgets/view/accessible_control.h"
 
 #include "widgets/view/checkable_button_accessible.h"
+#include "widgets/view/pane_accessible.h"
 #include "widgets/view/part_accessible.h"
 #include "widgets/view/plain_widget_accessible.h"
 
@@ -183,6 +184,8 @@ namespace {
 
 // The role given by `setAccessibleWidgetRole`.
 constexpr char widgetRoleProperty[] = "corvaneAccessibleRole";
+// Set by `setAccessiblePane`.
+constexpr char paneProperty[] = "corvaneAccessiblePane";
 
 QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
@@ -193,6 +196,8 @@ QAccessibleInterface *controlFactory(const QString &, QObject *object)
         return new ControlAccessible(widget, control);
     if (const QVariant role = widget->property(widgetRoleProperty); role.isValid())
         return new PlainWidgetAccessible(widget, QAccessible::Role(role.toInt()));
+    if (PaneAccessible::isViewport(widget) || widget->property(paneProperty).toBool())
+        return new PaneAccessible(widget);
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
         if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return new CheckableButtonAccessible(button);
@@ -221,6 +226,16 @@ void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role)
     widget->setProperty(widgetRoleProperty, int(role));
     // The toolkit keeps the accessible it made for a widget (naming it may make one), which
     // would keep its old role.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setAccessiblePane(QWidget *widget)
+{
+    if (!widget || widget->property(paneProperty).toBool())
+        return;
+    widget->setProperty(paneProperty, true);
+    // As for a role: an accessible made before would keep telling the focus as it did.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

@@ -111,15 +111,21 @@ private:
     mutable QList<QAccessible::Id> m_parts;
 };
 
-// Lets assistive technology see every AccessibleControl, and check boxes and radio buttons that
-// a screen reader can toggle (`CheckableButtonAccessible`); called once at start-up, before the
-// first window, and by tests that look at the tree.
+// Lets assistive technology see every AccessibleControl, check boxes and radio buttons that a
+// screen reader can toggle (`CheckableButtonAccessible`), and the panes of scroll areas as
+// containers that never claim their scroll area's focus (`PaneAccessible`); called once at
+// start-up, before the first window, and by tests that look at the tree.
 void installAccessibleControls();
 
 // Shows `widget`, a plain widget (no AccessibleControl), to assistive technology in `role`
 // rather than as the filler the toolkit makes of it (a dialog on `DialogHost` is a dialog).
 // Set before it is shown; an accessible made for it before is made anew.
 void setAccessibleWidgetRole(QWidget *widget, QAccessible::Role role);
+
+// Shows `widget`, a plain widget that is no control but may hold the keyboard for a while (a
+// dialog's barrier while its dialog has no controls), as a pane that tells the focus only
+// while it holds it (`PaneAccessible`), never as a stop a screen reader lists without a name.
+void setAccessiblePane(QWidget *widget);
 
 // Announces to assistive technology that `widget`'s name (or checked state) has changed.
 void notifyAccessibleNameChanged(QWidget *widget);

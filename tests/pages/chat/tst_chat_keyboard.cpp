@@ -1,7 +1,9 @@
 #include "pages/chat/chat_channel_page.h"
 #include "pages/chat/chat_message_list.h"
+#include "pages/chat/chat_message_row.h"
 #include "pages/chat/chat_page_bar.h"
 #include "pages/chat/chat_scaffold.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "utils/corvane/chat_rig.h"
@@ -14,6 +16,7 @@
 #include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/view/accessible_control.h"
+#include "widgets/view/focus_hand_over.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -63,6 +66,40 @@ QString keyboardOn()
             return part->text(QAccessible::Name);
     }
     return accessible->text(QAccessible::Name);
+}
+
+// The bubble of row `index` of the page's messages (0 the newest).
+ChatMessageDisplay *chatKeyboardBubble(ChatChannelPage &page, int index)
+{
+    ChatMessageRow *row = page.scaffold()->messageList()->messageRow(index);
+    return row ? qobject_cast<ChatMessageDisplay *>(row->bubble()) : nullptr;
+}
+
+// The first two Tab stops, one after the other, that stand out of the order a person reads
+// the screen in (top to bottom; left to right where they stand side by side), as "<a> before
+// <b>"; empty when Tab follows the screen.
+QString chatKeyboardOutOfOrder(const QList<QWidget *> &stops)
+{
+    const auto place = [](const QWidget *stop) {
+        return QRect(stop->mapToGlobal(QPoint(0, 0)), stop->size());
+    };
+    const auto describe = [](const QWidget *stop) {
+        QAccessibleInterface *accessible =
+            QAccessible::queryAccessibleInterface(const_cast<QWidget *>(stop));
+        return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(stop->metaObject()->className()),
+                                             accessible ? accessible->text(QAccessible::Name)
+                                                        : QString());
+    };
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
+        const QRect a = place(stops[i]);
+        const QRect b = place(stops[i + 1]);
+        // Side by side: their heights overlap; then left to right. Else top to bottom.
+        const bool sideBySide = a.top() < b.bottom() && b.top() < a.bottom();
+        const bool inOrder = sideBySide ? b.left() >= a.left() : b.top() >= a.bottom();
+        if (!inOrder)
+            return describe(stops[i]) + QStringLiteral(" before ") + describe(stops[i + 1]);
+    }
+    return QString();
 }
 
 } // namespace
@@ -172,6 +209,163 @@ private Q_SLOTS:
         QTRY_VERIFY(!host->topDialog());
         QCOMPARE(QApplication::focusWidget(), bubble);
         QCOMPARE(bubble->keyboardSpot(), ChatMessageDisplay::Spot::more);
+    }
+
+    // The keyboard stays on the control that acted, and on the control it rests on while the
+    // message changes under it: the read spot after marking the message read, and unread
+    // again; More when the next message of the same author arrives below and the bubble joins
+    // it. A screen reader stays on the same button of the same message.
+    void theKeyboardStaysOnItsControl_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("marked read") << "read"
+                                     << "Mark as read or unread";
+        QTest::newRow("marked unread again") << "read twice"
+                                             << "Mark as read or unread";
+        QTest::newRow("the same author writes below") << "arrival"
+                                                      << "More";
+    }
+    void theKeyboardStaysOnItsControl()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, control);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        QVERIFY(showChannelPage(page));
+        QTRY_COMPARE(page.findChildren<ChatMessageDisplay *>().size(), 3);
+        ChatMessageList *list = page.scaffold()->messageList();
+        // The newest message, by the person who wrote none of the others.
+        const QSharedPointer<ChatMessage> message = list->messageAt(0);
+        ChatMessageDisplay *bubble = chatKeyboardBubble(page, 0);
+        QVERIFY(bubble);
+        // Shift+Tab comes in on the read spot; once more, More.
+        bubble->setFocus(Qt::BacktabFocusReason);
+        if (control == QLatin1String("More"))
+            QTest::keyClick(bubble, Qt::Key_Backtab);
+        QCOMPARE(keyboardOn(), control);
+
+        int index = 0;
+        if (action.startsWith(QLatin1String("read"))) {
+            const int presses = action == QLatin1String("read") ? 1 : 2;
+            for (int press = 1; press <= presses; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_COMPARE(message->read(), press % 2 == 1);
+                QTRY_VERIFY(chatKeyboardBubble(page, 0) &&
+                            !chatKeyboardBubble(page, 0)->pendingRead());
+            }
+        } else {
+            ChatChannel::fromUid(901)->registerMap(Json{
+                {"messages",
+                 Json::array({FakeChat::message(5003, 901, QStringLiteral("24"), ChatRig::postMs(3),
+                                                QStringLiteral("Note 3"))})}});
+            QTRY_VERIFY(list->rowCount() == 4 && list->joinsBelow(1));
+            index = 1;
+        }
+        // However many turns a view built anew would take to have the focus handed to it.
+        for (int turn = 0; turn <= FocusHandOver::turns; ++turn)
+            QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QCOMPARE(list->messageAt(index), message);
+        QCOMPARE(QApplication::focusWidget(), chatKeyboardBubble(page, index));
+        QCOMPARE(keyboardOn(), control);
+    }
+
+    // Tab visits the page's controls in the order they stand on screen, also once a message
+    // changed under the keyboard (marked read) and once another arrived that its bubble joins.
+    void tabFollowsTheScreen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("as opened") << "";
+        QTest::newRow("a message marked read") << "read";
+        QTest::newRow("a message joined by the next") << "arrival";
+    }
+    void tabFollowsTheScreen()
+    {
+        QFETCH(QString, change);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatKeyboardChannel(rig);
+        RecordingNavigator::install()->push(Route{});
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        QVERIFY(showChannelPage(page));
+        QTRY_COMPARE(page.findChildren<ChatMessageDisplay *>().size(), 3);
+        ChatMessageList *list = page.scaffold()->messageList();
+        if (change == QLatin1String("read")) {
+            const QSharedPointer<ChatMessage> oldest = list->messageAt(2);
+            chatKeyboardBubble(page, 2)->toggleRead();
+            QTRY_VERIFY(oldest->read() && !chatKeyboardBubble(page, 2)->pendingRead());
+        } else if (change == QLatin1String("arrival")) {
+            ChatChannel::fromUid(901)->registerMap(Json{
+                {"messages",
+                 Json::array({FakeChat::message(5003, 901, QStringLiteral("24"), ChatRig::postMs(3),
+                                                QStringLiteral("Note 3"))})}});
+            QTRY_VERIFY(list->rowCount() == 4 && list->joinsBelow(1));
+        }
+        for (int turn = 0; turn <= FocusHandOver::turns; ++turn)
+            QCoreApplication::processEvents();
+        QTest::qWait(50);
+        const QList<QWidget *> stops = AccessibleTree::tabStops(&page);
+        QVERIFY(stops.size() >= 5);
+        const QString outOfOrder = chatKeyboardOutOfOrder(stops);
+        QVERIFY2(outOfOrder.isEmpty(), qPrintable(outOfOrder));
+    }
+
+    // Wherever the keyboard goes among the messages, what it is on shows: in the list's view,
+    // above the input line floating over the view's bottom. Messages taller than the view
+    // come into view part by part as the keyboard moves through their buttons, and Shift+Tab
+    // goes on to the messages above the view before it leaves the list.
+    void theKeyboardIsNeverUnderTheInputLine()
+    {
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        rig.chat.addChannel(FakeChat::channel(2, 55, 901, 55));
+        for (int i = 0; i < 4; ++i) {
+            QStringList lines;
+            for (int line = 0; line < (i % 2 == 0 ? 14 : 3); ++line)
+                lines << QStringLiteral("Note %1, line %2").arg(i).arg(line);
+            rig.chat.addMessage(
+                901, FakeChat::message(5000 + i, 901,
+                                       i % 2 ? QStringLiteral("23") : QStringLiteral("24"),
+                                       ChatRig::postMs(i), lines.join('\n')));
+        }
+        ChatChannel::fromSiteMap(rig.chat.describe(901));
+        ChatChannelPage page(QStringLiteral("55"), QStringLiteral("901"));
+        page.resize(600, 480);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(page.scaffold() && page.scaffold()->inputLine());
+        ChatMessageList *list = page.scaffold()->messageList();
+        QTRY_COMPARE(list->rowCount(), 4);
+        QWidget *view = list->scrollArea()->viewport();
+        // Up from the attach button.
+        page.scaffold()->inputLine()->attachButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QStringList passed;
+        for (int press = 0; press < 24; ++press) {
+            auto *bubble = qobject_cast<ChatMessageDisplay *>(QApplication::focusWidget());
+            if (!bubble)
+                break;
+            QRect part;
+            for (const AccessiblePart &shown : bubble->accessibleParts()) {
+                if (shown.focused)
+                    part = QRect(bubble->mapToGlobal(shown.rect.topLeft()), shown.rect.size());
+            }
+            passed << keyboardOn();
+            QVERIFY2(!part.isEmpty(), qPrintable(passed.join(QStringLiteral(" | "))));
+            const QRect seen(
+                view->mapToGlobal(QPoint(0, 0)),
+                QPoint(view->mapToGlobal(QPoint(view->width(), 0)).x(),
+                       page.scaffold()->inputStrip()->mapToGlobal(QPoint(0, 0)).y() - 1));
+            QVERIFY2(seen.contains(part), qPrintable(passed.join(QStringLiteral(" | "))));
+            QTest::keyClick(bubble, Qt::Key_Backtab);
+        }
+        // The way went through every message's buttons, those out of view too.
+        QVERIFY2(passed.count(QStringLiteral("Mark as read or unread")) == 4,
+                 qPrintable(passed.join(QStringLiteral(" | "))));
     }
 
     void afterSendTheKeyboardIsInTheField()

@@ -395,10 +395,14 @@ private Q_SLOTS:
             rig.gatewayArgs(QStringLiteral("chat.clearmessages")).first().value("chatid", Json()),
             Json(message->msgId()));
         QVERIFY(message->read());
-        // The message stays in the list, now a read row.
+        // The message stays in the list, now a read row: the same bubble, back in place and
+        // read at once, as its twin behind it showed.
         QTRY_VERIFY(!list->messageRow(0)->swipeRow());
         QCOMPARE(list->rowCount(), 4);
         QCOMPARE(list->messageRow(0)->message(), message);
+        QCOMPARE(list->messageRow(0)->bubble(), front);
+        QCOMPARE(front->x(), 0);
+        QCOMPARE(qobject_cast<ChatMessageDisplay *>(front)->readValue(), 0.0);
     }
 
     void upload()

@@ -18,7 +18,10 @@
 #include "widgets/general/menu/menu_cancel_save.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/accessible_control.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -221,6 +224,53 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.sent(), QStringList{QStringLiteral("chat.trackMessage")});
         QCOMPARE(rig.chat.sentArgs(QStringLiteral("chat.trackMessage")).first().value("st", Json()),
                  Json(true));
+    }
+
+    // Assistive technology hears what is checked: the question row is a check box, checked
+    // while the copy has a question, whoever asked it, and the keyboard stays on it when Space
+    // turns it; of the priority rows, the message's is checked and the others are not.
+    void theTreeTellsWhatIsChecked_data()
+    {
+        QTest::addColumn<QString>("peopleTags");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("no question") << ""
+                                     << "Your question" << false;
+        QTest::newRow("another person's question") << "chat_mention_tracked,23"
+                                                   << "Open question" << true;
+    }
+    void theTreeTellsWhatIsChecked()
+    {
+        QFETCH(QString, peopleTags);
+        QFETCH(QString, label);
+        QFETCH(bool, checked);
+        installAccessibleControls();
+        ChatDialogRig rig;
+        QVERIFY(rig.open(peopleTags.isEmpty() ? Json::object()
+                                              : Json{{"people_tags", peopleTags.toStdString()}}));
+        QApplication::setActiveWindow(&rig.window);
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        const auto told = [](QWidget *row) { return QAccessible::queryAccessibleInterface(row); };
+        MenuIconRowValue *row = rig.dialog->questionRow();
+        QCOMPARE(told(row)->role(), QAccessible::CheckBox);
+        QCOMPARE(told(row)->text(QAccessible::Name), label);
+        QVERIFY(told(row)->state().checkable);
+        QCOMPARE(bool(told(row)->state().checked), checked);
+
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Space);
+        QTRY_VERIFY(rig.dialog->questionRow() != row);
+        row = rig.dialog->questionRow();
+        QTRY_COMPARE(QApplication::focusWidget(), row);
+        QCOMPARE(told(row)->text(QAccessible::Name), label);
+        QCOMPARE(bool(told(row)->state().checked), !checked);
+
+        const QList<MenuIconRowValue *> holds = rig.dialog->holdRows();
+        for (qsizetype i = 0; i < holds.size(); ++i) {
+            QVERIFY(told(holds[i])->state().checkable);
+            QCOMPARE(bool(told(holds[i])->state().checked),
+                     holds[i]->value<HoldType>() == rig.message->hold());
+        }
     }
 
     // "Cancel" or a click outside leaves the message as it was.

@@ -1,5 +1,6 @@
 #include "support/accessible_tree.h"
 #include "widgets/general/app_container/window_button.h"
+#include "widgets/general/chat/chat_input.h"
 #include "widgets/general/controls/ink_well.h"
 #include "widgets/general/controls/labled_checkbox.h"
 #include "widgets/general/controls/pill_box.h"
@@ -12,12 +13,15 @@
 #include "widgets/view/accessible_control.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -48,6 +52,8 @@ InkWell::Action counting(const std::shared_ptr<int> &taps)
 
 } // namespace
 
+using FieldBuilder = std::function<QWidget *(QWidget *window)>;
+Q_DECLARE_METATYPE(FieldBuilder)
 Q_DECLARE_METATYPE(ControlBuilder)
 
 // What assistive technology (and the end-to-end road) sees of the controls the client draws
@@ -228,6 +234,44 @@ private Q_SLOTS:
         QCOMPARE(chosen, 1);
         // The row shows the owner's value until the owner builds it anew.
         QVERIFY(!button->isChecked());
+    }
+
+    // A field that scrolls its text is one object to assistive technology, and the one that
+    // has the focus: the pane inside it that shows the text hands the focus to the field and
+    // says nothing of its own (a screen reader would read two focused objects, one unnamed).
+    void aFieldIsOneFocusedObject_data()
+    {
+        QTest::addColumn<FieldBuilder>("make");
+        const auto named = [](QWidget *field) {
+            field->setAccessibleName(QStringLiteral("Notes"));
+            return field;
+        };
+        QTest::newRow("text edit")
+            << FieldBuilder([named](QWidget *window) { return named(new QTextEdit(window)); });
+        QTest::newRow("plain text edit")
+            << FieldBuilder([named](QWidget *window) { return named(new QPlainTextEdit(window)); });
+        QTest::newRow("chat message field") << FieldBuilder(
+            [](QWidget *window) { return new ChatInput(nullptr, 17, 300, window); });
+    }
+    void aFieldIsOneFocusedObject()
+    {
+        QFETCH(FieldBuilder, make);
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        QWidget *field = make(&window);
+        layout->addWidget(field);
+        window.resize(300, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QAccessibleInterface *told = accessibleControlOf(field);
+        QCOMPARE(told->role(), QAccessible::EditableText);
+        QCOMPARE(AccessibleTree::focusedNodes(&window),
+                 QStringList{QStringLiteral("%1 '%2'").arg(QString::number(told->role(), 16),
+                                                           told->text(QAccessible::Name))});
+        QCOMPARE(AccessibleTree::unnamedFocusable(&window), QStringList());
     }
 
     void labelledCheckbox()

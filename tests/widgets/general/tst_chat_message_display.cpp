@@ -244,6 +244,15 @@ private Q_SLOTS:
         const QMargins inset =
             margin + ChatMessageDisplay::padding + (seams ? QMargins(2, 2, 2, 2) : QMargins());
         QCOMPARE(bubble.contentMargins(), inset);
+
+        // A bubble whose neighbours changed shows its new place in the run as one made for it.
+        ChatMessageDisplay moved(bubble.message(), !above, !below);
+        moved.setJoins(above, below);
+        QCOMPARE(moved.showsAuthor(), !above);
+        QCOMPARE(moved.headerHeight(), bubble.headerHeight());
+        QCOMPARE(moved.contentMargins(), inset);
+        QCOMPARE(moved.heightForWidth(400), bubble.heightForWidth(400));
+        QCOMPARE(moved.accessibleParts().size(), bubble.accessibleParts().size());
     }
 
     void seamsAndCorners()

@@ -1,4 +1,5 @@
 #include "framework/format_error.h"
+#include "support/accessible_tree.h"
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "widgets/corvane_colors.h"
@@ -263,6 +264,25 @@ private Q_SLOTS:
         QTest::mouseClick(buttons[1], Qt::LeftButton);
         QTRY_VERIFY(outcome->done);
         QCOMPARE(*outcome->value, std::optional<QString>(QStringLiteral("now")));
+    }
+
+    // An open dialog, as a screen reader finds it: the keyboard on its default button, the one
+    // object that says it has the focus, and nothing it could stop on without a name (the
+    // barrier that holds the keyboard only while the dialog has no controls yet among them).
+    void anOpenDialogHasNoUnnamedStop()
+    {
+        ThemeFixture themes;
+        auto window = dialogTestWindow(QSize(800, 600));
+        QVERIFY(window);
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto outcome = startTask(askDialog({QStringLiteral("Keep"), QStringLiteral("Discard")},
+                                           QStringLiteral("Keep the draft?"), window.get()));
+        QTRY_VERIFY(qobject_cast<TextButton *>(QApplication::focusWidget()));
+        QCOMPARE(AccessibleTree::focusedNodes(window.get()).size(), 1);
+        QCOMPARE(AccessibleTree::unnamedFocusable(window.get()), QStringList());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(outcome->done);
     }
 
     void dialogsStackAndKeepTheFocusInside()

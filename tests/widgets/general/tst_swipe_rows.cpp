@@ -191,13 +191,24 @@ private Q_SLOTS:
         QCOMPARE(list.lock->axis(), DragAxisLock::Axis::none);
     }
 
-    // A row that does not take swipes (a read message) scrolls the list instead.
+    // A row that does not take swipes (a read message) scrolls the list instead: refused by
+    // the list, or standing still itself.
+    void refusedRowScrolls_data()
+    {
+        QTest::addColumn<bool>("byTheList");
+        QTest::newRow("refused by the list") << true;
+        QTest::newRow("not swipeable") << false;
+    }
     void refusedRowScrolls()
     {
+        QFETCH(bool, byTheList);
         SwipeTestList list;
         QVERIFY(QTest::qWaitForWindowExposed(&list.area));
         list.area.verticalScrollBar()->setValue(50);
-        list.lock->setCanSwipe([&](SwipeRow *row) { return row != list.rows[2]; });
+        if (byTheList)
+            list.lock->setCanSwipe([&](SwipeRow *row) { return row != list.rows[2]; });
+        else
+            list.rows[2]->setSwipeable(false);
         swipeTestDrag(list.fronts[2], QPoint(100, 25), QPoint(200, 20));
         QCOMPARE(list.rows[2]->offset(), 0.0);
         QCOMPARE(list.area.verticalScrollBar()->value(), 30);

@@ -82,17 +82,7 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
         update();
     });
 
-    if (!joinsAbove) {
-        m_author = m_message->persona();
-        m_avatar = new NetworkPicture(this);
-        connect(m_avatar, &NetworkPicture::changed, this, [this] {
-            placeLoadingMarks();
-            update();
-        });
-        if (m_author)
-            watcher().watch(m_author.data());
-    }
-    m_measures.showsAuthor = bool(m_author);
+    showAuthor(!joinsAbove);
 
     // Names and times are shown as written, never read as markup; each is laid out once.
     m_nameLine.setTextFormat(Qt::PlainText);
@@ -110,6 +100,69 @@ ChatMessageDisplay::ChatMessageDisplay(QSharedPointer<ChatMessage> message, bool
 }
 
 ChatMessageDisplay::~ChatMessageDisplay() = default;
+
+void ChatMessageDisplay::showAuthor(bool shown)
+{
+    if (shown == bool(m_avatar))
+        return;
+    if (shown) {
+        m_author = m_message->persona();
+        m_avatar = new NetworkPicture(this);
+        connect(m_avatar, &NetworkPicture::changed, this, [this] {
+            placeLoadingMarks();
+            update();
+        });
+        if (m_author)
+            watcher().watch(m_author.data());
+    } else {
+        if (m_author)
+            watcher().unwatch(m_author.data());
+        m_author = nullptr;
+        // Its loads may still answer on this turn: it goes after it, heard by nobody.
+        m_avatar->disconnect(this);
+        m_avatar->deleteLater();
+        m_avatar = nullptr;
+        m_name.clear();
+        m_nameLine.setText(QString());
+        m_measures.nameLead = 0;
+        m_measures.nameWidth = 0;
+    }
+    m_measures.showsAuthor = bool(m_author);
+}
+
+void ChatMessageDisplay::setJoins(bool joinsAbove, bool joinsBelow)
+{
+    if (joinsAbove == m_joinsAbove && joinsBelow == m_joinsBelow)
+        return;
+    // The button the keyboard is on, told by what it is: its place among the buttons moves
+    // when the author's come or go.
+    const QList<BubblePart> before = bubbleParts();
+    const int was = keyboardStops(before).value(m_keyboardStop, -1);
+    m_joinsAbove = joinsAbove;
+    m_joinsBelow = joinsBelow;
+    m_measures.joins = joinsOf(joinsAbove, joinsBelow);
+    showAuthor(!joinsAbove);
+    // The author's name is read and measured, and the busy marks placed, by the refresh.
+    refresh();
+    m_heights.clear();
+    updateGeometry();
+    if (was < 0)
+        return;
+    const QList<BubblePart> after = bubbleParts();
+    const QList<int> stops = keyboardStops(after);
+    int stop = 0;
+    for (int i = 0; i < stops.size(); ++i) {
+        if (after[stops[i]].spot == before[was].spot && after[stops[i]].href == before[was].href) {
+            stop = i;
+            break;
+        }
+    }
+    const bool moved = after.value(stops.value(stop, -1)).spot != before[was].spot;
+    if (hasFocus() && moved)
+        setKeyboardStop(stop);
+    else
+        m_keyboardStop = stop;
+}
 
 QString ChatMessageDisplay::accessibleText() const
 {
@@ -327,6 +380,15 @@ void ChatMessageDisplay::toggleRead()
     m_pendingRead = true;
     detached(runRead(!m_message->read()), QStringLiteral("Marking a chat message read"));
     refresh();
+}
+
+void ChatMessageDisplay::showReadStateNow()
+{
+    const double target = readTarget(m_message->read(), m_pendingRead);
+    m_read.stop();
+    m_read.setStartValue(target);
+    m_read.setEndValue(target);
+    update();
 }
 
 QCoro::Task<> ChatMessageDisplay::runRead(bool wanted)
@@ -680,8 +742,22 @@ void ChatMessageDisplay::setKeyboardStop(int stop)
     const QList<int> stops = keyboardStops(parts);
     m_keyboardStop = stop >= 0 && stop < stops.size() ? stop : -1;
     update();
-    if (m_keyboardStop >= 0)
-        notifyAccessiblePartFocused(this, stops[m_keyboardStop]);
+    if (m_keyboardStop < 0)
+        return;
+    notifyAccessiblePartFocused(this, stops[m_keyboardStop]);
+    if (hasFocus())
+        Q_EMIT keyboardMoved();
+}
+
+QVariant ChatMessageDisplay::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle && hasFocus() && m_keyboardStop >= 0) {
+        const QList<BubblePart> parts = bubbleParts();
+        const int at = keyboardStops(parts).value(m_keyboardStop, -1);
+        if (at >= 0)
+            return parts[at].part.rect;
+    }
+    return WatchingWidget::inputMethodQuery(query);
 }
 
 bool ChatMessageDisplay::moveKeyboardStop(bool next)

@@ -81,6 +81,10 @@ public:
     void pressAccessiblePart(int index) override;
     bool joinsAbove() const { return m_joinsAbove; }
     bool joinsBelow() const { return m_joinsBelow; }
+    // The bubble's place in its run changed (a message of the same author arrived next to it):
+    // it shows the author, rounds and seams itself anew in place, and the keyboard stays on the
+    // button it was on (on the first one when that was the author, who now shows above).
+    void setJoins(bool joinsAbove, bool joinsBelow);
     bool showAsRead() const { return m_showAsRead; }
 
     // --- What the bubble shows, worked out ---
@@ -110,6 +114,9 @@ public:
 
     // Toggles the read state (the read spot's tap): nothing while a request runs.
     void toggleRead();
+    // Shows the colours of the read state now, without easing to them: a bubble that comes
+    // back from a swipe, over its twin drawn in those colours.
+    void showReadStateNow();
 
     // The part the keyboard is on (among the parts a press can use, in the order on screen):
     // its spot, none while the keyboard is not on the bubble or on none of them.
@@ -157,6 +164,13 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Where the keyboard stands (`Qt::ImCursorRectangle`): the button it is on, so a list
+    // around the bubble shows that button.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+Q_SIGNALS:
+    // The keyboard moved to another of the bubble's buttons while the bubble has the focus.
+    void keyboardMoved();
 
 protected:
     void refresh() override;
@@ -190,6 +204,8 @@ private:
     void pressPart(const BubblePart &part);
 
     QCoro::Task<> runRead(bool wanted);
+    // Shows the author (the picture and name) or not: made or dropped with the run's start.
+    void showAuthor(bool shown);
     // The busy marks of what still loads: the author's picture and name.
     void placeLoadingMarks();
     void readTime();

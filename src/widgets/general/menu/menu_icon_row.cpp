@@ -47,13 +47,6 @@ void MenuIconRow::fillWidth(PillBox &row)
         row.layout()->setAlignment(row.child(), Qt::AlignVCenter);
 }
 
-std::optional<bool> MenuIconRow::accessibleChecked() const
-{
-    if (m_state == PillBoxState::on)
-        return true;
-    return std::nullopt;
-}
-
 MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, PillBoxState state,
                          QWidget *parent)
     : MenuIconRow(picture, text, std::move(onTap), state, disabledOpacity, parent)
@@ -69,6 +62,8 @@ MenuIconRow::MenuIconRow(QWidget *picture, const QString &text, Action onTap, Pi
     fillWidth(*this);
     // A menu's row, shown as unavailable while it has no tap.
     setAccessibleRole(QAccessible::MenuItem);
+    if (state == PillBoxState::on)
+        setAccessibleChecked(true);
     // The choice in force is where the keyboard starts when its menu opens.
     FocusTrap::markStart(this, state == PillBoxState::on);
     if (m_opacity < 1) {

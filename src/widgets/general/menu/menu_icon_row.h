@@ -7,9 +7,10 @@ class StyledText;
 
 // A row of a menu: a picture in a 24 by 24 box, 12 of gap and a text in the menu rows' grey, in
 // a pill shaped by the menu row style (`ControlStyles::menuRow`) that takes the width the menu
-// offers. A row that is `on` lies on the brand blue at about a tenth. It is
-// tappable exactly when it has a tap action, whatever its state; a `disabled` row only looks
-// faded.
+// offers. A row that is `on` lies on the brand blue at about a tenth, and is checked to
+// assistive technology (the chosen mode, the message's priority); a row whose choice is told
+// otherwise says so itself (`setAccessibleChecked`). It is tappable exactly when it has a tap
+// action, whatever its state; a `disabled` row only looks faded.
 class MenuIconRow : public PillBox
 {
     Q_OBJECT
@@ -22,8 +23,6 @@ public:
                 QWidget *parent = nullptr);
 
     PillBoxState state() const { return m_state; }
-    // The row that is on (the chosen mode, the message's priority) is checked.
-    std::optional<bool> accessibleChecked() const override;
     QWidget *picture() const { return m_picture; }
     StyledText *label() const { return m_label; }
     // The opacity the whole row is drawn at (below 1 only while disabled).

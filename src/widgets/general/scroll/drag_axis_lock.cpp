@@ -98,7 +98,7 @@ void DragAxisLock::press(QWidget *target, QMouseEvent *event)
     m_row = nullptr;
     for (QWidget *w = target; w && w != m_list; w = w->parentWidget()) {
         if (auto *row = qobject_cast<SwipeRow *>(w)) {
-            if (!m_canSwipe || m_canSwipe(row))
+            if (row->isSwipeable() && (!m_canSwipe || m_canSwipe(row)))
                 m_row = row;
             break;
         }

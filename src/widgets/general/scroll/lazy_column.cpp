@@ -409,28 +409,88 @@ void LazyColumn::chainShown(int first, int last)
     TabOrder::follow(this, views);
 }
 
+void LazyColumn::showKeyboard()
+{
+    showFocused(QApplication::focusWidget());
+}
+
 void LazyColumn::showFocused(QWidget *focus)
 {
     if (!focus || m_laying || !viewport()->isAncestorOf(focus))
         return;
-    const int height = viewport()->height();
-    const int value = verticalScrollBar()->value();
-    for (int i = 0; i < count(); ++i) {
-        const QWidget *view = m_rows[size_t(i)].view;
-        if (!view || !(view == focus || view->isAncestorOf(focus)))
-            continue;
-        const int top = m_tops[size_t(i)];
-        const int bottom = m_tops[size_t(i) + 1];
-        if (top >= value && bottom <= value + height)
-            return;
-        m_stickToEnd = false;
-        // Its top at the view's top when it comes from above or is taller than the view, else
-        // its bottom at the view's bottom.
-        const bool fromAbove = top < value || bottom - top > height;
-        layOut(Anchor{false, keyAt(i), fromAbove ? 0 : height - (bottom - top)});
-        m_stickToEnd = isAtEnd();
+    const int index = rowHolding(focus);
+    if (index < 0)
         return;
+    // The part the keyboard stands on, from the row's top; the whole row when the focused
+    // control tells none.
+    QWidget *view = m_rows[size_t(index)].view;
+    const QRect part = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (part.isValid() && !part.isEmpty()) {
+        const int from = focus->mapTo(view, part.topLeft()).y();
+        showSpan(index, from, from + part.height());
+    } else {
+        showSpan(index, 0, m_tops[size_t(index) + 1] - m_tops[size_t(index)]);
     }
+}
+
+void LazyColumn::showSpan(int index, int from, int to)
+{
+    // The view less what floats over its bottom.
+    const int height = std::max(1, viewport()->height() - m_endPadding);
+    const int value = verticalScrollBar()->value();
+    const int top = m_tops[size_t(index)] + from;
+    const int bottom = m_tops[size_t(index)] + to;
+    if (top >= value && bottom <= value + height)
+        return;
+    m_stickToEnd = false;
+    // Its top at the view's top when it comes from above or is taller than the view, else its
+    // bottom at the bottom of what shows.
+    const bool fromAbove = top < value || bottom - top > height;
+    layOut(Anchor{false, keyAt(index), (fromAbove ? 0 : height - (bottom - top)) - from});
+    m_stickToEnd = isAtEnd();
+}
+
+int LazyColumn::rowHolding(const QWidget *widget) const
+{
+    for (int i = 0; widget && i < count(); ++i) {
+        const QWidget *view = m_rows[size_t(i)].view;
+        if (view && (view == widget || view->isAncestorOf(widget)))
+            return i;
+    }
+    return -1;
+}
+
+bool LazyColumn::focusNextPrevChild(bool next)
+{
+    const auto takesTab = [](const QWidget *widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+               widget->isVisible() && !widget->focusProxy();
+    };
+    QWidget *focus = QApplication::focusWidget();
+    const int at = m_laying ? -1 : rowHolding(focus);
+    const int to = at + (next ? 1 : -1);
+    if (at < 0 || to < 0 || to >= count() || isShown(to))
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    // Only where the keyboard would leave the column: a row with more controls keeps Tab.
+    QWidget *after = focus;
+    do
+        after = next ? after->nextInFocusChain() : after->previousInFocusChain();
+    while (after != focus && !takesTab(after));
+    if (viewport()->isAncestorOf(after))
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    showSpan(to, 0, m_tops[size_t(to) + 1] - m_tops[size_t(to)]);
+    QWidget *view = m_rows[size_t(to)].view;
+    QList<QWidget *> controls;
+    for (QWidget *widget : TabOrder::widgetsIn(view)) {
+        if (takesTab(widget))
+            controls << widget;
+    }
+    if (controls.isEmpty())
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    // As Tab comes into a control: on its first part going down, its last going up.
+    (next ? controls.first() : controls.last())
+        ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void LazyColumn::scheduleAhead()

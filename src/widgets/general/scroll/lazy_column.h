@@ -21,7 +21,16 @@
 // New rows at either end leave the others' views and heights as they were. Whatever changes
 // (rows added, a row measured anew, another width), the rows in view stay where they are on
 // the screen, or at the end while the column stands at its end; a column with too few rows to
-// fill it shows them at the top. `endPadding` is room below the last row.
+// fill it shows them at the top. `endPadding` is room below the last row for what floats over
+// the column's bottom (the chat input line), which covers that much of the view.
+//
+// Where the keyboard goes in a row (Tab onto one of its controls) comes wholly into view, above
+// what floats over the bottom: the control, or the part of it the keyboard stands on when it
+// tells one (`Qt::ImCursorRectangle`: a chat bubble's button it paints itself). A control that
+// moves the keyboard among parts of its own asks again after each move (`showKeyboard`). Tab
+// past the last row in view, or Shift+Tab past the first, goes on to the next row out of view,
+// which comes into view, before the keyboard leaves the column: it reaches every row, as the
+// wheel does.
 class LazyColumn : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -68,12 +77,16 @@ public:
     // Whether rows around the view wait to be built, or views far from it to be dropped.
     bool workPending() const { return m_ahead.isActive(); }
 
+    // Scrolls where the keyboard stands in the focused row (see above) wholly into view.
+    void showKeyboard();
+
     bool isAtEnd() const;
     void scrollToEnd();
     // Scrolls so the row's top stands at the top of the view (as far as the content allows).
     void scrollToRow(int index);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -112,8 +125,14 @@ private:
     void noteHeight(const Row &row, int sign);
     void workAhead();
     void scheduleAhead();
-    // Scrolls the row holding `focus` (the keyboard moved there) wholly into view.
+    // Scrolls where the keyboard stands in the row holding `focus` (it moved there) wholly
+    // into view.
     void showFocused(QWidget *focus);
+    // Scrolls the band from `from` to `to` of row `index` (from the row's top) wholly into
+    // the view less what floats over its bottom.
+    void showSpan(int index, int from, int to);
+    // The row whose view is or holds `widget`, -1 for none.
+    int rowHolding(const QWidget *widget) const;
     // Puts the controls of the rows shown, top to bottom, in the Tab key's order.
     void chainShown(int first, int last);
 

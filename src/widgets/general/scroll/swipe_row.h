@@ -11,7 +11,9 @@
 // row's width, or flung faster than `flingSpeed`, the row moves out (`moveMs`) and
 // `onSwiped` runs; otherwise it moves back. With `shrinkAway` the row then closes to no height
 // (`shrinkMs`). The drag itself comes from the list around the row (`DragAxisLock`), which
-// decides whether a press becomes a swipe or a scroll.
+// decides whether a press becomes a swipe or a scroll. A row may stand still for a while
+// (`setSwipeable`): the list then scrolls under every drag, and the row and its front stay the
+// same views, keeping the keyboard focus inside them.
 class SwipeRow : public QWidget
 {
     Q_OBJECT
@@ -38,6 +40,9 @@ public:
         m_makeBack = std::move(makeBack);
     }
     State state() const { return m_state; }
+    // Whether a drag may move the row (on by default).
+    bool isSwipeable() const { return m_swipeable; }
+    void setSwipeable(bool swipeable) { m_swipeable = swipeable; }
     // How far the front stands off its place (negative: to the left).
     double offset() const { return m_offset; }
     bool shrinksAway() const { return m_shrinkAway; }
@@ -77,6 +82,7 @@ private:
     std::function<QWidget *(QWidget *row)> m_makeBack;
     std::function<void()> m_onSwiped;
     bool m_shrinkAway;
+    bool m_swipeable = true;
     State m_state = State::idle;
     double m_offset = 0;
     // 1 while whole, falling to 0 while the row shrinks away.
