@@ -81,7 +81,7 @@ void collectShowing(QAccessibleInterface *accessible, QList<const QWidget *> &fo
         collectShowing(accessible->child(i), found);
 }
 
-QString describeNode(QAccessibleInterface *accessible)
+QString roleAndName(QAccessibleInterface *accessible)
 {
     return QStringLiteral("%1 '%2'").arg(QString::number(accessible->role(), 16),
                                          accessible->text(QAccessible::Name));
@@ -94,7 +94,7 @@ void collectNodes(QAccessibleInterface *accessible,
     if (!accessible || accessible->state().invisible)
         return;
     if (wanted(accessible))
-        found << describeNode(accessible);
+        found << roleAndName(accessible);
     for (int i = 0; i < accessible->childCount(); ++i)
         collectNodes(accessible->child(i), wanted, found);
 }
@@ -108,20 +108,6 @@ QStringList AccessibleTree::focusedNodes(QWidget *root)
     collectNodes(
         QAccessible::queryAccessibleInterface(root),
         [](QAccessibleInterface *accessible) { return bool(accessible->state().focused); }, found);
-    return found;
-}
-
-QStringList AccessibleTree::unnamedFocusable(QWidget *root)
-{
-    installAccessibleControls();
-    QStringList found;
-    collectNodes(
-        QAccessible::queryAccessibleInterface(root),
-        [](QAccessibleInterface *accessible) {
-            return accessible->state().focusable &&
-                   accessible->text(QAccessible::Name).trimmed().isEmpty();
-        },
-        found);
     return found;
 }
 

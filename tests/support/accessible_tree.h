@@ -30,11 +30,6 @@ QStringList unnamedTabStops(QWidget *root);
 // focus right. Installs the client's own accessibles first.
 QStringList focusedNodes(QWidget *root);
 
-// The nodes under `root` that tell assistive technology a person can give them the focus,
-// shown and without a name (a screen reader would stop on them and read nothing), each as
-// "<role> '<name>'". Installs the client's own accessibles first.
-QStringList unnamedFocusable(QWidget *root);
-
 // The stops of the Tab key under `root`, in the order Tab visits them: shown, enabled, taking
 // Tab and not handing the focus to another.
 QList<QWidget *> tabStops(QWidget *root);
