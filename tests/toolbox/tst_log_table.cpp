@@ -6,6 +6,7 @@
 #include "pages/toolbox/log/log_table_model.h"
 #include "pages/toolbox/log/log_table_view.h"
 #include "pages/toolbox/log/log_type_filter.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
 #include "support/session_fixture.h"
@@ -524,6 +525,39 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!page.isDrawerOpen());
         QTRY_COMPARE(QApplication::focusWidget(), button);
+    }
+
+    // The table is one Tab stop whose arrows move among the rows, and only while it has the
+    // keyboard does it tell assistive technology its current cell has the focus: the drawer's
+    // control over it is then the one focused object. The keyboard comes back to the same row.
+    void theTableTellsTheFocusOnlyWhileItHasIt()
+    {
+        appendLogRows(m_temp->path(), "a", 5);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(settledPage(page));
+        toolbox::log::LogTableView *table = page.table();
+        table->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        const int row = table->currentIndex().row();
+        QVERIFY(row > 0);
+
+        // Tab leaves the table rather than walking its cells.
+        QTest::keyClick(table, Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() != table);
+        QWidget *beside = QApplication::focusWidget();
+        QVERIFY(beside);
+        const QStringList focused = AccessibleTree::focusedNodes(&page);
+        QVERIFY2(focused.size() == 1, qPrintable(focused.join(QStringLiteral(", "))));
+
+        table->setFocus(Qt::BacktabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), table);
+        QCOMPARE(table->currentIndex().row(), row);
     }
 
     // New rows of the log write the drawer's new counts into the rows it has: "Toggle" and the

@@ -13,6 +13,7 @@
 #include "widgets/general/busy/title_spinner.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/clear_button.h"
+#include "widgets/view/current_cell_focus.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -88,6 +89,9 @@ DatabaseViewer::DatabaseViewer(std::optional<QString> path, QWidget *parent) : Q
     m_rows->setSelectionMode(QAbstractItemView::SingleSelection);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows->setWordWrap(false);
+    // One Tab stop, the arrows among the rows (see the log table).
+    m_rows->setTabKeyNavigation(false);
+    CurrentCellFocus::install(m_rows);
     m_rows->verticalHeader()->setDefaultSectionSize(24);
     m_rows->horizontalHeader()->setDefaultSectionSize(140);
     m_rows->horizontalHeader()->setSectionsClickable(true);

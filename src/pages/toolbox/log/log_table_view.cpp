@@ -6,6 +6,7 @@
 #include "pages/toolbox/log/log_table_model.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/current_cell_focus.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_watcher.h"
 
@@ -31,6 +32,10 @@ LogTableView::LogTableView(LogTableModel *model, QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setMouseTracking(true);
+    // One stop of the Tab key, the arrows moving among the rows: Tab from cell to cell would
+    // hold the keyboard in a table of thousands of rows.
+    setTabKeyNavigation(false);
+    CurrentCellFocus::install(this);
     verticalHeader()->hide();
     // Every row is as high as the others: the view needs no measuring, however many rows come.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
