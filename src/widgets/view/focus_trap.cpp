@@ -19,6 +19,17 @@
 namespace {
 
 const char *const focusStartProperty = "corvaneFocusStart";
+const char *const arrowGroupProperty = "corvaneArrowGroup";
+
+// The block marked for the arrows that holds `control` within `area`, or null.
+const QWidget *trapArrowGroup(const QWidget *control, const QWidget *area)
+{
+    for (const QWidget *at = control; at && at != area; at = at->parentWidget()) {
+        if (at->property(arrowGroupProperty).toBool())
+            return at;
+    }
+    return nullptr;
+}
 
 bool trapWithin(const QWidget *area, const QWidget *widget)
 {
@@ -259,6 +270,12 @@ void FocusTrap::markStart(QWidget *control, bool start)
 bool FocusTrap::isStart(const QWidget *control)
 {
     return control && control->property(focusStartProperty).toBool();
+}
+
+void FocusTrap::markArrowGroup(QWidget *group)
+{
+    if (group)
+        group->setProperty(arrowGroupProperty, true);
 }
 
 QList<QWidget *> FocusTrap::chain(const QWidget *area)
@@ -512,10 +529,13 @@ void FocusTrap::step(bool next)
 
 void FocusTrap::moveToward(int key)
 {
-    const QList<QWidget *> controls = chain(m_area);
+    QList<QWidget *> controls = chain(m_area);
+    QWidget *now = QApplication::focusWidget();
+    if (const QWidget *group = trapArrowGroup(now, m_area))
+        controls.removeIf(
+            [group](const QWidget *control) { return !group->isAncestorOf(control); });
     if (controls.isEmpty())
         return;
-    QWidget *now = QApplication::focusWidget();
     const qsizetype at = controls.indexOf(now);
     QWidget *to = nullptr;
     if (key == Qt::Key_Home)
