@@ -384,6 +384,47 @@ private Q_SLOTS:
         QCOMPARE(focusedDay(), to);
     }
 
+    // The grid of days is one stop of Tab: Tab leaves it from whichever day the arrows reached,
+    // Shift+Tab comes back on the chosen day (the stops round the chooser are the years and
+    // months in view and the grid).
+    void theGridIsOneTabStop()
+    {
+        ThemeFixture themes;
+        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
+        QWidget window;
+        Provider::provide(&window, &themes.settings());
+        auto *selector = new CalendarSelector(chooserAt(2026, 12, 17), {}, &window);
+        window.resize(selector->size());
+        FocusTrap trap(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        trap.enter(selector);
+        DayGrid *grid = selector->dayChooser()->grid(monthNumber(2026, 12));
+        QVERIFY(grid);
+        const auto inGrid = [grid] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && grid->isAncestorOf(focus);
+        };
+        QTRY_VERIFY(inGrid());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!inGrid());
+        QVERIFY(selector->yearChooser()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(inGrid());
+        QCOMPARE(QApplication::focusWidget()->findChild<DayCell *>()->date(), QDate(2026, 12, 17));
+        // Round the chooser: the years and months in view, then the grid once.
+        const qsizetype strips = FocusTrap::chain(selector->yearChooser()).size() +
+                                 FocusTrap::chain(selector->monthChooser()).size();
+        for (qsizetype press = 0; press < strips; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!inGrid());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(inGrid());
+    }
+
     // The weekday names head the grid's columns and take clicks; the keyboard passes over
     // them, from the months straight to the days.
     void theWeekdayNamesAreNoStops()
