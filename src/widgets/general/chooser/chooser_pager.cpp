@@ -131,17 +131,16 @@ void ChooserPager::placePages()
             widget->setGeometry(0, start, width(), end - start);
         else
             widget->setGeometry(start, 0, end - start, height());
-        takeKeysWhileInView(widget);
+        takeKeysWhileInView(widget, inView);
     }
     announcePagesInView();
 }
 
-void ChooserPager::takeKeysWhileInView(QWidget *page)
+void ChooserPager::takeKeysWhileInView(QWidget *page, bool inView)
 {
     // A neighbour built ahead lies beside the strip, where nobody sees it: Tab would stop on
     // its controls with no mark on screen, and Return would press them. It takes no keys until
     // it slides into view (disabled, it is passed over; it is not seen meanwhile).
-    const bool inView = isPageInView(page);
     if (page->testAttribute(Qt::WA_ForceDisabled) != inView)
         return;
     if (!inView) {

@@ -112,8 +112,9 @@ private:
     void buildNeighbour();
     // Tells assistive technology of the pages that came into view or left it.
     void announcePagesInView();
-    // Lets `page` take the keyboard only while it is in view.
-    void takeKeysWhileInView(QWidget *page);
+    // Lets `page` take the keyboard only while it is among the pages in view (`inView`), not
+    // a neighbour built ahead.
+    void takeKeysWhileInView(QWidget *page, bool inView);
     bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
     // The strip's length, and a point's place along it.
     double extent() const { return vertical() ? height() : width(); }
