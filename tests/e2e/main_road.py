@@ -135,7 +135,7 @@ def _bars_top(app):
     return app.settled_top("Calendar type and filter", gone_settles=True)
 
 
-@road.step("the bars rolled away over today's list come back on a day without cards")
+@road.step("the bars rolled away come back on a day without cards: by a drag, the wheel, Tab")
 def calendar_bars_on_empty_day(r):
     app = r.app
     at_rest = _bars_top(app)
@@ -162,6 +162,24 @@ def calendar_bars_on_empty_day(r):
     app.wait_until(lambda: _bars_top(app) == at_rest, 5,
                    "dragging the day without cards down did not bring the bars back")
     r.shot("03a3_bars_back")
+    # Rolled away again, the wheel turned up over the list that cannot move brings them back;
+    # and so does the keyboard, as Tab goes on into them.
+    ui.drag((x, y), (x, y - wh // 3), steps=12)
+    app.wait_until(lambda: _bars_top(app) != at_rest, 5, "dragging the list up left the bars")
+    ui.wheel((x, y), -1)
+    app.wait_until(lambda: _bars_top(app) == at_rest, 5,
+                   "the wheel turned up over the day without cards left the bars away")
+    ui.drag((x, y), (x, y - wh // 3), steps=12)
+    app.wait_until(lambda: _bars_top(app) != at_rest, 5, "dragging the list up left the bars")
+    for _ in range(40):
+        ui.key("Tab")
+        time.sleep(0.1)
+        if app.settled_top("Calendar type and filter", gone_settles=True) == at_rest:
+            break
+    focus = app.focused()
+    expect(_bars_top(app) == at_rest and focus is not None,
+           f"Tab went on without bringing the bars back (the focus on {focus})")
+    r.shot("03a4_bars_back_by_tab")
     # The date strip is back: today is a tap away.
     app.press(_cell_name())
     app.find(ui.day_pill_name(), "push button")
@@ -233,7 +251,8 @@ def _turn_until_whole(app, name, role, point, turns=8):
     return found[0]
 
 
-@road.step("at the narrowest window every row of the type-and-filter menu can be reached")
+@road.step("at the narrowest window every row of the type-and-filter menu and every day of the "
+           "month chooser can be reached")
 def calendar_menu_narrow(r):
     app = r.app
     # The window's least size.
@@ -253,7 +272,67 @@ def calendar_menu_narrow(r):
                    "Show all is not on again")
     ui.key("Escape")
     app.wait_gone("Show all", "menu item")
+    # The month chooser ends within the window too; the wheel over it scrolls it and chooses
+    # no other day.
+    app.press(ui.day_pill_name())
+    close = app.find("Close the menu", "push button", contains=True)
+    card_top = ui.extents(close)[1]
+    wx, wy, ww, wh = app.window_extents()
+    r.shot("03e3_month_chooser_narrow")
+    over = (wx + ww // 2, (card_top + wy + wh) // 2)
+    # Found wherever it lies: below the window's edge before the chooser is turned.
+    days = app.reported_showing(_last_of_month_name(), "push button")
+    expect(days, f"the month chooser has no {_last_of_month_name()!r}")
+    last = days[0]
+    def whole():
+        try:
+            return _seen_part(last) == ui.extents(last)
+        except Exception:
+            raise StepFailure("the wheel over the month chooser turned it to another month: "
+                              "this month's last day is gone")
+
+    for _ in range(8):
+        if whole():
+            break
+        ui.wheel(over, 3)
+        time.sleep(0.2)
+    expect(whole(), f"the wheel did not bring the month's last day into the chooser: "
+                    f"{_seen_part(last)} of {ui.extents(last)} shows")
+    x, y, w, h = ui.extents(last)
+    expect(y + h <= wy + wh, f"the month chooser runs {y + h - wy - wh} px past the window")
+    ui.wheel(over, -10)
+    app.find(ui.day_pill_name(), "push button", timeout=2)
+    r.shot("03e4_month_chooser_narrow_turned")
+    ui.key("Escape")
+    app.wait_gone("Close the menu", "push button", contains=True)
     _resize_window(app, *before)
+
+
+def _seen_part(node):
+    """The part of `node` on the screen that the views around it let show (x, y, width,
+    height), None for none: a row below the end of the list it scrolls in shows nothing."""
+    x, y, w, h = ui.extents(node)
+    left, top, right, bottom = x, y, x + w, y + h
+    above = node.parent
+    while above is not None and above.getRoleName() != "application":
+        try:
+            bx, by, bw, bh = ui.extents(above)
+        except Exception:
+            bx = None
+        if bx is not None:
+            left, top = max(left, bx), max(top, by)
+            right, bottom = min(right, bx + bw), min(bottom, by + bh)
+        above = above.parent
+    return (left, top, right - left, bottom - top) if right > left and bottom > top else None
+
+
+def _last_of_month_name():
+    """The last day of this month as the month chooser names it ("Thursday, December 31,
+    2026")."""
+    today = datetime.date.today()
+    following = (today.replace(day=28) + datetime.timedelta(days=4)).replace(day=1)
+    day = following - datetime.timedelta(days=1)
+    return f"{day.strftime('%A, %B')} {day.day}, {day.year}"
 
 
 def _open_stand_up(app):

@@ -21,6 +21,7 @@
 #include "widgets/general/layout/fit_one.h"
 #include "widgets/general/layout/positioned.h"
 #include "widgets/general/menu/menu.h"
+#include "widgets/general/scroll/column_scroll.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/page_controller_ex.h"
 #include "widgets/general/strip/item_scroll_controller.h"
@@ -347,8 +348,16 @@ QWidget *CalendarPage::monthMenu(const TitleBarInfo &info)
             if (self)
                 PageControllerEx::setPage(self->pageController(), DateTimeEx::intDay(chosen));
         });
+    // In a window too low for the whole chooser (a large text scale) it scrolls within the
+    // card, which ends above the window's bottom edge.
+    auto *holder = new QWidget;
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(selector);
+    auto *scroll = new ColumnScroll(holder);
+    scroll->setObjectName(QStringLiteral("calendarMonthRows"));
     auto *card = new Menu(
-        selector, QMargins(monthMenuPadding, monthMenuPadding, monthMenuPadding, monthMenuPadding),
+        scroll, QMargins(monthMenuPadding, monthMenuPadding, monthMenuPadding, monthMenuPadding),
         true);
     card->setObjectName(QStringLiteral("calendarMonth"));
     // Centred across the page.
@@ -358,7 +367,8 @@ QWidget *CalendarPage::monthMenu(const TitleBarInfo &info)
     layout->addStretch(1);
     layout->addWidget(card, 0, Qt::AlignTop);
     layout->addStretch(1);
-    return new Positioned({.left = 0, .top = int(info.height) + menuGap, .right = 0}, row);
+    return new Positioned(
+        {.left = 0, .top = int(info.height) + menuGap, .right = 0, .bottomLimit = menuBottom}, row);
 }
 
 QWidget *CalendarPage::createMenu()
@@ -440,6 +450,6 @@ QWidget *CalendarPage::typeMenu(const TitleBarInfo &info)
             : new QWidget;
     content->setObjectName(QStringLiteral("calendarTypeAndFilter"));
     return new Positioned(
-        {.left = typeMenuLeft, .top = int(info.height) + menuGap, .bottomLimit = typeMenuBottom},
+        {.left = typeMenuLeft, .top = int(info.height) + menuGap, .bottomLimit = menuBottom},
         content);
 }

@@ -39,9 +39,9 @@ public:
     static constexpr int createMenuRight = 60;
     static constexpr int createMenuPadding = 6;
     static constexpr int typeMenuLeft = 12;
-    // The least room below the type-and-filter menu: a window too low for all its rows leaves
-    // it this far above its bottom edge, the rows scrolling.
-    static constexpr int typeMenuBottom = 12;
+    // The least room below the type-and-filter menu and the month chooser: a window too low
+    // for all of one leaves it this far above its bottom edge, its content scrolling.
+    static constexpr int menuBottom = 12;
     static constexpr int addButtonSize = 40;
 
     explicit CalendarPage(QWidget *parent = nullptr);

@@ -2,6 +2,9 @@
 
 #include "widgets/view/provider.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +22,49 @@ double rollupBarHeight(const QWidget *bar)
 } // namespace
 
 RollupController::RollupController(QObject *parent) : SafeChangeNotifier(parent) {}
+
+RollupController::~RollupController()
+{
+    if (m_followingKeyboard && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool RollupController::inBars(const QObject *widget) const
+{
+    if (!widget || !widget->isWidgetType())
+        return false;
+    const auto *view = static_cast<const QWidget *>(widget);
+    for (const QWidget *bar : {m_filterBar.data(), m_serviceBar.data()}) {
+        if (bar && (bar == view || bar->isAncestorOf(view)))
+            return true;
+    }
+    return false;
+}
+
+void RollupController::followKeyboard()
+{
+    // Only while rolled: the application's every event passes the filter.
+    const bool follow = m_offset > 0 && !m_disposed;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (follow == m_followingKeyboard || !app)
+        return;
+    m_followingKeyboard = follow;
+    if (follow)
+        app->installEventFilter(this);
+    else
+        app->removeEventFilter(this);
+}
+
+bool RollupController::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool keyboard =
+        event->type() == QEvent::KeyPress ||
+        (event->type() == QEvent::FocusIn &&
+         static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason);
+    if (keyboard && m_offset > 0 && inBars(watched))
+        down(true);
+    return false;
+}
 
 double RollupController::filterBarHeight() const
 {
@@ -85,6 +131,7 @@ void RollupController::down(bool notify)
     const bool wasOpen = m_offset == 0;
     m_lastDelta = 0;
     m_offset = 0;
+    followKeyboard();
     if (notify && !wasOpen)
         notifyNow();
 }
@@ -126,6 +173,7 @@ void RollupController::onMove(bool dragging, double delta)
         m_offset = m_lastDelta < 0 ? height() : 0;
     }
     m_offset = std::clamp(m_offset, 0.0, std::max(0.0, height()));
+    followKeyboard();
     if (m_offset != old)
         notifyNow();
 }
@@ -133,6 +181,7 @@ void RollupController::onMove(bool dragging, double delta)
 void RollupController::dispose()
 {
     m_disposed = true;
+    followKeyboard();
     // destroyed() still goes out; nothing else does.
     blockSignals(true);
 }

@@ -17,6 +17,11 @@
 //
 // Bars and buttons set while a page is being laid out are announced after the next frame;
 // the filter bar, `down` and the rolling itself are announced at once.
+//
+// The keyboard brings the bars back too: while they are rolled away, a control of a bar that
+// takes the focus (Tab, Shift+Tab from the list below) or a key pressed on one that kept it
+// opens them, as a downward drag would, so the keyboard never works on a control nobody can
+// see. (The window giving its focus back as it is activated again moves nothing.)
 class RollupController : public SafeChangeNotifier
 {
     Q_OBJECT
@@ -26,6 +31,7 @@ public:
     using Buttons = std::shared_ptr<const QList<QPointer<QWidget>>>;
 
     explicit RollupController(QObject *parent = nullptr);
+    ~RollupController() override;
 
     // How far the bars are rolled up: 0 (open) to `height` (closed).
     double offset() const { return m_offset; }
@@ -80,7 +86,14 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Whether `widget` is one of the bars or lies in one.
+    bool inBars(const QObject *widget) const;
+    // Listens for the keyboard in the bars while they are not wholly open.
+    void followKeyboard();
     void notifyNow();
     void notifyAfterFrame();
 
@@ -91,4 +104,5 @@ private:
     Buttons m_filterBarButtons;
     QPointer<QWidget> m_serviceBar;
     bool m_disposed = false;
+    bool m_followingKeyboard = false;
 };

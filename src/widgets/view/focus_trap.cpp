@@ -19,6 +19,17 @@
 namespace {
 
 const char *const focusStartProperty = "corvaneFocusStart";
+const char *const arrowGroupProperty = "corvaneArrowGroup";
+
+// The block marked for the arrows that holds `control` within `area`, or null.
+const QWidget *trapArrowGroup(const QWidget *control, const QWidget *area)
+{
+    for (const QWidget *at = control; at && at != area; at = at->parentWidget()) {
+        if (at->property(arrowGroupProperty).toBool())
+            return at;
+    }
+    return nullptr;
+}
 
 bool trapWithin(const QWidget *area, const QWidget *widget)
 {
@@ -260,6 +271,12 @@ void FocusTrap::markStart(QWidget *control, bool start)
 bool FocusTrap::isStart(const QWidget *control)
 {
     return control && control->property(focusStartProperty).toBool();
+}
+
+void FocusTrap::markArrowGroup(QWidget *group)
+{
+    if (group)
+        group->setProperty(arrowGroupProperty, true);
 }
 
 QList<QWidget *> FocusTrap::chain(const QWidget *area)
@@ -515,21 +532,45 @@ void FocusTrap::step(bool next)
     const QList<QWidget *> controls = chain(m_area);
     if (controls.isEmpty())
         return;
+    const qsizetype count = controls.size();
     const qsizetype at = controls.indexOf(QApplication::focusWidget());
     qsizetype to = 0;
     if (at < 0)
-        to = next ? 0 : controls.size() - 1;
+        to = next ? 0 : count - 1;
     else
-        to = (at + (next ? 1 : controls.size() - 1)) % controls.size();
+        to = (at + (next ? 1 : count - 1)) % count;
+    // A block of the arrows is one stop of Tab: Tab leaves it for the control after it (the
+    // chooser's forty-two days would each be a stop), and enters it on its marked control, else
+    // its first.
+    if (const QWidget *from = at < 0 ? nullptr : trapArrowGroup(controls.at(at), m_area)) {
+        for (qsizetype step = 1; step < count && trapArrowGroup(controls.at(to), m_area) == from;
+             ++step)
+            to = (to + (next ? 1 : count - 1)) % count;
+    }
+    if (const QWidget *into = trapArrowGroup(controls.at(to), m_area)) {
+        qsizetype start = -1;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (trapArrowGroup(controls.at(i), m_area) != into)
+                continue;
+            if (start < 0 || isStart(controls.at(i)))
+                start = i;
+            if (isStart(controls.at(i)))
+                break;
+        }
+        to = start;
+    }
     focus(controls.at(to), next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void FocusTrap::moveToward(int key)
 {
-    const QList<QWidget *> controls = chain(m_area);
+    QList<QWidget *> controls = chain(m_area);
+    QWidget *now = QApplication::focusWidget();
+    if (const QWidget *group = trapArrowGroup(now, m_area))
+        controls.removeIf(
+            [group](const QWidget *control) { return !group->isAncestorOf(control); });
     if (controls.isEmpty())
         return;
-    QWidget *now = QApplication::focusWidget();
     const qsizetype at = controls.indexOf(now);
     QWidget *to = nullptr;
     if (key == Qt::Key_Home)

@@ -15,16 +15,21 @@
 #include "utils/corvane/services/services.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/cards/day_event_card.h"
+#include "widgets/calendar/day_view/day_view.h"
 #include "widgets/controllers/day_controller.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/general/chooser/day_cell.h"
 #include "widgets/general/people/avatar.h"
+#include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "test_metatypes.h"
@@ -268,6 +273,108 @@ private Q_SLOTS:
                 names.indexOf(QStringLiteral("datePill")));
         QVERIFY(names.indexOf(QStringLiteral("datePill")) <
                 names.indexOf(QStringLiteral("calendarOptions")));
+    }
+
+    // On a day without cards, next to today with its meeting (kept ready beside it for a
+    // swipe), Tab stops only on what shows: never on the card of the day beside it, which a
+    // Return would open unseen.
+    void tabStopsOnlyOnWhatShows()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        const int today = DateTimeEx::intDay(keyboardNow());
+        rig.calendar->pageController().jumpToPage(today - 1);
+        QTRY_COMPARE(CalendarPage::dayController().value(), today - 1);
+        QTRY_VERIFY(rig.calendar->dayView(today) && rig.calendar->dayView(today)->isComplete() &&
+                    rig.calendar->dayView(today)->cards().size() == 1);
+        QTRY_COMPARE(rig.calendar->dayView(today - 1)->messageText(), QStringLiteral("No Events"));
+        const QList<QWidget *> stops = AccessibleTree::tabStops(&rig.window);
+        QVERIFY(!stops.isEmpty());
+        for (QWidget *stop : stops)
+            QVERIFY2(!AccessibleTree::seenPart(stop).isEmpty(),
+                     qPrintable(QString::fromLatin1(stop->metaObject()->className()) +
+                                QLatin1Char(' ') + stop->objectName()));
+    }
+
+    // A card scrolled out of the list comes into view as the keyboard reaches it: Tab from the
+    // control before the list to its first card, Shift+Tab from the one after it to its last.
+    void aCardComesIntoViewWithTheFocus_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab to the first card") << true;
+        QTest::newRow("Shift+Tab to the last card") << false;
+    }
+    void aCardComesIntoViewWithTheFocus()
+    {
+        QFETCH(bool, forward);
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        DayView *view = rig.calendar->dayView(DateTimeEx::intDay(keyboardNow()));
+        QVERIFY(view);
+        QList<QSharedPointer<CalendarEvent>> more;
+        for (int i = 0; i < 8; ++i)
+            more << CalendarEvent::fromSite(
+                FakeCalendar::meeting(10 + i, keyboardNow().addSecs(3600 * (2 + i)),
+                                      keyboardNow().addSecs(3600 * (2 + i) + 1800)));
+        QScrollBar *bar = view->list()->verticalScrollBar();
+        QTRY_VERIFY(view->cards().size() > 1 && bar->maximum() > 0 && !view->hasCardsToMake(true));
+        bar->setValue(forward ? bar->maximum() : 0);
+        QWidget *card = forward ? view->cards().first() : view->cards().last();
+        QVERIFY(AccessibleTree::seenPart(card).isEmpty());
+        const QList<QWidget *> stops = AccessibleTree::tabStops(&rig.window);
+        const qsizetype at = stops.indexOf(card);
+        QVERIFY(at > 0);
+        // The stop after the last card: round the chain, the first.
+        QWidget *from = forward ? stops[at - 1] : stops.value(at + 1, stops.first());
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), card);
+        QCOMPARE(AccessibleTree::seenPart(card), card->rect());
+    }
+
+    // Tab goes through today's cards in their order on screen, one after the other, also
+    // when a card joins above the others after they were made (a memo written meanwhile).
+    void tabGoesThroughTheCardsAsTheyStand()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        const int today = DateTimeEx::intDay(keyboardNow());
+        DayView *view = rig.calendar->dayView(today);
+        QVERIFY(view);
+        QTRY_VERIFY(view->isComplete() && view->cards().size() == 1);
+        const QSharedPointer<CalendarEvent> later = CalendarEvent::fromSite(FakeCalendar::meeting(
+            4, keyboardNow().addSecs(3 * 3600), keyboardNow().addSecs(4 * 3600)));
+        QTRY_VERIFY(view->isComplete() && view->cards().size() == 2);
+        Json early = FakeCalendar::memo(5, keyboardNow().addSecs(-3600),
+                                        QStringLiteral("Early note"), QString());
+        early["endtime"] = keyboardNow().addSecs(-2700).toMSecsSinceEpoch();
+        const QSharedPointer<CalendarEvent> memo = CalendarEvent::fromSite(early);
+        QTRY_VERIFY(view->isComplete() && view->cards().size() == 3);
+        QCOMPARE(view->cards().first()->objectName(), memo->id());
+
+        const QList<QWidget *> stops = AccessibleTree::tabStops(&rig.window);
+        QList<QWidget *> cards;
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            if (auto *card = qobject_cast<DayEventCard *>(stops[i]);
+                card && view->isAncestorOf(card))
+                cards << card;
+            if (view->isAncestorOf(stops[i])) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        }
+        QList<QWidget *> shown;
+        for (DayEventCard *card : view->cards())
+            shown << card;
+        QCOMPARE(cards, shown);
+        // The day's stops follow each other, with nothing of elsewhere between them.
+        for (qsizetype i = first; i <= last; ++i)
+            QVERIFY2(view->isAncestorOf(stops[i]), qPrintable(stops[i]->objectName()));
     }
 };
 

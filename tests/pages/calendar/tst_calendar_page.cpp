@@ -4,8 +4,10 @@
 #include "pages/calendar/create_event.h"
 #include "pages/calendar/day_cell_styles.h"
 #include "pages/calendar/day_strip_cell.h"
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
+#include "support/squeezed_views.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/day_loader.h"
 #include "utils/corvane/project.h"
@@ -21,6 +23,9 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chooser/calendar_selector.h"
 #include "widgets/general/chooser/chooser_pager.h"
+#include "widgets/general/chooser/day_cell.h"
+#include "widgets/general/chooser/day_chooser.h"
+#include "widgets/general/chooser/day_grid.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/menu/menu_icon_row_value.h"
 #include "widgets/general/strip/item_list_view.h"
@@ -428,6 +433,62 @@ private Q_SLOTS:
         QTRY_COMPARE(menu->filterRow(CalendarFilterType::custom)->state(), PillBoxState::on);
         QCOMPARE(overlay->findChild<CalendarTypeAndFilterMenu *>(), menu);
         QTRY_VERIFY(shown(menu->filterRow(CalendarFilterType::custom)));
+    }
+
+    // In a low window at either text scale the month chooser ends within the window, nothing
+    // in it squeezed; where it is cut short the wheel over it brings its last week into view,
+    // choosing nothing on the way.
+    void monthChooserFitsOrScrolls_data()
+    {
+        QTest::addColumn<double>("textScale");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("text at 1, 600 x 450") << 1.0 << QSize(600, 450);
+        QTest::newRow("text at 1.5, 600 x 450") << 1.5 << QSize(600, 450);
+        QTest::newRow("text at 1.5, 800 x 600") << 1.5 << QSize(800, 600);
+    }
+    void monthChooserFitsOrScrolls()
+    {
+        QFETCH(double, textScale);
+        QFETCH(QSize, window);
+        ViewClock::Override clock(pageNow());
+        CalendarRig rig;
+        QVERIFY(rig.signedIn);
+        MediaQuery::root().setTextScaleFactor(textScale);
+        CalendarHost host;
+        host.window.resize(window);
+        auto *overlay = new MenuOverlay(TitleBarInfo{50, 56}, &host.window);
+        overlay->setGeometry(host.window.rect());
+        overlay->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        host.menu.setValue(MenuType::calendarMonth);
+        CalendarSelector *selector = nullptr;
+        QTRY_VERIFY((selector = overlay->findChild<CalendarSelector *>()));
+        QTRY_VERIFY(overlay->menuView()->isVisible());
+        auto *card = overlay->findChild<QWidget *>(QStringLiteral("calendarMonth"));
+        QVERIFY(card);
+        QTRY_VERIFY(
+            overlay->rect().contains(QRect(card->mapTo(overlay, QPoint(0, 0)), card->size())));
+        QCOMPARE(SqueezedViews::find(*overlay), QStringList());
+
+        DayGrid *grid = selector->dayChooser()->grid(DateTimeEx::intMonth(pageNow()));
+        QVERIFY(grid);
+        QWidget *lastWeek = grid->cells().last()->parentWidget();
+        const auto shown = [](QWidget *view) {
+            return AccessibleTree::seenPart(view) == view->rect();
+        };
+        if (!shown(lastWeek)) {
+            auto *scroll = card->findChild<QAbstractScrollArea *>();
+            QVERIFY(scroll);
+            QWidget *list = scroll->viewport();
+            for (int turn = 0; turn < 20 && !shown(lastWeek); ++turn) {
+                const QPointF at = QRectF(list->rect()).center();
+                QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list, &wheel);
+            }
+        }
+        QVERIFY(shown(lastWeek));
+        QCOMPARE(selector->controller().dateTime().date(), pageNow().date());
     }
 
     // The month chooser opens on the shown day and moves the pages to the date chosen.

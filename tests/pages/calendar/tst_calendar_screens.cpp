@@ -205,6 +205,19 @@ private Q_SLOTS:
         calendarPage->dayBarController()->jumpToCenter(today);
         QTest::qWait(300);
         save(QStringLiteral("calendar_page_text_1_5"));
+
+        // The month chooser in a low window, at both text scales: it ends above the window's
+        // bottom edge and scrolls within its card.
+        window.resize(600, 450);
+        page->resize(window.size());
+        for (const auto &[scale, name] : {std::pair{1.0, "calendar_month_600x450"},
+                                          std::pair{1.5, "calendar_month_600x450_text_1_5"}}) {
+            MediaQuery::root().setTextScaleFactor(scale);
+            menu.forceValue(MenuType::calendarMonth);
+            QTest::qWait(300);
+            save(QLatin1String(name));
+            menu.setValue(MenuType::none);
+        }
         f.service.setGatewayDelay(0);
     }
 };

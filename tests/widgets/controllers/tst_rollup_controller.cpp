@@ -2,6 +2,8 @@
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/controllers/rollup_scroll_adapter.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -140,6 +142,79 @@ private Q_SLOTS:
         controller.down(true);
         QCOMPARE(controller.offset(), 0.0);
         QCOMPARE(changed.count(), 3);
+    }
+
+    // The keyboard reaches the bars while they are rolled away: they come back as the focus
+    // enters either of them (Tab, Shift+Tab from the list below) or a key is pressed on a
+    // control of theirs that kept the focus, and only then; the window giving the focus back
+    // as it is activated again moves nothing.
+    void theKeyboardInTheBarsBringsThemBack_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<double>("offset");
+        QTest::newRow("Shift+Tab into the service bar") << "listButton"
+                                                        << "focus"
+                                                        << "serviceButton" << 0.0;
+        QTest::newRow("Tab into the filter bar") << "listButton"
+                                                 << "focus"
+                                                 << "filterButton" << 0.0;
+        QTest::newRow("Tab to another control below the bars") << "listButton"
+                                                               << "focus"
+                                                               << "otherButton" << 110.0;
+        QTest::newRow("a key on a control of the bars") << "filterButton"
+                                                        << "key"
+                                                        << "filterButton" << 0.0;
+        QTest::newRow("a key below the bars") << "listButton"
+                                              << "key"
+                                              << "listButton" << 110.0;
+        QTest::newRow("the window activated again") << "filterButton"
+                                                    << "activate"
+                                                    << "filterButton" << 110.0;
+    }
+    void theKeyboardInTheBarsBringsThemBack()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, action);
+        QFETCH(QString, control);
+        QFETCH(double, offset);
+        QWidget window;
+        window.resize(400, 300);
+        QWidget *filter = fixedBar(50);
+        auto *service = new PreferringBar(60);
+        filter->setParent(&window);
+        service->setParent(&window);
+        service->setGeometry(0, 50, 400, 60);
+        const QList<std::pair<QString, QWidget *>> buttons{
+            {QStringLiteral("filterButton"), filter},
+            {QStringLiteral("serviceButton"), service},
+            {QStringLiteral("listButton"), &window},
+            {QStringLiteral("otherButton"), &window}};
+        for (const auto &[name, parent] : buttons)
+            (new QPushButton(name, parent))->setObjectName(name);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<QWidget *>(before)->setFocus(Qt::OtherFocusReason);
+        RollupController controller;
+        controller.setFilterBar(filter);
+        controller.setServiceBar(service);
+        playRollupEvents(controller, QStringLiteral("s d-200 e"));
+        QCOMPARE(controller.offset(), 110.0);
+        QSignalSpy changed(&controller, &RollupController::changed);
+
+        QWidget *target = window.findChild<QWidget *>(control);
+        if (action == QLatin1String("focus")) {
+            target->setFocus(Qt::BacktabFocusReason);
+        } else if (action == QLatin1String("key")) {
+            QTest::keyClick(target, Qt::Key_Down);
+        } else {
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(target, &in);
+        }
+        QCOMPARE(controller.offset(), offset);
+        QCOMPARE(changed.count(), offset == 0 ? 1 : 0);
     }
 
     void theFilterBarNotifiesAtOnce()

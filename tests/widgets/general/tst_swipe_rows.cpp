@@ -1,8 +1,10 @@
+#include "widgets/controllers/rollup_controller.h"
 #include "widgets/general/busy/fading_circle.h"
 #include "widgets/general/scroll/custom_scroll_behavior.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -280,6 +283,57 @@ private Q_SLOTS:
         QVERIFY(kinds.contains(ScrollNotification::Kind::update));
         QCOMPARE(kinds.last(), ScrollNotification::Kind::end);
         QCOMPARE(pulls, 1);
+    }
+
+    // The wheel turned toward the list's start brings the bars above it back, as a downward
+    // drag does: also where the list cannot move (too short to scroll, or at its top). Turned
+    // the other way it only scrolls.
+    void theWheelUpBringsTheBarsBack_data()
+    {
+        QTest::addColumn<int>("listHeight");
+        QTest::addColumn<int>("scrolledTo");
+        QTest::addColumn<int>("notches");
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("up over a list that cannot move") << 600 << 0 << 1 << 0.0 << 0;
+        QTest::newRow("up over a list at its top") << 200 << 0 << 1 << 0.0 << 0;
+        QTest::newRow("up over a list midway") << 200 << 200 << 1 << 0.0 << 200 - 20 * 3;
+        QTest::newRow("down over a list midway") << 200 << 200 << -1 << 110.0 << 200 + 20 * 3;
+    }
+    void theWheelUpBringsTheBarsBack()
+    {
+        QFETCH(int, listHeight);
+        QFETCH(int, scrolledTo);
+        QFETCH(int, notches);
+        QFETCH(double, offset);
+        QFETCH(int, scrolled);
+        SwipeTestList list;
+        list.area.resize(300, listHeight);
+        QVERIFY(QTest::qWaitForWindowExposed(&list.area));
+        QScrollBar *bar = list.area.verticalScrollBar();
+        bar->setSingleStep(20);
+        bar->setValue(scrolledTo);
+        QCOMPARE(bar->value(), scrolledTo);
+        RollupController bars;
+        QWidget filter;
+        filter.setFixedSize(300, 50);
+        QWidget service;
+        service.setFixedSize(300, 60);
+        bars.setFilterBar(&filter);
+        bars.setServiceBar(&service);
+        list.lock->setOnScroll([&](const ScrollNotification &n) { bars.onNotification(n); });
+        // Rolled away by a drag up.
+        bars.onNotification(ScrollNotification::dragUpdate(-200));
+        bars.onNotification(ScrollNotification::end());
+        QCOMPARE(bars.offset(), 110.0);
+
+        QWidget *under = list.area.viewport();
+        const QPointF at(150, 100);
+        QWheelEvent turn(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &turn);
+        QCOMPARE(bars.offset(), offset);
+        QCOMPARE(bar->value(), scrolled);
     }
 
     // The list is built anew under the pointer in the middle of a drag: the pressed view goes

@@ -1,3 +1,4 @@
+#include "support/accessible_tree.h"
 #include "support/theme_fixture.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
@@ -6,17 +7,21 @@
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/general/chooser/custom_calendar_date_icon.h"
 #include "widgets/general/chooser/date_time_controller.h"
+#include "widgets/general/chooser/day_cell.h"
 #include "widgets/general/chooser/day_chooser.h"
 #include "widgets/general/chooser/day_grid.h"
 #include "widgets/general/chooser/month_chooser.h"
 #include "widgets/general/chooser/year_chooser.h"
 #include "widgets/svg/svg_source.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QWheelEvent>
 
 #include "test_registry.h"
 
@@ -288,6 +293,157 @@ private Q_SLOTS:
         pager.dragBy(-pager.pageWidth() * 0.3);
         QVERIFY(pager.pageWidget(60) && pager.pageWidget(61));
         QCOMPARE(built, (QList<int>{60, 61}));
+    }
+
+    // The wheel over a strip of the chooser leaves the chosen date alone (a choice is a
+    // click, a drag or a key): the turn goes on to what the chooser stands in.
+    void theWheelChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("strip");
+        QTest::newRow("years") << "years";
+        QTest::newRow("months") << "months";
+        QTest::newRow("days") << "days";
+    }
+    void theWheelChoosesNothing()
+    {
+        QFETCH(QString, strip);
+        ThemeFixture themes;
+        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
+        CalendarSelector selector(chooserAt(2026, 12, 15));
+        Provider::provide(&selector, &themes.settings());
+        selector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        ChooserPager *pager = strip == QLatin1String("years")    ? selector.yearChooser()->pager()
+                              : strip == QLatin1String("months") ? selector.monthChooser()->pager()
+                                                                 : selector.dayChooser()->pager();
+        const int centred = pager->centredPage();
+        for (const int turn : {-120, -120, 120, -120}) {
+            const QPointF at = QRectF(pager->rect()).center();
+            QWheelEvent wheel(at, pager->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pager, &wheel);
+            QVERIFY(!wheel.isAccepted());
+        }
+        QVERIFY(!pager->pageController().isAnimating());
+        QCOMPARE(pager->centredPage(), centred);
+        QCOMPARE(selector.controller().dateTime(), chooserAt(2026, 12, 15));
+    }
+
+    // The arrows in the day grid move among its days as a calendar reads, a week's end going
+    // on to the next week's start, never up into the strips of months and years. December
+    // 2026, weeks from Monday (Thursday the 17th in the week of Monday the 14th).
+    void theArrowsWalkTheDays_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("right along a week")
+            << QDate(2026, 12, 17) << int(Qt::Key_Right) << QDate(2026, 12, 18);
+        QTest::newRow("right from a week's last day")
+            << QDate(2026, 12, 20) << int(Qt::Key_Right) << QDate(2026, 12, 21);
+        QTest::newRow("left from a week's first day")
+            << QDate(2026, 12, 21) << int(Qt::Key_Left) << QDate(2026, 12, 20);
+        QTest::newRow("down a week")
+            << QDate(2026, 12, 17) << int(Qt::Key_Down) << QDate(2026, 12, 24);
+        QTest::newRow("up from the first week, on among the days")
+            << QDate(2026, 12, 3) << int(Qt::Key_Up) << QDate(2026, 12, 2);
+        QTest::newRow("home") << QDate(2026, 12, 17) << int(Qt::Key_Home) << QDate(2026, 11, 30);
+    }
+    void theArrowsWalkTheDays()
+    {
+        QFETCH(QDate, from);
+        QFETCH(int, key);
+        QFETCH(QDate, to);
+        ThemeFixture themes;
+        themes.settings().setWeekStart(1);
+        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
+        QWidget window;
+        Provider::provide(&window, &themes.settings());
+        auto *selector = new CalendarSelector(chooserAt(2026, 12, 17), {}, &window);
+        window.resize(selector->size());
+        FocusTrap trap(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        trap.enter(selector);
+        const auto focusedDay = [] {
+            QWidget *focus = QApplication::focusWidget();
+            const DayCell *cell = focus ? focus->findChild<DayCell *>() : nullptr;
+            return cell ? cell->date() : QDate();
+        };
+        QTRY_COMPARE(focusedDay(), QDate(2026, 12, 17));
+        DayGrid *grid = selector->dayChooser()->grid(monthNumber(2026, 12));
+        QVERIFY(grid);
+        for (DayCell *cell : grid->cells()) {
+            if (cell->date() == from)
+                cell->parentWidget()->setFocus(Qt::TabFocusReason);
+        }
+        QCOMPARE(focusedDay(), from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY2(focusedDay().isValid(), qPrintable(QApplication::focusWidget()->objectName()));
+        QCOMPARE(focusedDay(), to);
+    }
+
+    // The grid of days is one stop of Tab: Tab leaves it from whichever day the arrows reached,
+    // Shift+Tab comes back on the chosen day (the stops round the chooser are the years and
+    // months in view and the grid).
+    void theGridIsOneTabStop()
+    {
+        ThemeFixture themes;
+        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
+        QWidget window;
+        Provider::provide(&window, &themes.settings());
+        auto *selector = new CalendarSelector(chooserAt(2026, 12, 17), {}, &window);
+        window.resize(selector->size());
+        FocusTrap trap(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        trap.enter(selector);
+        DayGrid *grid = selector->dayChooser()->grid(monthNumber(2026, 12));
+        QVERIFY(grid);
+        const auto inGrid = [grid] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && grid->isAncestorOf(focus);
+        };
+        QTRY_VERIFY(inGrid());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!inGrid());
+        QVERIFY(selector->yearChooser()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(inGrid());
+        QCOMPARE(QApplication::focusWidget()->findChild<DayCell *>()->date(), QDate(2026, 12, 17));
+        // Round the chooser: the years and months in view, then the grid once.
+        const qsizetype strips = FocusTrap::chain(selector->yearChooser()).size() +
+                                 FocusTrap::chain(selector->monthChooser()).size();
+        for (qsizetype press = 0; press < strips; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(!inGrid());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(inGrid());
+    }
+
+    // The weekday names head the grid's columns and take clicks; the keyboard passes over
+    // them, from the months straight to the days.
+    void theWeekdayNamesAreNoStops()
+    {
+        ThemeFixture themes;
+        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
+        CalendarSelector selector(chooserAt(2026, 12, 17));
+        Provider::provide(&selector, &themes.settings());
+        selector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        DayGrid *grid = selector.dayChooser()->grid(monthNumber(2026, 12));
+        QVERIFY(grid);
+        const QList<QWidget *> chain = FocusTrap::chain(&selector);
+        const QList<QWidget *> stops = AccessibleTree::tabStops(&selector);
+        QVERIFY(chain.contains(grid->cells().first()->parentWidget()));
+        for (ChooserLabel *name : grid->headers()) {
+            QVERIFY2(!chain.contains(name->parentWidget()), qPrintable(name->text()));
+            QVERIFY2(!stops.contains(name->parentWidget()), qPrintable(name->text()));
+        }
     }
 
     // The strips start at page 0 and cannot be dragged below it.

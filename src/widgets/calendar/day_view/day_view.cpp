@@ -21,6 +21,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 #include "widgets/view/view_clock.h"
 
 #include <QHBoxLayout>
@@ -55,10 +56,10 @@ DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *ro
     DayViewBuildQueue::instance().holdTurn();
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    auto *top = new QWidget;
-    top->setObjectName(QStringLiteral("top-pad"));
-    top->setFixedHeight(topPad);
-    m_rows->addWidget(top);
+    m_top = new QWidget;
+    m_top->setObjectName(QStringLiteral("top-pad"));
+    m_top->setFixedHeight(topPad);
+    m_rows->addWidget(m_top);
     m_bottom->setObjectName(QStringLiteral("bottom"));
     m_rows->addWidget(m_bottom);
 
@@ -248,6 +249,12 @@ void DayView::placeCards()
     }
     m_rowsStale = false;
     m_order = order;
+    // A card made after its neighbours (a day's later cards, a memo just made) would come last
+    // by the keyboard: Tab goes through the cards as they stand in the list.
+    for (DayEventCard *card : std::as_const(joined)) {
+        const qsizetype at = order.indexOf(card);
+        TabOrder::follow(at > 0 ? TabOrder::lastOf(order[at - 1]) : m_top, {card});
+    }
     for (DayEventCard *card : std::as_const(joined))
         card->show();
 }

@@ -116,6 +116,8 @@ private:
     // Tells a screen reader of the cards in view only.
     QWidget *m_column;
     QVBoxLayout *m_rows;
+    // The room above the cards: where the keyboard enters the list.
+    QWidget *m_top = nullptr;
     DragAxisLock *m_lock;
     QWidget *m_bottom;
     QPointer<QWidget> m_spinner;

@@ -1,6 +1,7 @@
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/view/retired_views.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -130,8 +131,26 @@ void ChooserPager::placePages()
             widget->setGeometry(0, start, width(), end - start);
         else
             widget->setGeometry(start, 0, end - start, height());
+        takeKeysWhileInView(widget, inView);
     }
     announcePagesInView();
+}
+
+void ChooserPager::takeKeysWhileInView(QWidget *page, bool inView)
+{
+    // A neighbour built ahead lies beside the strip, where nobody sees it: Tab would stop on
+    // its controls with no mark on screen, and Return would press them. It takes no keys until
+    // it slides into view (disabled, it is passed over; it is not seen meanwhile).
+    if (page->testAttribute(Qt::WA_ForceDisabled) != inView)
+        return;
+    if (!inView) {
+        // The focus leaves a page as it slides away, to nothing rather than along the chain
+        // to whatever stands after the page.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && page->isAncestorOf(focus))
+            focus->clearFocus();
+    }
+    page->setEnabled(inView);
 }
 
 bool ChooserPager::isPageInView(const QWidget *page) const
@@ -231,6 +250,11 @@ void ChooserPager::mouseReleaseEvent(QMouseEvent *event)
 
 void ChooserPager::wheelEvent(QWheelEvent *event)
 {
+    if (!m_behaviour.wheel) {
+        // Left to the view the strip stands in (a menu that scrolls).
+        event->ignore();
+        return;
+    }
     const QPoint delta = event->angleDelta();
     const int across = vertical() ? delta.y() : delta.x();
     const int other = vertical() ? delta.x() : delta.y();

@@ -18,7 +18,8 @@
 // one above the other, dragged up and down). The user drags or flings it; `pageChanged` reports
 // each new centred page (also during a drag or a programmatic move). Only the pages in view
 // exist as widgets. Assistive technology is told only of the pages in view: a neighbour built
-// ahead, out of sight, is not read out (and is announced when it comes into view).
+// ahead, out of sight, is not read out (and is announced when it comes into view), and it takes
+// no keys: Tab passes over it until it comes into view.
 class ChooserPager : public QWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
         // Presses on the pages drag the strip (off when the pages scroll themselves and hand
         // their sideways drags over through `dragBy` and `letGo`).
         bool dragFromPages = true;
+        // The wheel turns pages (off where a page is a choice: the date chooser's strips, whose
+        // wheel scrolls what they stand in).
+        bool wheel = true;
         // A wheel turned across the strip turns pages too (a vertical wheel on a sideways strip;
         // off when the pages scroll vertically).
         bool verticalWheel = true;
@@ -51,6 +55,13 @@ public:
         pages.buildNeighbours = true;
         pages.dragFromPages = false;
         pages.verticalWheel = false;
+        return pages;
+    }
+    // The date chooser's strips: a page turns by a drag, a tap or a key, never by the wheel.
+    static constexpr Behaviour choicePages()
+    {
+        Behaviour pages;
+        pages.wheel = false;
         return pages;
     }
 
@@ -101,6 +112,9 @@ private:
     void buildNeighbour();
     // Tells assistive technology of the pages that came into view or left it.
     void announcePagesInView();
+    // Lets `page` take the keyboard only while it is among the pages in view (`inView`), not
+    // a neighbour built ahead.
+    void takeKeysWhileInView(QWidget *page, bool inView);
     bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
     // The strip's length, and a point's place along it.
     double extent() const { return vertical() ? height() : width(); }

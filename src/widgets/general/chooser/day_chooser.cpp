@@ -23,7 +23,7 @@ DayChooser::DayChooser(DateTimeController *controller, int width, double dayText
                 [this](int position) { tapWeekday(position); }, [this](QDate day) { tapDay(day); },
                 context);
         },
-        this);
+        ChooserPager::choicePages(), this);
     m_pager->setGeometry(rect());
     connect(controller, &DateTimeController::changed, this, &DayChooser::follow);
     connect(m_pager, &ChooserPager::pageChanged, this, [this](int month) {

@@ -27,6 +27,9 @@ DayGrid::DayGrid(int month, double cell, double dayTextWidth, const State &state
                  QWidget *parent)
     : QWidget(parent), m_month(month), m_weekStart(state.weekStart)
 {
+    // The arrows walk the days as a calendar reads: past a week's end to the next week's
+    // start, never out of the grid into the strips above it.
+    FocusTrap::markArrowGroup(this);
     const QStringList names = DateTimeEx::abbrWeekdays(); // Sunday first
     auto place = [cell](QWidget *widget, int column, int row) {
         const int left = int(std::lround(column * cell));
@@ -49,6 +52,9 @@ DayGrid::DayGrid(int month, double cell, double dayTextWidth, const State &state
             this);
         place(pill, j, 0);
         label->setFixedSize(pill->size());
+        // The names head the columns: a click picks that day of the week, the keyboard moves
+        // among the days only (Tab would stop on seven more controls before the first day).
+        pill->setFocusPolicy(Qt::NoFocus);
     }
     QDate day = firstShown(month, m_weekStart);
     for (int i = 0; i < 42; ++i, day = day.addDays(1)) {

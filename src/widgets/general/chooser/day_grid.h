@@ -13,7 +13,8 @@ class ChooserLabel;
 // One month of the chooser's day grid: a header of the seven weekdays from the week start and
 // six weeks of days from the week that holds the month's first day, always 42 days. Header
 // cells report their position (0 to 6), day cells their date. The keyboard starts on the chosen
-// day when the chooser opens.
+// day when the chooser opens and moves among the days: the weekday names take clicks, not
+// the keyboard, and the arrows stay in the grid.
 class DayGrid : public QWidget
 {
     Q_OBJECT

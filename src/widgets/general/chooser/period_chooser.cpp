@@ -24,7 +24,8 @@ void PeriodChooser::start()
     m_shown = valueOf(m_controller->dateTime());
     m_pager = new ChooserPager(
         m_shown, 1.0 / m_across,
-        [this](QWidget *context, int page) { return buildItem(context, page); }, this);
+        [this](QWidget *context, int page) { return buildItem(context, page); },
+        ChooserPager::choicePages(), this);
     m_pager->setGeometry(rect());
     connect(m_controller, &DateTimeController::changed, this, &PeriodChooser::follow);
     connect(m_pager, &ChooserPager::pageChanged, this, [this](int page) {

@@ -1,5 +1,8 @@
 #include "widgets/general/scroll/column_fit.h"
 
+#include "widgets/view/focus_trap.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
@@ -11,6 +14,27 @@ ColumnFit::ColumnFit(QScrollArea *area) : QObject(area), m_area(area)
     if (QWidget *column = area->widget())
         column->installEventFilter(this);
     area->viewport()->installEventFilter(this);
+    FocusTrap::noteInput();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // Only where the keyboard went: a click on a row half in view leaves the list where it
+        // stands under the pointer.
+        if (FocusTrap::keyboardLast())
+            showFocused(now);
+    });
+}
+
+void ColumnFit::showFocused(QWidget *focus)
+{
+    QScrollArea *list = area();
+    QWidget *column = list ? list->widget() : nullptr;
+    if (!focus || !column || !column->isAncestorOf(focus))
+        return;
+    QWidget *row = focus;
+    while (row->parentWidget() != column)
+        row = row->parentWidget();
+    // The whole row where it fits, else the control itself.
+    const bool fits = row->height() <= list->viewport()->height();
+    list->ensureWidgetVisible(fits ? row : focus, 0, 0);
 }
 
 ColumnFit *ColumnFit::install(QScrollArea *area)

@@ -11,6 +11,9 @@ class QWidget;
 // below them. (A scroll area that sizes its widget itself also heeds the rows' minimum
 // heights, which wrapped text works out for a narrow width, and so scrolls far past the end.)
 //
+// A row that the keyboard reaches comes into view whole (Tab may come into the list from the
+// controls before or after it, where the scroll area itself would not move).
+//
 // The fit is the scroll area's child and goes with it.
 class ColumnFit : public QObject
 {
@@ -32,6 +35,8 @@ protected:
 
 private:
     explicit ColumnFit(QScrollArea *area);
+    // Scrolls the row that holds `focus` into view.
+    void showFocused(QWidget *focus);
     // The list while it is whole. While it is being destroyed its column and viewport still
     // send events (their layouts letting go of children), and it is no scroll area any more.
     QScrollArea *area() const;

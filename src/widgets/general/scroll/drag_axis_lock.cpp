@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -65,6 +66,16 @@ bool DragAxisLock::eventFilter(QObject *watched, QEvent *event)
         if (holdsPointer(watched) && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             return release(static_cast<QMouseEvent *>(event));
         return false;
+    case QEvent::Wheel: {
+        auto *turn = static_cast<QWheelEvent *>(event);
+        const bool travelling = event == m_wheelEvent && turn->timestamp() == m_wheelTime;
+        if (!travelling && inList(watched)) {
+            m_wheelEvent = event;
+            m_wheelTime = turn->timestamp();
+            wheel(turn);
+        }
+        return false;
+    }
     default:
         return false;
     }
@@ -218,6 +229,22 @@ void DragAxisLock::setPull(double pull)
         return;
     m_pull = pull;
     Q_EMIT pullChanged(pull);
+}
+
+void DragAxisLock::wheel(const QWheelEvent *event)
+{
+    // Toward the start (up, or a touchpad's two fingers moving down): as a downward drag of the
+    // same length that is let go at once. The list scrolls by itself as usual; a drag of the
+    // pointer under way has the bars already.
+    const QPoint angle = event->angleDelta();
+    const QPoint pixels = event->pixelDelta();
+    const int turn = pixels.y() != 0 ? pixels.y() : angle.y();
+    if (m_pressed || turn <= 0 || std::abs(angle.x()) > std::abs(angle.y()) ||
+        (event->modifiers() & Qt::AltModifier))
+        return;
+    report(ScrollNotification::start());
+    report(ScrollNotification::dragUpdate(turn));
+    report(ScrollNotification::end());
 }
 
 void DragAxisLock::report(const ScrollNotification &notification)

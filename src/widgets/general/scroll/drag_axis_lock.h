@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 class QMouseEvent;
+class QWheelEvent;
 class QWidget;
 class SwipeRow;
 
@@ -29,7 +30,10 @@ class SwipeRow;
 // `onScroll` in the shape the roll-up bars read, also where the list itself cannot move (an
 // empty or short list, a pull past the top), so the bars come back as any list is dragged
 // down; while the bars roll and the list moves on the screen, the content still stays under
-// the pointer.
+// the pointer. The wheel turned toward the list's start is reported as such a downward drag,
+// let go at once: on a desktop the wheel is how a person scrolls, and the bars come back with
+// it also where the list cannot move (at its top, or too short to scroll). The wheel turned
+// the other way only scrolls the list.
 class DragAxisLock : public QObject
 {
     Q_OBJECT
@@ -89,6 +93,7 @@ private:
     void cancelPress();
     void setPull(double pull);
     void report(const ScrollNotification &notification);
+    void wheel(const QWheelEvent *event);
 
     QPointer<QAbstractScrollArea> m_list;
     CanSwipe m_canSwipe;
@@ -99,6 +104,9 @@ private:
 
     const QEvent *m_pressEvent = nullptr;
     quint64 m_pressTime = 0;
+    // The wheel turn last heard: it travels up from the view under the pointer as one event.
+    const QEvent *m_wheelEvent = nullptr;
+    quint64 m_wheelTime = 0;
     QPointer<QWidget> m_target;
     QPointer<SwipeRow> m_row;
     bool m_pressed = false;
