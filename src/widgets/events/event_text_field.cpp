@@ -1,6 +1,7 @@
 #include "widgets/events/event_text_field.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/events/event_text_field_accessible.h"
 #include "widgets/view/input_hint.h"
 #include "widgets/view/media_query.h"
 
@@ -8,9 +9,11 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,6 +22,7 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     : QPlainTextEdit(parent), m_multiLine(multiLine), m_sizing(sizing), m_style(std::move(style)),
       m_watcher(this, [this] { refresh(); })
 {
+    EventTextFieldAccessible::install();
     const bool fills = sizing == Sizing::fillsPlace;
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -44,6 +48,7 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     m_characters = document()->characterCount();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int removed, int added) {
+                m_pieceStarts.reset();
                 const int before = m_characters;
                 const int now = document()->characterCount();
                 m_characters = now;
@@ -65,6 +70,9 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
             m_newEdit = true;
     });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        // Also after a change of a line's format (a piece's mark), which may come without the
+        // change above.
+        m_pieceStarts.reset();
         if (m_inserting)
             return;
         const bool newEdit = std::exchange(m_newEdit, false) || !document()->isUndoRedoEnabled();
@@ -274,6 +282,8 @@ void EventTextField::keyPressEvent(QKeyEvent *event)
         Q_EMIT completed();
         return;
     }
+    m_removalStart = removalStart(textCursor());
+    const auto handled = qScopeGuard([this] { m_removalStart.reset(); });
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         // A new line as Enter makes it: the text holds line feeds, not the document's own line
         // separator, which would go to the service as it is.
@@ -289,7 +299,9 @@ void EventTextField::keyPressEvent(QKeyEvent *event)
 void EventTextField::inputMethodEvent(QInputMethodEvent *event)
 {
     fill(true);
+    m_removalStart = removalStart(textCursor());
     QPlainTextEdit::inputMethodEvent(event);
+    m_removalStart.reset();
 }
 
 void EventTextField::contextMenuEvent(QContextMenuEvent *event)
@@ -306,26 +318,57 @@ void EventTextField::insertFromMimeData(const QMimeData *source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QString text = source->text();
+    QTextCursor at = textCursor();
+    putInAsPasted(at, source->text());
+    setTextCursor(at);
+    ensureCursorVisible();
+}
+
+void EventTextField::putInAsPasted(QTextCursor &at, QString text)
+{
     if (!m_multiLine) {
         // A one-line field takes pasted lines as one.
         text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
     }
     // Put in as the field holds it, a long paragraph as its pieces: laid out whole first, a
     // pasted word of a million characters would hold the window.
-    QTextCursor at = textCursor();
+    const std::optional<RemovalStart> removed = removalStart(at);
     m_inserting = true;
     at.beginEditBlock();
     at.removeSelectedText();
+    if (removed && continuesParagraph(at.block()) != removed->continues)
+        setContinues(at, removed->continues);
     const int from = at.position();
     putIn(at, text, 0, text.size(), LineStart::textStart);
     const int to = at.position();
     at.endEditBlock();
     m_inserting = false;
-    setTextCursor(at);
     // The lines it joined at its ends may be long now.
     tidyPieces(from, to, true);
-    ensureCursorVisible();
+}
+
+void EventTextField::replaceText(qsizetype from, qsizetype to, const QString &text)
+{
+    // Done to the whole text, as what the user does.
+    fill(true);
+    const qsizetype length = textLength();
+    from = std::clamp<qsizetype>(from, 0, length);
+    to = std::clamp<qsizetype>(to, from, length);
+    QTextCursor at(document());
+    at.setPosition(documentPosition(from));
+    at.setPosition(documentPosition(to), QTextCursor::KeepAnchor);
+    putInAsPasted(at, text);
+}
+
+void EventTextField::setTextSelection(qsizetype anchor, qsizetype position)
+{
+    // A place in the text still to come: it goes in first.
+    if (isFilling() && std::max(anchor, position) > textOffset(document()->characterCount() - 1))
+        fill(true);
+    QTextCursor selection(document());
+    selection.setPosition(documentPosition(anchor));
+    selection.setPosition(documentPosition(position), QTextCursor::KeepAnchor);
+    setTextCursor(selection);
 }
 
 void EventTextField::mousePressEvent(QMouseEvent *event)
