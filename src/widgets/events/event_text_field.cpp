@@ -6,6 +6,7 @@
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -85,7 +86,9 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
             endFilling();
         else if (m_changedWhileFilling)
             fill(true);
+        tellAccessibleChange();
     });
+
     // The caret the user puts somewhere stays there while the rest goes in, also at the end of
     // the lines in so far; only the caret the field put at the end of the text moves on with it.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -136,6 +139,15 @@ void EventTextField::setText(const QString &text)
     // Nothing of the filling is the user's to undo.
     document()->setUndoRedoEnabled(false);
     setPlainText(QString());
+    // The text control the field edits through tells assistive technology of each change of
+    // the document, at the document's offsets, and connects to the document for it whenever
+    // a text is set: the field tells it instead (`tellAccessibleChange`).
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl")) {
+            disconnect(document(), &QTextDocument::contentsChange, child, nullptr);
+            m_tellsChanges = true;
+        }
+    }
     QTextCursor at(document());
     putIn(at, m_rest, 0, first.end, LineStart::textStart);
     m_inserting = false;
@@ -149,12 +161,52 @@ void EventTextField::setText(const QString &text)
         document()->setUndoRedoEnabled(true);
     }
     document()->setModified(false);
+    tellAccessibleChange();
     // Placed before the first show the caret would have the lines before it laid out at a
     // width the field does not have yet: it goes to the end when the field is shown.
     if (isVisible())
         caretToTextEnd();
     else
         m_caretToEnd = true;
+}
+
+void EventTextField::tellAccessibleChange()
+{
+    if (!m_tellsChanges || !QAccessible::isActive()) {
+        // Told again from the text as it stands once assistive technology listens.
+        m_toldText.reset();
+        return;
+    }
+    QString now = text();
+    if (!m_toldText) {
+        m_toldText = std::move(now);
+        return;
+    }
+    const QString &before = *m_toldText;
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype start = 0;
+    while (start < shorter && before.at(start) == now.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start &&
+           before.at(before.size() - 1 - end) == now.at(now.size() - 1 - end))
+        ++end;
+    const qsizetype removed = before.size() - start - end;
+    const QString added = now.mid(start, now.size() - start - end);
+    if (removed > 0 || !added.isEmpty()) {
+        // As the toolkit tells it: the removed text as that many spaces.
+        if (removed == 0) {
+            QAccessibleTextInsertEvent event(this, int(start), added);
+            QAccessible::updateAccessibility(&event);
+        } else if (added.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, int(start), QString(removed, u' '));
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, int(start), QString(removed, u' '), added);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    m_toldText = std::move(now);
 }
 
 void EventTextField::caretToTextEnd()
@@ -345,6 +397,7 @@ void EventTextField::putInAsPasted(QTextCursor &at, QString text)
     m_inserting = false;
     // The lines it joined at its ends may be long now.
     tidyPieces(from, to, true);
+    tellAccessibleChange();
 }
 
 void EventTextField::replaceText(qsizetype from, qsizetype to, const QString &text)

@@ -231,6 +231,14 @@ private:
     mutable std::optional<PieceStarts> m_pieceStarts;
     // The start of the selection that the key or input being handled takes out.
     std::optional<RemovalStart> m_removalStart;
+    // Tells assistive technology what a change did to `text()`, at its offsets: the text it was
+    // last told (`m_toldText`) against the text now, one event for what lies between their
+    // common start and end. The toolkit's own events would tell offsets of the document (a
+    // letter typed 7,010 characters into a long word was told at 7,013) and the pieces' ends
+    // as line breaks; its text control is no longer told of the document's changes.
+    void tellAccessibleChange();
+    bool m_tellsChanges = false;
+    std::optional<QString> m_toldText;
     QTimer m_fillTimer;
     QPointer<QWidget> m_place;
     QList<QMetaObject::Connection> m_pageConnections;
