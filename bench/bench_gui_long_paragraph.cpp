@@ -16,6 +16,13 @@
 //       type_ms     a key typed in the middle of the text, laid out and painted (median of 100)
 //       resize_ms   the page made a pixel narrower or wider, laid out and painted (median of 20)
 //     and x_<figure>: the word's figure over the lines'. load: the one-minute load average.
+//     For the word also, the same word put in again in the middle of the text:
+//       paste_ms, paste_held_ms    pasted, until laid out and painted, and the longest the
+//                                  event loop did not turn meanwhile (at least the paste's time:
+//                                  a frame is painted only after it)
+//       insert_ms, insert_held_ms  the same put in through assistive technology's editable
+//                                  text (the insert of a dictation tool or a screen reader)
+//       x_insert                   insert_ms over paste_ms
 //
 //   build-bench/bench/bench_gui_long_paragraph
 //
@@ -32,9 +39,12 @@
 #include "utils/service_config.h"
 #include "widgets/events/event_text_field.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +55,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,6 +178,43 @@ void childRun(benchmark::State &state)
             resized.push_back(msSince(one));
         }
         out["resize_ms"] = median(resized);
+
+        // The same word put in again in the middle of the text, pasted and through assistive
+        // technology's insert (a dictation tool's, a screen reader's): each from the call
+        // until laid out and painted, and the longest the event loop did not turn meanwhile.
+        // Each is taken back before the next.
+        if (!lines) {
+            const QString word = benchText(chars, false);
+            const auto insertOnce = [&](bool accessible) {
+                QTextCursor at(field->document());
+                at.setPosition(field->document()->characterCount() / 2);
+                field->setTextCursor(at);
+                LoopStretch held;
+                held.start();
+                QElapsedTimer one;
+                one.start();
+                if (accessible) {
+                    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(field);
+                    tree->editableTextInterface()->insertText(
+                        tree->textInterface()->cursorPosition(), word);
+                } else {
+                    QGuiApplication::clipboard()->setText(word);
+                    field->paste();
+                }
+                paint(page);
+                const double ms = msSince(one);
+                held.stop();
+                field->undo();
+                paint(page);
+                return std::pair(ms, std::max(ms, held.longestMs()));
+            };
+            const auto [pasteMs, pasteHeld] = insertOnce(false);
+            const auto [insertMs, insertHeld] = insertOnce(true);
+            out["paste_ms"] = pasteMs;
+            out["paste_held_ms"] = pasteHeld;
+            out["insert_ms"] = insertMs;
+            out["insert_held_ms"] = insertHeld;
+        }
         delete page;
         QApplication::processEvents();
     }
@@ -200,6 +248,10 @@ void BM_LongParagraph(benchmark::State &state)
             ratio.resize(ratio.size() - 3);
             state.counters["x_" + ratio] = inLines > 0 ? asWord / inLines : 0;
         }
+        for (const char *figure : {"paste_ms", "paste_held_ms", "insert_ms", "insert_held_ms"})
+            state.counters[std::string("word_") + figure] = word->at(figure).get<double>();
+        state.counters["x_insert"] =
+            word->at("insert_ms").get<double>() / word->at("paste_ms").get<double>();
         state.SetIterationTime(
             (word->at("show_ms").get<double>() + word->at("fill_ms").get<double>()) / 1000);
     }

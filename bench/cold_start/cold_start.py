@@ -6,8 +6,11 @@ in a home folder that one unmeasured first start has set up (preferences and loc
 place, no stored session, so every start ends on the sign-in screen); the medians of the wall
 time and of the peak memory (maximum resident set) are compared. With --first-start every run
 gets a new home folder instead, so each start also creates the preferences and the database.
+With --compare another build of the client (the code before a change, or the same code linked
+with another order of its functions) runs in the same rounds, beside the first.
 
     python3 bench/cold_start/cold_start.py [--runs N] [--build DIR] [--no-build]
+                                          [--compare PROGRAM]
 
 The client runs with --quit-after-first-frame (it quits once its sign-in form has been on
 screen for a painted frame) against the local stand-in service, and both programs draw on the
@@ -94,6 +97,7 @@ def main():
     parser.add_argument("--build", default="build-release")
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--first-start", action="store_true")
+    parser.add_argument("--compare", help="another client program measured beside the first")
     args = parser.parse_args()
 
     build_dir = os.path.join(ROOT, args.build) if not os.path.isabs(args.build) else args.build
@@ -135,10 +139,15 @@ def main():
             run_once([styled_window], base_env)
             run_once(client_command, fresh_home("warm"))
             # Interleaved, so that a change of the machine's load falls on all three alike.
-            window, styled, corvane = measure_interleaved(
-                [("empty window", [empty_window], lambda i: base_env),
-                 ("styled window", [styled_window], lambda i: base_env),
-                 ("client", client_command, fresh_home)], args.runs)
+            programs = [("empty window", [empty_window], lambda i: base_env),
+                        ("styled window", [styled_window], lambda i: base_env),
+                        ("client", client_command, fresh_home)]
+            if args.compare:
+                other_command = [os.path.abspath(args.compare)] + client_command[1:]
+                run_once(other_command, fresh_home("warm"))
+                programs.append(("compared", other_command, fresh_home))
+            measured = measure_interleaved(programs, args.runs)
+            window, styled, corvane = measured[:3]
             libraries = [shared_libraries(command, env) for command, env in
                          (([empty_window], base_env), ([styled_window], base_env),
                           (client_command, fresh_home("warm")))]
@@ -156,6 +165,9 @@ def main():
         within = within and time_ratio <= 1.5 and memory_ratio <= 1.5
         print(f"client / {name:13} time {time_ratio:.2f}x  peak memory {memory_ratio:.2f}x"
               f"   (target: at most 1.5x each)")
+        if args.compare:
+            print(f"compared / {name:11} time {measured[3][0] / floor[0]:.2f}x  peak memory "
+                  f"{measured[3][1] / floor[1]:.2f}x")
     return 0 if within else 1
 
 

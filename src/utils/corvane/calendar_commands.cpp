@@ -88,11 +88,14 @@ CalendarCommands::changedSince(QDateTime since)
 QCoro::Task<std::optional<Json>> CalendarCommands::eventsOfDays(QString args)
 {
     const QString command = QStringLiteral("calendar.events.get2");
-    const std::optional<Json> answer =
-        co_await Corvane::thrumletInSession(command, std::move(args));
+    std::optional<Json> answer = co_await Corvane::thrumletInSession(command, std::move(args));
     if (!answer)
         co_return std::nullopt;
-    co_return CommandAnswer(command, *answer).object().value("events", Json());
+    CommandAnswer(command, *answer).object();
+    // Moved out, not copied: thousands of events, whose values may be large.
+    if (!answer->contains("events"))
+        co_return Json();
+    co_return std::move((*answer)["events"]);
 }
 
 QCoro::Task<std::optional<Json>> CalendarCommands::prefs()

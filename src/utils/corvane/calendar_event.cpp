@@ -144,6 +144,9 @@ bool CalendarEvent::fixSiteData(Json &map)
         throw AnswerError(QStringLiteral("An event that is not a map"));
     if (jsonMemberOrNull(map, "_fixed_") == true)
         return false;
+    // The members this adds, made room for at once: growing, the object would copy its
+    // values whole, however large.
+    jsonMakeRoom(map, 8);
 
     for (const char *key : {"setby", "lastmoved", "personaid", "meid"}) {
         if (eventHas(map, key))
@@ -236,14 +239,14 @@ void CalendarEvent::checkData(const Json &map)
     }
 }
 
-void CalendarEvent::loadData(const Json &map)
+void CalendarEvent::loadData(Json map)
 {
     checkData(map);
     if (deepEq(map, m_data)) {
         setStatus(ItemStatus::ready);
         return;
     }
-    const Json old = std::exchange(m_data, map);
+    const Json old = std::exchange(m_data, std::move(map));
     for (const char *key : {"starttime", "endtime", "allday", "deleted"}) {
         if (jsonMemberOrNull(old, key) != jsonMemberOrNull(m_data, key)) {
             redoTimes();
@@ -346,29 +349,37 @@ QSharedPointer<CalendarEvent> CalendarEvent::fromSite(Json map)
     if (!eventHas(map, "id"))
         throw AnswerError(QStringLiteral("An event without id"), QStringLiteral("id"));
     auto event = shared(map["id"]);
-    event->loadData(map);
+    event->loadData(std::move(map));
     return event;
 }
 
+QSharedPointer<CalendarEvent> CalendarEvent::loadElement(Json element, const QString &summary,
+                                                         std::optional<qint64> ts)
+{
+    if (element.is_null())
+        return nullptr;
+    try {
+        if (ts && element.is_object()) {
+            jsonMakeRoom(element, 1);
+            element["ts"] = *ts;
+        }
+        return fromSite(std::move(element));
+    } catch (const std::exception &error) {
+        // One bad event costs only itself.
+        ErrorReport::print(summary, error);
+        return nullptr;
+    }
+}
+
 QHash<QString, QSharedPointer<CalendarEvent>>
-CalendarEvent::loadList(const Json &list, const QString &summary, std::optional<qint64> ts)
+CalendarEvent::loadList(Json list, const QString &summary, std::optional<qint64> ts)
 {
     QHash<QString, QSharedPointer<CalendarEvent>> loaded;
     if (!list.is_array())
         return loaded;
-    for (const Json &element : list) {
-        if (element.is_null())
-            continue;
-        try {
-            Json map = element;
-            if (ts && map.is_object())
-                map["ts"] = *ts;
-            auto event = fromSite(std::move(map));
+    for (Json &element : list) {
+        if (const auto event = loadElement(std::move(element), summary, ts))
             loaded.insert(event->id(), event);
-        } catch (const std::exception &error) {
-            // One bad event costs only itself.
-            ErrorReport::print(summary, error);
-        }
     }
     return loaded;
 }

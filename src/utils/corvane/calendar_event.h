@@ -71,15 +71,19 @@ public:
     static QHash<QString, QSharedPointer<CalendarEvent>>
     fromSiteList(const Json &list, std::optional<qint64> arrivalMs = std::nullopt);
     // Loads the event objects of a server list (null elements skipped), optionally stamping
-    // each with "ts"; a bad element is reported under `summary` and skipped.
+    // each with "ts"; a bad element is reported under `summary` and skipped. Each object is
+    // moved into its event, never copied: an event's values may be large.
     static QHash<QString, QSharedPointer<CalendarEvent>>
-    loadList(const Json &list, const QString &summary, std::optional<qint64> ts = std::nullopt);
+    loadList(Json list, const QString &summary, std::optional<qint64> ts = std::nullopt);
+    // One element of such a list; null for a null element or one that failed (reported).
+    static QSharedPointer<CalendarEvent> loadElement(Json element, const QString &summary,
+                                                     std::optional<qint64> ts = std::nullopt);
     // Normalises a server event object in place; false when it was normalised before (it is
     // then left untouched).
     static bool fixSiteData(Json &map);
     // Makes a normalised object the event's data; throws AnswerError, before
     // changing anything, for an object that cannot be loaded.
-    void loadData(const Json &map);
+    void loadData(Json map);
     // Fetches the event ("calendar.event.get"); concurrent callers share one fetch. Answers
     // whether the server sent the event; never fails (the event then stays as it was). An
     // answer without an event (the service has no such event) marks it deleted.

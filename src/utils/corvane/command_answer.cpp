@@ -23,14 +23,29 @@ const Json &CommandAnswer::member(std::string_view key) const
     return jsonMemberOrNull(m_answer, key);
 }
 
-std::optional<Json> CommandAnswer::optionalList(std::string_view key) const
+bool CommandAnswer::optionalListPresent(std::string_view key) const
 {
     const Json &value = member(key);
     if (value.is_null())
-        return std::nullopt;
+        return false;
     if (!value.is_array())
         throw error(QStringLiteral("\"%1\" is not a list").arg(memberName(key)), key);
-    return value;
+    return true;
+}
+
+std::optional<Json> CommandAnswer::optionalList(std::string_view key) const
+{
+    if (!optionalListPresent(key))
+        return std::nullopt;
+    return member(key);
+}
+
+std::optional<Json> CommandAnswer::takeOptionalList(std::string_view key, Json &answer) const
+{
+    Q_ASSERT(&answer == &m_answer);
+    if (!optionalListPresent(key))
+        return std::nullopt;
+    return std::move(answer[std::string(key)]);
 }
 
 std::optional<qint64> CommandAnswer::optionalInteger(std::string_view key) const

@@ -26,6 +26,9 @@ public:
     const Json &member(std::string_view key) const;
     // A member that is a list when present: the list, or none when it is missing or null.
     std::optional<Json> optionalList(std::string_view key) const;
+    // The same moved out of `answer`, the answer read here, rather than copied: an answer's
+    // list may hold tens of thousands of records.
+    std::optional<Json> takeOptionalList(std::string_view key, Json &answer) const;
     // A whole number; none when missing or null (a fraction is cut to a whole one).
     std::optional<qint64> optionalInteger(std::string_view key) const;
 
@@ -33,6 +36,9 @@ public:
     AnswerError error(const QString &problem, std::string_view member = {}) const;
 
 private:
+    // Whether the member is a list; false when it is missing or null. Throws for another value.
+    bool optionalListPresent(std::string_view key) const;
+
     QString m_command;
     const Json &m_answer;
 };

@@ -4,6 +4,8 @@
 #include "framework/completer.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/owned_sleep.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/corvane.h"
@@ -105,21 +107,33 @@ QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 
     if (!alive)
         co_return;
     const bool current = m_inFlight == serial;
-    if (current)
-        m_inFlight.reset();
     if (!current || (!failed && !events) || !Corvane::existing()) {
         // A batch of an ended session: its answer reaches no event, its days just finish.
+        if (current)
+            m_inFlight.reset();
         finish(batch, ItemStatus::error);
         co_return;
     }
-    if (events) {
-        if (events->is_array())
-            CalendarEvent::loadList(*events,
-                                    QStringLiteral("Loading days, an event cannot be loaded"));
-        finish(batch, ItemStatus::ready);
-    } else {
-        finish(batch, ItemStatus::error);
+    if (events && events->is_array()) {
+        // Thousands of events, each read and placed in its days, in slices of the turn's
+        // budget: the window paints and takes input between them. The batch stays in flight
+        // meanwhile, so no other starts, and a reset (the session ended) ends the read.
+        const QString summary = QStringLiteral("Loading days, an event cannot be loaded");
+        for (Json &element : *events) {
+            CalendarEvent::loadElement(std::move(element), summary);
+            if (TurnBudget::spent(TurnBudget::slice)) {
+                co_await ownedSleep(this, std::chrono::milliseconds(0));
+                if (!alive)
+                    co_return;
+                if (m_inFlight != serial) {
+                    finish(batch, ItemStatus::error);
+                    co_return;
+                }
+            }
+        }
     }
+    m_inFlight.reset();
+    finish(batch, events ? ItemStatus::ready : ItemStatus::error);
     m_loadTimer.start();
 }
 

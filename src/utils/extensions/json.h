@@ -36,3 +36,23 @@ inline const Json &jsonMemberOrNull(const Json &value, std::string_view key)
     const Json *member = jsonMember(value, key);
     return member ? *member : none;
 }
+
+// Makes room in an object for `extra` more members by moving its members' values, never copying
+// them. An object keeps its members in a vector of pairs whose keys are constant, which the
+// vector cannot move when it grows: it copies every member, each value whole however large
+// (an event whose one value held 300,000 others was copied whole by each member added to it).
+// Call it before adding members to an object that may hold large values. Does nothing for a
+// value that is no object or has the room.
+inline void jsonMakeRoom(Json &object, std::size_t extra)
+{
+    if (!object.is_object())
+        return;
+    auto &members = object.get_ref<Json::object_t &>();
+    if (members.capacity() >= members.size() + extra)
+        return;
+    Json::object_t roomy;
+    roomy.reserve(members.size() + extra);
+    for (auto &member : members)
+        roomy.emplace_back(member.first, std::move(member.second));
+    members = std::move(roomy);
+}

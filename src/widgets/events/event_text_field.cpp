@@ -1,16 +1,20 @@
 #include "widgets/events/event_text_field.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/events/event_text_field_accessible.h"
 #include "widgets/view/input_hint.h"
 #include "widgets/view/media_query.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,6 +23,7 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     : QPlainTextEdit(parent), m_multiLine(multiLine), m_sizing(sizing), m_style(std::move(style)),
       m_watcher(this, [this] { refresh(); })
 {
+    EventTextFieldAccessible::install();
     const bool fills = sizing == Sizing::fillsPlace;
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -44,6 +49,7 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
     m_characters = document()->characterCount();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int removed, int added) {
+                m_pieceStarts.reset();
                 const int before = m_characters;
                 const int now = document()->characterCount();
                 m_characters = now;
@@ -65,6 +71,9 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
             m_newEdit = true;
     });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        // Also after a change of a line's format (a piece's mark), which may come without the
+        // change above.
+        m_pieceStarts.reset();
         if (m_inserting)
             return;
         const bool newEdit = std::exchange(m_newEdit, false) || !document()->isUndoRedoEnabled();
@@ -77,7 +86,9 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
             endFilling();
         else if (m_changedWhileFilling)
             fill(true);
+        tellAccessibleChange();
     });
+
     // The caret the user puts somewhere stays there while the rest goes in, also at the end of
     // the lines in so far; only the caret the field put at the end of the text moves on with it.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -128,6 +139,15 @@ void EventTextField::setText(const QString &text)
     // Nothing of the filling is the user's to undo.
     document()->setUndoRedoEnabled(false);
     setPlainText(QString());
+    // The text control the field edits through tells assistive technology of each change of
+    // the document, at the document's offsets, and connects to the document for it whenever
+    // a text is set: the field tells it instead (`tellAccessibleChange`).
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl")) {
+            disconnect(document(), &QTextDocument::contentsChange, child, nullptr);
+            m_tellsChanges = true;
+        }
+    }
     QTextCursor at(document());
     putIn(at, m_rest, 0, first.end, LineStart::textStart);
     m_inserting = false;
@@ -141,12 +161,52 @@ void EventTextField::setText(const QString &text)
         document()->setUndoRedoEnabled(true);
     }
     document()->setModified(false);
+    tellAccessibleChange();
     // Placed before the first show the caret would have the lines before it laid out at a
     // width the field does not have yet: it goes to the end when the field is shown.
     if (isVisible())
         caretToTextEnd();
     else
         m_caretToEnd = true;
+}
+
+void EventTextField::tellAccessibleChange()
+{
+    if (!m_tellsChanges || !QAccessible::isActive()) {
+        // Told again from the text as it stands once assistive technology listens.
+        m_toldText.reset();
+        return;
+    }
+    QString now = text();
+    if (!m_toldText) {
+        m_toldText = std::move(now);
+        return;
+    }
+    const QString &before = *m_toldText;
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype start = 0;
+    while (start < shorter && before.at(start) == now.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start &&
+           before.at(before.size() - 1 - end) == now.at(now.size() - 1 - end))
+        ++end;
+    const qsizetype removed = before.size() - start - end;
+    const QString added = now.mid(start, now.size() - start - end);
+    if (removed > 0 || !added.isEmpty()) {
+        // As the toolkit tells it: the removed text as that many spaces.
+        if (removed == 0) {
+            QAccessibleTextInsertEvent event(this, int(start), added);
+            QAccessible::updateAccessibility(&event);
+        } else if (added.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, int(start), QString(removed, u' '));
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, int(start), QString(removed, u' '), added);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    m_toldText = std::move(now);
 }
 
 void EventTextField::caretToTextEnd()
@@ -274,6 +334,8 @@ void EventTextField::keyPressEvent(QKeyEvent *event)
         Q_EMIT completed();
         return;
     }
+    m_removalStart = removalStart(textCursor());
+    const auto handled = qScopeGuard([this] { m_removalStart.reset(); });
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         // A new line as Enter makes it: the text holds line feeds, not the document's own line
         // separator, which would go to the service as it is.
@@ -289,7 +351,9 @@ void EventTextField::keyPressEvent(QKeyEvent *event)
 void EventTextField::inputMethodEvent(QInputMethodEvent *event)
 {
     fill(true);
+    m_removalStart = removalStart(textCursor());
     QPlainTextEdit::inputMethodEvent(event);
+    m_removalStart.reset();
 }
 
 void EventTextField::contextMenuEvent(QContextMenuEvent *event)
@@ -306,26 +370,58 @@ void EventTextField::insertFromMimeData(const QMimeData *source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QString text = source->text();
+    QTextCursor at = textCursor();
+    putInAsPasted(at, source->text());
+    setTextCursor(at);
+    ensureCursorVisible();
+}
+
+void EventTextField::putInAsPasted(QTextCursor &at, QString text)
+{
     if (!m_multiLine) {
         // A one-line field takes pasted lines as one.
         text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
     }
     // Put in as the field holds it, a long paragraph as its pieces: laid out whole first, a
     // pasted word of a million characters would hold the window.
-    QTextCursor at = textCursor();
+    const std::optional<RemovalStart> removed = removalStart(at);
     m_inserting = true;
     at.beginEditBlock();
     at.removeSelectedText();
+    if (removed && continuesParagraph(at.block()) != removed->continues)
+        setContinues(at, removed->continues);
     const int from = at.position();
     putIn(at, text, 0, text.size(), LineStart::textStart);
     const int to = at.position();
     at.endEditBlock();
     m_inserting = false;
-    setTextCursor(at);
     // The lines it joined at its ends may be long now.
     tidyPieces(from, to, true);
-    ensureCursorVisible();
+    tellAccessibleChange();
+}
+
+void EventTextField::replaceText(qsizetype from, qsizetype to, const QString &text)
+{
+    // Done to the whole text, as what the user does.
+    fill(true);
+    const qsizetype length = textLength();
+    from = std::clamp<qsizetype>(from, 0, length);
+    to = std::clamp<qsizetype>(to, from, length);
+    QTextCursor at(document());
+    at.setPosition(documentPosition(from));
+    at.setPosition(documentPosition(to), QTextCursor::KeepAnchor);
+    putInAsPasted(at, text);
+}
+
+void EventTextField::setTextSelection(qsizetype anchor, qsizetype position)
+{
+    // A place in the text still to come: it goes in first.
+    if (isFilling() && std::max(anchor, position) > textOffset(document()->characterCount() - 1))
+        fill(true);
+    QTextCursor selection(document());
+    selection.setPosition(documentPosition(anchor));
+    selection.setPosition(documentPosition(position), QTextCursor::KeepAnchor);
+    setTextCursor(selection);
 }
 
 void EventTextField::mousePressEvent(QMouseEvent *event)

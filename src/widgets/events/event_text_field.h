@@ -25,6 +25,10 @@
 // out, also for one word of a million characters. The field's `text()` is the text as it was
 // put in and typed, the pieces joined, character for character; a copy or a drag takes the
 // text so too. Keys that would take out a piece's invisible end take the character beside it.
+//
+// Assistive technology reads and edits the field at the offsets of `text()`
+// (`EventTextFieldAccessible`): it is told the paragraph whole, and what it puts in goes in as a
+// paste does.
 class EventTextField : public QPlainTextEdit
 {
     Q_OBJECT
@@ -58,6 +62,22 @@ public:
 
     // The whole text, also the part a filling field has still to put in.
     QString text() const;
+    // The length of `text()`, and its part from `from` to `to`.
+    qsizetype textLength() const;
+    QString text(qsizetype from, qsizetype to) const;
+    // A place of `text()` in the document, and back: each piece after a paragraph's first
+    // starts one place further on in the document than in the text (after the invisible end of
+    // the piece before it), so an offset where two pieces meet is the later piece's start.
+    // Offsets past the lines in so far give the document's end.
+    int documentPosition(qsizetype offset) const;
+    qsizetype textOffset(int position) const;
+    // Replaces the text from `from` to `to` (offsets of `text()`) with `text` as a paste puts it
+    // in: a long paragraph cut into pieces before anything of it is laid out, one step to undo.
+    // What a filling field has still to put in goes in first. The caret is not moved there; a
+    // caret at `to` moves on to the end of what went in.
+    void replaceText(qsizetype from, qsizetype to, const QString &text);
+    // Selects from `anchor` to `position` (offsets of `text()`); the caret at `position`.
+    void setTextSelection(qsizetype anchor, qsizetype position);
     // Replaces the text; the caret goes to its end.
     void setText(const QString &text);
     bool isMultiLine() const { return m_multiLine; }
@@ -139,6 +159,16 @@ private:
                       LineStart start);
     // The characters from `from` to `to` of the document as text: the pieces joined.
     QString textBetween(int from, int to) const;
+    // Puts `text` in at `at` as a paste does, over what `at` selects; `at` ends after it.
+    void putInAsPasted(QTextCursor &at, QString text);
+    // Where the pieces after a paragraph's first start, in the document and in `text()`, in
+    // order; worked out when first asked after a change.
+    struct PieceStarts
+    {
+        QList<int> positions;
+        QList<qsizetype> offsets;
+    };
+    const PieceStarts &pieceStarts() const;
     // After a change the field did not make itself, in the document from `from` to `to`: lines
     // that a line break typed, pasted or inserted in a piece copied the piece's mark from are
     // lines of their own (`clearCopied`), a line grown past a long paragraph's length is cut
@@ -148,6 +178,19 @@ private:
     // Moves the caret over the invisible end of a piece before a key would take it out.
     void stepOverPieceEnd(QKeyEvent *event);
     static QTextBlockFormat pieceFormat();
+    // Marks the line `line` is on as continuing the paragraph before, or not.
+    static void setContinues(QTextCursor &line, bool continues);
+    // A selection taken out from where a line of the document starts leaves the joined line
+    // with the format of the last line it reached (the toolkit keeps a list item's so): the
+    // first line's mark is noted before and put back on the joined line (`tidyPieces`), else
+    // the line feed before a paragraph would vanish when a piece's mark came over it, or one
+    // would appear inside a paragraph.
+    struct RemovalStart
+    {
+        int position;
+        bool continues;
+    };
+    std::optional<RemovalStart> removalStart(const QTextCursor &selection) const;
     // Forgets the rest still to put in, and lets the user undo again.
     void endFilling();
     // The caret at the end of the text, where it moves on as the rest goes in.
@@ -185,6 +228,17 @@ private:
     // The change under way is a new edit of the user's (or assistive technology's, or a
     // program's), not an undo or redo, which puts the lines back as they were.
     bool m_newEdit = false;
+    mutable std::optional<PieceStarts> m_pieceStarts;
+    // The start of the selection that the key or input being handled takes out.
+    std::optional<RemovalStart> m_removalStart;
+    // Tells assistive technology what a change did to `text()`, at its offsets: the text it was
+    // last told (`m_toldText`) against the text now, one event for what lies between their
+    // common start and end. The toolkit's own events would tell offsets of the document (a
+    // letter typed 7,010 characters into a long word was told at 7,013) and the pieces' ends
+    // as line breaks; its text control is no longer told of the document's changes.
+    void tellAccessibleChange();
+    bool m_tellsChanges = false;
+    std::optional<QString> m_toldText;
     QTimer m_fillTimer;
     QPointer<QWidget> m_place;
     QList<QMetaObject::Connection> m_pageConnections;

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,28 @@ bool EventTextField::continuesParagraph(const QTextBlock &block)
 {
     return block.isValid() && block.previous().isValid() &&
            block.blockFormat().boolProperty(continuesMark);
+}
+
+void EventTextField::setContinues(QTextCursor &line, bool continues)
+{
+    QTextBlockFormat format = line.blockFormat();
+    if (continues)
+        format.setProperty(continuesMark, true);
+    else
+        format.clearProperty(continuesMark);
+    line.setBlockFormat(format);
+}
+
+std::optional<EventTextField::RemovalStart>
+EventTextField::removalStart(const QTextCursor &selection) const
+{
+    if (!selection.hasSelection())
+        return std::nullopt;
+    const int start = selection.selectionStart();
+    const QTextBlock block = document()->findBlock(start);
+    if (!block.isValid() || block.position() != start)
+        return std::nullopt;
+    return RemovalStart{start, continuesParagraph(block)};
 }
 
 QTextBlockFormat EventTextField::pieceFormat()
@@ -144,6 +167,65 @@ QString EventTextField::textBetween(int from, int to) const
     return text;
 }
 
+const EventTextField::PieceStarts &EventTextField::pieceStarts() const
+{
+    if (!m_pieceStarts) {
+        PieceStarts starts;
+        for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+            if (!continuesParagraph(block))
+                continue;
+            // The ends of the pieces before it (this one's included) are no characters of the
+            // text.
+            starts.positions.append(block.position());
+            starts.offsets.append(block.position() - starts.positions.size());
+        }
+        m_pieceStarts = std::move(starts);
+    }
+    return *m_pieceStarts;
+}
+
+qsizetype EventTextField::textOffset(int position) const
+{
+    const QList<int> &starts = pieceStarts().positions;
+    position = std::clamp(position, 0, document()->characterCount() - 1);
+    // The ends of the pieces that start at or before it lie before it.
+    const auto before = std::upper_bound(starts.cbegin(), starts.cend(), position);
+    return position - (before - starts.cbegin());
+}
+
+int EventTextField::documentPosition(qsizetype offset) const
+{
+    const QList<qsizetype> &starts = pieceStarts().offsets;
+    offset = std::max<qsizetype>(offset, 0);
+    const auto before = std::upper_bound(starts.cbegin(), starts.cend(), offset);
+    return int(
+        std::min<qsizetype>(offset + (before - starts.cbegin()), document()->characterCount() - 1));
+}
+
+qsizetype EventTextField::textLength() const
+{
+    qsizetype length = textOffset(document()->characterCount() - 1);
+    if (isFilling())
+        length += m_rest.size() - m_restAt;
+    return length;
+}
+
+QString EventTextField::text(qsizetype from, qsizetype to) const
+{
+    const qsizetype inDocument = textOffset(document()->characterCount() - 1);
+    from = std::clamp<qsizetype>(from, 0, textLength());
+    to = std::clamp<qsizetype>(to, from, textLength());
+    QString part;
+    if (from < inDocument)
+        part = textBetween(documentPosition(from), documentPosition(std::min(to, inDocument)));
+    if (to > inDocument) {
+        // The rest still to come starts right after the lines in so far.
+        const qsizetype restFrom = std::max(from, inDocument) - inDocument;
+        part.append(QStringView(m_rest).mid(m_restAt + restFrom, to - std::max(from, inDocument)));
+    }
+    return part;
+}
+
 QMimeData *EventTextField::createMimeDataFromSelection() const
 {
     const QTextCursor selection = textCursor();
@@ -175,6 +257,16 @@ void EventTextField::tidyPieces(int from, int to, bool tidy)
         else
             edit.beginEditBlock();
     };
+    if (const std::optional<RemovalStart> removed = std::exchange(m_removalStart, std::nullopt);
+        removed && tidy) {
+        QTextCursor line(doc);
+        line.setPosition(std::min(removed->position, last));
+        if (line.atBlockStart() && line.position() == removed->position &&
+            hasMark(line.block()) != removed->continues) {
+            beginEdit();
+            setContinues(line, removed->continues);
+        }
+    }
     // The lines of the change and the one after it (a piece that may join a shortened line).
     QList<int> lines;
     const QTextBlock after = end.next();
@@ -184,9 +276,7 @@ void EventTextField::tidyPieces(int from, int to, bool tidy)
                 // A line break made it: a line of its own.
                 beginEdit();
                 QTextCursor line(block);
-                QTextBlockFormat format = line.blockFormat();
-                format.clearProperty(continuesMark);
-                line.setBlockFormat(format);
+                setContinues(line, false);
             }
             block.setUserState(seenState);
         }
@@ -200,9 +290,7 @@ void EventTextField::tidyPieces(int from, int to, bool tidy)
         // The first line has no line before to continue.
         beginEdit();
         QTextCursor line(doc->firstBlock());
-        QTextBlockFormat format = line.blockFormat();
-        format.clearProperty(continuesMark);
-        line.setBlockFormat(format);
+        setContinues(line, false);
     }
     if (tidy) {
         // From the last, so that the lines before keep their places.

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -431,6 +432,102 @@ private Q_SLOTS:
         QVERIFY(again);
         QVERIFY(again != first);
         QCOMPARE(rig->sentArgs(QStringLiteral("chat.getChannel")).size(), 3);
+    }
+
+    // A channel sent with thousands of messages is read in slices: the window's thread turns
+    // its event loop while they go in (read at once, 60,000 held it for seconds), and what the
+    // channel holds in the end is every message in the order of their ids; a sign-out in the
+    // middle of the read ends it, and nothing more goes into the ended session's channel.
+    void aLongChannelIsReadInSlices_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("read whole") << false;
+        QTest::newRow("signed out while read") << true;
+    }
+    void aLongChannelIsReadInSlices()
+    {
+        QFETCH(bool, signOut);
+        constexpr int count = 8000;
+        Json description = FakeChat::channel(2, 58, 908);
+        description["messages"] = Json::array();
+        for (int m = 0; m < count; ++m)
+            description["messages"].push_back(Json{{"msgId", 20000 + m},
+                                                   {"poster", "p-23"},
+                                                   {"uid", 908},
+                                                   {"postDate", 1000 + m},
+                                                   {"text", "Crane slot " + std::to_string(m)}});
+        rig->service().answerCommand(
+            QStringLiteral("chat.getChannel"),
+            FakeReply::apiSuccess(Json{{"all", Json::array({description})}}), FakeService::Once);
+        auto loading = startTask(ChatChannel::getChannel(LinkId(LinkType::project, 58)));
+        // Between two turns of the loop some messages are in, not all.
+        qsizetype seenBetween = 0;
+        QTimer turns;
+        turns.setInterval(0);
+        connect(&turns, &QTimer::timeout, this, [&] {
+            const auto channel = ChatChannel::fromUid(908);
+            const qsizetype held = channel ? channel->messages().size() : 0;
+            if (held > 0 && held < count && !loading->done)
+                seenBetween = held;
+        });
+        turns.start();
+        if (signOut) {
+            QTRY_VERIFY(seenBetween > 0);
+            const QSharedPointer<ChatChannel> reading = ChatChannel::fromUid(908);
+            await(Corvane::instance().logout());
+            QTRY_VERIFY(loading->done);
+            QVERIFY(loading->error);
+            QVERIFY(reading->messages().size() < count);
+            const qsizetype held = reading->messages().size();
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+            QCOMPARE(reading->messages().size(), held);
+            return;
+        }
+        QTRY_VERIFY(loading->done);
+        QVERIFY(seenBetween > 0);
+        const QSharedPointer<ChatChannel> channel = loading->value.value();
+        QCOMPARE(channel->messages().size(), count);
+        const QList<QSharedPointer<ChatMessage>> messages = channel->messages();
+        for (int m = 0; m < count; ++m) {
+            QCOMPARE(messages[m]->msgId(), 20000 + count - 1 - m);
+            QCOMPARE(messages[m]->text(), QStringLiteral("Crane slot %1").arg(count - 1 - m));
+        }
+    }
+
+    // Reads of one channel take their messages in the order their answers came: an update
+    // that arrives while a long read is still going in waits for it, so the newer values stay.
+    void aReadWaitsForTheOneBefore()
+    {
+        constexpr int count = 6000;
+        Json description = FakeChat::channel(2, 59, 909);
+        description["messages"] = Json::array();
+        for (int m = 0; m < count; ++m)
+            description["messages"].push_back(Json{{"msgId", 30000 + m},
+                                                   {"poster", "p-23"},
+                                                   {"uid", 909},
+                                                   {"postDate", 1000 + m},
+                                                   {"read", false},
+                                                   {"text", "Slot " + std::to_string(m)}});
+        rig->service().answerCommand(
+            QStringLiteral("chat.getChannel"),
+            FakeReply::apiSuccess(Json{{"all", Json::array({description})}}), FakeService::Once);
+        Json newer = description["messages"][count - 1];
+        newer["read"] = true;
+        newer["text"] = "Slot moved";
+        rig->service().answerCommand(
+            QStringLiteral("chat.updateChannel"),
+            FakeReply::apiSuccess(Json{{"newMessages", Json::array({newer})}}), FakeService::Once);
+        auto loading = startTask(ChatChannel::getChannel(LinkId(LinkType::project, 59)));
+        QTRY_VERIFY(ChatChannel::fromUid(909) && !ChatChannel::fromUid(909)->messages().isEmpty());
+        QVERIFY(!loading->done);
+        const QSharedPointer<ChatChannel> channel = ChatChannel::fromUid(909);
+        await(channel->update());
+        QTRY_VERIFY(loading->done);
+        const QSharedPointer<ChatMessage> last = channel->message(30000 + count - 1);
+        QVERIFY(last);
+        QCOMPARE(last->text(), QStringLiteral("Slot moved"));
+        QVERIFY(last->read());
     }
 
     // Answers that arrive after sign-out change nothing of the ended session's chat.

@@ -9,6 +9,7 @@
 #include "test_registry.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -334,6 +335,69 @@ private Q_SLOTS:
                                            QStringLiteral("5")));
         QVERIFY(Day::shared(CalendarRig::at(10)) != day);
         QCOMPARE(enumName(Day::shared(CalendarRig::at(10))->status()), enumName(ItemStatus::pre));
+    }
+
+    // A day's answer of thousands of events is read in slices: the window's thread turns its
+    // event loop while they go in, the day is ready once all are in, and every event shows.
+    void aLargeDayIsReadInSlices()
+    {
+        constexpr int count = 3000;
+        Json events = Json::array();
+        for (int e = 0; e < count; ++e) {
+            const QDateTime start = CalendarRig::at(10, 6).addSecs(e * 10);
+            events.push_back(FakeCalendar::meeting(40000 + e, start, start.addSecs(600)));
+        }
+        rig->service().answerGateway(daysCommand, GatewayAnswer::json(Json{{"events", events}}),
+                                     FakeService::Once);
+        const auto day = Day::shared(CalendarRig::at(10), true);
+        bool seenBetween = false;
+        QTimer turns;
+        turns.setInterval(0);
+        connect(&turns, &QTimer::timeout, this, [&] {
+            const qsizetype shown = day->arr().size();
+            seenBetween |= shown > 0 && shown < count && day->status() != ItemStatus::ready;
+        });
+        turns.start();
+        CalendarRig::awaitDay(day);
+        QVERIFY(seenBetween);
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::ready));
+        QCOMPARE(day->arr().size(), count);
+    }
+
+    // An answer's events are moved into their events, never copied: a value hundreds of levels
+    // deep (or any large one) is read once, its cost and memory the answer's own (each copy
+    // of the answer cost as much again, three of them on the window's thread).
+    void anAnswerIsMovedIntoItsEvents()
+    {
+        constexpr int depth = 300;
+        const auto innermostText = [](const Json &event) {
+            const Json *inner = &event.at("layout");
+            while (inner->contains("v"))
+                inner = &inner->at("v").front();
+            return &inner->at("text").get_ref<const std::string &>();
+        };
+        Json list = Json::array();
+        for (int e = 0; e < 3; ++e) {
+            Json event = FakeCalendar::meeting(50000 + e, CalendarRig::at(12, 9 + e),
+                                               CalendarRig::at(12, 10 + e));
+            Json *inner = &(event["layout"] = Json::object());
+            for (int level = 1; level < depth; ++level)
+                inner = &((*inner)["v"] = Json::array({Json::object()})).front();
+            (*inner)["text"] = "deep";
+            list.push_back(std::move(event));
+        }
+        QList<const std::string *> before;
+        for (const Json &event : list)
+            before << innermostText(event);
+
+        const auto loaded = CalendarEvent::loadList(std::move(list), QStringLiteral("deep day"));
+        QCOMPARE(loaded.size(), 3);
+        for (int e = 0; e < 3; ++e) {
+            const auto event = loaded.value(QString::number(50000 + e));
+            QVERIFY(event);
+            QCOMPARE(*innermostText(event->data()), std::string("deep"));
+            QCOMPARE(innermostText(event->data()), before[e]);
+        }
     }
 
 private:

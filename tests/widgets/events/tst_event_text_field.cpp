@@ -4,6 +4,7 @@
 #include "widgets/events/event_text_field.h"
 #include "widgets/events/event_text_pieces.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollArea>
@@ -454,6 +455,219 @@ private Q_SLOTS:
         while (field->document()->isRedoAvailable())
             field->redo();
         QCOMPARE(field->text(), expected + QLatin1Char('!'));
+    }
+
+    // A long word put in through assistive technology (a dictation tool's or a screen
+    // reader's insert), at the start, inside and at the end of a field's text, in a memo and in
+    // an agenda: it goes in as a paste does, cut into pieces before any line of the document
+    // holds it whole (the document lays out a line it changed at once: put in as one line, a
+    // word of 200,000 characters held the window for seconds), and one undo takes it back.
+    void anAccessibleInsertGoesInByPieces_data()
+    {
+        QTest::addColumn<bool>("fills");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("memo, at the start") << true << "start";
+        QTest::newRow("memo, inside a word") << true << "inside";
+        QTest::newRow("agenda, at the end") << false << "end";
+        QTest::newRow("agenda, over a selection") << false << "replace";
+    }
+    void anAccessibleInsertGoesInByPieces()
+    {
+        QFETCH(bool, fills);
+        QFETCH(QString, where);
+        const QString text = QStringLiteral("Site diary\nCrane slots ") + longWord(5000);
+        EventFieldPage page(text, 14.0,
+                            fills ? EventTextField::Sizing::fillsPlace
+                                  : EventTextField::Sizing::asTallAsText);
+        EventTextField *field = page.field;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(!field->isFilling());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible && accessible->editableTextInterface());
+
+        qsizetype longestLine = 0;
+        QObject::connect(field->document(), &QTextDocument::contentsChange, field,
+                         [&](int from, int, int added) {
+                             const QTextBlock last = field->document()->findBlock(from + added);
+                             for (QTextBlock block = field->document()->findBlock(from);
+                                  block.isValid(); block = block.next()) {
+                                 longestLine = std::max<qsizetype>(longestLine, block.length());
+                                 if (block == last)
+                                     break;
+                             }
+                         });
+        const QString word = longWord(200000);
+        QString expected = text;
+        if (where == QLatin1String("start")) {
+            accessible->editableTextInterface()->insertText(0, word);
+            expected.prepend(word);
+        } else if (where == QLatin1String("inside")) {
+            accessible->editableTextInterface()->insertText(100, word);
+            expected.insert(100, word);
+        } else if (where == QLatin1String("end")) {
+            accessible->editableTextInterface()->insertText(int(text.size()), word);
+            expected.append(word);
+        } else {
+            accessible->editableTextInterface()->replaceText(11, 4000, word);
+            expected.replace(11, 4000 - 11, word);
+        }
+        QCOMPARE(field->text(), expected);
+        QVERIFY2(longestLine <= 2 * EventTextPieces::longParagraphChars,
+                 qPrintable(QString::number(longestLine)));
+        flushViews(&page.page, 2);
+        QVERIFY2(laidOutCharacters(field->document()) < word.size() / 10,
+                 qPrintable(QString::number(laidOutCharacters(field->document()))));
+
+        field->undo();
+        QCOMPARE(field->text(), text);
+    }
+
+    // What a screen reader reads of a long paragraph: the text as `text()` has it, without a
+    // line break where one piece meets the next (it read one every 2,000 characters), and its
+    // offsets, where the caret and a selection are put, where each character stands, the lines
+    // on screen that it reads one by one, and where an insert and a delete land.
+    void anAccessibleReadsTheParagraphWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString lines = QStringLiteral("Site diary\nLine two\n");
+        QTest::newRow("one word") << longWord(10000);
+        QTest::newRow("words between lines")
+            << QString(lines + longWords(12000) + QLatin1Char('\n') + lines);
+        QTest::newRow("faces and marks")
+            << QString(longMixedRun(9000) + QLatin1Char('\n') + longWord(5000));
+    }
+    void anAccessibleReadsTheParagraphWhole()
+    {
+        QFETCH(QString, text);
+        EventFieldPage page(text, 14.0, EventTextField::Sizing::fillsPlace);
+        EventTextField *field = page.field;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(!field->isFilling());
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible && accessible->textInterface() && accessible->editableTextInterface());
+        QAccessibleTextInterface *read = accessible->textInterface();
+
+        QCOMPARE(read->characterCount(), text.size());
+        QCOMPARE(read->text(0, read->characterCount()), text);
+        QCOMPARE(accessible->text(QAccessible::Value), text);
+
+        // Where each line of the document starts in the text (the pieces' starts among them),
+        // and a character before and after.
+        QList<int> offsets;
+        for (QTextBlock block = field->document()->firstBlock(); block.isValid();
+             block = block.next()) {
+            const int start = int(field->textOffset(block.position()));
+            for (int offset : {start - 1, start, start + 1}) {
+                if (offset >= 0 && offset + 3 <= text.size() && !offsets.contains(offset))
+                    offsets << offset;
+            }
+        }
+        QVERIFY(offsets.size() >= 9);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        for (int offset : std::as_const(offsets)) {
+            const QByteArray at = QByteArray::number(offset);
+            read->setCursorPosition(offset);
+            QCOMPARE(read->cursorPosition(), offset);
+            read->setSelection(0, offset, offset + 3);
+            int start = -1;
+            int end = -1;
+            read->selection(0, &start, &end);
+            QCOMPARE(start, offset);
+            QCOMPARE(end, offset + 3);
+            field->copy();
+            QCOMPARE(clipboard->text(), text.mid(offset, 3));
+            QCOMPARE(read->text(offset, offset + 3), text.mid(offset, 3));
+            // The character's place is the caret's there.
+            QTextCursor caret(field->document());
+            caret.setPosition(field->documentPosition(offset));
+            QCOMPARE(read->characterRect(offset).topLeft(),
+                     field->viewport()->mapToGlobal(field->cursorRect(caret).topLeft()));
+            const QString line =
+                read->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            QVERIFY2(start <= offset && offset < end, at);
+            QCOMPARE(line, text.mid(start, end - start));
+            QVERIFY2(!line.chopped(1).contains(QLatin1Char('\n')), at);
+        }
+
+        // The lines on screen, one after the other, make the text.
+        QString joined;
+        int start = 0;
+        int end = 0;
+        QString line = read->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, 0);
+        while (!line.isEmpty()) {
+            QCOMPARE(start, joined.size());
+            joined += line;
+            line = read->textAfterOffset(start, QAccessible::LineBoundary, &start, &end);
+        }
+        QCOMPARE(joined, text);
+
+        // Typed where the caret was put; deleted and put in at the text's offsets.
+        const int second = offsets.at(offsets.size() / 2);
+        read->setCursorPosition(second);
+        QTest::keyClicks(field, QStringLiteral("#"));
+        QString expected = text;
+        expected.insert(second, QLatin1Char('#'));
+        QCOMPARE(field->text(), expected);
+        accessible->editableTextInterface()->deleteText(second - 2, second + 3);
+        expected.remove(second - 2, 5);
+        QCOMPARE(field->text(), expected);
+        accessible->editableTextInterface()->insertText(second - 2, QStringLiteral("gate"));
+        expected.insert(second - 2, QStringLiteral("gate"));
+        QCOMPARE(field->text(), expected);
+        QCOMPARE(read->text(0, read->characterCount()), expected);
+    }
+
+    // A selection taken out where a line of the document starts, reaching into a line of
+    // another kind: from a paragraph's start into a piece of a long one, the line feed before
+    // stays (it vanished: the joined line took the piece's mark), and from a piece's start into
+    // the next paragraph none comes in; by a key, a letter typed over it, a paste and assistive
+    // technology, and undo puts everything back.
+    void aSelectionTakenOutFromALineStart_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("fromPiece");
+        for (const char *how : {"Delete", "typed", "pasted", "accessible"}) {
+            QTest::addRow("%s, from a paragraph's start", how) << how << false;
+            QTest::addRow("%s, from a piece's start", how) << how << true;
+        }
+    }
+    void aSelectionTakenOutFromALineStart()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, fromPiece);
+        const QString text =
+            QStringLiteral("Site diary\n") + longWord(9000) + QStringLiteral("\nCrane slots\nGate");
+        EventFieldPage page(text, 14.0, EventTextField::Sizing::fillsPlace);
+        EventTextField *field = page.field;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QTRY_VERIFY(!field->isFilling());
+        // From the long paragraph's start into its second piece, or from its last piece's start
+        // into "Crane slots".
+        const QTextBlock lastPiece = field->document()->findBlock(field->documentPosition(9010));
+        QVERIFY(EventTextField::continuesParagraph(lastPiece));
+        const qsizetype from = fromPiece ? field->textOffset(lastPiece.position()) : 11;
+        const qsizetype to = fromPiece ? 9011 + 5 : 11 + 3000;
+        QString expected = text;
+        expected.remove(from, to - from);
+        field->setTextSelection(from, to);
+        if (how == QLatin1String("Delete")) {
+            QTest::keyClick(field, Qt::Key_Delete);
+        } else if (how == QLatin1String("typed")) {
+            QTest::keyClicks(field, QStringLiteral("#"));
+            expected.insert(from, QLatin1Char('#'));
+        } else if (how == QLatin1String("pasted")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("##"));
+            field->paste();
+            expected.insert(from, QStringLiteral("##"));
+        } else {
+            QAccessible::queryAccessibleInterface(field)->editableTextInterface()->deleteText(
+                int(from), int(to));
+        }
+        QCOMPARE(field->text(), expected);
+        while (field->document()->isUndoAvailable())
+            field->undo();
+        QCOMPARE(field->text(), text);
     }
 
     // Shift+Enter starts a new line as Enter does: the text holds a line feed, never the

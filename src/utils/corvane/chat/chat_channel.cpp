@@ -2,7 +2,9 @@
 
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "framework/owned_sleep.h"
 #include "framework/shared_run.h"
+#include "framework/turn_budget.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat/chat_commands.h"
@@ -19,6 +21,7 @@
 
 #include <QCoroFuture>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <memory>
 #include <stdexcept>
@@ -145,7 +148,7 @@ QList<QSharedPointer<ChatChannel>> ChatChannel::listenSet()
     return chatRegistries().listening;
 }
 
-QSharedPointer<ChatChannel> ChatChannel::fromSiteMap(const Json &map)
+std::pair<LinkId, qint64> ChatChannel::siteMapKey(const Json &map)
 {
     const std::optional<LinkId> linkId = LinkId::fromMap(map);
     if (!linkId)
@@ -168,10 +171,33 @@ QSharedPointer<ChatChannel> ChatChannel::fromSiteMap(const Json &map)
     }
     if (!uid)
         throw AnswerError(QStringLiteral("map doesn't have a uid field"), QStringLiteral("uid"));
-    auto channel = shared(*linkId, *uid);
+    return {*linkId, *uid};
+}
+
+QSharedPointer<ChatChannel> ChatChannel::fromSiteMap(const Json &map)
+{
+    const auto [linkId, uid] = siteMapKey(map);
+    auto channel = shared(linkId, uid);
     channel->registerMap(map);
     channel->registerMap(map, "tagsMessages");
     return channel;
+}
+
+QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::readSiteMap(Json map)
+{
+    const auto [linkId, uid] = siteMapKey(map);
+    // Held here, the channel lives to the end of the read.
+    const QSharedPointer<ChatChannel> channel = shared(linkId, uid);
+    // As `fromSiteMap`: the messages, then those of the tags, the fields taken after each list.
+    for (const char *key : {"messages", "tagsMessages"}) {
+        checkMapFields(map);
+        Json list = map.contains(key) ? std::exchange(map[key], Json()) : Json();
+        const std::optional<Read> read = co_await channel->readMessages(std::move(list), QString());
+        if (!read)
+            co_return QSharedPointer<ChatChannel>();
+        channel->takeMapFields(map, read->last);
+    }
+    co_return channel;
 }
 
 QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::getChannel(LinkId linkId)
@@ -205,12 +231,14 @@ QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::getChannel(LinkId linkId)
 
 QCoro::Task<QSharedPointer<ChatChannel>> ChatChannel::runGetChannel(LinkId linkId)
 {
-    const std::optional<Json> channels = co_await ChatCommands::getChannel(linkId, loadCount);
+    std::optional<Json> channels = co_await ChatCommands::getChannel(linkId, loadCount);
     if (!channels)
         throw CorvaneException(QStringLiteral("The session ended"));
     QSharedPointer<ChatChannel> found;
-    for (const Json &element : *channels) {
-        auto channel = fromSiteMap(element);
+    for (Json &element : *channels) {
+        const QSharedPointer<ChatChannel> channel = co_await readSiteMap(std::move(element));
+        if (!channel)
+            throw CorvaneException(QStringLiteral("The session ended"));
         if (!found && channel->linkId() == linkId)
             found = channel;
     }
@@ -244,9 +272,8 @@ void ChatChannel::forgetLoads()
 
 // --- Merging server data ---
 
-void ChatChannel::registerMap(const Json &map, const char *messagesKey)
+void ChatChannel::checkMapFields(const Json &map)
 {
-    // What would fail is checked before anything changes.
     const Json *projectId = jsonMember(map, "projectId");
     if (projectId && !projectId->is_null() && !projectId->is_number_integer())
         throw AnswerError(QStringLiteral("A chat channel whose projectId is not an integer"),
@@ -260,7 +287,12 @@ void ChatChannel::registerMap(const Json &map, const char *messagesKey)
     if (name && !name->is_null() && !name->is_string())
         throw AnswerError(QStringLiteral("A chat channel whose channelName is not text"),
                           QStringLiteral("channelName"));
+}
 
+void ChatChannel::registerMap(const Json &map, const char *messagesKey)
+{
+    // What would fail is checked before anything changes.
+    checkMapFields(map);
     QSharedPointer<ChatMessage> last;
     if (const Json *list = jsonMember(map, messagesKey); list && list->is_array()) {
         for (const Json &element : *list) {
@@ -273,6 +305,14 @@ void ChatChannel::registerMap(const Json &map, const char *messagesKey)
             }
         }
     }
+    takeMapFields(map, last);
+}
+
+void ChatChannel::takeMapFields(const Json &map, const QSharedPointer<ChatMessage> &last)
+{
+    const Json *projectId = jsonMember(map, "projectId");
+    const Json *personaId = jsonMember(map, "personaId");
+    const Json *name = jsonMember(map, "channelName");
     dropMessagesCache();
     const Json *showMore = jsonMember(map, "showMore");
     m_showMore = showMore && *showMore == true;
@@ -290,6 +330,11 @@ void ChatChannel::registerMap(const Json &map, const char *messagesKey)
     if (m_linkId.channelType == LinkType::planner)
         event();
     notifyListeners();
+}
+
+bool ChatChannel::isRegistered() const
+{
+    return chatRegistries().byUid.value(m_uid).data() == this;
 }
 
 QSharedPointer<ChatMessage> ChatChannel::registerMessage(const QSharedPointer<ChatMessage> &message)
@@ -339,22 +384,45 @@ std::optional<qint64> ChatChannel::newMessageId() const
     return last ? std::optional(*last + 1) : std::nullopt;
 }
 
-int ChatChannel::registerAnswerMessages(const Json &list, const QString &what)
+QCoro::Task<std::optional<ChatChannel::Read>> ChatChannel::readMessages(Json list, QString what)
 {
+    const auto alive = m_lifeline.guard();
+    // This read is the last begun; the one before it ends first. Ended or dropped, a read lets
+    // the next one go on.
+    const auto mine = std::make_shared<Completer<void>>();
+    const std::shared_ptr<Completer<void>> before = std::exchange(m_lastRead, mine);
+    const auto done = qScopeGuard([mine] { mine->complete(); });
+    if (before && !before->isCompleted()) {
+        co_await before->future();
+        if (!alive || !isRegistered())
+            co_return std::nullopt;
+    }
+    Read read;
     if (!list.is_array())
-        return 0;
-    int registered = 0;
-    for (const Json &element : list) {
+        co_return read;
+    const QString where = what.isEmpty() ? QString() : QStringLiteral(", ") + what + u':';
+    for (Json &element : list) {
         try {
-            registerMessage(ChatMessage::fromSite(element, m_channelId));
-            ++registered;
+            read.last = registerMessage(ChatMessage::fromSite(element, m_channelId));
+            ++read.registered;
+            // Freed here, within the slice: the whole list freed at its end would hold the
+            // window as long as a slice or more.
+            element = Json();
         } catch (const std::exception &error) {
-            Log::error(chatChannelWhat(*this) + QStringLiteral(", ") + what +
-                       QStringLiteral(": a message cannot be read: ") +
+            // One bad message does not cost the channel the others.
+            Log::error(chatChannelWhat(*this) + where +
+                       (what.isEmpty() ? QStringLiteral(", a message cannot be read: ")
+                                       : QStringLiteral(" a message cannot be read: ")) +
                        QString::fromUtf8(error.what()));
         }
+        // The turn's budget is shared with the other sliced reads of the window's thread.
+        if (TurnBudget::spent(TurnBudget::slice)) {
+            co_await ownedSleep(this, std::chrono::milliseconds(0));
+            if (!alive || !isRegistered())
+                co_return std::nullopt;
+        }
     }
-    return registered;
+    co_return read;
 }
 
 // --- Loading ---
@@ -363,11 +431,12 @@ QCoro::Task<> ChatChannel::getMessages()
 {
     const auto alive = m_lifeline.guard();
     try {
-        const std::optional<Json> list =
-            co_await ChatCommands::getMessages(baseChannelObj(), loadCount);
+        std::optional<Json> list = co_await ChatCommands::getMessages(baseChannelObj(), loadCount);
         if (!alive || !list)
             co_return;
-        if (registerAnswerMessages(*list, QStringLiteral("chat.getMessages")) > 0)
+        const std::optional<Read> read =
+            co_await readMessages(std::move(*list), QStringLiteral("chat.getMessages"));
+        if (alive && read && read->registered > 0)
             notifyListeners();
     } catch (const std::exception &error) {
         Log::error(QStringLiteral("chat.getMessages: ") + QString::fromUtf8(error.what()));
@@ -378,11 +447,13 @@ QCoro::Task<void> ChatChannel::updater()
 {
     const auto alive = m_lifeline.guard();
     try {
-        const std::optional<Json> list =
+        std::optional<Json> list =
             co_await ChatCommands::updateChannel(baseChannelObj(), newMessageId());
-        if (!alive)
+        if (!alive || !list)
             co_return;
-        if (list && registerAnswerMessages(*list, QStringLiteral("chat.updateChannel")) > 0)
+        const std::optional<Read> read =
+            co_await readMessages(std::move(*list), QStringLiteral("chat.updateChannel"));
+        if (alive && read && read->registered > 0)
             notifyListeners();
     } catch (const std::exception &error) {
         Log::error(QStringLiteral("chat.updateChannel: ") + QString::fromUtf8(error.what()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/completer.h"
 #include "framework/lifeline.h"
 #include "framework/route.h"
 #include "framework/shared_run.h"
@@ -19,7 +20,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class CalendarEvent;
 class ChatMessage;
@@ -72,6 +75,10 @@ public:
     // channel type" or "map doesn't have a uid field" (also when neither the description nor
     // its first message has one), or for a value of the wrong kind.
     static QSharedPointer<ChatChannel> fromSiteMap(const Json &map);
+    // The same for a load's answer, which may hold any number of messages: they are read in
+    // slices (`readMessages`). Null when the channel left the registries meanwhile (the session
+    // ended).
+    static QCoro::Task<QSharedPointer<ChatChannel>> readSiteMap(Json map);
 
     // The channel of a `LinkId` as the server describes it ("chat.getChannel"; every channel
     // of the answer is registered); null when the answer names no channel of that link.
@@ -177,8 +184,29 @@ private:
     ChatChannel(const LinkId &linkId, qint64 uid);
 
     static QCoro::Task<QSharedPointer<ChatChannel>> runGetChannel(LinkId linkId);
-    // Registers the message objects of an answer's list; answers how many were registered.
-    int registerAnswerMessages(const Json &list, const QString &what);
+    // The link and uid of a channel description; throws as `fromSiteMap` says.
+    static std::pair<LinkId, qint64> siteMapKey(const Json &map);
+    // Throws AnswerError for a value of the wrong kind among a description's fields, before
+    // anything changes.
+    static void checkMapFields(const Json &map);
+    // Takes a description's fields once its messages are in (`last`: the last one read) and
+    // notifies.
+    void takeMapFields(const Json &map, const QSharedPointer<ChatMessage> &last);
+    // Whether the registries hold this channel (the session that loaded it goes on).
+    bool isRegistered() const;
+
+    struct Read
+    {
+        int registered = 0;
+        QSharedPointer<ChatMessage> last;
+    };
+    // Files the messages of an answer's list (`registerMessage`); a bad one is logged (`what`
+    // names the answer) and passed over. A channel may be sent tens of thousands of messages:
+    // they are read in slices of the turn budget, so the window paints and takes input between
+    // them (a channel of 60,000 read at once held it for seconds). Reads of one channel file
+    // their messages in the order they began, each after the one before, so a later answer's
+    // values stay. None when the channel left the registries meanwhile: the rest is dropped.
+    QCoro::Task<std::optional<Read>> readMessages(Json list, QString what);
     void dropMessagesCache() { m_messagesCache.reset(); }
     void listenerGone(QObject *listener);
     QCoro::Task<bool> runPost(QSharedPointer<ChatMessage> message);
@@ -199,6 +227,8 @@ private:
     QSharedPointer<CalendarEvent> m_event;
     std::optional<Route> m_route;
     QList<QObject *> m_listeners;
+    // The read of messages begun last; the next one waits for it (`readMessages`).
+    std::shared_ptr<Completer<void>> m_lastRead;
     // Last: ends first, before anything a continuation might still touch.
     Lifeline m_lifeline;
 };

@@ -15,10 +15,13 @@ Json chatProjectArg(std::optional<qint64> project)
 QCoro::Task<std::optional<Json>> chatListOf(QCoro::Task<std::optional<Json>> sending,
                                             const char *key)
 {
-    const std::optional<Json> answer = co_await std::move(sending);
+    std::optional<Json> answer = co_await std::move(sending);
     if (!answer)
         co_return std::nullopt;
-    co_return jsonMemberOrNull(*answer, key);
+    // Moved out, not copied: a list of tens of thousands of messages.
+    if (!answer->is_object() || !answer->contains(key))
+        co_return Json();
+    co_return std::move((*answer)[key]);
 }
 
 } // namespace
@@ -30,12 +33,12 @@ QCoro::Task<std::optional<Json>> ChatCommands::getChannel(LinkId linkId, int cou
     args["type"] = LinkTypes::value(linkId.channelType);
     args["id"] = linkId.id;
     args["count"] = count;
-    const std::optional<Json> data = co_await Corvane::sendInSession(command, std::move(args));
+    std::optional<Json> data = co_await Corvane::sendInSession(command, std::move(args));
     if (!data)
         co_return std::nullopt;
     const CommandAnswer answer(command, *data);
     answer.object(QStringLiteral("the answer has no data"));
-    co_return answer.optionalList("all").value_or(Json::array());
+    co_return answer.takeOptionalList("all", *data).value_or(Json::array());
 }
 
 QCoro::Task<std::optional<Json>> ChatCommands::getMessages(Json channel, int count)

@@ -130,6 +130,7 @@ QCoro::Task<void> ChatServiceModeInfo::updater()
     m_projectId = project;
 
     // Only three modes have lists of the server; the others finish with what they have.
+    const auto alive = m_lifeline.guard();
     std::optional<Json> list;
     if (client) {
         bool sessionEnded = false;
@@ -145,6 +146,8 @@ QCoro::Task<void> ChatServiceModeInfo::updater()
         } catch (const std::exception &error) {
             Log::error(error);
         }
+        if (!alive)
+            co_return;
         // An answer of an ended session fills nothing of the next one, which loads afresh.
         if (sessionEnded) {
             m_chatValue.reset();
@@ -157,13 +160,33 @@ QCoro::Task<void> ChatServiceModeInfo::updater()
     }
 
     if (list && list->is_array()) {
-        m_channels.clear();
+        // Their messages are read in slices: the list shown stays as it was until all are in.
+        QList<QSharedPointer<ChatChannel>> channels;
+        bool ended = false;
         try {
-            for (const Json &description : *list)
-                m_channels.append(ChatChannel::fromSiteMap(description));
+            for (Json &description : *list) {
+                const QSharedPointer<ChatChannel> channel =
+                    co_await ChatChannel::readSiteMap(std::move(description));
+                if (!alive)
+                    co_return;
+                // The session ended meanwhile: nothing of its answer is listed.
+                ended = !channel;
+                if (ended)
+                    break;
+                channels.append(channel);
+            }
         } catch (const std::exception &error) {
             Log::error(error);
         }
+        if (ended) {
+            m_chatValue.reset();
+            m_projectId.reset();
+            m_force = true;
+            m_loading = false;
+            m_loadingNotifier.notifyListeners();
+            co_return;
+        }
+        m_channels = std::move(channels);
     }
 
     m_rows.reset();

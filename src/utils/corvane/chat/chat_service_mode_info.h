@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/change_notifier.h"
+#include "framework/lifeline.h"
 #include "utils/corvane/chat/chat_mode_row.h"
 #include "utils/corvane/chat/chat_service_mode.h"
 #include "utils/mixins/updater.h"
@@ -89,4 +90,6 @@ private:
     int m_count = 0;
     QList<QObject *> m_listeners;
     QMetaObject::Connection m_chatListener;
+    // Last: ends first, before anything a run might still touch.
+    Lifeline m_lifeline;
 };
