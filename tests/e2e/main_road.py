@@ -280,24 +280,30 @@ def calendar_menu_narrow(r):
     wx, wy, ww, wh = app.window_extents()
     r.shot("03e3_month_chooser_narrow")
     over = (wx + ww // 2, (card_top + wy + wh) // 2)
-    # Found wherever it lies: below the window's edge before the chooser is turned.
-    days = app.reported_showing(_last_of_month_name(), "push button")
-    expect(days, f"the month chooser has no {_last_of_month_name()!r}")
-    last = days[0]
-    def whole():
-        try:
-            return _seen_part(last) == ui.extents(last)
-        except Exception:
-            raise StepFailure("the wheel over the month chooser turned it to another month: "
-                              "this month's last day is gone")
+    # A day below the chooser's edge is cut off and told off screen, as a person sees it: the
+    # wheel brings it in, and turns no month on the way.
+    name = _last_of_month_name()
 
+    def whole_last():
+        for day in app.reported_showing(name, "push button"):
+            if _seen_part(day) == ui.extents(day):
+                return day
+        return None
+
+    last = whole_last()
     for _ in range(8):
-        if whole():
+        if last:
             break
         ui.wheel(over, 3)
         time.sleep(0.2)
-    expect(whole(), f"the wheel did not bring the month's last day into the chooser: "
-                    f"{_seen_part(last)} of {ui.extents(last)} shows")
+        last = whole_last()
+    if not last:
+        month = datetime.date.today().strftime(", %B ")
+        year = f", {datetime.date.today().year}"
+        expect([d for d in app.reported_showing(month, "push button", contains=True)
+                if ui._name(d).endswith(year)],
+               "the wheel over the month chooser turned it to another month: this month is gone")
+    expect(last, f"the wheel did not bring {name!r} whole into the month chooser")
     x, y, w, h = ui.extents(last)
     expect(y + h <= wy + wh, f"the month chooser runs {y + h - wy - wh} px past the window")
     ui.wheel(over, -10)
