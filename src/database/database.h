@@ -154,6 +154,9 @@ public:
     // Removes rows older than 3 days, and rows of the short-lived types older than 1 day;
     // writes a "cleanLogReport" row. Never fails: answers the rows removed, 0 on failure.
     QCoro::Task<int> cleanLog();
+    // Removes the rows written before `time` (whole seconds); answers the rows removed. Fails
+    // with the database.
+    QCoro::Task<int> clearLogBefore(QDateTime time);
 
     // --- Key-value store ---
 
@@ -166,6 +169,9 @@ public:
     // `force`; answers whether a row was written. Never fails.
     QCoro::Task<bool> setData(QString key, DataValue value, bool force = false);
     QCoro::Task<std::vector<DataEntryInfo>> getDataList();
+    // Deletes the entries of these keys: a later read answers none. Answers the rows deleted;
+    // fails with the database.
+    QCoro::Task<int> removeData(QStringList keys);
 
     // --- Stored items, events and last-online times ---
 
@@ -188,6 +194,8 @@ public:
     QCoro::Task<int> clearAllPersonas();
     // Deletes every stored last-online time; answers the number of rows deleted.
     QCoro::Task<int> clearAllLastOn();
+    // Deletes every stored event, with its notification marks; answers the rows deleted.
+    QCoro::Task<int> clearAllEvents();
     // Stores the event when it belongs in the table, otherwise queues the removal of its row.
     QCoro::Task<> saveEvent(EventRecord event);
     QCoro::Task<> removeEvent(QString id);

@@ -148,6 +148,14 @@ QCoro::Task<int> Database::clearAllLastOn()
                                     std::move(tables), UpdateKind::remove);
 }
 
+QCoro::Task<int> Database::clearAllEvents()
+{
+    SqlParams params;
+    QStringList tables{QStringLiteral("events")};
+    co_return co_await customUpdate(QStringLiteral("DELETE FROM events"), std::move(params),
+                                    std::move(tables), UpdateKind::remove);
+}
+
 QCoro::Task<> Database::saveEvent(EventRecord event)
 {
     if (event.shouldSaveToDatabase) {

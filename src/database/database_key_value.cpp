@@ -99,6 +99,40 @@ QCoro::Task<bool> Database::setData(QString key, DataValue value, bool force)
     co_return written;
 }
 
+QCoro::Task<int> Database::removeData(QStringList keys)
+{
+    if (keys.isEmpty())
+        co_return 0;
+    const auto alive = m_lifeline.guard();
+    SqlParams params;
+    QStringList marks;
+    std::vector<std::pair<QString, quint64>> entries;
+    for (const QString &key : keys) {
+        params.push_back(key);
+        marks.append(QStringLiteral("?%1").arg(params.size()));
+        // Reads from now on answer none, as the file will.
+        const quint64 serial = ++m_cacheSerial;
+        m_dataCache.insert(key, CacheEntry{QtFuture::makeReadyFuture(DataValue()), serial});
+        entries.emplace_back(key, serial);
+    }
+    QStringList tables{QStringLiteral("key_value")};
+    try {
+        co_return co_await customUpdate(
+            QStringLiteral("DELETE FROM key_value WHERE k IN (%1)").arg(marks.join(u',')),
+            std::move(params), std::move(tables), UpdateKind::remove);
+    } catch (...) {
+        // The cache must not hide a value the file still holds.
+        if (alive) {
+            for (const auto &[key, serial] : entries) {
+                const auto entry = m_dataCache.constFind(key);
+                if (entry != m_dataCache.constEnd() && entry->serial == serial)
+                    m_dataCache.remove(key);
+            }
+        }
+        throw;
+    }
+}
+
 QCoro::Task<std::vector<DataEntryInfo>> Database::getDataList()
 {
     auto pending = run([](SqliteConnection &c) {

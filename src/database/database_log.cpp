@@ -227,6 +227,14 @@ QCoro::Task<std::vector<GetLogCountsListResult>> Database::getLogCountsList()
     co_return co_await pending;
 }
 
+QCoro::Task<int> Database::clearLogBefore(QDateTime time)
+{
+    SqlParams params{SqlValues::dateTime(time)};
+    QStringList tables{QStringLiteral("log")};
+    co_return co_await customUpdate(QStringLiteral("DELETE FROM log WHERE ts < ?1"),
+                                    std::move(params), std::move(tables), UpdateKind::remove);
+}
+
 QCoro::Task<int> Database::cleanLog()
 {
     QElapsedTimer timer;

@@ -210,6 +210,26 @@ private Q_SLOTS:
         QCOMPARE(await(db().getData(QStringLiteral("new"))), std::nullopt);
     }
 
+    // Removed entries read as none, also where the cache held them; a removal that fails
+    // leaves them readable as the file still holds them.
+    void removedEntriesReadAsNone()
+    {
+        for (const char *key : {"a", "b", "c"})
+            QVERIFY(await(db().setData(QLatin1String(key), key)));
+        QCOMPARE(await(db().removeData({QStringLiteral("a"), QStringLiteral("b")})), 2);
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("a"))), std::nullopt);
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("b"), true)), std::nullopt);
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("c"))), std::optional<QString>("c"));
+
+        {
+            RawSqlite raw(m_temp->path());
+            raw.exec(QStringLiteral("CREATE TRIGGER ro_delete BEFORE DELETE ON key_value "
+                                    "BEGIN SELECT RAISE(FAIL, 'read only'); END;"));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(db().removeData({QStringLiteral("c")})));
+        QCOMPARE(await(db().getData<QString>(QStringLiteral("c"))), std::optional<QString>("c"));
+    }
+
     void listingTheStore()
     {
         QVERIFY(await(db().getDataList()).empty());

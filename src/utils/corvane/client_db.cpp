@@ -18,6 +18,7 @@
 #include "utils/corvane/persona_record.h"
 #include "utils/corvane/project.h"
 #include "utils/corvane/projects_file.h"
+#include "utils/corvane/session_claim.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/html_text.h"
 #include "utils/extensions/json_reader.h"
@@ -173,6 +174,14 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         // The projects are read from the file below: a save before then would write what the
         // registry holds without them.
         ProjectsFile::Reading projectsAhead = ProjectsFile::instance().reading();
+        // Before anything kept is read (the session's start made the claim already): what
+        // another user kept is gone, and this user's team comes with a download.
+        const std::optional<bool> claimed = co_await SessionClaim::ofSession();
+        if (!alive || stopped()) {
+            settled->complete(false);
+            finished->complete();
+            co_return;
+        }
         CorvaneTransport::writeLogRow(QLatin1String(storeKey), Json("Get DBInfo"));
 
         const auto stored = co_await Database::instance().getData<Json>(QLatin1String(storeKey));
@@ -189,7 +198,8 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
             storedVersion.is_number_integer() ? storedVersion.get<qint64>() : 0;
         if (url.is_string())
             m_storedAddress = fromStd(url.get<std::string>());
-        if (record.value("userId", Json()) != Json(m_userId) || keptVersion != version || force) {
+        if (record.value("userId", Json()) != Json(m_userId) || keptVersion != version || force ||
+            !claimed.value_or(false)) {
             clientDbNote(QStringLiteral("ClientDB: UserId or version does not match"));
             m_storedAddress.reset();
         }
@@ -199,10 +209,6 @@ QCoro::Task<> ClientDB::runInit(bool force, std::shared_ptr<Completer<bool>> set
         }
         if (keptVersion > 0 && keptVersion < version)
             co_await Project::clearAllSavedProjects();
-        // Before anything of them is read: another user's people are cleared, and this user's
-        // team comes with a download.
-        if (!co_await Persona::claimSavedPersonas(m_userId))
-            m_storedAddress.reset();
         if (!alive || stopped()) {
             // Closed while starting (a sign-out): nothing to report.
             settled->complete(false);
@@ -622,5 +628,6 @@ CorvaneSessionService ClientDB::sessionService()
         replaceHeld(nullptr);
     };
     service.reset = [](Corvane &) { replaceHeld(nullptr); };
+    service.keptKeys = {QLatin1String(storeKey)};
     return service;
 }

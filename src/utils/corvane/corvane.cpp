@@ -11,6 +11,7 @@
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/session_claim.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/string_extension.h"
@@ -124,6 +125,7 @@ Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
     if (changes)
         m_changes = std::move(*changes);
     m_id = QDateTime::currentMSecsSinceEpoch();
+    m_sessionStarted = QDateTime::fromMSecsSinceEpoch(m_id);
     m_versionCheck = [] {
         VersionCheckOptions options;
         options.onlyAfter = std::chrono::seconds(60);
@@ -176,6 +178,7 @@ QCoro::Task<> Corvane::init()
 QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString password)
 {
     const auto alive = m_lifeline.guard();
+    const QDateTime asked = QDateTime::currentDateTime();
     // Named up front: GCC 12 cannot co_return a QStringLiteral.
     const QString userDataFailure = QStringLiteral("LOGIN: Failed to get user data from Corvane");
     const QString incorrect = QStringLiteral("E-mail or password is incorrect");
@@ -210,6 +213,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
         // The new session starts clean: nothing of the last one shows to this user.
         newSession();
         generation = m_generation;
+        m_sessionStarted = asked;
         Log::note(StringColors::greenBold(QStringLiteral("LOGIN: Read user data")));
         auto pending = co_await UserData::fromSite(loginName);
         if (!alive || !isCurrent(generation))
@@ -330,6 +334,12 @@ QCoro::Task<> Corvane::startServices(bool login)
     m_token = m_user->token;
     dropCookieClient();
     if (!m_isolate) {
+        // Nothing of the session reads or keeps data on this machine before what is kept there
+        // is this user's (a sign-in claimed it already when it read the user's own person).
+        const SessionGuard session = sessionGuard();
+        co_await SessionClaim::ofSession();
+        if (!session || !m_user)
+            co_return;
         for (const auto &service : sessionServices()) {
             if (!service.start)
                 continue;
@@ -433,6 +443,14 @@ void Corvane::registerSessionService(CorvaneSessionService service)
         list.begin(), list.end(), service.order,
         [](int order, const CorvaneSessionService &entry) { return order < entry.order; });
     list.insert(at, std::move(service));
+}
+
+QStringList Corvane::keptKeys()
+{
+    QStringList keys;
+    for (const auto &service : registrations())
+        keys += service.keptKeys;
+    return keys;
 }
 
 void Corvane::unregisterSessionService(const QString &name)

@@ -121,6 +121,9 @@ public:
     std::shared_ptr<UserData> pendingUser() const { return m_pendingUser; }
     bool isSignedIn() const { return m_user != nullptr; }
     quint64 sessionGeneration() const { return m_generation; }
+    // When the session in force began: when its sign-in was asked for, or when the client was
+    // made (a restored session).
+    QDateTime sessionStarted() const { return m_sessionStarted; }
 
     // Whether the client still stands and is in the session it was in when the guard was
     // taken. Work of other objects that waits on the client checks it after every wait, so an
@@ -159,6 +162,8 @@ public:
     // start; it stays registered for every later client.
     static void registerSessionService(CorvaneSessionService service);
     static void unregisterSessionService(const QString &name);
+    // The key-value entries the registered work keeps for its user (`keptKeys`).
+    static QStringList keptKeys();
 
     // What the client asks of the version check when the application is resumed (default:
     // `Version` with `onlyAfter` 60 seconds).
@@ -192,6 +197,7 @@ private:
     ChangeNotifier m_countNotifier;
     std::optional<QDateTime> m_inactiveSince;
     qint64 m_id = 0;
+    QDateTime m_sessionStarted;
     quint64 m_generation = 0;
     SharedRun<void> m_logout;
     std::function<void()> m_versionCheck;

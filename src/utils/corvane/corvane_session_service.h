@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,4 +38,7 @@ struct CorvaneSessionService
     std::function<void(Corvane &client)> reset;
     // The application returned to the foreground after having been inactive.
     std::function<void(Corvane &client)> resumed;
+    // The key-value entries the work keeps for the signed-in user: they are that user's, and
+    // another user's session deletes them before it starts (`SessionClaim`).
+    QStringList keptKeys;
 };

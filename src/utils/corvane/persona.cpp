@@ -15,6 +15,7 @@
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
 #include "utils/corvane/persona_record.h"
+#include "utils/corvane/session_claim.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/string_colors.h"
 
@@ -237,7 +238,18 @@ QCoro::Task<bool> Persona::runLoad()
         setStatus(ItemStatus::loading);
         const QString id = this->id();
         bool done = false;
-        if (auto stored = co_await loadFromDatabase(); stored && alive) {
+        // The stored copy is read only once what is kept is this session's user's, and taken
+        // only while that session lasts: another user's copy never reaches the registry.
+        // Without a claim (nobody signed in or signing in yet) the server answers.
+        const Corvane *client = Corvane::existing();
+        const auto session = client ? std::optional(client->sessionGuard()) : std::nullopt;
+        std::optional<Json> stored;
+        if (session) {
+            const std::optional<bool> claimed = co_await SessionClaim::ofSession();
+            if (claimed && alive && *session)
+                stored = co_await loadFromDatabase();
+        }
+        if (stored && alive && *session) {
             try {
                 loadData(*stored);
                 // A stored record that is not newer than the data held leaves that data.
@@ -405,23 +417,6 @@ QCoro::Task<bool> Persona::loadAllFromDB()
         pending = read.run.restart(start);
     }
     co_return co_await pending;
-}
-
-QCoro::Task<bool> Persona::claimSavedPersonas(qint64 userId)
-{
-    Database &db = Database::instance();
-    const QString key = QLatin1String(savedOwnerKey);
-    const auto owner = co_await db.getData<Json>(key, true);
-    if (owner && *owner == Json(userId))
-        co_return true;
-    // Stored by another user, or by nobody known (a database from before the people were kept
-    // by user): none of it may reach this user.
-    Log::note(StringColors::green(
-        QStringLiteral("Persona: the stored people are not this user's; they are cleared")));
-    co_await db.clearAllPersonas();
-    co_await db.clearAllLastOn();
-    co_await db.setData(key, DataValue(Json(userId)), true);
-    co_return false;
 }
 
 QCoro::Task<int> Persona::clearAllSavedPersonas()

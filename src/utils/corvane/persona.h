@@ -83,12 +83,8 @@ public:
     static QCoro::Task<bool> loadAllFromDB();
     // Deletes all stored people.
     static QCoro::Task<int> clearAllSavedPersonas();
-    // The stored people (and their last-online times) belong to the user who stored them: when
-    // they are another user's, or nobody's known, they are deleted and kept for `userId` from
-    // now on. Answers whether they were kept. Runs before a session reads or stores any.
-    static QCoro::Task<bool> claimSavedPersonas(qint64 userId);
-    // The key-value entry naming the user whose people are stored.
-    static constexpr const char *savedOwnerKey = "personasUserId";
+    // The key-value entry of the online poll's last time (milliseconds since the epoch).
+    static constexpr const char *lastOnPollKey = "laston_ts";
     // How many people are stored (0 when the count fails).
     static QCoro::Task<qsizetype> countSavedPersonas();
     // Makes room in the registry and the last-online order for this many more people, made

@@ -234,7 +234,7 @@ QCoro::Task<> Persona::updateLastOnline()
         if (online) {
             if (online->timestamp) {
                 setLastOnLatest(QDateTime::fromMSecsSinceEpoch(*online->timestamp));
-                detached(Database::instance().setData(QStringLiteral("laston_ts"),
+                detached(Database::instance().setData(QLatin1String(lastOnPollKey),
                                                       DataValue(Json(*online->timestamp))),
                          QStringLiteral("Keeping the online poll's time"));
             }
@@ -261,7 +261,7 @@ QCoro::Task<> Persona::initLastOnline()
     const auto alive = order.lifeline.guard();
     order.polling = true;
     const auto stored =
-        co_await Database::instance().getData<Json>(QStringLiteral("laston_ts"), true);
+        co_await Database::instance().getData<Json>(QLatin1String(lastOnPollKey), true);
     if (!alive)
         co_return;
     if (stored && stored->is_number())
@@ -309,6 +309,7 @@ CorvaneSessionService Persona::onlineSessionService()
     };
     // A sign-in starts with nothing queued by an earlier session.
     service.reset = [](Corvane &) { LastOnQueue::shared().drop(); };
+    service.keptKeys = {QLatin1String(lastOnPollKey)};
     service.resumed = [](Corvane &) {
         if (lastOnlinePolling())
             detached(updateLastOnline(), QStringLiteral("Online poll"));

@@ -135,6 +135,8 @@ public:
     // The server's calendar preferences: "weekStart" (an integer), then "h24" (a boolean).
     // Throws std::invalid_argument at the first value of another type.
     void setCalendarPrefs(const Json &prefs);
+    // Both back to their defaults: the server's calendar preferences are one user's.
+    void forgetCalendarPrefs();
 
     // Sections and web pages.
     ServiceType currentService() const;

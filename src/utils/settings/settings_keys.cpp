@@ -257,6 +257,12 @@ void Settings::setCalendarPrefs(const Json &prefs)
     setH24(h24->get<bool>());
 }
 
+void Settings::forgetCalendarPrefs()
+{
+    setWeekStart(1);
+    setH24(false);
+}
+
 // Sections and web pages.
 
 ServiceType Settings::currentService() const

@@ -1,3 +1,4 @@
+#include "database/event_record.h"
 #include "database/last_on_queue.h"
 #include "database/log_row.h"
 #include "project_rig.h"
@@ -6,7 +7,10 @@
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/notifications.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/session_claim.h"
+#include "utils/corvane/user_data.h"
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -105,6 +109,17 @@ void signInAndLoad(SessionFixture &f)
     // download: a file put in its place before then would be replaced by it.
     QTRY_VERIFY(ProjectRig::readFile(ProjectRig::projectsFileOf(SessionFixture::userId))
                     .startsWith("1.7,3,42\n"));
+}
+
+// A notification pass over the shared database; answers its statistics.
+Json notificationPass()
+{
+    Notifications::Dependencies deps;
+    deps.deviceReady = [] { return QtFuture::makeReadyFuture(); };
+    Notifications notifications(deps);
+    auto stats = std::make_shared<Json>(Json::object());
+    await(notifications.update(stats));
+    return *stats;
 }
 
 // The client as after a restart of the application: the stored session comes back and its
@@ -364,7 +379,7 @@ private Q_SLOTS:
         constexpr int stored = 20000;
         constexpr qint64 firstId = 100001;
         constexpr qint64 seen = 1700000000;
-        await(Persona::claimSavedPersonas(SessionFixture::userId));
+        await(SessionClaim::claim(SessionFixture::userId, QDateTime::currentDateTime()));
         std::vector<Database::ItemData> people;
         people.reserve(stored);
         LastOnQueue times;
@@ -454,6 +469,75 @@ private Q_SLOTS:
         QVERIFY(!person("11"));
         QVERIFY(!personStored(QStringLiteral("11")));
         QTRY_VERIFY(personStored(QStringLiteral("9")));
+    }
+
+    // The meetings kept for the notification bookkeeping are one user's: another user's
+    // session keeps none of them, and its notification pass finds none of them.
+    void anotherUsersMeetings()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        f.service.answerClientDatabase(QLatin1String(SessionFixture::otherClientDbPath),
+                                       ClientDbScript());
+        signInAndLoad(f);
+        EventRecord meeting;
+        meeting.id = QStringLiteral("ann-1");
+        meeting.eventType = QStringLiteral("meeting");
+        meeting.startTime = QDateTime::currentDateTime().addSecs(600);
+        meeting.endTime = meeting.startTime.addSecs(1800);
+        meeting.summary = QStringLiteral("Ann's review");
+        meeting.shouldNotify = true;
+        meeting.shouldSaveToDatabase = true;
+        meeting.mightBeInTable = true;
+        await(Database::instance().saveEvent(meeting));
+        QCOMPARE(notificationPass().value("active_length", Json()), Json(1));
+        await(Corvane::instance().logout());
+
+        f.scriptOtherUserSignIn();
+        QVERIFY(!f.signIn());
+        SqlParams params{meeting.id};
+        QVERIFY(!await(Database::instance().customSelectSingleOrNull(
+            QStringLiteral("SELECT rowid FROM events WHERE id = ?1"), std::move(params))));
+        QCOMPARE(notificationPass(), Json::object());
+    }
+
+    // A person read by id in another user's session is never the first user's stored copy,
+    // however new: neither the signing-in user's own, nor one a view asks for as soon as the
+    // session is there.
+    void anotherUsersPersonReadById_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("signingIn");
+        QTest::newRow("the signing-in user") << QString(SessionFixture::otherPersonaId) << true;
+        QTest::newRow("asked for at once") << QStringLiteral("31") << false;
+    }
+
+    void anotherUsersPersonReadById()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, signingIn);
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        f.service.answerClientDatabase(QLatin1String(SessionFixture::otherClientDbPath),
+                                       ClientDbScript());
+        signInAndLoad(f);
+        const QString copy = QStringLiteral("Ann's copy");
+        const Json record{{"version", 1},
+                          {"ts", QDateTime::currentMSecsSinceEpoch() + 3600000},
+                          {"nickname", toStd(copy)}};
+        await(Database::instance().saveItem(Persona::typeName(), id, fromStd(record.dump())));
+        await(Corvane::instance().logout());
+
+        f.scriptOtherUserSignIn();
+        QVERIFY(!f.signIn());
+        QSharedPointer<Persona> person;
+        if (signingIn) {
+            person = Corvane::instance().user()->persona;
+        } else {
+            person = Persona::shared(Json(toStd(id)), std::nullopt, true);
+            await(person->load());
+        }
+        QVERIFY2(person->name() != copy, qPrintable(person->name()));
     }
 
     // A name is read as HTML once: text that reads as a reference stays text.

@@ -403,6 +403,21 @@ private Q_SLOTS:
         QVERIFY(f.keyring->entries.isEmpty());
     }
 
+    // The calendar preferences the server keeps for a user are not the next user's: a
+    // sign-out puts them back to their defaults.
+    void signOutForgetsTheCalendarPrefs()
+    {
+        SessionFixture f;
+        f.scriptSignIn();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        QTRY_COMPARE(Settings::instance().weekStart(), 2);
+        QVERIFY(Settings::instance().h24());
+        await(client.logout());
+        QCOMPARE(Settings::instance().weekStart(), 1);
+        QVERIFY(!Settings::instance().h24());
+    }
+
     // An answer of an ended session is not applied, even when the next session has the same
     // token.
     void continuationsOfAnEndedSessionAreDropped()

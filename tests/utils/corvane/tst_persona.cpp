@@ -6,6 +6,7 @@
 #include "utils/corvane/item.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_details_batch.h"
+#include "utils/corvane/session_claim.h"
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -291,7 +292,11 @@ private Q_SLOTS:
     void storedPersonLoadsLocally()
     {
         SessionFixture f;
+        f.scriptSignIn();
         f.start();
+        // What is stored is read for the user signed in.
+        QVERIFY(!f.signIn());
+        f.service.clearRequests();
         // A request for the server would wait here for its batch.
         PersonaDetailsBatch::instance().setDelay(std::chrono::hours(1));
         auto stored = Persona::shared(Json(201), record({{"nickname", "Kept"}}));
@@ -311,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(persona->name(), QStringLiteral("Newer"));
         // Nobody waits for a batch, so none will go out.
         QVERIFY(PersonaDetailsBatch::instance().pending().isEmpty());
-        QCOMPARE(f.service.requestCount(), 0);
+        QVERIFY(f.service.commandRequests(QStringLiteral("persona.details")).isEmpty());
     }
 
     void failedDetailsRequestEndsInError()
@@ -349,12 +354,15 @@ private Q_SLOTS:
     void loadAllFromDB()
     {
         SessionFixture f;
+        f.scriptSignIn();
         f.start();
+        // Stored for the user who signs in, whose session reads them.
+        await(SessionClaim::claim(SessionFixture::userId, QDateTime::currentDateTime()));
         for (int i = 0; i < Persona::loadPageSize + 5; ++i) {
             auto persona = Persona::shared(Json(1000 + i), record({{"nickname", "P"}}));
             QVERIFY(await(persona->saveToDatabase()));
         }
-        Item::clear();
+        QVERIFY(!f.signIn());
         QVERIFY(await(Persona::loadAllFromDB()));
         QCOMPARE(Persona::shared(Json(1000))->name(), QStringLiteral("P"));
         QCOMPARE(enumQualified(Persona::shared(Json(1000 + Persona::loadPageSize + 4))->status()),

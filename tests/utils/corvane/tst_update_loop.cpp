@@ -8,6 +8,7 @@
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/changes/corvane_changes.h"
 #include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
@@ -265,16 +266,22 @@ private Q_SLOTS:
         QCOMPARE(redrawn.count(), 1);
     }
 
-    // Signed out, the loop is stopped and a tick does nothing.
+    // Signed out, the loop is stopped, a tick does nothing and the change values seen, which
+    // were the user's, are forgotten.
     void signOutStopsTheLoop()
     {
         UpdateRig rig;
+        rig.updates.changes = {{"plannerchangeid", 11}};
         QVERIFY(rig.signIn());
         QVERIFY(rig.loop().isRunning());
         rig.settle();
+        CorvaneChangeNotifier &planner =
+            CorvaneChanges::instance().notifier(CorvaneChangeType::planner);
+        QCOMPARE(planner.value().value, 11);
         await(rig.client->logout());
         QVERIFY(!rig.loop().isRunning());
         QCOMPARE(rig.client->changes(), Json::object());
+        QCOMPARE(planner.value().value, 0);
         QVERIFY(await(rig.loop().getChanges()).empty());
     }
 };

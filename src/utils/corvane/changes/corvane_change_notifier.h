@@ -20,6 +20,8 @@ public:
     // Takes a value seen at `time`, unless it is lower than the held one, or equal to it once
     // a time is held; the store then notes the move and saves, and this notifier notifies.
     void setValue(qint64 value, const QDateTime &time);
+    // Back to the zero value, quietly (the store's `forget`).
+    void clear() { m_value = {}; }
 
 Q_SIGNALS:
     void changed();

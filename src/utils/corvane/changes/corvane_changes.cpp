@@ -6,10 +6,26 @@
 
 #include <cmath>
 
+namespace {
+
+CorvaneChanges *&made()
+{
+    static CorvaneChanges *changes = nullptr;
+    return changes;
+}
+
+} // namespace
+
 CorvaneChanges &CorvaneChanges::instance()
 {
-    static CorvaneChanges *changes = new CorvaneChanges;
-    return *changes;
+    if (!made())
+        made() = new CorvaneChanges;
+    return *made();
+}
+
+CorvaneChanges *CorvaneChanges::existing()
+{
+    return made();
 }
 
 CorvaneChanges::CorvaneChanges() : Updater(this), m_latest(DateTimeEx::zero())
@@ -79,6 +95,15 @@ void CorvaneChanges::valueMoved(const QDateTime &time)
     Q_EMIT changed();
 }
 
+void CorvaneChanges::forget()
+{
+    ++m_forgotten;
+    for (const auto &notifier : m_notifiers)
+        notifier->clear();
+    m_latest = DateTimeEx::zero();
+    m_saveDue = false;
+}
+
 QCoro::Task<void> CorvaneChanges::updater()
 {
     const auto alive = m_lifeline.guard();
@@ -93,6 +118,7 @@ QCoro::Task<void> CorvaneChanges::updater()
 QCoro::Task<> CorvaneChanges::restore()
 {
     const auto alive = m_lifeline.guard();
+    const quint64 forgotten = m_forgotten;
     std::optional<Json> stored;
     try {
         stored = co_await Database::instance().getData<Json>(QString::fromLatin1(storeKey));
@@ -102,7 +128,7 @@ QCoro::Task<> CorvaneChanges::restore()
     }
     if (!alive)
         co_return;
-    if (stored && stored->is_object() && stored->contains("ts")) {
+    if (forgotten == m_forgotten && stored && stored->is_object() && stored->contains("ts")) {
         const Json &ts = (*stored)["ts"];
         const qint64 recordMs = ts.is_number() ? ts.get<qint64>() : 0;
         for (auto it = stored->begin(); it != stored->end(); ++it) {

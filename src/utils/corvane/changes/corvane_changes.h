@@ -13,8 +13,9 @@
 
 // The server's change values as this process has seen them, one notifier per kind, with the
 // latest time of any accepted value. The values of the saved kinds are kept in the key-value
-// store ("changes") and restored when the store is made. It lives for the whole process and is
-// not cleared at sign-out.
+// store ("changes") and restored when the store is made. It lives for the whole process; the
+// values are one user's, so a sign-in and a sign-out forget them (`forget`), and another user's
+// session deletes the kept record (`UpdateLoop::sessionServices`).
 class CorvaneChanges : public QObject, public Updater
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     static constexpr const char *storeKey = "changes";
 
     static CorvaneChanges &instance();
+    // The store when it was made, without making it.
+    static CorvaneChanges *existing();
 
     CorvaneChangeNotifier &notifier(CorvaneChangeType type);
     const QDateTime &latest() const { return m_latest; }
@@ -35,6 +38,10 @@ public:
     // {"ts": latest, store name -> value} for all kinds, or for the saved ones.
     Json toJson() const;
     Json toSaveJson() const;
+
+    // Every kind back to the zero value, the latest time to the zero time; a restore still
+    // reading the kept record takes nothing of it.
+    void forget();
 
 Q_SIGNALS:
     void changed();
@@ -53,6 +60,8 @@ private:
     std::vector<std::unique_ptr<CorvaneChangeNotifier>> m_notifiers;
     QDateTime m_latest;
     bool m_saveDue = false;
+    // Counts `forget` calls: a restore that began before one drops what it read.
+    quint64 m_forgotten = 0;
     Completer<void> m_settled;
     Lifeline m_lifeline;
 };

@@ -63,7 +63,13 @@ QList<CorvaneSessionService> UpdateLoop::sessionServices()
         UpdateLoop::of(client).stop();
         co_return;
     };
-    loop.reset = [](Corvane &client) { UpdateLoop::of(client).stop(); };
+    loop.reset = [](Corvane &client) {
+        UpdateLoop::of(client).stop();
+        // The change values seen are one user's.
+        if (CorvaneChanges *changes = CorvaneChanges::existing())
+            changes->forget();
+    };
+    loop.keptKeys = {QLatin1String(curChangesKey), QLatin1String(CorvaneChanges::storeKey)};
     return {first, loop};
 }
 

@@ -9,6 +9,7 @@
 #include "utils/corvane/projects_file.h"
 #include "utils/corvane/recent_projects.h"
 #include "utils/corvane/services/services.h"
+#include "utils/settings/settings.h"
 
 void SessionServices::registerAll()
 {
@@ -18,6 +19,8 @@ void SessionServices::registerAll()
     prefs.start = [](Corvane &client, bool) {
         detached(client.calendarPrefsGet(), QStringLiteral("calendarPrefsGet"));
     };
+    // One user's preferences are not the next one's: a sign-in reads its own.
+    prefs.reset = [](Corvane &) { Settings::instance().forgetCalendarPrefs(); };
     QList<CorvaneSessionService> services{prefs, ClientDB::sessionService(),
                                           ProjectsFile::sessionService(),
                                           RecentProjects::sessionService()};
