@@ -1206,6 +1206,10 @@ private Q_SLOTS:
         };
 
         QTest::newRow("a post") << post << RebolTools::toArgs(posted) << "";
+        Json escaped = posted;
+        escaped["message"] = std::string("\"Quoted\"^\r\nline \t\0 \xF0\x9F\x8C\x8A", 23);
+        QTest::newRow("a post with quotes, carets, line breaks, a NUL and an emoji")
+            << post << RebolTools::toArgs(escaped) << "";
         QTest::newRow("a hold") << hold << holding(2) << "";
         QTest::newRow("a question") << QStringLiteral("chat.trackMessage")
                                     << RebolTools::toArgs(Json{{"channel-id", harbour},
