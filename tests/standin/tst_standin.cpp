@@ -16,6 +16,7 @@
 #include "utils/corvane/services/chat_service.h"
 #include "utils/corvane/user_data.h"
 #include "utils/platform/network_image_loader.h"
+#include "utils/rebol_tools.h"
 #include "utils/settings/settings.h"
 
 #include <QCoroFuture>
@@ -44,6 +45,76 @@ bool refusalSays(const QString &refusal, const QString &path, const QString &fau
 {
     return refusal.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(": ")) &&
            refusal.contains(fault);
+}
+
+// The day both runs of a round trip make the demo week and chat around.
+QDateTime roundTripDay()
+{
+    return QDateTime(QDate(2030, 5, 15), QTime(11, 0));
+}
+
+// The stand-in's answer to the command `func` with `args` (block notation, as the client
+// writes arguments), sent as any client may send it; null when it is not JSON.
+Json standinAnswer(const FakeService &service, const QString &func, const QString &args)
+{
+    const QByteArray query =
+        "?func=" + QUrl::toPercentEncoding(func) + "&args=" + QUrl::toPercentEncoding(args);
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(
+        QUrl::fromEncoded(service.baseUrl().toEncoded() + FakeService::apiPath + query))));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 60000))
+        return Json();
+    const Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
+    return answer.is_discarded() ? Json() : answer;
+}
+
+// Whether `answer` is the service's failure answer and says `refusal`, or (`refusal` empty)
+// its success answer.
+bool answerSays(const Json &answer, const QString &refusal)
+{
+    const Json &code = jsonMemberOrNull(answer, "returncode");
+    if (refusal.isEmpty())
+        return code == "success";
+    return code.is_string() && fromStd(code.get<std::string>()).contains(refusal);
+}
+
+// Every event of the stand-in's calendar as it stands, by identifier.
+Json calendarOf(const DemoService &demo)
+{
+    Json events = Json::object();
+    for (const Json &event : demo.team().events) {
+        const qint64 id = FakeCalendar::idOf(event["id"]);
+        if (demo.calendar()->contains(id))
+            events[std::to_string(id)] = demo.calendar()->event(id);
+    }
+    for (const Json &event : demo.calendar()->createdEvents())
+        events[std::to_string(FakeCalendar::idOf(event["id"]))] = event;
+    return events;
+}
+
+// The messages of each channel of the stand-in's chat that holds any, by the channel's uid:
+// the fields of each in the order of their names (a message is kept with its fields, not their
+// order), the stand-in's address in its text (which differs from run to run) as "{service}".
+Json chatOf(const DemoService &demo, const FakeService &service)
+{
+    const QString address = service.baseUrl().toString();
+    Json channels = Json::object();
+    for (const Json &channel : demo.chat()->channels()) {
+        Json messages = Json::array();
+        for (const Json &message : channel["messages"]) {
+            std::map<std::string, Json> byName;
+            for (auto field = message.begin(); field != message.end(); ++field)
+                byName.emplace(field.key(), field.value());
+            Json &fields = messages.emplace_back(Json::object());
+            for (const auto &[name, value] : byName)
+                fields[name] = value;
+            const QString text = fromStd(fields["text"].get<std::string>());
+            fields["text"] = toStd(QString(text).replace(address, QStringLiteral("{service}")));
+        }
+        if (!messages.empty())
+            channels[std::to_string(channel["uid"].get<qint64>())] = std::move(messages);
+    }
+    return channels;
 }
 
 } // namespace
@@ -946,6 +1017,258 @@ private Q_SLOTS:
                 QCOMPARE(kept["changes"][it.key()], it.value());
             QCOMPARE(kept.value("added", Json::array()), entry.value("added", Json::array()));
         }
+    }
+
+    // A calendar command is taken only as the calendar file keeps an event that the next run
+    // takes: what it leaves stands as it was after a restart. A command it may not take (an
+    // identifier changed, a value of another type or beyond its range, arguments it cannot
+    // read) gets the service's failure answer, and nothing of it stays or is kept.
+    void takesAgainWhatACalendarCommandLeaves_data()
+    {
+        QTest::addColumn<QString>("func");
+        QTest::addColumn<QString>("args");
+        // What the failure answer says; empty: the command is taken.
+        QTest::addColumn<QString>("refusal");
+        const DemoTeam team = DemoTeam::make(roundTripDay());
+        const QHash<QString, qint64> keys = team.eventKeys();
+        const auto idOf = [&](const char *key) {
+            return "p-" + std::to_string(keys.value(QLatin1String(key)));
+        };
+        const QString set = QStringLiteral("calendar.event.set");
+        const auto setOf = [&](const char *key, const Json &changes) {
+            return RebolTools::toArgs(Json{{"id", idOf(key)}, {"changes", changes}});
+        };
+        const auto change = [&](const char *changes) {
+            return setOf("Design review", Json::parse(changes));
+        };
+        const QString made = QStringLiteral("calendar.event.new");
+        const auto data = [](const Json &data) { return RebolTools::toArgs(Json{{"data", data}}); };
+        const QString reply = QStringLiteral("calendar.event.state.set");
+        const qint64 hour = 3600 * 1000;
+        Json review;
+        for (const Json &event : team.events) {
+            if (event["summary"] == "Design review")
+                review = event;
+        }
+        const qint64 start = review["starttime"].get<qint64>();
+        const qint64 end = review["endtime"].get<qint64>();
+        Json meeting = Json::parse(R"({"type": "meeting", "allday": false, "projectid": 0,
+            "projectname": null, "involvement": 100, "ispublic": false, "summary": "Tide check",
+            "actors": {"p17": {"involvement": 100, "state": 100}}, "location": ""})");
+        meeting["starttime"] = start + 24 * hour;
+        meeting["endtime"] = start + 25 * hour;
+        Json memo = Json::parse(R"({"type": "memo", "allday": false, "projectid": "1",
+            "projectname": "Harbour Bridge Renovation", "involvement": 100, "ispublic": false,
+            "summary": "Tide tables", "description": "for the load test"})");
+        memo["starttime"] = start + 48 * hour;
+        memo["endtime"] = start + 48 * hour;
+
+        QTest::newRow("a summary") << set << change(R"({"summary": "Pier findings"})") << "";
+        QTest::newRow("a move") << set
+                                << setOf("Design review",
+                                         Json{{"starttime", start + hour}, {"endtime", end + hour}})
+                                << "";
+        QTest::newRow("a project")
+            << set << change(R"({"projectid": "2", "projectname": "Riverside"})") << "";
+        QTest::newRow("no project")
+            << set << change(R"({"projectid": 0, "projectname": null})") << "";
+        QTest::newRow("the people")
+            << set << change(R"({"actors": {"p17": {"involvement": 100, "state": 100},
+                                     "p21": {"involvement": 50, "state": 25}}})")
+            << "";
+        QTest::newRow("a field of its own") << set << change(R"({"colour": "teal"})") << "";
+        QTest::newRow("a memo done")
+            << set << setOf("Bring the signed permits", Json{{"type", "memodone"}}) << "";
+        QTest::newRow("a reply") << reply
+                                 << RebolTools::toArgs(Json{
+                                        {"id", idOf("Quarterly planning kick-off")}, {"state", 0}})
+                                 << "";
+        QTest::newRow("a meeting made") << made << data(meeting) << "";
+        QTest::newRow("a memo made") << made << data(memo) << "";
+
+        QTest::newRow("an id changed") << set << change(R"({"id": "p-9000"})") << "\"id\" changed";
+        QTest::newRow("a start that is text")
+            << set << change(R"({"starttime": "noon"})")
+            << "\"starttime\" is not a time within the years 1 to 9999";
+        QTest::newRow("an end after the year 9999")
+            << set << change(R"({"endtime": 253402300800000})")
+            << "\"endtime\" is not a time within the years 1 to 9999";
+        QTest::newRow("a start at the least number")
+            << set << change(R"({"starttime": -9223372036854775808})")
+            << "\"starttime\" is not a time within the years 1 to 9999";
+        QTest::newRow("a list where a text goes")
+            << set << change(R"({"summary": ["Pier findings"]})") << "\"summary\" is not text";
+        QTest::newRow("a map in a field of its own")
+            << set << change(R"({"alarm": {"before": 15}})") << "\"alarm\" holds a list or a map";
+        QTest::newRow("a person's reply that is text")
+            << set << change(R"({"actors": {"p17": {"involvement": 100, "state": "yes"}}})")
+            << "actor 1: \"state\" is not a whole number from 0 to 100";
+        QTest::newRow("a person without a number")
+            << set << change(R"({"actors": {"": {"involvement": 100, "state": 100}}})")
+            << "actor 1: \"actorid\" is not a number";
+        QTest::newRow("people that are no map")
+            << set << change(R"({"actors": "p-17"})") << "\"actors\" is not a map";
+        QTest::newRow("changes that are no map")
+            << set << setOf("Design review", Json("summary")) << "\"changes\" is not a map";
+        QTest::newRow("a memo made without a start")
+            << made << data(Json{{"type", "memo"}, {"summary", "Tide tables"}})
+            << "\"starttime\" is missing";
+        QTest::newRow("a memo made whose type is a number")
+            << made << data(Json{{"type", 1}, {"starttime", start}}) << "\"type\" is not text";
+        QTest::newRow("made of no map") << made << data(Json("memo")) << "\"data\" is not a map";
+        QTest::newRow("a reply that is text")
+            << reply
+            << RebolTools::toArgs(
+                   Json{{"id", idOf("Quarterly planning kick-off")}, {"state", "yes"}})
+            << "\"state\" is not a whole number from 0 to 100";
+        QTest::newRow("a change nested 200,000 deep")
+            << set
+            << QStringLiteral("\"id\" \"%1\" \"changes\" [\"summary\" %2%3]")
+                   .arg(fromStd(idOf("Design review")), QString(200000, u'['),
+                        QString(200000, u']'))
+            << "Bad arguments";
+        QTest::newRow("arguments cut short")
+            << set
+            << QStringLiteral("\"id\" \"%1\" \"changes\" [").arg(fromStd(idOf("Design review")))
+            << "Bad arguments";
+    }
+    void takesAgainWhatACalendarCommandLeaves()
+    {
+        QFETCH(QString, func);
+        QFETCH(QString, args);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("calendar.json"));
+        Json left;
+        {
+            FakeService service;
+            DemoService demo(service, DemoTeam::make(roundTripDay()));
+            demo.scriptAll();
+            QCOMPARE(demo.keepCalendar(path), QString());
+            const Json asMade = calendarOf(demo);
+            const Json answer = standinAnswer(service, func, args);
+            QVERIFY2(answerSays(answer, refusal), answer.dump().c_str());
+            left = calendarOf(demo);
+            if (!refusal.isEmpty()) {
+                QCOMPARE(left, asMade);
+                QVERIFY(!QFile::exists(path));
+            }
+        }
+        FakeService service;
+        DemoService again(service, DemoTeam::make(roundTripDay()));
+        again.scriptAll();
+        QCOMPARE(again.keepCalendar(path), QString());
+        QCOMPARE(calendarOf(again), left);
+    }
+
+    // A chat command is taken only as the chat file keeps what the next run takes: the
+    // messages stand as they were after a restart, and each object has one channel (the file
+    // finds a channel by its object). A command it may not take gets the service's failure
+    // answer, and nothing of it stays or is kept.
+    void takesAgainWhatAChatCommandLeaves_data()
+    {
+        QTest::addColumn<QString>("func");
+        QTest::addColumn<QString>("args");
+        // What the failure answer says; empty: the command is taken.
+        QTest::addColumn<QString>("refusal");
+        const DemoTeam team = DemoTeam::make(roundTripDay());
+        constexpr qint64 harbour = 9101;
+        QCOMPARE(team.channels[0]["uid"], Json(harbour));
+        const auto idOf = [&](const char *text) {
+            for (const Json &message : team.channels[0]["messages"]) {
+                if (message["text"] == text)
+                    return message["msgId"].get<qint64>();
+            }
+            return qint64(0);
+        };
+        const qint64 held = idOf("Thursday works for the site team.");
+        const qint64 asked = idOf("Maybe a week if we can get the bearings in time.");
+        const qint64 tagged = idOf("Not yet, they promise one by Wednesday.");
+        QVERIFY(held && asked && tagged);
+        const QString post = QStringLiteral("chat.postmsg");
+        const QString hold = QStringLiteral("chat.holdMessage");
+        const QString tag = QStringLiteral("chat.tagMessage");
+        const Json posted{{"linktype", 2},
+                          {"linkid", 1},
+                          {"uid", harbour},
+                          {"message", "Crane confirmed."},
+                          {"mention-id", Json::array({21, 22})},
+                          {"pending-id", "8a1c0e2e-0000-11ee-be56-0242ac120005"},
+                          {"from", "windows"}};
+        const auto holding = [&](const Json &state) {
+            return RebolTools::toArgs(
+                Json{{"channel-id", harbour}, {"chatid", held}, {"st", state}});
+        };
+        const auto tags = [&](const Json &publicTags) {
+            return RebolTools::toArgs(
+                Json{{"chatid", tagged}, {"public-tags", publicTags}, {"private-tags", "mine"}});
+        };
+
+        QTest::newRow("a post") << post << RebolTools::toArgs(posted) << "";
+        Json escaped = posted;
+        escaped["message"] = std::string("\"Quoted\"^\r\nline \t\0 \xF0\x9F\x8C\x8A", 23);
+        QTest::newRow("a post with quotes, carets, line breaks, a NUL and an emoji")
+            << post << RebolTools::toArgs(escaped) << "";
+        QTest::newRow("a hold") << hold << holding(2) << "";
+        QTest::newRow("a question") << QStringLiteral("chat.trackMessage")
+                                    << RebolTools::toArgs(Json{{"channel-id", harbour},
+                                                               {"chatid", asked},
+                                                               {"st", true},
+                                                               {"persona-id", nullptr}})
+                                    << "";
+        QTest::newRow("tags") << tag << tags("steel") << "";
+        // Read as the number of its kind would hold it, the type names the harbour's project.
+        QTest::newRow("a channel of a type beyond the numbers of its kind")
+            << QStringLiteral("chat.getChannel")
+            << RebolTools::toArgs(Json{{"type", 4294967298}, {"id", 1}, {"count", 30}}) << "";
+
+        QTest::newRow("a hold that is a list")
+            << hold << holding(Json::array({2})) << "\"hold\" is not a whole number from 0 to 3";
+        QTest::newRow("tags that are a list")
+            << tag << tags(Json::array({"steel"})) << "\"public_tags\" is not text";
+        QTest::newRow("a post nested 200,000 deep")
+            << post
+            << QStringLiteral("\"linktype\" 2 \"linkid\" 1 \"uid\" %1 \"message\" %2%3")
+                   .arg(harbour)
+                   .arg(QString(200000, u'['), QString(200000, u']'))
+            << "Bad arguments";
+    }
+    void takesAgainWhatAChatCommandLeaves()
+    {
+        QFETCH(QString, func);
+        QFETCH(QString, args);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("chat.json"));
+        Json left;
+        {
+            FakeService service;
+            DemoService demo(service, DemoTeam::make(roundTripDay()));
+            demo.scriptAll();
+            QCOMPARE(demo.keepChat(path), QString());
+            const Json asMade = chatOf(demo, service);
+            const Json answer = standinAnswer(service, func, args);
+            QVERIFY2(answerSays(answer, refusal), answer.dump().c_str());
+            left = chatOf(demo, service);
+            if (!refusal.isEmpty()) {
+                QCOMPARE(left, asMade);
+                QVERIFY(!QFile::exists(path));
+            }
+            QSet<std::pair<qint64, qint64>> objects;
+            for (const Json &channel : demo.chat()->channels()) {
+                const std::pair object{channel["channelType"].get<qint64>(),
+                                       channel["linkId"].get<qint64>()};
+                QVERIFY2(!objects.contains(object), channel["uid"].dump().c_str());
+                objects.insert(object);
+            }
+        }
+        FakeService service;
+        DemoService again(service, DemoTeam::make(roundTripDay()));
+        again.scriptAll();
+        QCOMPARE(again.keepChat(path), QString());
+        QCOMPARE(chatOf(again, service), left);
     }
 
     // The client's chat model reads the demo chat: a channel with its older messages offered,

@@ -1,5 +1,7 @@
 #include "block_reader.h"
 
+#include "utils/extensions/json_reader.h"
+
 #include <QRegularExpression>
 
 #include <charconv>
@@ -80,8 +82,18 @@ private:
         advance();
     }
 
+    // A list or a map inside the one being read. The reader recurses once per level: a value
+    // nested deeper than the client reads any JSON is refused before it exhausts the stack
+    // (the stand-in reads what any client sends it).
+    void enter()
+    {
+        if (++m_depth > jsonMaxDepth)
+            fail(m_token.position, "nested deeper than " + std::to_string(jsonMaxDepth));
+    }
+
     Json listUntilClose()
     {
+        enter();
         Json list = Json::array();
         while (m_token.kind != TokenKind::Close) {
             if (m_token.kind == TokenKind::End)
@@ -89,6 +101,7 @@ private:
             list.push_back(value());
         }
         advance();
+        --m_depth;
         return list;
     }
 
@@ -105,6 +118,7 @@ private:
         } else if (name == u"none") {
             result = nullptr;
         } else if (name == u"object!") {
+            enter();
             expect(TokenKind::Open, "[");
             result = Json::object();
             while (m_token.kind != TokenKind::Close) {
@@ -117,6 +131,7 @@ private:
                 result[key] = value();
             }
             advance();
+            --m_depth;
         } else {
             fail(open.position, "unknown construct #[" + toStd(name));
         }
@@ -230,6 +245,7 @@ private:
     QString m_text;
     qsizetype m_pos = 0;
     Token m_token;
+    int m_depth = 0;
 };
 
 } // namespace

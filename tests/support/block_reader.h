@@ -18,7 +18,8 @@
 //
 // The reader is strict: anything the encoder never writes (an unknown caret escape, a raw
 // line break inside a string, a set-word outside an object, unbalanced brackets) throws
-// `BlockReadError`, so a fault in the writer shows up as a failed read.
+// `BlockReadError`, so a fault in the writer shows up as a failed read. So does a value nested
+// deeper than the client reads JSON (`jsonMaxDepth`): the stand-in reads what any client sends.
 namespace BlockReader {
 
 class BlockReadError : public std::runtime_error

@@ -3,6 +3,7 @@
 #include "block_reader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -12,23 +13,45 @@ Json calendarMapOf(const Json &value)
     return value.is_array() ? BlockReader::pairsToObject(value) : value;
 }
 
-Json calendarArgs(const HttpRequest &request)
+// The arguments of a calendar command; none when they cannot be read (not block notation, a
+// key/value block of an odd length, nested deeper than any JSON the client reads).
+std::optional<Json> calendarArgs(const HttpRequest &request)
 {
-    return FakeCalendar::commandArgs(request);
+    try {
+        return FakeCalendar::commandArgs(request);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
-// The "actors" change map ("p<id>" -> involvement and state) as the server's actor list.
-Json calendarActorList(const Json &changes)
+// How the service refuses a command whose arguments it cannot read.
+FakeReply calendarBadArguments()
+{
+    return FakeReply::apiFailure("Bad arguments");
+}
+
+// The "actors" change map ("p<id>" -> involvement and state) as the server's actor list; none
+// when it is not such a map.
+std::optional<Json> calendarActorList(const Json &changes)
 {
     Json actors = Json::array();
     const Json map = calendarMapOf(changes);
+    if (!map.is_object())
+        return std::nullopt;
     for (auto a = map.begin(); a != map.end(); ++a) {
-        const Json entry = calendarMapOf(a.value());
-        actors.push_back(Json{{"actorid", "p-" + a.key().substr(1)},
-                              {"state", entry.value("state", 0)},
-                              {"involvement", entry.value("involvement", 0)}});
+        if (!a.value().is_object())
+            return std::nullopt;
+        const std::string &key = a.key();
+        actors.push_back(Json{{"actorid", "p-" + key.substr(std::min<size_t>(key.size(), 1))},
+                              {"state", a.value().value("state", Json(0))},
+                              {"involvement", a.value().value("involvement", Json(0))}});
     }
     return actors;
+}
+
+FakeReply calendarNotActors()
+{
+    return FakeReply::apiFailure("\"actors\" is not a map of people to their state and part");
 }
 
 } // namespace
@@ -49,44 +72,63 @@ FakeCalendar::FakeCalendar(FakeService &service)
             Json{{"events", eventsTouching(c.argsObject().value("dates", Json()))}});
     });
     service.answerCommand(QStringLiteral("calendar.event.get"), [this](const HttpRequest &r) {
-        const qint64 id = FakeCalendar::idOf(calendarArgs(r).value("id", Json()));
+        const std::optional<Json> args = calendarArgs(r);
+        if (!args)
+            return calendarBadArguments();
+        const qint64 id = FakeCalendar::idOf(args->value("id", Json()));
         return FakeReply::apiSuccess(contains(id) ? event(id) : Json());
     });
     service.answerCommand(QStringLiteral("calendar.event.set"), [this](const HttpRequest &r) {
-        const Json args = calendarArgs(r);
-        const qint64 id = FakeCalendar::idOf(args.value("id", Json()));
+        const std::optional<Json> args = calendarArgs(r);
+        if (!args)
+            return calendarBadArguments();
+        const qint64 id = FakeCalendar::idOf(args->value("id", Json()));
         if (!contains(id))
             return FakeReply::apiFailure("no such event");
         if (!mayEdit(id))
             return FakeReply::apiFailure(notEditorText);
-        Json &stored = m_events[id];
-        const Json changes = args.value("changes", Json::object());
+        const Json changes = args->value("changes", Json::object());
+        if (!changes.is_object())
+            return FakeReply::apiFailure("\"changes\" is not a map");
+        Json changed = m_events[id];
         for (auto it = changes.begin(); it != changes.end(); ++it) {
             if (it.key() == "actors") {
-                stored["actors"] = calendarActorList(it.value());
+                const std::optional<Json> actors = calendarActorList(it.value());
+                if (!actors)
+                    return calendarNotActors();
+                changed["actors"] = *actors;
             } else {
-                stored[it.key()] = it.value();
+                changed[it.key()] = it.value();
             }
         }
-        changed(id);
-        return FakeReply::apiSuccess(stored);
+        return take(id, std::move(changed));
     });
     service.answerCommand(QStringLiteral("calendar.event.new"), [this](const HttpRequest &r) {
-        Json data = calendarArgs(r).value("data", Json::object());
-        const qint64 id = m_nextId++;
+        const std::optional<Json> args = calendarArgs(r);
+        if (!args)
+            return calendarBadArguments();
+        Json data = args->value("data", Json::object());
+        if (!data.is_object())
+            return FakeReply::apiFailure("\"data\" is not a map");
+        const qint64 id = m_nextId;
         data["id"] = "p-" + std::to_string(id);
         data["meid"] = std::string("p-") + me;
-        if (!data.contains("actors"))
+        if (!data.contains("actors")) {
             data["actors"] = Json::array(
                 {Json{{"actorid", std::string("p-") + me}, {"state", 100}, {"involvement", 100}}});
-        else
-            data["actors"] = calendarActorList(data["actors"]);
-        m_events[id] = data;
-        changed(id);
-        return FakeReply::apiSuccess(data);
+        } else {
+            const std::optional<Json> actors = calendarActorList(data["actors"]);
+            if (!actors)
+                return calendarNotActors();
+            data["actors"] = *actors;
+        }
+        return take(id, std::move(data));
     });
     service.answerCommand(QStringLiteral("calendar.event.delete"), [this](const HttpRequest &r) {
-        const qint64 id = FakeCalendar::idOf(calendarArgs(r).value("id", Json()));
+        const std::optional<Json> args = calendarArgs(r);
+        if (!args)
+            return calendarBadArguments();
+        const qint64 id = FakeCalendar::idOf(args->value("id", Json()));
         if (contains(id) && !mayEdit(id))
             return FakeReply::apiFailure(notEditorText);
         const bool erased = m_events.erase(id) > 0;
@@ -94,18 +136,36 @@ FakeCalendar::FakeCalendar(FakeService &service)
         return FakeReply::apiSuccess(erased);
     });
     service.answerCommand(QStringLiteral("calendar.event.state.set"), [this](const HttpRequest &r) {
-        const Json args = calendarArgs(r);
-        const qint64 id = FakeCalendar::idOf(args.value("id", Json()));
+        const std::optional<Json> args = calendarArgs(r);
+        if (!args)
+            return calendarBadArguments();
+        const qint64 id = FakeCalendar::idOf(args->value("id", Json()));
         if (!contains(id))
             return FakeReply::apiFailure("no such event");
-        Json &stored = m_events[id];
-        for (Json &actor : stored["actors"]) {
-            if (FakeCalendar::idOf(actor["actorid"]) == QString::fromLatin1(me).toLongLong())
-                actor["state"] = args.value("state", 0);
+        Json changed = m_events[id];
+        const auto actors = changed.find("actors");
+        if (actors != changed.end() && actors->is_array()) {
+            for (Json &actor : *actors) {
+                if (actor.is_object() && FakeCalendar::idOf(jsonMemberOrNull(actor, "actorid")) ==
+                                             QString::fromLatin1(me).toLongLong())
+                    actor["state"] = args->value("state", Json(0));
+            }
         }
-        changed(id);
-        return FakeReply::apiSuccess(stored);
+        return take(id, std::move(changed));
     });
+}
+
+FakeReply FakeCalendar::take(qint64 id, Json event)
+{
+    if (m_check) {
+        const QString refusal = m_check(id, event);
+        if (!refusal.isEmpty())
+            return FakeReply::apiFailure(toStd(refusal));
+    }
+    m_events[id] = event;
+    m_nextId = std::max(m_nextId, id + 1);
+    changed(id);
+    return FakeReply::apiSuccess(event);
 }
 
 Json FakeCalendar::meeting(qint64 id, const QDateTime &start, const QDateTime &end,

@@ -23,6 +23,9 @@
 //   "calendar.event.delete"           removes the event, answers true (false when unknown)
 //   "calendar.event.state.set"        sets the user's state, answers the event
 //
+// Arguments it cannot read are refused ("Bad arguments"), and so is a change of "actors" that
+// is not a map of people, or one the check (`setCheck`) refuses.
+//
 // A test that needs another answer scripts the command on the service afterwards (a later
 // Always script replaces the calendar's, Once scripts go first).
 class FakeCalendar
@@ -77,9 +80,18 @@ public:
     }
     // Takes an event away without a command (nothing is heard), as a deletion leaves it.
     void remove(qint64 id) { m_events.erase(id); }
+    // Asked before a command makes or changes an event, with its identifier and the event as
+    // the command would leave it: a refusal (not empty) is the command's failure answer, and
+    // the calendar stays as it was. None at first: every such command is taken.
+    void setCheck(std::function<QString(qint64 id, const Json &event)> check)
+    {
+        m_check = std::move(check);
+    }
 
 private:
     Json eventsTouching(const Json &dates) const;
+    // Keeps `event` as the event `id` when the check lets it, and answers the command.
+    FakeReply take(qint64 id, Json event);
 
     bool mayEdit(qint64 id) const;
 
@@ -93,4 +105,5 @@ private:
     bool m_refuseNonEditors = false;
     qint64 m_nextId = firstNewId;
     std::function<void(qint64 id)> m_onChanged;
+    std::function<QString(qint64 id, const Json &event)> m_check;
 };

@@ -1,5 +1,6 @@
 #include "support/block_reader.h"
 #include "support/json_print.h"
+#include "utils/extensions/json_reader.h"
 #include "utils/rebol_tools.h"
 
 #include "test_registry.h"
@@ -41,6 +42,9 @@ private Q_SLOTS:
                                         << QByteArray("[\"TH\",3,\"PageUID\",{\"#word!\":"
                                                       "\"dummy\"},\"token\",\"t-1\"]");
         QTest::newRow("no spaces needed") << R"(["a"[1]"b"])" << QByteArray(R"(["a",[1],"b"])");
+        QTest::newRow("as deep as the client reads JSON")
+            << QString(jsonMaxDepth, u'[') + QString(jsonMaxDepth, u']')
+            << QByteArray(jsonMaxDepth, '[') + QByteArray(jsonMaxDepth, ']');
     }
     void readsValues()
     {
@@ -89,6 +93,14 @@ private Q_SLOTS:
         QTest::newRow("object not closed") << "#[object! [ a: 1 ]";
         QTest::newRow("set-word outside object") << "[ a: 1 ]";
         QTest::newRow("hash word") << "#true";
+        // Nesting past the client's limit for JSON: refused before the reader's recursion
+        // exhausts the stack.
+        QTest::newRow("lists one deeper than the client reads JSON")
+            << QString(jsonMaxDepth + 1, u'[') + QString(jsonMaxDepth + 1, u']');
+        QTest::newRow("lists 200,000 deep") << QString(200000, u'[') + QString(200000, u']');
+        QTest::newRow("maps 200,000 deep") << QStringLiteral("#[object! [ a: ").repeated(200000) +
+                                                  QStringLiteral("1") +
+                                                  QStringLiteral(" ]]").repeated(200000);
     }
     void rejectsWhatTheEncoderNeverWrites()
     {

@@ -1,6 +1,8 @@
 #include "demo_chat.h"
 
 #include "block_reader.h"
+#include "demo_kept_chat.h"
+#include "demo_kept_record.h"
 #include "fake_service.h"
 
 #include <QDateTime>
@@ -14,13 +16,33 @@ constexpr int demoChatProjectType = 2;
 constexpr int demoChatPersonType = 3;
 constexpr int demoChatPlannerType = 9;
 
-Json demoChatArgs(const HttpRequest &request)
+// The arguments of a chat command as a map; none when they cannot be read (not block notation,
+// nested deeper than any JSON the client reads), which the service refuses
+// (`demoChatBadArguments`).
+std::optional<Json> demoChatArgs(const HttpRequest &request)
 {
     try {
         return BlockReader::readArgsObject(request.queryValue(QStringLiteral("args")));
     } catch (const std::exception &) {
-        return Json::object();
+        return std::nullopt;
     }
+}
+
+FakeReply demoChatBadArguments()
+{
+    return FakeReply::apiFailure("Bad arguments");
+}
+
+// The failure answer to a command whose change the rule `check` (of the chat file's records,
+// demo_kept_chat.h) refuses; none when it keeps to it.
+template <typename Check> std::optional<FakeReply> demoChatRefusal(Check check)
+{
+    try {
+        check();
+    } catch (const DemoKeptDamage &refused) {
+        return FakeReply::apiFailure(refused.what());
+    }
+    return std::nullopt;
 }
 
 Json demoChatGatewayArgs(const GatewayCommand &command)
@@ -71,6 +93,23 @@ std::optional<qint64> demoChatQuestionOf(const QString &tags)
     return match.captured(1).toLongLong();
 }
 
+// Whether the chat file keeps a channel of the link type `type`.
+bool demoChatKeepsLinkType(const Json &type)
+{
+    try {
+        DemoKeptChat::checkLinkType(type, QStringLiteral("the channel"));
+        return true;
+    } catch (const DemoKeptDamage &) {
+        return false;
+    }
+}
+
+// A message as a refusal names it.
+QString demoChatMessageName(const Json &message)
+{
+    return QStringLiteral("message %1").arg(message.value("msgId", qint64(0)));
+}
+
 bool demoChatUnread(const Json &message)
 {
     return !message.value("read", false);
@@ -104,10 +143,14 @@ DemoChat::DemoChat(FakeService &service, const DemoTeam &team)
 void DemoChat::scriptReads(FakeService &service)
 {
     service.answerCommand(QStringLiteral("chat.getChannel"), [this](const HttpRequest &request) {
-        return getChannel(demoChatArgs(request));
+        const std::optional<Json> args = demoChatArgs(request);
+        return args ? getChannel(*args) : demoChatBadArguments();
     });
     service.answerCommand(QStringLiteral("chat.getMessages"), [this](const HttpRequest &request) {
-        const Json args = demoChatArgs(request);
+        const std::optional<Json> read = demoChatArgs(request);
+        if (!read)
+            return demoChatBadArguments();
+        const Json &args = *read;
         const Json *channel = channelOf(args.value("channel-obj", Json()));
         if (!channel)
             return FakeReply::apiFailure("No such channel");
@@ -115,7 +158,10 @@ void DemoChat::scriptReads(FakeService &service)
         return FakeReply::apiSuccess(Json{{"messages", newest((*channel)["messages"], count)}});
     });
     service.answerCommand(QStringLiteral("chat.updateChannel"), [this](const HttpRequest &request) {
-        const Json args = demoChatArgs(request);
+        const std::optional<Json> read = demoChatArgs(request);
+        if (!read)
+            return demoChatBadArguments();
+        const Json &args = *read;
         const Json *channel = channelOf(args.value("channel-obj", Json()));
         if (!channel)
             return FakeReply::apiFailure("No such channel");
@@ -131,14 +177,16 @@ void DemoChat::scriptReads(FakeService &service)
         return FakeReply::apiSuccess(Json{{"newMessages", fresh}});
     });
     service.answerCommand(QStringLiteral("chat.channel.links"), [this](const HttpRequest &request) {
-        return links(demoChatArgs(request));
+        const std::optional<Json> args = demoChatArgs(request);
+        return args ? links(*args) : demoChatBadArguments();
     });
 }
 
 void DemoChat::scriptChanges(FakeService &service)
 {
     service.answerCommand(QStringLiteral("chat.postmsg"), [this](const HttpRequest &request) {
-        return postMessage(demoChatArgs(request));
+        const std::optional<Json> args = demoChatArgs(request);
+        return args ? postMessage(*args) : demoChatBadArguments();
     });
     const auto setRead = [this](bool read) {
         return [this, read](const GatewayCommand &command) {
@@ -156,19 +204,26 @@ void DemoChat::scriptChanges(FakeService &service)
     service.answerGateway(QStringLiteral("chat.unclearmessages"), setRead(false));
 
     service.answerCommand(QStringLiteral("chat.holdMessage"), [this](const HttpRequest &request) {
-        const Json args = demoChatArgs(request);
+        const std::optional<Json> read = demoChatArgs(request);
+        if (!read)
+            return demoChatBadArguments();
+        const Json &args = *read;
         Json *message = messageIn(args.value("channel-id", Json()), args.value("chatid", Json()));
-        const qint64 hold = demoChatNumber(args.value("st", Json()));
         if (!message)
             return FakeReply::apiFailure("No such message");
-        if (hold < 0 || hold > 3)
-            return FakeReply::apiFailure("Unknown hold state");
-        (*message)["hold"] = hold;
+        const Json change{{"hold", args.value("st", Json())}};
+        if (auto refused = demoChatRefusal(
+                [&] { DemoKeptChat::checkChanged(change, demoChatMessageName(*message)); }))
+            return *refused;
+        (*message)["hold"] = change["hold"];
         changed((*message)["uid"]);
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
     service.answerCommand(QStringLiteral("chat.trackMessage"), [this](const HttpRequest &request) {
-        const Json args = demoChatArgs(request);
+        const std::optional<Json> read = demoChatArgs(request);
+        if (!read)
+            return demoChatBadArguments();
+        const Json &args = *read;
         Json *message = messageIn(args.value("channel-id", Json()), args.value("chatid", Json()));
         if (!message)
             return FakeReply::apiFailure("No such message");
@@ -191,14 +246,21 @@ void DemoChat::scriptChanges(FakeService &service)
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
     service.answerCommand(QStringLiteral("chat.tagMessage"), [this](const HttpRequest &request) {
-        const Json args = demoChatArgs(request);
+        const std::optional<Json> read = demoChatArgs(request);
+        if (!read)
+            return demoChatBadArguments();
+        const Json &args = *read;
         Json *message = messageOf(args.value("chatid", Json()));
         if (!message)
             return FakeReply::apiFailure("No such message");
-        const Json publicTags = args.value("public-tags", Json());
-        const Json privateTags = args.value("private-tags", Json());
-        (*message)["public_tags"] = publicTags.is_string() ? publicTags : Json("");
-        (*message)["private_tags"] = privateTags.is_string() ? privateTags : Json("");
+        // A tag text left out is none.
+        const Json change{{"public_tags", args.value("public-tags", Json(""))},
+                          {"private_tags", args.value("private-tags", Json(""))}};
+        if (auto refused = demoChatRefusal(
+                [&] { DemoKeptChat::checkChanged(change, demoChatMessageName(*message)); }))
+            return *refused;
+        (*message)["public_tags"] = change["public_tags"];
+        (*message)["private_tags"] = change["private_tags"];
         changed((*message)["uid"]);
         return FakeReply::apiSuccess(Json{{"msg", *message}});
     });
@@ -289,7 +351,9 @@ FakeReply DemoChat::getChannel(const Json &args)
     const Json type = args.value("type", Json());
     const Json id = args.value("id", Json());
     Json *channel = channelOfLink(type, id);
-    if (!channel && type.is_number_integer())
+    // A new channel only for a link type the chat file keeps: a number beyond those the type's
+    // kind holds would be cut to another type, of a channel the chat may have already.
+    if (!channel && demoChatKeepsLinkType(type))
         channel = newChannelFor(type.get<int>(), demoChatNumber(id));
     if (!channel)
         return FakeReply::apiSuccess(Json{{"all", Json::array()}});
@@ -320,7 +384,7 @@ FakeReply DemoChat::postMessage(const Json &args)
     const Json from = args.value("from", Json());
     const std::string source = from.is_string() ? from.get<std::string>() : std::string("web");
     Json message{
-        {"msgId", m_nextMessageId++},
+        {"msgId", m_nextMessageId},
         {"poster", m_team.personaId},
         {"uid", (*channel)["uid"]},
         {"postDate", QDateTime::currentMSecsSinceEpoch()},
@@ -332,6 +396,10 @@ FakeReply DemoChat::postMessage(const Json &args)
         {"private_tags", ""},
         {"public_tags", ""},
     };
+    if (auto refused = demoChatRefusal(
+            [&] { DemoKeptChat::checkPosted(message, QStringLiteral("the message")); }))
+        return *refused;
+    ++m_nextMessageId;
     (*channel)["messages"].push_back(message);
     changed((*channel)["uid"]);
     return FakeReply::apiSuccess(

@@ -42,6 +42,11 @@ struct GatewayAnswer;
 //   "chat.channel.links"             the summary of the discussion of "type"/"id"
 //   "chat.updatechannels" (gateway)  unread and held entries per channel and the question and
 //                                    mention counts per project
+//
+// A change the chat file would not take again (a hold, tags or a post of another type or
+// beyond its range, by the rules of DemoKeptChat) is refused with the service's failure answer
+// and leaves the chat as it was, whether the chat is kept or not; so are arguments that cannot
+// be read ("Bad arguments").
 class DemoChat
 {
 public:

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,22 @@ bool demoKeptIsTime(const std::string &field)
             return true;
     }
     return false;
+}
+
+// The milliseconds `value` holds when it is a time within the years 1 to 9999; none for any
+// other value, which a change keeps as it is (and its check refuses).
+std::optional<qint64> demoKeptTimeOf(const Json &value)
+{
+    if (value.is_number_unsigned())
+        return value.get<quint64>() <= quint64(DateTimeEx::lastMSecs)
+                   ? std::optional<qint64>(qint64(value.get<quint64>()))
+                   : std::nullopt;
+    if (!value.is_number_integer())
+        return std::nullopt;
+    const qint64 ms = value.get<qint64>();
+    if (ms < DateTimeEx::firstMSecs || ms > DateTimeEx::lastMSecs)
+        return std::nullopt;
+    return ms;
 }
 
 // The fields of a kept event that the calendar's answers use and the client reads, each with
@@ -217,21 +234,43 @@ void DemoKeptCalendar::changed(qint64 id)
     write();
 }
 
+void DemoKeptCalendar::checkTaken(const Json &made, const Json &before, const Json &event,
+                                  const QString &what)
+{
+    if (!before.is_null() && jsonMemberOrNull(event, "id") != jsonMemberOrNull(before, "id"))
+        throw DemoKeptDamage(what + QStringLiteral(": \"id\" changed"));
+    if (made.is_null()) {
+        checkEvent(event, FakeCalendar::firstNewId, what);
+        return;
+    }
+    // A demo event is kept as its change from the event as made, which the next run checks
+    // and lays over its own.
+    const Json change = changeBetween(made, event);
+    if (change.is_null())
+        return;
+    checkChange(change, what);
+    checkEvent(applied(made, change, what), 1, what);
+}
+
 Json DemoKeptCalendar::changeOf(qint64 id) const
 {
-    const Json &made = m_made.value(m_keyOf.value(id));
     if (!m_calendar.contains(id))
         return Json{{"deleted", true}};
-    const Json now = m_calendar.event(id);
+    return changeBetween(m_made.value(m_keyOf.value(id)), m_calendar.event(id));
+}
+
+Json DemoKeptCalendar::changeBetween(const Json &made, const Json &now)
+{
     Json changes = Json::object();
     Json shifts = Json::object();
     for (auto it = now.begin(); it != now.end(); ++it) {
         const Json before = made.value(it.key(), Json());
-        if (demoKeptIsTime(it.key()) && before.is_number_integer() &&
-            it.value().is_number_integer()) {
-            const qint64 shift = it.value().get<qint64>() - before.get<qint64>();
-            if (shift != 0)
-                shifts[it.key()] = shift;
+        const std::optional<qint64> from = demoKeptTimeOf(before);
+        const std::optional<qint64> to = demoKeptTimeOf(it.value());
+        if (demoKeptIsTime(it.key()) && from && to) {
+            // Both within the years a time may have: the shift cannot overflow.
+            if (*to != *from)
+                shifts[it.key()] = *to - *from;
         } else if (!made.contains(it.key()) || before != it.value()) {
             changes[it.key()] = it.value();
         }

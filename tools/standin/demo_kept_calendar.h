@@ -37,9 +37,19 @@ public:
     // The client changed the event `id`: the file is written anew.
     void changed(qint64 id);
 
+    // The rule of the calendar's commands, with a file or without: a command may leave an
+    // event only as the file keeps one the next run takes. Throws DemoKeptDamage naming
+    // `what` and the field when `event` may not be taken as the event `before` becomes (none:
+    // a new one); `made` is the demo week's event of its identifier as made (none: an event
+    // the client made). The event keeps its identifier.
+    static void checkTaken(const Json &made, const Json &before, const Json &event,
+                           const QString &what);
+
 private:
     // The kept change of a demo event as it stands now; null when it is as made.
     Json changeOf(qint64 id) const;
+    // The kept change that leaves the event `made` as `now`; null when it is as made.
+    static Json changeBetween(const Json &made, const Json &now);
     // The made event with its kept `change` (called `what`) laid over it.
     static Json applied(const Json &made, const Json &change, const QString &what);
     // Throw DemoKeptDamage naming `what` and the field when the record is damaged.

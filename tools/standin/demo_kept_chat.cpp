@@ -148,15 +148,30 @@ void DemoKeptChat::checkEntry(const Json &entry, const QString &what)
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         const QString change =
             what + QStringLiteral(", the change of \"%1\"").arg(fromStd(it.key()));
-        DemoKeptRecord::check(it.value(), demoKeptChatChanged, DemoKeptRecord::Others::refused,
-                              change, DemoKeptRecord::Whole::part);
+        checkChanged(it.value(), change);
         if (it.value().empty())
             throw DemoKeptDamage(change + QStringLiteral(" changes nothing"));
     }
     const Json added = entry.value("added", Json::array());
     for (size_t i = 0; i < added.size(); ++i)
-        DemoKeptRecord::check(added[i], demoKeptChatMessage, DemoKeptRecord::Others::singleValues,
-                              what + QStringLiteral(", added message %1").arg(i + 1));
+        checkPosted(added[i], what + QStringLiteral(", added message %1").arg(i + 1));
+}
+
+void DemoKeptChat::checkPosted(const Json &message, const QString &what)
+{
+    DemoKeptRecord::check(message, demoKeptChatMessage, DemoKeptRecord::Others::singleValues, what);
+}
+
+void DemoKeptChat::checkChanged(const Json &change, const QString &what)
+{
+    DemoKeptRecord::check(change, demoKeptChatChanged, DemoKeptRecord::Others::refused, what,
+                          DemoKeptRecord::Whole::part);
+}
+
+void DemoKeptChat::checkLinkType(const Json &type, const QString &what)
+{
+    DemoKeptRecord::check(Json{{"type", type}}, demoKeptChatEntry, DemoKeptRecord::Others::refused,
+                          what, DemoKeptRecord::Whole::part);
 }
 
 void DemoKeptChat::changed(qint64 uid)

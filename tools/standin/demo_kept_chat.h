@@ -41,6 +41,17 @@ public:
     // The chat changed in the channel `uid`: the file is written anew.
     void changed(qint64 uid);
 
+    // The rules of the file's records, which the chat's commands keep to as well, with a file
+    // or without, so that what a command leaves is always taken again by the next run. Each
+    // throws DemoKeptDamage naming `what` and the field.
+    //
+    // A message as posted.
+    static void checkPosted(const Json &message, const QString &what);
+    // The fields of a message a read, a hold or tags change (those it changes).
+    static void checkChanged(const Json &change, const QString &what);
+    // The link type of a channel's object.
+    static void checkLinkType(const Json &type, const QString &what);
+
 private:
     // A demo channel as made: its messages by id and by key.
     struct MadeChannel

@@ -6,6 +6,7 @@
 #include "demo_kept_calendar.h"
 #include "demo_kept_chat.h"
 #include "demo_kept_file.h"
+#include "demo_kept_record.h"
 #include "fake_calendar.h"
 #include "fake_service.h"
 #include "utils/versions_data.h"
@@ -259,6 +260,23 @@ void DemoService::scriptCalendar()
     m_calendar->setRefuseNonEditors(true);
     for (const Json &event : m_team.events)
         m_calendar->add(event);
+    // A command leaves an event only as a calendar file keeps one that the next run takes,
+    // whether this run keeps one or not: what the client sends otherwise is refused as the
+    // service refuses it, and nothing of it stays.
+    m_calendar->setCheck([this](qint64 id, const Json &event) {
+        Json made;
+        for (const Json &demo : m_team.events) {
+            if (FakeCalendar::idOf(jsonMemberOrNull(demo, "id")) == id)
+                made = demo;
+        }
+        try {
+            DemoKeptCalendar::checkTaken(made, m_calendar->event(id), event,
+                                         QStringLiteral("event p-%1").arg(id));
+        } catch (const DemoKeptDamage &refused) {
+            return QString::fromUtf8(refused.what());
+        }
+        return QString();
+    });
     // The update loop's calendar update: the events changed since the time it names; on the
     // stand-in, the week as it stands.
     m_service.answerCommand(QStringLiteral("calendar.events.get"), [this](const HttpRequest &) {
