@@ -376,6 +376,10 @@ private Q_SLOTS:
         QTRY_COMPARE(bar->maximum() > scrolled, meetings > 1);
         bar->setValue(scrolled);
         QCOMPARE(bar->value(), scrolled);
+        // Cards made while the pointer drags would move the list under it: on a loaded machine
+        // the turns between the steps make more of them than on an idle one.
+        QTRY_VERIFY(!DayViewBuildQueue::instance().isPending(host.view));
+        QCOMPARE(bar->value(), scrolled);
 
         // The real pointer on the list's middle, down by 150 in steps.
         QWindow *window = host.window.windowHandle();
