@@ -1384,9 +1384,17 @@ private Q_SLOTS:
                  QString("Maybe"));
     }
 
-    // Esc from the person picker gives the keyboard back to "Add more", which opened it.
+    // Esc from the person picker gives the keyboard back to "Add more", which opened it: by
+    // keys, and by a click while the keyboard rested where the page opened it.
+    void personPickerGivesTheKeyboardBackToAddMore_data()
+    {
+        QTest::addColumn<bool>("byPointer");
+        QTest::newRow("Return") << false;
+        QTest::newRow("click") << true;
+    }
     void personPickerGivesTheKeyboardBackToAddMore()
     {
+        QFETCH(bool, byPointer);
         const auto event =
             serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
         RoutedEventPage routed;
@@ -1405,8 +1413,13 @@ private Q_SLOTS:
             }
             return addMore != nullptr;
         }());
-        addMore->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(addMore, Qt::Key_Return);
+        if (byPointer) {
+            QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != addMore);
+            QTest::mouseClick(addMore, Qt::LeftButton);
+        } else {
+            addMore->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(addMore, Qt::Key_Return);
+        }
         QTRY_VERIFY(routed.window.findChild<PersonaPicker *>());
         QTRY_VERIFY(QApplication::focusWidget() != addMore);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
