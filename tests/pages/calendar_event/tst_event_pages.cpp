@@ -745,6 +745,12 @@ private Q_SLOTS:
             auto *memoPage = page->findChild<MemoPage *>();
             QTRY_VERIFY(memoPage->readOnlyText());
             QVERIFY(!memoPage->field());
+            // The line stays clear of the folded corner drawn in the body's top right.
+            auto *body = memoPage->findChild<QWidget *>(QStringLiteral("memoBody"));
+            const auto *line = page->findChild<EventGoneLine *>();
+            const QRect corner(body->width() - MemoDoneMark::cornerSize, 0,
+                               MemoDoneMark::cornerSize, MemoDoneMark::cornerSize);
+            QVERIFY(!QRect(line->mapTo(body, QPoint(0, 0)), line->size()).intersects(corner));
             return;
         }
         auto *meeting = page->findChild<MeetingPage *>();
