@@ -293,8 +293,9 @@ void AppRouter::enter(const RouteMatch &match)
     }
     page->setObjectName(route.name);
     if (!m_stack.isEmpty() && m_stack.last().page) {
-        // Opened from a menu's row, the page gives the focus back to the menu's opener.
-        QWidget *focus = FocusTrap::outsideMenus(QApplication::focusWidget());
+        // The control that opened the page, also a card clicked that takes no focus from the
+        // pointer; opened from a menu's row, the page gives the focus back to the menu's opener.
+        QWidget *focus = FocusTrap::outsideMenus(FocusTrap::openerNow());
         const bool within = focus && m_stack.last().page->isAncestorOf(focus);
         m_stack.last().focusBefore = within ? focus : nullptr;
         m_stack.last().focusKey = within ? FocusHandOver::keyOf(focus) : FocusHandOver::Key();

@@ -313,5 +313,28 @@ def discussion_typed_at_once(r):
     app.find(ui.day_pill_name(), "push button", timeout=10)
 
 
+@road.step("the meeting made by keys is there after a restart, reached by Tab and opened")
+def new_meeting_after_restart(r):
+    r.restart_client()
+    app = r.app
+    app.find(ui.day_pill_name(), "push button", timeout=20)
+    app.wait_until(lambda: _focused_name(app), 10, "after the restart the keyboard is nowhere")
+    # Its card stands among today's in their order on screen: Tab reaches it, and a card the
+    # keyboard is on is in view.
+    card = _tab_to(app, NEW_MEETING, presses=80)
+    wx, wy, ww, wh = app.window_extents()
+    x, y, w, h = ui.extents(card)
+    expect(wy <= y and y + h <= wy + wh,
+           f"the card the keyboard is on stands at y={y}..{y + h}, out of the window's "
+           f"{wy}..{wy + wh}")
+    r.shot("11a_new_meeting_after_restart")
+    ui.key("Return")
+    app.find("Date & time", "push button", timeout=10)
+    app.find(NEW_MEETING, "label", timeout=5)
+    r.shot("11b_new_meeting_opened")
+    ui.key("Escape")
+    app.wait_focus(NEW_MEETING, "push button", timeout=10)
+
+
 if __name__ == "__main__":
     sys.exit(road.main())

@@ -504,16 +504,20 @@ private Q_SLOTS:
     // A page left with Esc gives the keyboard back to the control of the page below that
     // opened it (the second of three), not to that page's first control; opened from a row of
     // a menu that control opened (the account menu's "Settings"), back to that control, as the
-    // row has gone with its menu.
+    // row has gone with its menu; opened by a click on a control that takes no focus from the
+    // pointer (a card) while the keyboard rested on another, back to the control clicked.
     void theWayBackGivesTheKeyboardBack_data()
     {
         QTest::addColumn<bool>("fromMenu");
-        QTest::newRow("from a control of the page") << false;
-        QTest::newRow("from a row of its menu") << true;
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("from a control of the page") << false << false;
+        QTest::newRow("from a row of its menu") << true << false;
+        QTest::newRow("by a click, the keyboard elsewhere") << false << true;
     }
     void theWayBackGivesTheKeyboardBack()
     {
         QFETCH(bool, fromMenu);
+        QFETCH(bool, clicked);
         SessionFixture f;
         f.scriptSignIn();
         f.start();
@@ -553,8 +557,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         router->replacePath(QStringLiteral("/"));
         QTRY_VERIFY(opener && opener->isVisible());
-        opener->setFocus(Qt::TabFocusReason);
         FocusTrap trap(&window);
+        if (clicked) {
+            opener->setFocusPolicy(Qt::TabFocus);
+            window.findChild<QWidget *>(QStringLiteral("first"))->setFocus(Qt::TabFocusReason);
+            QTest::mouseClick(opener, Qt::LeftButton);
+        } else {
+            opener->setFocus(Qt::TabFocusReason);
+        }
         if (fromMenu) {
             menuView->show();
             trap.enter(menuView);

@@ -80,7 +80,8 @@ MemoPage::MemoPage(QSharedPointer<CalendarEvent> memo, QWidget *parent)
     m_goneLine = new EventGoneLine(QStringLiteral("memo"));
     m_goneLine->hide();
     auto *goneRow = new QVBoxLayout;
-    goneRow->setContentsMargins(8, 8, 8, 0);
+    // Below the folded corner in the body's top right, which would otherwise lie on its end.
+    goneRow->setContentsMargins(8, MemoDoneMark::cornerSize, 8, 0);
     goneRow->addWidget(m_goneLine);
     bodyLayout->addLayout(goneRow);
     m_scroll = new QScrollArea;

@@ -283,6 +283,19 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     ErrorReport::print(QStringLiteral("Error while saving event ") + eventId, failure);
     // Not a quiet "nothing changed": the person is told that the change did not stay.
     tellNotSaved(false);
+    // Refused perhaps because the service no longer has the event (deleted elsewhere): asked
+    // for it once, without showing a load, a deleted one leaves its days and its page says so,
+    // rather than taking edit after edit that is each refused.
+    std::optional<Json> current;
+    try {
+        current = co_await CalendarCommands::getEvent(eventId);
+    } catch (const std::exception &error) {
+        ErrorReport::print(QStringLiteral("Checking event ") + eventId, error);
+    }
+    if (alive && current && current->is_null()) {
+        markGone();
+        notifyListeners();
+    }
     co_return std::nullopt;
 }
 

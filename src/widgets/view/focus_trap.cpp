@@ -300,6 +300,22 @@ QWidget *FocusTrap::outsideMenus(QWidget *control)
     return control;
 }
 
+QWidget *FocusTrap::openerNow(const QWidget *opened)
+{
+    const FocusTrapKeys &keys = FocusTrapKeys::instance();
+    // Opened by a click: the control clicked, also one that takes no focus from the pointer
+    // (the keyboard stayed where it was, on a control the person did not use to open it).
+    if (!keys.keyLast()) {
+        for (QWidget *at = keys.pressed(); at && !trapWithin(opened, at); at = at->parentWidget()) {
+            if ((at->focusPolicy() & Qt::TabFocus) && at->isVisible() &&
+                (!opened || at->window() == opened->window()))
+                return at;
+        }
+    }
+    QWidget *focus = QApplication::focusWidget();
+    return focus && !trapWithin(opened, focus) ? focus : nullptr;
+}
+
 QWidget *FocusTrap::startIn(const QWidget *area)
 {
     const QList<QWidget *> controls = chain(area);
@@ -367,18 +383,7 @@ void FocusTrap::enter(QWidget *area)
     const bool opening = !m_open;
     if (opening) {
         m_open = true;
-        QWidget *focus = QApplication::focusWidget();
-        QWidget *opener = focus && !trapWithin(area, focus) ? focus : nullptr;
-        if (!opener) {
-            // Opened by a click on a control that does not take the focus from the pointer.
-            for (QWidget *at = keys.pressed(); at && !trapWithin(area, at);
-                 at = at->parentWidget()) {
-                if ((at->focusPolicy() & Qt::TabFocus) && at->window() == area->window()) {
-                    opener = at;
-                    break;
-                }
-            }
-        }
+        QWidget *opener = openerNow(area);
         m_opener = opener;
         m_openerKey = opener ? FocusHandOver::keyOf(opener) : FocusHandOver::Key();
         m_openerWindow = opener ? opener->window() : nullptr;

@@ -18,7 +18,8 @@ class QWidget;
 // nearest control that way, as in a grid of days or a row of columns; Home and End to the first
 // and the last), Return or Space chooses (Return turns a check box too), and a way back (Esc,
 // Alt+Left) closes it through its owner; once it is closed the focus goes back to the control
-// that opened it: the one that had the focus, else the one the pointer pressed.
+// that opened it: the one the pointer pressed to open it (also one that takes no focus from a
+// click), else the one that had the focus.
 //
 // The owner keeps one trap for the place its menu shows in and tells it what shows: `enter`
 // with the open menu's view (again with each view built in its place), `leave` before the menu
@@ -64,6 +65,11 @@ public:
     // a menu opened from another). A page opened from a menu's row gives the focus back there
     // when it goes, as the row goes with its menu.
     static QWidget *outsideMenus(QWidget *control);
+    // The control that opens something now (a menu, a dialog, a page), outside the view
+    // `opened` when one is given: after a press of the pointer the control pressed (the
+    // nearest one that takes Tab, also one that takes no focus from a click), else the one
+    // with the keyboard focus; null for none.
+    static QWidget *openerNow(const QWidget *opened = nullptr);
     // The marked control of `area`'s chain, else its first; null for none.
     static QWidget *startIn(const QWidget *area);
     // Gives `control` the focus as the keyboard does (a field keeps its text unselected) and

@@ -7,9 +7,13 @@
 #include "support/flush_views.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/screen_people.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
+#include "widgets/dialogs/message_bar.h"
+#include "widgets/dialogs/not_saved_notices.h"
+#include "widgets/events/event_gone_line.h"
 #include "widgets/events/event_text_field.h"
 #include "widgets/general/menu/chat_drawer_host.h"
 #include "widgets/theme_manager.h"
@@ -221,6 +225,57 @@ private Q_SLOTS:
             themes.setDark(dark);
             PageWindow host(new MemoPage(memo));
             host.save(screen, dark);
+        }
+    }
+
+    // A deleted meeting and a deleted memo open without editing and say so; a change the
+    // service refused tells the person at the window's bottom (the meeting, gone meanwhile,
+    // then says so too). Each in every look.
+    void deletedAndNotSaved_data() { ScreenLook::addRows(); }
+    void deletedAndNotSaved()
+    {
+        CalendarRig rig;
+        ScreenPeople::add(rig.service());
+        ScreenLook look;
+        const QDateTime now = CalendarRig::at(10, 8, 0);
+        look.setNow(now);
+        const QSize size(640, 820);
+        {
+            const auto event = meeting(true, false, CalendarRig::at(12, 9));
+            event->kill();
+            MeetingPage page(event);
+            ScreenLook::show(page, size);
+            QTRY_VERIFY(ScreenPeople::facesArrived({17, 21, 22, 23, 24}));
+            QTRY_VERIFY(page.goneLine()->isVisible());
+            look.capture(page, QStringLiteral("meeting_page_deleted"));
+        }
+        {
+            Json data =
+                FakeCalendar::memo(43, CalendarRig::at(10, 9), QStringLiteral("Permits"),
+                                   QStringLiteral("Bring the signed permits\nand two copies"));
+            data["projectid"] = 7;
+            data["projectname"] = "Garden";
+            data["deleted"] = true;
+            MemoPage page(CalendarRig::load(data));
+            ScreenLook::show(page, size);
+            QTRY_VERIFY(page.findChild<EventGoneLine *>() &&
+                        page.findChild<EventGoneLine *>()->isVisible());
+            look.capture(page, QStringLiteral("memo_page_deleted"));
+        }
+        {
+            // Not on the service: it refuses the change, and answers that it has no such event.
+            const auto event = meeting(true, false, CalendarRig::at(12, 9));
+            MeetingPage page(event);
+            NotSavedNotices::install(&page);
+            ScreenLook::show(page, size);
+            QTRY_VERIFY(ScreenPeople::facesArrived({17, 21, 22, 23, 24}));
+            page.open(EventEditing::location);
+            QTRY_VERIFY(page.editor());
+            page.editor()->setPlainText(QStringLiteral("Harbour office, room 5"));
+            page.save();
+            QTRY_VERIFY(MessageBar::of(&page) && !MessageBar::of(&page)->text().isEmpty());
+            QTRY_VERIFY(page.goneLine()->isVisible());
+            look.capture(page, QStringLiteral("meeting_page_not_saved"));
         }
     }
 

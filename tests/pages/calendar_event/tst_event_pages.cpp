@@ -745,6 +745,12 @@ private Q_SLOTS:
             auto *memoPage = page->findChild<MemoPage *>();
             QTRY_VERIFY(memoPage->readOnlyText());
             QVERIFY(!memoPage->field());
+            // The line stays clear of the folded corner drawn in the body's top right.
+            auto *body = memoPage->findChild<QWidget *>(QStringLiteral("memoBody"));
+            const auto *line = page->findChild<EventGoneLine *>();
+            const QRect corner(body->width() - MemoDoneMark::cornerSize, 0,
+                               MemoDoneMark::cornerSize, MemoDoneMark::cornerSize);
+            QVERIFY(!QRect(line->mapTo(body, QPoint(0, 0)), line->size()).intersects(corner));
             return;
         }
         auto *meeting = page->findChild<MeetingPage *>();
@@ -1384,9 +1390,17 @@ private Q_SLOTS:
                  QString("Maybe"));
     }
 
-    // Esc from the person picker gives the keyboard back to "Add more", which opened it.
+    // Esc from the person picker gives the keyboard back to "Add more", which opened it: by
+    // keys, and by a click while the keyboard rested where the page opened it.
+    void personPickerGivesTheKeyboardBackToAddMore_data()
+    {
+        QTest::addColumn<bool>("byPointer");
+        QTest::newRow("Return") << false;
+        QTest::newRow("click") << true;
+    }
     void personPickerGivesTheKeyboardBackToAddMore()
     {
+        QFETCH(bool, byPointer);
         const auto event =
             serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
         RoutedEventPage routed;
@@ -1405,8 +1419,13 @@ private Q_SLOTS:
             }
             return addMore != nullptr;
         }());
-        addMore->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(addMore, Qt::Key_Return);
+        if (byPointer) {
+            QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != addMore);
+            QTest::mouseClick(addMore, Qt::LeftButton);
+        } else {
+            addMore->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(addMore, Qt::Key_Return);
+        }
         QTRY_VERIFY(routed.window.findChild<PersonaPicker *>());
         QTRY_VERIFY(QApplication::focusWidget() != addMore);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -1,5 +1,6 @@
 #include "support/json_print.h"
 #include "utils/corvane/calendar_rig.h"
+#include "utils/corvane/calendar_save_signals.h"
 #include "utils/corvane/services/calendar_service.h"
 
 #include "database/database.h"
@@ -222,6 +223,34 @@ private Q_SLOTS:
         QVERIFY(CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
         QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(11), event->id()));
         QCOMPARE(event->savingCount(), 0);
+    }
+
+    // A change refused because the service no longer has the event (deleted elsewhere) leaves
+    // it deleted here too, out of its day; one refused for another reason leaves it as it was.
+    void refusedSaveOfAGoneEventMarksItDeleted_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("deleted elsewhere") << true;
+        QTest::newRow("still there") << false;
+    }
+    void refusedSaveOfAGoneEventMarksItDeleted()
+    {
+        QFETCH(bool, gone);
+        rig->calendar.add(editedMeeting());
+        const auto event = CalendarRig::load(editedMeeting());
+        if (gone)
+            rig->calendar.remove(editedId);
+        else
+            rig->service().answerCommand(QStringLiteral("calendar.event.set"),
+                                         FakeReply::apiFailure("refused"), FakeService::Once);
+        QSignalSpy notSaved(&CalendarEvent::saveSignals(), &CalendarSaveSignals::notSaved);
+        auto saving = startTask(event->save(editChanges(Json{{"location", "Hall"}})));
+        QTRY_VERIFY(saving->done);
+        QVERIFY(!saving->value->has_value());
+        QCOMPARE(notSaved.size(), 1);
+        QCOMPARE(event->location(), QStringLiteral("Room"));
+        QCOMPARE(event->isDeleted(), gone);
+        QCOMPARE(CalendarRig::dayHolds(CalendarRig::at(10), event->id()), !gone);
     }
 
     void newLocalEvent()

@@ -169,12 +169,21 @@ private Q_SLOTS:
     }
 
     // Opened by a click on a control that takes no focus from the pointer: Esc gives the focus
-    // to that control.
+    // to that control, also when the keyboard rested on another one as it was clicked.
+    void aClickedOpenerGetsTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("focusElsewhere");
+        QTest::newRow("nothing focused") << false;
+        QTest::newRow("another control focused") << true;
+    }
     void aClickedOpenerGetsTheFocusBack()
     {
+        QFETCH(bool, focusElsewhere);
         TrapWindow window;
         window.opener->setFocusPolicy(Qt::TabFocus);
         showActive(window);
+        if (focusElsewhere)
+            window.page->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(window.opener, Qt::LeftButton);
         QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
