@@ -114,6 +114,7 @@ private:
     void announcePagesInView();
     // Lets `page` take the keyboard only while it is among the pages in view (`inView`), not
     // a neighbour built ahead.
+    void placeInTabOrder(int page, QWidget *widget);
     void takeKeysWhileInView(QWidget *page, bool inView);
     bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
     // The strip's length, and a point's place along it.
