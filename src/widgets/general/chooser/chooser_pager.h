@@ -112,9 +112,10 @@ private:
     void buildNeighbour();
     // Tells assistive technology of the pages that came into view or left it.
     void announcePagesInView();
+    // Puts `widget`, the view of `page`, in the tab chain after the page before it.
+    void placeInTabOrder(int page, QWidget *widget);
     // Lets `page` take the keyboard only while it is among the pages in view (`inView`), not
     // a neighbour built ahead.
-    void placeInTabOrder(int page, QWidget *widget);
     void takeKeysWhileInView(QWidget *page, bool inView);
     bool vertical() const { return m_behaviour.orientation == Qt::Vertical; }
     // The strip's length, and a point's place along it.
