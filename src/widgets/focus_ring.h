@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -17,6 +18,10 @@ class ThemeData;
 class FocusRing
 {
 public:
+    // How far apart two colours stand, as the contrast rule of the web's accessibility
+    // guidelines measures it: 1 (the same) to 21 (black and white).
+    static double contrast(const QColor &a, const QColor &b);
+
     // The shape of the control in a box: a rounded rectangle, a circle.
     using Shape = std::function<QPainterPath(const QRectF &box)>;
 
@@ -27,6 +32,12 @@ public:
     // Paints the mark of the control shaped `shape` in `box`.
     static void paint(QPainter &painter, const Shape &shape, const QRectF &box,
                       const ThemeData &theme);
+    // The same over `under`, the colour where the ring lies (a bubble's fill, a chosen day's
+    // border), when it keeps to its own colours whatever the theme (the pale yellow of an unread
+    // message): the wide outer band takes whichever of the two colours stands out more from
+    // it, so the mark is as strong on a pale control in the dark theme as on the page.
+    static void paint(QPainter &painter, const Shape &shape, const QRectF &box,
+                      const ThemeData &theme, const QColor &under);
     // The mark of a plain rectangle (a cell, a tab).
     static void paint(QPainter &painter, const QRectF &box, const ThemeData &theme);
 };

@@ -122,6 +122,9 @@ ServicesPage::ServicesPage(QWidget *parent)
     hostLayout->setContentsMargins(0, 0, 0, 0);
     m_button = new ServicesButton(m_body);
     m_button->setObjectName(QStringLiteral("servicesButton"));
+    // It floats at the page's bottom right, over the section's page and the grid: Tab meets
+    // it after them, however late their views are made.
+    TabOrder::keepLast(m_button);
     m_button->setOnTap([this] {
         if (m_services)
             m_services->setShowServices(!m_services->showServices());
@@ -264,6 +267,8 @@ void ServicesPage::setOverlayValue(double g)
     if (g > 0 && !m_overlay) {
         m_overlay = new ServicesOverlay(QMargins(), m_body);
         m_overlay->setObjectName(QStringLiteral("servicesOverlay"));
+        // Made last, it stands under the services button all the same.
+        TabOrder::move(m_button->previousInFocusChain(), m_overlay);
         m_overlay->show();
     } else if (g <= 0 && m_overlay) {
         // It ends its fade under the pointer that closed it.
@@ -356,6 +361,10 @@ void ServicesPage::showSectionPage()
     if (page && !LentViews::holds(m_sectionHost, page) &&
         LentViews::borrow(page, m_sectionHost, this)) {
         m_sectionHost->layout()->addWidget(page);
+        // Lent after this page was made, it would come after everything by the keyboard: it
+        // stands below the bars, and keeps the order it has within itself (its cards as they
+        // stand).
+        TabOrder::move(m_sectionHost, page);
         page->show();
     }
 }

@@ -25,4 +25,21 @@ QWidget *lastOf(QWidget *view);
 // list, a column): it only marks the place.
 void follow(QWidget *anchor, const QList<QWidget *> &views);
 
+// Puts the tree of `view` right after `anchor`, its widgets in the order the chain visits them
+// now: a view made and ordered elsewhere (a section's page lent to the services page, a page a
+// pager built as it slid in) keeps the order it has within itself.
+void move(QWidget *anchor, QWidget *view);
+
+// The widgets of `view`'s tree in the order the chain visits them; its last one is where what
+// stands after the view goes.
+QList<QWidget *> chainOf(QWidget *view);
+
+// Keeps the tree of `view`, a control that floats over a whole page (the services button, the
+// frame's developer buttons), at the end of its window's tab chain for as long as it lives: Tab
+// meets it after everything the page shows, also after views the page makes later, which join
+// the chain at its end. It is put back there when it shows and whenever the keyboard moves in
+// its window. Several such views of one window end it from the innermost to the outermost (the
+// services button before the developer buttons of the frame around its page).
+void keepLast(QWidget *view);
+
 } // namespace TabOrder

@@ -2,7 +2,11 @@
 #include "framework/registry.h"
 #include "pages/calendar/calendar_app_bar.h"
 #include "pages/calendar/calendar_page.h"
+#include "pages/parts/service_icon.h"
+#include "pages/parts/service_icons.h"
 #include "pages/services/filter_bar.h"
+#include "pages/services/services_button.h"
+#include "pages/services/services_overlay.h"
 #include "pages/services/services_page.h"
 #include "pages/services/services_side_menu.h"
 #include "support/accessible_tree.h"
@@ -21,6 +25,7 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/general/chooser/day_cell.h"
+#include "widgets/general/dev/text_scale_toggle.h"
 #include "widgets/general/people/avatar.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
@@ -273,6 +278,57 @@ private Q_SLOTS:
                 names.indexOf(QStringLiteral("datePill")));
         QVERIFY(names.indexOf(QStringLiteral("datePill")) <
                 names.indexOf(QStringLiteral("calendarOptions")));
+    }
+
+    // The round services button floats at the page's bottom right, over the day and over the
+    // sections' grid, and the developer's text-scale button over the whole frame: Tab meets
+    // them after what they float over (a day's cards, the grid's icons), the developer's last,
+    // also over a day built as the calendar slides to it and over the grid made when it opens.
+    void theFloatingButtonsComeLast_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("today") << 0 << false;
+        QTest::newRow("a day built as it slides in") << 5 << false;
+        QTest::newRow("the sections' grid") << 0 << true;
+    }
+    void theFloatingButtonsComeLast()
+    {
+        QFETCH(int, day);
+        QFETCH(bool, grid);
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        rig.themes.settings().setShowDevFloatingTextButton(true);
+        QVERIFY(rig.start());
+        const int today = DateTimeEx::intDay(keyboardNow());
+        QTRY_VERIFY(rig.calendar->dayView(today) && rig.calendar->dayView(today)->isComplete() &&
+                    rig.calendar->dayView(today)->cards().size() == 1);
+        if (day != 0) {
+            const QSharedPointer<CalendarEvent> later =
+                CalendarEvent::fromSite(FakeCalendar::meeting(
+                    7, keyboardNow().addDays(day), keyboardNow().addDays(day).addSecs(3600)));
+            QVERIFY(!rig.calendar->dayView(today + day));
+            rig.calendar->pageController().jumpToPage(today + day);
+            QTRY_VERIFY(rig.calendar->dayView(today + day) &&
+                        rig.calendar->dayView(today + day)->isComplete() &&
+                        rig.calendar->dayView(today + day)->cards().size() == 1);
+        }
+        if (grid) {
+            Services::instance().setShowServices(true);
+            QTRY_COMPARE(rig.page->overlayValue(), 1.0);
+            QTRY_COMPARE(rig.page->overlay()->icons()->icons().size(), qsizetype(14));
+        }
+        const QList<QWidget *> stops = AccessibleTree::tabStops(&rig.window);
+        qsizetype content = -1;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            if (qobject_cast<DayEventCard *>(stops[i]) || qobject_cast<ServiceIcon *>(stops[i]))
+                content = i;
+        }
+        QVERIFY(content >= 0);
+        QStringList after;
+        for (QWidget *stop : stops.mid(content + 1))
+            after << QString::fromLatin1(stop->metaObject()->className());
+        QCOMPARE(after.join(QLatin1Char(' ')), QStringLiteral("ServicesButton TextScaleToggle"));
     }
 
     // On a day without cards, next to today with its meeting (kept ready beside it for a

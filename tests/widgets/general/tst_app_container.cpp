@@ -21,13 +21,16 @@
 #include "widgets/theme_manager.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
+#include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/recording_notification_platform.h"
 #include "support/session_fixture.h"
@@ -255,6 +258,52 @@ private Q_SLOTS:
         rig.settle();
         QVERIFY(rig.frame->devButtons()->isHidden());
         QCOMPARE(rig.frame->findChildren<ThemeToggle *>().size(), 0);
+    }
+
+    // The developer buttons float over every page: Tab meets them after the page's controls,
+    // also after a control the page made once the buttons were there, and from left to right,
+    // also when the theme button, which stands first, was switched on after the other.
+    void theDeveloperButtonsAreTheLastTabStops_data()
+    {
+        QTest::addColumn<bool>("themeLater");
+        QTest::addColumn<bool>("controlLater");
+        QTest::newRow("a control the page made later") << false << true;
+        QTest::newRow("the theme button switched on later") << true << false;
+    }
+    void theDeveloperButtonsAreTheLastTabStops()
+    {
+        QFETCH(bool, themeLater);
+        QFETCH(bool, controlLater);
+        FrameRig rig({}, {800, 600});
+        auto *first = new QPushButton(QStringLiteral("First"), rig.page);
+        first->show();
+        Settings &settings = rig.themes.settings();
+        settings.setShowDevFloatingTextButton(true);
+        settings.setShowDevFloatingThemeButton(!themeLater);
+        rig.settle();
+        if (themeLater) {
+            settings.setShowDevFloatingThemeButton(true);
+            rig.settle();
+        }
+        QWidget *later = nullptr;
+        if (controlLater) {
+            later = new QPushButton(QStringLiteral("Later"), rig.page);
+            later->move(0, 60);
+            later->show();
+        }
+        QApplication::setActiveWindow(rig.frame.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig.frame.get()));
+        first->setFocus(Qt::TabFocusReason);
+
+        const QList<QWidget *> stops = AccessibleTree::tabStops(rig.frame.get());
+        QStringList names;
+        for (QWidget *stop : stops)
+            names << QString::fromLatin1(stop->metaObject()->className());
+        QStringList expected{QStringLiteral("QPushButton")};
+        if (controlLater)
+            expected << QStringLiteral("QPushButton");
+        expected << QStringLiteral("ThemeToggle") << QStringLiteral("TextScaleToggle");
+        QCOMPARE(names.mid(names.size() - expected.size()), expected);
     }
 
     void theTextScaleOverrideReachesTheTitle_data()

@@ -1,5 +1,15 @@
+#include "support/process_state.h"
+#include "support/session_fixture.h"
 #include "support/theme_fixture.h"
+#include "utils/corvane/chat/chat_channel.h"
+#include "utils/corvane/chat/chat_message.h"
+#include "utils/corvane/chat_rig.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/general/chat/chat_message_display.h"
+#include "widgets/general/chooser/calendar_selector.h"
+#include "widgets/general/chooser/day_cell.h"
+#include "widgets/general/chooser/day_chooser.h"
+#include "widgets/general/chooser/day_grid.h"
 #include "widgets/general/controls/button.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/raised_button.h"
@@ -7,6 +17,8 @@
 #include "widgets/general/projects/project_box.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/svg/svg_picture_view.h"
+#include "widgets/view/provider.h"
+#include "widgets/view/view_clock.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -55,6 +67,28 @@ private:
 
 using MakeControl = std::function<QWidget *()>;
 
+// How many pixels of `region` differ between the two pictures by at least 3:1.
+int strongChanges(const QImage &before, const QImage &after, const QRect &region)
+{
+    int strong = 0;
+    const QRect within = region & after.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (markContrast(before.pixelColor(x, y), after.pixelColor(x, y)) >= 3)
+                ++strong;
+        }
+    }
+    return strong;
+}
+
+// Shows `window` active and answers whether it came up.
+bool showMarkWindow(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MakeControl)
@@ -67,6 +101,107 @@ class TestFocusMarks : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+    void cleanup() { ProcessState::reset(); }
+    // A message's read spot, one of the buttons its bubble paints, shows the mark at the spot
+    // on the bubble's own colour: the pale yellow of an unread message stays pale in the dark
+    // theme, where the ring's light outer band would be lost on it.
+    void readSpotMarkStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("read");
+        for (const bool dark : {false, true}) {
+            const char *mode = dark ? "dark" : "light";
+            QTest::addRow("unread, %s", mode) << dark << false;
+            QTest::addRow("read, %s", mode) << dark << true;
+        }
+    }
+    void readSpotMarkStandsOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, read);
+        ThemeFixture themes;
+        themes.setDark(dark);
+        Provider::provideRoot(&themes.settings());
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        const QSharedPointer<ChatMessage> message = rig.projectChannel()->messages().first();
+        QVERIFY(!message->read());
+        MarkGround window(ColorRole::chatPageBackground);
+        auto *bubble = new ChatMessageDisplay(message, false, false, read);
+        bubble->setParent(&window);
+        bubble->setFixedWidth(400);
+        bubble->adjustSize();
+        bubble->move(12, 12);
+        window.resize(bubble->width() + 24, bubble->height() + 24);
+        QVERIFY(showMarkWindow(window));
+        bubble->clearFocus();
+        const QImage before = window.grab().toImage();
+        // Shift+Tab enters the bubble on its last button, the read spot.
+        bubble->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(bubble->hasFocus());
+        const QImage after = window.grab().toImage();
+        const QRect spot = bubble->readSpotRect().translated(bubble->pos());
+        // The ring's outer band, two pixels wide round the spot's circle (some 150 pixels), not
+        // the thin halo within it alone (some 60).
+        const int strong = strongChanges(before, after, spot);
+        QVERIFY2(strong >= 2 * (spot.width() + spot.height()),
+                 qPrintable(QStringLiteral("%1 pixels stand out by 3:1 at the read spot of %2 x %3")
+                                .arg(strong)
+                                .arg(spot.width())
+                                .arg(spot.height())));
+    }
+
+    // A day of the month chooser shows the mark all round its circle, also the chosen day and
+    // today, each on its own colours, in either theme.
+    void chooserDayMarkStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QDate>("chosen");
+        QTest::addColumn<QDate>("focused");
+        const QDate today(2026, 12, 17);
+        for (const bool dark : {false, true}) {
+            const char *mode = dark ? "dark" : "light";
+            QTest::addRow("a day, %s", mode) << dark << today << today.addDays(1);
+            QTest::addRow("the chosen day, %s", mode) << dark << today << today;
+            QTest::addRow("today, another chosen, %s", mode) << dark << today.addDays(-7) << today;
+        }
+    }
+    void chooserDayMarkStandsOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QDate, chosen);
+        QFETCH(QDate, focused);
+        ThemeFixture themes;
+        themes.setDark(dark);
+        ViewClock::Override clock(QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
+        MarkGround window(ColorRole::menuCard);
+        Provider::provide(&window, &themes.settings());
+        auto *selector = new CalendarSelector(chosen.startOfDay(), {}, &window);
+        window.resize(selector->size());
+        QVERIFY(showMarkWindow(window));
+        QWidget *pill = nullptr;
+        QTRY_VERIFY(selector->dayChooser()->grid(2026 * 12 + 11));
+        for (DayCell *cell : selector->dayChooser()->grid(2026 * 12 + 11)->cells()) {
+            if (cell->date() == focused)
+                pill = cell->parentWidget();
+        }
+        QVERIFY(pill && (pill->focusPolicy() & Qt::TabFocus));
+        pill->clearFocus();
+        const QImage before = window.grab().toImage();
+        pill->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(pill->hasFocus());
+        const QImage after = window.grab().toImage();
+        const QRect box(pill->mapTo(&window, QPoint()), pill->size());
+        // A circle's outline is a little over three quarters of its box's.
+        const int side = std::min(box.width(), box.height());
+        const int strong = strongChanges(before, after, box);
+        QVERIFY2(strong >= 2 * side,
+                 qPrintable(QStringLiteral("%1 pixels stand out by 3:1 round a day of %2")
+                                .arg(strong)
+                                .arg(side)));
+    }
+
     void markStandsOut_data()
     {
         QTest::addColumn<bool>("dark");

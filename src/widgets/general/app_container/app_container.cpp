@@ -19,6 +19,7 @@
 #include "widgets/general/layout/shift_right_fixer.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -96,6 +97,8 @@ AppContainer::AppContainer(QWidget *child, Options options, QWidget *parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(devButtonsGap);
     m_devButtons->hide();
+    // They float over every page, whatever its own order: Tab meets them last.
+    TabOrder::keepLast(m_devButtons);
 }
 
 AppContainer::~AppContainer() = default;
@@ -221,6 +224,8 @@ void AppContainer::updateDevButtons(Settings *settings)
         RetiredViews::retire(m_textScaleToggle);
         m_textScaleToggle = nullptr;
     }
+    // From left to right, also when one was switched on after the other.
+    TabOrder::follow(m_devButtons, {m_themeToggle, m_textScaleToggle});
     m_devButtonsOnTop = any && settings->showDevFloatingTop();
     m_devButtons->setVisible(theme || text);
 }

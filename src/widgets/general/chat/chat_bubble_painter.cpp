@@ -52,6 +52,7 @@ void ChatBubblePainter::paintBox(const QColor &fill, double seamWidth, bool fail
     using Seams = ChatBubbleLayout::Seams;
     const ChatBubbleLayout::Joins &joins = m_places.measures().joins;
     const QRectF box = m_places.boxRect();
+    m_fill = fill;
     m_painter.fillPath(chatBubblePath(box, joins.topRounded, joins.bottomRounded, cornerRadius),
                        fill);
 
@@ -167,7 +168,7 @@ void ChatBubblePainter::paintLinkFocus()
             path.addRoundedRect(box, 3, 3);
             return path;
         },
-        QRectF(m_ink.focusedBox).adjusted(-2, -1, 2, 1), m_theme);
+        QRectF(m_ink.focusedBox).adjusted(-2, -1, 2, 1), m_theme, m_fill);
 }
 
 void ChatBubblePainter::paintInk(Spot spot, const QRectF &box, double radius)
@@ -192,7 +193,7 @@ void ChatBubblePainter::paintInk(Spot spot, const QRectF &box, double radius)
                 path.addRoundedRect(at, radius, radius);
                 return path;
             },
-            box, m_theme);
+            box, m_theme, m_fill);
     }
     if (hovered)
         m_painter.fillPath(shape, m_theme.color(ColorRole::hoverWash));

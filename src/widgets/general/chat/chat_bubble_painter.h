@@ -56,7 +56,8 @@ public:
     ChatBubblePainter(QPainter &painter, const ThemeData &theme, const ChatBubbleLayout &places,
                       const Ink &ink);
 
-    // The box in `fill`, its seams `seamWidth` wide.
+    // The box in `fill`, its seams `seamWidth` wide. The buttons' focus marks painted after it
+    // are drawn to stand out from that fill.
     void paintBox(const QColor &fill, double seamWidth, bool failed);
     // The author's picture (null without the author) and name, then the strip over the header's
     // right end: a fade from nothing to `fill` (so a long name fades out under it), the time,
@@ -77,4 +78,6 @@ private:
     const ThemeData &m_theme;
     const ChatBubbleLayout &m_places;
     Ink m_ink;
+    // The box's fill, which keeps its pale yellow for an unread message in either theme.
+    QColor m_fill;
 };

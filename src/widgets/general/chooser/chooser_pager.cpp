@@ -1,5 +1,6 @@
 #include "widgets/general/chooser/chooser_pager.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -117,6 +118,7 @@ void ChooserPager::placePages()
                 continue;
             }
             widget->setParent(this);
+            placeInTabOrder(page, widget);
             if (m_behaviour.dragFromPages) {
                 widget->installEventFilter(this);
                 for (QWidget *inner : widget->findChildren<QWidget *>())
@@ -134,6 +136,21 @@ void ChooserPager::placePages()
         takeKeysWhileInView(widget, inView);
     }
     announcePagesInView();
+}
+
+void ChooserPager::placeInTabOrder(int page, QWidget *widget)
+{
+    // Built as it slides in, it would join the window's tab chain at its end, after whatever
+    // stands below or beside the pager: it goes after the page before it, else first in the
+    // pager.
+    QWidget *anchor = this;
+    const auto before = m_pages.lowerBound(page);
+    if (before != m_pages.begin()) {
+        const QList<QWidget *> previous = TabOrder::chainOf(std::prev(before).value());
+        if (!previous.isEmpty())
+            anchor = previous.last();
+    }
+    TabOrder::move(anchor, widget);
 }
 
 void ChooserPager::takeKeysWhileInView(QWidget *page, bool inView)

@@ -112,6 +112,8 @@ private:
     void buildNeighbour();
     // Tells assistive technology of the pages that came into view or left it.
     void announcePagesInView();
+    // Puts `widget`, the view of `page`, in the tab chain after the page before it.
+    void placeInTabOrder(int page, QWidget *widget);
     // Lets `page` take the keyboard only while it is among the pages in view (`inView`), not
     // a neighbour built ahead.
     void takeKeysWhileInView(QWidget *page, bool inView);

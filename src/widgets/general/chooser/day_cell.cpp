@@ -47,8 +47,9 @@ void DayCell::paintEvent(QPaintEvent *)
         painter.setPen(QPen(border, borderWidth));
         painter.setBrush(fill);
         painter.drawEllipse(circle);
-        // The chosen day covers the wash its pill shows for the keyboard's focus: it shows it
-        // over its own fill.
+        // The chosen day covers the wash and the ring its pill shows for the keyboard's focus: it
+        // shows them over its own circle, the ring's outer band on the border (today's orange is
+        // light in the dark theme, where the ring's outer band is light too).
         if (const auto *pill = qobject_cast<const InkWell *>(parentWidget());
             pill && pill->showsFocus()) {
             painter.setPen(Qt::NoPen);
@@ -63,7 +64,7 @@ void DayCell::paintEvent(QPaintEvent *)
                 },
                 circle.adjusted(-borderWidth / 2, -borderWidth / 2, borderWidth / 2,
                                 borderWidth / 2),
-                theme);
+                theme, border);
         }
         text = border;
     } else if (!m_look.selectable) {
