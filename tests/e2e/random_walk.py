@@ -582,19 +582,16 @@ class Walk:
         for attempt in range(2):
             # From the top of the day's list, however far down it was left.
             self.wheel_to_top(over_list)
-            for name in names:
-                found = app.matches(name, "push button", contains=True, limit=1)
-                if not found:
-                    # Down the day's list to it (three looks at most), as a person looks.
-                    for _ in range(3):
-                        ui.wheel(over_list, 5)
-                        time.sleep(0.2)
-                        found = app.matches(name, "push button", contains=True, limit=1)
-                        if found:
-                            break
-                if found:
-                    ui.do(found[0])
-                    return name
+            # Down the list and back up to it, as a person looks (a card cut off by the
+            # list's edge is not told showing).
+            try:
+                found = app.scroll_to(names, "push button", over_list, contains=True)
+            except StepFailure:
+                found = None
+            if found is not None:
+                shown = ui._name(found)
+                ui.do(found)
+                return next((name for name in names if name in shown), shown)
             if attempt == 0:
                 self.calendar_view_reset()
         if or_new:

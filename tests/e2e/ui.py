@@ -357,15 +357,32 @@ class App:
         """The control named `name` (or whose name holds it), scrolling the list under `point`
         down until it shows, as a person looks for a row further down, and then back up when it
         is not below (a list left scrolled down hides what comes early: a memo made just after
-        midnight). A negative `clicks` looks up first."""
-        for direction in (clicks, -clicks):
-            for _ in range(turns):
-                found = self.matches(name, role, contains=contains, limit=1)
+        midnight). A negative `clicks` looks up first. `name` may be a list of names: the first
+        of them found in a look is taken."""
+        names = [name] if isinstance(name, str) else list(name)
+
+        def look():
+            for each in names:
+                found = self.matches(each, role, contains=contains, limit=1)
                 if found:
                     return found[0]
+            return None
+
+        for direction in (clicks, -clicks):
+            for _ in range(turns):
+                found = look()
+                if found:
+                    return found
                 wheel(point, direction)
                 time.sleep(0.2)
-        return self.find(name, role, timeout=1, contains=contains)
+        if len(names) == 1:
+            return self.find(name if isinstance(name, str) else names[0], role, timeout=1,
+                             contains=contains)
+        found = look()
+        if found is None:
+            raise StepFailure(f"none of {names} on screen, the list under {point} turned "
+                              f"both ways")
+        return found
 
     def wait_gone(self, name, role=None, timeout=10, contains=False):
         self._wait(lambda: not self.matches(name, role, None, contains, limit=1), timeout,
