@@ -12,9 +12,12 @@
 //                          side in a list, one level deep: the same number of values.
 //     deep_ms, flat_ms          from `Day::load` to the day ready
 //     deep_stretch_ms, ...      the longest the event loop did not turn meanwhile
-//     deep_peak_mib, ...        the process's peak memory (resident) when the day is ready
-//     deep_grown_mib, ...       how much the peak grew from before the load
+//     deep_busy_ms, ...         the thread's processor time in its busiest stretch
+//     deep_peak_mib, ...        the process's peak memory (resident) during the load
+//     deep_grown_mib, ...       how much the peak grew over what was resident before the load
+//                               (the heap's free pages given back first)
 //     x_time, x_grown           deep over flat: 1 when the depth costs nothing
+//     x_answer                  the deep day's growth over its answer's size
 //     deep_mb, flat_mb          the answers' sizes
 //
 //   BM_LongChannel/messages:<n>  a chat channel opened ("chat.getChannel") whose answer holds
@@ -50,10 +53,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <optional>
@@ -64,11 +68,28 @@ constexpr const char *childCaseVariable = "CORVANE_BENCH_LARGE_ANSWERS";
 constexpr const char *childOutVariable = "CORVANE_BENCH_LARGE_ANSWERS_OUT";
 constexpr int dayMeetings = 2000;
 
+// The process's peak resident memory (since the last `resetPeak`).
 double peakMiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Starts the peak anew from what is resident now, the heap's free pages given back first: what
+// the case made and freed before the clock (the service's reply) is not there for the client
+// to take again without the peak growing.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // A signed-in client of the service double, as the tests sign one in.
@@ -91,38 +112,50 @@ SessionFixture &signedIn()
     return *made;
 }
 
-// `depth` maps, each inside the one before (deep), or side by side in a list (flat): as many
-// values either way.
-Json nestedValue(int depth, bool deep)
+// The text of `depth` maps, each inside the one before (deep), or side by side in a list
+// (flat): as many values either way. Written as text: the benchmark never holds the tree of a
+// deep value, whose freed memory the client could take again without the peak growing.
+std::string nestedValueText(int depth, bool deep)
 {
-    if (!deep)
-        return Json(std::vector<Json>(size_t(depth), Json::object()));
-    Json value = Json::object();
-    Json *inner = &value;
+    std::string text;
+    if (!deep) {
+        text = "[";
+        for (int value = 0; value < depth; ++value)
+            text += value ? ",{}" : "{}";
+        return text + "]";
+    }
     for (int level = 1; level < depth; ++level)
-        inner = &((*inner)["v"] = Json::object());
-    return value;
+        text += "{\"v\":";
+    text += "{}";
+    return text + std::string(std::size_t(depth - 1), '}');
 }
 
-// The deep day: the child's case "day:<depth>:<deep|flat>".
+// The deep day: the child's case "day:<depth>:<deep|flat>". The service's reply is made before
+// the clock starts, so that what the load costs is the client's.
 Json runDay(int depth, bool deep)
 {
     SessionFixture &fixture = signedIn();
     const QDateTime date = DateTimeEx::build(2031, 3, 4);
-    Json events = Json::array();
     QList<FakeCalendar::ActorEntry> actors{{QLatin1String(FakeCalendar::me), 100, 100},
                                            {QStringLiteral("18"), 100, 50}};
+    const std::string value = nestedValueText(depth, deep);
+    std::string events;
     for (int e = 0; e < dayMeetings; ++e) {
         const QDateTime start = date.addSecs(6 * 3600 + e * 20);
-        Json meeting = FakeCalendar::meeting(700000 + e, start, start.addSecs(1800), actors);
-        meeting["layout"] = nestedValue(depth, deep);
-        events.push_back(std::move(meeting));
+        std::string meeting =
+            FakeCalendar::meeting(700000 + e, start, start.addSecs(1800), actors).dump();
+        // The member "layout" last, as the meeting's map would print with it.
+        meeting.pop_back();
+        events += (e ? "," : "") + meeting + ",\"layout\":" + value + "}";
     }
-    const Json answer{{"events", std::move(events)}};
-    const double answerMb = double(answer.dump().size()) / 1e6;
-    fixture.service.answerGateway(QStringLiteral("calendar.events.get2"),
-                                  GatewayAnswer::json(answer));
+    const QByteArray answer = QByteArray::fromStdString("{\"events\":[" + events + "]}");
+    events = {};
+    const double answerMb = double(answer.size()) / 1e6;
+    const FakeReply reply =
+        FakeReply::text(GatewayAnswer::groupXml({{0, GatewayAnswer::raw(answer)}}));
+    fixture.service.answerGatewayBatch([reply](const HttpRequest &) { return reply; });
     QCoreApplication::processEvents();
+    resetPeak();
     const double before = peakMiB();
     LoopStretch probe;
     probe.start();
@@ -136,6 +169,7 @@ Json runDay(int depth, bool deep)
         std::abort();
     return Json{{"ms", ms},
                 {"stretch_ms", probe.longestMs()},
+                {"busy_ms", probe.longestBusyMs()},
                 {"peak_mib", peakMiB()},
                 {"grown_mib", peakMiB() - before},
                 {"answer_mb", answerMb}};
@@ -219,7 +253,7 @@ void BM_DeepDay(benchmark::State &state)
             state.SkipWithError("a child run failed");
             return;
         }
-        for (const char *figure : {"ms", "stretch_ms", "peak_mib", "grown_mib"}) {
+        for (const char *figure : {"ms", "stretch_ms", "busy_ms", "peak_mib", "grown_mib"}) {
             state.counters[std::string("deep_") + figure] = deep->at(figure).get<double>();
             state.counters[std::string("flat_") + figure] = flat->at(figure).get<double>();
         }
@@ -228,6 +262,9 @@ void BM_DeepDay(benchmark::State &state)
             deep->at("grown_mib").get<double>() / flat->at("grown_mib").get<double>();
         state.counters["deep_mb"] = deep->at("answer_mb").get<double>();
         state.counters["flat_mb"] = flat->at("answer_mb").get<double>();
+        // The peak's growth over the answer's size: what a deep value costs per byte.
+        state.counters["x_answer"] = deep->at("grown_mib").get<double>() * 1024 * 1024 / 1e6 /
+                                     deep->at("answer_mb").get<double>();
         state.SetIterationTime(deep->at("ms").get<double>() / 1000);
     }
 }

@@ -3,6 +3,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/extensions/json_kept_text.h"
 #include "utils/extensions/string_extension.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
@@ -60,6 +61,9 @@ QString EventGeneralPage::valueText(const std::string &key, const Json &value)
     }
     if (value.is_string())
         return fromStd(value.get<std::string>());
+    // A member the client does not read came as its text: it shows as the JSON it is.
+    if (JsonKeptText::textOf(value))
+        return fromStd(JsonKeptText::read(value).dump());
     return fromStd(value.dump());
 }
 

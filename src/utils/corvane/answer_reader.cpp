@@ -77,10 +77,11 @@ Json asAnswer(Json value)
     return Json{{"success", std::move(value)}};
 }
 
-std::optional<Json> tryRead(const QString &text, std::string *failure)
+std::optional<Json> tryRead(const QString &text, const JsonKeptMembers *keep, std::string *failure)
 {
     try {
-        return readJson(text.toStdString());
+        const std::string utf8 = text.toStdString();
+        return keep ? readJsonKeeping(utf8, *keep) : readJson(utf8);
     } catch (const JsonReadError &error) {
         *failure = error.what();
         return std::nullopt;
@@ -170,17 +171,27 @@ QString repairBareKeysAndActors(const QString &text)
     return s;
 }
 
-Reading read(const QString &text)
+Reading read(const QString &text, const JsonKeptMembers *keep)
 {
     std::string failure;
-    if (auto value = tryRead(text, &failure))
+    if (auto value = tryRead(text, keep, &failure))
         return {asAnswer(std::move(*value)), std::nullopt};
     const QString repaired = repairEscapesAndScriptDates(text);
-    if (auto value = tryRead(repaired, &failure))
+    if (auto value = tryRead(repaired, keep, &failure))
         return {asAnswer(std::move(*value)), std::nullopt};
-    if (auto value = tryRead(repairBareKeysAndActors(repaired), &failure))
+    if (auto value = tryRead(repairBareKeysAndActors(repaired), keep, &failure))
         return {asAnswer(std::move(*value)), std::nullopt};
     return {Json{{"returncode", "parse_error"}}, std::move(failure)};
+}
+
+Reading read(std::string_view utf8, const JsonKeptMembers *keep)
+{
+    try {
+        return {asAnswer(keep ? readJsonKeeping(utf8, *keep) : readJson(utf8)), std::nullopt};
+    } catch (const JsonReadError &) {
+        // Text that is not valid UTF-8 is read with its bad bytes replaced, as the repairs are.
+        return read(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), keep);
+    }
 }
 
 } // namespace AnswerReader

@@ -10,10 +10,12 @@
 // no answer nested deeper than `jsonMaxDepth` ever reaches the code that walks it.
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_kept_text.h"
 
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace AnswerReader {
 
@@ -26,7 +28,12 @@ struct Reading
     std::optional<std::string> failure;
 };
 
-Reading read(const QString &text);
+// `keep`: the members kept as text (`readJsonKeeping`), none to read every value.
+Reading read(const QString &text, const JsonKeptMembers *keep = nullptr);
+// The same reading of text in UTF-8 (`read(QString::fromUtf8(utf8), keep)`), which makes no
+// copy of the text when it reads as it stands (most answers do): an answer of megabytes is
+// not held three times over, as UTF-8, as UTF-16 and as UTF-8 again.
+Reading read(std::string_view utf8, const JsonKeptMembers *keep = nullptr);
 
 // The first round: escaped apostrophes and raw tabs, then script dates. A date made of
 // fields ("starttime":(new Date(2024,5,3,10,30)).getTime()) becomes its local milliseconds; a

@@ -1,9 +1,32 @@
 #include "utils/corvane/calendar_commands.h"
 
+#include "utils/corvane/calendar_event.h"
 #include "utils/corvane/command_answer.h"
 #include "utils/corvane/corvane.h"
 
 namespace {
+
+// How an answer holding events at `path` is read: of each event, the members the client does
+// not read that hold arrays or objects are kept as text, so a deep value costs its text.
+std::shared_ptr<const JsonKeptMembers> eventsAt(std::vector<std::string> path)
+{
+    return std::make_shared<const JsonKeptMembers>(
+        JsonKeptMembers{std::move(path), CalendarEvent::readMembers()});
+}
+
+// An answer that is one event.
+const std::shared_ptr<const JsonKeptMembers> &oneEvent()
+{
+    static const auto keep = eventsAt({});
+    return keep;
+}
+
+// An answer whose "events" list the events.
+const std::shared_ptr<const JsonKeptMembers> &eventList()
+{
+    static const auto keep = eventsAt({"events", "[]"});
+    return keep;
+}
 
 Json calendarEventArgs(const QString &id)
 {
@@ -15,7 +38,8 @@ Json calendarEventArgs(const QString &id)
 // An answer that must be an event (any map: the event checks its own fields).
 QCoro::Task<std::optional<Json>> calendarEventAnswer(QString command, Json args)
 {
-    const std::optional<Json> data = co_await Corvane::sendInSession(command, std::move(args));
+    const std::optional<Json> data =
+        co_await Corvane::sendInSession(command, std::move(args), oneEvent());
     if (!data)
         co_return std::nullopt;
     CommandAnswer(command, *data).object(QStringLiteral("The answer is not an event"));
@@ -28,7 +52,7 @@ QCoro::Task<std::optional<Json>> CalendarCommands::getEvent(QString id)
 {
     const QString command = QStringLiteral("calendar.event.get");
     const std::optional<Json> data =
-        co_await Corvane::sendInSession(command, calendarEventArgs(id));
+        co_await Corvane::sendInSession(command, calendarEventArgs(id), oneEvent());
     if (!data)
         co_return std::nullopt;
     // No data: the service has no such event.
@@ -73,22 +97,24 @@ CalendarCommands::changedSince(QDateTime since)
     Json args = Json::object();
     args["type"] = "home";
     args["lastmodified"] = since.toMSecsSinceEpoch();
-    const std::optional<Json> answer =
-        co_await Corvane::sendInSession(QStringLiteral("calendar.events.get"), std::move(args));
+    std::optional<Json> answer = co_await Corvane::sendInSession(
+        QStringLiteral("calendar.events.get"), std::move(args), eventList());
     if (!answer)
         co_return std::nullopt;
+    // Moved out, not copied, as the day loads' events are.
     Changes changes;
-    if (const Json *personas = jsonMember(*answer, "personas"))
-        changes.personas = *personas;
-    if (const Json *events = jsonMember(*answer, "events"))
-        changes.events = *events;
+    if (jsonMember(*answer, "personas"))
+        changes.personas = std::move((*answer)["personas"]);
+    if (jsonMember(*answer, "events"))
+        changes.events = std::move((*answer)["events"]);
     co_return changes;
 }
 
 QCoro::Task<std::optional<Json>> CalendarCommands::eventsOfDays(QString args)
 {
     const QString command = QStringLiteral("calendar.events.get2");
-    std::optional<Json> answer = co_await Corvane::thrumletInSession(command, std::move(args));
+    std::optional<Json> answer = co_await Corvane::thrumletInSession(
+        command, std::move(args), Thrumlet::defaultDelay, eventList());
     if (!answer)
         co_return std::nullopt;
     CommandAnswer(command, *answer).object();

@@ -14,7 +14,8 @@
 // ended meanwhile (`Corvane::sendInSession`), so an event of an ended session reaches nobody;
 // a malformed answer is an AnswerError naming the command. Events are named by their
 // identifier ("p-" is put before it on the way out); an answered event is the server's object,
-// which `CalendarEvent` normalises and checks.
+// which `CalendarEvent` normalises and checks. Of each answered event, the members the client
+// does not read that hold arrays or objects come as text (`CalendarEvent::readMembers`).
 class CalendarCommands
 {
 public:

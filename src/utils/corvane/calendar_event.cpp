@@ -14,6 +14,7 @@
 #include "utils/corvane/persona.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/extensions/html_text.h"
+#include "utils/extensions/json_kept_text.h"
 #include "utils/extensions/json_object_builder.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/extensions/value_ex.h"
@@ -115,6 +116,16 @@ const QSet<QString> &CalendarEvent::databaseSaveEventTypes()
     return types;
 }
 
+const std::vector<std::string> &CalendarEvent::readMembers()
+{
+    static const std::vector<std::string> members{
+        "id",        "event_type",  "type",     "starttime", "endtime",     "allday",
+        "deleted",   "haschat",     "ispublic", "summary",   "description", "location",
+        "projectid", "projectname", "meid",     "setby",     "lastmoved",   "personaid",
+        "actors",    "new",         "ts",       "_fixed_",   "lastmodified"};
+    return members;
+}
+
 QSharedPointer<CalendarEvent> CalendarEvent::shared(const Json &id)
 {
     // Sign-out reaches the events through the registry's signal, connected with the first one.
@@ -160,7 +171,7 @@ bool CalendarEvent::fixSiteData(Json &map)
         } catch (const std::exception &) {
             Log::note(QStringLiteral("PROBLEM IN actor data for ") +
                       CorvaneTransport::plainText(jsonMemberOrNull(map, "id")) +
-                      QStringLiteral(": ") + fromStd(map.dump()));
+                      QStringLiteral(": ") + fromStd(JsonKeptText::read(map).dump()));
         }
         map["actors"] = std::move(built);
     }

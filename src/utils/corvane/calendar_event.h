@@ -22,6 +22,8 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 class CalendarSaveSignals;
 class Persona;
@@ -57,6 +59,11 @@ public:
 
     // The event types that may be kept in the local `events` table.
     static const QSet<QString> &databaseSaveEventTypes();
+    // The members of a server event object that the client reads (the event, its views, what
+    // it sends and keeps). Any other member that holds an array or an object is kept as its
+    // text (`JsonKeptText`): the client only shows it, and a value hundreds of levels deep
+    // then costs its text, not a tree of it.
+    static const std::vector<std::string> &readMembers();
 
     // --- Construction and loading ---
 

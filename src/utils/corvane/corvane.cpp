@@ -102,20 +102,23 @@ Corvane &Corvane::require()
     return *client;
 }
 
-QCoro::Task<std::optional<Json>> Corvane::sendInSession(QString command, CorvaneArgs args)
+QCoro::Task<std::optional<Json>> Corvane::sendInSession(QString command, CorvaneArgs args,
+                                                        std::shared_ptr<const JsonKeptMembers> keep)
 {
     Corvane &client = require();
     const SessionGuard session = client.sessionGuard();
-    co_return co_await answerInSession(session, client.send(std::move(command), std::move(args)));
+    co_return co_await answerInSession(
+        session, client.send(std::move(command), std::move(args), std::move(keep)));
 }
 
-QCoro::Task<std::optional<Json>> Corvane::thrumletInSession(QString command, CorvaneArgs args,
-                                                            std::chrono::milliseconds delay)
+QCoro::Task<std::optional<Json>>
+Corvane::thrumletInSession(QString command, CorvaneArgs args, std::chrono::milliseconds delay,
+                           std::shared_ptr<const JsonKeptMembers> keep)
 {
     Corvane &client = require();
     const SessionGuard session = client.sessionGuard();
-    co_return co_await answerInSession(session,
-                                       client.thrumlet(std::move(command), std::move(args), delay));
+    co_return co_await answerInSession(
+        session, client.thrumlet(std::move(command), std::move(args), delay, std::move(keep)));
 }
 
 Corvane::Corvane(std::optional<qint64> isolate, std::optional<Json> changes)
@@ -420,19 +423,22 @@ void Corvane::dropCookieClient()
         m_transport->dropCookieClient();
 }
 
-QCoro::Task<Json> Corvane::send(QString command, CorvaneArgs args)
+QCoro::Task<Json> Corvane::send(QString command, CorvaneArgs args,
+                                std::shared_ptr<const JsonKeptMembers> keep)
 {
     if (!m_transport)
         throw CorvaneException(QStringLiteral("The service client is closed"));
-    co_return co_await m_transport->send(std::move(command), std::move(args));
+    co_return co_await m_transport->send(std::move(command), std::move(args), std::move(keep));
 }
 
 QCoro::Task<Json> Corvane::thrumlet(QString command, CorvaneArgs args,
-                                    std::chrono::milliseconds delay)
+                                    std::chrono::milliseconds delay,
+                                    std::shared_ptr<const JsonKeptMembers> keep)
 {
     if (!m_thrumlet)
         throw CorvaneException(QStringLiteral("The service client is closed"));
-    co_return co_await m_thrumlet->thrumlet(std::move(command), std::move(args), delay);
+    co_return co_await m_thrumlet->thrumlet(std::move(command), std::move(args), delay,
+                                            std::move(keep));
 }
 
 void Corvane::registerSessionService(CorvaneSessionService service)

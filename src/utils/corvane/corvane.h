@@ -58,10 +58,15 @@ public:
     // answer, or none when that session ended while the command was under way (also when it
     // failed then), so nothing of an ended session reaches the next user's data. The command
     // fronts of the model (chat, calendar, people, projects, counts) send through these.
-    static QCoro::Task<std::optional<Json>> sendInSession(QString command, CorvaneArgs args = {});
+    // `keep`: the members of the answer kept as text (`Thrumlet::thrumlet`,
+    // `CorvaneTransport::send`); none reads every value.
+    static QCoro::Task<std::optional<Json>>
+    sendInSession(QString command, CorvaneArgs args = {},
+                  std::shared_ptr<const JsonKeptMembers> keep = {});
     static QCoro::Task<std::optional<Json>>
     thrumletInSession(QString command, CorvaneArgs args = {},
-                      std::chrono::milliseconds delay = Thrumlet::defaultDelay);
+                      std::chrono::milliseconds delay = Thrumlet::defaultDelay,
+                      std::shared_ptr<const JsonKeptMembers> keep = {});
 
     ~Corvane() override;
 
@@ -94,10 +99,12 @@ public:
     void didChangeAppLifecycleState(AppLifecycleState state);
 
     // One command per request; completes with the answer's "data".
-    QCoro::Task<Json> send(QString command, CorvaneArgs args = {});
+    QCoro::Task<Json> send(QString command, CorvaneArgs args = {},
+                           std::shared_ptr<const JsonKeptMembers> keep = {});
     // A command through the command gateway; completes with its answer map.
     QCoro::Task<Json> thrumlet(QString command, CorvaneArgs args = {},
-                               std::chrono::milliseconds delay = Thrumlet::defaultDelay);
+                               std::chrono::milliseconds delay = Thrumlet::defaultDelay,
+                               std::shared_ptr<const JsonKeptMembers> keep = {});
     CorvaneTransport &transport() { return *m_transport; }
     Thrumlet &gateway() { return *m_thrumlet; }
 

@@ -20,6 +20,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <limits>
 #include <string_view>
@@ -290,7 +291,8 @@ QCoro::Task<> CorvaneTransport::holdRest(const CommandCall &call)
     }
 }
 
-QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
+QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args,
+                                         std::shared_ptr<const JsonKeptMembers> keep)
 {
     const CommandCall call = commandAddress(command, args.text());
     const auto alive = m_lifeline.guard();
@@ -310,7 +312,7 @@ QCoro::Task<Json> CorvaneTransport::send(QString command, CorvaneArgs args)
         throw CorvaneException(QStringLiteral("Orphened session call"));
     if (failure)
         std::rethrow_exception(failure);
-    co_return co_await answerOf(call, *reply);
+    co_return co_await answerOf(call, *reply, std::move(keep));
 }
 
 namespace {
@@ -324,15 +326,17 @@ struct BodyReading
     qsizetype length = 0;
 };
 
-BodyReading readBody(const QByteArray &bytes)
+BodyReading readBody(const QByteArray &bytes, const JsonKeptMembers *keep)
 {
-    const QString text = QString::fromUtf8(bytes);
-    return {AnswerReader::read(text), CorvaneTransport::loggedExcerpt(text), text.size()};
+    const std::string_view utf8(bytes.constData(), std::size_t(bytes.size()));
+    return {AnswerReader::read(utf8, keep), CorvaneTransport::loggedExcerptOfUtf8(utf8),
+            CorvaneTransport::lengthOfUtf8(utf8)};
 }
 
 } // namespace
 
-QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const HttpAnswer &reply)
+QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const HttpAnswer &reply,
+                                             std::shared_ptr<const JsonKeptMembers> keep)
 {
     Json logMap = Json::object();
     if (call.logging) {
@@ -366,9 +370,18 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
     // failure texts keep the start of a long answer.
     const auto alive = m_lifeline.guard();
     const QByteArray bytes = reply.body;
+    // The caller names members of the "data"; the answer holds it under "data".
+    std::shared_ptr<const JsonKeptMembers> keepInAnswer;
+    if (keep) {
+        JsonKeptMembers inAnswer = *keep;
+        inAnswer.path.insert(inAnswer.path.begin(), "data");
+        keepInAnswer = std::make_shared<const JsonKeptMembers>(std::move(inAnswer));
+    }
     BodyReading body = bytes.size() <= offThreadAnswerChars
-                           ? readBody(bytes)
-                           : co_await offThread([bytes] { return readBody(bytes); });
+                           ? readBody(bytes, keepInAnswer.get())
+                           : co_await offThread([bytes, keepInAnswer] {
+                                 return readBody(bytes, keepInAnswer.get());
+                             });
     if (!alive)
         throw CorvaneException(QStringLiteral("Orphened session call"));
     if (body.reading.failure)
@@ -379,7 +392,8 @@ QCoro::Task<Json> CorvaneTransport::answerOf(const CommandCall &call, const Http
     if (returncode == "success") {
         if (call.logResults && !call.isLogin) {
             if (body.length <= loggedAnswerChars) {
-                logMap["body"] = answer;
+                // Values kept as text are written out as the JSON they are.
+                logMap["body"] = JsonKeptText::read(answer);
             } else {
                 logMap["body"] = toStd(body.excerpt);
                 logMap["length"] = body.length;
@@ -446,6 +460,27 @@ Json CorvaneTransport::toMap(const QString &text, bool logText)
     if (reading.failure)
         logParseError(text, *reading.failure, logText);
     return std::move(reading.answer);
+}
+
+QString CorvaneTransport::loggedExcerptOfUtf8(std::string_view utf8)
+{
+    // A character takes at most three bytes, or four for two characters: the excerpt lies
+    // inside this start, and a sequence cut at its end is left beyond it.
+    const std::string_view start = utf8.substr(0, std::size_t(4 * loggedAnswerChars));
+    return loggedExcerpt(QString::fromUtf8(start.data(), qsizetype(start.size())));
+}
+
+qsizetype CorvaneTransport::lengthOfUtf8(std::string_view utf8)
+{
+    // Decoded a piece at a time; the decoder carries a sequence cut between two pieces over.
+    constexpr std::size_t piece = 64 * 1024;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    qsizetype length = 0;
+    for (std::size_t at = 0; at < utf8.size(); at += piece) {
+        const std::string_view part = utf8.substr(at, piece);
+        length += QString(decoder(QByteArrayView(part.data(), qsizetype(part.size())))).size();
+    }
+    return length + QString(decoder(QByteArrayView())).size();
 }
 
 QString CorvaneTransport::loggedExcerpt(const QString &text)
@@ -572,6 +607,14 @@ void appendPlainText(QString &out, const Json &value, qsizetype maxChars)
     }
     case Json::value_t::string:
         appendCut(out, value.get_ref<const std::string &>(), maxChars);
+        return;
+    case Json::value_t::binary:
+        // A value kept as text reads as the value it is.
+        if (JsonKeptText::textOf(value)) {
+            appendPlainText(out, JsonKeptText::read(value), maxChars);
+            return;
+        }
+        out += fromStd(value.dump());
         return;
     case Json::value_t::number_float: {
         const double d = value.get<double>();

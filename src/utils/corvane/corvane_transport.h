@@ -27,6 +27,7 @@
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_command_info.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_kept_text.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -42,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class CookieClient;
 class CorvaneSessionState;
@@ -81,8 +83,11 @@ public:
     explicit CorvaneTransport(CorvaneSessionState &session, QObject *parent = nullptr);
     ~CorvaneTransport() override;
 
-    // Runs one command; completes with the answer's "data" (null when it has none).
-    QCoro::Task<Json> send(QString command, CorvaneArgs args = {});
+    // Runs one command; completes with the answer's "data" (null when it has none). `keep`:
+    // the members of the "data" kept as text (`readJsonKeeping`, its path from the "data");
+    // none reads every value.
+    QCoro::Task<Json> send(QString command, CorvaneArgs args = {},
+                           std::shared_ptr<const JsonKeptMembers> keep = {});
 
     // The settings of a command, created without a hold on first use and kept.
     CorvaneCommandInfo getCommandInfo(const QString &command);
@@ -174,6 +179,10 @@ public:
                                    const std::string &failure, bool logText = true);
     // What a log row keeps of an answer: its first `loggedAnswerChars` characters.
     static QString loggedExcerpt(const QString &text);
+    // The same of text in UTF-8 (`loggedExcerpt(QString::fromUtf8(utf8))`), and the length of
+    // that text in characters (`QString::fromUtf8(utf8).size()`), without the text in UTF-16.
+    static QString loggedExcerptOfUtf8(std::string_view utf8);
+    static qsizetype lengthOfUtf8(std::string_view utf8);
 
     // Links to the service's "www." and "api." hosts rewritten to the base address.
     static QUrl uri(const QString &text);
@@ -205,7 +214,8 @@ private:
     struct CommandCall;
     CommandCall commandAddress(const QString &command, const QString &argText);
     QCoro::Task<> holdRest(const CommandCall &call);
-    QCoro::Task<Json> answerOf(const CommandCall &call, const HttpAnswer &reply);
+    QCoro::Task<Json> answerOf(const CommandCall &call, const HttpAnswer &reply,
+                               std::shared_ptr<const JsonKeptMembers> keep);
     HttpCallOptions callOptions(RequestKind kind,
                                 std::optional<std::chrono::milliseconds> transferTimeout) const;
 

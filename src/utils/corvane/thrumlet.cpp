@@ -58,10 +58,11 @@ QUrl Thrumlet::gatewayAddress()
                 QStringLiteral("/thrumlet.fcgi"));
 }
 
-QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, milliseconds delay)
+QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, milliseconds delay,
+                                     std::shared_ptr<const JsonKeptMembers> keep)
 {
     if (m_transport.settings().noThrumlet()) {
-        Json data = co_await m_transport.send(command, std::move(args));
+        Json data = co_await m_transport.send(command, std::move(args), std::move(keep));
         if (data.is_object())
             co_return data;
         co_return Json{{"success", std::move(data)}};
@@ -73,7 +74,7 @@ QCoro::Task<Json> Thrumlet::thrumlet(QString command, CorvaneArgs args, millisec
         throw CorvaneGatewayException(QStringLiteral("Must have a valid token to proceed"));
 
     CorvaneCommandData data{m_transport.getCommandInfo(command), args.text(), *token,
-                            std::make_shared<Completer<std::shared_ptr<Json>>>()};
+                            std::make_shared<Completer<std::shared_ptr<Json>>>(), std::move(keep)};
     const auto completer = data.completer;
     m_queue.push_back(std::move(data));
 
@@ -175,13 +176,19 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
             }
         } else {
             const qsizetype count = qsizetype(batch.size());
+            std::vector<std::shared_ptr<const JsonKeptMembers>> keeps;
+            keeps.reserve(batch.size());
+            for (const auto &command : batch)
+                keeps.push_back(command.keep);
             // A large answer is read on a worker thread; only locals are touched after the wait.
             // What stays for this thread is bounded whatever the answer holds: each command's
             // answer is moved to its caller, and the log keeps a short summary of a long one.
-            const auto read = [bytes, count, logging] {
+            const auto read = [bytes, count, keeps, logging] {
                 // The log row's value is the length of the answer's text.
-                return std::pair(ThrumletCodec::readAnswer(bytes, count),
-                                 logging ? QString::fromUtf8(bytes).size() : qsizetype(0));
+                return std::pair(ThrumletCodec::readAnswer(bytes, count, keeps),
+                                 logging ? CorvaneTransport::lengthOfUtf8(std::string_view(
+                                               bytes.constData(), std::size_t(bytes.size())))
+                                         : qsizetype(0));
             };
             auto [replies, length] = bytes.size() <= CorvaneTransport::offThreadAnswerChars
                                          ? read()
@@ -206,7 +213,8 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
                 switch (r.kind) {
                 case ThrumletCodec::Reply::Kind::answer:
                     if (r.parseFailure)
-                        CorvaneTransport::logParseError(r.answerText, *r.parseFailure);
+                        CorvaneTransport::writeParseErrorRow(r.answerExcerpt, r.answerLength,
+                                                             *r.parseFailure);
                     command.completer->complete(std::make_shared<Json>(std::move(r.answer)));
                     break;
                 case ThrumletCodec::Reply::Kind::error:

@@ -20,6 +20,7 @@
 #include "utils/corvane/corvane_args.h"
 #include "utils/corvane/corvane_command_info.h"
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_kept_text.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -44,6 +45,8 @@ struct CorvaneCommandData
     // may hold hundreds of thousands of values, and a copy of it is work of the
     // user-interface thread.
     std::shared_ptr<Completer<std::shared_ptr<Json>>> completer;
+    // The members of its answer kept as text; none: every value read.
+    std::shared_ptr<const JsonKeptMembers> keep;
 };
 
 // The gateway's waits; tests shorten them.
@@ -64,8 +67,11 @@ public:
     explicit Thrumlet(CorvaneTransport &transport, Timing timing = {}, QObject *parent = nullptr);
     ~Thrumlet() override;
 
+    // `keep`: the members of the answer kept as text (`readJsonKeeping`), from the answer's
+    // value; none reads every value.
     QCoro::Task<Json> thrumlet(QString command, CorvaneArgs args = {},
-                               std::chrono::milliseconds delay = defaultDelay);
+                               std::chrono::milliseconds delay = defaultDelay,
+                               std::shared_ptr<const JsonKeptMembers> keep = {});
 
     // The base address followed by "/thrumlet.fcgi".
     static QUrl gatewayAddress();

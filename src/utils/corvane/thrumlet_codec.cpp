@@ -50,7 +50,8 @@ QString nodeText(const pugi::xml_node &node)
 
 } // namespace
 
-std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
+std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count,
+                              const std::vector<std::shared_ptr<const JsonKeptMembers>> &keeps)
 {
     pugi::xml_document doc;
     const auto parsed = doc.load_buffer(xml.constData(), size_t(xml.size()));
@@ -76,8 +77,23 @@ std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
                 reply.detail = e.what();
             }
         } else if (const auto first = cmd.first_child(); first.type() == pugi::node_cdata) {
-            reply.answerText = StringExtension::fixHex(QString::fromUtf8(first.value()));
-            AnswerReader::Reading reading = AnswerReader::read(reply.answerText);
+            const JsonKeptMembers *keep = size_t(reply.position) < keeps.size()
+                                              ? keeps[size_t(reply.position)].get()
+                                              : nullptr;
+            const std::string_view utf8(first.value());
+            AnswerReader::Reading reading;
+            if (utf8.find("\\x") == std::string_view::npos) {
+                // No escape to turn into its character: read as it stands, no copy made of
+                // a text that may be megabytes.
+                reading = AnswerReader::read(utf8, keep);
+                reply.answerExcerpt = CorvaneTransport::loggedExcerptOfUtf8(utf8);
+                reply.answerLength = CorvaneTransport::lengthOfUtf8(utf8);
+            } else {
+                const QString text = StringExtension::fixHex(QString::fromUtf8(first.value()));
+                reading = AnswerReader::read(text, keep);
+                reply.answerExcerpt = CorvaneTransport::loggedExcerpt(text);
+                reply.answerLength = text.size();
+            }
             reply.answer = std::move(reading.answer);
             reply.parseFailure = std::move(reading.failure);
         } else {
@@ -91,15 +107,17 @@ std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count)
 
 namespace {
 
-// Puts `value`, read from `text`, under `key`; for a long text its start and its length
-// instead. Nothing of a long value is copied.
-void putLogged(Json &entry, const char *key, const Json *value, const QString &text)
+// Puts `value`, read from a text of `length` characters starting with `excerpt`, under `key`;
+// for a long text its start and its length instead. Nothing of a long value is copied.
+void putLogged(Json &entry, const char *key, const Json *value, const QString &excerpt,
+               qsizetype length)
 {
-    if (text.size() > CorvaneTransport::loggedAnswerChars) {
-        entry[key] = toStd(CorvaneTransport::loggedExcerpt(text));
-        entry["length"] = text.size();
+    if (length > CorvaneTransport::loggedAnswerChars) {
+        entry[key] = toStd(excerpt);
+        entry["length"] = length;
     } else {
-        entry[key] = value ? *value : Json(toStd(text));
+        // Values kept as text are written out as the JSON they are.
+        entry[key] = value ? JsonKeptText::read(*value) : Json(toStd(excerpt));
     }
 }
 
@@ -110,18 +128,19 @@ Json logEntry(const QString &command, const QString &args, const Reply &reply)
     Json entry{{"command", toStd(command)}, {"args", toStd(args)}};
     switch (reply.kind) {
     case Reply::Kind::answer:
-        putLogged(entry, "ans", &reply.answer, reply.answerText);
+        putLogged(entry, "ans", &reply.answer, reply.answerExcerpt, reply.answerLength);
         break;
     case Reply::Kind::error:
         entry["error"] = toStd(reply.error);
         putLogged(entry, "errorData", reply.detailDecoded ? &reply.detail : nullptr,
-                  reply.errorDataText);
+                  CorvaneTransport::loggedExcerpt(reply.errorDataText), reply.errorDataText.size());
         if (!reply.detailDecoded)
             entry["extra"] = "Invalid return Json";
         break;
     case Reply::Kind::noData:
         entry["error"] = nullptr;
-        putLogged(entry, "errorData", nullptr, reply.errorDataText);
+        putLogged(entry, "errorData", nullptr, CorvaneTransport::loggedExcerpt(reply.errorDataText),
+                  reply.errorDataText.size());
         break;
     }
     return entry;

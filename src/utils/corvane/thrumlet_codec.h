@@ -1,10 +1,12 @@
 #pragma once
 
 #include "utils/extensions/json.h"
+#include "utils/extensions/json_kept_text.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -45,7 +47,10 @@ struct Reply
     // The answer as read leniently (AnswerReader); for an unreadable one {"returncode":
     // "parse_error"} with the text and the reader's message kept for the "parse_error" row.
     Json answer;
-    QString answerText;
+    // What the log keeps of the answer's text (after the "\xHH" escapes): its start and its
+    // length in characters (`CorvaneTransport::loggedExcerpt`).
+    QString answerExcerpt;
+    qsizetype answerLength = 0;
     std::optional<std::string> parseFailure;
     QString error;
     Json detail;
@@ -61,8 +66,12 @@ public:
 };
 
 // The replies of "/group/cmd" in document order, each with the position its "id" names;
-// elements whose "id" is missing or not a position in [0, count) are left out. Throws NotXml.
-std::vector<Reply> readAnswer(const QByteArray &xml, qsizetype count);
+// elements whose "id" is missing or not a position in [0, count) are left out. The answer at
+// a position keeps as text the members `keeps` names at that position (none, or a position
+// past its end: every value read). Throws NotXml.
+std::vector<Reply>
+readAnswer(const QByteArray &xml, qsizetype count,
+           const std::vector<std::shared_ptr<const JsonKeptMembers>> &keeps = {});
 
 // The entry of the batch log row for the reply to `command`, sent with `args`:
 //   answer   {"command", "args", "ans": the decoded answer}

@@ -19,6 +19,7 @@
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/extensions/date_format_prefs.h"
+#include "utils/extensions/json_kept_text.h"
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/accept_line.h"
 #include "widgets/calendar/cards/day_event_card.h"
@@ -249,6 +250,14 @@ private Q_SLOTS:
         QCOMPARE(EventGeneralPage::valueText("tags", Json::array({"a", "b"})),
                  QString("[\"a\",\"b\"]"));
         QCOMPARE(EventGeneralPage::valueText("summary", Json("x y")), QString("x y"));
+    }
+
+    // A member the client keeps as its text shows as the JSON it is, as a parsed one did.
+    void generalPageShowsAValueKeptAsText()
+    {
+        const Json value = Json{{"b", Json::array({1, 2.5, "\u00e9"})}, {"a", nullptr}};
+        QCOMPARE(EventGeneralPage::valueText("layout", JsonKeptText::make(value.dump())),
+                 fromStd(value.dump()));
     }
 
     void invitesAcceptAllAndLeave()

@@ -1,5 +1,7 @@
+#include "support/gateway_answer.h"
 #include "support/json_print.h"
 #include "utils/corvane/answer_error.h"
+#include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
@@ -7,6 +9,7 @@
 
 #include "database/database.h"
 #include "database/event_data.h"
+#include "utils/extensions/json_kept_text.h"
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -578,6 +581,59 @@ private Q_SLOTS:
         QVERIFY(event->isDeleted());
         QCOMPARE(event->summary(), fromStd(before["summary"].get<std::string>()));
         QVERIFY(!CalendarRig::dayHolds(CalendarRig::at(10), event->id()));
+    }
+
+    // However an event arrives, a member the client does not read that holds a tree (here 300
+    // levels deep) comes as its text, never parsed into a tree, and stays so in the event; the
+    // members it reads come read.
+    void aMemberNotReadComesAsText_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("a day load, through the gateway") << QStringLiteral("day");
+        QTest::newRow("one event fetched") << QStringLiteral("fetch");
+        QTest::newRow("the change poll") << QStringLiteral("poll");
+    }
+
+    void aMemberNotReadComesAsText()
+    {
+        QFETCH(QString, way);
+        Json layout = Json::object();
+        Json *inner = &layout;
+        for (int level = 1; level < 300; ++level)
+            inner = &((*inner)["v"] = Json::object());
+        (*inner)["text"] = "deep";
+        Json meeting = FakeCalendar::meeting(
+            44, CalendarRig::at(10, 9), CalendarRig::at(10, 10),
+            {{QLatin1String(FakeCalendar::me), 100, 100}, {QStringLiteral("18"), 100, 50}});
+        meeting["layout"] = layout;
+
+        Json answered;
+        if (way == QLatin1String("day")) {
+            rig->service().answerGateway(
+                QStringLiteral("calendar.events.get2"),
+                GatewayAnswer::json(Json{{"events", Json::array({meeting})}}), FakeService::Once);
+            answered =
+                await(CalendarCommands::eventsOfDays(QStringLiteral("\"dates\" []"))).value().at(0);
+        } else if (way == QLatin1String("fetch")) {
+            rig->service().answerCommand(QStringLiteral("calendar.event.get"),
+                                         FakeReply::apiSuccess(meeting), FakeService::Once);
+            answered = await(CalendarCommands::getEvent(QStringLiteral("44"))).value();
+        } else {
+            rig->service().answerCommand(
+                QStringLiteral("calendar.events.get"),
+                FakeReply::apiSuccess(Json{{"events", Json::array({meeting})}}), FakeService::Once);
+            answered =
+                await(CalendarCommands::changedSince(CalendarRig::at(1))).value().events->at(0);
+        }
+        const auto text = JsonKeptText::textOf(answered.at("layout"));
+        QVERIFY(text);
+        QCOMPARE(std::string(*text), layout.dump());
+        QVERIFY(answered.at("actors").is_array());
+
+        const auto event = CalendarEvent::fromSite(std::move(answered));
+        QVERIFY(JsonKeptText::textOf(event->data().at("layout")));
+        QCOMPARE(event->actorList().size(), 2);
+        QCOMPARE(event->summary(), fromStd(meeting.at("summary").get<std::string>()));
     }
 
     void fetchOfAnEndedSessionIsDropped()

@@ -1,10 +1,12 @@
 #include "support/json_print.h"
+#include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/calendar_save_signals.h"
 #include "utils/corvane/services/calendar_service.h"
 
 #include "database/database.h"
 #include "database/event_data.h"
+#include "utils/extensions/json_kept_text.h"
 
 #include "test_metatypes.h"
 #include "test_registry.h"
@@ -251,6 +253,49 @@ private Q_SLOTS:
         QCOMPARE(event->location(), QStringLiteral("Room"));
         QCOMPARE(event->isDeleted(), gone);
         QCOMPARE(CalendarRig::dayHolds(CalendarRig::at(10), event->id()), !gone);
+    }
+
+    // A member the client does not read goes out with no save (the save sends only what
+    // changed), and the event holds it after the save, or after a refused save, as the very
+    // text the service sent: numbers and escapes as written, nothing of it parsed.
+    void aSaveKeepsTheTextOfAMemberNotRead_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aSaveKeepsTheTextOfAMemberNotRead()
+    {
+        QFETCH(bool, refused);
+        // (Written without a raw string: moc misreads one that holds escaped quotes.)
+        const QByteArray layout = "{\"v\":[1.50e3,\"\\u00e9\",-0,{\"w\":{\"x\":null}}],"
+                                  "\"k\":\"a\\\"b\"}";
+        const auto answerText = [&](const char *summary) {
+            Json meeting = editedMeeting();
+            meeting["summary"] = summary;
+            QByteArray text = QByteArray::fromStdString(meeting.dump());
+            text.chop(1);
+            return "{\"returncode\":\"success\",\"data\":" + text + ",\"layout\":" + layout + "}}";
+        };
+        rig->service().answerCommand(QStringLiteral("calendar.event.get"),
+                                     FakeReply::text(answerText("Plan")), FakeService::Once);
+        const auto event = CalendarEvent::fromSite(
+            await(CalendarCommands::getEvent(QString::number(editedId))).value());
+        rig->service().answerCommand(QStringLiteral("calendar.event.set"),
+                                     refused ? FakeReply::apiFailure("refused")
+                                             : FakeReply::text(answerText("Review")),
+                                     FakeService::Once);
+
+        auto saving = startTask(event->save(editChanges(Json{{"summary", "Review"}})));
+        QTRY_VERIFY(saving->done);
+        QCOMPARE(saving->value->has_value(), !refused);
+        const QList<Json> sent = rig->sentArgs(QStringLiteral("calendar.event.set"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first(), (Json{{"id", "p-12"}, {"changes", {{"summary", "Review"}}}}));
+        QCOMPARE(event->summary(), refused ? QStringLiteral("Plan") : QStringLiteral("Review"));
+        const auto kept = JsonKeptText::textOf(event->data().at("layout"));
+        QVERIFY(kept);
+        QCOMPARE(QByteArray(kept->data(), qsizetype(kept->size())), layout);
     }
 
     void newLocalEvent()

@@ -1,6 +1,8 @@
 // The gateway's wire format: the batch body and the reading of the XML answer.
 
 #include "utils/corvane/thrumlet_codec.h"
+#include "utils/extensions/json_kept_text.h"
+#include "utils/extensions/json_reader.h"
 
 #include "test_registry.h"
 #include <QTest>
@@ -63,6 +65,32 @@ private Q_SLOTS:
         QCOMPARE(replies[4].errorDataText, QStringLiteral("null"));
         QVERIFY(replies[5].kind == Reply::Kind::noData);
         QCOMPARE(replies[5].errorDataText, QStringLiteral("text"));
+    }
+
+    // A command may have members of its answer kept as text; its log entry writes them out as
+    // the JSON they are. A long answer's entry keeps its start and its length in characters,
+    // counted from its UTF-8 without decoding the whole of it.
+    void keptMembersAndTheLogEntry()
+    {
+        const QByteArray event = R"({"id":1,"layout":{"v":[1,"\u00e9"]}})";
+        const QByteArray longText =
+            "{\"s\":\"" + QByteArray(3000, 'a') + QString(2000, QChar(0xe9)).toUtf8() + "\"}";
+        const QByteArray xml = "<group><cmd id=\"0\"><![CDATA[" + event +
+                               "]]></cmd><cmd id=\"1\"><![CDATA[" + event +
+                               "]]></cmd><cmd id=\"2\"><![CDATA[" + longText + "]]></cmd></group>";
+        const auto keep = std::make_shared<const JsonKeptMembers>(JsonKeptMembers{{}, {"id"}});
+        const auto replies = ThrumletCodec::readAnswer(xml, 3, {keep});
+        QCOMPARE(replies.size(), size_t(3));
+        QVERIFY(JsonKeptText::textOf(replies[0].answer.at("layout")));
+        QVERIFY(replies[1].answer.at("layout").is_object());
+
+        const Json logged = ThrumletCodec::logEntry("c", "", replies[0]);
+        QCOMPARE(fromStd(logged.at("ans").dump()), fromStd(readJson(event).dump()));
+
+        const QString text = QString::fromUtf8(longText);
+        const Json cut = ThrumletCodec::logEntry("c", "", replies[2]);
+        QCOMPARE(cut.at("length").get<qsizetype>(), text.size());
+        QCOMPARE(fromStd(cut.at("ans").get<std::string>()), text.left(4096));
     }
 
     void notXml()
