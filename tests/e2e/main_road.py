@@ -451,8 +451,10 @@ def calendar_card_parts(r):
     # The pictures of the running meeting's countdown and of a card's project are named images
     # (told of while the card is in view).
     _scroll_to_card(app, "Steel supplier call")
-    expect(app.reported_showing("Ends in", "image"),
-           "no picture named 'Ends in' beside the running meeting's countdown")
+    # At a large text the card's foot, where the countdown is, may still lie below the list's
+    # edge: a notch at a time brings it in.
+    wx, wy, ww, wh = app.window_extents()
+    app.scroll_to("Ends in", "image", (wx + ww // 2, wy + wh * 3 // 4), clicks=1)
     expect(app.reported_showing("Harbour Bridge Renovation", "image"),
            "no picture named by its project in a card's project pill")
     _scroll_to_card(app, "Bring the signed permits")
