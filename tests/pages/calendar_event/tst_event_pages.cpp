@@ -1393,8 +1393,10 @@ private Q_SLOTS:
         shown.settle();
         QTest::qWait(20);
         QVERIFY(card && !RetiredViews::isRetired(card));
+        // The card builds its replies anew and hands the keyboard on to the new "Maybe" after
+        // the turn of the build, later on a loaded machine.
+        QTRY_VERIFY(QApplication::focusWidget() && card->isAncestorOf(QApplication::focusWidget()));
         QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus && card->isAncestorOf(focus));
         QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name),
                  QString("Maybe"));
     }
