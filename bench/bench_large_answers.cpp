@@ -40,6 +40,7 @@
 #include "support/fake_chat.h"
 #include "support/gateway_answer.h"
 #include "support/loop_stretch.h"
+#include "support/peak_memory.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/corvane/chat/chat_channel.h"
@@ -53,11 +54,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <cstdlib>
 #include <optional>
@@ -67,30 +65,6 @@ namespace {
 constexpr const char *childCaseVariable = "CORVANE_BENCH_LARGE_ANSWERS";
 constexpr const char *childOutVariable = "CORVANE_BENCH_LARGE_ANSWERS_OUT";
 constexpr int dayMeetings = 2000;
-
-// The process's peak resident memory (since the last `resetPeak`).
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Starts the peak anew from what is resident now, the heap's free pages given back first: what
-// the case made and freed before the clock (the service's reply) is not there for the client
-// to take again without the peak growing.
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // A signed-in client of the service double, as the tests sign one in.
 SessionFixture &signedIn()
@@ -155,8 +129,8 @@ Json runDay(int depth, bool deep)
         FakeReply::text(GatewayAnswer::groupXml({{0, GatewayAnswer::raw(answer)}}));
     fixture.service.answerGatewayBatch([reply](const HttpRequest &) { return reply; });
     QCoreApplication::processEvents();
-    resetPeak();
-    const double before = peakMiB();
+    resetPeakMemory(true);
+    const double before = peakResidentMiB();
     LoopStretch probe;
     probe.start();
     QElapsedTimer clock;
@@ -170,8 +144,8 @@ Json runDay(int depth, bool deep)
     return Json{{"ms", ms},
                 {"stretch_ms", probe.longestMs()},
                 {"busy_ms", probe.longestBusyMs()},
-                {"peak_mib", peakMiB()},
-                {"grown_mib", peakMiB() - before},
+                {"peak_mib", peakResidentMiB()},
+                {"grown_mib", peakResidentMiB() - before},
                 {"answer_mb", answerMb}};
 }
 

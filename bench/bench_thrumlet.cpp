@@ -29,11 +29,11 @@
 
 #include "support/bench_clock.h"
 #include "support/loop_stretch.h"
+#include "support/peak_memory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -236,26 +236,6 @@ template <typename Call> LargeAnswerPass largeAnswerPass(bool logging, Call call
     return pass;
 }
 
-// The process's peak resident memory from here on.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double peakMemoryMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
 template <typename Call> void measureLargeAnswer(benchmark::State &state, Call call)
 {
     LargeAnswerStand &stand = LargeAnswerStand::get();
@@ -291,7 +271,7 @@ template <typename Call> void measureLargeAnswer(benchmark::State &state, Call c
     state.counters["parse_ms"] = parseSum / runs;
     state.counters["stretch/parse"] = worst / (parseSum / runs);
     state.counters["drop_ms"] = worstDrop;
-    state.counters["peak_MB"] = peakMemoryMB();
+    state.counters["peak_MB"] = peakResidentMiB();
     state.counters["load"] = loadAverage();
 }
 
