@@ -121,6 +121,49 @@ private Q_SLOTS:
         QCOMPARE(StringExtension::excerpt(text, limit), expected);
     }
 
+    // Where a text changed, as assistive technology is told of an edit: at the edges of the
+    // blocks the comparison takes at once and between them, in a text several blocks long.
+    void differenceBetween_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("sameStart");
+        QTest::addColumn<int>("sameEnd");
+        QString text;
+        for (int i = 0; text.size() < 3000; ++i)
+            text += QStringLiteral("line %1 of the memo\n").arg(i);
+        const auto inserted = [&text](int at) {
+            return QString(text).insert(at, QStringLiteral("#"));
+        };
+        QTest::newRow("the same") << text << text << int(text.size()) << 0;
+        QTest::newRow("both empty") << QString() << QString() << 0 << 0;
+        QTest::newRow("typed first") << text << inserted(0) << 0 << int(text.size());
+        QTest::newRow("typed last") << text << inserted(text.size()) << int(text.size()) << 0;
+        for (int at : {1023, 1024, 1025, 2048, 2049}) {
+            QTest::addRow("typed at %d", at) << text << inserted(at) << at << int(text.size()) - at;
+            QTest::addRow("taken out at %d", at)
+                << text << QString(text).remove(at, 1) << at << int(text.size()) - at - 1;
+        }
+        QTest::newRow("a block replaced across an edge")
+            << text << QString(text).replace(1000, 100, QString(100, u'x')) << 1000
+            << int(text.size()) - 1100;
+        // A run of one character: the start alike is taken first.
+        QTest::newRow("one more of a run")
+            << QString(2000, u'a') << QString(2001, u'a') << 2000 << 0;
+        QTest::newRow("all replaced") << QStringLiteral("abc") << QStringLiteral("xyz") << 0 << 0;
+    }
+    void differenceBetween()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, sameStart);
+        QFETCH(int, sameEnd);
+        const StringExtension::TextDifference found =
+            StringExtension::differenceBetween(before, after);
+        QCOMPARE(found.sameStart, sameStart);
+        QCOMPARE(found.sameEnd, sameEnd);
+    }
+
     void encoded()
     {
         const Json map = Json::parse(R"({"b": 1, "a": {"list": [1, 2.5], "t": "x"}, "e": {}})");

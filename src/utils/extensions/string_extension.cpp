@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace StringExtension {
@@ -132,6 +134,29 @@ QString excerpt(const QString &text, qsizetype limit)
         return text;
     return leftWhole(text, limit) + QStringLiteral("\u2026 (") + NumEx::i(double(text.size())) +
            QStringLiteral(" characters)");
+}
+
+TextDifference differenceBetween(QStringView before, QStringView after)
+{
+    constexpr qsizetype block = 1024;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const QChar *was = before.data();
+    const QChar *is = after.data();
+    qsizetype start = 0;
+    while (start + block <= shorter &&
+           std::memcmp(was + start, is + start, block * sizeof(QChar)) == 0)
+        start += block;
+    while (start < shorter && was[start] == is[start])
+        ++start;
+    const QChar *wasEnd = was + before.size();
+    const QChar *isEnd = is + after.size();
+    qsizetype end = 0;
+    while (end + block <= shorter - start &&
+           std::memcmp(wasEnd - end - block, isEnd - end - block, block * sizeof(QChar)) == 0)
+        end += block;
+    while (end < shorter - start && wasEnd[-1 - end] == isEnd[-1 - end])
+        ++end;
+    return {start, end};
 }
 
 } // namespace StringExtension

@@ -37,4 +37,15 @@ QString leftWhole(const QString &text, qsizetype limit);
 // that still says how much there is.
 QString excerpt(const QString &text, qsizetype limit);
 
+// Where `after` differs from `before`: the characters they start with alike, and the characters
+// they end with alike after those. The rest of `before` was replaced by the rest of `after`.
+struct TextDifference
+{
+    qsizetype sameStart = 0;
+    qsizetype sameEnd = 0;
+};
+// Compared a block at a time: a key typed in a text of a megabyte compares it all, which a
+// character at a time makes a pause a person feels.
+TextDifference differenceBetween(QStringView before, QStringView after);
+
 } // namespace StringExtension

@@ -1,5 +1,6 @@
 #include "widgets/events/event_text_field.h"
 
+#include "utils/extensions/string_extension.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/events/event_text_field_accessible.h"
 #include "widgets/view/input_hint.h"
@@ -183,14 +184,7 @@ void EventTextField::tellAccessibleChange()
         return;
     }
     const QString &before = *m_toldText;
-    const qsizetype shorter = std::min(before.size(), now.size());
-    qsizetype start = 0;
-    while (start < shorter && before.at(start) == now.at(start))
-        ++start;
-    qsizetype end = 0;
-    while (end < shorter - start &&
-           before.at(before.size() - 1 - end) == now.at(now.size() - 1 - end))
-        ++end;
+    const auto [start, end] = StringExtension::differenceBetween(before, now);
     const qsizetype removed = before.size() - start - end;
     const QString added = now.mid(start, now.size() - start - end);
     if (removed > 0 || !added.isEmpty()) {
