@@ -152,6 +152,25 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The low windows the menus must fit, at both text scales.
+void addLowWindowRows()
+{
+    QTest::addColumn<double>("textScale");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("text at 1, 600 x 450") << 1.0 << QSize(600, 450);
+    QTest::newRow("text at 1.5, 600 x 450") << 1.5 << QSize(600, 450);
+    QTest::newRow("text at 1.5, 800 x 600") << 1.5 << QSize(800, 600);
+}
+
+// The page frame's menu layer over the whole of `window`.
+MenuOverlay *menuLayerOver(QWidget &window)
+{
+    auto *overlay = new MenuOverlay(TitleBarInfo{50, 56}, &window);
+    overlay->setGeometry(window.rect());
+    overlay->show();
+    return overlay;
+}
+
 } // namespace
 
 // The calendar page: the pages and the strip following one day, its loads, its title bar's
@@ -363,14 +382,7 @@ private Q_SLOTS:
     // In a low window (down to the least, at either text scale) the type-and-filter menu (its
     // column) ends within the window and every row can be brought wholly into view, each at its
     // full width; a chosen row stays where the menu was turned to.
-    void typeMenuRowsReachableInALowWindow_data()
-    {
-        QTest::addColumn<double>("textScale");
-        QTest::addColumn<QSize>("window");
-        QTest::newRow("text at 1, 600 x 450") << 1.0 << QSize(600, 450);
-        QTest::newRow("text at 1.5, 600 x 450") << 1.5 << QSize(600, 450);
-        QTest::newRow("text at 1.5, 800 x 600") << 1.5 << QSize(800, 600);
-    }
+    void typeMenuRowsReachableInALowWindow_data() { addLowWindowRows(); }
     void typeMenuRowsReachableInALowWindow()
     {
         QFETCH(double, textScale);
@@ -381,9 +393,7 @@ private Q_SLOTS:
         MediaQuery::root().setTextScaleFactor(textScale);
         CalendarHost host;
         host.window.resize(window);
-        auto *overlay = new MenuOverlay(TitleBarInfo{50, 56}, &host.window);
-        overlay->setGeometry(host.window.rect());
-        overlay->show();
+        MenuOverlay *overlay = menuLayerOver(host.window);
         QTRY_VERIFY(host.page->typeMenuVertical().has_value());
         host.menu.setValue(MenuType::calendarTypeAndFilter);
         CalendarTypeAndFilterMenu *menu = nullptr;
@@ -438,14 +448,7 @@ private Q_SLOTS:
     // In a low window at either text scale the month chooser ends within the window, nothing
     // in it squeezed; where it is cut short the wheel over it brings its last week into view,
     // choosing nothing on the way.
-    void monthChooserFitsOrScrolls_data()
-    {
-        QTest::addColumn<double>("textScale");
-        QTest::addColumn<QSize>("window");
-        QTest::newRow("text at 1, 600 x 450") << 1.0 << QSize(600, 450);
-        QTest::newRow("text at 1.5, 600 x 450") << 1.5 << QSize(600, 450);
-        QTest::newRow("text at 1.5, 800 x 600") << 1.5 << QSize(800, 600);
-    }
+    void monthChooserFitsOrScrolls_data() { addLowWindowRows(); }
     void monthChooserFitsOrScrolls()
     {
         QFETCH(double, textScale);
@@ -456,9 +459,7 @@ private Q_SLOTS:
         MediaQuery::root().setTextScaleFactor(textScale);
         CalendarHost host;
         host.window.resize(window);
-        auto *overlay = new MenuOverlay(TitleBarInfo{50, 56}, &host.window);
-        overlay->setGeometry(host.window.rect());
-        overlay->show();
+        MenuOverlay *overlay = menuLayerOver(host.window);
         QVERIFY(QTest::qWaitForWindowExposed(&host.window));
         host.menu.setValue(MenuType::calendarMonth);
         CalendarSelector *selector = nullptr;

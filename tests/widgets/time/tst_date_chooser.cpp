@@ -23,6 +23,8 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include <optional>
+
 #include "test_registry.h"
 
 namespace {
@@ -36,6 +38,37 @@ int monthNumber(int year, int month)
 {
     return year * 12 + month - 1;
 }
+
+// The chooser of Dec 17, 2026 at noon in a window of its own, holding the keyboard as a menu
+// holds it; `weekStart` set when given.
+struct TrappedChooser
+{
+    ThemeFixture themes;
+    ViewClock::Override clock{chooserAt(2026, 12, 17, 12)};
+    QWidget window;
+    CalendarSelector *selector = nullptr;
+    FocusTrap trap{&window};
+
+    explicit TrappedChooser(std::optional<int> weekStart = std::nullopt)
+    {
+        if (weekStart)
+            themes.settings().setWeekStart(*weekStart);
+        Provider::provide(&window, &themes.settings());
+        selector = new CalendarSelector(chooserAt(2026, 12, 17), {}, &window);
+        window.resize(selector->size());
+    }
+
+    // Shows the window, active, with the keyboard in the chooser.
+    bool shown()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        trap.enter(selector);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -354,18 +387,9 @@ private Q_SLOTS:
         QFETCH(QDate, from);
         QFETCH(int, key);
         QFETCH(QDate, to);
-        ThemeFixture themes;
-        themes.settings().setWeekStart(1);
-        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
-        QWidget window;
-        Provider::provide(&window, &themes.settings());
-        auto *selector = new CalendarSelector(chooserAt(2026, 12, 17), {}, &window);
-        window.resize(selector->size());
-        FocusTrap trap(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        trap.enter(selector);
+        TrappedChooser chooser(1);
+        QVERIFY(chooser.shown());
+        CalendarSelector *selector = chooser.selector;
         const auto focusedDay = [] {
             QWidget *focus = QApplication::focusWidget();
             const DayCell *cell = focus ? focus->findChild<DayCell *>() : nullptr;
@@ -389,17 +413,9 @@ private Q_SLOTS:
     // months in view and the grid).
     void theGridIsOneTabStop()
     {
-        ThemeFixture themes;
-        ViewClock::Override clock(chooserAt(2026, 12, 17, 12));
-        QWidget window;
-        Provider::provide(&window, &themes.settings());
-        auto *selector = new CalendarSelector(chooserAt(2026, 12, 17), {}, &window);
-        window.resize(selector->size());
-        FocusTrap trap(&window);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        trap.enter(selector);
+        TrappedChooser chooser;
+        QVERIFY(chooser.shown());
+        CalendarSelector *selector = chooser.selector;
         DayGrid *grid = selector->dayChooser()->grid(monthNumber(2026, 12));
         QVERIFY(grid);
         const auto inGrid = [grid] {

@@ -73,6 +73,16 @@ void ChatServiceModeInfo::listenerGone(QObject *listener)
         stopListening();
 }
 
+void ChatServiceModeInfo::dropEndedSessionLoad()
+{
+    // An answer of an ended session fills nothing of the next one, which loads afresh.
+    m_chatValue.reset();
+    m_projectId.reset();
+    m_force = true;
+    m_loading = false;
+    m_loadingNotifier.notifyListeners();
+}
+
 void ChatServiceModeInfo::stopListening()
 {
     Log::note(StringColors::green(QStringLiteral("Stop listening to ") + enumQualified(m_mode)));
@@ -150,11 +160,7 @@ QCoro::Task<void> ChatServiceModeInfo::updater()
             co_return;
         // An answer of an ended session fills nothing of the next one, which loads afresh.
         if (sessionEnded) {
-            m_chatValue.reset();
-            m_projectId.reset();
-            m_force = true;
-            m_loading = false;
-            m_loadingNotifier.notifyListeners();
+            dropEndedSessionLoad();
             co_return;
         }
     }
@@ -179,11 +185,7 @@ QCoro::Task<void> ChatServiceModeInfo::updater()
             Log::error(error);
         }
         if (ended) {
-            m_chatValue.reset();
-            m_projectId.reset();
-            m_force = true;
-            m_loading = false;
-            m_loadingNotifier.notifyListeners();
+            dropEndedSessionLoad();
             co_return;
         }
         m_channels = std::move(channels);

@@ -77,6 +77,8 @@ private:
     bool passes(const ChatMessage &message) const;
     void listenerGone(QObject *listener);
     void stopListening();
+    // Forgets a load whose session ended, so the next session loads afresh.
+    void dropEndedSessionLoad();
 
     ChatServiceMode m_mode;
     std::optional<qint64> m_chatValue;
