@@ -256,11 +256,20 @@ QCoro::Task<> Thrumlet::sendBatch(std::vector<CorvaneCommandData> queued, quint6
     } catch (const std::exception &e) {
         Log::note(StringColors::redBold(QStringLiteral("THRUMLET ERROR!!! - Safety Catch!")));
         Log::error(e);
-        const bool notXml = dynamic_cast<const ThrumletCodec::NotXml *>(&e) != nullptr;
-        failAll(batch, notXml ? QStringLiteral("The gateway's answer is not XML: %1")
-                                    .arg(QString::fromUtf8(e.what()))
-                              : QStringLiteral("The gateway could not be reached: %1")
-                                    .arg(QString::fromUtf8(e.what())));
+        const QString what = QString::fromUtf8(e.what());
+        if (const auto *network = dynamic_cast<const CorvaneNetworkException *>(&e)) {
+            // Stays a network failure for the callers, who tell the person that the service
+            // could not be reached rather than that it refused.
+            const CorvaneNetworkException failure(
+                QStringLiteral("The gateway could not be reached: %1").arg(what),
+                network->reason());
+            for (const auto &command : batch)
+                command.completer->fail(std::make_exception_ptr(failure));
+        } else {
+            const bool notXml = dynamic_cast<const ThrumletCodec::NotXml *>(&e) != nullptr;
+            failAll(batch, notXml ? QStringLiteral("The gateway's answer is not XML: %1").arg(what)
+                                  : QStringLiteral("The gateway failed: %1").arg(what));
+        }
     }
     if (alive)
         turnDone(turn);

@@ -2,6 +2,7 @@
 
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/calendar_save_signals.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "widgets/dialogs/message_bar.h"
 
 #include <QPointer>
@@ -37,7 +38,12 @@ void NotSavedNotices::install(QWidget *window)
     QObject::connect(&CalendarEvent::saveSignals(), &CalendarSaveSignals::notSaved, window,
                      [shown](const QSharedPointer<CalendarEvent> &event, bool creation) {
                          if (shown && event)
-                             MessageBar::show(shown, text(*event, creation));
+                             MessageBar::show(shown, text(*event, creation), shownFor);
+                     });
+    QObject::connect(&NotTakenChanges::shared(), &NotTakenChanges::notTaken, window,
+                     [shown](const NotTakenChange &change) {
+                         if (shown)
+                             MessageBar::show(shown, NotTakenChanges::text(change), shownFor);
                      });
 }
 

@@ -2,13 +2,16 @@
 
 #include <QString>
 
+#include <chrono>
+
 class CalendarEvent;
 class QWidget;
 
-// Tells the person when a change of a meeting or memo did not stay: the service refused it or
-// it did not reach the service (`CalendarEvent::saveSignals()`). A short notice at the bottom
-// of the window names the meeting or memo ("Could not save the change to “Steel supplier
-// call”"), also when the page the change was made on has closed meanwhile ("Done").
+// Tells the person when a change did not stay: the service refused it or it did not reach the
+// service. A short notice at the bottom of the window names the change and why
+// (`NotTakenChanges`: "Could not save the change to “Steel supplier call”: the service could
+// not be reached"), also when the page the change was made on has closed meanwhile ("Done").
+// A meeting's or memo's save tells through `CalendarEvent::saveSignals()`, which names it here.
 class NotSavedNotices
 {
 public:
@@ -19,4 +22,6 @@ public:
     static void install(QWidget *window);
     // The notice for `event`, whose change (or `creation`) did not stay.
     static QString text(const CalendarEvent &event, bool creation);
+    // How long a notice stays: it holds a whole sentence, read while the person looks back.
+    static constexpr std::chrono::milliseconds shownFor{6000};
 };

@@ -4,6 +4,7 @@
 #include "utils/corvane/gateway_rig.h"
 
 #include "utils/corvane/corvane_transport.h"
+#include "utils/corvane/not_taken_reason.h"
 #include "utils/corvane/thrumlet.h"
 
 #include "test_registry.h"
@@ -197,21 +198,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<QString>("message"); // empty: any clear message
-        QTest::newRow("status 500") << FakeReply::text("oops", 500) << "statucCode returned 500";
-        QTest::newRow("not xml") << FakeReply::text("<html><body>busy") << "";
-        QTest::newRow("connection cut") << FakeReply::cutBeforeAnswer() << "";
+        // What the person is told of a change lost so: the service said no, or never answered.
+        QTest::addColumn<NotTakenReason>("reason");
+        QTest::newRow("status 500") << FakeReply::text("oops", 500) << "statucCode returned 500"
+                                    << NotTakenReason::refused;
+        QTest::newRow("not xml") << FakeReply::text("<html><body>busy") << ""
+                                 << NotTakenReason::refused;
+        QTest::newRow("connection cut")
+            << FakeReply::cutBeforeAnswer() << "" << NotTakenReason::unreachable;
     }
 
     void wholeBatchFailures()
     {
         QFETCH(FakeReply, reply);
         QFETCH(QString, message);
+        QFETCH(NotTakenReason, reason);
         service->answerGatewayBatch(reply);
         const auto one = queue("a.one");
         const auto two = queue("a.two");
         QTRY_VERIFY(one->done && two->done);
         for (const auto &outcome : {one, two}) {
-            QVERIFY(outcome->errorAs<CorvaneGatewayException>());
+            QVERIFY(outcome->errorAs<CorvaneException>());
+            QCOMPARE(NotTakenReasons::of(outcome->error), reason);
             if (!message.isEmpty())
                 QCOMPARE(outcome->errorText(), message);
             else
