@@ -8,9 +8,11 @@ const EnumTable<NotTakenReason, NotTakenReasonInfo> &enumTableOf(NotTakenReason)
         "NotTakenReason",
         {
             {NotTakenReason::refused, "refused", {QStringLiteral("the service refused it")}},
-            {NotTakenReason::deletedElsewhere, "deletedElsewhere",
+            {NotTakenReason::deletedElsewhere,
+             "deletedElsewhere",
              {QStringLiteral("it was deleted elsewhere")}},
-            {NotTakenReason::unreachable, "unreachable",
+            {NotTakenReason::unreachable,
+             "unreachable",
              {QStringLiteral("the service could not be reached")}},
         });
     return table;

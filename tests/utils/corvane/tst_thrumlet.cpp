@@ -200,8 +200,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: any clear message
         // What the person is told of a change lost so: the service said no, or never answered.
         QTest::addColumn<NotTakenReason>("reason");
-        QTest::newRow("status 500") << FakeReply::text("oops", 500) << "statucCode returned 500"
-                                    << NotTakenReason::refused;
+        QTest::newRow("status 500")
+            << FakeReply::text("oops", 500) << "statucCode returned 500" << NotTakenReason::refused;
         QTest::newRow("not xml") << FakeReply::text("<html><body>busy") << ""
                                  << NotTakenReason::refused;
         QTest::newRow("connection cut")
