@@ -1094,6 +1094,12 @@ private Q_SLOTS:
         QTest::newRow("a meeting made") << made << data(meeting) << "";
         QTest::newRow("a memo made") << made << data(memo) << "";
 
+        // Taken now, but the next day's week would carry it past the year 9999.
+        QTest::newRow("a move to the last hour of the year 9999")
+            << set
+            << setOf("Design review",
+                     Json{{"starttime", 253402297200000}, {"endtime", 253402300740000}})
+            << "shifted further ahead than a later start's week keeps";
         QTest::newRow("an id changed") << set << change(R"({"id": "p-9000"})") << "\"id\" changed";
         QTest::newRow("a start that is text")
             << set << change(R"({"starttime": "noon"})")
@@ -1277,6 +1283,75 @@ private Q_SLOTS:
         again.scriptAll();
         QCOMPARE(again.keepChat(path), QString());
         QCOMPARE(chatOf(again, service), left);
+    }
+
+    // A file that kept an id at the end of the ids a record may have leaves room for the
+    // next: the command that makes another record of its kind is taken, and the next start
+    // takes the file it leaves.
+    void aKeptIdAtTheEndLeavesRoomForTheNext_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QByteArray>("file");
+        // The commands sent one after the other: each name followed by its arguments.
+        QTest::addColumn<QStringList>("commands");
+        const QByteArray kept = R"({"msgId": 9007199254740991, "poster": 17,
+            "postDate": 1900000000000, "text": "Kept", "system_tags": "chat,From windows",
+            "read": true, "hold": 0, "people_tags": "", "public_tags": "", "private_tags": ""})";
+        const auto post = [](qint64 type, qint64 id) {
+            return RebolTools::toArgs(Json{{"linktype", type},
+                                           {"linkid", id},
+                                           {"message", "Crane confirmed."},
+                                           {"pending-id", "8a1c0e2e-0000-11ee-be56-0242ac120007"}});
+        };
+        QTest::newRow("a made meeting")
+            << true << QByteArray(R"({"created": [{"id": "p-9007199254740991", "type": "meeting",
+                "starttime": 1900000000000, "endtime": 1900000900000, "summary": "Kept"}]})")
+            << QStringList{"calendar.event.new",
+                           RebolTools::toArgs(Json{{"data", Json{{"type", "meeting"},
+                                                                 {"starttime", 1900003600000},
+                                                                 {"endtime", 1900004500000},
+                                                                 {"summary", "Tide check"}}}})};
+        QTest::newRow("a posted message")
+            << false
+            << QByteArray("{\"channels\": [{\"type\": 2, \"id\": 1, \"added\": [" + kept + "]}]}")
+            << QStringList{"chat.postmsg", post(2, 1)};
+        // Erin's channel kept under the last uid; Dev's made now, and a message posted in it.
+        QTest::newRow("a channel made")
+            << false
+            << QByteArray("{\"channels\": [{\"type\": 3, \"id\": 24, \"uid\": 9007199254740991, "
+                          "\"added\": [" +
+                          QByteArray(kept).replace("9007199254740991", "95001") + "]}]}")
+            << QStringList{"chat.getChannel",
+                           RebolTools::toArgs(Json{{"type", 3}, {"id", 23}, {"count", 30}}),
+                           "chat.postmsg", post(3, 23)};
+    }
+    void aKeptIdAtTheEndLeavesRoomForTheNext()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, commands);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("kept.json"));
+        QVERIFY(writeKeptFile(path, file));
+        const auto keep = [&](DemoService &demo) {
+            return calendar ? demo.keepCalendar(path) : demo.keepChat(path);
+        };
+        {
+            FakeService service;
+            DemoService demo(service, DemoTeam::make(roundTripDay()));
+            demo.scriptAll();
+            QCOMPARE(keep(demo), QString());
+            for (qsizetype i = 0; i + 1 < commands.size(); i += 2) {
+                const Json answer = standinAnswer(service, commands[i], commands[i + 1]);
+                QVERIFY2(answerSays(answer, QString()), answer.dump().c_str());
+            }
+            QVERIFY(keptBytes(path) != file);
+        }
+        FakeService service;
+        DemoService again(service, DemoTeam::make(roundTripDay()));
+        again.scriptAll();
+        QCOMPARE(keep(again), QString());
     }
 
     // Told to refuse a command, the stand-in answers it with the service's failure answer,
