@@ -4,6 +4,7 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat/chat_service_mode_info.h"
@@ -1473,11 +1474,28 @@ private Q_SLOTS:
         QCOMPARE(harbour->projectId(), std::optional<qint64>(1));
 
         // The session's first count may have run before the channel was loaded: a move of
-        // the chat value counts again, now with the channel known.
+        // the chat value on the service (a message read) counts again, now with the channel
+        // known, once the client's change poll has seen it. A value set in the client's own
+        // change map would race with the session's first poll, which puts the service's back.
+        UpdateLoop &loop = UpdateLoop::of(client);
+        if (const std::optional<QFuture<bool>> first = loop.updating())
+            await(*first);
+        const qint64 valueBefore = demo.chat()->changeValue();
+        const Json unreadHarbour = [&] {
+            for (const QSharedPointer<ChatMessage> &message : harbour->messages()) {
+                if (!message->read())
+                    return Json(message->msgId());
+            }
+            return Json();
+        }();
+        QVERIFY(!unreadHarbour.is_null());
+        await(
+            client.thrumlet(QStringLiteral("chat.clearmessages"), Json{{"chatid", unreadHarbour}}));
+        const qint64 moved = demo.chat()->changeValue();
+        QVERIFY(moved > valueBefore);
+        await(loop.update());
         ChatService &service = ChatService::instance();
-        client.changes()["chat"] = 1000;
-        service.updateNow();
-        QTRY_COMPARE(service.chatValue(), std::optional<qint64>(1000));
+        QTRY_COMPARE(service.chatValue(), std::optional<qint64>(moved));
         QVERIFY(service.redCount() > 0);
         QVERIFY(service.orangeCount() > 0);
         QVERIFY(service.modeCount(ChatServiceMode::unread, 1) > 0);
