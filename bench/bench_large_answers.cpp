@@ -163,7 +163,9 @@ Json runChannel(int messages)
         description["messages"].push_back(Json{{"msgId", 100000 + m},
                                                {"poster", "p-" + std::to_string(18 + m % 40)},
                                                {"uid", uid},
-                                               {"postDate", now - (messages - m) * 60000},
+                                               // A minute apart, counted in 64 bits:
+                                               // 60,000 minutes of milliseconds pass 2^31.
+                                               {"postDate", now - qint64(messages - m) * 60000},
                                                {"read", m < messages - 3},
                                                {"text", "Crane slot " + std::to_string(m)}});
     }

@@ -32,6 +32,26 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<Completer<T>> done,
     finished();
 }
 
+// Waits until `before` has ended, whether it completed or failed.
+template <typename T> QCoro::Task<> ended(QFuture<T> before)
+{
+    try {
+        co_await before;
+    } catch (...) {
+        // The run before failed: its own joiners hear of it; the next one goes on.
+    }
+}
+
+// `drive` for a queued run: `start` is called only once the run before has ended.
+template <typename T, typename Start>
+QCoro::Task<> driveAfter(std::shared_ptr<Completer<T>> before, Start start,
+                         std::shared_ptr<Completer<T>> done, std::function<void()> finished)
+{
+    if (before && !before->isCompleted())
+        co_await ended(before->future());
+    co_await drive<T>(start(), std::move(done), std::move(finished));
+}
+
 } // namespace SharedRunDetail
 
 // Joins callers to one run of an asynchronous operation instead of starting it again:
@@ -43,6 +63,10 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<Completer<T>> done,
 // `restart` or `forget`; with `Keep::whileRunning` the next join after the end starts anew.
 // A failure reaches every joiner. The run outlives the SharedRun if it must (its joiners
 // still get their result): the operation itself checks that its owner still exists.
+//
+// Runs that must not overlap but may not be merged either (each read of an answer into a
+// chat channel, whose later answer's values must stay) go into a queue with `queue`: each
+// starts once the one queued before it has ended, in the order they were queued.
 template <typename T> class SharedRun
 {
 public:
@@ -80,6 +104,32 @@ public:
                                                    alive->current.reset();
                                            }),
                  QStringLiteral("Shared run"));
+        return future;
+    }
+
+    // Queues a new run: `start` is called once the run queued last (or in flight) has ended,
+    // completed or failed, so runs queued one after the other go one at a time in their order.
+    // Later joins get this run. `start` is called also when the SharedRun has gone meanwhile:
+    // it checks its owner, as any run does.
+    template <typename Start> QFuture<T> queue(Start &&start)
+    {
+        if (!m_state)
+            m_state = std::make_shared<State>();
+        std::shared_ptr<Completer<T>> before = m_state->current;
+        auto done = std::make_shared<Completer<T>>();
+        m_state->current = done;
+        const QFuture<T> future = done->future();
+        std::weak_ptr<State> state = m_state;
+        const bool keep = m_keep == Keep::result;
+        detached(SharedRunDetail::driveAfter<T>(std::move(before), std::forward<Start>(start), done,
+                                                [state, done, keep] {
+                                                    if (keep)
+                                                        return;
+                                                    if (const auto alive = state.lock();
+                                                        alive && alive->current == done)
+                                                        alive->current.reset();
+                                                }),
+                 QStringLiteral("Queued run"));
         return future;
     }
 

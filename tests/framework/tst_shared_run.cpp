@@ -17,6 +17,16 @@ QCoro::Task<int> countedRun(int *starts, int value, int ms)
     co_return value;
 }
 
+// A run that notes its start, then answers `value` (or fails) once `gate` has completed.
+QCoro::Task<int> gatedRun(QList<int> *started, int value, QFuture<void> gate, bool fails)
+{
+    started->append(value);
+    co_await gate;
+    if (fails)
+        throw std::runtime_error("refused");
+    co_return value;
+}
+
 QCoro::Task<int> failingRun(int *starts)
 {
     ++*starts;
@@ -89,6 +99,38 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(future.isFinished());
         QCOMPARE(future.result(), 4);
+    }
+
+    // Queued runs go one at a time in their order, each once the one before has ended, also
+    // when that one failed; a join while they wait gets the last one queued.
+    void queuedRunsGoInTurn()
+    {
+        SharedRun<int> run;
+        QList<int> started;
+        Completer<void> first;
+        Completer<void> second;
+        Completer<void> third;
+        const auto a = run.queue([&] { return gatedRun(&started, 1, first.future(), false); });
+        const auto b = run.queue([&] { return gatedRun(&started, 2, second.future(), true); });
+        const auto c = run.queue([&] { return gatedRun(&started, 3, third.future(), false); });
+        const auto joined = run.join([&] { return gatedRun(&started, 4, third.future(), false); });
+        QCOMPARE(started, QList<int>({1}));
+        first.complete();
+        QTRY_VERIFY(a.isFinished());
+        QCOMPARE(a.result(), 1);
+        QTRY_COMPARE(started, QList<int>({1, 2}));
+        third.complete();
+        // The third waits for the second, whatever its own gate says.
+        QTest::qWait(20);
+        QCOMPARE(started, QList<int>({1, 2}));
+        QVERIFY(!c.isFinished());
+        second.complete();
+        QTRY_VERIFY(c.isFinished() && joined.isFinished());
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, b.result());
+        QCOMPARE(started, QList<int>({1, 2, 3}));
+        QCOMPARE(c.result(), 3);
+        QCOMPARE(joined.result(), 3);
+        QVERIFY(!run.hasRun());
     }
 
     void keyedRunsShareByKey()

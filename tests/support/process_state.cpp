@@ -16,6 +16,7 @@
 #include "pages/toolbox/widgets/section_values.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/changes/update_loop.h"
+#include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day_loader.h"
@@ -65,6 +66,7 @@ void ProcessState::reset()
     // Also empties the chat registries and forgets the channel loads.
     Item::clear();
     ChatMessage::setClock(nullptr);
+    ChatChannel::setReadSlice(std::nullopt);
     ChatServiceController::resetProcessState();
     CalendarPage::resetProcessState();
     DayViewSave::clear();

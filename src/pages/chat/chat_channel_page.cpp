@@ -29,6 +29,7 @@ ChatChannelPage::ChatChannelPage(QString id, QString uid, QWidget *parent)
         m_controller->setError(QStringLiteral("Chat channel not found"));
     } else {
         m_controller->setChannel(channel);
+        m_controller->keepDraftOf(channel->linkId(), m_input);
         detached(channel->getMessages(), QStringLiteral("Loading chat messages"));
     }
     watcher().watch(m_controller);

@@ -25,8 +25,8 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/back_event.h"
 #include "widgets/view/focus_trap.h"
-#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 #include <QTextEdit>
 
 #include <QApplication>
@@ -196,18 +196,18 @@ void ChatScaffold::refresh()
 
 void ChatScaffold::buildChannelViews()
 {
+    buildInput();
     const QSharedPointer<ChatChannel> channel =
         m_controller ? m_controller->channel() : QSharedPointer<ChatChannel>();
     if (!channel) {
         RetiredViews::retire(m_list.data());
-        RetiredViews::retire(m_inputMeasure.data());
         m_list = nullptr;
-        m_inputMeasure = nullptr;
         if (!m_spinner) {
             m_spinner = new LoadingPageSpinner(std::nullopt, spinnerSize, m_body);
             m_spinner->setObjectName(QStringLiteral("busy"));
             m_spinner->show();
         }
+        m_menus->raise();
         return;
     }
     RetiredViews::retire(m_spinner.data());
@@ -217,7 +217,18 @@ void ChatScaffold::buildChannelViews()
     RetiredViews::retire(m_list.data());
     m_list = new ChatMessageList(channel, m_bottomPadding, m_body);
     m_menus->setScrollTarget(m_list->scrollArea());
+    // Made after the input line, which stood while the channel came: Tab still goes from the
+    // header through the messages to the line.
+    TabOrder::follow(TabOrder::lastOf(m_headerStrip), {m_list});
     m_list->show();
+    m_menus->raise();
+}
+
+void ChatScaffold::buildInput()
+{
+    // The message field stands from the start, while the channel is still on its way: a person
+    // who opens a discussion types at once, and nothing typed is lost (the channel of a meeting
+    // may take a while to be found). A send meanwhile waits for the channel.
     if (!m_inputMeasure) {
         auto *strip = new ChatScaffoldFill;
         strip->setObjectName(QStringLiteral("inputStrip"));
@@ -246,14 +257,10 @@ void ChatScaffold::buildChannelViews()
             strip, m_body);
         m_inputMeasure->setObjectName(QStringLiteral("inputMeasure"));
         m_inputMeasure->show();
-        // A discussion opens with the keyboard in its message field: the page shows it once
-        // its channel is found, and takes the keyboard then unless a person moved it.
-        if (QWidget *field = m_input ? m_input->editor() : nullptr) {
+        // A discussion opens with the keyboard in its message field.
+        if (QWidget *field = m_input ? m_input->editor() : nullptr)
             FocusTrap::markStart(field);
-            PageFocus::enter(this);
-        }
     }
-    m_menus->raise();
 }
 
 bool ChatScaffold::eventFilter(QObject *watched, QEvent *event)
@@ -330,14 +337,12 @@ void ChatScaffold::send()
 {
     if (!m_controller || !m_input)
         return;
-    const QSharedPointer<ChatChannel> channel = m_controller->channel();
-    if (!channel)
-        return;
     const QSharedPointer<ChatMessage> message = m_controller->newMessage();
     if (!message)
         return;
     message->setText(m_input->sendText());
-    detached(channel->post(message), QStringLiteral("Posting a chat message"));
+    // Before the channel has arrived, the post waits for it.
+    m_controller->post(message, m_input->draftText());
     m_controller->setNewMessage();
     m_input->clear();
     // The next message is written where the last one was: the send button, pressed from the
@@ -355,8 +360,11 @@ QCoro::Task<> ChatScaffold::upload()
     if (!controller)
         co_return;
     const QSharedPointer<ChatChannel> channel = controller->channel();
-    if (!channel || !controller->chatInputController())
+    if (!channel || !controller->chatInputController()) {
+        // The channel is still on its way: there is no project to put files in yet.
+        controller->setMenu(ChatPageMenu::none);
         co_return;
+    }
     if (!channel->projectId()) {
         // Files are kept in projects: a channel outside any has nowhere to put them.
         controller->setMenu(ChatPageMenu::none);

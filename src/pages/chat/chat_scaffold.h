@@ -37,7 +37,9 @@ class VariableContainerController;
 // The frame of both chat pages, in the page frame: a flat top bar with the back pill and the
 // channel's project ("General Chat" without one), the header strip (the channel's header or the
 // event's line), then the busy spinner until the channel arrives, and after that the message
-// list with the input line floating at the bottom. The pop-up menus lie over the whole body;
+// list. The input line floats at the bottom from the start: what is typed before the channel
+// arrives stays in it, and a send meanwhile waits for the channel. The pop-up menus lie over
+// the whole body;
 // the options drawer is pulled in from the trailing edge. A tap beside the page column closes
 // the open menu.
 //
@@ -109,6 +111,8 @@ private:
     bool closesMenu(QObject *watched);
     void showNote(const QString &text);
     void buildChannelViews();
+    // The input line at the bottom, made once.
+    void buildInput();
 
     QPointer<ChatPageController> m_controller;
     QPointer<ChatInputController> m_input;

@@ -34,6 +34,10 @@ EventChatPage::EventChatPage(QString id, QWidget *parent)
     }
     m_event = CalendarEvent::shared(Json(m_id.toStdString()));
     watcher().watch(m_event.data());
+    // The discussion is the event's: what is written goes with it from the first key on, before
+    // its channel is found.
+    if (const LinkId discussion = m_event->linkId(); discussion.id != 0)
+        m_controller->keepDraftOf(discussion, m_input);
     detached(findChannel(), QStringLiteral("Finding an event's chat"));
 }
 

@@ -200,6 +200,54 @@ QString ChatInputController::sendText() const
     return text;
 }
 
+QString ChatInputController::draftText() const
+{
+    if (!m_document)
+        return {};
+    QString text;
+    for (const RichTextOp &op : RichTextDocument::operations(*m_document)) {
+        if (!op.isEmbed) {
+            text += op.text;
+            continue;
+        }
+        if (!op.embed.contains(QStringLiteral("custom")))
+            continue;
+        const Json map = customMapOf(op.embed.value(QStringLiteral("custom")));
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.key() != FileBlockEmbed::kindName)
+                continue;
+            const FileUpload *upload = FileUpload::find(chatInputValueText(it.value()));
+            if (upload && upload->value())
+                text += upload->value()->permalink();
+        }
+    }
+    // The document ends with a line break of its own.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+void ChatInputController::setDraft(const QString &text)
+{
+    if (m_disposed || !m_document || text.isEmpty())
+        return;
+    m_document->setPlainText(text);
+    const int end = RichTextDocument::length(*m_document);
+    setSelection(end, end);
+}
+
+void ChatInputController::putBack(const QString &text)
+{
+    if (m_disposed || !m_document || text.isEmpty())
+        return;
+    const bool empty = RichTextDocument::length(*m_document) == 0;
+    RichTextDocument::insertText(*m_document, 0, empty ? text : text + u'\n');
+    if (empty) {
+        const int end = RichTextDocument::length(*m_document);
+        setSelection(end, end);
+    }
+}
+
 bool ChatInputController::eachFileUpload(const std::function<bool(FileUpload *)> &visitor) const
 {
     if (!m_document)

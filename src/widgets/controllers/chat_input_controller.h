@@ -64,6 +64,16 @@ public:
     // <a href="<permanent link>"><file name></a>, both escaped; for a stored upload only.
     static QString fileLinkOf(const FileUpload &upload);
 
+    // What is written, as it is kept while the person is away from the discussion (`ChatDrafts`)
+    // and put back after a refused send: the text as typed, each file block of a stored upload
+    // as its file's permanent address. A block whose upload has not ended is left out: the
+    // page's close cancels it.
+    QString draftText() const;
+    // Starts the document with a draft kept before; the cursor goes to its end.
+    void setDraft(const QString &text);
+    // Puts `text` (a message that did not go out) before what is written, on lines of its own.
+    void putBack(const QString &text);
+
     // Whether an embedded upload has not ended yet (starting, uploading or processing): the
     // message waits for it.
     bool needToFinish() const;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "utils/corvane/link_id.h"
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_menu.h"
 
 #include <QTextEdit>
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -24,6 +26,11 @@ class ChatMessage;
 //
 // While it shows a channel it is one of the channel's listeners, so the chat service keeps
 // that channel up to date.
+//
+// The message being written belongs to its discussion for the session (`keepDraftOf`): the
+// input starts with what was left written there, and keeps it while the page is away. A
+// message sent before the channel has arrived waits for it; one the service refuses goes back
+// into the discussion's field, to be sent again.
 class ChatPageController : public QObject
 {
     Q_OBJECT
@@ -50,6 +57,17 @@ public:
     ChatInputController *chatInputController() const { return m_chatInputController; }
     void setChatInputController(ChatInputController *controller);
 
+    // The discussion the page writes in (known before its channel arrives: an event's), whose
+    // draft `input` starts with and keeps from now on (`ChatDrafts`).
+    void keepDraftOf(const LinkId &discussion, ChatInputController *input);
+    const std::optional<LinkId> &discussion() const { return m_discussion; }
+
+    // The send: posts `message` in the channel, or once it has arrived. `typed` is what was
+    // written, which goes back into the discussion's field when the service refuses it.
+    void post(QSharedPointer<ChatMessage> message, QString typed);
+    // Messages sent before the channel arrived, in their order.
+    qsizetype waitingPosts() const { return m_waiting.size(); }
+
     // Leaves the channel; the controller notifies no more.
     void dispose();
     bool isDisposed() const { return m_disposed; }
@@ -59,6 +77,13 @@ Q_SIGNALS:
 
 private:
     void notify();
+    void startPost(QSharedPointer<ChatMessage> message, QString typed);
+
+    struct Waiting
+    {
+        QSharedPointer<ChatMessage> message;
+        QString typed;
+    };
 
     QSharedPointer<ChatMessage> m_newMessage;
     ChatPageMenu m_menu = ChatPageMenu::none;
@@ -66,5 +91,11 @@ private:
     QSharedPointer<ChatChannel> m_channel;
     QMetaObject::Connection m_channelConnection;
     QPointer<ChatInputController> m_chatInputController;
+    std::optional<LinkId> m_discussion;
+    // The session the page was opened in, whose drafts it writes.
+    std::optional<quint64> m_session;
+    QPointer<ChatInputController> m_draftInput;
+    QMetaObject::Connection m_draftConnection;
+    QList<Waiting> m_waiting;
     bool m_disposed = false;
 };

@@ -14,8 +14,8 @@ class QWidget;
 // A page builds its controls over a few turns of the event loop after it shows (a screen chosen
 // at its first build, the sections of a meeting): the keyboard follows the page's start control
 // as it comes, as long as nobody else moved it (the page itself, or a person). A page whose
-// content comes later (a discussion once its channel is found, a meeting once fetched) enters
-// again then; a control a person put the keyboard on stays.
+// content comes later (a meeting once fetched) enters again then; a control a person put the
+// keyboard on stays.
 //
 // A control marked `markLeaving` answers Space and Return only when a person put the keyboard
 // on it (Tab, Shift+Tab, a click, its shortcut), not when it merely landed there (a page that

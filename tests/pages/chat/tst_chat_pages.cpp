@@ -10,6 +10,7 @@
 #include "support/process_state.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat_rig.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "utils/corvane/uploads/file_upload.h"
 #include "widgets/controllers/chat_input_controller.h"
 #include "widgets/controllers/chat_page_controller.h"
@@ -24,6 +25,7 @@
 #include "widgets/general/projects/project_box.h"
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/swipe_row.h"
+#include "widgets/view/page_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -91,6 +93,51 @@ struct ChatPageFixture
     {
         return page && QTest::qWaitFor(
                            [this] { return page->scaffold() && page->scaffold()->inputLine(); });
+    }
+};
+
+// A window whose router shows a page with one button at its root, where the keyboard stands
+// before a chat page opens over it.
+struct RoutedChatWindow
+{
+    QWidget window;
+    AppRouter router{nullptr, nullptr};
+    QPointer<QPushButton> opener;
+
+    // Whether the window stands, its keyboard on the root page's button.
+    bool start()
+    {
+        router.setPage(QStringLiteral("ServicesRoute"), [this](const Route &) {
+            auto *page = new QWidget;
+            auto *column = new QVBoxLayout(page);
+            opener = new QPushButton(QStringLiteral("Open"));
+            column->addWidget(opener);
+            return page;
+        });
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(router.view());
+        window.resize(700, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        router.replacePath(QStringLiteral("/"));
+        if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
+            return false;
+        opener->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // The message field the keyboard is in, null when it is elsewhere.
+    ChatInput *field() const
+    {
+        auto *input = qobject_cast<ChatInput *>(QApplication::focusWidget());
+        return input && router.currentPage()->isAncestorOf(input) ? input : nullptr;
+    }
+    // Types as a person does: into whatever has the keyboard.
+    static void type(const QString &text)
+    {
+        if (QWidget *focus = QApplication::focusWidget())
+            QTest::keyClicks(focus, text);
     }
 };
 
@@ -226,13 +273,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!first->isLocal());
         QTRY_COMPARE(listOf(*page)->messageAt(0), first);
 
-        // A second send posts a new message; refused, it stays listed as failed.
+        // A second send posts a new message; refused, it stays listed as failed, the person is
+        // told, and what was written is back in the field, to be sent again.
         rig.service().answerCommand(QStringLiteral("chat.postmsg"),
                                     FakeReply::apiFailure("no posting now"), FakeService::Once);
+        QList<NotTakenChange> told;
+        connect(&NotTakenChanges::shared(), &NotTakenChanges::notTaken, page.get(),
+                [&told](const NotTakenChange &change) { told.append(change); });
         const QSharedPointer<ChatMessage> second = page->controller()->newMessage();
-        page->chatInputController()->document()->setPlainText(QStringLiteral("again"));
+        page->chatInputController()->document()->setPlainText(QStringLiteral("again <b>"));
         QTRY_VERIFY(line->isSendEnabled());
         QTest::mouseClick(line->sendButton(), Qt::LeftButton);
+        QCOMPARE(page->chatInputController()->document()->toPlainText(), QString());
         QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 2);
         const Json again = rig.sentArgs(QStringLiteral("chat.postmsg")).last();
         QVERIFY(again.value("pending-id", Json()) != sent.value("pending-id", Json()));
@@ -240,6 +292,10 @@ private Q_SLOTS:
         QCOMPARE(*second->error(), QString("Unable to post this message to Corvane"));
         QTRY_COMPARE(listOf(*page)->messageAt(0), second);
         QCOMPARE(listOf(*page)->messageAt(1), first);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().what, QString("Could not send your message in “Channel 901”"));
+        QCOMPARE(told.first().reason, NotTakenReason::refused);
+        QTRY_COMPARE(page->chatInputController()->document()->toPlainText(), QString("again <b>"));
     }
 
     // A person who has scrolled up to read older messages and then sends sees the new post: the
@@ -555,9 +611,9 @@ private Q_SLOTS:
         QVERIFY(!found->scaffold()->spinner());
     }
 
-    // A channel and a meeting's discussion open with the keyboard in the message field (a
-    // discussion once its channel is found), so what is typed at once is the message; never on
-    // Back, where a Space would leave the page and the rest go to the page below.
+    // A channel and a meeting's discussion open with the keyboard in the message field, so
+    // what is typed at once is the message; never on Back, where a Space would leave the page
+    // and the rest go to the page below.
     void pagesOpenInTheMessageField_data()
     {
         QTest::addColumn<QString>("path");
@@ -604,6 +660,111 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<ChatInput *>(QApplication::focusWidget())->toPlainText(),
                  QString("On my way"));
         QCOMPARE(router.stack().size(), 2);
+    }
+
+    // What is typed into a discussion at once, while its channel is still on its way (here:
+    // until the person has typed), goes into the message field and stays there; a send
+    // meanwhile waits for the channel, then posts.
+    void typingAtOnceIntoALateDiscussion_data()
+    {
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("kept in the field") << false;
+        QTest::newRow("sent before the channel came") << true;
+    }
+    void typingAtOnceIntoALateDiscussion()
+    {
+        QFETCH(bool, sends);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        rig.chat.addChannel(FakeChat::channel(9, 3100, 933, 55));
+        rig.service().answerCommand(
+            QStringLiteral("chat.getChannel"),
+            FakeReply::apiSuccess(Json{{"all", Json::array({rig.chat.describe(933)})}}).held(),
+            FakeService::Once);
+        RoutedChatWindow routed;
+        QVERIFY(routed.start());
+        routed.router.pushPath(QStringLiteral("/event/3100/chat"));
+        QPointer<EventChatPage> page = qobject_cast<EventChatPage *>(routed.router.currentPage());
+        QVERIFY(page);
+        // The page shows and settles its keyboard; the person types at once.
+        QTRY_VERIFY(page->isVisible() && page->scaffold());
+        for (int turn = 0; turn <= PageFocus::turns; ++turn)
+            QCoreApplication::processEvents();
+        QTRY_COMPARE(rig.service().heldCount(), 1);
+        RoutedChatWindow::type(QStringLiteral("On my way"));
+        if (sends) {
+            ChatInputLine *line = page->scaffold()->inputLine();
+            QVERIFY(line);
+            QTRY_VERIFY(line->isSendEnabled());
+            QTest::mouseClick(line->sendButton(), Qt::LeftButton);
+            QCOMPARE(page->controller()->waitingPosts(), 1);
+        }
+        QTest::qWait(20);
+        QVERIFY(rig.sentArgs(QStringLiteral("chat.postmsg")).isEmpty());
+
+        rig.service().releaseHeld();
+        QTRY_VERIFY(page->scaffold() && page->scaffold()->messageList());
+        QVERIFY(!page->scaffold()->spinner());
+        if (sends) {
+            QTRY_COMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).size(), 1);
+            QCOMPARE(rig.sentArgs(QStringLiteral("chat.postmsg")).first().value("message", Json()),
+                     Json("On my way"));
+            QCOMPARE(page->chatInputController()->document()->toPlainText(), QString());
+        } else {
+            QCOMPARE(page->chatInputController()->document()->toPlainText(), QString("On my way"));
+            QVERIFY(routed.field());
+        }
+    }
+
+    // A message written and not sent stays with its discussion for the session: left (Esc
+    // leaves at once), the discussion opened again shows it. A sign-out drops it: another user
+    // who signs in after never sees it, also when the page was still open at the sign-out.
+    void anUnsentMessageStaysWithItsDiscussion_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("signOut"); // "", "after leaving", "while open"
+        QTest::newRow("channel") << "/chat/2/55/901"
+                                 << "";
+        QTest::newRow("discussion") << "/event/3100/chat"
+                                    << "";
+        QTest::newRow("another user after leaving") << "/event/3100/chat"
+                                                    << "after leaving";
+        QTest::newRow("another user, signed out while open") << "/event/3100/chat"
+                                                             << "while open";
+    }
+    void anUnsentMessageStaysWithItsDiscussion()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, signOut);
+        ChatRig rig;
+        QVERIFY(rig.signedIn);
+        chatPagesChannel(rig, 901, 3, false);
+        rig.chat.addChannel(FakeChat::channel(9, 3100, 933, 55));
+        RoutedChatWindow routed;
+        QVERIFY(routed.start());
+        const auto otherUser = [&rig] {
+            await(Corvane::instance().logout());
+            rig.fixture.scriptOtherUserSignIn();
+            return !rig.fixture.signIn().has_value();
+        };
+
+        routed.router.pushPath(path);
+        QTRY_VERIFY(routed.field());
+        RoutedChatWindow::type(QStringLiteral("Half a thought"));
+        if (signOut == QLatin1String("while open"))
+            QVERIFY(otherUser());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(routed.router.stack().size(), 1);
+        if (signOut == QLatin1String("after leaving"))
+            QVERIFY(otherUser());
+
+        routed.router.pushPath(path);
+        QTRY_VERIFY(routed.field());
+        const QString expected = signOut.isEmpty() ? QStringLiteral("Half a thought") : QString();
+        QCOMPARE(routed.field()->toPlainText(), expected);
+        // Typing goes on where the draft ends.
+        RoutedChatWindow::type(QStringLiteral(", done"));
+        QCOMPARE(routed.field()->toPlainText(), expected + QStringLiteral(", done"));
     }
 
     void eventChatWithoutId()

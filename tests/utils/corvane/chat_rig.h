@@ -32,6 +32,7 @@ struct ChatRig
     ~ChatRig()
     {
         ChatMessage::setClock(nullptr);
+        ChatChannel::setReadSlice(std::nullopt);
         await(ChatChannel::removeAll());
         ChatChannel::forgetLoads();
         for (const CorvaneSessionService &service : Services::sessionServices())

@@ -2,10 +2,12 @@
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat_rig.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "utils/corvane/persona.h"
 
 #include "test_metatypes.h"
 #include "test_registry.h"
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -499,7 +501,9 @@ private Q_SLOTS:
     // that arrives while a long read is still going in waits for it, so the newer values stay.
     void aReadWaitsForTheOneBefore()
     {
-        constexpr int count = 6000;
+        constexpr int count = 2000;
+        // One message a turn: the load is read over as many turns, whatever the machine's speed.
+        ChatChannel::setReadSlice(std::chrono::milliseconds(0));
         Json description = FakeChat::channel(2, 59, 909);
         description["messages"] = Json::array();
         for (int m = 0; m < count; ++m)
@@ -512,6 +516,7 @@ private Q_SLOTS:
         rig->service().answerCommand(
             QStringLiteral("chat.getChannel"),
             FakeReply::apiSuccess(Json{{"all", Json::array({description})}}), FakeService::Once);
+        // The message the load reads last, as the update has it since.
         Json newer = description["messages"][count - 1];
         newer["read"] = true;
         newer["text"] = "Slot moved";
@@ -519,15 +524,26 @@ private Q_SLOTS:
             QStringLiteral("chat.updateChannel"),
             FakeReply::apiSuccess(Json{{"newMessages", Json::array({newer})}}), FakeService::Once);
         auto loading = startTask(ChatChannel::getChannel(LinkId(LinkType::project, 59)));
-        QTRY_VERIFY(ChatChannel::fromUid(909) && !ChatChannel::fromUid(909)->messages().isEmpty());
+        // Turn by turn until the load's read has begun: it has the rest of its messages to go.
+        QDeadlineTimer deadline(5000);
+        const auto reading = [] {
+            const auto channel = ChatChannel::fromUid(909);
+            return channel && !channel->messages().isEmpty();
+        };
+        while (!reading() && !loading->done && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        QVERIFY(reading());
         QVERIFY(!loading->done);
         const QSharedPointer<ChatChannel> channel = ChatChannel::fromUid(909);
+        QVERIFY(channel->messages().size() < count / 2);
+        // The update is answered while the load still reads, and read after its messages.
         await(channel->update());
+        QCOMPARE(channel->messages().size(), count);
         QTRY_VERIFY(loading->done);
-        const QSharedPointer<ChatMessage> last = channel->message(30000 + count - 1);
-        QVERIFY(last);
-        QCOMPARE(last->text(), QStringLiteral("Slot moved"));
-        QVERIFY(last->read());
+        const QSharedPointer<ChatMessage> moved = channel->message(30000 + count - 1);
+        QVERIFY(moved);
+        QCOMPARE(moved->text(), QStringLiteral("Slot moved"));
+        QVERIFY(moved->read());
     }
 
     // Answers that arrive after sign-out change nothing of the ended session's chat.
@@ -547,6 +563,9 @@ private Q_SLOTS:
             FakeService::Once);
         const auto message = ChatMessage::create(QStringLiteral("Late"));
         const qint64 tempId = message->msgId();
+        QList<NotTakenChange> told;
+        connect(&NotTakenChanges::shared(), &NotTakenChanges::notTaken, channel.data(),
+                [&told](const NotTakenChange &change) { told.append(change); });
         auto posting = startTask(channel->post(message));
         const QFuture<void> updating = channel->update();
         QTRY_COMPARE(rig->service().heldCount(), 2);
@@ -558,6 +577,8 @@ private Q_SLOTS:
         QCOMPARE(posting->value, std::optional(false));
         QCOMPARE(message->msgId(), tempId);
         QVERIFY(!message->error());
+        // The post of the ended session is the sign-in page's to tell.
+        QVERIFY(told.isEmpty());
         QVERIFY(!message->isSaving());
         QVERIFY(!channel->message(4569));
     }

@@ -2,6 +2,7 @@
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/chat_rig.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "utils/corvane/persona.h"
 
 #include "test_metatypes.h"
@@ -235,17 +236,20 @@ private Q_SLOTS:
         QCOMPARE(message->tracked(), ChatTracked::byOther);
     }
 
-    // Each setter changes the value at once and sends for a server message; a refused command
-    // puts the earlier value back.
+    // Each setter changes the value at once and sends for a server message; a command that
+    // fails puts the earlier value back and tells the person what did not stay and why: the
+    // service refused it, or could not be reached.
     void settersPutBackOnFailure_data()
     {
         QTest::addColumn<QString>("setter");
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("gateway");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<std::optional<NotTakenReason>>("failure");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<Json>("args");
+        // How the notice names the change ("%1": whose message).
+        QTest::addColumn<QString>("told");
 
         const struct
         {
@@ -253,24 +257,33 @@ private Q_SLOTS:
             bool gateway;
             const char *before, *after;
             Json args;
+            const char *told;
         } rows[] = {
-            {"read", "chat.clearmessages", true, "unread", "read", Json{{"chatid", 4567}}},
-            {"unread", "chat.unclearmessages", true, "read", "unread", Json{{"chatid", 4567}}},
+            {"read", "chat.clearmessages", true, "unread", "read", Json{{"chatid", 4567}},
+             "Could not mark %1 read"},
+            {"unread", "chat.unclearmessages", true, "read", "unread", Json{{"chatid", 4567}},
+             "Could not mark %1 unread"},
             {"hold", "chat.holdMessage", false, "warm", "hot",
-             Json{{"channel-id", 901}, {"chatid", 4567}, {"st", 1}}},
+             Json{{"channel-id", 901}, {"chatid", 4567}, {"st", 1}}, "Could not hold %1"},
             {"tracked", "chat.trackMessage", false, "none", "byMe",
-             Json{{"channel-id", 901}, {"chatid", 4567}, {"st", true}, {"persona-id", 17}}},
+             Json{{"channel-id", 901}, {"chatid", 4567}, {"st", true}, {"persona-id", 17}},
+             "Could not make %1 your question"},
             {"public tags", "chat.tagMessage", false, "plan", "urgent",
-             Json{{"chatid", 4567}, {"public-tags", "urgent"}, {"private-tags", "mine"}}},
+             Json{{"chatid", 4567}, {"public-tags", "urgent"}, {"private-tags", "mine"}},
+             "Could not tag %1"},
             {"private tags", "chat.tagMessage", false, "mine", "later",
-             Json{{"chatid", 4567}, {"public-tags", "plan"}, {"private-tags", "later"}}},
+             Json{{"chatid", 4567}, {"public-tags", "plan"}, {"private-tags", "later"}},
+             "Could not tag %1"},
         };
+        const std::optional<NotTakenReason> failures[] = {std::nullopt, NotTakenReason::refused,
+                                                          NotTakenReason::unreachable};
         for (const auto &row : rows) {
-            for (bool refused : {false, true}) {
-                QTest::addRow("%s, %s", row.setter, refused ? "refused" : "taken")
+            for (const std::optional<NotTakenReason> &failure : failures) {
+                QTest::addRow("%s, %s", row.setter,
+                              failure ? qPrintable(enumName(*failure)) : "taken")
                     << QString::fromLatin1(row.setter) << QString::fromLatin1(row.command)
-                    << row.gateway << refused << QString::fromLatin1(row.before)
-                    << QString::fromLatin1(row.after) << row.args;
+                    << row.gateway << failure << QString::fromLatin1(row.before)
+                    << QString::fromLatin1(row.after) << row.args << QString::fromUtf8(row.told);
             }
         }
     }
@@ -279,10 +292,11 @@ private Q_SLOTS:
         QFETCH(QString, setter);
         QFETCH(QString, command);
         QFETCH(bool, gateway);
-        QFETCH(bool, refused);
+        QFETCH(std::optional<NotTakenReason>, failure);
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(Json, args);
+        QFETCH(QString, told);
 
         Json object = chatMessageObject();
         object["read"] = setter == QLatin1String("unread");
@@ -293,30 +307,142 @@ private Q_SLOTS:
         const auto message = channel->message(chatMessageId);
         QVERIFY(message);
         QCOMPARE(chatFieldOf(*message, setter), before);
-        if (refused) {
+        if (failure == NotTakenReason::refused) {
             if (gateway)
                 rig->service().answerGateway(command, GatewayAnswer::error("refused"),
                                              FakeService::Once);
             else
                 rig->service().answerCommand(command, FakeReply::apiFailure("refused"),
                                              FakeService::Once);
+        } else if (failure == NotTakenReason::unreachable) {
+            if (gateway)
+                rig->service().answerGatewayBatch(FakeReply::cutBeforeAnswer());
+            else
+                rig->service().answerCommand(command, FakeReply::cutBeforeAnswer());
         }
 
         QSignalSpy changes(message.data(), &ChatMessage::changed);
+        QSignalSpy notices(&NotTakenChanges::shared(), &NotTakenChanges::notTaken);
         auto running = startTask(chatApplySetter(*message, setter));
         // Shown at once, as saving, while the command runs.
         QCOMPARE(chatFieldOf(*message, setter), after);
         QVERIFY(message->isSaving());
         QTRY_VERIFY(running->done);
         QVERIFY(!message->isSaving());
-        QCOMPARE(chatFieldOf(*message, setter), refused ? before : after);
+        QCOMPARE(chatFieldOf(*message, setter), failure ? before : after);
         // The last notification shows the value in force.
         QVERIFY(changes.size() >= 2);
         QVERIFY(!message->error());
 
+        if (failure) {
+            QCOMPARE(notices.size(), 1);
+            const auto notice = notices.first().first().value<NotTakenChange>();
+            const QString whose = message->persona()->name() + QStringLiteral("'s message");
+            QCOMPARE(notice.what, told.arg(whose) + QStringLiteral(" in “Channel 901”"));
+            QCOMPARE(notice.reason, *failure);
+        } else {
+            QVERIFY(notices.isEmpty());
+        }
         const QList<Json> sent = gateway ? rig->gatewayArgs(command) : rig->sentArgs(command);
-        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.first(), args);
+    }
+
+    // Two changes of one value on their way, answered in either order: once the newest is
+    // answered, the message shows what the service holds. A refusal never undoes the newer
+    // change, and a refused change never stays on the screen (hold warm, then hot, then cold).
+    void afterTheAnswersTheServiceStateShows_data()
+    {
+        QTest::addColumn<bool>("firstTaken");
+        QTest::addColumn<bool>("secondTaken");
+        QTest::addColumn<bool>("secondAnsweredFirst");
+        QTest::addColumn<HoldType>("shownBetween");
+        QTest::addColumn<HoldType>("shownAfter");
+        QTest::newRow("both refused")
+            << false << false << false << HoldType::cold << HoldType::warm;
+        QTest::newRow("both refused, the newer first")
+            << false << false << true << HoldType::warm << HoldType::warm;
+        QTest::newRow("older refused, newer taken")
+            << false << true << false << HoldType::cold << HoldType::cold;
+        QTest::newRow("older taken, newer refused")
+            << true << false << false << HoldType::cold << HoldType::hot;
+        QTest::newRow("newer refused first, older taken")
+            << true << false << true << HoldType::warm << HoldType::hot;
+        QTest::newRow("newer taken first, older taken late")
+            << true << true << true << HoldType::cold << HoldType::cold;
+    }
+    void afterTheAnswersTheServiceStateShows()
+    {
+        QFETCH(bool, firstTaken);
+        QFETCH(bool, secondTaken);
+        QFETCH(bool, secondAnsweredFirst);
+        QFETCH(HoldType, shownBetween);
+        QFETCH(HoldType, shownAfter);
+        rig->chat.addChannel(FakeChat::channel(2, 55, 901));
+        rig->chat.addMessage(901, chatMessageObject());
+        const auto channel = ChatChannel::fromSiteMap(rig->chat.describe(901));
+        const auto message = channel->message(chatMessageId);
+        QCOMPARE(message->hold(), HoldType::warm);
+        const auto answer = [](bool taken) {
+            return taken ? FakeReply::apiSuccess(true) : FakeReply::apiFailure("refused");
+        };
+        // Both answers are held back, and given in their order; or the newer one is given at
+        // once, while the older waits.
+        const QString hold = QStringLiteral("chat.holdMessage");
+        rig->service().answerCommand(hold, answer(firstTaken).held(), FakeService::Once);
+        rig->service().answerCommand(
+            hold, secondAnsweredFirst ? answer(secondTaken) : answer(secondTaken).held(),
+            FakeService::Once);
+        auto first = startTask(message->setHold(HoldType::hot));
+        QTRY_COMPARE(rig->service().heldCount(), 1);
+        auto second = startTask(message->setHold(HoldType::cold));
+        if (secondAnsweredFirst) {
+            QTRY_VERIFY(second->done);
+        } else {
+            QTRY_COMPARE(rig->service().heldCount(), 2);
+            rig->service().releaseHeld(1);
+            QTRY_VERIFY(first->done);
+        }
+        QCOMPARE(message->hold(), shownBetween);
+        rig->service().releaseHeld();
+        QTRY_VERIFY(first->done && second->done);
+        QCOMPARE(message->hold(), shownAfter);
+        QVERIFY(!message->isSaving());
+    }
+
+    // A change refused after the session ended is not told here: the sign-in page tells of the
+    // session.
+    void noNoticeForAnEndedSession_data()
+    {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("hold") << "hold"
+                              << "chat.holdMessage";
+        QTest::newRow("tracked") << "tracked"
+                                 << "chat.trackMessage";
+        QTest::newRow("tags") << "public tags"
+                              << "chat.tagMessage";
+    }
+    void noNoticeForAnEndedSession()
+    {
+        QFETCH(QString, setter);
+        QFETCH(QString, command);
+        rig->chat.addChannel(FakeChat::channel(2, 55, 901));
+        rig->chat.addMessage(901, chatMessageObject());
+        const auto channel = ChatChannel::fromSiteMap(rig->chat.describe(901));
+        const auto message = channel->message(chatMessageId);
+        rig->service().answerCommand(command, FakeReply::apiFailure("refused").held(),
+                                     FakeService::Once);
+        QList<NotTakenChange> told;
+        connect(&NotTakenChanges::shared(), &NotTakenChanges::notTaken, this,
+                [&told](const NotTakenChange &change) { told.append(change); });
+        auto running = startTask(chatApplySetter(*message, setter));
+        QTRY_COMPARE(rig->service().heldCount(), 1);
+        await(Corvane::instance().logout());
+        rig->service().releaseHeld();
+        QTRY_VERIFY(running->done);
+        disconnect(&NotTakenChanges::shared(), nullptr, this, nullptr);
+        QVERIFY(told.isEmpty());
     }
 
     // The same value again, or any value on a local message, sends nothing.

@@ -181,6 +181,38 @@ private Q_SLOTS:
         QCOMPARE(controller.fileUploads().size(), 2);
     }
 
+    // What a discussion keeps of an unsent message while the person is away: the text as
+    // typed (markup as text, not escaped), a stored file as its permanent address, a file that
+    // did not get stored left out.
+    void draftText()
+    {
+        ChatInputSession session;
+        QVERIFY(session.ok);
+        QTemporaryDir dir;
+        const auto project = Project::shared(Json(42));
+        ChatInputController controller;
+        QTextDocument &document = *controller.document();
+        RichTextDocument::insertText(document, 0, QStringLiteral("<b>Plan</b> & notes\n"));
+        controller.setSelection(RichTextDocument::length(document),
+                                RichTextDocument::length(document));
+        FileUpload *stored = controller.uploadFile(chatInputFile(dir, "plan.pdf"), project);
+        QTRY_COMPARE(stored->state(), FileUploadState::success);
+        session.updates.uploadResult = QStringLiteral("Quota exceeded");
+        FileUpload *refused = controller.uploadFile(chatInputFile(dir, "big.bin"), project);
+        QTRY_COMPARE(refused->state(), FileUploadState::error);
+        RichTextDocument::insertText(document, RichTextDocument::length(document),
+                                     QStringLiteral("see it"));
+        QCOMPARE(controller.draftText(), QStringLiteral("<b>Plan</b> & notes\n") +
+                                             stored->value()->permalink() +
+                                             QStringLiteral("  see it"));
+
+        // Kept and put back into a new field, the cursor at its end.
+        ChatInputController again;
+        again.setDraft(controller.draftText());
+        QCOMPARE(again.draftText(), controller.draftText());
+        QCOMPARE(again.selectionStart(), RichTextDocument::length(*again.document()));
+    }
+
     void startingUploadWaits()
     {
         // Until its transfer begins, an upload holds the message back too.

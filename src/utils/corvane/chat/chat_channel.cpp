@@ -13,6 +13,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/item.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "utils/corvane/persona.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/time_uuid.h"
@@ -21,7 +22,6 @@
 
 #include <QCoroFuture>
 #include <QHash>
-#include <QScopeGuard>
 
 #include <memory>
 #include <stdexcept>
@@ -270,6 +270,26 @@ void ChatChannel::forgetLoads()
     chatRegistries().loads.clear();
 }
 
+namespace {
+
+std::optional<std::chrono::milliseconds> &chatReadSlice()
+{
+    static std::optional<std::chrono::milliseconds> slice;
+    return slice;
+}
+
+} // namespace
+
+std::chrono::milliseconds ChatChannel::readSlice()
+{
+    return chatReadSlice().value_or(TurnBudget::slice);
+}
+
+void ChatChannel::setReadSlice(std::optional<std::chrono::milliseconds> slice)
+{
+    chatReadSlice() = slice;
+}
+
 // --- Merging server data ---
 
 void ChatChannel::checkMapFields(const Json &map)
@@ -332,6 +352,17 @@ void ChatChannel::takeMapFields(const Json &map, const QSharedPointer<ChatMessag
     notifyListeners();
 }
 
+QString ChatChannel::title() const
+{
+    if (m_event && m_event->isReady() && !m_event->summary().isEmpty())
+        return m_event->summary();
+    if (m_channelName && !m_channelName->isEmpty())
+        return *m_channelName;
+    if (m_linkId.channelType == LinkType::persona && m_persona)
+        return m_persona->name();
+    return LinkTypes::label(m_linkId.channelType);
+}
+
 bool ChatChannel::isRegistered() const
 {
     return chatRegistries().byUid.value(m_uid).data() == this;
@@ -386,17 +417,29 @@ std::optional<qint64> ChatChannel::newMessageId() const
 
 QCoro::Task<std::optional<ChatChannel::Read>> ChatChannel::readMessages(Json list, QString what)
 {
+    const bool waits = m_reads.hasRun();
     const auto alive = m_lifeline.guard();
-    // This read is the last begun; the one before it ends first. Ended or dropped, a read lets
-    // the next one go on.
-    const auto mine = std::make_shared<Completer<void>>();
-    const std::shared_ptr<Completer<void>> before = std::exchange(m_lastRead, mine);
-    const auto done = qScopeGuard([mine] { mine->complete(); });
-    if (before && !before->isCompleted()) {
-        co_await before->future();
-        if (!alive || !isRegistered())
-            co_return std::nullopt;
-    }
+    const QFuture<std::optional<Read>> read =
+        m_reads.queue([this, alive, waits, list = std::move(list), what]() mutable {
+            // The channel may have gone while the read before ran.
+            if (!alive)
+                return noRead();
+            return readInTurn(std::move(list), what, waits);
+        });
+    co_return co_await read;
+}
+
+QCoro::Task<std::optional<ChatChannel::Read>> ChatChannel::noRead()
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ChatChannel::Read>> ChatChannel::readInTurn(Json list, QString what,
+                                                                      bool waited)
+{
+    const auto alive = m_lifeline.guard();
+    if (waited && !isRegistered())
+        co_return std::nullopt;
     Read read;
     if (!list.is_array())
         co_return read;
@@ -416,7 +459,7 @@ QCoro::Task<std::optional<ChatChannel::Read>> ChatChannel::readMessages(Json lis
                        QString::fromUtf8(error.what()));
         }
         // The turn's budget is shared with the other sliced reads of the window's thread.
-        if (TurnBudget::spent(TurnBudget::slice)) {
+        if (TurnBudget::spent(readSlice())) {
             co_await ownedSleep(this, std::chrono::milliseconds(0));
             if (!alive || !isRegistered())
                 co_return std::nullopt;
@@ -530,30 +573,35 @@ QCoro::Task<bool> ChatChannel::runPost(QSharedPointer<ChatMessage> message)
 
     std::optional<Json> newMessage;
     bool sessionEnded = false;
+    std::exception_ptr failure;
     try {
         const std::optional<Json> answer =
             co_await message->addAction(ChatCommands::post(std::move(post)));
         sessionEnded = !answer;
         newMessage = answer;
     } catch (const std::exception &error) {
+        failure = std::current_exception();
         Log::error(QStringLiteral("chat.postmsg: ") + QString::fromUtf8(error.what()));
     }
+    // A post of a session that ended is the sign-in page's to tell.
     if (!alive || sessionEnded || !Corvane::existing())
         co_return false;
 
-    bool stored = false;
     if (newMessage) {
         try {
             message->updateFromSite(*newMessage, m_channelId);
-            stored = true;
         } catch (const std::exception &error) {
+            failure = std::current_exception();
             Log::error(QStringLiteral("chat.postmsg, the answer cannot be read: ") +
                        QString::fromUtf8(error.what()));
         }
     }
-    if (!stored) {
+    if (failure) {
         message->setError(QString::fromLatin1(postFailedText));
         notifyListeners();
+        NotTakenChanges::shared().tell(
+            {QStringLiteral("Could not send your message in “%1”").arg(title()),
+             NotTakenReasons::of(failure)});
         co_return false;
     }
     m_unsent.removeAll(message);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,6 +99,12 @@ public:
     // Forgets the channel loads of the session (at sign-in and sign-out).
     static void forgetLoads();
 
+    // The time a read of an answer's messages takes on the window's thread before it lets the
+    // window paint (`readMessages`); tests shorten it to read one message a turn.
+    static std::chrono::milliseconds readSlice();
+    // None restores the default (`TurnBudget::slice`).
+    static void setReadSlice(std::optional<std::chrono::milliseconds> slice);
+
     // --- The channel ---
 
     const LinkId &linkId() const { return m_linkId; }
@@ -111,6 +118,11 @@ public:
     // The server reported older messages; `moreId` is the last message of that description.
     bool showMore() const { return m_showMore; }
     std::optional<qint64> moreId() const { return m_moreId; }
+
+    // The channel as a person knows it, as its header names it: the meeting's summary once the
+    // meeting is loaded, else the channel's name, else the other person of a private chat, else
+    // the kind of its object ("Project").
+    QString title() const;
 
     // Merges a channel description: its messages under `messagesKey`, "showMore",
     // "projectId" (from the first description that has the key), "channelName", "personaId";
@@ -149,8 +161,9 @@ public:
 
     // Posts a local message ("chat.postmsg"): it shows at the front of `messages` at once,
     // as saving; answered, it takes the server's id, author, date, tags and text and joins
-    // the channel's messages; refused, it keeps its place with the error text. Answers
-    // whether the server stored it. The same message posted again sends nothing (a warning is
+    // the channel's messages; refused, it keeps its place with the error text, and the person
+    // is told (`NotTakenChanges`) unless the session ended meanwhile. Answers whether the
+    // server stored it. The same message posted again sends nothing (a warning is
     // noted) and answers the first post's result.
     QCoro::Task<bool> post(QSharedPointer<ChatMessage> message);
 
@@ -204,9 +217,13 @@ private:
     // names the answer) and passed over. A channel may be sent tens of thousands of messages:
     // they are read in slices of the turn budget, so the window paints and takes input between
     // them (a channel of 60,000 read at once held it for seconds). Reads of one channel file
-    // their messages in the order they began, each after the one before, so a later answer's
-    // values stay. None when the channel left the registries meanwhile: the rest is dropped.
+    // their messages in the order they began, each after the one before (`m_reads`), so a later
+    // answer's values stay. None when the channel left the registries meanwhile: the rest is
+    // dropped.
     QCoro::Task<std::optional<Read>> readMessages(Json list, QString what);
+    static QCoro::Task<std::optional<Read>> noRead();
+    // One read in its turn; `waited`: another read went before it.
+    QCoro::Task<std::optional<Read>> readInTurn(Json list, QString what, bool waited);
     void dropMessagesCache() { m_messagesCache.reset(); }
     void listenerGone(QObject *listener);
     QCoro::Task<bool> runPost(QSharedPointer<ChatMessage> message);
@@ -227,8 +244,8 @@ private:
     QSharedPointer<CalendarEvent> m_event;
     std::optional<Route> m_route;
     QList<QObject *> m_listeners;
-    // The read of messages begun last; the next one waits for it (`readMessages`).
-    std::shared_ptr<Completer<void>> m_lastRead;
+    // The reads of answers' messages, one at a time in the order they began.
+    SharedRun<std::optional<Read>> m_reads;
     // Last: ends first, before anything a continuation might still touch.
     Lifeline m_lifeline;
 };

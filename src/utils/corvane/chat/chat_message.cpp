@@ -1,11 +1,13 @@
 #include "utils/corvane/chat/chat_message.h"
 
 #include "utils/corvane/answer_error.h"
+#include "utils/corvane/chat/change_track.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_commands.h"
 #include "utils/corvane/chat/chat_signals.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/user_data.h"
 #include "utils/version.h"
@@ -86,7 +88,43 @@ std::optional<qint64> chatPersonaNumber(const QSharedPointer<Persona> &persona)
     return number.get<qint64>();
 }
 
+// The two tag texts, which "chat.tagMessage" sends together.
+struct ChatTagTexts
+{
+    QString publicTags;
+    QString privateTags;
+};
+
+// The session a change is made in; none without a client.
+std::optional<quint64> chatSession()
+{
+    const Corvane *client = Corvane::existing();
+    return client ? std::optional(client->sessionGeneration()) : std::nullopt;
+}
+
 } // namespace
+
+struct ChatMessage::Changes
+{
+    ChangeTrack<HoldType> hold;
+    ChangeTrack<ChatTagTexts> tags;
+    ChangeTrack<bool> read;
+    // None: the question the people tags hold.
+    ChangeTrack<std::optional<TrackedState>> question;
+};
+
+ChatMessage::ChatMessage() = default;
+ChatMessage::~ChatMessage() = default;
+
+ChatMessage::Changes &ChatMessage::changes()
+{
+    // Until the person's first change, the values shown are the service's.
+    if (!m_changes)
+        m_changes.reset(new Changes{
+            ChangeTrack<HoldType>(m_hold), ChangeTrack<ChatTagTexts>({m_publicTags, m_privateTags}),
+            ChangeTrack<bool>(m_read), ChangeTrack<std::optional<TrackedState>>(std::nullopt)});
+    return *m_changes;
+}
 
 // --- Making messages ---
 
@@ -198,18 +236,25 @@ void ChatMessage::updateFromSite(const Json &map, std::optional<qint64> channelI
         m_postDate = QDateTime::fromMSecsSinceEpoch(chatTimeMs(*value));
     if (const Json *value = jsonMember(map, "people_tags"))
         setPeopleTagsValue(chatText(*value));
-    // A value the user is changing stays as set until the server has taken it: a record read
+    // A value the user is changing stays as set until the server has answered: a record read
     // while the change is on its way may predate it.
-    if (const Json *value = jsonMember(map, "private_tags"); value && m_tagsSaving == 0)
-        m_privateTags = chatText(*value);
-    if (const Json *value = jsonMember(map, "public_tags"); value && m_tagsSaving == 0)
-        m_publicTags = chatText(*value);
+    const Json *privateTags = jsonMember(map, "private_tags");
+    const Json *publicTags = jsonMember(map, "public_tags");
+    if (privateTags || publicTags) {
+        ChatTagTexts record =
+            m_changes ? m_changes->tags.service() : ChatTagTexts{m_publicTags, m_privateTags};
+        if (publicTags)
+            record.publicTags = chatText(*publicTags);
+        if (privateTags)
+            record.privateTags = chatText(*privateTags);
+        tagsFromService(record.publicTags, record.privateTags);
+    }
     if (const Json *value = jsonMember(map, "system_tags"))
         setSystemTagsValue(chatText(*value));
     if (const Json *value = jsonMember(map, "read"); value && !readWindowOpen())
-        m_read = value->is_boolean() && value->get<bool>();
-    if (const Json *value = jsonMember(map, "hold"); value && m_holdSaving == 0)
-        m_hold = HoldTypes::fromValue(*value);
+        readFromService(value->is_boolean() && value->get<bool>());
+    if (const Json *value = jsonMember(map, "hold"))
+        holdFromService(HoldTypes::fromValue(*value));
     if (const Json *value = jsonMember(map, "text"))
         m_text = chatText(*value);
     notifyListeners();
@@ -231,12 +276,10 @@ bool ChatMessage::takeOver(const ChatMessage &other)
     take(m_persona, other.m_persona);
     take(m_postDate, other.m_postDate);
     take(m_text, other.m_text);
-    if (m_tagsSaving == 0) {
-        take(m_privateTags, other.m_privateTags);
-        take(m_publicTags, other.m_publicTags);
-    }
-    if (m_holdSaving == 0)
-        take(m_hold, other.m_hold);
+    if (tagsFromService(other.m_publicTags, other.m_privateTags))
+        changedAny = true;
+    if (holdFromService(other.m_hold))
+        changedAny = true;
     if (m_peopleTags != other.m_peopleTags) {
         setPeopleTagsValue(other.m_peopleTags);
         changedAny = true;
@@ -246,10 +289,8 @@ bool ChatMessage::takeOver(const ChatMessage &other)
         changedAny = true;
     }
     bool readChanged = false;
-    if (!readWindowOpen() && m_read != other.m_read) {
-        m_read = other.m_read;
+    if (!readWindowOpen() && readFromService(other.m_read))
         readChanged = changedAny = true;
-    }
     if (changedAny)
         notifyListeners();
     return readChanged;
@@ -277,7 +318,36 @@ void ChatMessage::setError(const std::optional<QString> &error)
 void ChatMessage::setPeopleTagsValue(const QString &tags)
 {
     m_peopleTags = tags;
-    m_tracked.reset();
+    // The question becomes the tags' own, unless a change of the person's is on its way.
+    if (!m_changes || m_changes->question.record(std::nullopt))
+        m_tracked.reset();
+}
+
+bool ChatMessage::holdFromService(HoldType hold)
+{
+    if ((m_changes && !m_changes->hold.record(hold)) || m_hold == hold)
+        return false;
+    m_hold = hold;
+    return true;
+}
+
+bool ChatMessage::tagsFromService(const QString &publicTags, const QString &privateTags)
+{
+    if (m_changes && !m_changes->tags.record({publicTags, privateTags}))
+        return false;
+    if (m_publicTags == publicTags && m_privateTags == privateTags)
+        return false;
+    m_publicTags = publicTags;
+    m_privateTags = privateTags;
+    return true;
+}
+
+bool ChatMessage::readFromService(bool read)
+{
+    if ((m_changes && !m_changes->read.record(read)) || m_read == read)
+        return false;
+    m_read = read;
+    return true;
 }
 
 void ChatMessage::setSystemTagsValue(const QString &tags)
@@ -396,33 +466,59 @@ qint64 ChatMessage::serverChannelNumber() const
 
 // --- Changes sent to the server ---
 
+void ChatMessage::tellNotTaken(const QString &change, const std::exception_ptr &failure,
+                               const std::optional<quint64> &session) const
+{
+    if (!session || chatSession() != session)
+        return;
+    QString whose;
+    if (!m_persona)
+        whose = QStringLiteral("a message");
+    else if (m_persona->isMe())
+        whose = QStringLiteral("your message");
+    else
+        whose = m_persona->name() + QStringLiteral("'s message");
+    QString what = change.arg(whose);
+    if (const auto found = channel())
+        what += QStringLiteral(" in “%1”").arg(found->title());
+    NotTakenChanges::shared().tell({what, NotTakenReasons::of(failure)});
+}
+
 QCoro::Task<bool> ChatMessage::setRead(bool read)
 {
     if (m_read == read)
         co_return m_read;
-    const bool old = m_read;
+    // What the service holds is what shows until the person's first change.
+    if (!isLocal())
+        changes();
     m_read = read;
     if (isLocal()) {
         notifyListeners();
         co_return m_read;
     }
     m_readHoldUntil = now().addSecs(readHoldWindow.count());
+    const quint64 change = changes().read.begin();
     const auto alive = m_lifeline.guard();
+    const std::optional<quint64> session = chatSession();
     beginAction();
     auto sending = ChatCommands::setRead(m_msgId, read);
     Q_EMIT ChatSignals::instance().channelTouched(m_channelId);
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         co_await std::move(sending);
     } catch (const std::exception &) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!alive)
         co_return read;
-    if (failed && m_read == read)
-        m_read = old;
+    if (const auto shown = m_changes->read.answered(change, read, !failure))
+        m_read = *shown;
     endAction();
     Q_EMIT ChatSignals::instance().readChanged();
+    if (failure)
+        tellNotTaken(read ? QStringLiteral("Could not mark %1 read")
+                          : QStringLiteral("Could not mark %1 unread"),
+                     failure, session);
     co_return m_read;
 }
 
@@ -430,27 +526,33 @@ QCoro::Task<HoldType> ChatMessage::setHold(HoldType hold)
 {
     if (m_hold == hold)
         co_return m_hold;
-    const HoldType old = m_hold;
+    // What the service holds is what shows until the person's first change.
+    if (!isLocal())
+        changes();
     m_hold = hold;
     if (isLocal()) {
         notifyListeners();
         co_return m_hold;
     }
+    const quint64 change = changes().hold.begin();
     const auto alive = m_lifeline.guard();
-    bool failed = false;
-    ++m_holdSaving;
+    const std::optional<quint64> session = chatSession();
+    std::exception_ptr failure;
     try {
         beginAction();
         co_await ChatCommands::setHold(serverChannelNumber(), m_msgId, HoldTypes::st(hold));
     } catch (const std::exception &) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!alive)
         co_return hold;
-    --m_holdSaving;
-    if (failed && m_hold == hold)
-        m_hold = old;
+    if (const auto shown = m_changes->hold.answered(change, hold, !failure))
+        m_hold = *shown;
     endAction();
+    if (failure)
+        tellNotTaken(hold == HoldType::cold ? QStringLiteral("Could not take the hold off %1")
+                                            : QStringLiteral("Could not hold %1"),
+                     failure, session);
     co_return m_hold;
 }
 
@@ -473,35 +575,46 @@ QCoro::Task<ChatTracked> ChatMessage::setTracked(bool tracked)
     const std::optional<qint64> personaNumber =
         chatPersonaNumber(old.persona ? old.persona : chatSignedInPersona());
     m_tracked = wanted;
+    const quint64 change = changes().question.begin();
     const auto alive = m_lifeline.guard();
-    const auto session =
-        Corvane::existing() ? std::optional(Corvane::existing()->sessionGuard()) : std::nullopt;
+    const std::optional<quint64> session = chatSession();
+    std::exception_ptr failure;
     std::optional<Json> msg;
     try {
         beginAction();
         msg = co_await ChatCommands::setTracked(serverChannelNumber(), m_msgId,
                                                 wanted.state == ChatTracked::byMe, personaNumber);
     } catch (const std::exception &) {
+        failure = std::current_exception();
     }
     if (!alive)
         co_return wanted.state;
-    bool failed = !msg;
-    if (msg && session && *session) {
+    // Taken, the question is the one of the server's record when it sent one, else as set.
+    std::optional<TrackedState> taken = wanted;
+    if (msg && !msg->is_null() && chatSession() == session) {
         try {
-            if (!msg->is_null()) {
-                // Only the question is taken from the server's record: its other fields may
-                // predate a hold or tag change still on its way.
-                checkSiteMap(*msg);
-                if (const Json *tags = jsonMember(*msg, "people_tags"))
-                    updateFromSite(Json{{"people_tags", *tags}});
+            // Only the question is taken from the server's record: its other fields may
+            // predate a hold or tag change still on its way.
+            checkSiteMap(*msg);
+            if (const Json *tags = jsonMember(*msg, "people_tags")) {
+                m_peopleTags = chatText(*tags);
+                taken.reset();
             }
         } catch (const std::exception &) {
-            failed = true;
+            failure = std::current_exception();
         }
     }
-    if (failed && m_tracked && m_tracked->state == wanted.state)
-        m_tracked = old;
+    if (const auto shown = m_changes->question.answered(change, taken, !failure)) {
+        if (*shown)
+            m_tracked = **shown;
+        else
+            m_tracked.reset();
+    }
     endAction();
+    if (failure)
+        tellNotTaken(tracked ? QStringLiteral("Could not make %1 your question")
+                             : QStringLiteral("Could not clear the question on %1"),
+                     failure, session);
     co_return trackedState().state;
 }
 
@@ -520,38 +633,45 @@ QCoro::Task<QString> ChatMessage::setTags(QString ChatMessage::*field, QString t
 {
     if (this->*field == tags)
         co_return QString(this->*field);
-    const QString old = std::exchange(this->*field, tags);
+    // What the service holds is what shows until the person's first change.
+    if (!isLocal())
+        changes();
+    this->*field = tags;
     if (isLocal()) {
         notifyListeners();
         co_return QString(this->*field);
     }
     const auto alive = m_lifeline.guard();
-    const bool saved = co_await saveTags();
+    co_await saveTags();
     if (!alive)
         co_return tags;
-    if (!saved && this->*field == tags) {
-        this->*field = old;
-        notifyListeners();
-    }
     co_return QString(this->*field);
 }
 
 QCoro::Task<bool> ChatMessage::saveTags()
 {
+    const ChatTagTexts sent{m_publicTags, m_privateTags};
+    const quint64 change = changes().tags.begin();
     const auto alive = m_lifeline.guard();
-    bool saved = true;
-    ++m_tagsSaving;
+    const std::optional<quint64> session = chatSession();
+    std::exception_ptr failure;
     try {
         beginAction();
-        co_await ChatCommands::setTags(m_msgId, m_publicTags, m_privateTags);
+        co_await ChatCommands::setTags(m_msgId, sent.publicTags, sent.privateTags);
     } catch (const std::exception &) {
-        saved = false;
+        failure = std::current_exception();
     }
-    if (alive) {
-        --m_tagsSaving;
-        endAction();
+    if (!alive)
+        co_return !failure;
+    // Both go back together: the command sends both.
+    if (const auto shown = m_changes->tags.answered(change, sent, !failure)) {
+        m_publicTags = shown->publicTags;
+        m_privateTags = shown->privateTags;
     }
-    co_return saved;
+    endAction();
+    if (failure)
+        tellNotTaken(QStringLiteral("Could not tag %1"), failure, session);
+    co_return !failure;
 }
 
 QCoro::Task<> ChatMessage::saveFrom(QSharedPointer<const ChatMessage> edited)
@@ -562,26 +682,16 @@ QCoro::Task<> ChatMessage::saveFrom(QSharedPointer<const ChatMessage> edited)
     std::vector<QCoro::Task<>> started;
 
     if (edited->m_publicTags != m_publicTags || edited->m_privateTags != m_privateTags) {
-        const QString oldPublic = std::exchange(m_publicTags, edited->m_publicTags);
-        const QString oldPrivate = std::exchange(m_privateTags, edited->m_privateTags);
+        if (!isLocal())
+            changes();
+        m_publicTags = edited->m_publicTags;
+        m_privateTags = edited->m_privateTags;
         if (isLocal()) {
             notifyListeners();
         } else {
-            const QString newPublic = m_publicTags;
-            const QString newPrivate = m_privateTags;
-            started.push_back([](ChatMessage *message, Lifeline::Guard guard, QString oldPublic,
-                                 QString oldPrivate, QString newPublic,
-                                 QString newPrivate) -> QCoro::Task<> {
-                const bool saved = co_await message->saveTags();
-                if (!guard || saved)
-                    co_return;
-                // Both go back together, unless the user changed them again meanwhile.
-                if (message->m_publicTags == newPublic && message->m_privateTags == newPrivate) {
-                    message->m_publicTags = oldPublic;
-                    message->m_privateTags = oldPrivate;
-                    message->notifyListeners();
-                }
-            }(this, m_lifeline.guard(), oldPublic, oldPrivate, newPublic, newPrivate));
+            started.push_back([](QCoro::Task<bool> task) -> QCoro::Task<> {
+                co_await std::move(task);
+            }(saveTags()));
         }
     }
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChatChannel;
@@ -51,11 +52,14 @@ struct ChatMessageOptions
 // the client (being written, or a copy for editing made by `dup`) has a temporary id above
 // 2^52 from a process-wide counter until its post is answered.
 //
-// Every setter changes the value at once, so every view shows it while the request runs,
-// sends its command only for a server message, and puts the earlier value back when the
-// command fails, unless a later change replaced the value meanwhile. For 60 seconds after the
-// user changed the read flag of a server message, the read flag of server answers is not
-// applied (the server may still report the old state).
+// Every setter changes the value at once, so every view shows it while the request runs, and
+// sends its command only for a server message. A change the service did not take is told
+// (`NotTakenChanges`: "Could not hold Bo's message in “General”: the service refused it"),
+// unless the session ended meanwhile, and the message shows the service's state again: the
+// last value the service is known to hold, unless a later change of the person's is still on
+// its way (`ChangeTrack`). For 60 seconds after the user changed the read flag of a server
+// message, the read flag of server answers is not applied (the server may still report the
+// old state).
 class ChatMessage : public QObject
 {
     Q_OBJECT
@@ -64,6 +68,8 @@ public:
     static constexpr qint64 tempIdBase = 4503599627370496;
     // How long after a read change of the user a server's read flag is ignored.
     static constexpr std::chrono::seconds readHoldWindow{60};
+
+    ~ChatMessage() override;
 
     // --- Making messages ---
 
@@ -195,7 +201,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    ChatMessage() = default;
+    ChatMessage();
     static QSharedPointer<ChatMessage> make();
 
     // Checks a server message object as `updateFromSite` reads it; throws
@@ -203,6 +209,11 @@ private:
     static void checkSiteMap(const Json &map);
     void setPeopleTagsValue(const QString &tags);
     void setSystemTagsValue(const QString &tags);
+    // A record of the service's for the hold, the tags and the read flag: shown unless a change
+    // of the person's is on its way. Each answers whether the value shown changed.
+    bool holdFromService(HoldType hold);
+    bool tagsFromService(const QString &publicTags, const QString &privateTags);
+    bool readFromService(bool read);
     bool readWindowOpen() const;
     void notifyListeners() { Q_EMIT changed(); }
 
@@ -212,6 +223,11 @@ private:
     qint64 serverChannelNumber() const;
     // Stores both tags with "chat.tagMessage"; true when the server took them.
     QCoro::Task<bool> saveTags();
+    // Tells the person of a change of this message the service did not take: `change` is what
+    // the person did, "%1" standing for whose message it is ("Could not hold %1"). Nothing for a
+    // session that ended since `session` was taken.
+    void tellNotTaken(const QString &change, const std::exception_ptr &failure,
+                      const std::optional<quint64> &session) const;
     QCoro::Task<QString> setTags(QString ChatMessage::*field, QString tags);
 
     struct TrackedState
@@ -220,6 +236,11 @@ private:
         QSharedPointer<Persona> persona;
     };
     const TrackedState &trackedState() const;
+
+    // The changes on their way and what the service holds; made with the first change of the
+    // person's (few messages ever have one).
+    struct Changes;
+    Changes &changes();
 
     qint64 m_msgId = 0;
     QSharedPointer<Persona> m_persona;
@@ -235,10 +256,8 @@ private:
     std::optional<QString> m_error;
     std::optional<QDateTime> m_readHoldUntil;
     int m_actions = 0;
-    // Hold and tag changes on their way to the server: while one runs, records read from the
-    // server keep the local value.
-    int m_holdSaving = 0;
-    int m_tagsSaving = 0;
+    std::unique_ptr<Changes> m_changes;
+    // The question: as the people tags have it (a cache), or as the person set it since.
     mutable std::optional<TrackedState> m_tracked;
     mutable std::optional<QString> m_source;
     // Last: ends first, before anything a continuation might still touch.
