@@ -2,8 +2,10 @@
 #include "framework/route.h"
 #include "pages/login/login_page.h"
 #include "pages/placeholder/not_built_page.h"
+#include "pages/settings/profile_page.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
+#include "pages/toolbox/session/example_page.h"
 #include "router/app_router.h"
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
@@ -11,6 +13,7 @@
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
+#include "utils/platform/app_exit.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
@@ -160,6 +163,13 @@ struct FocusRouter
         return router->stack().size() == 2;
     }
     QWidget *page() const { return router->currentPage(); }
+};
+
+// Notes a request to leave the application instead of leaving it.
+struct RouterRecordingExit : AppExit
+{
+    int asked = 0;
+    void exit() override { ++asked; }
 };
 
 } // namespace
@@ -622,6 +632,41 @@ private Q_SLOTS:
         // And stays there: nothing moves it later.
         QTest::qWait(50);
         QVERIFY(QApplication::focusWidget() != back);
+    }
+
+    // A page whose controls end the session or the program (Profile's "Log Out", the Session
+    // tool's buttons) opens with the keyboard on none of them: the keys of a person who opened
+    // it from the keyboard (Account menu, Return, Return, Return) end nothing.
+    void aPageDoesNotOpenOnWhatEndsTheSession_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Profile") << "profile";
+        QTest::newRow("the Session tool") << "session";
+    }
+    void aPageDoesNotOpenOnWhatEndsTheSession()
+    {
+        QFETCH(QString, page);
+        auto exit = std::make_shared<RouterRecordingExit>();
+        AppExit::setInstance(exit);
+        FocusRouter r;
+        QVERIFY(r.start([page](AppRouter *) -> QWidget * {
+            if (page == QLatin1String("profile"))
+                return new ProfilePage(QStringLiteral("Profile"));
+            return new toolbox::session::ExamplePage;
+        }));
+        // The page has had its turns to settle where the keyboard goes.
+        QTest::qWait(50);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(!focus || !PageFocus::isLeaving(focus),
+                 qPrintable(focus ? focus->objectName() : QString()));
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &r.window,
+                            key);
+        QTest::qWait(50);
+        QCOMPARE(r.router->stack().size(), 2);
+        QVERIFY(Corvane::instance().user());
+        QVERIFY(r.f.service.commandRequests(QStringLiteral("login.logout")).isEmpty());
+        QCOMPARE(exit->asked, 0);
     }
 
     // Back answers Space and Return only when a person put the keyboard on it, not when the
