@@ -2,10 +2,8 @@
 #include "framework/route.h"
 #include "pages/login/login_page.h"
 #include "pages/placeholder/not_built_page.h"
-#include "pages/settings/profile_page.h"
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
-#include "pages/toolbox/session/example_page.h"
 #include "router/app_router.h"
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
@@ -26,6 +24,7 @@
 #include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +32,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
@@ -121,7 +122,8 @@ QWidget *routerFocusPage(AppRouter *router, bool barAction, bool body, bool fiel
 }
 
 // The router over a signed-in client in an active window, at "/" with one button that has the
-// keyboard, ready to open "/invites" as the page `build` makes.
+// keyboard, ready to open "/invites" as the page `build` makes (or, without one, `path` as the
+// application builds it).
 struct FocusRouter
 {
     SessionFixture f;
@@ -130,7 +132,8 @@ struct FocusRouter
     QWidget window;
     QPointer<QPushButton> opener;
 
-    bool start(std::function<QWidget *(AppRouter *)> build)
+    bool start(std::function<QWidget *(AppRouter *)> build,
+               const QString &path = QStringLiteral("/invites"))
     {
         f.scriptSignIn();
         f.start();
@@ -146,8 +149,9 @@ struct FocusRouter
             return page;
         });
         AppRouter *shown = router.get();
-        router->setPage(QStringLiteral("InvitesPages"),
-                        [shown, build](const Route &) { return build(shown); });
+        if (build)
+            router->setPage(QStringLiteral("InvitesPages"),
+                            [shown, build](const Route &) { return build(shown); });
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(router->view());
         window.resize(640, 480);
@@ -159,7 +163,7 @@ struct FocusRouter
         if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
             return false;
         opener->setFocus(Qt::TabFocusReason);
-        router->pushPath(QStringLiteral("/invites"));
+        router->pushPath(path);
         return router->stack().size() == 2;
     }
     QWidget *page() const { return router->currentPage(); }
@@ -639,31 +643,42 @@ private Q_SLOTS:
     // it from the keyboard (Account menu, Return, Return, Return) end nothing.
     void aPageDoesNotOpenOnWhatEndsTheSession_data()
     {
-        QTest::addColumn<QString>("page");
-        QTest::newRow("Profile") << "profile";
-        QTest::newRow("the Session tool") << "session";
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("ending");
+        QTest::newRow("Profile") << "/settings/prolfile" << QStringList{"Log Out"};
+        QTest::newRow("the Session tool")
+            << "/toolbox/session" << QStringList{"Kill session and Exit Program", "Kill session"};
     }
     void aPageDoesNotOpenOnWhatEndsTheSession()
     {
-        QFETCH(QString, page);
+        QFETCH(QString, path);
+        QFETCH(QStringList, ending);
         auto exit = std::make_shared<RouterRecordingExit>();
         AppExit::setInstance(exit);
         FocusRouter r;
-        QVERIFY(r.start([page](AppRouter *) -> QWidget * {
-            if (page == QLatin1String("profile"))
-                return new ProfilePage(QStringLiteral("Profile"));
-            return new toolbox::session::ExamplePage;
+        QVERIFY(r.start({}, path));
+        const auto nameOf = [](QWidget *control) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        // Once its controls are there, the page's start control is none of those.
+        QTRY_VERIFY(std::all_of(ending.cbegin(), ending.cend(), [&](const QString &name) {
+            const QList<QWidget *> chain = FocusTrap::chain(r.page());
+            return std::any_of(chain.cbegin(), chain.cend(),
+                               [&](QWidget *control) { return nameOf(control) == name; });
         }));
-        // The page has had its turns to settle where the keyboard goes.
+        QWidget *start = PageFocus::startIn(r.page());
+        QVERIFY2(!start || !ending.contains(nameOf(start)), qPrintable(nameOf(start)));
+        // Keys typed as the page opens, after its turns to settle where the keyboard goes.
         QTest::qWait(50);
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY2(!focus || !PageFocus::isLeaving(focus),
-                 qPrintable(focus ? focus->objectName() : QString()));
+        // A sign-out begins a new session at once, before its work is done.
+        const quint64 session = Corvane::instance().sessionGeneration();
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Return})
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &r.window,
                             key);
         QTest::qWait(50);
         QCOMPARE(r.router->stack().size(), 2);
+        QCOMPARE(Corvane::instance().sessionGeneration(), session);
         QVERIFY(Corvane::instance().user());
         QVERIFY(r.f.service.commandRequests(QStringLiteral("login.logout")).isEmpty());
         QCOMPARE(exit->asked, 0);
