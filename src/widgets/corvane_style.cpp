@@ -1,6 +1,7 @@
 #include "widgets/corvane_style.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
@@ -69,6 +70,37 @@ private:
     int m_side = -1;
 };
 
+bool isMarkButton(const QWidget *widget)
+{
+    return qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget);
+}
+
+bool isMarkElement(QStyle::SubElement element)
+{
+    switch (element) {
+    case QStyle::SE_CheckBoxIndicator:
+    case QStyle::SE_CheckBoxContents:
+    case QStyle::SE_CheckBoxFocusRect:
+    case QStyle::SE_CheckBoxClickRect:
+    case QStyle::SE_RadioButtonIndicator:
+    case QStyle::SE_RadioButtonContents:
+    case QStyle::SE_RadioButtonFocusRect:
+    case QStyle::SE_RadioButtonClickRect:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// `option` with its box drawn in by the room kept for the focus ring.
+template <typename Option> Option withinFocusRoom(const Option &option)
+{
+    Option inner = option;
+    const int room = CorvaneStyle::focusRoom();
+    inner.rect = option.rect.adjusted(room, room, -room, -room);
+    return inner;
+}
+
 } // namespace
 
 CorvaneStyle::CorvaneStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -78,6 +110,12 @@ int CorvaneStyle::checkMarkSide(const QWidget *widget)
     const MediaQuery *media = widget ? Provider::find<MediaQuery>(widget) : nullptr;
     const double scale = (media ? media : &MediaQuery::root())->textScaleFactor();
     return int(std::lround(CorvaneTheme::of(widget).checkMarkSize * scale));
+}
+
+int CorvaneStyle::focusRoom()
+{
+    // The ring, its halo and a gap between them and the mark.
+    return int(std::ceil(FocusRing::ringWidth + FocusRing::haloWidth)) + 1;
 }
 
 int CorvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
@@ -97,9 +135,67 @@ int CorvaneStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
 void CorvaneStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if ((qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) &&
-        !widget->findChild<MarkScaleFollower *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!isMarkButton(widget))
+        return;
+    if (!widget->findChild<MarkScaleFollower *>(QString(), Qt::FindDirectChildrenOnly))
         new MarkScaleFollower(static_cast<QAbstractButton *>(widget));
+    FocusRing::follow(widget);
+}
+
+QSize CorvaneStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
+                                     const QSize &size, const QWidget *widget) const
+{
+    const QSize base = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type != CT_CheckBox && type != CT_RadioButton)
+        return base;
+    return base + QSize(2 * focusRoom(), 2 * focusRoom());
+}
+
+QRect CorvaneStyle::subElementRect(SubElement element, const QStyleOption *option,
+                                   const QWidget *widget) const
+{
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (!button || !isMarkElement(element))
+        return QProxyStyle::subElementRect(element, option, widget);
+    const QStyleOptionButton inner = withinFocusRoom(*button);
+    return QProxyStyle::subElementRect(element, &inner, widget);
+}
+
+void CorvaneStyle::drawControl(ControlElement element, const QStyleOption *option,
+                               QPainter *painter, const QWidget *widget) const
+{
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    const bool radio = element == CE_RadioButton;
+    if (!button || (element != CE_CheckBox && !radio)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // The mark and the label where `subElementRect` places them, within the room kept for the
+    // ring; no focus frame of the toolkit's own.
+    QStyleOptionButton part = *button;
+    part.rect =
+        subElementRect(radio ? SE_RadioButtonIndicator : SE_CheckBoxIndicator, button, widget);
+    const QRect mark = part.rect;
+    drawPrimitive(radio ? PE_IndicatorRadioButton : PE_IndicatorCheckBox, &part, painter, widget);
+    part.rect =
+        subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, button, widget);
+    drawControl(radio ? CE_RadioButtonLabel : CE_CheckBoxLabel, &part, painter, widget);
+    if (!(option->state & State_HasFocus) || !FocusRing::shows(widget))
+        return;
+    // Round the mark, in the room kept for it.
+    const int room = focusRoom();
+    const QRectF box = QRectF(mark).adjusted(-room, -room, room, room);
+    FocusRing::paint(
+        *painter,
+        [radio](const QRectF &at) {
+            QPainterPath path;
+            if (radio)
+                path.addEllipse(at);
+            else
+                path.addRoundedRect(at, 2 + focusRoom(), 2 + focusRoom());
+            return path;
+        },
+        box, CorvaneTheme::of(widget));
 }
 
 int CorvaneStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

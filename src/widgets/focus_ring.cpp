@@ -2,8 +2,13 @@
 
 #include "framework/theme_data.h"
 #include "widgets/color_role.h"
+#include "widgets/view/focus_trap.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +42,98 @@ double focusRingLuminance(const QColor &color)
            0.0722 * channel(color.blueF());
 }
 
+// Whether the followed control shows the mark, by `FocusRing::shownAfter` and the keys and
+// presses on it.
+class FocusRingFollower : public QObject
+{
+public:
+    explicit FocusRingFollower(QWidget *control) : QObject(control)
+    {
+        control->installEventFilter(this);
+    }
+
+    bool shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_shown = FocusRing::shownAfter(static_cast<QFocusEvent *>(event)->reason(), m_shown);
+            break;
+        case QEvent::KeyPress:
+            if (!isModifier(static_cast<QKeyEvent *>(event)->key()))
+                show(watched, true);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            show(watched, false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool isModifier(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+               key == Qt::Key_Meta || key == Qt::Key_AltGr;
+    }
+
+    void show(QObject *watched, bool shown)
+    {
+        if (shown == m_shown)
+            return;
+        m_shown = shown;
+        static_cast<QWidget *>(watched)->update();
+    }
+
+    bool m_shown = false;
+};
+
+const FocusRingFollower *focusRingFollowerOf(const QWidget *control)
+{
+    if (!control)
+        return nullptr;
+    for (const QObject *child : control->children()) {
+        if (const auto *follower = dynamic_cast<const FocusRingFollower *>(child))
+            return follower;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool FocusRing::shownAfter(Qt::FocusReason reason, bool before)
+{
+    switch (reason) {
+    case Qt::ActiveWindowFocusReason:
+        return before;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::PopupFocusReason:
+        return true;
+    case Qt::OtherFocusReason:
+        return FocusTrap::keyboardLast();
+    default:
+        return false;
+    }
+}
+
+void FocusRing::follow(QWidget *control)
+{
+    if (control && !focusRingFollowerOf(control))
+        new FocusRingFollower(control);
+}
+
+bool FocusRing::shows(const QWidget *control)
+{
+    const FocusRingFollower *follower = focusRingFollowerOf(control);
+    return follower && follower->shown() && control->hasFocus();
+}
 
 double FocusRing::contrast(const QColor &a, const QColor &b)
 {

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPainter;
+class QWidget;
 class ThemeData;
 
 // The mark of the control that has the keyboard focus: a ring along the control's edge, inside
@@ -40,4 +41,17 @@ public:
                       const ThemeData &theme, const QColor &under);
     // The mark of a plain rectangle (a cell, a tab).
     static void paint(QPainter &painter, const QRectF &box, const ThemeData &theme);
+
+    // Whether a control that takes the focus for `reason` shows the mark, `before` being what
+    // it showed last: when the keyboard brought the focus (Tab, a shortcut, back from a menu or
+    // a dialog the keyboard closed) or the program gave it after a key (the page a key opened:
+    // the next key goes there), not when a click or a dialog opening did; the window coming
+    // back gives the focus back as it showed.
+    static bool shownAfter(Qt::FocusReason reason, bool before);
+    // Follows `control`'s focus by that rule, for a control whose picture the toolkit draws (a
+    // radio button, a table): a key typed on it shows the mark too, a press of the pointer on it
+    // takes it off. Its painter asks `shows`.
+    static void follow(QWidget *control);
+    // Whether `control` (followed) has the focus and shows the mark now.
+    static bool shows(const QWidget *control);
 };

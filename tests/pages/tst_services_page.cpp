@@ -29,6 +29,7 @@
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/dialogs/dialog_host.h"
+#include "widgets/dialogs/project_picker.h"
 #include "widgets/general/app_container/app_container.h"
 #include "widgets/general/app_container/app_container_background.h"
 #include "widgets/general/app_container/page_column.h"
@@ -36,6 +37,7 @@
 #include "widgets/general/menu/menu_icon_row.h"
 #include "widgets/general/menu/menu_seperator.h"
 #include "widgets/general/people/full_avatar.h"
+#include "widgets/general/projects/project_box.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
@@ -206,6 +208,28 @@ private Q_SLOTS:
         Settings::instance().setShowToolbox(false);
     }
 
+    // "Pick a project..." looks like a search field and is where the keyboard rests after
+    // sign-in: letters typed on it open the project picker with them in its search, those
+    // typed after the first going on into the picker's field.
+    void typingOnTheProjectBox()
+    {
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        rig.show();
+        QApplication::setActiveWindow(rig.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        ProjectBox *box = rig.page->filterBar()->projectBox();
+        QVERIFY(box && !box->project());
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        for (const char letter : {'h', 'a', 'r'})
+            QTest::keyClick(rig.window->windowHandle(), letter);
+        ProjectPicker *picker = nullptr;
+        QTRY_VERIFY((picker = rig.window->findChild<ProjectPicker *>()));
+        QTRY_COMPARE(picker->searchText(), QString("har"));
+        QCOMPARE(QApplication::focusWidget(), picker->searchField());
+    }
+
     void signOutQuestion_data()
     {
         QTest::addColumn<QString>("answer");
@@ -213,6 +237,8 @@ private Q_SLOTS:
         QTest::newRow("No") << "No" << false;
         QTest::newRow("Yes") << "Yes" << true;
         QTest::newRow("dismissed") << "" << false;
+        // The keyboard starts on "No": Return as the question opens ends nothing.
+        QTest::newRow("Return as it opens") << "Return" << false;
     }
     void signOutQuestion()
     {
@@ -222,6 +248,8 @@ private Q_SLOTS:
         QWidget window;
         window.resize(700, 500);
         window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         auto asked = startTask(SignOutQuestion::ask(&window));
         QTRY_VERIFY(DialogHost::of(&window) && DialogHost::of(&window)->topDialog());
         QWidget *dialog = DialogHost::of(&window)->topDialog();
@@ -230,6 +258,10 @@ private Q_SLOTS:
                  QString::fromUtf8(SignOutQuestion::text));
         if (answer.isEmpty()) {
             QTest::keyClick(dialog->parentWidget(), Qt::Key_Escape);
+        } else if (answer == QLatin1String("Return")) {
+            QTRY_VERIFY(QApplication::focusWidget() &&
+                        dialog->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else {
             TextButton *button = servicesButtonNamed(dialog, answer);
             QVERIFY(button);

@@ -11,6 +11,7 @@
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
+#include "utils/platform/app_exit.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 #include "widgets/controllers/menu_controller.h"
@@ -23,6 +24,7 @@
 #include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "pages/settings/setting_page.h"
 #include "pages/settings/settings_page.h"
@@ -118,7 +122,8 @@ QWidget *routerFocusPage(AppRouter *router, bool barAction, bool body, bool fiel
 }
 
 // The router over a signed-in client in an active window, at "/" with one button that has the
-// keyboard, ready to open "/invites" as the page `build` makes.
+// keyboard, ready to open "/invites" as the page `build` makes (or, without one, `path` as the
+// application builds it).
 struct FocusRouter
 {
     SessionFixture f;
@@ -127,7 +132,8 @@ struct FocusRouter
     QWidget window;
     QPointer<QPushButton> opener;
 
-    bool start(std::function<QWidget *(AppRouter *)> build)
+    bool start(std::function<QWidget *(AppRouter *)> build,
+               const QString &path = QStringLiteral("/invites"))
     {
         f.scriptSignIn();
         f.start();
@@ -143,8 +149,9 @@ struct FocusRouter
             return page;
         });
         AppRouter *shown = router.get();
-        router->setPage(QStringLiteral("InvitesPages"),
-                        [shown, build](const Route &) { return build(shown); });
+        if (build)
+            router->setPage(QStringLiteral("InvitesPages"),
+                            [shown, build](const Route &) { return build(shown); });
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(router->view());
         window.resize(640, 480);
@@ -156,10 +163,17 @@ struct FocusRouter
         if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
             return false;
         opener->setFocus(Qt::TabFocusReason);
-        router->pushPath(QStringLiteral("/invites"));
+        router->pushPath(path);
         return router->stack().size() == 2;
     }
     QWidget *page() const { return router->currentPage(); }
+};
+
+// Notes a request to leave the application instead of leaving it.
+struct RouterRecordingExit : AppExit
+{
+    int asked = 0;
+    void exit() override { ++asked; }
 };
 
 } // namespace
@@ -622,6 +636,52 @@ private Q_SLOTS:
         // And stays there: nothing moves it later.
         QTest::qWait(50);
         QVERIFY(QApplication::focusWidget() != back);
+    }
+
+    // A page whose controls end the session or the program (Profile's "Log Out", the Session
+    // tool's buttons) opens with the keyboard on none of them: the keys of a person who opened
+    // it from the keyboard (Account menu, Return, Return, Return) end nothing.
+    void aPageDoesNotOpenOnWhatEndsTheSession_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("ending");
+        QTest::newRow("Profile") << "/settings/prolfile" << QStringList{"Log Out"};
+        QTest::newRow("the Session tool")
+            << "/toolbox/session" << QStringList{"Kill session and Exit Program", "Kill session"};
+    }
+    void aPageDoesNotOpenOnWhatEndsTheSession()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, ending);
+        auto exit = std::make_shared<RouterRecordingExit>();
+        AppExit::setInstance(exit);
+        FocusRouter r;
+        QVERIFY(r.start({}, path));
+        const auto nameOf = [](QWidget *control) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        // Once its controls are there, the page's start control is none of those.
+        QTRY_VERIFY(std::all_of(ending.cbegin(), ending.cend(), [&](const QString &name) {
+            const QList<QWidget *> chain = FocusTrap::chain(r.page());
+            return std::any_of(chain.cbegin(), chain.cend(),
+                               [&](QWidget *control) { return nameOf(control) == name; });
+        }));
+        QWidget *start = PageFocus::startIn(r.page());
+        QVERIFY2(!start || !ending.contains(nameOf(start)), qPrintable(nameOf(start)));
+        // Keys typed as the page opens, after its turns to settle where the keyboard goes.
+        QTest::qWait(50);
+        // A sign-out begins a new session at once, before its work is done.
+        const quint64 session = Corvane::instance().sessionGeneration();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &r.window,
+                            key);
+        QTest::qWait(50);
+        QCOMPARE(r.router->stack().size(), 2);
+        QCOMPARE(Corvane::instance().sessionGeneration(), session);
+        QVERIFY(Corvane::instance().user());
+        QVERIFY(r.f.service.commandRequests(QStringLiteral("login.logout")).isEmpty());
+        QCOMPARE(exit->asked, 0);
     }
 
     // Back answers Space and Return only when a person put the keyboard on it, not when the

@@ -20,6 +20,10 @@ DayStripCell::DayStripCell(int day, int today, QWidget *parent)
     m_numberText = date.toString(QStringLiteral("dd"));
     // Read as the date it stands for, in words.
     setAccessibleName(DateTimeEx::format(date, QStringLiteral("EEEE, MMMM d")));
+    // The day clicked takes the keyboard: the page of the day the keyboard was on goes, and
+    // the keyboard would fall from it to the first control of the page (the project box), where
+    // the next letter typed opens the project picker.
+    setTakesClickFocus(true);
 }
 
 QRectF DayStripCell::cellBox() const

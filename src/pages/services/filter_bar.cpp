@@ -26,12 +26,12 @@
 
 namespace {
 
-QCoro::Task<> filterBarPickProject(QPointer<QWidget> context)
+QCoro::Task<> filterBarPickProject(QPointer<QWidget> context, QString search)
 {
     if (!context)
         co_return;
     const ProjectPickerAnswer answer =
-        co_await showProjectPicker(context, ProjectFilter::instance().project());
+        co_await showProjectPicker(context, ProjectFilter::instance().project(), std::move(search));
     if (!answer.picked)
         co_return;
     ProjectFilter::instance().setProject(answer.project);
@@ -65,9 +65,9 @@ QSize FilterBar::sizeHint() const
     return QSize(projectBoxLeft + projectBoxMinWidth + projectBoxRight, defaultHeight);
 }
 
-void FilterBar::pickProject()
+void FilterBar::pickProject(const QString &search)
 {
-    detached(filterBarPickProject(this), QStringLiteral("Picking the filter's project"));
+    detached(filterBarPickProject(this, search), QStringLiteral("Picking the filter's project"));
 }
 
 void FilterBar::openSearch()
@@ -133,6 +133,7 @@ void FilterBar::refresh()
     options.fontSize = projectFontSize;
     options.unnamedText = QStringLiteral("unknown");
     options.onTap = [this] { pickProject(); };
+    options.onTyped = [this](const QString &text) { pickProject(text); };
     options.onClear = [] { ProjectFilter::instance().setProject(nullptr); };
     m_projectBox = new ProjectBox(filter->project(), options, this);
     m_projectBox->show();

@@ -39,7 +39,8 @@ public:
     QWidget *buttonsRow() const { return m_row; }
 
     // What the pieces do.
-    void pickProject();
+    // Opens the project picker, with `search` (typed on the project box) in its search.
+    void pickProject(const QString &search = QString());
     void openSearch();
     void openAvatarMenu();
 

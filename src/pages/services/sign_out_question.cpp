@@ -5,6 +5,7 @@
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
 
 #include <QPointer>
 
@@ -25,6 +26,8 @@ QCoro::Task<bool> SignOutQuestion::ask(QWidget *context)
         if (*inDialog)
             DialogHost::close(*inDialog, false);
     });
+    // The question opens on "No": Return, or a Space typed on, does not end the session.
+    FocusTrap::markStart(no);
     options.actions = {yes, no};
     auto *dialog = new CustomDialog(question, options);
     *inDialog = question;

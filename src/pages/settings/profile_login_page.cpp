@@ -19,6 +19,7 @@
 #include "widgets/general/text/floating_label_field.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -127,6 +128,9 @@ void ProfileLoginPage::buildSignedIn()
         detached(logOut(), QStringLiteral("Signing out from the profile page"));
     });
     m_logOutButton->setObjectName(QStringLiteral("logOut"));
+    // Ends the session at once: the page never opens on it, and a key reaches it only once a
+    // person put the keyboard there.
+    PageFocus::markLeaving(m_logOutButton);
     column->addWidget(m_logOutButton, 0, Qt::AlignHCenter);
     column->addStretch(1);
     m_stack->addWidget(m_signedIn);

@@ -256,6 +256,12 @@ void ProjectPicker::buildTop()
     m_layout->insertWidget(0, m_top);
 }
 
+void ProjectPicker::startSearch(const QString &text)
+{
+    if (m_search && !text.isEmpty())
+        m_search->setText(text);
+}
+
 void ProjectPicker::onSearchChanged(const QString &text)
 {
     const bool hasText = !text.isEmpty();
@@ -435,11 +441,14 @@ void ProjectPicker::answer(ProjectPickerAnswer value)
     DialogHost::close(this, QVariant::fromValue(value));
 }
 
-QCoro::Task<ProjectPickerAnswer> showProjectPicker(QWidget *context, Project::Ptr project)
+QCoro::Task<ProjectPickerAnswer> showProjectPicker(QWidget *context, Project::Ptr project,
+                                                   QString search)
 {
     CustomDialog::Options options;
     options.insetPadding = QMargins(12, 24, 12, 24);
-    auto *dialog = new CustomDialog(new ProjectPicker(std::move(project)), options);
+    auto *picker = new ProjectPicker(std::move(project));
+    picker->startSearch(search);
+    auto *dialog = new CustomDialog(picker, options);
     const auto answer = co_await showDialog<ProjectPickerAnswer>(context, dialog);
     co_return answer.value_or(ProjectPickerAnswer{});
 }

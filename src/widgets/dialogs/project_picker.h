@@ -63,6 +63,8 @@ public:
     void enter();
     // Empties the project on top; the search field shows from now on.
     void clearCurrent();
+    // Puts `text` in the search field, as if typed there; nothing while a project is on top.
+    void startSearch(const QString &text);
     // The recent projects have arrived (or a test gives them).
     void setRecent(Project::List recent);
 
@@ -108,5 +110,7 @@ private:
 };
 
 // Shows the picker for `project` over the window of `context` and answers the choice; a
-// dismissed picker answers no project and `picked` false.
-QCoro::Task<ProjectPickerAnswer> showProjectPicker(QWidget *context, Project::Ptr project);
+// dismissed picker answers no project and `picked` false. `search`, typed before the picker
+// opened (on a project box that shows no project), starts the search.
+QCoro::Task<ProjectPickerAnswer> showProjectPicker(QWidget *context, Project::Ptr project,
+                                                   QString search = QString());

@@ -37,8 +37,50 @@ bool takesKeys(const QWidget *widget)
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled();
 }
 
-// The control below `stay` that stands where the one with `key` stood, or null. It may not
+// The views around `control` up to `stay`, nearest first, as `FocusHandOver::Key::around`
+// tells them.
+QStringList viewsAround(const QWidget *control, const QWidget *stay)
+{
+    QStringList around;
+    for (const QWidget *at = control->parentWidget(); at && at != stay; at = at->parentWidget())
+        around << QLatin1String(at->metaObject()->className()) + QChar(0x1f) + at->objectName() +
+                      QChar(0x1f) + at->accessibleName();
+    return around;
+}
+
+// Whether `widget` tells itself by `key`'s class, then its object name or its accessible role
+// and name.
+bool matchesKey(QWidget *widget, const FocusKey &key)
+{
+    if (qstrcmp(widget->metaObject()->className(), key.className))
+        return false;
+    if (!key.objectName.isEmpty() && widget->objectName() == key.objectName)
+        return true;
+    const auto [role, name] = accessibleOf(widget);
+    return role == key.role && !key.name.isEmpty() && name == key.name;
+}
+
+// The control built in the place of the one with `key` below `stay`: told by `matchesKey`, in
+// views of the same kinds and names around it, and the only one so; null for none. It may not
 // be shown yet; retired views are not looked at.
+QWidget *counterpartBelow(QWidget *stay, const FocusKey &key)
+{
+    QWidget *found = nullptr;
+    for (QWidget *widget : stay->findChildren<QWidget *>()) {
+        if (!takesKeys(widget) || !staysBelow(widget, stay) || !matchesKey(widget, key) ||
+            viewsAround(widget, stay) != key.around)
+            continue;
+        // Two alike (the same card twice): neither is the one.
+        if (found)
+            return nullptr;
+        found = widget;
+    }
+    return found;
+}
+
+// A control below `stay` of the same class and object name, or role and name, as the one with
+// `key`, wherever it stands (a control of the same kind whose views around it changed), or
+// null. It may not be shown yet; retired views are not looked at.
 QWidget *controlFor(QWidget *stay, const FocusKey &key)
 {
     QList<QWidget *> sameObject;
@@ -97,21 +139,27 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
                 HeldKeys::end();
                 return;
             }
-            QWidget *control = controlFor(stay, key);
+            const auto shown = [](const QWidget *widget) { return widget && widget->isVisible(); };
+            QWidget *control = counterpartBelow(stay, key);
             bool landed = key.landed;
             // Children added to a shown view are shown on a later turn.
-            if (!control || !control->isVisible()) {
+            if (!shown(control)) {
                 if (turnsLeft > 1) {
                     handOn(stay, key, turnsLeft - 1);
                     return;
                 }
-                control = nearestControl(stay);
-                if (!control) {
-                    HeldKeys::end();
-                    return;
+                // No counterpart: one of its kind elsewhere in the build, else the nearest
+                // control that stays. The keys typed meanwhile go to neither (`HeldKeys`).
+                control = controlFor(stay, key);
+                if (!shown(control)) {
+                    control = nearestControl(stay);
+                    if (!control) {
+                        HeldKeys::end();
+                        return;
+                    }
+                    // Fallen onto Back, say: nobody put it there.
+                    landed = PageFocus::isLeaving(control);
                 }
-                // Fallen onto Back, say: nobody put it there.
-                landed = PageFocus::isLeaving(control);
             }
             // A field given the focus as if by Tab would select its whole text, which the next
             // key typed replaces; any other control shows the focus as it did from the keyboard,
@@ -119,7 +167,7 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
             control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled) || landed
                                   ? Qt::OtherFocusReason
                                   : Qt::TabFocusReason);
-            // What was typed meanwhile goes to it, in its order.
+            // What was typed meanwhile goes to it, in its order, if it is the counterpart.
             HeldKeys::end();
         },
         Qt::QueuedConnection);
@@ -165,9 +213,12 @@ void FocusHandOver::takeFrom(QWidget *view)
     if (!stay)
         return;
     FocusKey key = FocusHandOver::keyOf(focused);
+    key.around = viewsAround(focused, stay);
     // Let go of it rather than parked on a container, which a screen reader would read out too.
     focused->clearFocus();
-    // Until a control of the build has it, what is typed waits for that control.
-    HeldKeys::begin(stay->window());
+    // Until the counterpart has it, what is typed waits for it.
+    HeldKeys::begin(stay->window(), [stay = QPointer<QWidget>(stay), key](const QWidget *control) {
+        return stay && control == counterpartBelow(stay, key);
+    });
     handOn(stay, std::move(key), turns);
 }

@@ -210,9 +210,13 @@ protected:
             }
             return false;
         }
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        if (event->type() != QEvent::KeyPress)
             return false;
+        // Noted also as the key reaches the window, before any view's filter (a page's that
+        // closes its menu on Esc) can take it on its way to the control.
         m_keyLast = true;
+        if (!watched->isWidgetType())
+            return false;
         // A key the focused control leaves is sent to its parents too: it is looked at once,
         // for the control it was meant for (the window while nothing has the focus).
         auto *receiver = static_cast<QWidget *>(watched);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,10 +43,12 @@ public:
         return *holder;
     }
 
-    void begin(QWidget *window)
+    void begin(QWidget *window, HeldKeys::Counterpart isCounterpart)
     {
         if (window && !m_windows.contains(window))
             m_windows.append(window);
+        if (isCounterpart)
+            m_counterparts.push_back(std::move(isCounterpart));
         ++m_pending;
         qApp->installEventFilter(this);
     }
@@ -57,16 +60,12 @@ public:
         if (m_pending > 0)
             return;
         QWidget *target = liveFocus();
-        if (!target) {
-            for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
-                if (window) {
-                    target = window;
-                    break;
-                }
-            }
-        }
-        giveTo(target);
+        if (target && isCounterpart(target))
+            giveTo(target);
+        else
+            m_held.clear();
         m_windows.clear();
+        m_counterparts.clear();
         qApp->removeEventFilter(this);
     }
 
@@ -81,7 +80,13 @@ protected:
             return false;
         auto *receiver = static_cast<QWidget *>(watched);
         if (QWidget *focus = liveFocus()) {
-            // A control of the build has the focus: what was held goes to it first.
+            if (!isCounterpart(focus)) {
+                // The focus went elsewhere: what was typed into the old control is for no
+                // other, neither what was held nor a key still queued for it.
+                m_held.clear();
+                return inRetired(receiver);
+            }
+            // The old control's counterpart has the focus: what was held goes to it first.
             giveTo(focus);
             // A key queued for the old control before it went is the new one's.
             if (inRetired(receiver)) {
@@ -101,6 +106,12 @@ protected:
 
 private:
     explicit KeyHolder(QObject *parent) : QObject(parent) {}
+
+    bool isCounterpart(const QWidget *control) const
+    {
+        return std::any_of(m_counterparts.cbegin(), m_counterparts.cend(),
+                           [control](const HeldKeys::Counterpart &is) { return is(control); });
+    }
 
     void giveTo(QWidget *target)
     {
@@ -125,15 +136,16 @@ private:
 
     int m_pending = 0;
     QList<QPointer<QWidget>> m_windows;
+    std::vector<HeldKeys::Counterpart> m_counterparts;
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
     bool m_replaying = false;
 };
 
 } // namespace
 
-void HeldKeys::begin(QWidget *window)
+void HeldKeys::begin(QWidget *window, Counterpart isCounterpart)
 {
-    KeyHolder::instance().begin(window);
+    KeyHolder::instance().begin(window, std::move(isCounterpart));
 }
 
 void HeldKeys::end()

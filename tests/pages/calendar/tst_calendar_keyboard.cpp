@@ -2,6 +2,7 @@
 #include "framework/registry.h"
 #include "pages/calendar/calendar_app_bar.h"
 #include "pages/calendar/calendar_page.h"
+#include "pages/calendar/day_strip_cell.h"
 #include "pages/parts/service_icon.h"
 #include "pages/parts/service_icons.h"
 #include "pages/services/filter_bar.h"
@@ -25,8 +26,10 @@
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/menu_overlay.h"
 #include "widgets/general/chooser/day_cell.h"
+#include "widgets/general/controls/ink_well.h"
 #include "widgets/general/dev/text_scale_toggle.h"
 #include "widgets/general/people/avatar.h"
+#include "widgets/general/strip/item_list_view.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
@@ -197,6 +200,31 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), control);
     }
 
+    // A menu opened by a click and closed by Esc gives the keyboard back to its opener with
+    // its ring showing: the key was the last input, though the page took it before any menu
+    // could (the chat's mode pill, the account picture, the options pill).
+    void theRingComesBackOnEscFromAMenuOpenedByAClick_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("account menu") << "avatar";
+        QTest::newRow("options drawer") << "calendarOptions";
+    }
+    void theRingComesBackOnEscFromAMenuOpenedByAClick()
+    {
+        QFETCH(QString, opener);
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        auto *control = qobject_cast<InkWell *>(rig.opener(opener));
+        QVERIFY(control);
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        QTRY_VERIFY(rig.focusInMenu());
+        QTest::keyClick(rig.window.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(rig.menu.value(), MenuType::none);
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QVERIFY(control->showsFocus());
+    }
+
     // A day chosen by the keyboard in the month chooser moves the calendar there; the menu
     // stays open on it until Esc.
     void aDayIsPickedByKeys()
@@ -218,6 +246,30 @@ private Q_SLOTS:
         QCOMPARE(rig.menu.value(), MenuType::calendarMonth);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), pill);
+    }
+
+    // A click on a day of the strip while the keyboard is on a card of the day shown: the
+    // day's page goes, and the keyboard goes to the day clicked, not to the page's first control
+    // (the project box, where the next letter typed would open the project picker).
+    void aClickOnAStripDayTakesTheKeyboard()
+    {
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        const int today = DateTimeEx::intDay(keyboardNow());
+        DayView *view = rig.calendar->dayView(today);
+        QVERIFY(view);
+        QTRY_VERIFY(!view->cards().isEmpty() && view->cards().first()->isVisible());
+        view->cards().first()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), view->cards().first());
+
+        auto *cell =
+            qobject_cast<DayStripCell *>(rig.calendar->appBar()->strip()->itemWidget(today + 2));
+        QVERIFY(cell && cell->isVisible());
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        QTRY_COMPARE(CalendarPage::dayController().value(), today + 2);
+        QTest::qWait(50);
+        QCOMPARE(focusedName(), cell->accessibleName());
     }
 
     // The invitations badge comes when an invitation arrives, after the page's other controls

@@ -1,3 +1,12 @@
+#include "support/fake_calendar.h"
+#include "support/process_state.h"
+#include "support/session_fixture.h"
+#include "utils/corvane/calendar_event.h"
+#include "utils/extensions/date_time_ex.h"
+#include "widgets/calendar/cards/day_event_card.h"
+#include "widgets/general/controls/pill_box_button.h"
+#include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/text/floating_label_field.h"
 #include "widgets/view/retired_views.h"
 
 #include <QApplication>
@@ -5,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -89,9 +99,112 @@ private:
     QPointer<QWidget> m_column;
 };
 
+// What a column of the client's own views shows, built anew wholesale as a poll or a drawer's
+// "Reset" builds it: invitation cards with their replies, or a drawer's field and its "Reset".
+enum class HeldShows {
+    cardsOneTwo, // the invitations "Meeting 1" and "Meeting 2"
+    cardTwo,     // "Meeting 2" alone: the first was answered
+    fieldReset,  // a field "Name" and the row "Reset"
+    reset,       // "Reset" alone: the field is not built again
+};
+
+// The column, in a window, and the keys that reached a control of it.
+class HeldKeysColumn : public QWidget
+{
+public:
+    HeldKeysColumn()
+    {
+        for (const qint64 id : {1, 2}) {
+            const QDateTime start = DateTimeEx::build(2031, 3, 10, 9 + int(id), 0);
+            m_events << CalendarEvent::fromSite(FakeCalendar::meeting(
+                id, start, start.addSecs(3600), {{FakeCalendar::me, 25, 100}}));
+        }
+        auto *layout = new QVBoxLayout(this);
+        m_column = new QWidget;
+        new QVBoxLayout(m_column);
+        layout->addWidget(m_column);
+        layout->addStretch(1);
+        resize(500, 700);
+        qApp->installEventFilter(&m_keys);
+    }
+
+    void build(HeldShows shows)
+    {
+        RetiredViews::retireChildren(m_column);
+        const auto card = [this](int index) {
+            DayEventCard::Options options;
+            options.showAccept = true;
+            m_column->layout()->addWidget(new DayEventCard(m_events[index]->firstDay(), options));
+        };
+        switch (shows) {
+        case HeldShows::cardsOneTwo:
+            card(0);
+            card(1);
+            break;
+        case HeldShows::cardTwo:
+            card(1);
+            break;
+        case HeldShows::fieldReset:
+            m_column->layout()->addWidget(new FloatingLabelField(QStringLiteral("Name")));
+            [[fallthrough]];
+        case HeldShows::reset:
+            m_column->layout()->addWidget(
+                SettingsMenuRow::button(QStringLiteral("Reset"), [this] { ++resets; }));
+            break;
+        }
+    }
+
+    // The shown reply "Attending" of the card of `summary`, or the shown field.
+    QWidget *control(const QString &summary) const
+    {
+        for (DayEventCard *card : m_column->findChildren<DayEventCard *>()) {
+            if (card->isVisible() && card->accessibleName() == summary)
+                return card->findChild<PillBoxButton *>(QStringLiteral("Attending"));
+        }
+        for (auto *field : m_column->findChildren<FloatingLabelField *>()) {
+            if (field->isVisible())
+                return field->edit();
+        }
+        return nullptr;
+    }
+
+    // Which controls a Space or a Return reached: the card of a reply, or the control's class.
+    QStringList reached() const { return m_keys.reached; }
+    int resets = 0;
+
+private:
+    class KeyNotes : public QObject
+    {
+    public:
+        QStringList reached;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const auto *widget = qobject_cast<QWidget *>(watched);
+            if (event->type() != QEvent::KeyPress || !widget || widget->isWindow())
+                return false;
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Return)
+                return false;
+            const DayEventCard *card = nullptr;
+            for (const QWidget *at = widget; at && !card; at = at->parentWidget())
+                card = qobject_cast<const DayEventCard *>(at);
+            reached << (card ? card->accessibleName()
+                             : QString::fromLatin1(widget->metaObject()->className()));
+            return false;
+        }
+    };
+
+    QList<QSharedPointer<CalendarEvent>> m_events;
+    QWidget *m_column;
+    KeyNotes m_keys;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
+Q_DECLARE_METATYPE(HeldShows)
 
 // A build that replaces the control with the keyboard focus gives the focus to the control
 // built in its place, straight: not along the tab chain through the neighbours (each of them
@@ -100,6 +213,8 @@ class TestFocusHandOver : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { SessionFixture::initProcess(); }
+
     void focusGoesToTheControlBuiltInItsPlace_data()
     {
         QTest::addColumn<QString>("focused");
@@ -141,6 +256,53 @@ private Q_SLOTS:
         // the next key would replace.
         if (auto *note = qobject_cast<QLineEdit *>(page.live(focusedAfter)))
             QVERIFY(!note->hasSelectedText());
+    }
+
+    // Keys typed while a build replaces the control they were meant for go only to the control
+    // built in its place, on the same card: where there is none they are dropped, never given to
+    // the control the keyboard falls to (the next invitation's reply, a drawer's "Reset").
+    void heldKeysDroppedWithoutACounterpart_data()
+    {
+        QTest::addColumn<HeldShows>("before");
+        QTest::addColumn<QString>("typedOn");
+        QTest::addColumn<HeldShows>("after");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("reached");
+        QTest::newRow("the same card again")
+            << HeldShows::cardsOneTwo << "Meeting 1" << HeldShows::cardsOneTwo << int(Qt::Key_Space)
+            << QStringList{"Meeting 1"};
+        QTest::newRow("the card answered, the next one stays")
+            << HeldShows::cardsOneTwo << "Meeting 1" << HeldShows::cardTwo << int(Qt::Key_Space)
+            << QStringList{};
+        QTest::newRow("the field not built again")
+            << HeldShows::fieldReset << "" << HeldShows::reset << int(Qt::Key_Return)
+            << QStringList{};
+    }
+    void heldKeysDroppedWithoutACounterpart()
+    {
+        QFETCH(HeldShows, before);
+        QFETCH(QString, typedOn);
+        QFETCH(HeldShows, after);
+        QFETCH(int, key);
+        QFETCH(QStringList, reached);
+        SessionFixture::provideSettings();
+        const auto reset = qScopeGuard([] { ProcessState::reset(); });
+        HeldKeysColumn column;
+        column.build(before);
+        column.show();
+        QApplication::setActiveWindow(&column);
+        QVERIFY(QTest::qWaitForWindowActive(&column));
+        QTRY_VERIFY(column.control(typedOn) && column.control(typedOn)->isVisible());
+        column.control(typedOn)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), column.control(typedOn));
+
+        column.build(after);
+        // Typed at once, while nothing has the focus.
+        QTest::keyClick(column.windowHandle(), Qt::Key(key), Qt::NoModifier);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::qWait(50);
+        QCOMPARE(column.reached(), reached);
+        QCOMPARE(column.resets, 0);
     }
 
     // Keys typed while the build replaces the field go to the field built in its place, in

@@ -1,9 +1,13 @@
+#include "database/log_row.h"
+#include "pages/toolbox/log/log_table_model.h"
+#include "pages/toolbox/log/log_table_view.h"
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat_rig.h"
+#include "widgets/corvane_style.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/chat/chat_message_display.h"
 #include "widgets/general/chooser/calendar_selector.h"
@@ -21,7 +25,9 @@
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTest>
 
 #include <cmath>
@@ -66,6 +72,13 @@ private:
 };
 
 using MakeControl = std::function<QWidget *()>;
+
+// The application's style, for a control the toolkit draws.
+QStyle *markStyle()
+{
+    static CorvaneStyle *style = new CorvaneStyle;
+    return style;
+}
 
 // How many pixels of `region` differ between the two pictures by at least 3:1.
 int strongChanges(const QImage &before, const QImage &after, const QRect &region)
@@ -221,6 +234,35 @@ private Q_SLOTS:
             options.onTap = [] {};
             return new ProjectBox(nullptr, options);
         };
+        // Drawn by the toolkit in the application's style: a radio button and a check box as the
+        // Display, Preferences and settings pages have them, and the log table.
+        const MakeControl radio = [] {
+            auto *button = new QRadioButton;
+            button->setStyle(markStyle());
+            return button;
+        };
+        const MakeControl checkBox = [] {
+            auto *box = new QCheckBox;
+            box->setChecked(true);
+            box->setStyle(markStyle());
+            return box;
+        };
+        const MakeControl logTable = [] {
+            auto *model = new toolbox::log::LogTableModel;
+            QList<LogRow> rows;
+            for (int i = 1; i <= 3; ++i) {
+                LogRow row;
+                row.id = i;
+                row.type = QStringLiteral("note");
+                row.ts = QDateTime(QDate(2031, 3, 10), QTime(9, i));
+                rows << row;
+            }
+            model->setRows(rows);
+            auto *table = new toolbox::log::LogTableView(model);
+            model->setParent(table);
+            table->resize(420, 160);
+            return table;
+        };
         const MakeControl back = [] {
             return PillBox::icon(new SvgPictureView(IconsSmall::back().svg()), 40, std::nullopt,
                                  [] {});
@@ -235,6 +277,9 @@ private Q_SLOTS:
             QTest::addRow("event chat page Back, %s", mode)
                 << dark << ColorRole::meetingChatPage << back;
             QTest::addRow("event page Back, %s", mode) << dark << ColorRole::meetingAppBar << back;
+            QTest::addRow("radio button, %s", mode) << dark << ColorRole::canvas << radio;
+            QTest::addRow("check box, %s", mode) << dark << ColorRole::canvas << checkBox;
+            QTest::addRow("log table, %s", mode) << dark << ColorRole::canvas << logTable;
         }
     }
     void markStandsOut()
@@ -247,7 +292,8 @@ private Q_SLOTS:
         MarkGround window(ground);
         QWidget *control = make();
         control->setParent(&window);
-        control->adjustSize();
+        if (!control->testAttribute(Qt::WA_Resized))
+            control->adjustSize();
         control->move(12, 12);
         window.resize(control->width() + 24, control->height() + 24);
         window.show();

@@ -7,7 +7,10 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -28,7 +31,17 @@ QColor pillLabelColor(StyledText *label)
     return label->palette().color(QPalette::WindowText);
 }
 
+// What happens between a pill's single tap and the end of its wait for a second one.
+enum class LateTapMeanwhile {
+    nothing,     // the pointer rests
+    draggedAway, // a press beside the pill drags past the drag distance
+    hidden,      // the pill is hidden
+    pageLeft,    // the page it stands on gives way to another
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(LateTapMeanwhile)
 
 class TestPillBox : public QObject
 {
@@ -39,6 +52,74 @@ private Q_SLOTS:
         QCOMPARE(enumQualified(PillBoxState::off), QStringLiteral("PillBoxState.off"));
         QCOMPARE(enumQualified(PillBoxState::disabled), QStringLiteral("PillBoxState.disabled"));
         QCOMPARE(enumTable<PillBoxState>().fromIndex(1), PillBoxState::on);
+    }
+
+    // A pill with a double-tap action (the calendar's date and type pills) runs its single tap
+    // once the double-click interval has passed, and only if nothing took its place meanwhile:
+    // a late tap would open its menu over a page nobody asked it on.
+    void lateTapDropped_data()
+    {
+        QTest::addColumn<LateTapMeanwhile>("meanwhile");
+        QTest::addColumn<int>("taps");
+        QTest::newRow("the pointer rests: the tap comes") << LateTapMeanwhile::nothing << 1;
+        QTest::newRow("dragged away") << LateTapMeanwhile::draggedAway << 0;
+        QTest::newRow("hidden") << LateTapMeanwhile::hidden << 0;
+        QTest::newRow("page left") << LateTapMeanwhile::pageLeft << 0;
+    }
+    void lateTapDropped()
+    {
+        QFETCH(LateTapMeanwhile, meanwhile);
+        QFETCH(int, taps);
+        ThemeFixture themes;
+        const int interval = QApplication::doubleClickInterval();
+        const auto restore =
+            qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+        QApplication::setDoubleClickInterval(80);
+        QStackedWidget window;
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        int tapped = 0;
+        int doubleTapped = 0;
+        PillBox::Options options;
+        options.onTap = [&tapped] { ++tapped; };
+        options.onDoubleTap = [&doubleTapped] { ++doubleTapped; };
+        auto *pill = new PillBox(new StyledText(QStringLiteral("Mar 10, 2031")), options);
+        column->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignTop);
+        auto *ground = new QWidget;
+        ground->setMinimumSize(200, 200);
+        column->addWidget(ground);
+        window.addWidget(page);
+        auto *otherPage = new QWidget;
+        window.addWidget(otherPage);
+        pillTestShow(&window);
+
+        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+        switch (meanwhile) {
+        case LateTapMeanwhile::nothing:
+            break;
+        case LateTapMeanwhile::draggedAway: {
+            const QPoint from = ground->rect().center();
+            QTest::mousePress(ground, Qt::LeftButton, {}, from);
+            QTest::mouseMove(ground, from + QPoint(0, 4 * QApplication::startDragDistance()));
+            break;
+        }
+        case LateTapMeanwhile::hidden:
+            pill->hide();
+            break;
+        case LateTapMeanwhile::pageLeft:
+            window.setCurrentWidget(otherPage);
+            break;
+        }
+        if (taps > 0) {
+            QTRY_COMPARE(tapped, taps);
+        } else {
+            // Well past the interval: the tap never comes.
+            QTest::qWait(4 * QApplication::doubleClickInterval());
+            QCOMPARE(tapped, 0);
+        }
+        QCOMPARE(doubleTapped, 0);
+        if (meanwhile == LateTapMeanwhile::draggedAway)
+            QTest::mouseRelease(ground, Qt::LeftButton);
     }
 
     void tapRoutingPerState_data()

@@ -6,12 +6,15 @@
 #include "pages/toolbox/log/log_table_model.h"
 #include "widgets/color_role.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/view/current_cell_focus.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/view_watcher.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace toolbox::log {
@@ -74,9 +77,33 @@ void LogTableView::layOutColumns()
         setColumnWidth(column, widths[column]);
 }
 
+bool LogTableView::showsFocus() const
+{
+    return m_byKeyboard && hasFocus();
+}
+
 int LogTableView::focusedRow() const
 {
-    return m_byKeyboard && hasFocus() ? currentIndex().row() : -1;
+    return showsFocus() ? currentIndex().row() : -1;
+}
+
+void LogTableView::focusInEvent(QFocusEvent *event)
+{
+    // Tab, or the page a key opened, shows the ring at once: the keyboard is here before any key
+    // typed on the table.
+    m_byKeyboard = FocusRing::shownAfter(event->reason(), m_byKeyboard);
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void LogTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // Without a current row (no rows at all) the ring goes round the whole table.
+    if (!showsFocus() || currentIndex().isValid())
+        return;
+    QPainter painter(viewport());
+    FocusRing::paint(painter, QRectF(viewport()->rect()), CorvaneTheme::of(this));
 }
 
 void LogTableView::keyPressEvent(QKeyEvent *event)

@@ -21,14 +21,19 @@ public:
     LogTableModel *logModel() const { return m_model; }
     // The row under the pointer, or -1.
     int hoveredRow() const { return m_hoveredRow; }
-    // The current row, while focus came to it by keyboard; -1 otherwise.
+    // The current row while the table has the focus and shows it (`FocusRing::shownAfter`, or a
+    // key typed on it); -1 otherwise.
     int focusedRow() const;
+    // Whether the table has the focus and shows it.
+    bool showsFocus() const;
 
 Q_SIGNALS:
     void rowTapped(int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -22,6 +22,7 @@
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/layout/flow_layout.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
@@ -380,11 +381,13 @@ QWidget *NotificationExample::timerBlock()
     });
     toggle->setObjectName(timerPreference);
     toggle->setAccessibleName(QStringLiteral("Timer Test"));
+    TextButton *clearLog = notificationButton(
+        QStringLiteral("clear"), [this] { runGuarded(clear(), QStringLiteral("clear")); });
+    // Deletes the log's rows: a key reaches it only once a person put the keyboard there (the
+    // page is built anew at each change, and the keyboard may land on it).
+    PageFocus::markLeaving(clearLog);
     column->addWidget(notificationWrap(
-        {notificationHeading(QStringLiteral("Timer Test")), toggle,
-         notificationButton(QStringLiteral("clear"),
-                            [this] { runGuarded(clear(), QStringLiteral("clear")); })},
-        {}));
+        {notificationHeading(QStringLiteral("Timer Test")), toggle, clearLog}, {}));
     QList<QWidget *> rows;
     for (qsizetype i = m_logRows.size() - 1; i >= 0; --i) {
         const LogRow row = m_logRows[i];

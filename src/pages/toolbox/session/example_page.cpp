@@ -15,6 +15,7 @@
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/paragraph_text.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/page_focus.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -78,6 +79,9 @@ ExamplePage::ExamplePage(QWidget *parent) : WatchingWidget(parent)
     layout->addWidget(inset(m_killAndExit, Qt::AlignHCenter));
     m_kill = button(QStringLiteral("Kill session"));
     layout->addWidget(inset(m_kill, Qt::AlignHCenter));
+    // Both end the session (one the program too): the page opens on neither.
+    PageFocus::markLeaving(m_killAndExit);
+    PageFocus::markLeaving(m_kill);
     layout->addStretch(1);
 
     m_frame = new SettingsPageFrame(QStringLiteral("Session"), SettingsPageFrame::scrolling(column),

@@ -9,6 +9,7 @@
 #include "widgets/corvane_theme.h"
 #include "widgets/general/controls/button_box.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/page_focus.h"
 
 #include <QVBoxLayout>
 
@@ -65,10 +66,13 @@ Example::Example(QWidget *parent) : WatchingWidget(parent)
     add(m_asserts);
     add(crashButton(QStringLiteral("Send a log message"),
                     [this] { detached(sendLogMessage(), QStringLiteral("Crash log message")); }));
-    add(crashButton(
+    QWidget *crashNow = crashButton(
         QStringLiteral("Seriously Crash the app!"),
         [this] { detached(crash(), QStringLiteral("Crash on request")); },
-        CorvaneColors::fixed(ColorRole::toolDangerButton)));
+        CorvaneColors::fixed(ColorRole::toolDangerButton));
+    // Ends the program: a key reaches it only once a person put the keyboard there.
+    PageFocus::markLeaving(crashNow);
+    add(crashNow);
     add(crashButton(QStringLiteral("Send Test Crash"),
                     [this] { detached(sendTestCrash(), QStringLiteral("Test crash")); }));
     m_clear = crashButton(QStringLiteral("Clear Crashes Enabled"), [this] {

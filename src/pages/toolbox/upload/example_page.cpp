@@ -116,6 +116,9 @@ void ExamplePage::buildProjectBox()
     options.fontSize = 17;
     options.unnamedText = QStringLiteral("unknown");
     options.onTap = [this] { detached(pickProject(), QStringLiteral("Choosing the project")); };
+    options.onTyped = [this](const QString &text) {
+        detached(pickProject(text), QStringLiteral("Choosing the project"));
+    };
     m_projectBox = new ProjectBox(m_project, options);
     m_projectBox->setFixedWidth(boxWidth);
     m_projectSlot->addWidget(m_projectBox, 0, Qt::AlignHCenter);
@@ -127,10 +130,10 @@ void ExamplePage::setProject(Project::Ptr project)
     buildProjectBox();
 }
 
-QCoro::Task<> ExamplePage::pickProject()
+QCoro::Task<> ExamplePage::pickProject(QString search)
 {
     const auto alive = m_lifeline.guard();
-    const ProjectPickerAnswer answer = co_await showProjectPicker(this, m_project);
+    const ProjectPickerAnswer answer = co_await showProjectPicker(this, m_project, search);
     if (!alive || !answer.picked)
         co_return;
     setProject(answer.project);

@@ -42,7 +42,8 @@ public:
     // "Upload File": picks files and starts one upload per file (none without a project).
     QCoro::Task<> pickAndUpload();
     // The project box: the picker's choice becomes the project.
-    QCoro::Task<> pickProject();
+    // `search`: text typed on the project box, for the picker's search.
+    QCoro::Task<> pickProject(QString search = QString());
 
     SettingsPageFrame *frame() const { return m_frame; }
     ButtonBox *uploadButton() const { return m_uploadButton; }

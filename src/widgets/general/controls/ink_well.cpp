@@ -2,7 +2,6 @@
 
 #include "widgets/corvane_theme.h"
 #include "widgets/focus_ring.h"
-#include "widgets/view/focus_trap.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -49,7 +48,11 @@ InkWell::InkWell(QWidget *parent) : WatchingWidget(parent)
         run(m_onLongPress);
     });
     m_singleTapTimer.setSingleShot(true);
-    connect(&m_singleTapTimer, &QTimer::timeout, this, [this] { run(m_onTap); });
+    connect(&m_singleTapTimer, &QTimer::timeout, this, [this] {
+        cancelLateTap();
+        // Shown until now, or `hideEvent` would have dropped it.
+        run(m_onTap);
+    });
     setAttribute(Qt::WA_Hover);
     updateInteractivity();
 }
@@ -94,6 +97,12 @@ void InkWell::setInkEnabled(bool enabled)
     update();
 }
 
+void InkWell::setTakesClickFocus(bool takes)
+{
+    m_takesClickFocus = takes;
+    updateInteractivity();
+}
+
 bool InkWell::isSplashing() const
 {
     return m_splash.state() == QAbstractAnimation::Running ||
@@ -103,7 +112,7 @@ bool InkWell::isSplashing() const
 void InkWell::updateInteractivity()
 {
     const bool active = tappable() || m_onLongPress;
-    setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+    setFocusPolicy(!active ? Qt::NoFocus : m_takesClickFocus ? Qt::StrongFocus : Qt::TabFocus);
     if (active)
         setCursor(Qt::PointingHandCursor);
     else
@@ -213,6 +222,7 @@ void InkWell::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    m_lateTapAt = event->globalPosition();
     release(rect().contains(event->position().toPoint()));
 }
 
@@ -227,15 +237,40 @@ void InkWell::release(bool inside)
     }
     if (m_onDoubleTap) {
         if (m_singleTapTimer.isActive()) {
-            m_singleTapTimer.stop();
+            cancelLateTap();
             run(m_onDoubleTap);
             return;
         }
-        // A first tap waits to see whether a second one follows.
-        m_singleTapTimer.start(QApplication::doubleClickInterval());
+        awaitSecondTap();
         return;
     }
     run(m_onTap);
+}
+
+void InkWell::awaitSecondTap()
+{
+    // A first tap waits to see whether a second one follows. Meanwhile the pointer is watched
+    // wherever it goes: a drag begun over the page below is not this surface's to see.
+    m_singleTapTimer.start(QApplication::doubleClickInterval());
+    qApp->installEventFilter(this);
+}
+
+void InkWell::cancelLateTap()
+{
+    m_singleTapTimer.stop();
+    qApp->removeEventFilter(this);
+}
+
+bool InkWell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && m_singleTapTimer.isActive()) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (move->buttons() != Qt::NoButton &&
+            (move->globalPosition() - m_lateTapAt).manhattanLength() >=
+                QApplication::startDragDistance())
+            cancelLateTap();
+    }
+    return WatchingWidget::eventFilter(watched, event);
 }
 
 void InkWell::keyPressEvent(QKeyEvent *event)
@@ -271,6 +306,8 @@ void InkWell::hideEvent(QHideEvent *event)
     m_pressed = false;
     m_hovered = false;
     m_longPressTimer.stop();
+    // A tap waiting for a second one is dropped with its page.
+    cancelLateTap();
     resetInk();
     WatchingWidget::hideEvent(event);
 }
@@ -281,11 +318,7 @@ void InkWell::focusInEvent(QFocusEvent *event)
     // keyboard closed), not when a click or a dialog opening did. A control the program gives
     // the focus after a key (the page a key opened) shows it too: the next key goes there. The
     // window coming back gives the focus back as it showed.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason)
-        m_focusVisible = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                         reason == Qt::ShortcutFocusReason || reason == Qt::PopupFocusReason ||
-                         (reason == Qt::OtherFocusReason && FocusTrap::keyboardLast());
+    m_focusVisible = FocusRing::shownAfter(event->reason(), m_focusVisible);
     update();
     WatchingWidget::focusInEvent(event);
 }

@@ -43,8 +43,10 @@ struct InkColors
 // inside), and by Space or Enter while it has keyboard focus.
 //
 // With a double-tap action a single tap is reported only once the double-click interval has
-// passed without a second one. With a long-press action, holding the press for
-// `longPressMs` reports a long press and the release then taps nothing.
+// passed without a second one, and only when nothing took its place meanwhile: the pointer
+// dragged past the drag distance (a swipe begun), or the surface hidden (its page left). A
+// late tap would open its menu over whatever shows then. With a long-press action, holding the
+// press for `longPressMs` reports a long press and the release then taps nothing.
 //
 // Without any action the surface is inert: no feedback, no focus, the ordinary cursor.
 // Subclasses draw what lies under the ink in `paintSurface`; child views lie over it.
@@ -79,6 +81,11 @@ public:
 
     // Whether feedback is drawn at all (a surface may want taps without ink).
     void setInkEnabled(bool enabled);
+
+    // Whether a press of the pointer gives it the keyboard too (a day of a strip the arrows
+    // move along from there); by default only the keyboard does, and a click leaves the
+    // keyboard where it was.
+    void setTakesClickFocus(bool takes);
 
     // A tap as by the keyboard (the tap, or without one the double tap); the long press.
     void activate();
@@ -121,6 +128,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -130,6 +138,9 @@ private:
     void endSplash();
     void resetInk();
     void release(bool inside);
+    // A single tap waits for a possible second one; `cancelLateTap` drops the one waiting.
+    void awaitSecondTap();
+    void cancelLateTap();
     // Runs an action; the surface may be gone afterwards (a tap that closes its dialog).
     void run(const Action &action);
 
@@ -139,6 +150,7 @@ private:
     InkShape m_shape;
     std::optional<InkColors> m_inkColors;
     bool m_inkEnabled = true;
+    bool m_takesClickFocus = false;
     bool m_pressed = false;
     bool m_hovered = false;
     bool m_longPressed = false;
@@ -150,4 +162,6 @@ private:
     QVariantAnimation m_fade;
     QTimer m_longPressTimer;
     QTimer m_singleTapTimer;
+    // Where the pointer released the last tap, on the screen.
+    QPointF m_lateTapAt;
 };

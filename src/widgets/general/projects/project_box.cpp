@@ -9,9 +9,11 @@
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/retired_views.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 ProjectBox::ProjectBox(QSharedPointer<Project> project, Options options, QWidget *parent)
@@ -121,6 +123,23 @@ void ProjectBox::resizeEvent(QResizeEvent *event)
         if (auto *picture = m_clear->findChild<SvgPictureView *>())
             picture->setGeometry(0, 0, side, side);
     }
+}
+
+void ProjectBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool typed =
+        !m_project && m_options.onTyped && !text.trimmed().isEmpty() &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); }) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed) {
+        InkWell::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Copied: the picker it opens may build this box anew.
+    const auto onTyped = m_options.onTyped;
+    onTyped(text);
 }
 
 void ProjectBox::paintSurface(QPainter &painter)

@@ -20,7 +20,8 @@ class QWidget;
 // picture 6 from the left, the name from `textLeft` on one line fading at its end. Without a
 // project it shows `emptyText` in grey italics; a project without a name shows `unnamedText`.
 // With a project, `onTap` and `onClear` a clear button stands at the right, and a tap on it
-// calls only `onClear`. While its project is still loading the pill follows it.
+// calls only `onClear`. While its project is still loading the pill follows it. Without a
+// project, text typed on it goes to `onTyped` (Space and Return still tap it).
 class ProjectBox : public InkWell
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
         std::optional<BorderSide> border;
         std::function<void()> onTap;
         std::function<void()> onClear;
+        // Text typed on the box while it shows no project, where it looks like a search field:
+        // the caller opens the project picker with it in the search.
+        std::function<void(const QString &text)> onTyped;
         std::optional<double> height;
         double minWidth = 0;
         std::optional<double> textLeft;
@@ -60,6 +64,7 @@ protected:
     void refresh() override;
     void paintSurface(QPainter &painter) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void create();
