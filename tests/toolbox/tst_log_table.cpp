@@ -873,7 +873,7 @@ private Q_SLOTS:
         QFETCH(qint64, totals);
         QFETCH(bool, allOff);
         LogTypeFilter filter;
-        filter.countList = {{"a", 10}, {"mark", 4}, {"b", 3}};
+        filter.countList = {{"a", 10, {}}, {"mark", 4, {}}, {"b", 3, {}}};
         filter.off = textTypes(off);
         QCOMPARE(filter.typeList(), typeList);
         QCOMPARE(filter.totals(), totals);

@@ -178,8 +178,12 @@ void handOn(QPointer<QWidget> stay, FocusKey key, int turnsLeft)
 FocusHandOver::Key FocusHandOver::keyOf(QWidget *control)
 {
     const auto [role, name] = accessibleOf(control);
-    return {control->objectName(), control->metaObject()->className(), role, name,
-            PageFocus::merelyLanded(control)};
+    return {control->objectName(),
+            control->metaObject()->className(),
+            role,
+            name,
+            PageFocus::merelyLanded(control),
+            {}};
 }
 
 QWidget *FocusHandOver::counterpart(QWidget *within, const Key &key)
