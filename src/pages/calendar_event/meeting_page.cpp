@@ -350,7 +350,11 @@ void MeetingPage::openChat()
 
 void MeetingPage::done()
 {
-    save();
+    std::optional<CalendarEventChanges> changes = takeEdit();
+    watcher().markDirty();
+    // Also with no section open: a change that did not reach the service before goes again.
+    detached(saveChanges(m_event, changes.value_or(CalendarEventChanges())),
+             QStringLiteral("Saving a meeting"));
     if (const auto navigator = Navigator::instance())
         navigator->replace(ServicesRoute());
 }

@@ -47,7 +47,7 @@ const EnumTable<EventEditing> &enumTableOf(EventEditing);
 // meeting made here and not yet on the server opens with its summary open, so that what is
 // typed at once is its title; it is created when the page closes, unless it is still exactly as
 // it was made; a failed creation keeps it, with a message, and closing its page again tries
-// once more.
+// once more. A change that did not reach the service stays shown, and "Done" sends it again.
 class MeetingPage : public WatchingWidget
 {
     Q_OBJECT
