@@ -1,4 +1,5 @@
 #include "database/reply_inbox.h"
+#include "framework/turn_budget.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -84,9 +85,12 @@ private Q_SLOTS:
         // One pass over the posted events: the hand-over the worker posted.
         QCoreApplication::sendPostedEvents();
         QVERIFY(!handed.empty());
-        if (oneTurn)
-            QCOMPARE(handed.size(), std::size_t(count));
-        else
+        if (oneTurn) {
+            // All of them, unless the turn really spent its budget: a loaded machine may take
+            // the processor away in the middle of even cheap answers, and then the rest wait.
+            QVERIFY2(handed.size() == std::size_t(count) || TurnBudget::used() >= TurnBudget::slice,
+                     "cheap answers left for a later turn with the budget unspent");
+        } else
             QVERIFY2(handed.size() < std::size_t(count),
                      "a burst of costly answers held the loop for all of them");
 

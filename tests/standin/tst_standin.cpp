@@ -9,6 +9,7 @@
 #include "utils/corvane/chat/chat_service_mode_info.h"
 #include "utils/corvane/client_db.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/persona_avatar.h"
 #include "utils/corvane/persona_details_batch.h"
@@ -115,6 +116,13 @@ Json chatOf(const DemoService &demo, const FakeService &service)
             channels[std::to_string(channel["uid"].get<qint64>())] = std::move(messages);
     }
     return channels;
+}
+
+// The bytes of the kept file at `path`; null when there is none.
+QByteArray keptBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -1269,6 +1277,107 @@ private Q_SLOTS:
         again.scriptAll();
         QCOMPARE(again.keepChat(path), QString());
         QCOMPARE(chatOf(again, service), left);
+    }
+
+    // Told to refuse a command, the stand-in answers it with the service's failure answer,
+    // which the client reads as a refusal, not as a service out of reach; and the command
+    // changes nothing: the calendar, the chat and their kept files stay as they were.
+    void refusesTheCommandsItIsToldTo_data()
+    {
+        QTest::addColumn<QString>("func");
+        QTest::addColumn<bool>("gateway");
+        QTest::addColumn<QByteArray>("args");
+        const DemoTeam team = DemoTeam::make(roundTripDay());
+        const QHash<QString, qint64> keys = team.eventKeys();
+        const auto eventId = [&](const char *key) {
+            return QByteArray::fromStdString("\"p-" +
+                                             std::to_string(keys.value(QLatin1String(key))) + "\"");
+        };
+        const auto messageId = [&](const char *text) {
+            for (const Json &message : team.channels[0]["messages"]) {
+                if (message["text"] == text)
+                    return QByteArray::number(message["msgId"].get<qint64>());
+            }
+            return QByteArray();
+        };
+        const QByteArray unread =
+            messageId("Statement is out, no questions from the press so far.");
+        const QByteArray held = messageId("Thursday works for the site team.");
+        const QByteArray read = messageId("Maybe a week if we can get the bearings in time.");
+        QTest::newRow("a meeting changed")
+            << "calendar.event.set" << false
+            << R"({"id": )" + eventId("Design review") + R"(, "changes": {"summary": "Piers"}})";
+        QTest::newRow("a memo made")
+            << "calendar.event.new" << false
+            << QByteArray(R"({"data": {"type": "memo", "starttime": 1900000000000,
+                                       "endtime": 1900000000000, "summary": "Tide tables"}})");
+        QTest::newRow("a memo deleted") << "calendar.event.delete" << false
+                                        << R"({"id": )" + eventId("Bring the signed permits") + "}";
+        QTest::newRow("an invitation answered")
+            << "calendar.event.state.set" << false
+            << R"({"id": )" + eventId("Quarterly planning kick-off") + R"(, "state": 0})";
+        QTest::newRow("a message posted")
+            << "chat.postmsg" << false
+            << QByteArray(
+                   R"({"linktype": 2, "linkid": 1, "uid": 9101, "message": "Crane confirmed.",
+                              "pending-id": "8a1c0e2e-0000-11ee-be56-0242ac120006"})");
+        QTest::newRow("a message held")
+            << "chat.holdMessage" << false
+            << R"({"channel-id": 9101, "chatid": )" + held + R"(, "st": 2})";
+        QTest::newRow("a message tagged")
+            << "chat.tagMessage" << false
+            << R"({"chatid": )" + held + R"(, "public-tags": "steel", "private-tags": "mine"})";
+        QTest::newRow("a message made a question")
+            << "chat.trackMessage" << false
+            << R"({"channel-id": 9101, "chatid": )" + held + R"(, "st": true})";
+        QTest::newRow("a message read")
+            << "chat.clearmessages" << true << R"({"chatid": )" + unread + "}";
+        QTest::newRow("a message unread")
+            << "chat.unclearmessages" << true << R"({"chatid": )" + read + "}";
+    }
+    void refusesTheCommandsItIsToldTo()
+    {
+        QFETCH(QString, func);
+        QFETCH(bool, gateway);
+        QFETCH(QByteArray, args);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString calendarPath = folder.filePath(QStringLiteral("calendar.json"));
+        const QString chatPath = folder.filePath(QStringLiteral("chat.json"));
+        SessionFixture f;
+        DemoService demo(f.service, DemoTeam::make(roundTripDay()));
+        demo.scriptAll();
+        QCOMPARE(demo.keepCalendar(calendarPath), QString());
+        QCOMPARE(demo.keepChat(chatPath), QString());
+        f.service.refuseCommands({func});
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn(demo.team().loginName, demo.team().password));
+        const Json calendar = calendarOf(demo);
+        const Json chat = chatOf(demo, f.service);
+        const qint64 chatValue = demo.chat()->changeValue();
+        const QByteArray calendarFile = keptBytes(calendarPath);
+        const QByteArray chatFile = keptBytes(chatPath);
+
+        const Json sent = Json::parse(args.toStdString());
+        QString failure;
+        try {
+            if (gateway)
+                await(client.thrumlet(func, sent));
+            else
+                await(client.send(func, sent));
+        } catch (const CorvaneNetworkException &error) {
+            QFAIL(qPrintable(QStringLiteral("read as a service out of reach: ") + error.message()));
+        } catch (const CorvaneException &error) {
+            failure = error.message();
+        }
+        QVERIFY2(failure.contains(gateway ? QStringLiteral("Returned error Refused")
+                                          : QStringLiteral("returned unsuccesfully")),
+                 qPrintable(failure));
+        QCOMPARE(calendarOf(demo), calendar);
+        QCOMPARE(chatOf(demo, f.service), chat);
+        QCOMPARE(demo.chat()->changeValue(), chatValue);
+        QCOMPARE(keptBytes(calendarPath), calendarFile);
+        QCOMPARE(keptBytes(chatPath), chatFile);
     }
 
     // The client's chat model reads the demo chat: a channel with its older messages offered,

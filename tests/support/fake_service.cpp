@@ -8,10 +8,13 @@
 #include "utils/service_config.h"
 
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTimer>
 #include <QtCore/qtestsupport_core.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +149,31 @@ void FakeService::answerClientDatabase(const QString &path, const ClientDbScript
                repeat);
 }
 
+void FakeService::setLatency(int ms, std::function<int(int quarter)> jitter)
+{
+    m_latencyMs = std::max(ms, 0);
+    m_jitter = jitter ? std::move(jitter) : [](int quarter) {
+        return QRandomGenerator::global()->bounded(-quarter, quarter + 1);
+    };
+}
+
+int FakeService::latencyNow()
+{
+    if (m_latencyMs == 0)
+        return 0;
+    const int quarter = m_latencyMs / 4;
+    return m_latencyMs + std::clamp(m_jitter(quarter), -quarter, quarter);
+}
+
+bool FakeService::answersCommand(const QString &name) const
+{
+    const auto scripted = [&name](const auto &scripts) {
+        const auto found = scripts.find(name);
+        return found != scripts.end() && !found->empty();
+    };
+    return scripted(m_commands) || scripted(m_gateway);
+}
+
 void FakeService::clearScripts()
 {
     m_paths.clear();
@@ -154,6 +182,8 @@ void FakeService::clearScripts()
     m_gateway.clear();
     m_gatewayBatch = {};
     m_gatewayDelayMs = 0;
+    m_latencyMs = 0;
+    m_refused.clear();
 }
 
 void FakeService::releaseHeld(int count)
@@ -284,6 +314,8 @@ void FakeService::handle(FakeServerConnection *connection, HttpRequest request)
     }
     if (reply.mode == FakeReply::Mode::Held)
         m_held.append({QPointer<FakeServerConnection>(connection), request, reply});
+    else
+        reply.delayMs += latencyNow();
     if (reply.delayMs <= 0) {
         connection->respond(request, reply);
         return;
@@ -303,6 +335,11 @@ FakeReply FakeService::replyFor(const HttpRequest &request)
     if (request.path == QLatin1String(apiPath) && !func.isNull()) {
         if (!m_endedTokens.isEmpty() && m_endedTokens.contains(request.queryValue("token")))
             return FakeReply::apiFailure(Json{{"errobj", {{"errorid", "Requires-login"}}}});
+        if (m_refused.contains(func))
+            return FakeReply::apiFailure(
+                Json{{"errobj",
+                      {{"errorid", refusedError},
+                       {"msg", "The service refused the command \"" + toStd(func) + "\""}}}});
         auto command = m_commands.find(func);
         if (command != m_commands.end() && !command->empty())
             return command->take()(request);
@@ -344,6 +381,12 @@ FakeReply FakeService::gatewayReply(const HttpRequest &request)
         if (ended) {
             answers.append(
                 {command.position, GatewayAnswer::error(QStringLiteral("Requires-login"))});
+            continue;
+        }
+        if (m_refused.contains(command.name)) {
+            answers.append(
+                {command.position, GatewayAnswer::error(QLatin1String(refusedError),
+                                                        Json{{"command", toStd(command.name)}})});
             continue;
         }
         auto script = m_gateway.find(command.name);

@@ -33,6 +33,9 @@
 //                           [](const GatewayCommand &c) { return GatewayAnswer::json(...); });
 //     service.answerGatewayBatch(FakeReply::text("oops", 500));   // whole gateway reply
 //     service.setGatewayDelay(50);                                // every batch
+//     service.setLatency(500);            // every answer 500 ms late, give or take 125 ms
+//     service.refuseCommands({"calendar.event.set", "chat.clearmessages"});
+//                                        // the service's failure answer, no script runs
 //     service.answerClientDatabase("/clientdb/db-42.js", ClientDbScript::sample());
 //                                        // the client-database script (client_db_script.h):
 //                                        // noise, project and person lines, a broken line,
@@ -189,6 +192,18 @@ public:
     void answerClientDatabase(const QString &path, const ClientDbScript &script,
                               Repeat repeat = Always);
     void setGatewayDelay(int ms) { m_gatewayDelayMs = ms; }
+    // A slow service: every answer (commands, gateway batches, paths) comes `ms` later than it
+    // would, give or take a quarter of that, so that answers to requests sent close together
+    // may overtake each other. `jitter` picks each answer's offset from -quarter to +quarter
+    // (a test fixes it); by default it is random. 0: at once.
+    void setLatency(int ms, std::function<int(int quarter)> jitter = {});
+    // A refusing service: the commands named, single and gateway commands alike, get the
+    // service's failure answer (`refusedError`) before any script runs, so nothing they would
+    // change changes. The other commands of a gateway batch are answered as ever.
+    void refuseCommands(const QSet<QString> &names) { m_refused = names; }
+    static constexpr const char *refusedError = "Refused";
+    // Whether a script answers the command `name`, as a single or a gateway command.
+    bool answersCommand(const QString &name) const;
     // Ends the session of `token` as the service's sign-out does: from now on a command that
     // carries it is refused with "Requires-login" (a single command's returncode, each command
     // of a gateway batch), before any script. Signing in again with it lifts that
@@ -267,6 +282,11 @@ private:
     QHash<QString, Script<GatewayHandler>> m_gateway;
     Script<Handler> m_gatewayBatch;
     int m_gatewayDelayMs = 0;
+    // The delay `setLatency` adds to the next answer.
+    int latencyNow();
+    int m_latencyMs = 0;
+    std::function<int(int quarter)> m_jitter;
+    QSet<QString> m_refused;
     QSet<QString> m_endedTokens;
     struct HeldReply
     {

@@ -504,6 +504,87 @@ private Q_SLOTS:
         QVERIFY(fetch(manager, QNetworkRequest(url), "POST", body).elapsedMs >= 240);
     }
 
+    // A refused command gets the service's failure answer, single or in a gateway batch, and
+    // its script never runs; the batch's other commands are answered as ever.
+    void refusedCommandsGetTheFailureAnswerAndRunNoScript()
+    {
+        FakeService service;
+        int runs = 0;
+        service.answerCommand("calendar.event.set", [&runs](const HttpRequest &) {
+            ++runs;
+            return FakeReply::apiSuccess(true);
+        });
+        service.answerGateway("chat.clearmessages", [&runs](const GatewayCommand &) {
+            ++runs;
+            return GatewayAnswer::success(true);
+        });
+        service.answerGateway("session.self", GatewayAnswer::success({{"id", 1}}));
+        service.refuseCommands({"calendar.event.set", "chat.clearmessages"});
+        QNetworkAccessManager manager;
+
+        const Fetched single =
+            get(manager, service.url("/api?func=calendar.event.set&args=%22id%22%201"));
+        QCOMPARE(single.status, 200);
+        const Json answer = Json::parse(single.body.toStdString());
+        QCOMPARE(answer["returncode"]["errobj"]["errorid"], Json(FakeService::refusedError));
+
+        const QByteArray body =
+            "[\"TH\" 3 \"PageUID\" dummy \"token\" \"t\"]\n"
+            "[\"session.self\" 0 []]\n[\"chat.clearmessages\" 1 [\"chatid\" 9]]";
+        const Fetched batch =
+            fetch(manager, QNetworkRequest(service.url(FakeService::gatewayPath)), "POST", body);
+        pugi::xml_document document;
+        QVERIFY(document.load_buffer(batch.body.constData(), batch.body.size()));
+        const auto cmds = document.select_nodes("/group/cmd");
+        QCOMPARE(cmds.size(), size_t(2));
+        QCOMPARE(QString(cmds[0].node().child_value()), QString(R"({"success":{"id":1}})"));
+        QCOMPARE(QString(cmds[1].node().attribute("error").value()),
+                 QString(FakeService::refusedError));
+        QCOMPARE(Json::parse(cmds[1].node().attribute("errordata").value()),
+                 Json::parse(R"({"command":"chat.clearmessages"})"));
+        QCOMPARE(runs, 0);
+
+        service.refuseCommands({});
+        QCOMPARE(get(manager, service.url("/api?func=calendar.event.set")).body,
+                 QByteArray(R"({"returncode":"success","data":true})"));
+        QCOMPARE(runs, 1);
+    }
+
+    // A slow service answers every request late by the latency, give or take its jitter: an
+    // answer to a later request may come first.
+    void latencyDelaysAnswersAndJitterLetsThemOvertake()
+    {
+        FakeService service;
+        service.answerPath("/first", FakeReply::text("first"));
+        service.answerCommand("chat.postmsg", FakeReply::apiSuccess(true));
+        QList<int> quarters;
+        service.setLatency(300, [&quarters](int quarter) {
+            quarters << quarter;
+            // The first answer as late as the jitter goes, the next as early.
+            return quarters.size() == 1 ? quarter : -quarter;
+        });
+        QNetworkAccessManager manager;
+        QElapsedTimer clock;
+        clock.start();
+        QStringList finished;
+        qint64 firstMs = 0;
+        QNetworkReply *first = manager.get(QNetworkRequest(service.url("/first")));
+        QObject::connect(first, &QNetworkReply::finished, [&] {
+            finished << "first";
+            firstMs = clock.elapsed();
+        });
+        QVERIFY(service.waitForRequests(1));
+        QNetworkReply *second = manager.get(QNetworkRequest(service.url("/api?func=chat.postmsg")));
+        QObject::connect(second, &QNetworkReply::finished, [&] { finished << "second"; });
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(finished, QStringList({"second", "first"}));
+        QCOMPARE(quarters, QList<int>({75, 75}));
+        QVERIFY2(firstMs >= 340, QByteArray::number(firstMs));
+        QCOMPARE(first->readAll(), QByteArray("first"));
+        delete first;
+        delete second;
+    }
+
     void droppedConnectionsAreResentByTheClient()
     {
         FakeService service;

@@ -6,6 +6,7 @@
 //                   [--figma-port N] [--figma-address-file FILE] [--figma-ca-file FILE]
 //                   [--people N] [--projects N] [--channels N] [--messages N]
 //                   [--slow-chat-overview MS] [--calendar-file FILE] [--chat-file FILE]
+//                   [--latency MS] [--refuse COMMAND[,COMMAND...]]
 //
 // `--people`, `--projects`, `--channels` and `--messages` add a large generated team to the demo
 // one (to measure the client with many people, projects and long channels);
@@ -13,7 +14,10 @@
 // milliseconds, so that their loading can be seen; `--calendar-file` keeps what the client does
 // to the calendar in that file (the events it makes, its replies, edits and deletions, of the
 // demo week's events too), so that it is there again in the next run; `--chat-file` keeps the
-// chat so (the messages posted, the client's reads, holds, tags and questions). It prints its
+// chat so (the messages posted, the client's reads, holds, tags and questions). `--latency`
+// and `--refuse` make it behave as a real service may: every answer comes that many
+// milliseconds late, give or take a quarter (so answers may overtake each other), and the
+// commands named get the service's failure answer and change nothing. It prints its
 // addresses, the demo sign-in, the design token and a design file address, and runs until it is
 // stopped. With a port file it listens on the port it used the last time, when that is free: the
 // addresses the client keeps of the demo team's pictures carry the port, and stay good across
@@ -27,6 +31,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -96,19 +102,31 @@ int main(int argc, char *argv[])
         QStringLiteral("Keep the chat's posts and the client's changes to it in this file across "
                        "runs."),
         QStringLiteral("file"));
-    for (const auto *option : {&peopleOption, &projectsOption, &channelsOption, &messagesOption,
-                               &slowOverviewOption, &calendarFileOption, &chatFileOption})
+    const QCommandLineOption latencyOption(
+        QStringLiteral("latency"),
+        QStringLiteral("Answer every command of the service (sign-in, calendar, chat, the change "
+                       "poll) this many milliseconds late, give or take a quarter, so that "
+                       "answers may overtake each other."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption refuseOption(
+        QStringLiteral("refuse"),
+        QStringLiteral("Give these commands (separated by commas, e.g. "
+                       "calendar.event.set,chat.postmsg) the service's failure answer; they "
+                       "change nothing."),
+        QStringLiteral("commands"));
+    for (const auto *option :
+         {&peopleOption, &projectsOption, &channelsOption, &messagesOption, &slowOverviewOption,
+          &calendarFileOption, &chatFileOption, &latencyOption, &refuseOption})
         parser.addOption(*option);
     parser.process(app);
 
     DemoTeam::Crowd crowd;
     int overviewDelayMs = 0;
+    int latencyMs = 0;
     const std::pair<const QCommandLineOption *, int *> counts[] = {
-        {&peopleOption, &crowd.people},
-        {&projectsOption, &crowd.projects},
-        {&channelsOption, &crowd.channels},
-        {&messagesOption, &crowd.messages},
-        {&slowOverviewOption, &overviewDelayMs}};
+        {&peopleOption, &crowd.people},          {&projectsOption, &crowd.projects},
+        {&channelsOption, &crowd.channels},      {&messagesOption, &crowd.messages},
+        {&slowOverviewOption, &overviewDelayMs}, {&latencyOption, &latencyMs}};
     for (const auto &[option, count] : counts) {
         bool ok = false;
         *count = parser.value(*option).toInt(&ok);
@@ -160,6 +178,20 @@ int main(int argc, char *argv[])
     DemoService demo(service, DemoTeam::make(QDateTime::currentDateTime(), crowd));
     demo.scriptAll();
     demo.setChatOverviewDelay(overviewDelayMs);
+    // Only commands the stand-in answers can be refused: a name mistyped would refuse nothing.
+    QSet<QString> refused;
+    for (const QString &names : parser.values(refuseOption)) {
+        for (const QString &name : names.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (!service.answersCommand(name.trimmed())) {
+                std::fprintf(stderr, "corvane-standin: --refuse: no command \"%s\"\n",
+                             qPrintable(name.trimmed()));
+                return 2;
+            }
+            refused.insert(name.trimmed());
+        }
+    }
+    service.refuseCommands(refused);
+    service.setLatency(latencyMs);
     // The chat after the calendar: the discussions of the meetings the client made need their
     // meetings.
     for (const auto &[option, keep] : {std::pair{&calendarFileOption, &DemoService::keepCalendar},
@@ -194,6 +226,13 @@ int main(int argc, char *argv[])
     std::printf("Corvane stand-in service on %s\n", qPrintable(address));
     std::printf("Demo sign-in: %s / %s\n", qPrintable(demo.team().loginName),
                 qPrintable(demo.team().password));
+    if (latencyMs > 0)
+        std::printf("Answering %d ms late, give or take %d ms\n", latencyMs, latencyMs / 4);
+    if (!refused.isEmpty()) {
+        QStringList names(refused.begin(), refused.end());
+        names.sort();
+        std::printf("Refusing %s\n", qPrintable(names.join(QStringLiteral(", "))));
+    }
     std::printf("Design service on %s (HTTP/2)\n", qPrintable(designAddress));
     std::printf("Design token: %s\n", DemoFigma::token);
     std::printf("Design file: %s\n",
