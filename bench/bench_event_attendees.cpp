@@ -185,7 +185,7 @@ DayFigures loadDay(int events, int attendees, bool asMap = false)
     clock.restart();
     const auto updated = CalendarEvent::fromSiteList(day.events);
     figures.updateMs = msSince(clock);
-    if (updated.size() != day.events.size())
+    if (size_t(updated.size()) != day.events.size())
         std::abort();
     return figures;
 }

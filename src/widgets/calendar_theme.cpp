@@ -31,10 +31,12 @@ CalendarTheme CalendarTheme::create(const ThemeData &theme)
         return EventTheme(theme, roles, cardMode);
     };
     QMap<QString, EventTheme> themes;
-    themes.insert(QStringLiteral("memo"),
-                  event({memoAppBar, memoPanel, memoBase, memoChatPage}, ThemeMode::light));
-    themes.insert(QStringLiteral("memoX"),
-                  event({memoXAppBar, memoXPanel, memoXBase, memoXChatPage}, ThemeMode::light));
+    themes.insert(QStringLiteral("memo"), event({memoAppBar, memoPanel, memoBase, memoChatPage,
+                                                 std::nullopt, std::nullopt, std::nullopt},
+                                                ThemeMode::light));
+    themes.insert(QStringLiteral("memoX"), event({memoXAppBar, memoXPanel, memoXBase, memoXChatPage,
+                                                  std::nullopt, std::nullopt, std::nullopt},
+                                                 ThemeMode::light));
     themes.insert(QStringLiteral("meeting"),
                   event({meetingAppBar, meetingPanel, meetingBase, meetingChatPage, std::nullopt,
                          std::nullopt, eventMeetingDescription},

@@ -10,6 +10,11 @@ No step touches the pointer, not even to park it for a screenshot: every control
 with Tab and the arrows, pressed with Return or Space, and every menu, drawer, dialog and page
 is left with Escape. After each key that moves the keyboard the step checks where the focus
 went, by the accessible name of the focused control, as a screen reader would say it.
+
+CTest runs it a second time against a slow stand-in (e2e_keyboard_road_slow: every answer
+about half a second late) with --at-once: it then types where a person would, at once, never
+waiting for the keyboard focus first, and checks afterwards that nothing typed was lost; the
+steps that send nothing to the service are left to the first run.
 """
 
 import calendar
@@ -28,6 +33,12 @@ from road import Road  # noqa: E402
 # its own limit.
 road = Road("keyboard road", budget=260)
 road.pointer = False
+road.option("--at-once", action="store_true",
+            help="type at once, never waiting for the keyboard focus first (against a slow "
+                 "service: --standin-args='--latency 500'); walk only the steps that send to "
+                 "the service")
+# A step the run --at-once leaves out: nothing typed in it waits for the service.
+FIRST_RUN = ("at_once", "types nothing before the service answers")
 
 # The reply the road posts in a channel.
 REPLY = "Checked by keyboard, all bearings seated"
@@ -97,7 +108,8 @@ def sign_in(r):
     app.wait_focus("Email", "text", timeout=20)
     ui.type_text(r.login[0])
     ui.key("Tab")
-    app.wait_focus("Password", "password text")
+    if not r.options.at_once:
+        app.wait_focus("Password", "password text")
     ui.type_text(r.login[1])
     ui.key("Return")
     app.find("Account menu", "push button", timeout=15)
@@ -106,7 +118,8 @@ def sign_in(r):
     app.wait_until(lambda: _focused_name(app), 5, "after signing in the keyboard is nowhere")
 
 
-@road.step("the date pill opens the month chooser on today; the arrows pick a day a week away")
+@road.step("the date pill opens the month chooser on today; the arrows pick a day a week away",
+           skip_when=FIRST_RUN)
 def month_chooser(r):
     app = r.app
     today = datetime.date.today()
@@ -136,7 +149,8 @@ def month_chooser(r):
     app.wait_focus(ui.day_pill_name(), "push button")
 
 
-@road.step("the type-and-filter menu takes the keyboard, chooses by Return, gives it back on Esc")
+@road.step("the type-and-filter menu takes the keyboard, chooses by Return, gives it back on Esc",
+           skip_when=FIRST_RUN)
 def type_and_filter(r):
     app = r.app
     pill = _tab_to(app, "Calendar type and filter")
@@ -157,7 +171,8 @@ def type_and_filter(r):
     _escape(app, ("Next meeting", "menu item"), ("Calendar type and filter", "push button"))
 
 
-@road.step("the options drawer starts on All on, Space flips a switch, Esc closes it")
+@road.step("the options drawer starts on All on, Space flips a switch, Esc closes it",
+           skip_when=FIRST_RUN)
 def options_drawer(r):
     app = r.app
     _tab_to(app, "Calendar options")
@@ -223,7 +238,8 @@ def one_invitation(r):
     app.wait_focus(f"Invitations: {waiting - 1}", "push button", timeout=10)
 
 
-@road.step("a channel by keys: a message's More opens its dialog, Esc comes back to More")
+@road.step("a channel by keys: a message's More opens its dialog, Esc comes back to More",
+           skip_when=FIRST_RUN)
 def message_actions(r):
     app = r.app
     _tab_to(app, "Services")
@@ -246,7 +262,8 @@ def message_actions(r):
     _escape(app, ("Priority", "label"), ("More", "push button"))
 
 
-@road.step("a reply typed and sent by keys; the keyboard is back in the message field")
+@road.step("a reply typed and sent by keys; the keyboard is back in the message field",
+           skip_when=FIRST_RUN)
 def reply(r):
     app = r.app
     field = _tab_to(app, "Message")
@@ -258,7 +275,8 @@ def reply(r):
     app.wait_focus("Message", "text")
 
 
-@road.step("Esc leaves the channel onto its header; Services takes the keyboard to the calendar")
+@road.step("Esc leaves the channel onto its header; Services takes the keyboard to the calendar",
+           skip_when=FIRST_RUN)
 def leave_by_escape(r):
     app = r.app
     _escape(app, ("Message", "text"), ("Harbour Bridge Renovation", "push button"))
@@ -282,27 +300,35 @@ def new_meeting_by_keys(r):
     ui.key("Return")
     # Typed at once: the page opens with the keyboard in the open summary, and the Space
     # between the words neither leaves the page nor drops the meeting.
-    app.wait_focus("Meeting summary", "text", timeout=10)
+    if not r.options.at_once:
+        app.wait_focus("Meeting summary", "text", timeout=10)
     ui.type_text(NEW_MEETING)
+    app.wait_focus("Meeting summary", "text", timeout=10)
     app.wait_until(lambda: NEW_MEETING in ui.text_of(app.focused()), 5,
-                   "the summary did not take the title typed at once")
+                   lambda: "the summary did not take the title typed at once: it holds "
+                           f"{ui.text_of(app.focused())!r}")
     r.shot("09a_new_meeting_typed")
     # Esc leaves the page, which makes the meeting on the service.
     ui.key("Escape")
     app.find(ui.day_pill_name(), "push button", timeout=10)
 
 
-@road.step("a message typed at once in a meeting's discussion")
-def discussion_typed_at_once(r):
+def _discussion_typed(r, at_once):
     app = r.app
     _tab_to(app, "Design review", presses=80)
     ui.key("Return")
     app.find("Discussion", "push button", timeout=10)
     _tab_to(app, "Discussion")
     ui.key("Return")
-    # The discussion opens with the keyboard in its message field, once its channel is found.
-    app.wait_focus("Message", "text", timeout=15)
+    # The discussion opens with the keyboard in its message field, once its channel is found;
+    # what is typed before is kept for it.
+    if not at_once:
+        app.wait_focus("Message", "text", timeout=15)
     ui.type_text(DISCUSSION_LINE)
+    app.wait_focus("Message", "text", timeout=15)
+    app.wait_until(lambda: DISCUSSION_LINE in ui.text_of(app.focused()), 10,
+                   lambda: "the message field did not keep what was typed: it holds "
+                           f"{ui.text_of(app.focused())!r}")
     r.shot("10a_discussion_typed")
     _tab_to(app, "Send", presses=4)
     ui.key("Return")
@@ -311,6 +337,19 @@ def discussion_typed_at_once(r):
     app.wait_focus("Discussion", "push button", timeout=10)
     ui.key("Escape")
     app.find(ui.day_pill_name(), "push button", timeout=10)
+
+
+@road.step("a message typed in a meeting's discussion once its field has the keyboard",
+           skip_when=("at_once", "the next step types before the discussion's channel comes"))
+def discussion_typed(r):
+    _discussion_typed(r, at_once=False)
+
+
+@road.step("a message typed at once in a meeting's discussion, before its channel comes",
+           only_when=("at_once", "the run --at-once types before the channel comes"),
+           waits_for="typing kept in a discussion before its channel arrives")
+def discussion_typed_at_once(r):
+    _discussion_typed(r, at_once=True)
 
 
 @road.step("the meeting made by keys is there after a restart, reached by Tab and opened")

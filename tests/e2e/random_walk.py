@@ -72,6 +72,10 @@ DANGER = ("Seriously Crash the app!", "Kill session and Exit Program",
 # What a sanitizer writes when it finds a fault.
 SANITIZER_REPORT = re.compile(
     r"ERROR: (AddressSanitizer|LeakSanitizer)|:\d+:\d+: runtime error: |SUMMARY: \w+Sanitizer")
+# Today's meetings the user leads.
+HEAD_MEETINGS = ("Design review", "Steel supplier call", "Daily stand-up")
+# Seconds the head's visit looks for them on today's page before it fails.
+HEAD_PATIENCE = 30
 # The demo team's project channels.
 CHANNELS = ("Harbour Bridge Renovation", "Website Relaunch", "Quarterly Planning")
 # How the calendar's date pill names the day it shows.
@@ -572,14 +576,18 @@ class Walk:
         self.app.press("Add to Calendar")
         self.app.press(kind, timeout=5)
 
-    def card(self, names, or_new=None):
-        """Opens the first of today's cards named by one of `names` (scrolled to); when none
-        is there (earlier random typing renamed them all), a new event of kind `or_new`."""
+    def card(self, names, or_new=None, patience=0):
+        """Opens the first of today's cards named by one of `names` (scrolled to). When none
+        is there (earlier random typing renamed them all), a new event of kind `or_new`;
+        without one it looks again until `patience` seconds have passed (the day's cards may
+        still be on their way from a slow service) and then fails."""
         app = self.app
         self.calendar_day()
         x, y, w, h = app.window_extents()
         over_list = (x + w // 2, y + h * 3 // 4)
-        for attempt in range(2):
+        deadline = time.monotonic() + patience
+        attempt = 0
+        while attempt < 2 or (not or_new and time.monotonic() < deadline):
             # From the top of the day's list, however far down it was left.
             self.wheel_to_top(over_list)
             # Down the list and back up to it, as a person looks (a card cut off by the
@@ -591,9 +599,11 @@ class Walk:
             if found is not None:
                 shown = ui._name(found)
                 ui.do(found)
+                self.note(f"opened the card {shown!r}")
                 return next((name for name in names if name in shown), shown)
             if attempt == 0:
                 self.calendar_view_reset()
+            attempt += 1
         if or_new:
             self.add_to_calendar(or_new)
             return or_new
@@ -717,9 +727,10 @@ def _meeting_page(walk):
 
 
 def _head_meeting(walk):
-    # The user leads these (the stand-in may have moved the first to tomorrow late at night),
-    # and a new one.
-    walk.card(["Design review", "Steel supplier call"], or_new="Event")
+    # A meeting of the service's that the user leads, never a new one (a visit of its own):
+    # its page is the one an earlier crash under the pointer came from. The day's cards are
+    # waited for, also when they come late.
+    walk.card(HEAD_MEETINGS, patience=ui.scaled(HEAD_PATIENCE))
     _meeting_page(walk)
 
 

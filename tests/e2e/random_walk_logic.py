@@ -256,6 +256,51 @@ class WalkLogicTest(unittest.TestCase):
                 if ending:
                     self.assertTrue(r.walk.visited().endswith(ending), r.walk.visited())
 
+    def test_the_heads_visit_opens_a_meeting_of_the_day_never_a_new_one(self):
+        # (wheel turns before the day's cards come, the card opened or None for a failed
+        # visit); the look turns the wheel five times a second.
+        cases = {
+            "the day's cards at once": (0, "Design review, 11:00 - 12:00"),
+            "the day's cards from a slow service": (80, "Design review, 11:00 - 12:00"),
+            "none of the day's cards": (None, None),
+        }
+        for case, (late, opened) in cases.items():
+            with self.subTest(case):
+                self.client = Client()
+                clock, turns = [0.0], [0]
+                card = self.client.button("Design review, 11:00 - 12:00", (400, 300, 300, 60))
+                card.showing = late == 0
+                column = self.client.root.children[0].children[0].children[1]
+                column.children += [self.client.button("Add to Calendar", (900, 600, 60, 60)),
+                                    card]
+                for child in column.children[-2:]:
+                    child.parent = column
+
+                def monotonic():
+                    clock[0] += 0.001
+                    return clock[0]
+
+                def wheel(point, clicks):
+                    turns[0] += 1
+                    clock[0] += 0.2
+                    if late is not None and turns[0] >= late:
+                        card.showing = True
+
+                walk = random_walk.Walk(self.road(), 1)
+                with mock.patch.object(random_walk.Walk, "calendar_day", lambda walk: None), \
+                        mock.patch.object(random_walk.Walk, "calendar_view_reset",
+                                          lambda walk: None), \
+                        mock.patch.object(random_walk, "_meeting_page", lambda walk: None), \
+                        mock.patch.object(random_walk.time, "monotonic", monotonic), \
+                        mock.patch.object(ui, "scaled", lambda seconds: seconds), \
+                        mock.patch.object(ui, "wheel", wheel):
+                    if opened:
+                        random_walk.VISITS["meeting as its head"](walk)
+                    else:
+                        with self.assertRaisesRegex(ui.StepFailure, "none of the cards"):
+                            random_walk.VISITS["meeting as its head"](walk)
+                self.assertEqual(self.client.pressed, [opened] if opened else [])
+
     def test_home_closes_whatever_lies_over_the_page(self):
         cases = {
             # A project picker left open by a random click: "Done" is its only button.

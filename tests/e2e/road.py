@@ -9,6 +9,7 @@ import argparse
 import contextlib
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -44,7 +45,10 @@ class Road:
         # False for a road of the keyboard alone: not even a screenshot moves the pointer, and a
         # step that uses the pointer, or what stands for it, fails (`ui.keyboard_only`).
         self.pointer = True
-        self.steps = []  # (slug, title, function, what it waits for or None)
+        self.steps = []  # (slug, title, function, the reasons it may be skipped)
+        # Options of the stand-in the road needs (a service that refuses what the road does),
+        # before those of the command line's --standin-args.
+        self.standin_args = []
         # Set while the road runs:
         self.app = None
         self.session = None
@@ -54,19 +58,27 @@ class Road:
         self.options = None  # the run's command-line options, the road's own among them
         self.closing_note = None  # what a road that passed says last (set by its steps)
 
-    def step(self, title, waits_for=None, sets_look=False):
+    def step(self, title, waits_for=None, sets_look=False, skip_when=None, only_when=None):
         """Adds the decorated function as the road's next step.
 
         A step that `waits_for` a mend elsewhere is skipped (and says why) unless the road runs
         with --all; once the mend is in, the marker goes. A step that `sets_look` (theme, text
-        scale) is skipped when the run starts in a look of its own (--theme, --text-scale).
+        scale) is skipped when the run starts in a look of its own (--theme, --text-scale). A
+        step with `skip_when` = (option, why) is skipped when the road's own option is set, one
+        with `only_when` = (option, why) when it is not (a second run of a road, say against a
+        slow service, that walks only what that option is about, in a way of its own).
         """
         def add(function):
-            skip = None
+            # The run's options first: a step left out of this kind of run waits for nothing.
+            skip = []
+            if skip_when:
+                skip.append(("option set",) + tuple(skip_when))
+            if only_when:
+                skip.append(("option not set",) + tuple(only_when))
             if waits_for:
-                skip = ("waits", f"waits for {waits_for}")
-            elif sets_look:
-                skip = ("look", "the run started in its look")
+                skip.append(("waits", f"waits for {waits_for}"))
+            if sets_look:
+                skip.append(("look", "the run started in its look"))
             self.steps.append((function.__name__, title, function, skip))
             return function
         return add
@@ -133,6 +145,9 @@ class Road:
                             help="start the client in this theme (to look at every screen in it)")
         parser.add_argument("--text-scale", type=float, metavar="SCALE",
                             help="start the client at this text scale (1.5, say)")
+        parser.add_argument("--standin-args", default="", metavar="OPTIONS",
+                            help="further options of the stand-in, as one argument "
+                                 "(--standin-args='--latency 500': a slow service)")
         for args, keywords in self.extra_options:
             parser.add_argument(*args, **keywords)
         options = parser.parse_args(argv)
@@ -167,6 +182,7 @@ class Road:
         started = time.monotonic()
         failed = None
         skipped = 0
+        waiting = 0  # of them, for a mend elsewhere
         passed = 0
         current = ("start", "start the desktop, the stand-in and the client")
         try:
@@ -175,7 +191,8 @@ class Road:
             os.environ.update(self.session.env)
             _seed_preferences(self.session.env["XDG_CONFIG_HOME"], options.theme,
                               options.text_scale)
-            self.session.start_standin(standin)
+            self.session.start_standin(
+                standin, self.standin_args + shlex.split(getattr(options, "standin_args", "")))
             self.login = _demo_login(self.session.log_text("standin"))
             self.session.start_client(self.client_program)
             self.app = self._attach()
@@ -184,10 +201,12 @@ class Road:
                     as keyboard:
                 for number, (slug, title, function, skip) in enumerate(self.steps, start=1):
                     current = (f"{number:02d}_{slug}", title)
-                    if skip and ((skip[0] == "waits" and not options.all) or
-                                 (skip[0] == "look" and look)):
-                        print(f"skip {current[0]}: {title} ({skip[1]})", flush=True)
+                    why = next((reason for reason in skip if _skips(reason, options, look)),
+                               None)
+                    if why:
+                        print(f"skip {current[0]}: {title} ({why[-1]})", flush=True)
                         skipped += 1
+                        waiting += why[0] == "waits"
                         continue
                     step_started = time.monotonic()
                     function(self)
@@ -228,13 +247,25 @@ class Road:
             _print_client_log(self.run_dir)
             return 1
         print(f"{self.name}: {passed} steps passed"
-              f"{f', {skipped} waiting' if skipped else ''} in {took:.1f} s; "
+              f"{f', {waiting} waiting' if waiting else ''}"
+              f"{f', {skipped - waiting} left out' if skipped > waiting else ''} in {took:.1f} s; "
               f"screenshots in {self.screens}")
         if self.closing_note:
             print(self.closing_note, flush=True)
         if not options.keep:
             shutil.rmtree(self.run_dir, ignore_errors=True)
         return 0
+
+
+def _skips(reason, options, look):
+    """Whether a step's reason to be skipped (Road.step) holds in this run."""
+    kind = reason[0]
+    if kind == "waits":
+        return not options.all
+    if kind == "look":
+        return look
+    option_set = bool(getattr(options, reason[1], None))
+    return option_set if kind == "option set" else not option_set
 
 
 def _fresh_run_dir(out):

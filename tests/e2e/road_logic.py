@@ -35,8 +35,8 @@ class Session:
     def start_desktop(self):
         pass
 
-    def start_standin(self, program):
-        pass
+    def start_standin(self, program, args=()):
+        self.standin_args = list(args)
 
     def log_text(self, name):
         return "Demo sign-in: ann@example.com / demo\n"
@@ -175,6 +175,33 @@ class RoadLogicTest(unittest.TestCase):
         self.assertEqual(code, 0, err)
         # (and parks the pointer for its picture)
         self.assertEqual(self.mouse[:2], ["abs", "b1c"])
+
+    def test_the_stand_in_gets_the_roads_options_and_steps_are_skipped_by_one(self):
+        r = road.Road("keyboard road", budget=60)
+        r.pointer = False
+        r.client_program = "corvane"
+        r.standin_args = ["--refuse", "chat.postmsg"]
+        ran = []
+        r.step("the month chooser", skip_when=("at_once", "no service in it"))(
+            lambda r: ran.append("month"))
+        r.step("a reply")(lambda r: ran.append("reply"))
+        r.step("typed at once", only_when=("at_once", "types at once"))(
+            lambda r: ran.append("at once"))
+        r.step("typed at once, kept", only_when=("at_once", "types at once"),
+               waits_for="a mend")(lambda r: ran.append("kept"))
+        for at_once, steps in ((True, ["reply", "at once"]), (False, ["month", "reply"])):
+            with self.subTest(at_once=at_once):
+                ran.clear()
+                out = io.StringIO()
+                with contextlib.redirect_stdout(out), contextlib.redirect_stderr(io.StringIO()):
+                    code = r.run("corvane-standin", self.folder.name, types.SimpleNamespace(
+                        theme=None, text_scale=None, all=False, only_to=None, keep=False,
+                        standin_args="--latency 500", at_once=at_once))
+                self.assertEqual(code, 0)
+                self.assertEqual(ran, steps)
+                self.assertEqual(r.session.standin_args,
+                                 ["--refuse", "chat.postmsg", "--latency", "500"])
+                self.assertEqual("skip 01_" in out.getvalue(), at_once, out.getvalue())
 
 
 if __name__ == "__main__":

@@ -247,7 +247,9 @@ class Session:
             time.sleep(0.05)
         raise SessionError(f"{what} ({name}) did not appear on the session bus within {timeout} s")
 
-    def start_standin(self, program):
+    def start_standin(self, program, args=()):
+        """Starts the stand-in with `args` of its own (--latency, --refuse ...) and answers
+        its address."""
         address_file = os.path.join(self.run_dir, "standin-address")
         # The design service of the stand-in: its address and the certificate it presents,
         # which the client trusts as an extra authority.
@@ -255,7 +257,7 @@ class Session:
         self.figma_ca = os.path.join(self.run_dir, "standin-figma-ca.pem")
         process = self._start("standin", [program, "--address-file", address_file,
                                           "--figma-address-file", figma_file,
-                                          "--figma-ca-file", self.figma_ca], self.env)
+                                          "--figma-ca-file", self.figma_ca, *args], self.env)
         deadline = time.monotonic() + scaled(10)
         while time.monotonic() < deadline:
             if all(os.path.exists(f) and os.path.getsize(f) > 0

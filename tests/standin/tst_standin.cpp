@@ -4,6 +4,7 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/changes/update_loop.h"
 #include "utils/corvane/chat/chat_channel.h"
 #include "utils/corvane/chat/chat_message.h"
 #include "utils/corvane/chat/chat_service_mode_info.h"
@@ -1094,6 +1095,12 @@ private Q_SLOTS:
         QTest::newRow("a meeting made") << made << data(meeting) << "";
         QTest::newRow("a memo made") << made << data(memo) << "";
 
+        // Taken now, but the next day's week would carry it past the year 9999.
+        QTest::newRow("a move to the last hour of the year 9999")
+            << set
+            << setOf("Design review",
+                     Json{{"starttime", 253402297200000}, {"endtime", 253402300740000}})
+            << "shifted further ahead than a later start's week keeps";
         QTest::newRow("an id changed") << set << change(R"({"id": "p-9000"})") << "\"id\" changed";
         QTest::newRow("a start that is text")
             << set << change(R"({"starttime": "noon"})")
@@ -1279,6 +1286,75 @@ private Q_SLOTS:
         QCOMPARE(chatOf(again, service), left);
     }
 
+    // A file that kept an id at the end of the ids a record may have leaves room for the
+    // next: the command that makes another record of its kind is taken, and the next start
+    // takes the file it leaves.
+    void aKeptIdAtTheEndLeavesRoomForTheNext_data()
+    {
+        QTest::addColumn<bool>("calendar");
+        QTest::addColumn<QByteArray>("file");
+        // The commands sent one after the other: each name followed by its arguments.
+        QTest::addColumn<QStringList>("commands");
+        const QByteArray kept = R"({"msgId": 9007199254740991, "poster": 17,
+            "postDate": 1900000000000, "text": "Kept", "system_tags": "chat,From windows",
+            "read": true, "hold": 0, "people_tags": "", "public_tags": "", "private_tags": ""})";
+        const auto post = [](qint64 type, qint64 id) {
+            return RebolTools::toArgs(Json{{"linktype", type},
+                                           {"linkid", id},
+                                           {"message", "Crane confirmed."},
+                                           {"pending-id", "8a1c0e2e-0000-11ee-be56-0242ac120007"}});
+        };
+        QTest::newRow("a made meeting")
+            << true << QByteArray(R"({"created": [{"id": "p-9007199254740991", "type": "meeting",
+                "starttime": 1900000000000, "endtime": 1900000900000, "summary": "Kept"}]})")
+            << QStringList{"calendar.event.new",
+                           RebolTools::toArgs(Json{{"data", Json{{"type", "meeting"},
+                                                                 {"starttime", 1900003600000},
+                                                                 {"endtime", 1900004500000},
+                                                                 {"summary", "Tide check"}}}})};
+        QTest::newRow("a posted message")
+            << false
+            << QByteArray("{\"channels\": [{\"type\": 2, \"id\": 1, \"added\": [" + kept + "]}]}")
+            << QStringList{"chat.postmsg", post(2, 1)};
+        // Erin's channel kept under the last uid; Dev's made now, and a message posted in it.
+        QTest::newRow("a channel made")
+            << false
+            << QByteArray("{\"channels\": [{\"type\": 3, \"id\": 24, \"uid\": 9007199254740991, "
+                          "\"added\": [" +
+                          QByteArray(kept).replace("9007199254740991", "95001") + "]}]}")
+            << QStringList{"chat.getChannel",
+                           RebolTools::toArgs(Json{{"type", 3}, {"id", 23}, {"count", 30}}),
+                           "chat.postmsg", post(3, 23)};
+    }
+    void aKeptIdAtTheEndLeavesRoomForTheNext()
+    {
+        QFETCH(bool, calendar);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, commands);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("kept.json"));
+        QVERIFY(writeKeptFile(path, file));
+        const auto keep = [&](DemoService &demo) {
+            return calendar ? demo.keepCalendar(path) : demo.keepChat(path);
+        };
+        {
+            FakeService service;
+            DemoService demo(service, DemoTeam::make(roundTripDay()));
+            demo.scriptAll();
+            QCOMPARE(keep(demo), QString());
+            for (qsizetype i = 0; i + 1 < commands.size(); i += 2) {
+                const Json answer = standinAnswer(service, commands[i], commands[i + 1]);
+                QVERIFY2(answerSays(answer, QString()), answer.dump().c_str());
+            }
+            QVERIFY(keptBytes(path) != file);
+        }
+        FakeService service;
+        DemoService again(service, DemoTeam::make(roundTripDay()));
+        again.scriptAll();
+        QCOMPARE(keep(again), QString());
+    }
+
     // Told to refuse a command, the stand-in answers it with the service's failure answer,
     // which the client reads as a refusal, not as a service out of reach; and the command
     // changes nothing: the calendar, the chat and their kept files stay as they were.
@@ -1398,11 +1474,28 @@ private Q_SLOTS:
         QCOMPARE(harbour->projectId(), std::optional<qint64>(1));
 
         // The session's first count may have run before the channel was loaded: a move of
-        // the chat value counts again, now with the channel known.
+        // the chat value on the service (a message read) counts again, now with the channel
+        // known, once the client's change poll has seen it. A value set in the client's own
+        // change map would race with the session's first poll, which puts the service's back.
+        UpdateLoop &loop = UpdateLoop::of(client);
+        if (const std::optional<QFuture<bool>> first = loop.updating())
+            await(*first);
+        const qint64 valueBefore = demo.chat()->changeValue();
+        const Json unreadHarbour = [&] {
+            for (const QSharedPointer<ChatMessage> &message : harbour->messages()) {
+                if (!message->read())
+                    return Json(message->msgId());
+            }
+            return Json();
+        }();
+        QVERIFY(!unreadHarbour.is_null());
+        await(
+            client.thrumlet(QStringLiteral("chat.clearmessages"), Json{{"chatid", unreadHarbour}}));
+        const qint64 moved = demo.chat()->changeValue();
+        QVERIFY(moved > valueBefore);
+        await(loop.update());
         ChatService &service = ChatService::instance();
-        client.changes()["chat"] = 1000;
-        service.updateNow();
-        QTRY_COMPARE(service.chatValue(), std::optional<qint64>(1000));
+        QTRY_COMPARE(service.chatValue(), std::optional<qint64>(moved));
         QVERIFY(service.redCount() > 0);
         QVERIFY(service.orangeCount() > 0);
         QVERIFY(service.modeCount(ChatServiceMode::unread, 1) > 0);

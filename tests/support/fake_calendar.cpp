@@ -110,7 +110,7 @@ FakeCalendar::FakeCalendar(FakeService &service)
         Json data = args->value("data", Json::object());
         if (!data.is_object())
             return FakeReply::apiFailure("\"data\" is not a map");
-        const qint64 id = m_nextId;
+        const qint64 id = nextId();
         data["id"] = "p-" + std::to_string(id);
         data["meid"] = std::string("p-") + me;
         if (!data.contains("actors")) {
@@ -163,7 +163,8 @@ FakeReply FakeCalendar::take(qint64 id, Json event)
             return FakeReply::apiFailure(toStd(refusal));
     }
     m_events[id] = event;
-    m_nextId = std::max(m_nextId, id + 1);
+    if (id >= firstNewId && id < std::numeric_limits<qint64>::max())
+        m_nextId = std::max(m_nextId, id + 1);
     changed(id);
     return FakeReply::apiSuccess(event);
 }
@@ -244,8 +245,18 @@ void FakeCalendar::add(const Json &event)
 {
     const qint64 id = FakeCalendar::idOf(event["id"]);
     m_events[id] = event;
-    if (id >= firstNewId)
+    if (id >= firstNewId && id < std::numeric_limits<qint64>::max())
         m_nextId = std::max(m_nextId, id + 1);
+}
+
+qint64 FakeCalendar::nextId() const
+{
+    if (m_nextId <= m_largestId)
+        return m_nextId;
+    qint64 id = firstNewId;
+    for (auto it = m_events.lower_bound(firstNewId); it != m_events.end() && it->first == id; ++it)
+        ++id;
+    return id;
 }
 
 QList<Json> FakeCalendar::createdEvents() const

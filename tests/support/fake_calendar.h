@@ -7,7 +7,7 @@
 #include <QList>
 
 #include <functional>
-
+#include <limits>
 #include <map>
 
 // The calendar of the service double: a handful of event objects in the server's own shape,
@@ -65,10 +65,14 @@ public:
     void add(const Json &event);
     bool contains(qint64 id) const { return m_events.count(id) != 0; }
     Json event(qint64 id) const;
-    qint64 nextId() const { return m_nextId; }
+    // The identifier the next "calendar.event.new" gives.
+    qint64 nextId() const;
 
-    // The identifiers "calendar.event.new" gives, from this one on.
+    // The identifiers "calendar.event.new" gives, from this one on: the one after the highest
+    // given (or added) so far, and once that would pass `setLargestId`, the lowest one from
+    // here that no event has, so that an event kept under the largest leaves room for more.
     static constexpr qint64 firstNewId = 9000;
+    void setLargestId(qint64 largest) { m_largestId = largest; }
     // The events made by "calendar.event.new" as they stand now (changed, not deleted), in the
     // order made. An event added with such an identifier counts among them, and the next new
     // one is numbered after it.
@@ -104,6 +108,7 @@ private:
 
     bool m_refuseNonEditors = false;
     qint64 m_nextId = firstNewId;
+    qint64 m_largestId = std::numeric_limits<qint64>::max();
     std::function<void(qint64 id)> m_onChanged;
     std::function<QString(qint64 id, const Json &event)> m_check;
 };

@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <set>
+
+static_assert(DemoChat::largestKeptMessageId == DemoKeptRecord::largestId / 2);
 
 namespace {
 
@@ -601,7 +604,7 @@ Json *DemoChat::messageIn(const Json &channelId, const Json &chatId)
 Json *DemoChat::newChannelFor(int linkType, qint64 linkId, qint64 uid)
 {
     if (uid <= 0 || channelOfUid(uid))
-        uid = m_nextUid;
+        uid = newUid();
     Json record{{"channelType", linkType}, {"linkId", linkId}, {"uid", uid}};
     if (linkType == demoChatProjectType) {
         const auto found = std::find_if(m_team.projects.begin(), m_team.projects.end(),
@@ -634,6 +637,19 @@ Json *DemoChat::newChannelFor(int linkType, qint64 linkId, qint64 uid)
     return &m_channels.last();
 }
 
+qint64 DemoChat::newUid() const
+{
+    if (m_nextUid <= DemoKeptRecord::largestId)
+        return m_nextUid;
+    std::set<qint64> taken;
+    for (const Json &channel : m_channels)
+        taken.insert(channel["uid"].get<qint64>());
+    qint64 uid = 1;
+    while (taken.count(uid))
+        ++uid;
+    return uid;
+}
+
 Json *DemoChat::channelFor(int linkType, qint64 linkId, qint64 uid)
 {
     if (Json *channel = channelOfLink(Json(linkType), Json(linkId)))
@@ -648,7 +664,7 @@ void DemoChat::addKept(Json &channel, Json message)
     qint64 id = message["msgId"].get<qint64>();
     const Json &messages = channel["messages"];
     const bool past = messages.empty() || id > messages.back()["msgId"].get<qint64>();
-    if (!past || messageOf(Json(id)))
+    if (!past || messageOf(Json(id)) || id > largestKeptMessageId)
         id = m_nextMessageId;
     m_nextMessageId = std::max(m_nextMessageId, id + 1);
     message["msgId"] = id;

@@ -89,8 +89,14 @@ public:
     // channel has that one); null for an object the team, or the calendar, does not have.
     Json *channelFor(int linkType, qint64 linkId, qint64 uid = 0);
     // Puts `message`, kept from an earlier run, at the end of `channel` (one of `channels`),
-    // under its own id when that is free and past the channel's last, else the next free one.
+    // under its own id when that is free, past the channel's last and at most
+    // `largestKeptMessageId`, else the next free one.
     void addKept(Json &channel, Json message);
+    // The largest id a kept message keeps: half of those a record may have. The ids of new
+    // messages count on from the highest, and a channel's run in the order of their ids, so a
+    // file that kept one at the end of the ids would leave no room for another message; from
+    // here the next ones have room for as many again.
+    static constexpr qint64 largestKeptMessageId = 4503599627370495; // 2^52 - 1
 
 private:
     void scriptReads(FakeService &service);
@@ -114,6 +120,9 @@ private:
     // A new empty channel for an object of the team that has none yet, under `uid` when no
     // channel has it (else the next free one).
     Json *newChannelFor(int linkType, qint64 linkId, qint64 uid = 0);
+    // The uid of a new channel: the one after the highest while that is still an id a record
+    // may have, else the lowest free one (a channel's uid says nothing of its order).
+    qint64 newUid() const;
     // The channel without its messages, then `messages` under "messages".
     static Json describe(const Json &channel, Json messages, bool showMore);
     static Json newest(const Json &messages, qint64 count);

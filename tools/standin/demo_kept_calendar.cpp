@@ -5,6 +5,8 @@
 #include "fake_calendar.h"
 #include "utils/extensions/date_time_ex.h"
 
+#include <QTimeZone>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -85,6 +87,16 @@ constexpr DemoKeptField demoKeptChangeFields[] = {
     {"shifts", Kind::map},
 };
 constexpr qint64 demoKeptLongestShift = DateTimeEx::lastMSecs - DateTimeEx::firstMSecs;
+
+// The furthest ahead a kept shift may move a demo event's time: every later start lays the
+// shift over the event's place in its own week, later than this run's, up to the week of the
+// last day the stand-in starts on, which must keep it within the year 9999 too.
+qint64 demoKeptLongestLeap()
+{
+    const QDateTime lastWeekEnd(DemoTeam::lastDay().addDays(DemoTeam::weekDaysAhead + 1),
+                                QTime(0, 0), QTimeZone::utc());
+    return DateTimeEx::lastMSecs - lastWeekEnd.toMSecsSinceEpoch();
+}
 constexpr DemoKeptField demoKeptShiftFields[] = {
     {"starttime", Kind::number, false, -demoKeptLongestShift, demoKeptLongestShift},
     {"endtime", Kind::number, false, -demoKeptLongestShift, demoKeptLongestShift},
@@ -222,6 +234,12 @@ Json DemoKeptCalendar::applied(const Json &made, const Json &change, const QStri
             throw DemoKeptDamage(what +
                                  QStringLiteral(": \"%1\" shifted beyond the years 1 to 9999")
                                      .arg(fromStd(it.key())));
+        if (shift > demoKeptLongestLeap())
+            throw DemoKeptDamage(
+                what + QStringLiteral(": \"%1\" shifted further ahead than a later start's week "
+                                      "keeps within the years 1 to 9999 (%2 days at most)")
+                           .arg(fromStd(it.key()))
+                           .arg(demoKeptLongestLeap() / (24 * 3600 * 1000)));
         event[it.key()] = from + shift;
     }
     return event;

@@ -258,6 +258,8 @@ void DemoService::scriptCalendar()
     // over them (reads by date range, edits, new events, replies).
     m_calendar = std::make_unique<FakeCalendar>(m_service);
     m_calendar->setRefuseNonEditors(true);
+    // A made event kept under the largest id a record may have leaves room for more.
+    m_calendar->setLargestId(DemoKeptRecord::largestId);
     for (const Json &event : m_team.events)
         m_calendar->add(event);
     // A command leaves an event only as a calendar file keeps one that the next run takes,

@@ -74,6 +74,13 @@ struct DemoTeam
         int messages = 0;
     };
 
+    // The last day the stand-in makes its week around (it does not start later): what is
+    // kept of a run must be taken by every later start, and a move of a demo event is kept
+    // as its shift from the event's place in the week, so the week of this day bounds how far
+    // ahead a move may go (DemoKeptCalendar). The week ends at most a week after its day.
+    static QDate lastDay() { return QDate(8999, 12, 31); }
+    static constexpr int weekDaysAhead = 7;
+
     // The team as of `now` (the events fall on the days around it), with `crowd` added.
     static DemoTeam make(const QDateTime &now = QDateTime::currentDateTime());
     static DemoTeam make(const QDateTime &now, const Crowd &crowd);

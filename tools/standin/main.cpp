@@ -120,6 +120,13 @@ int main(int argc, char *argv[])
         parser.addOption(*option);
     parser.process(app);
 
+    // What a run keeps is taken by every later start up to the last day, and by none after.
+    if (QDate::currentDate() > DemoTeam::lastDay()) {
+        std::fprintf(stderr, "corvane-standin: the demo week is made around days up to %s\n",
+                     qPrintable(DemoTeam::lastDay().toString(Qt::ISODate)));
+        return 1;
+    }
+
     DemoTeam::Crowd crowd;
     int overviewDelayMs = 0;
     int latencyMs = 0;

@@ -163,8 +163,8 @@ int FilePath::moveOldSupportFiles(const QString &oldFolder, const QString &newFo
     // The database with its journal files, from the old "Corvane" folder inside.
     const QString database = QStringLiteral("db.sqlite");
     if (!QFile::exists(to.filePath(database))) {
-        for (const QString suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                     QStringLiteral("-journal")}) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                      QStringLiteral("-journal")}) {
             move(from.filePath(QStringLiteral("Corvane/") + database + suffix),
                  to.filePath(database + suffix));
         }

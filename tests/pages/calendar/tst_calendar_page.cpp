@@ -760,7 +760,7 @@ private Q_SLOTS:
         // The days beside it are built in turns of their own.
         QTRY_VERIFY(host.page->dayView(today - 1) && host.page->dayView(today + 1));
         QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(pager);
-        const auto readDays = [reader, &host] {
+        const auto readDays = [reader] {
             QList<int> days;
             for (int i = 0; i < reader->childCount(); ++i) {
                 auto *view = qobject_cast<DayView *>(reader->child(i)->object());

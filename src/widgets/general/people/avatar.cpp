@@ -64,7 +64,10 @@ bool Avatar::hasFailed() const
 
 QRectF Avatar::overlayBox() const
 {
-    return AvatarSurface::overlayBox(AvatarSurface::Look{m_size, 1, m_options.borderWidth});
+    AvatarSurface::Look look;
+    look.size = m_size;
+    look.borderWidth = m_options.borderWidth;
+    return AvatarSurface::overlayBox(look);
 }
 
 QString Avatar::accessibleText() const
