@@ -116,6 +116,12 @@ private:
     std::optional<CalendarEventChanges> takeEdit();
     static QCoro::Task<> saveChanges(QSharedPointer<CalendarEvent> event,
                                      std::optional<CalendarEventChanges> changes);
+    // Saves the edit of a text section; when the service refuses it while the page is open
+    // and no section is, the section opens again holding the words typed, not saved: the
+    // meeting shows what the service holds, and nothing typed is lost.
+    QCoro::Task<> saveTextEdit(EventEditing section, CalendarEventChanges changes);
+    // The text a section shows of the meeting now.
+    QString sectionText(EventEditing section) const;
     // The close sequence, run after the page has gone: the last edit, then the creation of a
     // new meeting (unless untouched), then the local copy goes.
     static QCoro::Task<> closeSequence(QSharedPointer<CalendarEvent> event,

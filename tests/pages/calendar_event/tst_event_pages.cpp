@@ -826,8 +826,9 @@ private Q_SLOTS:
         QVERIFY(!meeting->findChild<TextButton *>(QStringLiteral("startNow"))->isEnabled());
     }
 
-    // A change the service refuses ("no such event": deleted elsewhere) tells the person, naming
-    // the meeting, also when the page has gone meanwhile; the meeting shows what it was.
+    // A change the service refuses tells the person, naming the meeting, also when the page has
+    // gone meanwhile; the meeting shows what the service holds, and a page still open gives the
+    // words typed back in their section, so nothing typed is lost.
     void refusedSaveSaysSo_data()
     {
         QTest::addColumn<bool>("done");
@@ -856,6 +857,11 @@ private Q_SLOTS:
         QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
                      QString("Could not save the change to “Planning”: the service refused it"));
         QCOMPARE(event->summary(), QString("Planning"));
+        // The page still open gives the words typed back in their section, not saved.
+        if (!done) {
+            QTRY_COMPARE(shown.page->editing(), EventEditing::summary);
+            QCOMPARE(shown.page->editor()->text(), QString("Steel supplier call"));
+        }
     }
 
     // A change that could not reach the service is told, and kept: the page opened again shows
