@@ -111,8 +111,7 @@ def sign_in(r):
     app.find("Harbour open day", "push button", contains=True, timeout=15)
 
 
-@road.step("a memo made is refused and told; its text stays",
-           waits_for="notices that say the service refused, and a refused memo's text kept")
+@road.step("a memo made is refused and told; its text stays")
 def memo_refused(r):
     app = r.app
     app.press("Add to Calendar")
@@ -140,8 +139,7 @@ def _kept(app, text):
     app.wait_until(shown, 10, f"what was typed, {text!r}, is gone from the screen")
 
 
-@road.step("a meeting's summary changed is refused and told; the words typed stay",
-           waits_for="notices that say the service refused, and a refused edit's text kept")
+@road.step("a meeting's summary changed is refused and told; the words typed stay")
 def meeting_refused(r):
     app = r.app
     if not app.exists(ui.day_pill_name(), "push button"):
@@ -165,8 +163,7 @@ def meeting_refused(r):
     _back_to_day(app)
 
 
-@road.step("an invitation answered is refused and told; it still waits",
-           waits_for="notices that say the service refused an invitation's answer")
+@road.step("an invitation answered is refused and told; it still waits")
 def invitation_refused(r):
     app = r.app
     badge = app.find("Invitations: ", "push button", contains=True, timeout=10)
@@ -181,8 +178,9 @@ def invitation_refused(r):
     expect(cards, "the invitations page shows no invitation")
     title = ui._name(cards[0])
     # Its first answer, below its card.
-    answers = [node for node in app.matches("Maybe", "push button")
-               if ui.extents(node)[1] > ui.extents(cards[0])[1]]
+    answers = sorted((node for node in app.matches("Maybe", "push button")
+                      if ui.extents(node)[1] > ui.extents(cards[0])[1]),
+                     key=lambda node: ui.extents(node)[1])
     expect(answers, f"the invitation {title!r} shows no Maybe")
     ui.click(ui.centre(answers[0]))
     r.shot("04a_invitation_refused")

@@ -375,6 +375,7 @@ FakeReply FakeService::gatewayReply(const HttpRequest &request)
 
     QList<std::pair<int, GatewayAnswer>> answers;
     int delayMs = m_gatewayDelayMs;
+    bool held = false;
     const bool ended = m_endedTokens.contains(batch.token());
     for (const GatewayCommand &command : std::as_const(batch.commands)) {
         if (ended) {
@@ -395,8 +396,11 @@ FakeReply FakeService::gatewayReply(const HttpRequest &request)
                 : GatewayAnswer::error(QStringLiteral("Unscripted"),
                                        Json{{"command", toStd(command.name)}});
         delayMs = std::max(delayMs, answer.delayMs);
+        held |= answer.holdsBatch;
         answers.append({command.position, answer});
     }
-    return FakeReply::text(GatewayAnswer::groupXml(answers), 200, "text/xml; charset=utf-8")
-        .delayed(delayMs);
+    const FakeReply reply =
+        FakeReply::text(GatewayAnswer::groupXml(answers), 200, "text/xml; charset=utf-8")
+            .delayed(delayMs);
+    return held ? reply.held() : reply;
 }

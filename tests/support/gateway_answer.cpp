@@ -55,6 +55,13 @@ GatewayAnswer GatewayAnswer::delayed(int ms) const
     return answer;
 }
 
+GatewayAnswer GatewayAnswer::held() const
+{
+    GatewayAnswer answer = *this;
+    answer.holdsBatch = true;
+    return answer;
+}
+
 QByteArray GatewayAnswer::groupXml(const QList<std::pair<int, GatewayAnswer>> &answers)
 {
     pugi::xml_document document;

@@ -20,7 +20,8 @@
 //   GatewayAnswer::noData()              <cmd id="n"/>
 //   GatewayAnswer::omit()                no element for the command
 // `delayed(ms)` slows the batch down: it is answered after the largest delay of its
-// commands (and at least the gateway's own delay).
+// commands (and at least the gateway's own delay). `held()` keeps the whole batch back until
+// FakeService::releaseHeld().
 struct GatewayAnswer
 {
     enum class Kind { Data, Error, NoData, Omit };
@@ -30,6 +31,7 @@ struct GatewayAnswer
     QString errorName;                   // Error: the "error" attribute
     std::optional<QByteArray> errordata; // Error: the "errordata" attribute, when present
     int delayMs = 0;
+    bool holdsBatch = false;
 
     static GatewayAnswer json(const Json &value);
     static GatewayAnswer success(const Json &value);
@@ -40,6 +42,7 @@ struct GatewayAnswer
     static GatewayAnswer omit();
 
     GatewayAnswer delayed(int ms) const;
+    GatewayAnswer held() const;
 
     // The batch reply: an XML "group" with one "cmd" per (position, answer) pair, in order.
     static QByteArray groupXml(const QList<std::pair<int, GatewayAnswer>> &answers);

@@ -6,6 +6,7 @@
 #include "pages/settings/settings_page_frame.h"
 #include "pages/settings/settings_top_bar.h"
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/calendar_invites.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/settings/event_settings_data.h"
 #include "widgets/calendar/cards/day_event_card.h"
@@ -47,11 +48,11 @@ QList<DayEventCard *> InvitesPage::cards() const
 
 void InvitesPage::acceptAll()
 {
-    // A copy: each answer changes the service's list while the loop walks it.
-    const QList<QSharedPointer<CalendarEvent>> invites =
-        CalendarService::instance().list(ViewClock::now());
-    for (const QSharedPointer<CalendarEvent> &invite : invites)
-        detached(invite->setMyState(ActorState::attending), QStringLiteral("Accepting all"));
+    // A copy: each answer changes the service's list while they go out. The answers outlive
+    // the page, which leaves once the list is empty: what did not stay is told after it.
+    detached(CalendarInvites::answerAll(CalendarService::instance().list(ViewClock::now()),
+                                        ActorState::attending),
+             QStringLiteral("Accepting all"));
 }
 
 void InvitesPage::leave()

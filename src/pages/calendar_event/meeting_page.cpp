@@ -242,10 +242,41 @@ bool MeetingPage::editable() const
 
 void MeetingPage::save()
 {
+    const EventEditing section = m_editing;
     std::optional<CalendarEventChanges> changes = takeEdit();
     watcher().markDirty();
-    if (changes)
+    if (!changes)
+        return;
+    if (section == EventEditing::attendees)
         detached(saveChanges(m_event, std::move(changes)), QStringLiteral("Saving a meeting"));
+    else
+        detached(saveTextEdit(section, std::move(*changes)), QStringLiteral("Saving a meeting"));
+}
+
+QString MeetingPage::sectionText(EventEditing section) const
+{
+    return section == EventEditing::summary  ? m_event->summary()
+           : section == EventEditing::agenda ? m_event->description()
+                                             : m_event->location();
+}
+
+QCoro::Task<> MeetingPage::saveTextEdit(EventEditing section, CalendarEventChanges changes)
+{
+    const auto alive = m_lifeline.guard();
+    const QSharedPointer<CalendarEvent> event = m_event;
+    const QString typed = changes.summary       ? *changes.summary
+                          : changes.description ? *changes.description
+                                                : changes.location.value_or(QString());
+    const std::optional<Json> sent = co_await event->save(std::move(changes));
+    // Saved, unchanged, or kept as typed (it did not reach the service): nothing to give back.
+    if (!alive || sent || sectionText(section) == typed)
+        co_return;
+    if (m_editing != EventEditing::none || !editable())
+        co_return;
+    m_editing = section;
+    RetiredViews::retire(m_editor.data());
+    m_editor = makeEditor(section, typed);
+    watcher().markDirty();
 }
 
 void MeetingPage::open(EventEditing section)
@@ -260,10 +291,7 @@ void MeetingPage::open(EventEditing section)
     m_editing = section;
     // The field of the section open until now; this runs inside a tap.
     RetiredViews::retire(m_editor.data());
-    const QString text = section == EventEditing::summary  ? m_event->summary()
-                         : section == EventEditing::agenda ? m_event->description()
-                                                           : m_event->location();
-    m_editor = makeEditor(section, text);
+    m_editor = makeEditor(section, sectionText(section));
     watcher().markDirty();
 }
 
@@ -350,7 +378,11 @@ void MeetingPage::openChat()
 
 void MeetingPage::done()
 {
-    save();
+    std::optional<CalendarEventChanges> changes = takeEdit();
+    watcher().markDirty();
+    // Also with no section open: a change that did not reach the service before goes again.
+    detached(saveChanges(m_event, changes.value_or(CalendarEventChanges())),
+             QStringLiteral("Saving a meeting"));
     if (const auto navigator = Navigator::instance())
         navigator->replace(ServicesRoute());
 }

@@ -47,7 +47,7 @@ const EnumTable<EventEditing> &enumTableOf(EventEditing);
 // meeting made here and not yet on the server opens with its summary open, so that what is
 // typed at once is its title; it is created when the page closes, unless it is still exactly as
 // it was made; a failed creation keeps it, with a message, and closing its page again tries
-// once more.
+// once more. A change that did not reach the service stays shown, and "Done" sends it again.
 class MeetingPage : public WatchingWidget
 {
     Q_OBJECT
@@ -116,6 +116,12 @@ private:
     std::optional<CalendarEventChanges> takeEdit();
     static QCoro::Task<> saveChanges(QSharedPointer<CalendarEvent> event,
                                      std::optional<CalendarEventChanges> changes);
+    // Saves the edit of a text section; when the service refuses it while the page is open
+    // and no section is, the section opens again holding the words typed, not saved: the
+    // meeting shows what the service holds, and nothing typed is lost.
+    QCoro::Task<> saveTextEdit(EventEditing section, CalendarEventChanges changes);
+    // The text a section shows of the meeting now.
+    QString sectionText(EventEditing section) const;
     // The close sequence, run after the page has gone: the last edit, then the creation of a
     // new meeting (unless untouched), then the local copy goes.
     static QCoro::Task<> closeSequence(QSharedPointer<CalendarEvent> event,

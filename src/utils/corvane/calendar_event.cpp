@@ -126,6 +126,38 @@ const std::vector<std::string> &CalendarEvent::readMembers()
     return members;
 }
 
+CalendarEvent::Stamp CalendarEvent::nextStamp()
+{
+    // Counts for the process: events made after a sign-in start at 0, below every stamp.
+    static Stamp last = 0;
+    return ++last;
+}
+
+bool CalendarEvent::takesLoad(Stamp asked) const
+{
+    return m_commandsInFlight == 0 && asked > m_settledAt;
+}
+
+void CalendarEvent::changedHere()
+{
+    m_changedHereAt = nextStamp();
+    m_settledAt = m_changedHereAt;
+}
+
+void CalendarEvent::commandSent()
+{
+    ++m_commandsInFlight;
+}
+
+void CalendarEvent::commandEnded()
+{
+    if (m_commandsInFlight > 0)
+        --m_commandsInFlight;
+    // A load asked while the command ran may have been answered before or after the service
+    // took the command: its answer is not taken.
+    m_settledAt = nextStamp();
+}
+
 QSharedPointer<CalendarEvent> CalendarEvent::shared(const Json &id)
 {
     // Sign-out reaches the events through the registry's signal, connected with the first one.
@@ -335,14 +367,28 @@ void CalendarEvent::saveToDatabase()
     detached(Database::instance().saveEvent(record()), QStringLiteral("Saving event ") + id());
 }
 
+void CalendarEvent::layUnsentOver(Json &map)
+{
+    for (auto it = m_unsent->mine.begin(); it != m_unsent->mine.end(); ++it) {
+        const auto held = map.find(it.key());
+        m_unsent->base[it.key()] = held != map.end() ? *held : Json();
+        map[it.key()] = it.value();
+    }
+}
+
 void CalendarEvent::markGone()
 {
+    m_unsent.reset();
+    changedHere();
     if (isDeleted())
         return;
     m_data["deleted"] = true;
-    // An event loaded before leaves its days; one never loaded has no times to move.
-    if (m_startTime)
+    // An event loaded before leaves its days and the reminders; one never loaded has no times
+    // to move.
+    if (m_startTime) {
         redoTimes();
+        saveToDatabase();
+    }
     registerWithService();
 }
 
@@ -354,18 +400,30 @@ void CalendarEvent::registerWithService()
         CalendarInvites::instance().register_(self);
 }
 
-QSharedPointer<CalendarEvent> CalendarEvent::fromSite(Json map)
+QSharedPointer<CalendarEvent> CalendarEvent::fromSite(Json map, std::optional<Stamp> asked)
 {
     fixSiteData(map);
     if (!eventHas(map, "id"))
         throw AnswerError(QStringLiteral("An event without id"), QStringLiteral("id"));
     auto event = shared(map["id"]);
+    // An answer older than the event's last change leaves it as it is, on screen and in the
+    // `events` table.
+    if (asked && !event->takesLoad(*asked))
+        return event;
+    // What the person changed and the service has not heard of stays as the person made it.
+    if (event->m_unsent) {
+        checkData(map);
+        event->layUnsentOver(map);
+    }
     event->loadData(std::move(map));
+    // Answers of loads asked before this one are older than what the event now shows.
+    event->m_settledAt = std::max(event->m_settledAt, asked ? *asked : nextStamp());
     return event;
 }
 
 QSharedPointer<CalendarEvent> CalendarEvent::loadElement(Json element, const QString &summary,
-                                                         std::optional<qint64> ts)
+                                                         std::optional<qint64> ts,
+                                                         std::optional<Stamp> asked)
 {
     if (element.is_null())
         return nullptr;
@@ -374,7 +432,7 @@ QSharedPointer<CalendarEvent> CalendarEvent::loadElement(Json element, const QSt
             jsonMakeRoom(element, 1);
             element["ts"] = *ts;
         }
-        return fromSite(std::move(element));
+        return fromSite(std::move(element), asked);
     } catch (const std::exception &error) {
         // One bad event costs only itself.
         ErrorReport::print(summary, error);
@@ -382,28 +440,31 @@ QSharedPointer<CalendarEvent> CalendarEvent::loadElement(Json element, const QSt
     }
 }
 
-QHash<QString, QSharedPointer<CalendarEvent>>
-CalendarEvent::loadList(Json list, const QString &summary, std::optional<qint64> ts)
+QHash<QString, QSharedPointer<CalendarEvent>> CalendarEvent::loadList(Json list,
+                                                                      const QString &summary,
+                                                                      std::optional<qint64> ts,
+                                                                      std::optional<Stamp> asked)
 {
     QHash<QString, QSharedPointer<CalendarEvent>> loaded;
     if (!list.is_array())
         return loaded;
     for (Json &element : list) {
-        if (const auto event = loadElement(std::move(element), summary, ts))
+        if (const auto event = loadElement(std::move(element), summary, ts, asked))
             loaded.insert(event->id(), event);
     }
     return loaded;
 }
 
 QHash<QString, QSharedPointer<CalendarEvent>>
-CalendarEvent::fromSiteList(const Json &list, std::optional<qint64> arrivalMs)
+CalendarEvent::fromSiteList(const Json &list, std::optional<qint64> arrivalMs,
+                            std::optional<Stamp> asked)
 {
     const qint64 now = arrivalMs.value_or(QDateTime::currentMSecsSinceEpoch());
     Database &db = Database::instance();
     // The rows that leave the table with this answer go in one statement.
     db.waitRemove();
-    auto loaded =
-        loadList(list, QStringLiteral("fromSiteList, error while processing events"), now);
+    auto loaded = loadList(list, QStringLiteral("fromSiteList, error while processing events"), now,
+                           asked ? *asked : nextStamp());
     detached(db.finalizeRemove(), QStringLiteral("fromSiteList, removing events"));
     return loaded;
 }
@@ -422,6 +483,7 @@ QCoro::Task<bool> CalendarEvent::runGetFromSite()
     m_fetching = true;
     notifyListeners();
 
+    const Stamp asked = nextStamp();
     // None also for an answer of a session that has ended: it is dropped.
     std::optional<Json> data;
     try {
@@ -434,21 +496,23 @@ QCoro::Task<bool> CalendarEvent::runGetFromSite()
         co_return false;
     m_fetching = false;
     bool loaded = false;
-    if (data && data->is_null())
-        markGone();
-    else if (data)
-        loaded = loadAnswer(*data, QStringLiteral("Getting event ") + id());
+    if (data && data->is_null()) {
+        if (takesLoad(asked))
+            markGone();
+    } else if (data) {
+        loaded = loadAnswer(*data, QStringLiteral("Getting event ") + id(), asked);
+    }
     if (alive)
         notifyListeners();
     co_return loaded;
 }
 
-bool CalendarEvent::loadAnswer(const Json &answer, const QString &summary)
+bool CalendarEvent::loadAnswer(const Json &answer, const QString &summary, Stamp asked)
 {
     try {
         if (!answer.is_object())
             throw AnswerError(QStringLiteral("The answer is not an event"));
-        fromSite(answer);
+        fromSite(answer, asked);
         return true;
     } catch (const std::exception &error) {
         ErrorReport::print(summary, error);

@@ -10,6 +10,7 @@
 #include "utils/corvane/event_card_type.h"
 #include "utils/corvane/item_status.h"
 #include "utils/corvane/link_id.h"
+#include "utils/corvane/not_taken_reason.h"
 #include "utils/extensions/json.h"
 
 #include <QCoroTask>
@@ -25,7 +26,6 @@
 #include <string>
 #include <vector>
 
-class CalendarSaveSignals;
 class Persona;
 class Project;
 
@@ -45,12 +45,25 @@ class Project;
 // the load with AnswerError.
 //
 // The edit operations (calendar_event_edit.cpp) change the local data at once, send one
-// command and load the server's answer; a failed command puts the earlier data back.
+// command and load the server's answer. A change the service refused is undone, and the event
+// shows what the service holds; one that did not reach the service stays as the person made it
+// and goes along with the next save. Either is told (`NotTakenChanges`).
+//
+// No answer undoes a newer change: every change made here and every load takes a `Stamp` in
+// one order, and an answer is loaded into an event only when nothing changed it after the load
+// was asked (see `fromSite`).
 class CalendarEvent : public ItemStatusInterface
 {
     Q_OBJECT
 public:
     static constexpr const char *itemType = "calendar";
+
+    // The order of the changes made here and of the loads asked: a later one has a larger stamp.
+    using Stamp = quint64;
+    // The next stamp: a load takes one as it is asked.
+    static Stamp nextStamp();
+    // Who tells the person when an answer to an invitation did not stay.
+    enum class Telling { itself, byCaller };
     // New local events count their temporary identifiers up from here (2^52): server
     // identifiers stay below.
     static constexpr qint64 tempIdBase = 4503599627370496;
@@ -70,21 +83,33 @@ public:
     // The shared event of the identifier (text or number, prefix removed), made when new.
     static QSharedPointer<CalendarEvent> shared(const Json &id);
     // Normalises a server event object, loads it into the shared event of its "id" and
-    // answers that event. Throws AnswerError for an object that cannot be loaded.
-    static QSharedPointer<CalendarEvent> fromSite(Json map);
+    // answers that event. Throws AnswerError for an object that cannot be loaded. With `asked`,
+    // the stamp taken when the load (a day load, the change poll, a fetch) was asked, the object
+    // is loaded only when the event took no change since (`takesLoad`): an older answer never
+    // puts back what a save, a deletion, an answer to the invitation or a newer load changed.
+    static QSharedPointer<CalendarEvent> fromSite(Json map,
+                                                  std::optional<Stamp> asked = std::nullopt);
     // Loads the event objects of an update answer, each stamped with the time of arrival
     // (`arrivalMs`, now when not given); removals from the `events` table are collected into
-    // one statement. A bad element is reported and skipped; the rest are loaded.
+    // one statement. A bad element is reported and skipped; the rest are loaded. `asked` is the
+    // stamp taken when the update was asked (now when not given).
     static QHash<QString, QSharedPointer<CalendarEvent>>
-    fromSiteList(const Json &list, std::optional<qint64> arrivalMs = std::nullopt);
+    fromSiteList(const Json &list, std::optional<qint64> arrivalMs = std::nullopt,
+                 std::optional<Stamp> asked = std::nullopt);
     // Loads the event objects of a server list (null elements skipped), optionally stamping
     // each with "ts"; a bad element is reported under `summary` and skipped. Each object is
     // moved into its event, never copied: an event's values may be large.
     static QHash<QString, QSharedPointer<CalendarEvent>>
-    loadList(Json list, const QString &summary, std::optional<qint64> ts = std::nullopt);
+    loadList(Json list, const QString &summary, std::optional<qint64> ts = std::nullopt,
+             std::optional<Stamp> asked = std::nullopt);
     // One element of such a list; null for a null element or one that failed (reported).
     static QSharedPointer<CalendarEvent> loadElement(Json element, const QString &summary,
-                                                     std::optional<qint64> ts = std::nullopt);
+                                                     std::optional<qint64> ts = std::nullopt,
+                                                     std::optional<Stamp> asked = std::nullopt);
+    // Whether the answer of a load asked at `asked` may replace the event's data: nothing was
+    // changed here since, no change of the event waits for its answer (its answer brings the
+    // service's state), and no load asked later was taken before.
+    bool takesLoad(Stamp asked) const;
     // Normalises a server event object in place; false when it was normalised before (it is
     // then left untouched).
     static bool fixSiteData(Json &map);
@@ -181,26 +206,37 @@ public:
 
     // --- Editing ---
 
-    // Changes the given fields that differ and sends them ("calendar.event.set"); answers the
-    // change map, or none when nothing changed or the command failed (the earlier data is then
-    // back, and `saveSignals()` tells of it). A new local event only changes locally. A memo
-    // takes no summary: that fails at once with "For memos cannot pass a summary".
+    // Changes the given fields that differ and sends them ("calendar.event.set"), together with
+    // a change that did not reach the service before (`hasUnsentChange`); answers the change
+    // map sent, or none when nothing was to be sent or the command failed. A refused change is
+    // undone and the event then shows what the service holds (marked deleted when it no longer
+    // has the event); a change that did not reach the service stays, so the next save (the
+    // page's "Done") sends it again. Either is told through `NotTakenChanges`. A new local
+    // event only changes locally. A memo takes no summary: that fails at once with "For memos
+    // cannot pass a summary".
     QCoro::Task<std::optional<Json>> save(CalendarEventChanges changes);
+    // A change of the person's that did not reach the service is kept, shown, and sent with
+    // the next save.
+    bool hasUnsentChange() const { return m_unsent.has_value(); }
     // A new local event, not yet on the server, with the signed-in user as its head. Throws
     // std::logic_error when nobody is signed in.
     static QSharedPointer<CalendarEvent> create(const QString &eventType, bool isPublic,
                                                 const QDateTime &start,
                                                 const CalendarEventCreateOptions &options);
     // Creates a new local event on the server ("calendar.event.new"); answers the server's
-    // event (the local one is killed), or none when the command failed (`saveSignals()` tells
-    // of it) or the session ended.
+    // event (the local one is killed), or none when the command failed (told through
+    // `NotTakenChanges`; the local event stays as it is) or the session ended.
     QCoro::Task<QSharedPointer<CalendarEvent>> saveNew();
     // Deletes the event on the server ("calendar.event.delete"); answers whether it was
     // deleted. Not for events the user may not edit; a refused or failed deletion puts the
-    // event back into its days. A new local event is only killed: nothing is sent.
+    // event back into its days and is told. A new local event is only killed: nothing is sent.
     QCoro::Task<bool> delete_();
-    // Answers the invitation ("calendar.event.state.set"); shown at once, undone on failure.
-    QCoro::Task<> setMyState(ActorState state);
+    // Answers the invitation ("calendar.event.state.set"); shown at once, undone when it did
+    // not stay. Answers why it did not stay (told through `NotTakenChanges` unless the caller
+    // tells it, as "Accept all" does for all its answers together), none when it stayed, nothing
+    // was sent or the session ended.
+    QCoro::Task<std::optional<NotTakenReason>> setMyState(ActorState state,
+                                                          Telling telling = Telling::itself);
     // Starts or ends the meeting at the five-minute mark of `now`; saves without waiting.
     void startNow(const QDateTime &now = QDateTime::currentDateTime());
     void endNow(const QDateTime &now = QDateTime::currentDateTime());
@@ -210,15 +246,21 @@ public:
     Json setActorList(const QList<Actor> &actors);
     void setEventType(const QString &type);
 
-    // Tells of the saves and creations the service refused or that failed.
-    static CalendarSaveSignals &saveSignals();
-
     // The next temporary identifier's predecessor (tests start from a known value).
     static qint64 lastTempId();
 
 private:
     friend class Item;
     explicit CalendarEvent(QString id);
+
+    // A change of the person's that did not reach the service: the change map to send again,
+    // the data members as the person made them and as the service holds them.
+    struct Unsent
+    {
+        Json change = Json::object();
+        Json mine = Json::object();
+        Json base = Json::object();
+    };
 
     // Checks a normalised object as `loadData` reads it; throws AnswerError.
     static void checkData(const Json &map);
@@ -228,15 +270,37 @@ private:
     // Hands the event to the local `events` table without waiting.
     void saveToDatabase();
     void registerWithService();
-    // Tells `saveSignals()` that a save (or a `creation`) of this event did not stay.
-    void tellNotSaved(bool creation);
+    // Tells the person that a change of this event did not stay; `what` leads the notice.
+    // Nothing for a copy left over from an ended session.
+    void tellNotTaken(const QString &what, NotTakenReason reason) const;
+    // After the service refused a change: asks it for the event, loads what it holds (marked
+    // deleted when it no longer has it) and answers the reason to tell.
+    QCoro::Task<NotTakenReason> afterRefusal(NotTakenReason reason);
+    // Whether this is the registered object of its identifier (not one of an ended session).
+    bool isRegistered() const;
     // The service has no such event: it is deleted here too (nothing is sent).
     void markGone();
+    // A change made here: later answers of loads asked before it are not taken.
+    void changedHere();
+    // A command of the event sent or answered (or failed).
+    void commandSent();
+    void commandEnded();
+    // Loads the answer of the change made at `madeAt` unless a newer change was made since.
+    void loadOwnAnswer(const Json &answer, Stamp madeAt);
+    // Keeps a change sent at `madeAt` that did not reach the service, under any kept since; a
+    // member the person changed again since keeps the newer value.
+    void keepUnsent(Unsent sending, Stamp madeAt);
+    // The members of the change map that carry a member of the data.
+    std::vector<std::string> changeKeysOf(const std::string &member) const;
+    // The event's data as the person has it: the unsent change laid over `map`, whose values
+    // of the changed fields become what the service holds.
+    void layUnsentOver(Json &map);
     void notifySpanDays();
     void addSaving();
     void removeSaving();
-    // Loads a server answer (an event object); false when it cannot be loaded.
-    bool loadAnswer(const Json &answer, const QString &summary);
+    // Loads a server answer (an event object) of a load asked at `asked`; false when it cannot
+    // be loaded.
+    bool loadAnswer(const Json &answer, const QString &summary, Stamp asked);
     QCoro::Task<bool> runGetFromSite();
     QCoro::Task<> confirmDeleted();
 
@@ -248,8 +312,17 @@ private:
     std::optional<QList<DayEvent>> m_dayEvents;
     bool m_fetching = false;
     int m_savingCount = 0;
-    // Counts the user's answers to the invitation; only the latest one's answer is applied.
-    quint64 m_myStateAsked = 0;
+    // The change commands (saves, the deletion, answers to the invitation) waiting for their
+    // answer: while any does, no load replaces the data.
+    int m_commandsInFlight = 0;
+    // The stamp of the last change made here: a command's answer is loaded only when it
+    // answers the latest change.
+    Stamp m_changedHereAt = 0;
+    // Answers of loads asked at or before this stamp are not taken: a change made here, a
+    // command that ended (its effect on the service unknown to loads asked while it ran) or a
+    // load asked later that was taken.
+    Stamp m_settledAt = 0;
+    std::optional<Unsent> m_unsent;
     SharedRun<bool> m_pendingGet;
     QHash<QString, Actor> m_actorMap;
     QList<Actor> m_actorList;

@@ -8,9 +8,10 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "utils/corvane/calendar_commands.h"
-#include "utils/corvane/calendar_save_signals.h"
+#include "utils/corvane/calendar_notice.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/day.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "utils/corvane/notifications.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/project.h"
@@ -86,13 +87,25 @@ bool sameActorSet(const QList<Actor> &a, const QList<Actor> &b)
     return true;
 }
 
+// The members of the data a save changes: what a change that did not reach the service keeps.
+constexpr const char *editedMembers[] = {"ispublic", "starttime",   "endtime",     "allday",
+                                         "location", "projectid",   "projectname", "actors",
+                                         "summary",  "description", "event_type"};
+
+// Puts the members of `under` into `over` where `over` has none.
+void mergeUnder(Json &over, const Json &under)
+{
+    for (auto it = under.begin(); it != under.end(); ++it) {
+        if (!over.contains(it.key()))
+            over[it.key()] = it.value();
+    }
+}
+
 } // namespace
 
-CalendarSaveSignals &CalendarEvent::saveSignals()
+bool CalendarEvent::isRegistered() const
 {
-    // Made on first use and kept for the process.
-    static auto *signals_ = new CalendarSaveSignals;
-    return *signals_;
+    return Item::find<CalendarEvent>(QLatin1String(itemType), id()).data() == this;
 }
 
 qint64 CalendarEvent::lastTempId()
@@ -135,19 +148,22 @@ Json CalendarEvent::setActorList(const QList<Actor> &actors)
     m_priorityActorCache.reset();
     m_actorList.reserve(actors.size());
     m_actorMap.reserve(actors.size());
-    // A person given twice keeps the first place and the last entry.
+    // A person given twice keeps the first place and the last entry. The data holds the actors
+    // under their identifiers, as a server object does once normalised, so a load that keeps the
+    // list (a change that did not reach the service) reads them back as they are.
     JsonObjectBuilder answer;
+    JsonObjectBuilder held;
     for (const Actor &actor : actors) {
         m_actorList.append(actor);
         m_actorMap.insert(actor.personaId(), actor);
-        Json &entry = answer.add("p" + toStd(actor.personaId()));
-        entry = Json::object();
+        Json entry = Json::object();
         entry["involvement"] = ActorInvolvements::value(actor.involvement());
         entry["state"] = ActorStates::value(actor.state());
+        held.add(toStd(actor.personaId())) = entry;
+        answer.add("p" + toStd(actor.personaId())) = std::move(entry);
     }
-    Json object = answer.take();
-    m_data["actors"] = object;
-    return object;
+    m_data["actors"] = held.take();
+    return answer.take();
 }
 
 QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges changes)
@@ -233,7 +249,7 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
         }
     }
 
-    if (change.empty())
+    if (change.empty() && !m_unsent)
         co_return std::nullopt;
     if (isNew()) {
         // Only local until `saveNew`; its spans still follow its times.
@@ -244,59 +260,168 @@ QCoro::Task<std::optional<Json>> CalendarEvent::save(CalendarEventChanges change
     }
     if (timesChanged)
         redoTimes();
+    // The reminders follow what the event shows: an answer equal to it writes nothing.
+    if (!change.empty())
+        saveToDatabase();
 
+    // What this save sends: its change, with what did not reach the service before under it.
+    Unsent sending;
+    sending.change = std::move(change);
+    for (const char *key : editedMembers) {
+        const Json before = jsonMemberOrNull(kept, key);
+        const Json now = jsonMemberOrNull(m_data, key);
+        if (before != now) {
+            sending.mine[key] = now;
+            sending.base[key] = before;
+        }
+    }
+    if (m_unsent) {
+        mergeUnder(sending.change, m_unsent->change);
+        mergeUnder(sending.mine, m_unsent->mine);
+        // The service's value is the one from before the earlier change.
+        for (auto it = m_unsent->base.begin(); it != m_unsent->base.end(); ++it)
+            sending.base[it.key()] = it.value();
+        m_unsent.reset();
+    }
+
+    changedHere();
+    const Stamp madeAt = m_changedHereAt;
     const auto alive = m_lifeline.guard();
     const QString eventId = id();
     addSaving();
+    commandSent();
     std::optional<Json> answer;
     std::exception_ptr failure;
     bool sessionEnded = false;
     try {
-        answer = co_await CalendarCommands::setEvent(eventId, change);
+        answer = co_await CalendarCommands::setEvent(eventId, sending.change);
         sessionEnded = !answer;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return std::nullopt;
+    commandEnded();
     if (sessionEnded) {
         removeSaving();
         co_return std::nullopt;
     }
     if (!failure) {
         try {
-            fromSite(*answer);
+            loadOwnAnswer(*answer, madeAt);
         } catch (...) {
             failure = std::current_exception();
         }
     }
     removeSaving();
     if (!failure)
-        co_return change;
+        co_return sending.change;
 
-    // Every field, the times, the spans and the actors return to their state before the call.
-    try {
-        fromSite(kept);
-    } catch (const std::exception &error) {
-        ErrorReport::print(QStringLiteral("Restoring event ") + eventId, error);
-    }
     ErrorReport::print(QStringLiteral("Error while saving event ") + eventId, failure);
-    // Not a quiet "nothing changed": the person is told that the change did not stay.
-    tellNotSaved(false);
+    const NotTakenReason reason = NotTakenReasons::of(failure);
+    if (reason == NotTakenReason::unreachable) {
+        // Kept as the person made it, shown everywhere and sent again with the next save.
+        keepUnsent(std::move(sending), madeAt);
+        notifyListeners();
+        tellNotTaken(CalendarNotice::what(*this, CalendarChange::saved), reason);
+        co_return std::nullopt;
+    }
+    // Refused: every field, the times, the spans and the actors return to what the service
+    // holds, unless the person changed the event again meanwhile (that change's answer brings
+    // the service's state).
+    if (m_changedHereAt == madeAt) {
+        Json restored = kept;
+        for (auto it = sending.base.begin(); it != sending.base.end(); ++it) {
+            if (it.value().is_null())
+                restored.erase(it.key());
+            else
+                restored[it.key()] = it.value();
+        }
+        try {
+            fromSite(std::move(restored));
+        } catch (const std::exception &error) {
+            ErrorReport::print(QStringLiteral("Restoring event ") + eventId, error);
+        }
+    }
+    const NotTakenReason told = co_await afterRefusal(reason);
+    if (alive)
+        tellNotTaken(CalendarNotice::what(*this, CalendarChange::saved), told);
+    co_return std::nullopt;
+}
+
+void CalendarEvent::keepUnsent(Unsent sending, Stamp madeAt)
+{
+    if (m_changedHereAt != madeAt) {
+        // Changed here again since: a member changed since keeps its newer value, which its
+        // own save sends (or keeps).
+        Json stale = Json::array();
+        for (auto it = sending.mine.begin(); it != sending.mine.end(); ++it) {
+            if (jsonMemberOrNull(m_data, it.key().c_str()) != it.value())
+                stale.push_back(it.key());
+        }
+        for (const Json &key : stale) {
+            const std::string member = key.get<std::string>();
+            sending.mine.erase(member);
+            sending.base.erase(member);
+            for (const std::string &sent : changeKeysOf(member))
+                sending.change.erase(sent);
+        }
+    }
+    if (m_unsent) {
+        // A newer change kept before this one wins.
+        mergeUnder(m_unsent->change, sending.change);
+        mergeUnder(m_unsent->mine, sending.mine);
+        mergeUnder(m_unsent->base, sending.base);
+    } else if (!sending.change.empty()) {
+        m_unsent = std::move(sending);
+    }
+}
+
+std::vector<std::string> CalendarEvent::changeKeysOf(const std::string &member) const
+{
+    if (member == "event_type")
+        return {"type"};
+    // A memo's text goes as its first line and the rest.
+    if (member == "description" && isMemo())
+        return {"summary", "description"};
+    return {member};
+}
+
+void CalendarEvent::loadOwnAnswer(const Json &answer, Stamp madeAt)
+{
+    // Changed here again meanwhile: the newer change's answer brings the service's state.
+    if (m_changedHereAt != madeAt)
+        return;
+    fromSite(answer);
+}
+
+QCoro::Task<NotTakenReason> CalendarEvent::afterRefusal(NotTakenReason reason)
+{
     // Refused perhaps because the service no longer has the event (deleted elsewhere): asked
     // for it once, without showing a load, a deleted one leaves its days and its page says so,
-    // rather than taking edit after edit that is each refused.
+    // rather than taking edit after edit that is each refused; one still there shows what the
+    // service holds.
+    const auto alive = m_lifeline.guard();
+    const QString eventId = id();
+    const Stamp asked = nextStamp();
     std::optional<Json> current;
     try {
         current = co_await CalendarCommands::getEvent(eventId);
     } catch (const std::exception &error) {
         ErrorReport::print(QStringLiteral("Checking event ") + eventId, error);
+        co_return reason;
     }
-    if (alive && current && current->is_null()) {
-        markGone();
-        notifyListeners();
+    if (!alive || !current)
+        co_return reason;
+    if (current->is_null()) {
+        if (takesLoad(asked)) {
+            markGone();
+            notifyListeners();
+        }
+        co_return NotTakenReason::deletedElsewhere;
     }
-    co_return std::nullopt;
+    loadAnswer(*current, QStringLiteral("Checking event ") + eventId, asked);
+    co_return reason;
 }
 
 QSharedPointer<CalendarEvent> CalendarEvent::create(const QString &eventType, bool isPublic,
@@ -372,24 +497,28 @@ QCoro::Task<QSharedPointer<CalendarEvent>> CalendarEvent::saveNew()
 
     const auto alive = m_lifeline.guard();
     addSaving();
+    const Stamp sentAt = nextStamp();
     QSharedPointer<CalendarEvent> created;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         const std::optional<Json> answer = co_await CalendarCommands::newEvent(std::move(map));
         if (alive && answer)
-            created = fromSite(*answer);
-    } catch (const std::exception &error) {
-        ErrorReport::print(QStringLiteral("Error while creating event ") + id(), error);
+            created = fromSite(*answer, sentAt);
+    } catch (...) {
+        failure = std::current_exception();
         created.reset();
-        failed = true;
     }
     if (!alive)
         co_return created;
     if (created)
         kill();
     removeSaving();
-    if (failed)
-        tellNotSaved(true);
+    if (failure) {
+        ErrorReport::print(QStringLiteral("Error while creating event ") + id(), failure);
+        // Nothing of it on the service: it stays new, and its page tries again.
+        tellNotTaken(CalendarNotice::what(*this, CalendarChange::created),
+                     NotTakenReasons::of(failure));
+    }
     co_return created;
 }
 
@@ -406,33 +535,50 @@ QCoro::Task<bool> CalendarEvent::delete_()
     m_data["deleted"] = true;
     redoTimes();
     registerWithService();
+    changedHere();
+    const Stamp madeAt = m_changedHereAt;
 
     const auto alive = m_lifeline.guard();
     const QString eventId = id();
     addSaving();
+    commandSent();
     std::optional<bool> deleted = false;
+    std::exception_ptr failure;
     try {
         deleted = co_await CalendarCommands::deleteEvent(eventId);
-    } catch (const std::exception &error) {
-        ErrorReport::print(QStringLiteral("Error while deleting event ") + eventId, error);
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!alive)
         co_return deleted.value_or(false);
-    if (!deleted) {
+    commandEnded();
+    if (!failure && !deleted) {
         // The session ended: nothing of it is put back into the next one.
         removeSaving();
         co_return false;
     }
-    if (*deleted) {
+    if (!failure && *deleted) {
+        m_unsent.reset();
         detached(confirmDeleted(), QStringLiteral("Removing deleted event ") + eventId);
-    } else {
-        // Refused or failed: the event is back in its days and among the invitations.
+        removeSaving();
+        co_return true;
+    }
+    // Refused or failed: the event is back in its days and among the invitations, unless it
+    // was changed here again meanwhile.
+    if (m_changedHereAt == madeAt) {
         m_data["deleted"] = false;
         redoTimes();
         registerWithService();
     }
     removeSaving();
-    co_return *deleted;
+    if (failure)
+        ErrorReport::print(QStringLiteral("Error while deleting event ") + eventId, failure);
+    NotTakenReason reason = failure ? NotTakenReasons::of(failure) : NotTakenReason::refused;
+    if (reason != NotTakenReason::unreachable)
+        reason = co_await afterRefusal(reason);
+    if (alive)
+        tellNotTaken(CalendarNotice::what(*this, CalendarChange::deleted), reason);
+    co_return false;
 }
 
 QCoro::Task<> CalendarEvent::confirmDeleted()
@@ -443,43 +589,63 @@ QCoro::Task<> CalendarEvent::confirmDeleted()
     co_await notifications->update();
 }
 
-QCoro::Task<> CalendarEvent::setMyState(ActorState state)
+QCoro::Task<std::optional<NotTakenReason>> CalendarEvent::setMyState(ActorState state,
+                                                                     Telling telling)
 {
     const std::optional<Actor> mine = me();
     if (!mine || mine->state() == state)
-        co_return;
+        co_return std::nullopt;
     const Actor answered(mine->personaId(), state, mine->involvement());
     m_actorMap.insert(answered.personaId(), answered);
+    changedHere();
+    const Stamp madeAt = m_changedHereAt;
     registerWithService();
     notifyListeners();
     notifySpanDays();
 
     const auto alive = m_lifeline.guard();
     const QString eventId = id();
-    const quint64 asked = ++m_myStateAsked;
+    commandSent();
+    std::optional<Json> answer;
     std::exception_ptr failure;
     try {
-        const std::optional<Json> answer = co_await CalendarCommands::setMyState(eventId, state);
-        if (!alive || !answer)
-            co_return;
-        // Answers travel over separate connections and may arrive in any order: once the user
-        // has answered again, this earlier answer's event would show the earlier choice over
-        // the later one. The later answer brings the event as the server then holds it.
-        if (asked == m_myStateAsked)
-            fromSite(*answer);
+        answer = co_await CalendarCommands::setMyState(eventId, state);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !alive)
-        co_return;
+    if (!alive)
+        co_return std::nullopt;
+    commandEnded();
+    if (!failure && !answer)
+        co_return std::nullopt; // the session ended
+    if (!failure) {
+        try {
+            // Answers travel over separate connections and may arrive in any order: once the
+            // user has answered again, this earlier answer's event would show the earlier
+            // choice over the later one. The later answer brings the event as the server then
+            // holds it.
+            loadOwnAnswer(*answer, madeAt);
+            co_return std::nullopt;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     // The earlier answer shows again wherever the new one was shown.
-    if (m_actorMap.value(answered.personaId(), *mine) == answered)
+    if (m_changedHereAt == madeAt && m_actorMap.value(answered.personaId(), *mine) == answered)
         m_actorMap.insert(mine->personaId(), *mine);
     registerWithService();
     notifyListeners();
     notifySpanDays();
     ErrorReport::print(QStringLiteral("Error while saving 'mystate' for event ") + eventId,
                        failure);
+    NotTakenReason reason = NotTakenReasons::of(failure);
+    if (reason != NotTakenReason::unreachable)
+        reason = co_await afterRefusal(reason);
+    if (!alive || !isRegistered())
+        co_return std::nullopt;
+    if (telling == Telling::itself)
+        tellNotTaken(CalendarNotice::what(*this, CalendarChange::answered), reason);
+    co_return reason;
 }
 
 void CalendarEvent::startNow(const QDateTime &now)
@@ -502,16 +668,17 @@ void CalendarEvent::endNow(const QDateTime &now)
     detached(save(changes), QStringLiteral("Ending event ") + id());
 }
 
-void CalendarEvent::tellNotSaved(bool creation)
+void CalendarEvent::tellNotTaken(const QString &what, NotTakenReason reason) const
 {
     // Only the registered object: a copy left over from an ended session stays quiet.
-    const auto self = Item::find<CalendarEvent>(QLatin1String(itemType), id());
-    if (self.data() == this)
-        Q_EMIT saveSignals().notSaved(self, creation);
+    if (isRegistered())
+        NotTakenChanges::shared().tell({what, reason});
 }
 
 void CalendarEvent::kill()
 {
+    m_unsent.reset();
+    changedHere();
     m_data["deleted"] = true;
     redoTimes();
     registerWithService();

@@ -1,8 +1,13 @@
 #include "utils/corvane/calendar_invites.h"
 
 #include "utils/corvane/calendar_event.h"
+#include "utils/corvane/calendar_notice.h"
+#include "utils/corvane/not_taken_changes.h"
+
+#include <QMap>
 
 #include <algorithm>
+#include <vector>
 
 CalendarInvites &CalendarInvites::instance()
 {
@@ -49,4 +54,27 @@ void CalendarInvites::clear()
         return;
     m_invites.clear();
     Q_EMIT changed();
+}
+
+QCoro::Task<> CalendarInvites::answerAll(QList<QSharedPointer<CalendarEvent>> invites,
+                                         ActorState state)
+{
+    // Started together, so every invitation leaves the list at once.
+    std::vector<QCoro::Task<std::optional<NotTakenReason>>> answers;
+    answers.reserve(size_t(invites.size()));
+    for (const QSharedPointer<CalendarEvent> &invite : std::as_const(invites))
+        answers.push_back(invite->setMyState(state, CalendarEvent::Telling::byCaller));
+    QMap<NotTakenReason, QList<QSharedPointer<CalendarEvent>>> notTaken;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (const std::optional<NotTakenReason> reason = co_await std::move(answers[i]))
+            notTaken[*reason].append(invites[qsizetype(i)]);
+    }
+    for (const NotTakenReason reason : enumTable<NotTakenReason>().all()) {
+        const QList<QSharedPointer<CalendarEvent>> events = notTaken.value(reason);
+        if (events.size() == 1)
+            NotTakenChanges::shared().tell(
+                {CalendarNotice::what(*events.first(), CalendarChange::answered), reason});
+        else if (events.size() > 1)
+            NotTakenChanges::shared().tell({CalendarNotice::answers(events.size()), reason});
+    }
 }

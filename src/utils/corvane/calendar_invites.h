@@ -1,5 +1,8 @@
 #pragma once
 
+#include "utils/corvane/actor_state.h"
+
+#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -27,6 +30,13 @@ public:
     qsizetype size() const { return m_invites.size(); }
     // Drops every invitation (the events were forgotten at sign-in or sign-out).
     void clear();
+
+    // Answers every one of `invites` ("Accept all"): all shown at once, each sent on its own.
+    // The answers that did not stay are told together, one notice per reason: one answer by its
+    // meeting ("Could not save your answer to “Planning”"), several by their number ("Could not
+    // save your answers to 3 invitations"), so a refused "Accept all" does not queue a notice
+    // per meeting.
+    static QCoro::Task<> answerAll(QList<QSharedPointer<CalendarEvent>> invites, ActorState state);
 
 Q_SIGNALS:
     void changed();

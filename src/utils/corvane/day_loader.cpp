@@ -89,10 +89,12 @@ void DayLoader::doLoad()
     }
     m_inFlight = ++m_serial;
     // The batch catches its own failures; its days always finish.
-    detached(runBatch(std::move(batch), std::move(args), m_serial), QStringLiteral("Loading days"));
+    detached(runBatch(std::move(batch), std::move(args), m_serial, CalendarEvent::nextStamp()),
+             QStringLiteral("Loading days"));
 }
 
-QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 serial)
+QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 serial,
+                                  quint64 asked)
 {
     const auto alive = m_lifeline.guard();
     std::optional<Json> events;
@@ -117,10 +119,12 @@ QCoro::Task<> DayLoader::runBatch(QList<FLoadSave> batch, QString args, quint64 
     if (events && events->is_array()) {
         // Thousands of events, each read and placed in its days, in slices of the turn's
         // budget: the window paints and takes input between them. The batch stays in flight
-        // meanwhile, so no other starts, and a reset (the session ended) ends the read.
+        // meanwhile, so no other starts, and a reset (the session ended) ends the read. An
+        // event changed since the batch was asked (saved, deleted, brought by the change poll)
+        // keeps its change.
         const QString summary = QStringLiteral("Loading days, an event cannot be loaded");
         for (Json &element : *events) {
-            CalendarEvent::loadElement(std::move(element), summary);
+            CalendarEvent::loadElement(std::move(element), summary, std::nullopt, asked);
             if (TurnBudget::spent(TurnBudget::slice)) {
                 co_await ownedSleep(this, std::chrono::milliseconds(0));
                 if (!alive)

@@ -55,7 +55,9 @@ private:
 
     DayLoader();
     void doLoad();
-    QCoro::Task<> runBatch(QList<FLoadSave> batch, QString args, quint64 serial);
+    // `asked`: the stamp of the batch's request (`CalendarEvent::Stamp`); an event changed
+    // since does not take the answer.
+    QCoro::Task<> runBatch(QList<FLoadSave> batch, QString args, quint64 serial, quint64 asked);
     static void finish(const QList<FLoadSave> &batch, ItemStatus status);
 
     QList<QPointer<Day>> m_loadDays;

@@ -8,7 +8,6 @@
 #include "widgets/dialogs/alert_dialog.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/duration_dialog.h"
-#include "widgets/dialogs/message_bar.h"
 #include "widgets/dialogs/site_url_dialog.h"
 #include "widgets/events/version_line.h"
 #include "widgets/general/controls/button.h"
@@ -25,19 +24,6 @@ namespace {
 void saveEventChanges(const QSharedPointer<CalendarEvent> &event, CalendarEventChanges changes)
 {
     detached(event->save(std::move(changes)), QStringLiteral("Saving an event from its menu"));
-}
-
-// Deletes the event the page has just left. A new event only lives here: it goes without a
-// word to the server, whose identifiers its temporary one does not name.
-QCoro::Task<> deleteLeftEvent(QSharedPointer<CalendarEvent> event, QPointer<QWidget> window,
-                              bool memo)
-{
-    const bool deleted = co_await event->delete_();
-    // A refused or failed deletion puts the event back; the page is gone already, so the
-    // window says so.
-    if (!deleted && window)
-        MessageBar::show(window, memo ? QStringLiteral("Could not delete the memo")
-                                      : QStringLiteral("Could not delete the event"));
 }
 
 // A row that shows what it would do but cannot now.
@@ -198,7 +184,6 @@ void EventOptionsMenu::askDelete()
         return;
     Q_EMIT closeRequested();
     const bool memo = m_memo;
-    const QPointer<QWidget> window = this->window();
     // The buttons close the dialog they are in.
     auto closeIn = std::make_shared<QPointer<QWidget>>();
     auto *no = TextButton::text(QStringLiteral("No"), [closeIn] {
@@ -206,13 +191,16 @@ void EventOptionsMenu::askDelete()
             DialogHost::close(*closeIn);
     });
     no->setAccessibleName(QStringLiteral("No"));
-    auto *yes = button(QStringLiteral("Yes"), [closeIn, event, window, memo] {
+    auto *yes = button(QStringLiteral("Yes"), [closeIn, event] {
         // Back twice: out of the question, then out of the page.
         if (*closeIn)
             DialogHost::close(*closeIn);
         if (const auto navigator = Navigator::instance())
             navigator->pop();
-        detached(deleteLeftEvent(event, window, memo), QStringLiteral("Deleting an event"));
+        // A new event only lives here: it goes without a word to the server. A refused or
+        // failed deletion puts the event back, and the window's notices say so (the page is
+        // gone already).
+        detached(event->delete_(), QStringLiteral("Deleting an event"));
     });
     yes->setAccessibleName(QStringLiteral("Yes"));
     auto *dialog =

@@ -118,6 +118,54 @@ template <typename Page> struct Shown
     void close() { delete page.data(); }
 };
 
+// A meeting's or a memo's page, written to and left as a person does: the meeting's summary
+// or the memo's text, then "Done", which leaves the page.
+struct ShownEventPage
+{
+    std::optional<Shown<MeetingPage>> meeting;
+    std::optional<Shown<MemoPage>> memo;
+
+    ShownEventPage(const QSharedPointer<CalendarEvent> &event, bool isMemo)
+    {
+        if (isMemo)
+            memo.emplace(event);
+        else
+            meeting.emplace(event);
+    }
+
+    QWidget &window() { return memo ? memo->window : meeting->window; }
+
+    // The text the page shows: the meeting's summary in its closed section, or the memo's field.
+    QString text()
+    {
+        if (memo)
+            return memo->page->field()->text();
+        auto *shown = meeting->page->section(QStringLiteral("Summary"))
+                          ->findChild<StringRichText *>(QStringLiteral("sectionText"));
+        return shown ? shown->accessibleText() : QString();
+    }
+    void type(const QString &text)
+    {
+        if (memo) {
+            memo->page->field()->setPlainText(text);
+            return;
+        }
+        meeting->page->open(EventEditing::summary);
+        meeting->settle();
+        meeting->page->editor()->setPlainText(text);
+    }
+    void done()
+    {
+        if (memo) {
+            memo->page->done();
+            memo->close();
+        } else {
+            meeting->page->done();
+            meeting->close();
+        }
+    }
+};
+
 // The application's router without its guards in an active window, at a first page whose one
 // button has the keyboard: an event page pushed onto it opens as in the client.
 struct RoutedEventPage
@@ -664,7 +712,8 @@ private Q_SLOTS:
         if (refused) {
             QTRY_VERIFY(MessageBar::of(&shown.window));
             QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
-                         QString("Could not save the new meeting “Kick-off”"));
+                         QString("Could not save the new meeting “Kick-off”: the service "
+                                 "refused it"));
         }
     }
 
@@ -777,8 +826,9 @@ private Q_SLOTS:
         QVERIFY(!meeting->findChild<TextButton *>(QStringLiteral("startNow"))->isEnabled());
     }
 
-    // A change the service refuses ("no such event": deleted elsewhere) tells the person, naming
-    // the meeting, also when the page has gone meanwhile; the meeting shows what it was.
+    // A change the service refuses tells the person, naming the meeting, also when the page has
+    // gone meanwhile; the meeting shows what the service holds, and a page still open gives the
+    // words typed back in their section, so nothing typed is lost.
     void refusedSaveSaysSo_data()
     {
         QTest::addColumn<bool>("done");
@@ -805,8 +855,59 @@ private Q_SLOTS:
         QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
         QTRY_VERIFY(MessageBar::of(&shown.window));
         QTRY_COMPARE(MessageBar::of(&shown.window)->text(),
-                     QString("Could not save the change to “Planning”"));
+                     QString("Could not save the change to “Planning”: the service refused it"));
         QCOMPARE(event->summary(), QString("Planning"));
+        // The page still open gives the words typed back in their section, not saved.
+        if (!done) {
+            QTRY_COMPARE(shown.page->editing(), EventEditing::summary);
+            QCOMPARE(shown.page->editor()->text(), QString("Steel supplier call"));
+        }
+    }
+
+    // A change that could not reach the service is told, and kept: the page opened again shows
+    // the person's text, and its "Done" sends it.
+    void unreachableSaveKeepsTheTextForDone_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("meeting") << false
+                                 << "Could not save the change to “Steel supplier call”: the "
+                                    "service could not be reached";
+        QTest::newRow("memo") << true
+                              << "Could not save the change to “Steel supplier call”: the "
+                                 "service could not be reached";
+    }
+    void unreachableSaveKeepsTheTextForDone()
+    {
+        QFETCH(bool, memo);
+        QFETCH(QString, told);
+        const QString typed = memo ? QStringLiteral("Steel supplier call\nBring the quotes")
+                                   : QStringLiteral("Steel supplier call");
+        Json data = memo ? FakeCalendar::memo(pageEventId, CalendarRig::at(10, 9),
+                                              QStringLiteral("Groceries"), QStringLiteral("Milk"))
+                         : planningMeeting({{FakeCalendar::me, 100, 100}});
+        rig->calendar.add(data);
+        const auto event = CalendarRig::load(data);
+        const auto shownText = [&] { return memo ? event->description() : event->summary(); };
+        rig->cutOff();
+        {
+            auto shown = std::make_unique<ShownEventPage>(event, memo);
+            NotSavedNotices::install(&shown->window());
+            shown->type(typed);
+            shown->done();
+            QTRY_VERIFY(MessageBar::of(&shown->window()));
+            QTRY_COMPARE(MessageBar::of(&shown->window())->text(), told);
+        }
+        QCOMPARE(shownText(), typed);
+
+        rig->reach();
+        ShownEventPage again(event, memo);
+        QCOMPARE(again.text(), typed);
+        again.done();
+        // Sent once: nothing reached the service before.
+        QTRY_COMPARE(rig->sentArgs(QStringLiteral("calendar.event.set")).size(), 1);
+        QTRY_VERIFY(!event->hasUnsentChange());
+        QCOMPARE(shownText(), typed);
     }
 
     // A meeting's page reads the counts of its discussion at once; a meeting not yet on the

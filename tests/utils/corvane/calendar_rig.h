@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/closed_port.h"
 #include "support/fake_calendar.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
@@ -8,6 +9,7 @@
 #include "utils/corvane/day.h"
 #include "utils/corvane/services/services.h"
 #include "utils/extensions/date_time_ex.h"
+#include "utils/service_config.h"
 
 #include <QCoroFuture>
 
@@ -39,6 +41,12 @@ struct CalendarRig
     }
 
     FakeService &service() { return fixture.service; }
+
+    // The service cannot be reached: commands go where nothing answers, and fail without an
+    // answer, until `reach` points the client at the double again.
+    void cutOff() { ServiceConfig::setBaseUrl(closedPort.url()); }
+    void reach() { fixture.service.pointClientHere(); }
+    ClosedPort closedPort;
 
     // Local time on a day of March 2031.
     static QDateTime at(int day, int hour = 0, int minute = 0, int second = 0)

@@ -1,7 +1,7 @@
 #include "support/json_print.h"
+#include "support/not_taken_spy.h"
 #include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_rig.h"
-#include "utils/corvane/calendar_save_signals.h"
 #include "utils/corvane/services/calendar_service.h"
 
 #include "database/database.h"
@@ -227,32 +227,118 @@ private Q_SLOTS:
         QCOMPARE(event->savingCount(), 0);
     }
 
-    // A change refused because the service no longer has the event (deleted elsewhere) leaves
-    // it deleted here too, out of its day; one refused for another reason leaves it as it was.
-    void refusedSaveOfAGoneEventMarksItDeleted_data()
+    // Every change that did not stay is told, naming the event and why: refused, deleted
+    // elsewhere (the service no longer has it: it is deleted here too, out of its day), or not
+    // reaching the service. Afterwards the event shows what the service holds, except a
+    // meeting's change that did not reach it, which stays as the person made it.
+    void aChangeThatDidNotStayIsTold_data()
     {
-        QTest::addColumn<bool>("gone");
-        QTest::newRow("deleted elsewhere") << true;
-        QTest::newRow("still there") << false;
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("failure"); // "refused", "gone", "unreachable"
+        QTest::addColumn<QString>("told");
+        const QString refused = QStringLiteral(": the service refused it");
+        const QString gone = QStringLiteral(": it was deleted elsewhere");
+        const QString unreachable = QStringLiteral(": the service could not be reached");
+        const QString set = QStringLiteral("calendar.event.set");
+        const QString created = QStringLiteral("calendar.event.new");
+        const QString deleted = QStringLiteral("calendar.event.delete");
+        const QString answered = QStringLiteral("calendar.event.state.set");
+        const QString change = QStringLiteral("Could not save the change to “Plan”");
+        const QString creation = QStringLiteral("Could not save the new meeting “Kick-off”");
+        const QString deletion = QStringLiteral("Could not delete “Plan”");
+        const QString answer = QStringLiteral("Could not save your answer to “Plan”");
+        QTest::newRow("saved, refused") << set << "refused" << change + refused;
+        QTest::newRow("saved, deleted elsewhere") << set << "gone" << change + gone;
+        // Named as the person left it: the change stays.
+        QTest::newRow("saved, unreachable")
+            << set << "unreachable"
+            << "Could not save the change to “Review”" + unreachable;
+        QTest::newRow("created, refused") << created << "refused" << creation + refused;
+        QTest::newRow("created, unreachable") << created << "unreachable" << creation + unreachable;
+        QTest::newRow("deleted, refused") << deleted << "refused" << deletion + refused;
+        QTest::newRow("deleted, deleted elsewhere") << deleted << "gone" << deletion + gone;
+        QTest::newRow("deleted, unreachable") << deleted << "unreachable" << deletion + unreachable;
+        QTest::newRow("answered, refused") << answered << "refused" << answer + refused;
+        QTest::newRow("answered, deleted elsewhere") << answered << "gone" << answer + gone;
+        QTest::newRow("answered, unreachable") << answered << "unreachable" << answer + unreachable;
     }
-    void refusedSaveOfAGoneEventMarksItDeleted()
+    void aChangeThatDidNotStayIsTold()
     {
-        QFETCH(bool, gone);
-        rig->calendar.add(editedMeeting());
-        const auto event = CalendarRig::load(editedMeeting());
-        if (gone)
+        QFETCH(QString, command);
+        QFETCH(QString, failure);
+        QFETCH(QString, told);
+        const bool creating = command == QLatin1String("calendar.event.new");
+        const bool answering = command == QLatin1String("calendar.event.state.set");
+        Json meeting = editedMeeting();
+        if (answering)
+            meeting["actors"][0]["state"] = 25; // an invitation
+        rig->calendar.add(meeting);
+        CalendarEventCreateOptions options;
+        options.duration = std::chrono::hours(1);
+        const auto event = creating ? CalendarEvent::create(QStringLiteral("meeting"), false,
+                                                            CalendarRig::at(10, 10), options)
+                                    : CalendarRig::load(meeting);
+        if (creating)
+            await(event->save(editChanges(Json{{"summary", "Kick-off"}})));
+        if (failure == QLatin1String("refused"))
+            rig->service().answerCommand(command, FakeReply::apiFailure("refused"),
+                                         FakeService::Once);
+        else if (failure == QLatin1String("gone"))
             rig->calendar.remove(editedId);
         else
-            rig->service().answerCommand(QStringLiteral("calendar.event.set"),
-                                         FakeReply::apiFailure("refused"), FakeService::Once);
-        QSignalSpy notSaved(&CalendarEvent::saveSignals(), &CalendarSaveSignals::notSaved);
-        auto saving = startTask(event->save(editChanges(Json{{"location", "Hall"}})));
-        QTRY_VERIFY(saving->done);
-        QVERIFY(!saving->value->has_value());
-        QCOMPARE(notSaved.size(), 1);
-        QCOMPARE(event->location(), QStringLiteral("Room"));
+            rig->cutOff();
+
+        NotTakenSpy spy;
+        QSharedPointer<CalendarEvent> made;
+        if (command == QLatin1String("calendar.event.set"))
+            QVERIFY(!await(event->save(editChanges(Json{{"summary", "Review"}}))));
+        else if (creating)
+            made = await(event->saveNew());
+        else if (command == QLatin1String("calendar.event.delete"))
+            QVERIFY(!await(event->delete_()));
+        else
+            QVERIFY(await(event->setMyState(ActorState::attending)).has_value());
+        QCOMPARE(spy.told, QStringList{told});
+
+        const bool gone = failure == QLatin1String("gone");
         QCOMPARE(event->isDeleted(), gone);
         QCOMPARE(CalendarRig::dayHolds(CalendarRig::at(10), event->id()), !gone);
+        if (creating) {
+            QVERIFY(!made);
+            QVERIFY(event->isNew());
+        } else if (answering) {
+            QCOMPARE(event->myState(), std::optional(ActorState::unknown));
+        } else if (command == QLatin1String("calendar.event.set")) {
+            const bool kept = failure == QLatin1String("unreachable");
+            QCOMPARE(event->summary(), kept ? QString("Review") : QString("Plan"));
+            QCOMPARE(event->hasUnsentChange(), kept);
+        }
+    }
+
+    // A change that did not reach the service stays as the person made it, also under what the
+    // service sends meanwhile, and goes with the next save, also one that changes nothing more
+    // (the page's "Done").
+    void aChangeThatDidNotReachTheServiceGoesWithTheNextSave()
+    {
+        rig->calendar.add(editedMeeting());
+        const auto event = CalendarRig::load(editedMeeting());
+        rig->cutOff();
+        QVERIFY(!await(event->save(editChanges(Json{{"location", "Hall"}}))));
+        QCOMPARE(event->location(), QString("Hall"));
+
+        // Changed elsewhere meanwhile: the update shows the new summary beside the kept place.
+        Json elsewhere = editedMeeting();
+        elsewhere["summary"] = "Review";
+        CalendarEvent::fromSiteList(Json::array({elsewhere}));
+        QCOMPARE(event->summary(), QString("Review"));
+        QCOMPARE(event->location(), QString("Hall"));
+
+        rig->reach();
+        const auto sent = await(event->save(CalendarEventChanges()));
+        QCOMPARE(sent, std::optional(Json{{"location", "Hall"}}));
+        QCOMPARE(rig->calendar.event(editedId)["location"], Json("Hall"));
+        QVERIFY(!event->hasUnsentChange());
+        QVERIFY(!await(event->save(CalendarEventChanges())));
     }
 
     // A member the client does not read goes out with no save (the save sends only what
@@ -460,7 +546,10 @@ private Q_SLOTS:
 
         rig->service().answerCommand(QStringLiteral("calendar.event.state.set"),
                                      FakeReply::text("", 500), FakeService::Once);
+        // Unanswered again, on the service as well: after a failure the event shows what the
+        // service holds.
         invite["actors"][0]["state"] = 25;
+        rig->calendar.add(invite);
         CalendarRig::load(invite);
         QCOMPARE(service.redCount(), 1);
         await(event->setMyState(ActorState::iffy));

@@ -1,4 +1,6 @@
 #include "framework/section_page.h"
+#include "support/not_taken_spy.h"
+#include "utils/corvane/calendar_invites.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/services/calendar_service.h"
 
@@ -77,6 +79,51 @@ private Q_SLOTS:
         QCOMPARE(service.redCount(), 0);
         QCOMPARE(counts.count(), 4);
         QCOMPARE(service.orangeCount(), 0);
+    }
+
+    // "Accept all" shows every answer at once; the answers that did not stay are told together,
+    // one notice per reason, and their invitations come back.
+    void acceptingAllTellsWhatDidNotStay_data()
+    {
+        QTest::addColumn<int>("refused"); // how many of the three; -1: none reaches the service
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("all taken") << 0 << QStringList();
+        QTest::newRow("one refused")
+            << 1
+            << QStringList{"Could not save your answer to “Site walk”: the service refused it"};
+        QTest::newRow("all refused")
+            << 3
+            << QStringList{"Could not save your answers to 3 invitations: the service refused it"};
+        QTest::newRow("unreachable") << -1
+                                     << QStringList{"Could not save your answers to 3 "
+                                                    "invitations: the service could not be "
+                                                    "reached"};
+    }
+    void acceptingAllTellsWhatDidNotStay()
+    {
+        QFETCH(int, refused);
+        QFETCH(QStringList, told);
+        CalendarService &service = CalendarService::instance();
+        for (int i = 0; i < 3; ++i) {
+            Json invite = invitation(1 + i, CalendarRig::at(10 + i, 9));
+            invite["summary"] = i == 0 ? "Site walk" : "Review";
+            rig->calendar.add(invite);
+            CalendarRig::load(invite);
+        }
+        // The first ones are refused, whatever order the answers arrive in.
+        rig->calendar.setCheck([refused](qint64 id, const Json &) {
+            return id <= refused ? QStringLiteral("refused") : QString();
+        });
+        if (refused < 0)
+            rig->cutOff();
+
+        NotTakenSpy spy;
+        auto accepting = startTask(
+            CalendarInvites::answerAll(service.list(CalendarRig::at(1)), ActorState::attending));
+        QCOMPARE(service.redCount(), 0);
+        QTRY_VERIFY(accepting->done);
+        QCOMPARE(spy.told, told);
+        QCOMPARE(service.redCount(), refused < 0 ? 3 : refused);
     }
 
     void ordered()

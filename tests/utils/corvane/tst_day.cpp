@@ -1,3 +1,5 @@
+#include "database/database.h"
+#include "database/event_data.h"
 #include "support/json_print.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/day_loader.h"
@@ -398,6 +400,99 @@ private Q_SLOTS:
             QCOMPARE(*innermostText(event->data()), std::string("deep"));
             QCOMPARE(innermostText(event->data()), before[e]);
         }
+    }
+
+    // An answer never undoes a newer change: an event saved, deleted, marked gone or brought by
+    // the change poll after a day's load was asked keeps its change when the day's answer
+    // arrives, whole or while it is read in slices: in its day, its data and the stored row of
+    // the meeting reminders.
+    void anOlderDayAnswerNeverUndoesANewerChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inSlices");
+        QTest::newRow("saved") << "saved" << false;
+        QTest::newRow("deleted") << "deleted" << false;
+        QTest::newRow("marked gone") << "gone" << false;
+        QTest::newRow("brought by the poll") << "polled" << false;
+        QTest::newRow("brought by the poll while the answer is read in slices") << "polled" << true;
+    }
+    void anOlderDayAnswerNeverUndoesANewerChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, inSlices);
+        constexpr qint64 changed = 5;
+        const QDateTime start = CalendarRig::at(10, 9);
+        Json meeting = FakeCalendar::meeting(changed, start, start.addSecs(3600));
+        meeting["summary"] = "Plan";
+        rig->calendar.add(meeting);
+        const auto event = CalendarRig::load(meeting);
+        Json renamed = meeting;
+        renamed["summary"] = "Review";
+        const auto makeTheChange = [&] {
+            if (change == QLatin1String("saved")) {
+                CalendarEventChanges changes;
+                changes.summary = QStringLiteral("Review");
+                QCOMPARE(await(event->save(changes)), std::optional(Json{{"summary", "Review"}}));
+            } else if (change == QLatin1String("deleted")) {
+                QVERIFY(await(event->delete_()));
+            } else if (change == QLatin1String("gone")) {
+                rig->calendar.remove(changed);
+                QVERIFY(!await(event->getFromSite()));
+            } else {
+                CalendarEvent::fromSiteList(Json::array({renamed}));
+            }
+        };
+
+        // The day's answer as the service held the meeting before the change.
+        Json events = Json::array();
+        const int others = inSlices ? 3000 : 0;
+        for (int e = 0; e < others; ++e) {
+            const QDateTime at = CalendarRig::at(10, 6).addSecs(e * 10);
+            events.push_back(FakeCalendar::meeting(40000 + e, at, at.addSecs(600)));
+        }
+        events.push_back(meeting);
+        const auto day = Day::shared(CalendarRig::at(10));
+        if (inSlices) {
+            // Made while the day's first events are in and the meeting is not yet.
+            rig->service().answerGateway(daysCommand, GatewayAnswer::json(Json{{"events", events}}),
+                                         FakeService::Once);
+            bool made = false;
+            QTimer turns;
+            turns.setInterval(0);
+            connect(&turns, &QTimer::timeout, this, [&] {
+                // The meeting's own span is there from its first load.
+                if (!made && day->arr().size() > 1 && day->status() != ItemStatus::ready) {
+                    made = true;
+                    makeTheChange();
+                }
+            });
+            turns.start();
+            CalendarRig::awaitDay(day);
+            QVERIFY(made);
+        } else {
+            rig->service().answerGateway(daysCommand,
+                                         GatewayAnswer::json(Json{{"events", events}}).held(),
+                                         FakeService::Once);
+            day->load();
+            QTRY_COMPARE(rig->service().heldCount(), 1);
+            makeTheChange();
+            rig->service().releaseHeld();
+            CalendarRig::awaitDay(day);
+        }
+        QCOMPARE(enumName(day->status()), enumName(ItemStatus::ready));
+
+        const bool kept = change == QLatin1String("saved") || change == QLatin1String("polled");
+        QCOMPARE(event->isDeleted(), !kept);
+        QCOMPARE(day->dayEventMap().contains(event->id()), kept);
+        if (kept)
+            QCOMPARE(event->summary(), QString("Review"));
+        // The reminders' row, written in the order of the loads: gone, or with the new summary.
+        std::vector<EventData> rows =
+            await(Database::instance().getNotifyEvents(start, start.addSecs(60)));
+        std::erase_if(rows, [&](const EventData &row) { return row.id != event->id(); });
+        QCOMPARE(rows.size(), size_t(kept ? 1 : 0));
+        if (kept)
+            QCOMPARE(rows.front().summary, std::optional(QString("Review")));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/duration_dialog.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/dialogs/not_saved_notices.h"
 #include "widgets/dialogs/site_url_dialog.h"
 #include "widgets/events/meeting_options_menu.h"
 #include "widgets/events/memo_options_menu.h"
@@ -227,12 +228,14 @@ private Q_SLOTS:
                                           options);
         } else {
             const Json object = menuEvent(false, true, false);
-            // The server refuses to delete an event it does not hold.
-            if (!refused)
-                rig->calendar.add(object);
+            rig->calendar.add(object);
+            if (refused)
+                rig->service().answerCommand(QStringLiteral("calendar.event.delete"),
+                                             FakeReply::apiSuccess(false), FakeService::Once);
             event = CalendarRig::load(object);
         }
         MenuHost host(event, false);
+        NotSavedNotices::install(&host.window);
         QSignalSpy closing(host.menu, &EventOptionsMenu::closeRequested);
         QTest::mouseClick(host.menu->row(QStringLiteral("Delete")), Qt::LeftButton);
         QCOMPARE(closing.size(), 1);
@@ -253,7 +256,7 @@ private Q_SLOTS:
         if (refused) {
             QTRY_VERIFY(MessageBar::of(&host.window));
             QTRY_COMPARE(MessageBar::of(&host.window)->text(),
-                         QStringLiteral("Could not delete the event"));
+                         QStringLiteral("Could not delete “Meeting 12”: the service refused it"));
         } else {
             QVERIFY(!MessageBar::of(&host.window));
         }

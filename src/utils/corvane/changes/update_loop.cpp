@@ -282,6 +282,8 @@ QCoro::Task<Json> UpdateLoop::getChanges()
 QCoro::Task<> UpdateLoop::calendarUpdate(QDateTime since, std::shared_ptr<Json> stats)
 {
     const auto alive = m_lifeline.guard();
+    // An event changed here while the update runs keeps its change.
+    const CalendarEvent::Stamp asked = CalendarEvent::nextStamp();
     const std::optional<CalendarCommands::Changes> changes =
         co_await CalendarCommands::changedSince(since);
     if (!alive || !changes)
@@ -289,7 +291,7 @@ QCoro::Task<> UpdateLoop::calendarUpdate(QDateTime since, std::shared_ptr<Json> 
     if (changes->personas)
         Persona::fromSiteList(*changes->personas);
     if (const std::optional<Json> &events = changes->events) {
-        CalendarEvent::fromSiteList(*events);
+        CalendarEvent::fromSiteList(*events, std::nullopt, asked);
         if (stats)
             (*stats)["events"] = events->is_array() ? events->size() : 0;
     }
