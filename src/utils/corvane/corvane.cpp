@@ -338,7 +338,9 @@ QCoro::Task<> Corvane::startServices(bool login)
     dropCookieClient();
     if (!m_isolate) {
         // Nothing of the session reads or keeps data on this machine before what is kept there
-        // is this user's (a sign-in claimed it already when it read the user's own person).
+        // is this user's (a sign-in claimed it already when it read the user's own person). A
+        // claim that could not be made closes what is kept to the session, which then runs on
+        // the service's answers alone.
         const SessionGuard session = sessionGuard();
         co_await SessionClaim::ofSession();
         if (!session || !m_user)
