@@ -186,6 +186,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
     const QString userDataFailure = QStringLiteral("LOGIN: Failed to get user data from Corvane");
     const QString incorrect = QStringLiteral("E-mail or password is incorrect");
 
+    m_endedByService = false;
     Log::note(StringColors::green(QStringLiteral("Sending login")));
     // Built apart from the co_await: GCC 12 miscompiles braced lists across one.
     Json args = Json::object();
@@ -303,6 +304,7 @@ QCoro::Task<> Corvane::runLogout(bool session)
     dropCookieClient();
     m_user.reset();
     resetSessionData();
+    m_endedByService = session;
     if (session) {
         if (PreferenceStore *prefs = Settings::instance().prefs())
             prefs->setBool(QStringLiteral("unusual_logout"), true);
