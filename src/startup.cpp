@@ -88,6 +88,12 @@ QCoro::Task<bool> ownProfile(QPointer<MainWindow> shell)
     auto *lock = new ProfileLock(folder, shell.data());
     if (lock->acquire()) {
         QObject::connect(lock, &ProfileLock::raiseAsked, shell.data(), &MainWindow::bringToFront);
+        // A quarter of a millisecond the first page need not wait for; a start meanwhile tries
+        // again until then.
+        Startup::afterFirstPage([lock = QPointer<ProfileLock>(lock)] {
+            if (lock)
+                lock->listen();
+        });
         co_return true;
     }
     const bool raised = co_await lock->askHolderToRaise();

@@ -65,12 +65,13 @@ bool ProfileLock::acquire()
     if (!QDir().mkpath(m_folder) || !m_lock.tryLock(0))
         return false;
     m_held = true;
-    listen();
     return true;
 }
 
 void ProfileLock::listen()
 {
+    if (!m_held || m_server.isListening())
+        return;
     const QString name = serverName(m_folder);
     // A socket left by a client that crashed: nobody listens there, since the lock was free.
     QLocalServer::removeServer(name);

@@ -37,11 +37,14 @@ public:
     explicit ProfileLock(const QString &folder, QObject *parent = nullptr);
     ~ProfileLock() override;
 
-    // Takes the profile for this process and starts listening for later starts: true when it is
-    // this process's now (also after a crashed client's lock), false while another running
-    // client holds it. The lock goes with this object.
+    // Takes the profile for this process: true when it is this process's now (also after a
+    // crashed client's lock), false while another running client holds it. The lock goes with
+    // this object.
     bool acquire();
     bool isHeld() const { return m_held; }
+    // Listens for later starts on the profile it holds (`raiseAsked`). Apart from `acquire`, so
+    // that a start can listen once its first page is up: a later start meanwhile tries again.
+    void listen();
 
     // Asks the client that holds the profile to bring its window to the front; answers whether
     // it said it did. For a start that could not `acquire`.
@@ -56,7 +59,6 @@ Q_SIGNALS:
     void raiseAsked();
 
 private:
-    void listen();
     void answer(class QLocalSocket *socket);
     QCoro::Task<bool> askOnce(std::chrono::milliseconds limit);
 

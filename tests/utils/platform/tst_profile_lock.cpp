@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,7 @@ int runHolder(int argc, char **argv)
         return 1;
     }
     QObject::connect(&lock, &ProfileLock::raiseAsked, [] { holderPrint("raise asked\n"); });
+    lock.listen();
     holderPrint("held\n");
     return QCoreApplication::exec();
 }
@@ -112,10 +114,27 @@ private Q_SLOTS:
 
         ProfileLock next(profile.path());
         QVERIFY(next.acquire());
+        next.listen();
         QSignalSpy asked(&next, &ProfileLock::raiseAsked);
         ProfileLock third(profile.path());
         QVERIFY(!third.acquire());
         QVERIFY(await(third.askHolderToRaise(quickTiming())));
+        QCOMPARE(asked.count(), 1);
+    }
+
+    // A start while the running client is still starting (it listens once its first page is
+    // up) tries again until it is heard.
+    void holderThatListensLaterIsReached()
+    {
+        QTemporaryDir profile;
+        ProfileLock first(profile.path());
+        QVERIFY(first.acquire());
+        QSignalSpy asked(&first, &ProfileLock::raiseAsked);
+        QTimer::singleShot(50, &first, [&first] { first.listen(); });
+        ProfileLock second(profile.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(await(second.askHolderToRaise(
+            {std::chrono::milliseconds(30000), std::chrono::milliseconds(10)})));
         QCOMPARE(asked.count(), 1);
     }
 
@@ -126,6 +145,7 @@ private Q_SLOTS:
         QTemporaryDir profile;
         auto first = std::make_unique<ProfileLock>(profile.path());
         QVERIFY(first->acquire());
+        first->listen();
         ProfileLock waiting(profile.path());
         QVERIFY(!waiting.acquire());
         first.reset();
