@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <functional>
-
 #include <optional>
 
 // What the client keeps on this machine between sessions belongs to the user whose session
