@@ -34,9 +34,21 @@ void MainWindow::showReady()
         move(frame.topLeft());
     }
     setWindowTitle(QStringLiteral("Corvane"));
+    m_ready = true;
     show();
     // A new window takes the keyboard as on any desktop, also where no window manager hands it
     // over (a virtual X server).
+    activateWindow();
+}
+
+void MainWindow::bringToFront()
+{
+    if (!m_ready || m_closing)
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
     activateWindow();
 }
 

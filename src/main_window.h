@@ -18,6 +18,10 @@ public:
 
     // Minimum size 600 x 450, height shrunk by 2, centred on its screen, title "Corvane".
     void showReady();
+    // Brings the shown window to the front with the keyboard (a second start on the profile
+    // asked for it): restored when minimised, raised and activated. A window not shown yet, or
+    // closing, stays as it is.
+    void bringToFront();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -26,5 +30,6 @@ protected:
 private:
     QCoro::Task<> quitAfterSaves();
 
+    bool m_ready = false;
     bool m_closing = false;
 };

@@ -14,6 +14,7 @@
 #include "utils/corvane/session/session_services.h"
 #include "utils/extensions/string_colors.h"
 #include "utils/platform/file_path.h"
+#include "utils/platform/profile_lock.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
 #include "widgets/theme_manager.h"
@@ -21,6 +22,7 @@
 #include <QCoroFuture>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -73,6 +75,37 @@ QFuture<void> afterNextFrame(QPointer<MainWindow> shell,
             painted->complete();
     });
     return painted->future();
+}
+
+// The profile for this client, held as long as its window stands; a start on a profile that a
+// running client holds asks that client for its window and ends the process.
+QCoro::Task<bool> ownProfile(QPointer<MainWindow> shell)
+{
+    const QString folder = FilePath::supportDirectory();
+    // Without its folder the profile holds nothing to keep apart (the database cannot open).
+    if (!shell || folder.isEmpty())
+        co_return true;
+    auto *lock = new ProfileLock(folder, shell.data());
+    if (lock->acquire()) {
+        QObject::connect(lock, &ProfileLock::raiseAsked, shell.data(), &MainWindow::bringToFront);
+        // A quarter of a millisecond the first page need not wait for; a start meanwhile tries
+        // again until then.
+        Startup::afterFirstPage([lock = QPointer<ProfileLock>(lock)] {
+            if (lock)
+                lock->listen();
+        });
+        co_return true;
+    }
+    const bool raised = co_await lock->askHolderToRaise();
+    std::fputs(raised ? "corvane: a client runs on this profile already; its window was brought "
+                        "to the front\n"
+                      : "corvane: a client runs on this profile already and did not answer\n",
+               stdout);
+    std::fflush(stdout);
+    // Queued: the event loop may not run yet.
+    QMetaObject::invokeMethod(
+        qApp, [raised] { QCoreApplication::exit(raised ? 0 : 1); }, Qt::QueuedConnection);
+    co_return false;
 }
 
 } // namespace
@@ -129,6 +162,7 @@ Startup::Steps Startup::applicationSteps(MainWindow &window, std::function<void(
                           : QStringLiteral("The cache could not be cleared completely"));
     };
     QPointer<MainWindow> shell(&window);
+    steps.ownProfile = [shell] { return ownProfile(shell); };
     steps.showWindow = [shell] {
         if (!shell)
             return;
@@ -164,6 +198,8 @@ QCoro::Task<> Startup::run(Steps steps)
     const QFuture<void> settings = steps.createSettings();
     steps.installErrorHandlers();
     co_await folders;
+    if (steps.ownProfile && !co_await steps.ownProfile())
+        co_return;
     co_await settings;
     if (steps.clearCaches)
         steps.clearCaches();

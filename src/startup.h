@@ -17,7 +17,9 @@ class MainWindow;
 //  2. the user's folders begin resolving (not waited for yet)
 //  3. the preferences
 //  4. the handlers of uncaught errors
-//  5. wait for the folders, then for the preferences
+//  5. wait for the folders; the profile is this client's (one client per profile: a start on a
+//     profile that a running client holds asks that client to bring its window to the front,
+//     and ends here), then wait for the preferences
 //  6. the window, shown empty in the theme the preferences name
 //  7. wait for the window's first painted frame
 //  8. the local database opens on its worker (the handle exists at once)
@@ -49,6 +51,9 @@ public:
         // Each answers its readiness.
         std::function<QFuture<void>()> createSettings;
         std::function<void()> installErrorHandlers;
+        // Takes the profile for this client; false when another client runs on it (this start
+        // then ends, having asked that client for its window).
+        std::function<QCoro::Task<bool>()> ownProfile;
         // Empties the caches when the preferences ask for it, before anything reads them.
         std::function<void()> clearCaches;
         std::function<void()> showWindow;

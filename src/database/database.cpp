@@ -336,8 +336,43 @@ void Database::notifyUpdated(const QStringList &tables, UpdateKind kind)
         Q_EMIT tablesUpdated(tables, kind);
 }
 
+void Database::closeKept(QStringList keys)
+{
+    m_keptClosed = true;
+    m_closedKeys = QSet<QString>(keys.begin(), keys.end());
+    // Values read before are not answered from the cache either.
+    for (const QString &key : std::as_const(m_closedKeys))
+        m_dataCache.remove(key);
+}
+
+void Database::openKept()
+{
+    m_keptClosed = false;
+    m_closedKeys.clear();
+}
+
+bool Database::closedToThisSession(const QStringList &tables) const
+{
+    if (!m_keptClosed)
+        return false;
+    static const QStringList kept{QStringLiteral("db_items"), QStringLiteral("laston"),
+                                  QStringLiteral("events")};
+    for (const QString &table : tables) {
+        if (kept.contains(table))
+            return true;
+    }
+    return false;
+}
+
+bool Database::keyClosedToThisSession(const QString &key) const
+{
+    return m_keptClosed && m_closedKeys.contains(key);
+}
+
 QCoro::Task<qint64> Database::insert(const Companion &row)
 {
+    if (closedToThisSession(QStringList{row.table().actualTableName()}))
+        co_return 0;
     requireIntegrity(row);
     const auto columns = row.toColumns();
     const QString sql = insertSql(row, columns);
@@ -383,6 +418,8 @@ QString Database::upsertSql(const Companion &row,
 
 QCoro::Task<qint64> Database::insertOnConflictUpdate(const Companion &row)
 {
+    if (closedToThisSession(QStringList{row.table().actualTableName()}))
+        co_return 0;
     requireIntegrity(row);
     const auto columns = row.toColumns();
     const QString sql = upsertSql(row, columns);
@@ -413,7 +450,8 @@ void Database::checkIntegrity(const Companion &row)
 QCoro::Task<std::vector<SqlRow>> Database::customSelect(QString sql, SqlParams params,
                                                         QStringList readsFrom)
 {
-    Q_UNUSED(readsFrom);
+    if (closedToThisSession(readsFrom))
+        co_return {};
     auto pending = run([sql, params](SqliteConnection &c) { return c.select(sql, params); });
     co_return co_await pending;
 }
@@ -433,6 +471,8 @@ QCoro::Task<std::optional<SqlRow>> Database::customSelectSingleOrNull(QString sq
 QCoro::Task<int> Database::customUpdate(QString sql, SqlParams params, QStringList updates,
                                         UpdateKind kind)
 {
+    if (kind != UpdateKind::remove && closedToThisSession(updates))
+        co_return 0;
     const auto alive = m_lifeline.guard();
     auto pending =
         run([sql, params](SqliteConnection &c) { return c.execute(sql, params); }, JobKind::write);

@@ -212,6 +212,18 @@ public:
     // answers the rows written.
     QCoro::Task<int> saveLastOn(LastOnQueue &queue = LastOnQueue::shared());
 
+    // --- What a session keeps for its user ---
+
+    // The stored objects (people), their last-online times, the meetings of the notification
+    // bookkeeping and the key-value entries named `keys` belong to the user whose session
+    // claimed them (the service client's `SessionClaim`). `closeKept` closes them to a session
+    // whose claim could not be made: reads of them answer nothing (no row, no value) and writes
+    // to them are dropped, until `openKept` (a claim made). Deleting stays possible: it crosses
+    // no user, and the next claim is made by deleting.
+    void closeKept(QStringList keys);
+    void openKept();
+    bool keptClosed() const { return m_keptClosed; }
+
 Q_SIGNALS:
     // After a statement changed rows of these tables (the toolbox's live views refresh).
     void tablesUpdated(const QStringList &tables, Database::UpdateKind kind);
@@ -235,6 +247,10 @@ private:
     static void reportConversion(const QString &key, const DataValue &value, const QString &type);
     QCoro::Task<std::vector<EventData>> _getEvents(QString sql, SqlParams params);
     void notifyUpdated(const QStringList &tables, UpdateKind kind);
+    // Whether what is kept is closed and a statement reads or writes one of these tables, or
+    // this key of the key-value store.
+    bool closedToThisSession(const QStringList &tables) const;
+    bool keyClosedToThisSession(const QString &key) const;
 
     struct CacheEntry
     {
@@ -251,6 +267,8 @@ private:
     // The upsert statements made so far, by table and columns.
     QHash<QString, QString> m_upsertSql;
     bool m_removalHeld = false;
+    bool m_keptClosed = false;
+    QSet<QString> m_closedKeys;
     Lifeline m_lifeline; // ended first in the destructor
 };
 

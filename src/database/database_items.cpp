@@ -62,7 +62,7 @@ QCoro::Task<qint64> Database::saveItem(QString type, QString id, QString rawData
 
 QCoro::Task<int> Database::saveItems(QString type, std::vector<ItemData> items)
 {
-    if (items.empty())
+    if (items.empty() || closedToThisSession(QStringList{QStringLiteral("db_items")}))
         co_return 0;
     const QDateTime updateTime = QDateTime::currentDateTimeUtc();
     const auto rowOf = [type, updateTime](const QString &id, std::optional<QString> data) {
@@ -240,6 +240,8 @@ QCoro::Task<> Database::finalizeRemove()
 
 QCoro::Task<std::vector<EventData>> Database::_getEvents(QString sql, SqlParams params)
 {
+    if (closedToThisSession(QStringList{QStringLiteral("events")}))
+        co_return {};
     auto pending = run([sql, params](SqliteConnection &c) {
         std::vector<EventData> events;
         for (const SqlRow &row : c.select(sql, params)) {

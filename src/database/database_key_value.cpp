@@ -10,6 +10,8 @@
 
 QCoro::Task<DataValue> Database::readData(QString key, bool force, QString typeName)
 {
+    if (keyClosedToThisSession(key))
+        co_return DataValue();
     if (!force) {
         const auto cached = m_dataCache.constFind(key);
         if (cached != m_dataCache.constEnd()) {
@@ -65,6 +67,8 @@ void Database::reportConversion(const QString &key, const DataValue &value, cons
 
 QCoro::Task<bool> Database::setData(QString key, DataValue value, bool force)
 {
+    if (keyClosedToThisSession(key))
+        co_return false;
     const auto alive = m_lifeline.guard();
     if (!force) {
         const auto cached = m_dataCache.constFind(key);

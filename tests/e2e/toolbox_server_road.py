@@ -8,7 +8,8 @@ Run by CTest as e2e_toolbox_server_road (see README "Tests"); alone:
 
 Signs in to the stand-in, shows the toolbox through the developer settings and uses each tool
 once against the stand-in; the session tool ends the sign-in last, after which the client's
-next command meets the ended session and the client returns to the sign-in page.
+next command meets the ended session and the client returns to the sign-in page, which says so;
+signing in again shows the day's meetings at once.
 """
 
 import os
@@ -214,6 +215,22 @@ def next_command_signs_out(r):
     app.find("Email", "text", timeout=20)
     app.find("Password", "password text")
     app.find("Login", "push button")
+
+
+
+# The sign-in page says why the person is back at it, and the same person signing in again sees
+# the day's meetings at once, as after an ordinary sign-out.
+@road.step("the sign-in page says the session ended; signing in again shows the meetings")
+def signed_in_again(r):
+    app = r.app
+    app.find("Your session has ended. Please sign in again.", "label", timeout=5)
+    r.shot("11a_session_ended")
+    toolbox_steps.sign_in(r)
+    if not app.exists(ui.day_pill_name(), "push button"):
+        app.press("Services", timeout=15)
+        app.press("Calendar")
+    app.find("Harbour open day", "push button", contains=True, timeout=15)
+    r.shot("11b_signed_in_again")
 
 
 if __name__ == "__main__":

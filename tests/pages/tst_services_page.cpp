@@ -13,18 +13,22 @@
 #include "pages/services/services_page.h"
 #include "pages/services/sign_out_question.h"
 #include "support/accessible_tree.h"
+#include "support/fake_calendar.h"
 #include "support/process_state.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/corvane.h"
+#include "utils/corvane/day_loader.h"
 #include "utils/corvane/persona.h"
 #include "utils/corvane/services/basic_service.h"
 #include "utils/corvane/services/calendar_service.h"
 #include "utils/corvane/services/service_extras.h"
 #include "utils/corvane/services/services.h"
+#include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
+#include "widgets/calendar/day_view/day_view.h"
 #include "widgets/controllers/menu_controller.h"
 #include "widgets/controllers/rollup_controller.h"
 #include "widgets/corvane_theme.h"
@@ -45,6 +49,7 @@
 #include "widgets/view/shown_span.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -760,6 +765,63 @@ private Q_SLOTS:
         rig.page->show();
         QTest::qWait(20);
         QVERIFY(!service->page().existing());
+    }
+
+    // The service ends the session (a command meets "Requires-login") while the services page
+    // stands under other pages (the toolbox): the sections close one by one, and a count that
+    // drops on the way makes the page ask the calendar's section for its page, closed by then,
+    // which makes one anew for no session. The same person signing in again sees the memo at
+    // once, in a page of the new session, as after an ordinary sign-out.
+    void aNewSignInAfterTheServiceEndedTheSessionShowsTheMemo()
+    {
+        servicesSectionPages({});
+        CalendarPage::registerSectionPage();
+        const auto usualPages = qScopeGuard([] { servicesSectionPages({}); });
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime noon =
+            DateTimeEx::build(now.date().year(), now.date().month(), now.date().day(), 12);
+        ServicesPageRig rig;
+        QVERIFY(rig.signedIn);
+        FakeCalendar calendar(rig.fixture.service);
+        Json memo = FakeCalendar::memo(12, noon, QStringLiteral("Site diary"),
+                                       QStringLiteral("Crane arrives"));
+        memo["endtime"] = noon.addSecs(3600).toMSecsSinceEpoch();
+        calendar.add(memo);
+        Services::instance().setCurrent(ServiceType::calendar);
+        rig.show();
+        const int today = DateTimeEx::intDay(now);
+        const auto memoShown = [&rig, today] {
+            auto *page = qobject_cast<CalendarPage *>(rig.page->sectionPage());
+            DayView *day = page ? page->dayView(today) : nullptr;
+            return day && day->cards().size() == 1;
+        };
+        QTRY_VERIFY(memoShown());
+        // New tasks wait, as the tasks section's count said.
+        static_cast<BasicService *>(ServiceExtras::service(ServiceType::tasks))->setRedCount(2);
+
+        rig.page->hide();
+        const QString command = QStringLiteral("project.invite.count");
+        rig.fixture.service.answerGateway(
+            command, GatewayAnswer::error(QStringLiteral("Requires-login")), FakeService::Once);
+        Corvane &client = Corvane::instance();
+        bool refused = false;
+        try {
+            await(client.thrumlet(command));
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY(!client.isSignedIn());
+        // On its way to the sign-in page the router shows the page for a moment, and its
+        // section's page asks for its days; a person takes a while to sign in again, and they
+        // are answered meanwhile (without a session: nothing).
+        rig.page->show();
+        QTRY_VERIFY(!DayLoader::instance().isWaiting() && !DayLoader::instance().isLoading());
+        rig.page->hide();
+
+        QVERIFY(!rig.fixture.signIn());
+        rig.show();
+        QTRY_VERIFY(memoShown());
     }
 
     // Opening the services grid closes whatever menu or drawer is open over the section, so

@@ -1,4 +1,5 @@
 #include "framework/route.h"
+#include "pages/login/login_error_box.h"
 #include "pages/login/login_page.h"
 #include "support/accessible_tree.h"
 #include "support/block_reader.h"
@@ -10,6 +11,7 @@
 #include "utils/corvane/corvane.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
+#include "widgets/corvane_theme.h"
 #include "widgets/general/controls/pill_box_button.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
@@ -116,6 +118,26 @@ private Q_SLOTS:
         QTRY_VERIFY(whole(login) && whole(page->emailField()));
     }
 
+    // The message above the fields is read at the page's text scale, as the fields are.
+    void messageFollowsTheTextScale()
+    {
+        QWidget window;
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(&window, &media);
+        auto *layout = new QVBoxLayout(&window);
+        auto *page = new LoginPage;
+        layout->addWidget(page);
+        window.resize(800, 600);
+        window.show();
+        QTRY_COMPARE(page->phase(), LoginPageState::form);
+        auto *box = page->findChild<LoginErrorBox *>();
+        QVERIFY(box);
+        const TextStyle style =
+            CorvaneTheme::of(box).textTheme.bodyMedium().withSize(LoginErrorBox::fontSize);
+        QTRY_COMPARE(box->font(), style.font(1.5));
+    }
+
     // Blank after trimming is refused, the e-mail address first; anything else goes out as
     // typed.
     void blankFields_data() { addSignInBlankRows(); }
@@ -151,6 +173,45 @@ private Q_SLOTS:
         QCOMPARE(shown.page.phase(), LoginPageState::form);
         QCOMPARE(shown.page.emailField()->text(), email);
         QCOMPARE(shown.page.passwordField()->text(), password);
+    }
+
+    // After a session the service ended (a command met "Requires-login"), the form says why
+    // the person is back at it, until the next sign-in; after an ordinary sign-out it says
+    // nothing.
+    void sessionEndedIsTold_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("ended by the service") << true;
+        QTest::newRow("ordinary sign-out") << false;
+    }
+    void sessionEndedIsTold()
+    {
+        QFETCH(bool, ended);
+        SessionFixture f;
+        f.scriptSignIn();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        if (ended) {
+            const QString command = QStringLiteral("project.invite.count");
+            f.service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")),
+                                    FakeService::Once);
+            try {
+                await(client.thrumlet(command));
+            } catch (const std::exception &) {
+            }
+        } else {
+            await(client.logout());
+        }
+        QVERIFY(!client.isSignedIn());
+        {
+            ShownLoginPage shown;
+            QCOMPARE(shown.page.error(),
+                     ended ? std::optional(LoginPage::sessionEndedText()) : std::nullopt);
+        }
+        QVERIFY(!f.signIn());
+        await(client.logout());
+        ShownLoginPage again;
+        QCOMPARE(again.page.error(), std::optional<QString>());
     }
 
     // The page opens with the keyboard in Email, also when it shows again (after a sign-out) in

@@ -7,6 +7,7 @@
 #include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/screen_capture.h"
+#include "support/screen_look.h"
 #include "support/session_fixture.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/corvane.h"
@@ -110,6 +111,30 @@ private Q_SLOTS:
             page.show();
             QVERIFY(!ScreenCapture::save(page, QStringLiteral("not_built"), dark).isEmpty());
         }
+    }
+
+    // The form after a session the service ended, in the four looks.
+    void sessionEnded_data() { ScreenLook::addRows(); }
+    void sessionEnded()
+    {
+        ScreenLook look;
+        SessionFixture f;
+        f.scriptSignIn();
+        Corvane &client = f.start();
+        QVERIFY(!f.signIn());
+        const QString command = QStringLiteral("project.invite.count");
+        f.service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")),
+                                FakeService::Once);
+        try {
+            await(client.thrumlet(command));
+        } catch (const std::exception &) {
+        }
+        QVERIFY(!client.isSignedIn());
+        LoginPage page;
+        ScreenLook::show(page, shellScreenSize);
+        settleLoginPage(page);
+        QCOMPARE(page.error(), LoginPage::sessionEndedText());
+        look.capture(page, QStringLiteral("sign_in_session_ended"));
     }
 };
 

@@ -20,6 +20,8 @@ struct TracedStartup
     Completer<void> client;
     Completer<void> notifications;
     Completer<void> pageSettled;
+    // Whether the profile is this start's, or another client runs on it.
+    bool profileFree = true;
 
     Startup::Steps steps()
     {
@@ -37,6 +39,10 @@ struct TracedStartup
         s.resolveFolders = waited("folders", folders);
         s.createSettings = waited("settings", settings);
         s.installErrorHandlers = step("errorHandlers");
+        s.ownProfile = [this]() -> QCoro::Task<bool> {
+            trace << QStringLiteral("profile");
+            co_return profileFree;
+        };
         s.clearCaches = step("caches");
         s.showWindow = step("window");
         s.firstFrame = waited("frame", frame);
@@ -67,31 +73,31 @@ private Q_SLOTS:
         auto run = startTask(Startup::run(s.steps()));
         QCOMPARE(s.trace, (QStringList{"banner", "folders", "settings", "errorHandlers"}));
 
-        // The window waits for the folders and the preferences, in that order; the caches are
-        // emptied (when asked for) before anything reads them.
+        // The window waits for the folders, the profile taken in them, and the preferences, in
+        // that order; the caches are emptied (when asked for) before anything reads them.
         s.settings.complete();
         QTest::qWait(20);
         QCOMPARE(s.trace.size(), 4);
         s.folders.complete();
-        QTRY_COMPARE(s.trace.size(), 7);
-        QCOMPARE(s.trace.mid(4), (QStringList{"caches", "window", "frame"}));
+        QTRY_COMPARE(s.trace.size(), 8);
+        QCOMPARE(s.trace.mid(4), (QStringList{"profile", "caches", "window", "frame"}));
 
         // Nothing else starts before the window's first frame: not the database, the version
         // check or the client with its stored session.
         QTest::qWait(20);
-        QCOMPARE(s.trace.size(), 7);
+        QCOMPARE(s.trace.size(), 8);
         s.frame.complete();
-        QTRY_COMPARE(s.trace.size(), 13);
-        QCOMPARE(s.trace.mid(7), (QStringList{"database", "version", "corvane", "notifications",
+        QTRY_COMPARE(s.trace.size(), 14);
+        QCOMPARE(s.trace.mid(8), (QStringList{"database", "version", "corvane", "notifications",
                                               "background", "crashReporter"}));
 
         // The root view waits for the client's start and the notification bookkeeping.
         s.notifications.complete();
         QTest::qWait(20);
-        QCOMPARE(s.trace.size(), 13);
+        QCOMPARE(s.trace.size(), 14);
         s.client.complete();
-        QTRY_COMPARE(s.trace.size(), 16);
-        QCOMPARE(s.trace.mid(13), (QStringList{"cleanLog", "rootView", "pageSettled"}));
+        QTRY_COMPARE(s.trace.size(), 17);
+        QCOMPARE(s.trace.mid(14), (QStringList{"cleanLog", "rootView", "pageSettled"}));
 
         // Start-up ends once the first page has been painted and made its entrance.
         QVERIFY(!Startup::firstPageSettled());
@@ -118,7 +124,7 @@ private Q_SLOTS:
         s.frame.complete();
         s.client.complete();
         s.notifications.complete();
-        QTRY_COMPARE(s.trace.size(), 16);
+        QTRY_COMPARE(s.trace.size(), 17);
         QCOMPARE(s.trace.last(), QString("pageSettled"));
         QVERIFY(done.isEmpty());
         s.pageSettled.complete();
@@ -138,9 +144,25 @@ private Q_SLOTS:
              {&s.folders, &s.settings, &s.frame, &s.client, &s.notifications, &s.pageSettled})
             ready->complete();
         await(Startup::run(s.steps()));
-        QCOMPARE(s.trace.size(), 16);
+        QCOMPARE(s.trace.size(), 17);
         QCOMPARE(s.trace.last(), QString("pageSettled"));
         Startup::resetFirstPage();
+    }
+
+    // A start on a profile that another client runs on ends once it has asked that client for
+    // its window: it shows no window and opens neither the database nor the service client.
+    void anotherClientOnTheProfileEndsTheStart()
+    {
+        Startup::resetFirstPage();
+        TracedStartup s;
+        s.profileFree = false;
+        for (Completer<void> *ready :
+             {&s.folders, &s.settings, &s.frame, &s.client, &s.notifications, &s.pageSettled})
+            ready->complete();
+        await(Startup::run(s.steps()));
+        QCOMPARE(s.trace,
+                 (QStringList{"banner", "folders", "settings", "errorHandlers", "profile"}));
+        QVERIFY(!Startup::firstPageSettled());
     }
 };
 

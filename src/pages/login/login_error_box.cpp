@@ -1,6 +1,7 @@
 #include "pages/login/login_error_box.h"
 
 #include "widgets/corvane_theme.h"
+#include "widgets/view/media_query.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -80,7 +81,9 @@ bool LoginErrorBox::isAnimating() const
 void LoginErrorBox::refresh()
 {
     const ThemeData &theme = CorvaneTheme::of(this);
-    setFont(theme.textTheme.bodyMedium().withSize(fontSize).font());
+    // At the page's text scale, as the fields beside it.
+    const double scale = MediaQuery::of(this, false).textScaleFactor();
+    setFont(theme.textTheme.bodyMedium().withSize(fontSize).font(scale));
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, theme.color(m_colors.text));
     setPalette(palette);

@@ -36,7 +36,8 @@ public:
     double opacity() const;
     bool isAnimating() const;
 
-    // Takes the colours of the theme in force.
+    // Takes the colours of the theme and the text scale in force (its page refreshes it, and
+    // listens to the text scale).
     void refresh();
 
 protected:

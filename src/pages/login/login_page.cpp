@@ -17,6 +17,7 @@
 #include "widgets/general/pictures/svg_corvane_icon_text.h"
 #include "widgets/general/text/floating_label_field.h"
 #include "widgets/svg/svg_picture.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QAction>
@@ -44,8 +45,16 @@ LoginPage::LoginPage(QWidget *parent) : WatchingWidget(parent)
     setObjectName(QStringLiteral("LoginPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The form comes on the next turn of the event loop; until then the page is empty.
-    QTimer::singleShot(0, this, [this] { setPhase(LoginPageState::form); });
+    // The form comes on the next turn of the event loop; until then the page is empty. A
+    // session the service ended is told there: the person did not sign out.
+    QTimer::singleShot(0, this, [this] {
+        Corvane *client = Provider::find<Corvane>(this);
+        if (!client)
+            client = Corvane::existing();
+        if (!m_error && client && client->sessionEndedByService())
+            m_error = sessionEndedText();
+        setPhase(LoginPageState::form);
+    });
 }
 
 LoginPage::~LoginPage() = default;
@@ -58,6 +67,11 @@ bool LoginPage::isAnimating() const
 QString LoginPage::loggingInText()
 {
     return QStringLiteral("Logging in to ") + ServiceConfig::host();
+}
+
+QString LoginPage::sessionEndedText()
+{
+    return QStringLiteral("Your session has ended. Please sign in again.");
 }
 
 void LoginPage::buildForm()
@@ -186,6 +200,8 @@ void LoginPage::refresh()
     if (!m_frame)
         return;
     const ThemeData &theme = CorvaneTheme::of(this);
+    // The message follows the text scale of the frame it sits in.
+    watcher().watch(&MediaQuery::of(m_errorBox, false));
     m_errorBox->refresh();
     m_statusLabel->setFont(theme.textTheme.titleLarge().font());
     const QColor iconColor = palette().color(QPalette::Text);

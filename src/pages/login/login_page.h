@@ -22,7 +22,8 @@ class PillBoxButton;
 // services route.
 //
 // The keyboard starts in the e-mail field (in the password field when the address is filled
-// in already), also when the page comes back after a sign-out or a refused sign-in.
+// in already), also when the page comes back after a sign-out or a refused sign-in. After a
+// session the service ended, the form says so (`sessionEndedText`) until the next sign-in.
 //
 // The entered values live in the page only: they are sent in the one sign-in command and saved
 // nowhere; the password is cleared once the sign-in has succeeded.
@@ -59,6 +60,8 @@ public:
 
     // "Logging in to " followed by the service's host name.
     static QString loggingInText();
+    // The message of the form after a session the service ended.
+    static QString sessionEndedText();
 
 protected:
     void refresh() override;

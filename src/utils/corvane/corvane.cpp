@@ -186,6 +186,7 @@ QCoro::Task<std::optional<QString>> Corvane::login(QString loginName, QString pa
     const QString userDataFailure = QStringLiteral("LOGIN: Failed to get user data from Corvane");
     const QString incorrect = QStringLiteral("E-mail or password is incorrect");
 
+    m_endedByService = false;
     Log::note(StringColors::green(QStringLiteral("Sending login")));
     // Built apart from the co_await: GCC 12 miscompiles braced lists across one.
     Json args = Json::object();
@@ -303,6 +304,7 @@ QCoro::Task<> Corvane::runLogout(bool session)
     dropCookieClient();
     m_user.reset();
     resetSessionData();
+    m_endedByService = session;
     if (session) {
         if (PreferenceStore *prefs = Settings::instance().prefs())
             prefs->setBool(QStringLiteral("unusual_logout"), true);
@@ -338,7 +340,9 @@ QCoro::Task<> Corvane::startServices(bool login)
     dropCookieClient();
     if (!m_isolate) {
         // Nothing of the session reads or keeps data on this machine before what is kept there
-        // is this user's (a sign-in claimed it already when it read the user's own person).
+        // is this user's (a sign-in claimed it already when it read the user's own person). A
+        // claim that could not be made closes what is kept to the session, which then runs on
+        // the service's answers alone.
         const SessionGuard session = sessionGuard();
         co_await SessionClaim::ofSession();
         if (!session || !m_user)

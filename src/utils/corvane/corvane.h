@@ -123,6 +123,10 @@ public:
     std::optional<QString> token() const override { return m_token; }
     QCoro::Task<> signOutRejectedSession() override;
 
+    // Whether the last session ended because the service ended it (a "Requires-login" answer),
+    // until the next sign-in: the sign-in page then says why the person was signed out.
+    bool sessionEndedByService() const { return m_endedByService; }
+
     // A user is signed in while `user` is set.
     std::shared_ptr<UserData> user() const { return m_user; }
     std::shared_ptr<UserData> pendingUser() const { return m_pendingUser; }
@@ -206,6 +210,7 @@ private:
     qint64 m_id = 0;
     QDateTime m_sessionStarted;
     quint64 m_generation = 0;
+    bool m_endedByService = false;
     SharedRun<void> m_logout;
     std::function<void()> m_versionCheck;
     Lifeline m_lifeline; // last: ends before the other members go

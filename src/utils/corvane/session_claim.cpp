@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "framework/log.h"
+#include "utils/corvane/corvane_exception.h"
 #include "utils/corvane/user_data.h"
 #include "utils/extensions/json.h"
 #include "utils/extensions/string_colors.h"
@@ -13,16 +14,30 @@ namespace {
 QCoro::Task<std::optional<bool>> claimFor(qint64 userId, QDateTime since,
                                           Corvane::SessionGuard session)
 {
+    std::function<bool()> current = [session] { return bool(session); };
     try {
-        const bool kept = co_await SessionClaim::claim(userId, since);
+        const bool kept = co_await SessionClaim::claim(userId, since, std::move(current));
+        // An ended session's claim leaves what is kept to the next session's.
         if (!session)
             co_return std::nullopt;
+        Database::instance().openKept();
         co_return kept;
     } catch (...) {
+        if (!session)
+            co_return std::nullopt;
         Log::error(QStringLiteral("Claiming the kept data: ") +
                    Log::describe(std::current_exception()));
+        // What is kept may be another user's: this session reads none of it and keeps nothing
+        // there, and the next session claims again.
+        Database::instance().closeKept(Corvane::keptKeys());
         co_return std::nullopt;
     }
+}
+
+void stopWhenEnded(const std::function<bool()> &current)
+{
+    if (current && !current())
+        throw CorvaneException(QStringLiteral("The session ended before its claim was made"));
 }
 
 } // namespace
@@ -61,21 +76,35 @@ QFuture<std::optional<bool>> SessionClaim::forSession()
     return m_run.restart(start);
 }
 
-QCoro::Task<bool> SessionClaim::claim(qint64 userId, QDateTime since)
+QCoro::Task<bool> SessionClaim::claim(qint64 userId, QDateTime since, std::function<bool()> current)
 {
     Database &db = Database::instance();
     const QString key = QLatin1String(ownerKey);
     const auto owner = co_await db.getData<Json>(key, true);
+    stopWhenEnded(current);
     if (owner && *owner == Json(userId))
         co_return true;
     Log::note(StringColors::green(
         QStringLiteral("The data kept on this machine is not this user's; it is deleted")));
+    // First the owner goes: a claim cut short leaves what is kept nobody's known, so the next
+    // session deletes the rest of it rather than taking it for its user's.
+    QStringList owners{key};
+    co_await db.removeData(std::move(owners));
+    stopWhenEnded(current);
     co_await db.clearAllPersonas();
+    stopWhenEnded(current);
     co_await db.clearAllLastOn();
+    stopWhenEnded(current);
     co_await db.clearAllEvents();
+    stopWhenEnded(current);
     co_await db.clearLogBefore(since);
+    stopWhenEnded(current);
     co_await db.removeData(Corvane::keptKeys());
-    // Last: a claim cut short is made again by the next session.
-    co_await db.setData(key, DataValue(Json(userId)), true);
+    // Checked right before it is sent: the database runs statements in the order they come,
+    // so an owner written while this session is in force lies before the next session's claim.
+    stopWhenEnded(current);
+    const bool written = co_await db.setData(key, DataValue(Json(userId)), true);
+    if (!written)
+        throw CorvaneException(QStringLiteral("The owner of the kept data could not be written"));
     co_return false;
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // What the client keeps on this machine between sessions belongs to the user whose session
@@ -17,6 +18,12 @@
 // of it is read: what another user kept, or nobody known (a database from before it was kept
 // by user), is deleted, so none of it reaches this user's screens, registry or notifications.
 // The client's part (`Corvane::part`): one claim per session.
+//
+// A claim that cannot be made (the database refuses the deletion: another process holds its
+// write lock) leaves what is kept closed to the session (`Database::closeKept`): the session
+// reads none of it and keeps nothing, and runs on the service's answers alone; the next
+// session claims again. A claim whose session ends while it runs stops before its next
+// statement, so it never writes its owner over the next session's claim.
 class SessionClaim : public QObject
 {
     Q_OBJECT
@@ -36,8 +43,10 @@ public:
 
     // Keeps what is kept for `userId` from now on: when it is another user's or nobody's
     // known, it is deleted first (of the log, the rows written before `since`: the ones of the
-    // session being started stay). Answers whether it was `userId`'s. Fails with the database.
-    static QCoro::Task<bool> claim(qint64 userId, QDateTime since);
+    // session being started stay). Answers whether it was `userId`'s. Fails with the database,
+    // and, without a statement more, once `current` (when given) answers false.
+    static QCoro::Task<bool> claim(qint64 userId, QDateTime since,
+                                   std::function<bool()> current = {});
 
 private:
     QFuture<std::optional<bool>> forSession();

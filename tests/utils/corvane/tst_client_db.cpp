@@ -4,6 +4,7 @@
 #include "project_rig.h"
 #include "support/json_print.h"
 #include "support/pool_gate.h"
+#include "support/raw_sqlite.h"
 #include "utils/corvane/card_prefs.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/corvane_exception.h"
@@ -469,6 +470,76 @@ private Q_SLOTS:
         QVERIFY(!person("11"));
         QVERIFY(!personStored(QStringLiteral("11")));
         QTRY_VERIFY(personStored(QStringLiteral("9")));
+    }
+
+    // A claim that cannot be made (another process holds the database's write lock past the
+    // wait for it) leaves what another user kept closed to the session: it reads none of the
+    // people, their last-online times or the meetings, and keeps nothing of its own beside
+    // them; the next sign-in claims again.
+    void aFailedClaimReadsNothing()
+    {
+        SessionFixture f;
+        ProjectRig::scriptProjects(f, ClientDbScript::sample());
+        ClientDbScript bosTeam;
+        bosTeam.person(
+            "u-11",
+            {{"personaid", 11}, {"nickname", "Cy"}, {"laston", 1700000100000}, {"type", 1}});
+        f.service.answerClientDatabase(QLatin1String(SessionFixture::otherClientDbPath), bosTeam);
+        signInAndLoad(f);
+        QTRY_COMPARE(lastOnStored(QStringLiteral("7")), std::optional<qint64>(1700000000));
+        EventRecord meeting;
+        meeting.id = QStringLiteral("ann-1");
+        meeting.eventType = QStringLiteral("meeting");
+        meeting.startTime = QDateTime::currentDateTime().addSecs(600);
+        meeting.endTime = meeting.startTime.addSecs(1800);
+        meeting.summary = QStringLiteral("Ann's review");
+        meeting.shouldNotify = true;
+        meeting.shouldSaveToDatabase = true;
+        await(Database::instance().saveEvent(meeting));
+        Corvane &client = Corvane::instance();
+        await(client.logout());
+
+        // Another process writes; the client waits for its lock only briefly.
+        RawSqlite writer(await(Database::databasePath()));
+        writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        await(Database::instance().customStatement(QStringLiteral("PRAGMA busy_timeout = 20")));
+        auto released = qScopeGuard([&writer] {
+            writer.exec(QStringLiteral("COMMIT"));
+            await(
+                Database::instance().customStatement(QStringLiteral("PRAGMA busy_timeout = 5000")));
+        });
+        const auto person = [](const char *id) {
+            return Item::find<Persona>(Persona::typeName(), QLatin1String(id));
+        };
+        const auto rawCount = [&writer](const QString &sql) { return writer.value(sql).toInt(); };
+        f.scriptOtherUserSignIn();
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed());
+        await(Persona::loadAllFromDB());
+        for (const char *id : {"7", "9"})
+            QVERIFY2(!person(id), id);
+        QCOMPARE(notificationPass(), Json::object());
+        // The session runs on the service's answers.
+        QVERIFY(person("11") && person("11")->cdb());
+        QCOMPARE(person("11")->name(), QStringLiteral("Cy"));
+        released.dismiss();
+        writer.exec(QStringLiteral("COMMIT"));
+        await(Database::instance().customStatement(QStringLiteral("PRAGMA busy_timeout = 5000")));
+        // Nothing of this session lies beside what the first user kept, which stays as it was.
+        QTest::qWait(50);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM db_items WHERE id = '11'")), 0);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM laston WHERE id = '11'")), 0);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM db_items WHERE id IN ('7', '9')")),
+                 2);
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM events")), 1);
+        await(client.logout());
+
+        // Made again at the next sign-in: the first user's data goes, this one's is kept.
+        QVERIFY(!f.signIn());
+        QVERIFY(ProjectRig::waitForProcessed());
+        QTRY_VERIFY(personStored(QStringLiteral("11")));
+        QVERIFY(!personStored(QStringLiteral("9")));
+        QCOMPARE(rawCount(QStringLiteral("SELECT COUNT(*) FROM events")), 0);
     }
 
     // The meetings kept for the notification bookkeeping are one user's: another user's

@@ -76,6 +76,44 @@ private Q_SLOTS:
         QVERIFY(await(SessionClaim::claim(bo, now)));
     }
 
+    // A claim whose session ends while it runs (the session in force answers false from the
+    // given check on) sends no statement more: it never names its user the owner, so it cannot
+    // write over the next session's claim, and what it had not deleted yet is deleted by that
+    // claim, whoever's it is.
+    void anEndedClaimWritesNothing_data()
+    {
+        QTest::addColumn<int>("checks"); // how many checks find the session still in force
+        QTest::newRow("ended before it began") << 0;
+        QTest::newRow("ended once the owner went") << 2;
+        QTest::newRow("ended before the owner is named") << 6;
+    }
+
+    void anEndedClaimWritesNothing()
+    {
+        QFETCH(int, checks);
+        Database &db = Database::instance();
+        const QDateTime now = QDateTime::currentDateTime();
+        await(SessionClaim::claim(ann, now));
+        await(
+            db.customUpdate(QStringLiteral("INSERT OR REPLACE INTO db_items (type, id, "
+                                           "update_time, data) VALUES ('persona', '9', 1, '{}')")));
+        auto left = std::make_shared<int>(checks);
+        bool failed = false;
+        try {
+            await(SessionClaim::claim(bo, now, [left] { return (*left)-- > 0; }));
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        const auto owner = await(db.getData<Json>(QLatin1String(SessionClaim::ownerKey), true));
+        QVERIFY(owner != std::optional<Json>(Json(bo)));
+        // The next session's claim for the first user keeps nothing the cut claim left unless
+        // it is still hers by name.
+        const bool kept = await(SessionClaim::claim(ann, now));
+        QCOMPARE(kept, checks == 0);
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM db_items")), checks == 0 ? 1 : 0);
+    }
+
     // The rows the starting session wrote to the log (its sign-in) are its own and stay.
     void theStartingSessionsLogStays()
     {

@@ -192,6 +192,15 @@ QList<CorvaneSessionService> Services::sessionServices()
         detached(initSectionServices(), QStringLiteral("Starting the section services"));
     };
     sections.close = [](Corvane &) { return closeSectionServices(); };
+    // A section's page belongs to one session. The sections close one by one, and a count that
+    // drops on the way makes a services page still standing (under other pages, as when the
+    // service ends the session) ask for its section's page, closed by then: made anew, it would
+    // belong to no session, and greet the next one with what it loaded without one (days of no
+    // events). Every session starts without one.
+    sections.reset = [](Corvane &) {
+        for (ServiceType section : enumTable<ServiceType>().all())
+            ServiceExtras::service(section)->page().close();
+    };
     CorvaneSessionService counts;
     counts.name = QStringLiteral("serviceCounts");
     counts.order = CorvaneSessionService::serviceCounts;
