@@ -346,8 +346,7 @@ def discussion_typed(r):
 
 
 @road.step("a message typed at once in a meeting's discussion, before its channel comes",
-           only_when=("at_once", "the run --at-once types before the channel comes"),
-           waits_for="typing kept in a discussion before its channel arrives")
+           only_when=("at_once", "the run --at-once types before the channel comes"))
 def discussion_typed_at_once(r):
     _discussion_typed(r, at_once=True)
 

@@ -64,10 +64,10 @@ def _notices(app):
     return [text for text in _texts(app) if text.startswith("Could not")]
 
 
-def _refusal(app, names, timeout=15):
+def _refusal(app, names, timeout=15, also=()):
     """Waits for the notice that names what did not stay (one of `names`: a title, a text's
-    start) and says that the service refused it; answers its text. The notice shows for a
-    few seconds at the window's bottom, after those before it."""
+    start; and every one of `also`) and says that the service refused it; answers its text.
+    The notice shows for a few seconds at the window's bottom, after those before it."""
     names = (names,) if isinstance(names, str) else tuple(names)
     seen = []
 
@@ -75,7 +75,8 @@ def _refusal(app, names, timeout=15):
         for text in _notices(app):
             if text not in seen:
                 seen.append(text)
-            if any(name in text for name in names) and "refused" in text.lower():
+            if (any(name in text for name in names) and all(part in text for part in also)
+                    and "refused" in text.lower()):
                 return text
         return None
 
@@ -199,15 +200,15 @@ def _channel(app):
     return app.find("Message", "text", timeout=10)
 
 
-@road.step("a message posted is refused and told; its text stays",
-           waits_for="notices that say the service refused a chat change")
+@road.step("a message posted is refused and told; its text stays")
 def post_refused(r):
     app = r.app
     field = _channel(app)
     app.type_into(field, POST)
     app.press("Send")
     r.shot("05a_post_refused")
-    _refusal(app, POST)
+    # A post is named by where it went.
+    _refusal(app, f"send your message in \u201c{CHANNEL}\u201d")
     # In the field, or shown as a message that did not go.
     _kept(app, POST)
 
@@ -230,6 +231,12 @@ def _part(app, name):
     return app.find(name, "push button", within=_message(app))
 
 
+def _told_of_message(app, verb):
+    """Waits for the notice of a refused change of the road's message: the change, then whose
+    message it is and where ("Could not hold Dev's message in “Harbour Bridge Renovation”")."""
+    _refusal(app, f"Could not {verb} ", also=(f"\u201c{CHANNEL}\u201d",))
+
+
 def _dialog_saved(app, change):
     """Opens the message's dialog, makes `change` in it and saves it with OK."""
     ui.do(_part(app, "More"))
@@ -239,26 +246,25 @@ def _dialog_saved(app, change):
     app.wait_gone("Priority", "label")
 
 
-@road.step("a message read, held, tagged and asked: each refused and told",
-           waits_for="notices that say the service refused a chat change")
+@road.step("a message read, held, tagged and asked: each refused and told")
 def message_changes_refused(r):
     app = r.app
     _quiet(app)
     # Read by its spot; it stays unread.
     ui.do(_part(app, "Mark as read or unread"))
-    _refusal(app, MESSAGE)
+    _told_of_message(app, "mark")
     app.wait_until(lambda: ui._name(_message(app)).endswith("unread"), 10,
                    "the message refused as read is not unread")
     _quiet(app)
     _dialog_saved(app, lambda: app.press("Hot", "menu item"))
-    _refusal(app, MESSAGE)
+    _told_of_message(app, "hold")
     _quiet(app)
     _dialog_saved(app, lambda: app.type_into(app.find("Project tags", "text"), TAG))
-    _refusal(app, MESSAGE)
+    _told_of_message(app, "tag")
     _quiet(app)
     _dialog_saved(app, lambda: app.press("Your question", "check box"))
     r.shot("06a_question_refused")
-    _refusal(app, MESSAGE)
+    _told_of_message(app, "make")
 
 
 if __name__ == "__main__":

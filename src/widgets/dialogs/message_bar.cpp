@@ -2,6 +2,7 @@
 
 #include "widgets/corvane_colors.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@ MessageBar::MessageBar(QWidget *window) : QWidget(window)
     setObjectName(QStringLiteral("MessageBar"));
     setAccessibleName(QStringLiteral("Message"));
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     window->setProperty(messageBarProperty, QVariant::fromValue(static_cast<QObject *>(this)));
     window->installEventFilter(this);
     m_label = new StyledText(QString(),
@@ -33,6 +35,8 @@ MessageBar::MessageBar(QWidget *window) : QWidget(window)
                                  .withSize(messageBarTextSize),
                              this);
     m_label->setWordWrap(true);
+    // Scaled by the message's own scale, not by the window's (see `Message::textScale`).
+    m_label->setScaled(false);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MessageBar::showNext);
     hide();
@@ -54,7 +58,10 @@ void MessageBar::show(QWidget *context, const QString &text, std::chrono::millis
     MessageBar *bar = of(window);
     if (!bar)
         bar = new MessageBar(window);
-    bar->enqueue(Message{text, duration});
+    // Told for the whole window (a change that did not stay, its page maybe gone): the page
+    // with the keyboard is the one the person looks at.
+    QWidget *page = context == window && window->focusWidget() ? window->focusWidget() : context;
+    bar->enqueue(Message{text, duration, MediaQuery::of(page, false).textScaleFactor()});
 }
 
 void MessageBar::keepOnTop(QWidget *window)
@@ -83,6 +90,7 @@ void MessageBar::showNext()
         return;
     }
     const Message message = m_queue.dequeue();
+    m_label->setTextStyle(m_label->textStyle().withSize(messageBarTextSize * message.textScale));
     m_label->setText(message.text);
     setAccessibleDescription(message.text);
     place();

@@ -16,7 +16,9 @@ class StyledText;
 //     MessageBar::show(this, QStringLiteral("Url Copied"), std::chrono::seconds(1));
 //
 // The bar makes itself the first time a window shows a message and keeps to the window's
-// bottom as it is resized; with no message it is hidden and takes no input.
+// bottom as it is resized; with no message it is hidden. It never takes the pointer: a press on
+// it goes to what lies under it (the message field, a row), which it covers only for a while.
+// Its text takes the text scale of the page the message was told on.
 class MessageBar : public QWidget
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ private:
     {
         QString text;
         std::chrono::milliseconds duration;
+        // The text scale of the page it was told on: the bar lies over the pages, outside
+        // the frame that gives them theirs.
+        double textScale = 1;
     };
 
     explicit MessageBar(QWidget *window);

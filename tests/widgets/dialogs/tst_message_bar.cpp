@@ -2,8 +2,12 @@
 #include "support/theme_fixture.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/view/media_query.h"
+#include "widgets/view/provider.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "test_registry.h"
@@ -99,12 +103,63 @@ private Q_SLOTS:
         MessageBar::show(&rig.window, QStringLiteral("First"), 1min);
         DialogHost::open(&rig.window, new QLabel(QStringLiteral("A dialog")));
         QVERIFY(DialogHost::of(&rig.window)->isVisible());
-        const QPoint middle = rig.bar()->geometry().center();
-        QTRY_VERIFY(rig.bar()->isAncestorOf(rig.window.childAt(middle)) ||
-                    rig.window.childAt(middle) == rig.bar());
+        // Drawn over the dialog: the later sibling lies on top.
+        QTRY_VERIFY(rig.window.children().indexOf(rig.bar()) >
+                    rig.window.children().indexOf(DialogHost::of(&rig.window)));
 
         MessageBar::show(nullptr, QStringLiteral("Nowhere"));
         QCOMPARE(rig.bar()->waiting(), 0);
+    }
+
+    // A message covers the bottom of the window for a while: the field or row under it still
+    // takes the pointer, and the message stays.
+    void thePointerReachesWhatLiesUnder()
+    {
+        MessageWindow rig;
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        auto *under = new QPushButton(QStringLiteral("Send"), &rig.window);
+        under->setGeometry(0, rig.window.height() - 120, rig.window.width(), 120);
+        under->show();
+        int pressed = 0;
+        connect(under, &QPushButton::clicked, under, [&pressed] { ++pressed; });
+        MessageBar::show(&rig.window, QStringLiteral("Could not send your message"), 1min);
+        const QPoint middle = rig.bar()->geometry().center();
+        QVERIFY(under->geometry().contains(middle));
+        // Through the window, as the platform delivers a press: to the widget under it.
+        QTest::mouseClick(rig.window.windowHandle(), Qt::LeftButton, {}, middle);
+        QCOMPARE(pressed, 1);
+        QCOMPARE(rig.bar()->text(), QStringLiteral("Could not send your message"));
+    }
+
+    // The bar lies over the pages, outside the frame that gives them their text scale: its
+    // text takes the scale of the page the message was told on, also when told for the whole
+    // window while the page holds the keyboard.
+    void takesThePagesTextScale_data()
+    {
+        QTest::addColumn<bool>("forTheWindow");
+        QTest::newRow("told on the page") << false;
+        QTest::newRow("told for the window") << true;
+    }
+    void takesThePagesTextScale()
+    {
+        QFETCH(bool, forTheWindow);
+        MessageWindow plain;
+        MessageBar::show(&plain.window, QStringLiteral("Plain"), 1min);
+        const double unscaled = plain.bar()->findChild<QLabel *>()->font().pointSizeF();
+
+        MessageWindow rig;
+        auto *page = new QWidget(&rig.window);
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(page, &media);
+        auto *field = new QLineEdit(page);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        field->setFocus();
+        QTRY_COMPARE(rig.window.focusWidget(), field);
+        MessageBar::show(forTheWindow ? static_cast<QWidget *>(&rig.window) : field,
+                         QStringLiteral("Scaled"), 1min);
+        QCOMPARE(rig.bar()->findChild<QLabel *>()->font().pointSizeF(), unscaled * 1.5);
     }
 };
 
