@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScrollArea>
 
 #include <cmath>
@@ -117,6 +118,23 @@ QWidget *nearestToward(const QList<QWidget *> &chain, const QWidget *from, const
         }
     }
     return best;
+}
+
+// Lays out at once what waits to be laid out from `top` down to `control`'s parent.
+void layOutDown(QWidget *top, const QWidget *control)
+{
+    QList<QWidget *> views;
+    for (QWidget *at = control->parentWidget(); at; at = at->parentWidget()) {
+        views.prepend(at);
+        if (at == top)
+            break;
+    }
+    if (views.value(0) != top)
+        return;
+    for (QWidget *view : std::as_const(views)) {
+        if (QLayout *layout = view->layout())
+            layout->activate();
+    }
 }
 
 // Gives a control that is not shown yet the focus once it shows, when nothing else took the
@@ -343,8 +361,13 @@ void FocusTrap::focus(QWidget *control, Qt::FocusReason reason)
     control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled) ? Qt::OtherFocusReason
                                                                         : reason);
     for (QWidget *at = control->parentWidget(); at; at = at->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(at))
+        if (auto *scroll = qobject_cast<QScrollArea *>(at)) {
+            // Where the control will stand: a view just taken out of the list above it (an
+            // answered invitation) leaves the rows below where they stood until their layout
+            // runs on a later turn, and the list would scroll to the control's old place.
+            layOutDown(scroll->widget(), control);
             scroll->ensureWidgetVisible(control, 0, 0);
+        }
     }
 }
 

@@ -73,8 +73,9 @@ public:
     // The marked control of `area`'s chain, else its first; null for none.
     static QWidget *startIn(const QWidget *area);
     // Gives `control` the focus as the keyboard does (a field keeps its text unselected) and
-    // scrolls it into view in the scroll areas around it; a control just built, not shown yet,
-    // on the next turn, once it shows.
+    // scrolls it whole into view in the scroll areas around it, where it stands once what
+    // waits to be laid out is; a control just built, not shown yet, on the next turn, once it
+    // shows.
     static void focus(QWidget *control, Qt::FocusReason reason);
     // How the focus is given after the last input: as by Tab (its ring shows) after a key, as
     // by the program after a pointer's press.

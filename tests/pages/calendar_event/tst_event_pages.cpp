@@ -1353,6 +1353,64 @@ private Q_SLOTS:
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
     }
 
+    // The card that takes an answered one's place comes whole into view with the keyboard, in
+    // a low window and at a large text too: not left above the list's top, where Return would
+    // open a meeting out of sight.
+    void theNextCardComesIntoView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("800 x 600") << QSize(800, 600) << 1.0;
+        QTest::newRow("600 x 450") << QSize(600, 450) << 1.0;
+        QTest::newRow("600 x 450, text at 1.5") << QSize(600, 450) << 1.5;
+    }
+    void theNextCardComesIntoView()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        MediaQuery::root().setTextScaleFactor(scale);
+        const QDateTime start = ViewClock::now().addDays(1);
+        for (qint64 id = 21; id <= 26; ++id) {
+            Json invite =
+                FakeCalendar::meeting(id, start.addSecs(id * 3600), start.addSecs(id * 3600 + 1800),
+                                      {{"23", 100, 100}, {FakeCalendar::me, 25, 50}});
+            rig->calendar.add(invite);
+            CalendarRig::load(invite);
+        }
+        Shown<InvitesPage> shown;
+        shown.window.resize(size);
+        FrameCallbacks::instance().attach(&shown.window);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QTRY_COMPARE(shown.page->cards().size(), 6);
+        shown.settle();
+        // The third card's answer, reached as a person does: the list scrolled down to it.
+        DayEventCard *third = nullptr;
+        for (DayEventCard *card : shown.page->cards()) {
+            if (card->dayEvent().eventId == QLatin1String("23"))
+                third = card;
+        }
+        QVERIFY(third);
+        QWidget *attending = nullptr;
+        for (QWidget *control : FocusTrap::chain(third)) {
+            if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                QLatin1String("Attending"))
+                attending = control;
+        }
+        QVERIFY(attending);
+        FocusTrap::focus(attending, Qt::TabFocusReason);
+        QTest::keyClick(attending, Qt::Key_Return);
+        QTRY_COMPARE(shown.page->cards().size(), 5);
+        QTRY_VERIFY(qobject_cast<DayEventCard *>(QApplication::focusWidget()));
+        auto *card = static_cast<DayEventCard *>(QApplication::focusWidget());
+        QCOMPARE(card->dayEvent().eventId, QString("24"));
+        shown.settle();
+        const auto *list = shown.page->findChild<QScrollArea *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->viewport()->rect().contains(
+            QRect(card->mapTo(list->viewport(), QPoint()), card->size())));
+    }
+
     // A poll that leaves the invitations as they were builds the page anew in place: the
     // keyboard stays on the reply button a person rests on, of the same card.
     void invitationsPollKeepsTheFocusedReply()
