@@ -13,6 +13,7 @@
 #include "support/flush_views.h"
 #include "support/laid_out_blocks.h"
 #include "support/process_state.h"
+#include "support/reading_order.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
@@ -37,6 +38,7 @@
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/links/string_rich_text.h"
 #include "widgets/general/menu/chat_drawer_host.h"
+#include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/media_query.h"
@@ -50,6 +52,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -1315,6 +1318,56 @@ private Q_SLOTS:
         SelectSection *agenda = shown.page->section(QStringLiteral("Agenda"));
         QVERIFY(agenda);
         QVERIFY2(after == agenda || agenda->isAncestorOf(after), qPrintable(after->objectName()));
+    }
+
+    // Tab goes through the meeting page and the person picker as they read, from the top down:
+    // the bar, the header, the discussion and the answers before the sections (the header is
+    // made anew when the meeting changes); the filter and the "Show" pills before the people
+    // and the buttons (the pills are made anew at each build).
+    void tabFollowsTheScreen_data()
+    {
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("meeting page") << false;
+        QTest::newRow("person picker") << true;
+    }
+    void tabFollowsTheScreen()
+    {
+        QFETCH(bool, picker);
+        const auto event =
+            serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        Shown<MeetingPage> shown(event);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        // A new title from the service: the header is made anew, after the sections.
+        Json renamed = rig->calendar.event(pageEventId);
+        renamed["summary"] = "Planning, moved";
+        CalendarEvent::fromSiteList(Json::array({renamed}));
+        shown.settle();
+        QTRY_COMPARE(shown.page->findChild<OverflowText *>(QStringLiteral("headerSummary"))->text(),
+                     QString("Planning, moved"));
+        QWidget *from = shown.page->findChild<QWidget *>(QStringLiteral("back"));
+        if (picker) {
+            shown.page->openAttendees();
+            shown.settle();
+            QWidget *addMore = nullptr;
+            for (QWidget *control : FocusTrap::chain(shown.page->findChild<EditAttendees *>())) {
+                if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                    QLatin1String("Add more"))
+                    addMore = control;
+            }
+            QVERIFY(addMore);
+            addMore->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(addMore, Qt::Key_Return);
+            PersonaPicker *dialog = nullptr;
+            QTRY_VERIFY((dialog = shown.window.findChild<PersonaPicker *>()) &&
+                        dialog->isVisible());
+            shown.settle();
+            from = dialog->findChild<QLineEdit *>();
+        }
+        QVERIFY(from);
+        const QList<QWidget *> stops = ReadingOrder::tabWalk(from);
+        QVERIFY(stops.size() > 4);
+        QCOMPARE(ReadingOrder::firstBreak(stops), QString());
     }
 
     // One Return answers one invitation: the keyboard goes to the card that takes the answered
