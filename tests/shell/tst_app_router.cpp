@@ -23,11 +23,13 @@
 #include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -118,7 +120,8 @@ QWidget *routerFocusPage(AppRouter *router, bool barAction, bool body, bool fiel
 }
 
 // The router over a signed-in client in an active window, at "/" with one button that has the
-// keyboard, ready to open "/invites" as the page `build` makes.
+// keyboard, ready to open "/invites" as the page `build` makes (or `path` as the application's
+// route table has it, without one).
 struct FocusRouter
 {
     SessionFixture f;
@@ -127,7 +130,8 @@ struct FocusRouter
     QWidget window;
     QPointer<QPushButton> opener;
 
-    bool start(std::function<QWidget *(AppRouter *)> build)
+    bool start(std::function<QWidget *(AppRouter *)> build,
+               const QString &path = QStringLiteral("/invites"))
     {
         f.scriptSignIn();
         f.start();
@@ -143,8 +147,9 @@ struct FocusRouter
             return page;
         });
         AppRouter *shown = router.get();
-        router->setPage(QStringLiteral("InvitesPages"),
-                        [shown, build](const Route &) { return build(shown); });
+        if (build)
+            router->setPage(QStringLiteral("InvitesPages"),
+                            [shown, build](const Route &) { return build(shown); });
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(router->view());
         window.resize(640, 480);
@@ -156,7 +161,7 @@ struct FocusRouter
         if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
             return false;
         opener->setFocus(Qt::TabFocusReason);
-        router->pushPath(QStringLiteral("/invites"));
+        router->pushPath(path);
         return router->stack().size() == 2;
     }
     QWidget *page() const { return router->currentPage(); }
@@ -622,6 +627,46 @@ private Q_SLOTS:
         // And stays there: nothing moves it later.
         QTest::qWait(50);
         QVERIFY(QApplication::focusWidget() != back);
+    }
+
+    // A page with no control of its own opens with the keyboard on its first named element, its
+    // title (which a screen reader reads), never on the developer's floating buttons over it or
+    // on a pane without a name.
+    void aPageWithoutControlsOpensOnItsTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Problems") << "/settings/problems"
+                                  << "Problems";
+        QTest::newRow("Audio") << "/toolbox/audio"
+                               << "Audio";
+        QTest::newRow("Info") << "/toolbox/info"
+                              << "Info";
+        QTest::newRow("Rich Text") << "/toolbox/rich_text"
+                                   << "Rich Text";
+        QTest::newRow("Parts, without a bar") << "/toolbox/parts"
+                                              << "This is a test";
+    }
+    void aPageWithoutControlsOpensOnItsTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, focused);
+        Settings::instance().setShowDevFloatingTextButton(true);
+        const auto hideButtons =
+            qScopeGuard([] { Settings::instance().setShowDevFloatingTextButton(false); });
+        FocusRouter r;
+        QVERIFY(r.start({}, path));
+        const auto focusedName = [] {
+            QWidget *focus = QApplication::focusWidget();
+            QAccessibleInterface *accessible =
+                focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE(focusedName(), focused);
+        QVERIFY(r.page()->isAncestorOf(QApplication::focusWidget()));
+        // And stays there.
+        QTest::qWait(50);
+        QCOMPARE(focusedName(), focused);
     }
 
     // Back answers Space and Return only when a person put the keyboard on it, not when the

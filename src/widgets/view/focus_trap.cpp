@@ -3,6 +3,7 @@
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/arrow_group.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
 #include <QAbstractButton>
@@ -417,6 +418,16 @@ void FocusTrap::leave()
                         : FocusHandOver::counterpart(m_openerWindow, m_openerKey);
     if (!back)
         back = m_outerOpener;
+    // Opened by the page itself as it opened (a question at its start), while the keyboard had
+    // merely landed on Back: it goes where the page opens instead.
+    if (back && PageFocus::merelyLanded(back)) {
+        if (const QWidget *page = PageFocus::pageOf(back)) {
+            if (QWidget *start = PageFocus::startIn(page))
+                back = start;
+            else if (QWidget *named = PageFocus::namedIn(page))
+                back = named;
+        }
+    }
     m_opener = nullptr;
     m_openerWindow = nullptr;
     m_outerOpener = nullptr;
