@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -373,14 +374,33 @@ bool ArrowGroup::takeKey(QWidget *focus, QKeyEvent *event)
     // Left and Right are a row's own.
     if (!group || (!grid && (key == Qt::Key_Left || key == Qt::Key_Right)))
         return false;
-    if (QWidget *to = grid ? gridTarget(group, focus, key) : rowTarget(group, focus, key)) {
+    const auto target = [&] {
+        QWidget *to = grid ? gridTarget(group, focus, key) : rowTarget(group, focus, key);
+        return to == focus ? nullptr : to;
+    };
+    // The group and the views around it hear the key, not the control, which might move the
+    // keyboard elsewhere; answers whether one of them took it.
+    const auto handOn = [&] {
+        QKeyEvent passed(event->type(), key, event->modifiers(), event->text(),
+                         event->isAutoRepeat(), ushort(event->count()));
+        QCoreApplication::sendEvent(group, &passed);
+        return passed.isAccepted();
+    };
+    // Home and End are the group's own first: a grid that makes its rows as they come knows its
+    // first and last (the frames of a long page), where only those in view stand now.
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && handOn())
+        return true;
+    if (QWidget *to = target()) {
         FocusTrap::focus(to, Qt::TabFocusReason);
         return true;
     }
-    // Nothing that way: the group and the views around it hear the key (a strip brings in its
-    // next item, a list scrolls on), not the control, which might move the keyboard elsewhere.
-    QKeyEvent passed(event->type(), key, event->modifiers(), event->text(), event->isAutoRepeat(),
-                     ushort(event->count()));
-    QCoreApplication::sendEvent(group, &passed);
+    // Nothing (further) that way: a strip brings in its next item, a list scrolls on. What that
+    // brought into view (a row a list makes as it comes) takes the keyboard, unless the group
+    // moved it itself.
+    handOn();
+    if (QApplication::focusWidget() == focus) {
+        if (QWidget *to = target())
+            FocusTrap::focus(to, Qt::TabFocusReason);
+    }
     return true;
 }
