@@ -1321,9 +1321,9 @@ private Q_SLOTS:
     }
 
     // Tab goes through the meeting page and the person picker as they read, from the top down:
-    // the bar, the header, the discussion and the answers before the sections (the header is
-    // made anew when the meeting changes); the filter and the "Show" pills before the people
-    // and the buttons (the pills are made anew at each build).
+    // the bar, the header, the discussion with its location and the answers before the
+    // sections (made anew when the meeting changes); the filter and the "Show" pills before the
+    // people and the buttons (the pills are made anew at each build).
     void tabFollowsTheScreen_data()
     {
         QTest::addColumn<bool>("picker");
@@ -1338,9 +1338,11 @@ private Q_SLOTS:
         Shown<MeetingPage> shown(event);
         QApplication::setActiveWindow(&shown.window);
         QVERIFY(QTest::qWaitForWindowActive(&shown.window));
-        // A new title from the service: the header is made anew, after the sections.
+        // A new title and a place from the service: the header and the discussion row's
+        // location are made anew, after the sections.
         Json renamed = rig->calendar.event(pageEventId);
         renamed["summary"] = "Planning, moved";
+        renamed["location"] = "Pier 4, Harbour Road";
         CalendarEvent::fromSiteList(Json::array({renamed}));
         shown.settle();
         QTRY_COMPARE(shown.page->findChild<OverflowText *>(QStringLiteral("headerSummary"))->text(),
