@@ -1,6 +1,7 @@
 #include "widgets/view/arrow_group.h"
 
 #include "widgets/view/focus_trap.h"
+#include "widgets/view/tab_order.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -58,22 +60,13 @@ bool isTabStop(const QWidget *widget, const QWidget *window)
 
 // The controls of a grid or list, in the order they stand in the tree: also those scrolled out
 // of sight, which a list tells assistive technology nothing of but the keyboard goes on to.
-void collectArrowControls(const QWidget *parent, const QWidget *group, QList<QWidget *> &controls)
-{
-    for (QObject *child : parent->children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        if (!widget || widget->isWindow() || !widget->isVisibleTo(group))
-            continue;
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->focusProxy())
-            controls.append(widget);
-        collectArrowControls(widget, group, controls);
-    }
-}
-
 QList<QWidget *> arrowControlsIn(const QWidget *group)
 {
-    QList<QWidget *> controls;
-    collectArrowControls(group, group, controls);
+    QList<QWidget *> controls = TabOrder::widgetsIn(group);
+    controls.removeIf([group](const QWidget *widget) {
+        return widget == group || !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
+               !widget->isVisibleTo(group);
+    });
     return controls;
 }
 
@@ -81,11 +74,13 @@ QList<QWidget *> arrowControlsIn(const QWidget *group)
 QList<QWidget *> rowsIn(const QWidget *list)
 {
     const QList<QWidget *> controls = arrowControlsIn(list);
+    const QSet<const QWidget *> all(controls.cbegin(), controls.cend());
     QList<QWidget *> rows;
     for (QWidget *control : controls) {
-        const bool inner = std::any_of(controls.cbegin(), controls.cend(), [control](QWidget *w) {
-            return w != control && w->isAncestorOf(control);
-        });
+        bool inner = false;
+        for (const QWidget *at = control->parentWidget(); at && at != list && !inner;
+             at = at->parentWidget())
+            inner = all.contains(at);
         if (!inner)
             rows.append(control);
     }
@@ -281,15 +276,6 @@ QWidget *ArrowGroup::gridOf(const QWidget *control, const QWidget *area)
     for (const QWidget *at = control; at && at != area && !at->isWindow();
          at = at->parentWidget()) {
         if (at->property(gridProperty).toBool())
-            return const_cast<QWidget *>(at);
-    }
-    return nullptr;
-}
-
-QWidget *ArrowGroup::rowsOf(const QWidget *control)
-{
-    for (const QWidget *at = control; at && !at->isWindow(); at = at->parentWidget()) {
-        if (at->property(rowsProperty).toBool())
             return const_cast<QWidget *>(at);
     }
     return nullptr;

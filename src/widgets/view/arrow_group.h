@@ -33,8 +33,6 @@ public:
 
     // The grid that holds `control`, below `area` when one is given; null for none.
     static QWidget *gridOf(const QWidget *control, const QWidget *area = nullptr);
-    // The list of rows that holds `control`; null for none.
-    static QWidget *rowsOf(const QWidget *control);
     // Where Tab enters `grid`, among `controls` (the stops of Tab in it); null for none.
     static QWidget *entryOf(const QList<QWidget *> &controls);
     // Whether `control` uses the arrows itself: the cursor of a field, a slider, a list of the
