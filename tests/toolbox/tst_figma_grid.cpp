@@ -145,8 +145,9 @@ private Q_SLOTS:
     }
 
     // The keyboard goes past the frames made for the view: End to the page's last layer, Down
-    // from the lowest row in view to the row below, which the grid brings into view; Home back
-    // to the first.
+    // from the lowest row in view to the row below, which the grid brings into view, Page Down a
+    // screen further (the frame shown where it stood, never out of the grid); Home back to the
+    // first.
     void theKeysGoPastTheFramesInView_data()
     {
         QTest::addColumn<int>("key");
@@ -158,6 +159,8 @@ private Q_SLOTS:
                                                           << "below";
         QTest::newRow("Home from the last") << int(Qt::Key_Home) << "Layer 500"
                                             << "Layer 1";
+        QTest::newRow("Page Down from the lowest row in view") << int(Qt::Key_PageDown) << "lowest"
+                                                               << "further";
     }
     void theKeysGoPastTheFramesInView()
     {
@@ -191,15 +194,22 @@ private Q_SLOTS:
                     start = square;
             }
             const int index = start->label().mid(6).toInt();
-            to = QStringLiteral("Layer %1").arg(index + FigmaGrid::columns);
-            QVERIFY(!named(to) || !named(to)->isVisible());
+            from = QString::number(index);
+            if (to == QLatin1String("below")) {
+                to = QStringLiteral("Layer %1").arg(index + FigmaGrid::columns);
+                QVERIFY(!named(to) || !named(to)->isVisible());
+            }
         }
         QVERIFY(start);
         FocusTrap::focus(start, Qt::TabFocusReason);
         QTest::keyClick(start, Qt::Key(key));
         auto *focus = qobject_cast<SvgGridSquare *>(QApplication::focusWidget());
         QVERIFY(focus);
-        QCOMPARE(focus->label(), to);
+        if (to == QLatin1String("further"))
+            QVERIFY2(focus->label().mid(6).toInt() >= from.toInt() + FigmaGrid::columns,
+                     qPrintable(focus->label()));
+        else
+            QCOMPARE(focus->label(), to);
         QTRY_VERIFY(grid->viewport()->rect().contains(
             QRect(focus->mapTo(grid->viewport(), QPoint()), focus->size())));
     }

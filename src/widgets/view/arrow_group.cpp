@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -248,6 +249,25 @@ QWidget *rowTarget(QWidget *list, QWidget *focus, int key)
     }
 }
 
+// The shown control of `group` at `spot` (in its window), else the nearest to it; null for none.
+QWidget *controlAt(const QWidget *group, const QPoint &spot)
+{
+    QWidget *best = nullptr;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (QWidget *control : arrowControlsIn(group)) {
+        if (!control->isVisible())
+            continue;
+        const QRect box(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+        const QPointF off = QPointF(box.center()) - QPointF(spot);
+        const double distance = box.contains(spot) ? 0 : std::hypot(off.x(), off.y());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = control;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void ArrowGroup::markGrid(QWidget *grid)
@@ -383,9 +403,18 @@ bool ArrowGroup::takeKey(QWidget *focus, QKeyEvent *event)
     // Nothing (further) that way: a strip brings in its next item, a list scrolls on. What that
     // brought into view (a row a list makes as it comes) takes the keyboard, unless the group
     // moved it itself.
+    const QPointer<QWidget> was = focus;
+    const QPoint spot = focus->mapTo(focus->window(), focus->rect().center());
     handOn();
-    if (QApplication::focusWidget() == focus) {
+    QWidget *now = QApplication::focusWidget();
+    if (now == was && was->isVisible()) {
         if (QWidget *to = target())
+            FocusTrap::focus(to, Qt::TabFocusReason);
+    } else if (!now || !now->isVisible() || !group->isAncestorOf(now)) {
+        // The control went out of view with the key (a page of a list that shows only the rows
+        // in view), and the keyboard with it or on along the chain: the control that stands in
+        // its place on screen now takes it.
+        if (QWidget *to = controlAt(group, spot))
             FocusTrap::focus(to, Qt::TabFocusReason);
     }
     return true;
