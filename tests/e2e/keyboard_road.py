@@ -75,9 +75,30 @@ def _tab_to(app, name, presses=60, contains=False, back=False):
                          + ", ".join(passed))
 
 
+def _arrow_to(app, name, key="Right", presses=20):
+    """Presses the arrow `key` in a grid until the control named `name` has the focus, and
+    answers it; fails with the controls passed on the way."""
+    passed = []
+    for _ in range(presses):
+        node = app.focused()
+        now = ui._name(node) if node is not None else ""
+        if now == name:
+            return node
+        passed.append(now or "(nothing)")
+        ui.key(key)
+        time.sleep(0.08)
+    raise ui.StepFailure(f"{presses} presses of {key} did not reach {name!r}; they went "
+                         "through: " + ", ".join(passed))
+
+
 def _full_date(day):
     """A day's name in the month chooser ("Thursday, December 17, 2026")."""
     return f"{day.strftime('%A, %B')} {day.day}, {day.year}"
+
+
+def _strip_day(day):
+    """A day's name in the strip of days ("Thursday, December 17")."""
+    return f"{day.strftime('%A, %B')} {day.day}"
 
 
 def _pill_name(day):
@@ -149,6 +170,30 @@ def month_chooser(r):
     app.wait_focus(ui.day_pill_name(), "push button")
 
 
+@road.step("the strip of days is one stop with the arrows along it; Down goes from card to card",
+           skip_when=FIRST_RUN)
+def strip_and_cards(r):
+    app = r.app
+    today = datetime.date.today()
+    # Tab enters the strip on the day shown.
+    _tab_to(app, _strip_day(today), presses=6)
+    ui.key("Right")
+    app.wait_focus(_strip_day(today + datetime.timedelta(days=1)), "push button")
+    ui.key("Left")
+    app.wait_focus(_strip_day(today), "push button")
+    # One Tab leaves it for the day's first card; Down goes to the next card.
+    ui.key("Tab")
+    first = app.wait_focus(None, "push button")
+    expect(not ui._name(first).startswith(today.strftime("%A")),
+           f"Tab stayed in the strip, on {ui._name(first)!r}")
+    ui.key("Down")
+    app.wait_until(lambda: _focused_name(app) not in (None, ui._name(first)), 5,
+                   "Down did not move the keyboard to the next card")
+    r.shot("03a_next_card")
+    ui.key("Up")
+    app.wait_focus(ui._name(first), "push button")
+
+
 @road.step("the type-and-filter menu takes the keyboard, chooses by Return, gives it back on Esc",
            skip_when=FIRST_RUN)
 def type_and_filter(r):
@@ -164,7 +209,7 @@ def type_and_filter(r):
     _tab_to(app, "Next meeting", presses=len(rows) + 1)
     ui.key("Return")
     app.wait_until(lambda: pill.description == "Next", 5, "the type pill does not say Next")
-    r.shot("03a_next_meeting_chosen")
+    r.shot("04a_next_meeting_chosen")
     _tab_to(app, "Show all", presses=len(rows) + 1)
     ui.key("Return")
     app.wait_until(lambda: pill.description == "", 5, "the type pill still says Next")
@@ -193,7 +238,7 @@ def options_drawer(r):
     app.wait_until(lambda: turned(not was), 5,
                    lambda: f"Space did not flip {name!r} (the keyboard is on "
                            f"{_focused_name(app)!r})")
-    r.shot("04a_switch_flipped")
+    r.shot("05a_switch_flipped")
     # Back as it was, by Return this time.
     ui.key("Return")
     app.wait_until(lambda: turned(was), 5, f"Return did not flip {name!r} back")
@@ -222,13 +267,13 @@ def one_invitation(r):
     app.wait_until(lambda: _focused_name(app) and _focused_name(app) not in ANSWERS, 5,
                    lambda: f"after the answer the keyboard is on {_focused_name(app)!r}, "
                            "an answer of the next invitation")
-    r.shot("05a_answered_one")
+    r.shot("06a_answered_one")
     # A second Return opens the card the keyboard is on; nothing else is answered.
     card = _focused_name(app)
     expect(card in titles[1:], f"after the answer the keyboard is on {card!r}, not a card")
     ui.key("Return")
     app.wait_gone("Accept all", "push button")
-    r.shot("05b_card_opened")
+    r.shot("06b_card_opened")
     app.wait_until(lambda: _focused_name(app) not in (None, "", "Back", "Done"), 5,
                    lambda: f"the meeting opened with the keyboard on {_focused_name(app)!r}")
     ui.key("Escape")
@@ -244,7 +289,11 @@ def message_actions(r):
     app = r.app
     _tab_to(app, "Services")
     ui.key("Return")
-    _tab_to(app, "Forum")
+    # The sections' grid is one stop of Tab, entered on the section open; Home goes to the
+    # first, the Forum.
+    _tab_to(app, "Calendar")
+    ui.key("Home")
+    app.wait_focus("Forum", "push button")
     ui.key("Return")
     app.find("Chat mode:", "push button", contains=True, timeout=15)
     _tab_to(app, "Harbour Bridge Renovation")
@@ -258,7 +307,7 @@ def message_actions(r):
     focused = app.focused()
     expect(focused is not None and ui._name(focused),
            "the message dialog opened without the keyboard on one of its controls")
-    r.shot("06a_message_dialog")
+    r.shot("07a_message_dialog")
     _escape(app, ("Priority", "label"), ("More", "push button"))
 
 
@@ -284,7 +333,9 @@ def leave_by_escape(r):
     _tab_to(app, "Services", presses=10, back=True)
     ui.key("Return")
     app.find("Close services", "push button")
-    _tab_to(app, "Calendar")
+    # Into the grid on the Forum, open now; the arrows go on to the Calendar.
+    _tab_to(app, "Forum")
+    _arrow_to(app, "Calendar")
     ui.key("Return")
     app.find(ui.day_pill_name(), "push button", timeout=10)
     app.wait_until(lambda: _focused_name(app), 5, "back in the calendar the keyboard is nowhere")
@@ -307,7 +358,7 @@ def new_meeting_by_keys(r):
     app.wait_until(lambda: NEW_MEETING in ui.text_of(app.focused()), 5,
                    lambda: "the summary did not take the title typed at once: it holds "
                            f"{ui.text_of(app.focused())!r}")
-    r.shot("09a_new_meeting_typed")
+    r.shot("10a_new_meeting_typed")
     # Esc leaves the page, which makes the meeting on the service.
     ui.key("Escape")
     app.find(ui.day_pill_name(), "push button", timeout=10)
@@ -329,7 +380,7 @@ def _discussion_typed(r, at_once):
     app.wait_until(lambda: DISCUSSION_LINE in ui.text_of(app.focused()), 10,
                    lambda: "the message field did not keep what was typed: it holds "
                            f"{ui.text_of(app.focused())!r}")
-    r.shot("10a_discussion_typed")
+    r.shot("11a_discussion_typed")
     _tab_to(app, "Send", presses=4)
     ui.key("Return")
     app.find_text(DISCUSSION_LINE, timeout=10)
@@ -365,11 +416,11 @@ def new_meeting_after_restart(r):
     expect(wy <= y and y + h <= wy + wh,
            f"the card the keyboard is on stands at y={y}..{y + h}, out of the window's "
            f"{wy}..{wy + wh}")
-    r.shot("11a_new_meeting_after_restart")
+    r.shot("12a_new_meeting_after_restart")
     ui.key("Return")
     app.find("Date & time", "push button", timeout=10)
     app.find(NEW_MEETING, "label", timeout=5)
-    r.shot("11b_new_meeting_opened")
+    r.shot("12b_new_meeting_opened")
     ui.key("Escape")
     app.wait_focus(NEW_MEETING, "push button", timeout=10)
 

@@ -147,6 +147,26 @@ def back_from_project(r):
     expect(not app.exists("Sign in", "label"), "the project opened again by itself")
 
 
+@road.step("by keys: Tab reaches the project's row, Return opens it on its first frame, Esc "
+           "comes back to the row")
+def project_by_keys(r):
+    app = r.app
+    app.wait_focus(FIGMA_URL_FIELD, "text", timeout=10)
+    ui.key("Tab")
+    app.wait_focus(FIGMA_PROJECT, "push button")
+    ui.key("Return")
+    # The keyboard is on the first frame (a named item of the grid), not on a pane.
+    first = app.wait_focus(None, "list item", timeout=15)
+    expect(ui._name(first), "the grid's first frame has no name")
+    ui.key("Right")
+    app.wait_until(lambda: ui._name(app.focused()) not in ("", ui._name(first)), 5,
+                   "Right did not move to the next frame")
+    r.shot("09c_frame_by_keys")
+    ui.key("Escape")
+    app.wait_focus(FIGMA_PROJECT, "push button", timeout=10)
+    expect(app.exists(FIGMA_URL_FIELD, "text"), "Esc left the tool, not only the project")
+
+
 @road.step("a page of many layers makes its pictures as it scrolls to its end")
 def many_layers(r):
     app = r.app

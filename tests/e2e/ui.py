@@ -21,6 +21,7 @@ from pace import scaled  # noqa: F401  (the steps reach it as ui.scaled)
 KEYSYMS = {
     "BackSpace": 0xFF08, "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B,
     "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54,
+    "Home": 0xFF50, "End": 0xFF57, "Page_Up": 0xFF55, "Page_Down": 0xFF56,
     "Shift_L": 0xFFE1, "Control_L": 0xFFE3, "Alt_L": 0xFFE9, "space": 0x20,
     # Shift+Tab: the key a held Shift makes of Tab (a held Shift_L does not reach a KEY_SYM).
     "ISO_Left_Tab": 0xFE20,

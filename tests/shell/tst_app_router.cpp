@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -122,8 +123,8 @@ QWidget *routerFocusPage(AppRouter *router, bool barAction, bool body, bool fiel
 }
 
 // The router over a signed-in client in an active window, at "/" with one button that has the
-// keyboard, ready to open "/invites" as the page `build` makes (or, without one, `path` as the
-// application builds it).
+// keyboard, ready to open "/invites" as the page `build` makes (or `path` as the application's
+// route table has it, without one).
 struct FocusRouter
 {
     SessionFixture f;
@@ -682,6 +683,46 @@ private Q_SLOTS:
         QVERIFY(Corvane::instance().user());
         QVERIFY(r.f.service.commandRequests(QStringLiteral("login.logout")).isEmpty());
         QCOMPARE(exit->asked, 0);
+    }
+
+    // A page with no control of its own opens with the keyboard on its first named element, its
+    // title (which a screen reader reads), never on the developer's floating buttons over it or
+    // on a pane without a name.
+    void aPageWithoutControlsOpensOnItsTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Problems") << "/settings/problems"
+                                  << "Problems";
+        QTest::newRow("Audio") << "/toolbox/audio"
+                               << "Audio";
+        QTest::newRow("Info") << "/toolbox/info"
+                              << "Info";
+        QTest::newRow("Rich Text") << "/toolbox/rich_text"
+                                   << "Rich Text";
+        QTest::newRow("Parts, without a bar") << "/toolbox/parts"
+                                              << "This is a test";
+    }
+    void aPageWithoutControlsOpensOnItsTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, focused);
+        Settings::instance().setShowDevFloatingTextButton(true);
+        const auto hideButtons =
+            qScopeGuard([] { Settings::instance().setShowDevFloatingTextButton(false); });
+        FocusRouter r;
+        QVERIFY(r.start({}, path));
+        const auto focusedName = [] {
+            QWidget *focus = QApplication::focusWidget();
+            QAccessibleInterface *accessible =
+                focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE(focusedName(), focused);
+        QVERIFY(r.page()->isAncestorOf(QApplication::focusWidget()));
+        // And stays there.
+        QTest::qWait(50);
+        QCOMPARE(focusedName(), focused);
     }
 
     // Back answers Space and Return only when a person put the keyboard on it, not when the

@@ -11,8 +11,10 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "utils/settings/settings.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include "test_registry.h"
@@ -140,6 +142,76 @@ private Q_SLOTS:
         for (SvgGridSquare *square : grid.squares())
             QTRY_VERIFY(drawnForItsSize(square));
         QCOMPARE(pictureNotes(), QStringList());
+    }
+
+    // The keyboard goes past the frames made for the view: End to the page's last layer, Down
+    // from the lowest row in view to the row below, which the grid brings into view, Page Down a
+    // screen further (the frame shown where it stood, never out of the grid); Home back to the
+    // first.
+    void theKeysGoPastTheFramesInView_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("End") << int(Qt::Key_End) << "Layer 1"
+                             << "Layer 500";
+        QTest::newRow("Down from the lowest row in view") << int(Qt::Key_Down) << "lowest"
+                                                          << "below";
+        QTest::newRow("Home from the last") << int(Qt::Key_Home) << "Layer 500"
+                                            << "Layer 1";
+        QTest::newRow("Page Down from the lowest row in view") << int(Qt::Key_PageDown) << "lowest"
+                                                               << "further";
+    }
+    void theKeysGoPastTheFramesInView()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QWidget window;
+        auto *grid = new FigmaGrid(&window);
+        grid->resize(600, 700);
+        grid->setCells(cells(manyLayers));
+        window.resize(600, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(!grid->workPending() && !grid->squares().isEmpty());
+        if (from == QLatin1String("Layer 500"))
+            grid->scrollToRow(grid->count() - 1);
+        QTRY_VERIFY(!grid->workPending());
+        const auto named = [grid](const QString &name) -> SvgGridSquare * {
+            for (SvgGridSquare *square : grid->squares()) {
+                if (square->label() == name)
+                    return square;
+            }
+            return nullptr;
+        };
+        SvgGridSquare *start = named(from);
+        if (from == QLatin1String("lowest")) {
+            // The first frame of the lowest row that shows, with the row below it out of view.
+            for (SvgGridSquare *square : grid->squares()) {
+                if (square->isVisible() && square->x() < square->width())
+                    start = square;
+            }
+            const int index = start->label().mid(6).toInt();
+            from = QString::number(index);
+            if (to == QLatin1String("below")) {
+                to = QStringLiteral("Layer %1").arg(index + FigmaGrid::columns);
+                QVERIFY(!named(to) || !named(to)->isVisible());
+            }
+        }
+        QVERIFY(start);
+        FocusTrap::focus(start, Qt::TabFocusReason);
+        QTest::keyClick(start, Qt::Key(key));
+        auto *focus = qobject_cast<SvgGridSquare *>(QApplication::focusWidget());
+        QVERIFY(focus);
+        if (to == QLatin1String("further"))
+            QVERIFY2(focus->label().mid(6).toInt() >= from.toInt() + FigmaGrid::columns,
+                     qPrintable(focus->label()));
+        else
+            QCOMPARE(focus->label(), to);
+        QTRY_VERIFY(grid->viewport()->rect().contains(
+            QRect(focus->mapTo(grid->viewport(), QPoint()), focus->size())));
     }
 
     // A cell whose picture is kept draws it again when it comes back into view, without a

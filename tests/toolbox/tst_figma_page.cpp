@@ -19,6 +19,7 @@
 #include "support/memory_secure_store.h"
 #include "support/pool_gate.h"
 #include "support/process_state.h"
+#include "support/reading_order.h"
 #include "support/recording_navigator.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
@@ -30,9 +31,11 @@
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/controls/title_bar_icon.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -41,6 +44,7 @@
 using toolbox::figma::FigmaData;
 using toolbox::figma::FigmaPage;
 using toolbox::figma::FigmaPageError;
+using toolbox::figma::FigmaProjectRow;
 using FigmaStage = FigmaStageState;
 namespace FigmaMemory = toolbox::figma::FigmaMemory;
 
@@ -601,8 +605,8 @@ private Q_SLOTS:
         QVERIFY(m_notes.join(u'\n').contains(page.error()->left(20)));
     }
 
-    // Back from an open project closes it in the stored record too and leaves the tool; the
-    // next visit starts at the list. Back from the list only leaves.
+    // The title bar's back arrow from an open project closes it in the stored record too and
+    // leaves the tool; the next visit starts at the list. Back from the list only leaves.
     void backClosesTheProjectAndLeaves()
     {
         serveDemoFile();
@@ -611,8 +615,7 @@ private Q_SLOTS:
         page.openProject(QStringLiteral("KeyA1 1:2"));
         QTRY_COMPARE(page.state(), FigmaStage::active);
 
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(page.grid(), &escape);
+        page.goBack();
         QCOMPARE(m_navigator->pops, 1);
         QVERIFY(!page.figmaData().project());
         QVERIFY(!page.file());
@@ -623,6 +626,46 @@ private Q_SLOTS:
         QTRY_COMPARE(again.state(), FigmaStage::projectList);
         again.goBack();
         QCOMPARE(m_navigator->pops, 2);
+    }
+
+    // The viewer by the keyboard: Tab goes from the address field through each project's row
+    // and its button as they stand, and the arrows from row to row; a project opened takes the
+    // keyboard to its first frame; Esc goes one step back, to the list onto the row that opened
+    // the project (closed in the record too), and leaves the tool only from the list.
+    void theViewersKeys()
+    {
+        serveDemoFile();
+        FigmaPage &page = signedInPage();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        addProject(page, fileKey, QStringLiteral("1:2"));
+        addProject(page, fileKey, QStringLiteral("1:3"));
+        QTRY_VERIFY(page.projectList()->rows().size() == 2 &&
+                    page.projectList()->rows().constLast()->isVisible());
+        const QList<FigmaProjectRow *> rows = page.projectList()->rows();
+        const QList<QWidget *> stops = ReadingOrder::tabWalk(page.projectList()->urlField());
+        QCOMPARE(stops.mid(1, 4), (QList<QWidget *>{rows[0], rows[0]->removeButton(), rows[1],
+                                                    rows[1]->removeButton()}));
+        FocusTrap::focus(rows[0], Qt::TabFocusReason);
+        QTest::keyClick(rows[0], Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rows[1]);
+        QTest::keyClick(rows[1], Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), rows[0]);
+
+        QTest::keyClick(rows[0], Qt::Key_Return);
+        QTRY_COMPARE(page.state(), FigmaStage::active);
+        QTRY_VERIFY(!page.grid()->squares().isEmpty() &&
+                    QApplication::focusWidget() == page.grid()->squares().constFirst());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(page.state(), FigmaStage::projectList);
+        QVERIFY(!page.figmaData().project());
+        QCOMPARE(m_navigator->pops, 0);
+        QTRY_VERIFY(page.projectList()->rowOf(QStringLiteral("KeyA1 1:2")) &&
+                    QApplication::focusWidget() ==
+                        page.projectList()->rowOf(QStringLiteral("KeyA1 1:2")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(m_navigator->pops, 1);
     }
 
     // A page closed while its file is on its way changes nothing when the file arrives; the

@@ -9,6 +9,7 @@
 #include "support/accessible_tree.h"
 #include "support/process_state.h"
 #include "support/raw_sqlite.h"
+#include "support/reading_order.h"
 #include "support/session_fixture.h"
 #include "support/temp_database.h"
 #include "support/test_await.h"
@@ -558,6 +559,24 @@ private Q_SLOTS:
         table->setFocus(Qt::BacktabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), table);
         QCOMPARE(table->currentIndex().row(), row);
+    }
+
+    // Tab goes through the page as it reads: the bar's buttons, then the table below them (the
+    // page adds the buttons after making the table).
+    void tabFollowsTheScreen()
+    {
+        appendLogRows(m_temp->path(), "a", 5);
+        Example page(&m_temp->db());
+        page.resize(900, 700);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY(settledPage(page));
+        // From the first stop (Back shows only with a page to go back to).
+        const QList<QWidget *> stops =
+            ReadingOrder::tabWalk(AccessibleTree::tabStops(&page).value(0));
+        QVERIFY(stops.contains(page.table()));
+        QCOMPARE(ReadingOrder::firstBreak(stops), QString());
     }
 
     // New rows of the log write the drawer's new counts into the rows it has: "Toggle" and the

@@ -10,14 +10,19 @@
 #include "utils/corvane/corvane.h"
 #include "utils/platform/app_exit.h"
 #include "utils/platform/autofill.h"
+#include "utils/settings/settings.h"
 #include "widgets/corvane_theme.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/page_focus.h"
+#include "widgets/view/provider.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -188,6 +193,28 @@ private Q_SLOTS:
 
     // The password hides behind bullets ("•") from the start and after a change of theme, and
     // the page drawn anew does not pile the rule up in the field's style sheet.
+    // The form comes a moment after the page opened: the keyboard goes to its first field then,
+    // not to the developer's floating buttons, the only controls while the page waits.
+    void loginTestOpensInUsername()
+    {
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        themes.settings().setShowDevFloatingTextButton(true);
+        QWidget window;
+        // Long after the page has settled where it opens.
+        auto *page = new LoginPage(300ms, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(page);
+        window.resize(700, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // As the router enters a page it opens.
+        PageFocus::enter(page);
+        QTRY_COMPARE(page->state(), LoginState::login);
+        QTRY_COMPARE(QApplication::focusWidget(), page->userNameField());
+    }
+
     void loginTestBullets()
     {
         ThemeFixture themes;

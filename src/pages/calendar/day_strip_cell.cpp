@@ -3,6 +3,7 @@
 #include "utils/extensions/date_time_ex.h"
 #include "widgets/controllers/day_controller.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/view/arrow_group.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -39,6 +40,8 @@ void DayStripCell::refresh()
     const bool selected = controller && controller->value() == m_day;
     m_state = DayCellStyles::state(m_day == m_today, selected);
     setAccessibleChecked(selected);
+    // Tab enters the strip on the day shown.
+    ArrowGroup::markCurrent(this, selected);
 
     const ThemeData &theme = CorvaneTheme::of(this);
     const DayCellStyle &style = DayCellStyles::of(m_state);

@@ -28,6 +28,7 @@
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -461,4 +462,9 @@ void MeetingPage::refresh()
     buildHeader();
     buildDiscussionRow();
     buildSections();
+    // The header and the discussion row are made anew at their builds, after the sections:
+    // Tab takes the page as it stands, from the bar down.
+    const QList<QWidget *> bar = TabOrder::chainOf(m_bar);
+    if (!bar.isEmpty())
+        TabOrder::follow(bar.last(), {m_body});
 }

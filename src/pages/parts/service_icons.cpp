@@ -2,6 +2,7 @@
 
 #include "pages/parts/service_icon.h"
 #include "utils/corvane/services/services.h"
+#include "widgets/view/arrow_group.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 
@@ -12,6 +13,8 @@ ServiceIcons::ServiceIcons(const ServiceSheetCalc &calc, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Sections"));
+    // One stop of Tab, entered on the section open, with the arrows among the icons.
+    ArrowGroup::markGrid(this);
 }
 
 void ServiceIcons::setCalc(const ServiceSheetCalc &calc)
@@ -62,6 +65,7 @@ void ServiceIcons::refresh()
             icon->show();
             m_icons.append(icon);
         }
+        ArrowGroup::markCurrent(m_icons[i], state == ServiceIconState::active);
     }
     place();
     updateGeometry();

@@ -7,6 +7,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
 #include "widgets/view/page_focus.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -56,11 +57,29 @@ void SettingsTopBar::setOnBack(std::function<void()> onBack)
 void SettingsTopBar::addAction(QWidget *action)
 {
     m_row->addWidget(action, 0, Qt::AlignVCenter);
+    keepTabOrder();
 }
 
 void SettingsTopBar::setBottom(QWidget *bottom)
 {
     m_column->addWidget(bottom);
+    keepTabOrder();
+}
+
+void SettingsTopBar::keepTabOrder()
+{
+    // A page adds its buttons (and a strip below) after making its body, which would come
+    // first: Tab takes them as they stand, after Back.
+    QList<QWidget *> shown;
+    for (QBoxLayout *line :
+         {static_cast<QBoxLayout *>(m_row), static_cast<QBoxLayout *>(m_column)}) {
+        for (int i = 0; i < line->count(); ++i) {
+            QWidget *view = line->itemAt(i)->widget();
+            if (view && view != m_back && !view->isAncestorOf(m_back))
+                shown << view;
+        }
+    }
+    TabOrder::follow(m_back, shown);
 }
 
 void SettingsTopBar::setColors(QColor background, QColor foreground)

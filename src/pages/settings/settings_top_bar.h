@@ -49,6 +49,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void keepTabOrder();
+
     QVBoxLayout *m_column;
     QHBoxLayout *m_row;
     TitleBarIcon *m_back;

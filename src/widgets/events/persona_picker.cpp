@@ -67,9 +67,14 @@ PersonaPicker::PersonaPicker(Project::Ptr project, const QList<Actor> &actors, Q
     column->addWidget(m_filterField);
 
     column->addSpacing(projectRowGap);
+    // The pills are made anew at each change; held in a view of their own, they stand (and Tab
+    // takes them) between the filter and the people, not after the buttons made before them.
+    auto *projectRow = new QWidget;
+    projectRow->setObjectName(QStringLiteral("projectRow"));
+    projectRow->setLayout(m_projectRow);
     m_projectRow->setContentsMargins(0, 0, 0, 0);
     m_projectRow->setSpacing(0);
-    column->addLayout(m_projectRow);
+    column->addWidget(projectRow);
     column->addSpacing(projectRowGap);
 
     column->addWidget(m_busy);

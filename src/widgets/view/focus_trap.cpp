@@ -1,35 +1,20 @@
 #include "widgets/view/focus_trap.h"
 
 #include "widgets/view/accessible_control.h"
+#include "widgets/view/arrow_group.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/retired_views.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScrollArea>
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
 const char *const focusStartProperty = "corvaneFocusStart";
-const char *const arrowGroupProperty = "corvaneArrowGroup";
-
-// The block marked for the arrows that holds `control` within `area`, or null.
-const QWidget *trapArrowGroup(const QWidget *control, const QWidget *area)
-{
-    for (const QWidget *at = control; at && at != area; at = at->parentWidget()) {
-        if (at->property(arrowGroupProperty).toBool())
-            return at;
-    }
-    return nullptr;
-}
 
 bool trapWithin(const QWidget *area, const QWidget *widget)
 {
@@ -54,69 +39,21 @@ void collectControls(const QWidget *parent, const QWidget *area, QList<QWidget *
     }
 }
 
-// Controls that use the arrows themselves: the cursor in a field, a slider, a list.
-bool trapTakesArrows(const QWidget *widget)
+// Lays out at once what waits to be laid out from `top` down to `control`'s parent.
+void layOutDown(QWidget *top, const QWidget *control)
 {
-    return widget->testAttribute(Qt::WA_InputMethodEnabled) ||
-           qobject_cast<const QAbstractSlider *>(widget) ||
-           qobject_cast<const QAbstractSpinBox *>(widget) ||
-           qobject_cast<const QComboBox *>(widget) ||
-           qobject_cast<const QAbstractItemView *>(widget);
-}
-
-QRect trapBoxIn(const QWidget *widget, const QWidget *area)
-{
-    return QRect(widget->mapTo(area, QPoint(0, 0)), widget->size());
-}
-
-bool trapOverlap(int a0, int aLength, int b0, int bLength)
-{
-    return a0 < b0 + bLength && b0 < a0 + aLength;
-}
-
-// The control of `chain` nearest to `from` in the arrow's direction: one in line with it (a
-// day of the same week, a row of the same column) before one beside the line (only left and
-// right look beside it); null when none lies that way.
-QWidget *nearestToward(const QList<QWidget *> &chain, const QWidget *from, const QWidget *area,
-                       int key)
-{
-    const QRect a = trapBoxIn(from, area);
-    QWidget *best = nullptr;
-    double bestScore = std::numeric_limits<double>::max();
-    for (QWidget *candidate : chain) {
-        if (candidate == from)
-            continue;
-        const QRect b = trapBoxIn(candidate, area);
-        const QPointF delta = QRectF(b).center() - QRectF(a).center();
-        double along = 0;
-        double across = 0;
-        bool inLine = false;
-        switch (key) {
-        case Qt::Key_Right:
-        case Qt::Key_Left:
-            along = key == Qt::Key_Right ? delta.x() : -delta.x();
-            across = std::abs(delta.y());
-            inLine = trapOverlap(a.y(), a.height(), b.y(), b.height());
+    QList<QWidget *> views;
+    for (QWidget *at = control->parentWidget(); at; at = at->parentWidget()) {
+        views.prepend(at);
+        if (at == top)
             break;
-        default:
-            along = key == Qt::Key_Down ? delta.y() : -delta.y();
-            across = std::abs(delta.x());
-            inLine = trapOverlap(a.x(), a.width(), b.x(), b.width());
-            break;
-        }
-        // Up and down stay in a column (past its end the chain goes on); left and right may
-        // go beside the line, to a shorter column's nearest row.
-        const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
-        if (along < 1 || (vertical && !inLine))
-            continue;
-        // In line: the nearest along the way; beside it: also how far off the line.
-        const double score = inLine ? along : 1e6 + along + 2 * across;
-        if (score < bestScore) {
-            bestScore = score;
-            best = candidate;
-        }
     }
-    return best;
+    if (views.value(0) != top)
+        return;
+    for (QWidget *view : std::as_const(views)) {
+        if (QLayout *layout = view->layout())
+            layout->activate();
+    }
 }
 
 // Gives a control that is not shown yet the focus once it shows, when nothing else took the
@@ -228,7 +165,8 @@ protected:
             if (trap && trap->handleKey(receiver, static_cast<QKeyEvent *>(event)))
                 return true;
         }
-        return false;
+        // The grids and lists of a page.
+        return focus && ArrowGroup::takeKey(receiver, static_cast<QKeyEvent *>(event));
     }
 
 private:
@@ -279,8 +217,7 @@ bool FocusTrap::isStart(const QWidget *control)
 
 void FocusTrap::markArrowGroup(QWidget *group)
 {
-    if (group)
-        group->setProperty(arrowGroupProperty, true);
+    ArrowGroup::markGrid(group);
 }
 
 QList<QWidget *> FocusTrap::chain(const QWidget *area)
@@ -347,8 +284,13 @@ void FocusTrap::focus(QWidget *control, Qt::FocusReason reason)
     control->setFocus(control->testAttribute(Qt::WA_InputMethodEnabled) ? Qt::OtherFocusReason
                                                                         : reason);
     for (QWidget *at = control->parentWidget(); at; at = at->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(at))
+        if (auto *scroll = qobject_cast<QScrollArea *>(at)) {
+            // Where the control will stand: a view just taken out of the list above it (an
+            // answered invitation) leaves the rows below where they stood until their layout
+            // runs on a later turn, and the list would scroll to the control's old place.
+            layOutDown(scroll->widget(), control);
             scroll->ensureWidgetVisible(control, 0, 0);
+        }
     }
 }
 
@@ -480,6 +422,16 @@ void FocusTrap::leave()
                         : FocusHandOver::counterpart(m_openerWindow, m_openerKey);
     if (!back)
         back = m_outerOpener;
+    // Opened by the page itself as it opened (a question at its start), while the keyboard had
+    // merely landed on Back: it goes where the page opens instead.
+    if (back && PageFocus::merelyLanded(back)) {
+        if (const QWidget *page = PageFocus::pageOf(back)) {
+            if (QWidget *start = PageFocus::startIn(page))
+                back = start;
+            else if (QWidget *named = PageFocus::namedIn(page))
+                back = named;
+        }
+    }
     m_opener = nullptr;
     m_openerWindow = nullptr;
     m_outerOpener = nullptr;
@@ -518,7 +470,7 @@ bool FocusTrap::handleKey(QWidget *receiver, QKeyEvent *event)
     case Qt::Key_Down:
     case Qt::Key_Home:
     case Qt::Key_End:
-        if (trapTakesArrows(receiver))
+        if (ArrowGroup::takesArrows(receiver))
             return false;
         moveToward(event->key());
         return true;
@@ -551,22 +503,15 @@ void FocusTrap::step(bool next)
     // A block of the arrows is one stop of Tab: Tab leaves it for the control after it (the
     // chooser's forty-two days would each be a stop), and enters it on its marked control, else
     // its first.
-    if (const QWidget *from = at < 0 ? nullptr : trapArrowGroup(controls.at(at), m_area)) {
-        for (qsizetype step = 1; step < count && trapArrowGroup(controls.at(to), m_area) == from;
-             ++step)
+    if (const QWidget *from = at < 0 ? nullptr : ArrowGroup::gridOf(controls.at(at), m_area)) {
+        for (qsizetype step = 1;
+             step < count && ArrowGroup::gridOf(controls.at(to), m_area) == from; ++step)
             to = (to + (next ? 1 : count - 1)) % count;
     }
-    if (const QWidget *into = trapArrowGroup(controls.at(to), m_area)) {
-        qsizetype start = -1;
-        for (qsizetype i = 0; i < count; ++i) {
-            if (trapArrowGroup(controls.at(i), m_area) != into)
-                continue;
-            if (start < 0 || isStart(controls.at(i)))
-                start = i;
-            if (isStart(controls.at(i)))
-                break;
-        }
-        to = start;
+    if (const QWidget *into = ArrowGroup::gridOf(controls.at(to), m_area)) {
+        QList<QWidget *> inside = controls;
+        inside.removeIf([into](const QWidget *control) { return !into->isAncestorOf(control); });
+        to = controls.indexOf(ArrowGroup::entryOf(inside));
     }
     focus(controls.at(to), next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
@@ -575,7 +520,7 @@ void FocusTrap::moveToward(int key)
 {
     QList<QWidget *> controls = chain(m_area);
     QWidget *now = QApplication::focusWidget();
-    if (const QWidget *group = trapArrowGroup(now, m_area))
+    if (const QWidget *group = ArrowGroup::gridOf(now, m_area))
         controls.removeIf(
             [group](const QWidget *control) { return !group->isAncestorOf(control); });
     if (controls.isEmpty())
@@ -589,7 +534,7 @@ void FocusTrap::moveToward(int key)
     else if (at < 0)
         to = startIn(m_area);
     else {
-        to = nearestToward(controls, now, m_area, key);
+        to = ArrowGroup::nearestToward(controls, now, m_area, key);
         // Nothing that way: on along the chain, round to the start (the next week's first day
         // after a week's last).
         if (!to) {

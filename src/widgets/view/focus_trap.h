@@ -53,8 +53,9 @@ public:
     // Marks `group` (a grid of days) as a block the arrows keep to: from a control inside it
     // they move only among its controls, by the same rules (past a row's end to the next row's
     // start), and Home and End go to its first and last. It is one stop of Tab: Tab and
-    // Shift+Tab leave it for the controls beside it and enter it on its marked control
-    // (`markStart`), else its first.
+    // Shift+Tab leave it for the controls beside it and enter it on its current control
+    // (`ArrowGroup::markCurrent`), else its marked one (`markStart`), else its first. A grid
+    // of a page works so too (`ArrowGroup`).
     static void markArrowGroup(QWidget *group);
     // The controls Tab visits in `area`, in the order the views stand in the tree (the order
     // they are laid out in, whenever each was made): shown, enabled, taking Tab, and told to
@@ -73,8 +74,9 @@ public:
     // The marked control of `area`'s chain, else its first; null for none.
     static QWidget *startIn(const QWidget *area);
     // Gives `control` the focus as the keyboard does (a field keeps its text unselected) and
-    // scrolls it into view in the scroll areas around it; a control just built, not shown yet,
-    // on the next turn, once it shows.
+    // scrolls it whole into view in the scroll areas around it, where it stands once what
+    // waits to be laid out is; a control just built, not shown yet, on the next turn, once it
+    // shows.
     static void focus(QWidget *control, Qt::FocusReason reason);
     // How the focus is given after the last input: as by Tab (its ring shows) after a key, as
     // by the program after a pointer's press.

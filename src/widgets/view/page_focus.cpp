@@ -3,6 +3,7 @@
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -11,6 +12,7 @@
 namespace {
 
 const char *const pageBarProperty = "corvanePageBar";
+const char *const enteredPageProperty = "corvaneEnteredPage";
 
 bool pressesControl(int key)
 {
@@ -77,13 +79,47 @@ const LeavingKeys *leavingKeysOf(const QWidget *control)
     return nullptr;
 }
 
-bool inPageBar(const QWidget *control, const QWidget *page)
+bool inMarked(const QWidget *control, const QWidget *page, const char *property)
 {
     for (const QWidget *at = control; at && at != page; at = at->parentWidget()) {
-        if (at->property(pageBarProperty).toBool())
+        if (at->property(property).toBool())
             return true;
     }
     return false;
+}
+
+bool inPageBar(const QWidget *control, const QWidget *page)
+{
+    return inMarked(control, page, pageBarProperty);
+}
+
+// A text or a picture that a screen reader reads by its name.
+bool isNamedElement(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible || accessible->state().invisible ||
+        accessible->text(QAccessible::Name).trimmed().isEmpty())
+        return false;
+    const QAccessible::Role role = accessible->role();
+    return role == QAccessible::StaticText || role == QAccessible::Graphic ||
+           role == QAccessible::Heading;
+}
+
+// The first named element under `parent` in the order the views stand in the tree, passing
+// over what is hidden, the frame around the page and what Back and its like hold.
+QWidget *firstNamed(const QWidget *parent, const QWidget *page)
+{
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow() || !widget->isVisibleTo(page) ||
+            widget->property(PageFocus::frameProperty).toBool() || PageFocus::isLeaving(widget))
+            continue;
+        if (isNamedElement(widget))
+            return widget;
+        if (QWidget *inside = firstNamed(widget, page))
+            return inside;
+    }
+    return nullptr;
 }
 
 // Follows an entered page's controls as they come, for `turnsLeft` more turns: its marked start
@@ -113,7 +149,14 @@ void settle(QPointer<QWidget> page, QPointer<QWidget> landed, int turnsLeft)
                 settle(page, landed, turnsLeft - 1);
                 return;
             }
-            // Nothing to start on: the keyboard does not stay where a key would leave the page.
+            // No control to start on: the keyboard rests on the page's title (or the first
+            // text it shows), never where a key would leave the page, on the frame's floating
+            // buttons or on a pane without a name.
+            if (QWidget *named = PageFocus::namedIn(page)) {
+                if (named != now)
+                    FocusTrap::focus(named, FocusTrap::reasonNow());
+                return;
+            }
             if (now && page->isAncestorOf(now) && PageFocus::merelyLanded(now))
                 now->clearFocus();
         },
@@ -151,9 +194,26 @@ void PageFocus::markBar(QWidget *bar)
         bar->setProperty(pageBarProperty, true);
 }
 
+QWidget *PageFocus::namedIn(const QWidget *page)
+{
+    return page ? firstNamed(page, page) : nullptr;
+}
+
+QWidget *PageFocus::pageOf(const QWidget *view)
+{
+    for (const QWidget *at = view; at; at = at->parentWidget()) {
+        if (at->property(enteredPageProperty).toBool())
+            return const_cast<QWidget *>(at);
+    }
+    return nullptr;
+}
+
 QWidget *PageFocus::startIn(const QWidget *page)
 {
-    const QList<QWidget *> controls = FocusTrap::chain(page);
+    QList<QWidget *> controls = FocusTrap::chain(page);
+    controls.removeIf([page](const QWidget *control) {
+        return inMarked(control, page, PageFocus::frameProperty);
+    });
     for (QWidget *control : controls) {
         if (FocusTrap::isStart(control))
             return control;
@@ -174,5 +234,6 @@ void PageFocus::enter(QWidget *page)
 {
     if (!page)
         return;
+    page->setProperty(enteredPageProperty, true);
     settle(page, page->window()->focusWidget(), turns);
 }

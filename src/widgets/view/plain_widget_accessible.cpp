@@ -11,6 +11,13 @@ QAccessible::State PlainWidgetAccessible::state() const
     QAccessible::State state = QAccessibleWidget::state();
     if (!state.invisible && !isSeen(widget()))
         state.offscreen = true;
+    // A pane that hands its focus to a control (the outline around a sign-in field) is not
+    // where the keyboard is: the toolkit would say it has the focus whenever that control has
+    // it, and one field would read as two focused objects, the first without a name.
+    if (widget()->focusProxy()) {
+        state.focused = false;
+        state.focusable = false;
+    }
     return state;
 }
 

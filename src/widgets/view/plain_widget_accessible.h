@@ -5,7 +5,8 @@
 // The accessible of a plain widget (a pane, a group of rows, the line between two rows: one
 // whose nearest class of the toolkit is QWidget itself), as the toolkit makes it but for one
 // thing: one that its ancestors cut off whole (scrolled out of a list, below the window's
-// edge) is off screen, so assistive technology is told showing only what is on screen.
+// edge) is off screen, so assistive technology is told showing only what is on screen; one that
+// hands its focus to another widget never says it has it (the other one does).
 class PlainWidgetAccessible : public QAccessibleWidget
 {
 public:

@@ -30,6 +30,7 @@
 #include "widgets/general/dev/text_scale_toggle.h"
 #include "widgets/general/people/avatar.h"
 #include "widgets/general/strip/item_list_view.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/page_controller.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
@@ -49,6 +50,10 @@ QDateTime keyboardNow()
 {
     return DateTimeEx::build(2031, 3, 10, 10, 7);
 }
+
+// Places in the table of arrows: the strip's last day wholly in view, the grid's second row.
+constexpr int pastView = 1000;
+constexpr int nextRow = -1;
 
 // The services page with the calendar's page in a window, signed in, with one meeting today.
 struct CalendarKeyboardRig
@@ -381,6 +386,81 @@ private Q_SLOTS:
         for (QWidget *stop : stops.mid(content + 1))
             after << QString::fromLatin1(stop->metaObject()->className());
         QCOMPARE(after.join(QLatin1Char(' ')), QStringLiteral("ServicesButton TextScaleToggle"));
+    }
+
+    // The arrows move as in a desktop's grids and lists: among the days of the strip (the strip
+    // moving on past the days in view), from card to card of the day, among the sections' icons.
+    void arrowsInTheStripTheDayAndTheSections_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        // Days from today; `pastView`: the last day wholly in view, and the one after it.
+        QTest::newRow("strip: right") << "strip" << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("strip: left") << "strip" << 0 << int(Qt::Key_Left) << -1;
+        QTest::newRow("strip: right past the days in view")
+            << "strip" << pastView << int(Qt::Key_Right) << pastView + 1;
+        // Cards in the day's order.
+        QTest::newRow("day: down") << "day" << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("day: up") << "day" << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("day: end") << "day" << 0 << int(Qt::Key_End) << 2;
+        // Icons in the grid's order; `nextRow`: the first of the second row.
+        QTest::newRow("sections: right") << "sections" << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("sections: down") << "sections" << 0 << int(Qt::Key_Down) << nextRow;
+        QTest::newRow("sections: end") << "sections" << 0 << int(Qt::Key_End) << 13;
+    }
+    void arrowsInTheStripTheDayAndTheSections()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        ViewClock::Override clock(keyboardNow());
+        CalendarKeyboardRig rig;
+        QVERIFY(rig.start());
+        const int today = DateTimeEx::intDay(keyboardNow());
+        QWidget *start = nullptr;
+        std::function<QWidget *(int)> at;
+        if (place == QLatin1String("strip")) {
+            ItemListView *strip = rig.calendar->appBar()->strip();
+            // Days from today, the last wholly in view counted now.
+            int last = today;
+            while (strip->itemWidget(last + 1) &&
+                   strip->rect().contains(strip->itemWidget(last + 1)->geometry()))
+                ++last;
+            from = from == pastView ? last : today + from;
+            to = to == pastView + 1 ? last + 1 : today + to;
+            at = [strip](int day) { return strip->itemWidget(day); };
+        } else if (place == QLatin1String("day")) {
+            for (int i = 0; i < 2; ++i)
+                CalendarEvent::fromSite(
+                    FakeCalendar::meeting(20 + i, keyboardNow().addSecs(3600 * (3 + i)),
+                                          keyboardNow().addSecs(3600 * (3 + i) + 1800)));
+            DayView *view = rig.calendar->dayView(today);
+            QTRY_VERIFY(view->isComplete() && view->cards().size() == 3);
+            at = [view](int card) { return view->cards().value(card); };
+        } else {
+            Services::instance().setShowServices(true);
+            QTRY_COMPARE(rig.page->overlayValue(), 1.0);
+            ServiceIcons *grid = rig.page->overlay()->icons();
+            QTRY_COMPARE(grid->icons().size(), qsizetype(14));
+            if (to == nextRow)
+                to = grid->calc().columns;
+            at = [grid](int icon) { return grid->icons().value(icon); };
+        }
+        start = at(from);
+        QVERIFY(start);
+        FocusTrap::focus(start, Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        // Looked for after the key: a strip that moves on builds the day it brings in.
+        QWidget *expected = at(to);
+        QVERIFY(expected);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        if (place == QLatin1String("strip")) {
+            ItemListView *strip = rig.calendar->appBar()->strip();
+            QTRY_VERIFY(strip->rect().contains(expected->geometry()));
+        }
     }
 
     // On a day without cards, next to today with its meeting (kept ready beside it for a

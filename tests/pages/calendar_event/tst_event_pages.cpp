@@ -13,6 +13,7 @@
 #include "support/flush_views.h"
 #include "support/laid_out_blocks.h"
 #include "support/process_state.h"
+#include "support/reading_order.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
@@ -37,6 +38,7 @@
 #include "widgets/general/controls/text_button.h"
 #include "widgets/general/links/string_rich_text.h"
 #include "widgets/general/menu/chat_drawer_host.h"
+#include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/media_query.h"
@@ -50,6 +52,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -1418,6 +1421,58 @@ private Q_SLOTS:
         QVERIFY2(after == agenda || agenda->isAncestorOf(after), qPrintable(after->objectName()));
     }
 
+    // Tab goes through the meeting page and the person picker as they read, from the top down:
+    // the bar, the header, the discussion with its location and the answers before the
+    // sections (made anew when the meeting changes); the filter and the "Show" pills before the
+    // people and the buttons (the pills are made anew at each build).
+    void tabFollowsTheScreen_data()
+    {
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("meeting page") << false;
+        QTest::newRow("person picker") << true;
+    }
+    void tabFollowsTheScreen()
+    {
+        QFETCH(bool, picker);
+        const auto event =
+            serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}, {"23", 100, 50}});
+        Shown<MeetingPage> shown(event);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        // A new title and a place from the service: the header and the discussion row's
+        // location are made anew, after the sections.
+        Json renamed = rig->calendar.event(pageEventId);
+        renamed["summary"] = "Planning, moved";
+        renamed["location"] = "Pier 4, Harbour Road";
+        CalendarEvent::fromSiteList(Json::array({renamed}));
+        shown.settle();
+        QTRY_COMPARE(shown.page->findChild<OverflowText *>(QStringLiteral("headerSummary"))->text(),
+                     QString("Planning, moved"));
+        QWidget *from = shown.page->findChild<QWidget *>(QStringLiteral("back"));
+        if (picker) {
+            shown.page->openAttendees();
+            shown.settle();
+            QWidget *addMore = nullptr;
+            for (QWidget *control : FocusTrap::chain(shown.page->findChild<EditAttendees *>())) {
+                if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                    QLatin1String("Add more"))
+                    addMore = control;
+            }
+            QVERIFY(addMore);
+            addMore->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(addMore, Qt::Key_Return);
+            PersonaPicker *dialog = nullptr;
+            QTRY_VERIFY((dialog = shown.window.findChild<PersonaPicker *>()) &&
+                        dialog->isVisible());
+            shown.settle();
+            from = dialog->findChild<QLineEdit *>();
+        }
+        QVERIFY(from);
+        const QList<QWidget *> stops = ReadingOrder::tabWalk(from);
+        QVERIFY(stops.size() > 4);
+        QCOMPARE(ReadingOrder::firstBreak(stops), QString());
+    }
+
     // One Return answers one invitation: the keyboard goes to the card that takes the answered
     // one's place, not to the same reply button of the next invitation.
     void oneReturnAnswersOneInvitation()
@@ -1452,6 +1507,64 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(rig->sentArgs(QStringLiteral("calendar.event.state.set")).size(), 1);
+    }
+
+    // The card that takes an answered one's place comes whole into view with the keyboard, in
+    // a low window and at a large text too: not left above the list's top, where Return would
+    // open a meeting out of sight.
+    void theNextCardComesIntoView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("800 x 600") << QSize(800, 600) << 1.0;
+        QTest::newRow("600 x 450") << QSize(600, 450) << 1.0;
+        QTest::newRow("600 x 450, text at 1.5") << QSize(600, 450) << 1.5;
+    }
+    void theNextCardComesIntoView()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        MediaQuery::root().setTextScaleFactor(scale);
+        const QDateTime start = ViewClock::now().addDays(1);
+        for (qint64 id = 21; id <= 26; ++id) {
+            Json invite =
+                FakeCalendar::meeting(id, start.addSecs(id * 3600), start.addSecs(id * 3600 + 1800),
+                                      {{"23", 100, 100}, {FakeCalendar::me, 25, 50}});
+            rig->calendar.add(invite);
+            CalendarRig::load(invite);
+        }
+        Shown<InvitesPage> shown;
+        shown.window.resize(size);
+        FrameCallbacks::instance().attach(&shown.window);
+        QApplication::setActiveWindow(&shown.window);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QTRY_COMPARE(shown.page->cards().size(), 6);
+        shown.settle();
+        // The third card's answer, reached as a person does: the list scrolled down to it.
+        DayEventCard *third = nullptr;
+        for (DayEventCard *card : shown.page->cards()) {
+            if (card->dayEvent().eventId == QLatin1String("23"))
+                third = card;
+        }
+        QVERIFY(third);
+        QWidget *attending = nullptr;
+        for (QWidget *control : FocusTrap::chain(third)) {
+            if (QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name) ==
+                QLatin1String("Attending"))
+                attending = control;
+        }
+        QVERIFY(attending);
+        FocusTrap::focus(attending, Qt::TabFocusReason);
+        QTest::keyClick(attending, Qt::Key_Return);
+        QTRY_COMPARE(shown.page->cards().size(), 5);
+        QTRY_VERIFY(qobject_cast<DayEventCard *>(QApplication::focusWidget()));
+        auto *card = static_cast<DayEventCard *>(QApplication::focusWidget());
+        QCOMPARE(card->dayEvent().eventId, QString("24"));
+        shown.settle();
+        const auto *list = shown.page->findChild<QScrollArea *>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->viewport()->rect().contains(
+            QRect(card->mapTo(list->viewport(), QPoint()), card->size())));
     }
 
     // A poll that leaves the invitations as they were builds the page anew in place: the

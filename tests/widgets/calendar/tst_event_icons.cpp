@@ -1,5 +1,6 @@
 #include "support/fake_calendar.h"
 #include "support/process_state.h"
+#include "support/reading_order.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
 #include "utils/corvane/calendar_event.h"
@@ -19,10 +20,14 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/icons_small.h"
 #include "widgets/theme_manager.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/view_clock.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -136,6 +141,42 @@ private Q_SLOTS:
         QCOMPARE(bar->width(), EventIconBar::slotWidth * count);
         QCOMPARE(bool(bar->privacyIcon()), iconBar);
         QCOMPARE(bool(bar->locationIcon()), !location.trimmed().isEmpty());
+    }
+
+    // The reply line and the icon bar make their controls anew as the event changes, after the
+    // views around them: Tab still takes those controls where they stand.
+    void madeAnewTheyKeepTheirTabPlace_data()
+    {
+        QTest::addColumn<bool>("replies");
+        QTest::newRow("reply line") << true;
+        QTest::newRow("icon bar") << false;
+    }
+    void madeAnewTheyKeepTheirTabPlace()
+    {
+        QFETCH(bool, replies);
+        Json meeting = FakeCalendar::meeting(650 + replies, QDateTime::currentDateTime(),
+                                             QDateTime::currentDateTime().addSecs(3600),
+                                             {{FakeCalendar::me, 25, 75}, {"18", 100, 100}});
+        meeting["location"] = "Pier 4";
+        EventHost host(CalendarEvent::fromSite(meeting));
+        auto *column = new QVBoxLayout(&host.host);
+        auto *before = new QPushButton(QStringLiteral("Before"));
+        column->addWidget(before);
+        QWidget *view = replies ? static_cast<QWidget *>(new AcceptLine)
+                                : static_cast<QWidget *>(new EventIconBar({}));
+        column->addWidget(view);
+        column->addWidget(new QPushButton(QStringLiteral("After")));
+        host.host.show();
+        QApplication::setActiveWindow(&host.host);
+        QVERIFY(QTest::qWaitForWindowActive(&host.host));
+        // The event changes: the view makes its controls anew.
+        meeting["summary"] = "Planning, moved";
+        CalendarEvent::fromSiteList(Json::array({meeting}));
+        QTRY_VERIFY(!FocusTrap::chain(view).isEmpty() &&
+                    FocusTrap::chain(view).constFirst()->isVisible());
+        const QList<QWidget *> stops = ReadingOrder::tabWalk(before);
+        QVERIFY(stops.size() > 2);
+        QVERIFY2(view->isAncestorOf(stops[1]), qPrintable(stops[1]->objectName()));
     }
 
     void projectBoxOldWithoutProject()

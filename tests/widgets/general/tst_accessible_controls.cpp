@@ -7,6 +7,7 @@
 #include "widgets/general/controls/pill_box_radio.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/settings_menu_row.h"
+#include "widgets/general/text/floating_label_field.h"
 #include "widgets/general/text/overflow_text.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_picture_view.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -252,6 +254,11 @@ private Q_SLOTS:
             << FieldBuilder([named](QWidget *window) { return named(new QPlainTextEdit(window)); });
         QTest::newRow("chat message field") << FieldBuilder(
             [](QWidget *window) { return new ChatInput(nullptr, 17, 300, window); });
+        // The outline hands its focus to the line edit inside it.
+        QTest::newRow("field with a floating label")
+            << FieldBuilder([](QWidget *window) -> QWidget * {
+                   return (new FloatingLabelField(QStringLiteral("Email"), window))->edit();
+               });
     }
     void aFieldIsOneFocusedObject()
     {
@@ -259,7 +266,10 @@ private Q_SLOTS:
         QWidget window;
         auto *layout = new QHBoxLayout(&window);
         QWidget *field = make(&window);
-        layout->addWidget(field);
+        QWidget *placed = field;
+        while (placed->parentWidget() != &window)
+            placed = placed->parentWidget();
+        layout->addWidget(placed);
         window.resize(300, 200);
         window.show();
         QApplication::setActiveWindow(&window);

@@ -1,4 +1,5 @@
 #include "widgets/view/focus_trap.h"
+#include "widgets/view/page_focus.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -232,6 +233,42 @@ private Q_SLOTS:
         QCOMPARE(window.focused(), QStringLiteral("opener"));
         window.place->show();
         QTRY_COMPARE(window.focused(), QStringLiteral("b00"));
+    }
+
+    // A question the page asks as it opens, while the keyboard had merely landed on Back: once
+    // answered, the keyboard goes where the page opens, not back to Back (where a Space would
+    // leave the page); a question asked from Back that a person put the keyboard on goes back
+    // there.
+    void aQuestionAtAPagesStartGivesTheKeyboardToThePage_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Back merely landed on") << int(Qt::OtherFocusReason) << "first";
+        QTest::newRow("Back put the keyboard on") << int(Qt::TabFocusReason) << "back";
+    }
+    void aQuestionAtAPagesStartGivesTheKeyboardToThePage()
+    {
+        QFETCH(int, reason);
+        QFETCH(QString, after);
+        TrapWindow window;
+        auto *page = new QWidget(&window);
+        auto *bar = new QWidget(page);
+        PageFocus::markBar(bar);
+        QPushButton *back = trapButton(QStringLiteral("back"), bar);
+        PageFocus::markLeaving(back);
+        auto *column = new QVBoxLayout(page);
+        column->addWidget(bar);
+        column->addWidget(trapButton(QStringLiteral("first")));
+        window.layout()->addWidget(page);
+        showActive(window);
+        PageFocus::enter(page);
+        back->setFocus(Qt::FocusReason(reason));
+        // The question comes before the page has settled.
+        window.open();
+        QTRY_VERIFY(window.focusInMenu());
+        QTest::qWait(20);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(window.focused(), after);
     }
 
     // A trap opened from a control of another (a dialog asked from a drawer's row) whose menu

@@ -2,7 +2,10 @@
 
 #include "pages/toolbox/figma/svg_grid_square.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/arrow_group.h"
+#include "widgets/view/focus_trap.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 namespace toolbox::figma {
@@ -59,6 +62,8 @@ FigmaGrid::FigmaGrid(QWidget *parent)
     : LazyColumn([this](Key key, QWidget *column) { return buildRow(key, column); }, parent)
 {
     setObjectName(QStringLiteral("figmaGrid"));
+    // One stop of Tab, with the arrows among the frames.
+    ArrowGroup::markGrid(this);
     // Its rows are as tall as a cell is wide: the first layout builds only the rows in view.
     setEstimate([](int width) { return width / columns; });
     setCells({});
@@ -93,6 +98,23 @@ QWidget *FigmaGrid::buildRow(Key key, QWidget *parent)
     }
     const int start = *static_cast<const int *>(key);
     return new FigmaGridRow(m_cells.mid(start, columns), parent);
+}
+
+void FigmaGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End past the frames in view (`ArrowGroup` hands them on): the grid goes to its
+    // first or last row, and that row's first or last frame takes the keyboard.
+    const bool home = event->key() == Qt::Key_Home;
+    if (count() > 0 && !(event->modifiers() & ~Qt::KeypadModifier) &&
+        (home || event->key() == Qt::Key_End)) {
+        scrollToRow(home ? 0 : count() - 1);
+        const QList<SvgGridSquare *> made = squares();
+        if (!made.isEmpty())
+            FocusTrap::focus(home ? made.first() : made.last(), Qt::TabFocusReason);
+        event->accept();
+        return;
+    }
+    LazyColumn::keyPressEvent(event);
 }
 
 QList<SvgGridSquare *> FigmaGrid::squares() const

@@ -40,6 +40,9 @@ public:
     // The cells made now, in order.
     QList<SvgGridSquare *> squares() const;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QWidget *buildRow(Key key, QWidget *parent);
 

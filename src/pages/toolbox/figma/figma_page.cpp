@@ -15,6 +15,7 @@
 #include "pages/toolbox/figma/figma_message_view.h"
 #include "pages/toolbox/figma/figma_page_error.h"
 #include "pages/toolbox/figma/figma_project_list.h"
+#include "pages/toolbox/figma/figma_project_row.h"
 #include "pages/toolbox/figma/figma_url.h"
 #include "pages/toolbox/registry/toolbox_data.h"
 #include "utils/extensions/json_reader.h"
@@ -26,12 +27,16 @@
 #include "widgets/dialogs/dialogs.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/back_event.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/media_query.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/view_clock.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace toolbox::figma {
 
@@ -483,22 +488,38 @@ QCoro::Task<> FigmaPage::askRemove(QString id)
     redraw();
 }
 
+void FigmaPage::closeProject()
+{
+    // A load under way stops: the project it opens is closed.
+    FigmaMemory::nextLoad();
+    figmaData().clearProject();
+    detached(save(), QStringLiteral("Saving the design-file viewer"));
+    m_file.reset();
+    m_canvas.reset();
+    updateState();
+}
+
 void FigmaPage::goBack()
 {
     const auto alive = m_lifeline.guard();
-    if (m_state == FigmaStageState::active || m_state == FigmaStageState::loadingFile) {
-        // A load under way stops: the project it opens is closed.
-        FigmaMemory::nextLoad();
-        figmaData().clearProject();
-        detached(save(), QStringLiteral("Saving the design-file viewer"));
-        m_file.reset();
-        m_canvas.reset();
-        updateState();
-    }
+    m_backToRow.reset();
+    if (m_state == FigmaStageState::active || m_state == FigmaStageState::loadingFile)
+        closeProject();
     if (!alive || !isVisible())
         return;
     if (const auto navigator = Navigator::instance(); navigator && navigator->canPop())
         navigator->pop();
+}
+
+void FigmaPage::stepBack()
+{
+    if (m_state != FigmaStageState::active && m_state != FigmaStageState::loadingFile) {
+        goBack();
+        return;
+    }
+    // One step: the project closes and the list shows, with the keyboard on the project's row.
+    m_backToRow = figmaData().project();
+    closeProject();
 }
 
 bool FigmaPage::isBackEvent(QObject *watched, QEvent *event) const
@@ -518,7 +539,7 @@ bool FigmaPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (isBackEvent(watched, event)) {
         event->accept();
-        goBack();
+        stepBack();
         return true;
     }
     return WatchingWidget::eventFilter(watched, event);
@@ -550,10 +571,20 @@ void FigmaPage::refresh()
     m_shownState = m_state;
     m_switcher->showPage(stageView(m_state));
     if (entered) {
-        if (m_state == S::login)
+        const std::optional<QString> backTo = std::exchange(m_backToRow, std::nullopt);
+        if (m_state == S::login) {
             m_tokenField->setFocus();
-        else if (m_state == S::projectList)
-            m_list->urlField()->setFocus();
+        } else if (m_state == S::projectList) {
+            if (FigmaProjectRow *row = backTo ? m_list->rowOf(*backTo) : nullptr)
+                FocusTrap::focus(row, FocusTrap::reasonBack());
+            else
+                m_list->urlField()->setFocus();
+        } else if (m_state == S::loadingFile || m_state == S::active) {
+            // The keyboard goes with the stage shown: to what the loading view says, then to the
+            // grid's first frame (or what the grid says of a page without layers), never left
+            // on the row that fades away with the list.
+            PageFocus::enter(stageView(m_state));
+        }
     }
 }
 

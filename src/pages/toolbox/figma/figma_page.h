@@ -92,7 +92,12 @@ public:
     void submitUrl();
     void openProject(const QString &id);
     QCoro::Task<> askRemove(QString id);
+    // The title bar's back arrow: closes an open project and leaves the tool.
     void goBack();
+    // A way back of the keyboard or the mouse (Esc, Alt+Left, the Back key and button): from an
+    // open project (or one loading) back to the list, onto the row that opened it; from the
+    // list, out of the tool as `goBack`.
+    void stepBack();
 
     SettingsPageFrame *frame() const { return m_frame; }
     PhaseSwitcher *switcher() const { return m_switcher; }
@@ -112,6 +117,8 @@ private:
     QCoro::Task<> addFromField(QString key, QString nodeId);
     bool isBackEvent(QObject *watched, QEvent *event) const;
     void redraw();
+    // Closes the open project (or the one loading): the record forgets it, the file goes.
+    void closeProject();
 
     Database *m_db;
     FigmaStageState m_state = FigmaStageState::loading;
@@ -130,6 +137,8 @@ private:
     int m_squaresMade = 0;
     int m_squaresShown = -1;
     std::optional<FigmaStageState> m_shownState;
+    // The project whose row the keyboard goes back to when the list shows again by a way back.
+    std::optional<QString> m_backToRow;
 
     SettingsPageFrame *m_frame;
     PhaseSwitcher *m_switcher;

@@ -8,8 +8,10 @@
 #include "widgets/general/layout/separator.h"
 #include "widgets/general/scroll/column_fit.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/arrow_group.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -51,6 +53,9 @@ FigmaProjectList::FigmaProjectList(Actions actions, QWidget *parent)
     loading->addStretch(1);
     inputColumn->addWidget(m_loadingRow);
     m_column->addWidget(input);
+    m_input = input;
+    // Up and Down go from row to row, the input row first.
+    ArrowGroup::markRows(column);
 
     connect(m_urlField, &QLineEdit::returnPressed, this, [this] { m_actions.submit(); });
     connect(m_urlField, &QLineEdit::textEdited, this, [this] { m_actions.edited(); });
@@ -84,7 +89,9 @@ void FigmaProjectList::build(const std::optional<QString> &error,
         RetiredViews::retire(built);
     m_built.clear();
     m_rows.clear();
+    m_ids.clear();
     for (const auto &[id, record] : projects) {
+        m_ids.append(id);
         auto *line = new Separator;
         m_column->addWidget(line);
         m_built.append(line);
@@ -102,7 +109,15 @@ void FigmaProjectList::build(const std::optional<QString> &error,
         m_built.append(row);
         m_rows.append(row);
     }
+    // Made after the rest of the page: Tab takes the rows and their buttons where they stand.
+    TabOrder::follow(TabOrder::lastOf(m_input), m_built);
     refresh();
+}
+
+FigmaProjectRow *FigmaProjectList::rowOf(const QString &id) const
+{
+    const qsizetype at = m_ids.indexOf(id);
+    return at < 0 ? nullptr : m_rows.value(at);
 }
 
 void FigmaProjectList::refresh()

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,7 @@ class FigmaProjectRow;
 // The design-file viewer's list of projects. Its first row takes new projects: the error
 // line (in red) when there is one, then the file-address field, or, while a project is being
 // added, "Loading <key>" with bouncing dots. Each further row is one project; a one-pixel line
-// stands between rows.
+// stands between rows. Up and Down go from row to row; Tab stops on each row and its button.
 class FigmaProjectList : public WatchingWidget
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
     StyledText *errorText() const { return m_error; }
     QWidget *loadingRow() const { return m_loadingRow; }
     QList<FigmaProjectRow *> rows() const { return m_rows; }
+    // The row of the project `id`, or null.
+    FigmaProjectRow *rowOf(const QString &id) const;
 
     // Builds the rows anew from the record's projects, at `now`.
     void build(const std::optional<QString> &error, const std::optional<QString> &loadingKey,
@@ -64,8 +67,11 @@ private:
     QWidget *m_loadingRow;
     StyledText *m_loadingText;
     BouncingDots *m_dots;
+    QWidget *m_input;
     QList<QWidget *> m_built;
     QList<FigmaProjectRow *> m_rows;
+    // The projects of the rows, in order.
+    QStringList m_ids;
 };
 
 } // namespace toolbox::figma

@@ -5,11 +5,14 @@
 #include "framework/off_thread.h"
 #include "pages/toolbox/figma/svg_grid_cache.h"
 #include "widgets/corvane_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/general/busy/bouncing_dots.h"
 #include "widgets/general/text/styled_text.h"
 #include "widgets/svg/svg_renderer.h"
+#include "widgets/view/accessible_control.h"
 
 #include <QCoroFuture>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,6 +49,10 @@ SvgGridSquare::SvgGridSquare(::figma::NodePtr node, QString url, QWidget *parent
 {
     setObjectName(QStringLiteral("svgGridSquare"));
     setAccessibleName(label());
+    // An item of the grid the keyboard goes through (the grid is one stop of Tab, with the
+    // arrows among its frames), read by its layer's name.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleWidgetRole(this, QAccessible::ListItem);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_labelText->setText(label());
     m_labelText->setRole(TextRole::bodyMedium);
@@ -200,6 +207,30 @@ void SvgGridSquare::paintEvent(QPaintEvent *)
     painter.setPen(QPen(theme.color(ColorRole::figmaCellBorder), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(rounded);
+    if (hasFocus() && m_focusVisible)
+        FocusRing::paint(
+            painter,
+            [](const QRectF &ring) {
+                QPainterPath shape;
+                shape.addRoundedRect(ring, radius, radius);
+                return shape;
+            },
+            outline, theme);
+}
+
+void SvgGridSquare::focusInEvent(QFocusEvent *event)
+{
+    // The mark shows where the keyboard brought the focus, as on every control.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_focusVisible = event->reason() != Qt::MouseFocusReason;
+    update();
+    WatchingWidget::focusInEvent(event);
+}
+
+void SvgGridSquare::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    WatchingWidget::focusOutEvent(event);
 }
 
 } // namespace toolbox::figma

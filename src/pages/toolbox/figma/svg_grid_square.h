@@ -25,6 +25,9 @@ namespace toolbox::figma {
 // cell draws it at its size on a worker (`SvgGridCache::workers`) and shows the image that
 // comes back, drawing it again when its size changes. A result that comes back after the cell
 // is gone, or for a size it no longer has, is dropped.
+//
+// The keyboard goes from cell to cell (the grid is one stop of Tab, the arrows move in it); the
+// cell it is on shows the focus ring.
 class SvgGridSquare : public WatchingWidget
 {
     Q_OBJECT
@@ -59,6 +62,8 @@ protected:
     void refresh() override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QCoro::Task<> awaitPicture();
@@ -79,6 +84,8 @@ private:
     BouncingDots *m_dots;
     QWidget *m_label;
     StyledText *m_labelText;
+    // Whether the focus came by the keyboard (its ring shows).
+    bool m_focusVisible = false;
     Lifeline m_lifeline;
 };
 

@@ -11,6 +11,7 @@
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/text/floating_label_field.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/page_focus.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -113,6 +114,8 @@ LoginPage::LoginPage(std::chrono::milliseconds startDelay, QWidget *parent) : Wa
         m_state = LoginState::login;
         m_phases->showPage(m_form);
         watcher().markDirty();
+        // The form comes after the page opened: the keyboard goes to its first field.
+        PageFocus::enter(this);
     });
     m_start.start(startDelay);
 }

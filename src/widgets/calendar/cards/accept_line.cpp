@@ -9,6 +9,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 #include "widgets/view/view_clock.h"
 
 #include <QPointer>
@@ -75,5 +76,7 @@ void AcceptLine::refresh()
     addPill(after ? tr("Did not attend") : tr("Decline"), state == ActorState::declined,
             ActorState::declined);
     layout()->addWidget(m_row);
+    // Made anew after its neighbours: Tab takes the replies where they stand.
+    TabOrder::follow(this, {m_row});
     updateGeometry();
 }

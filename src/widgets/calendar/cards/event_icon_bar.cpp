@@ -8,6 +8,7 @@
 #include "widgets/general/links/location_icon.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
+#include "widgets/view/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -55,4 +56,11 @@ void EventIconBar::refresh()
         }
     }
     setFixedSize(slotWidth * m_count, height);
+    // Made anew after their neighbours: Tab takes them where they stand.
+    QList<QWidget *> made;
+    for (QWidget *icon : {static_cast<QWidget *>(m_location), static_cast<QWidget *>(m_privacy)}) {
+        if (icon)
+            made << icon;
+    }
+    TabOrder::follow(this, made);
 }

@@ -19,6 +19,7 @@
 #include "widgets/general/scroll/drag_axis_lock.h"
 #include "widgets/general/scroll/in_view_column.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/arrow_group.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/tab_order.h"
@@ -65,6 +66,8 @@ DayView::DayView(QSharedPointer<Day> day, bool onlyFromNow, RollupController *ro
 
     m_area->setObjectName(QStringLiteral("listview"));
     ColumnFit::fillWithList(this, m_area, m_column);
+    // Up and Down go from card to card, Page Up and Page Down a screen's worth.
+    ArrowGroup::markRows(m_column);
 
     // Every drag of the list, however short the list, reaches the bars above it.
     m_lock = new DragAxisLock(m_area);

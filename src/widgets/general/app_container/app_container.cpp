@@ -17,6 +17,7 @@
 #include "widgets/general/dev/text_scale_toggle.h"
 #include "widgets/general/dev/theme_toggle.h"
 #include "widgets/general/layout/shift_right_fixer.h"
+#include "widgets/view/page_focus.h"
 #include "widgets/view/provider.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/tab_order.h"
@@ -99,6 +100,9 @@ AppContainer::AppContainer(QWidget *child, Options options, QWidget *parent)
     m_devButtons->hide();
     // They float over every page, whatever its own order: Tab meets them last.
     TabOrder::keepLast(m_devButtons);
+    // Neither they nor the window's title bar are the page's: a page never opens there.
+    PageFocus::markFrame(m_devButtons);
+    PageFocus::markFrame(m_titleBar);
 }
 
 AppContainer::~AppContainer() = default;

@@ -1,10 +1,13 @@
 #include "widgets/general/strip/item_list_view.h"
 
 #include "widgets/general/strip/item_scroll_controller.h"
+#include "widgets/view/arrow_group.h"
+#include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 #include "widgets/view/tab_order.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -25,6 +28,8 @@ ItemListView::ItemListView(ItemScrollController *controller, ItemBuilder itemBui
       m_physics(std::make_shared<ItemScrollPhysics>(controller))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // One stop of Tab, with the arrows among its items.
+    ArrowGroup::markGrid(this);
     m_clock.start();
     m_ticker.setInterval(16);
     m_ticker.setTimerType(Qt::PreciseTimer);
@@ -234,6 +239,51 @@ void ItemListView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+int ItemListView::indexOf(const QWidget *view) const
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (view && (it.value() == view || it.value()->isAncestorOf(view)))
+            return it.key();
+    }
+    return -1;
+}
+
+void ItemListView::keyPressEvent(QKeyEvent *event)
+{
+    // The arrows move among the items in view; one with no item that way comes here, and the
+    // strip brings in the next item (a page of them for Page Up and Page Down).
+    const int from = indexOf(QApplication::focusWidget());
+    int by = 0;
+    if (m_controller && from >= 0 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Right:
+            by = 1;
+            break;
+        case Qt::Key_Left:
+            by = -1;
+            break;
+        case Qt::Key_PageDown:
+            by = m_controller->visibleCount();
+            break;
+        case Qt::Key_PageUp:
+            by = -m_controller->visibleCount();
+            break;
+        default:
+            break;
+        }
+    }
+    const int to = std::max(0, from + by);
+    if (by == 0 || to == from) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    stopSettling();
+    m_controller->jumpInView(to);
+    if (QWidget *item = m_items.value(to))
+        FocusTrap::focus(item, Qt::TabFocusReason);
+    event->accept();
+}
+
 bool ItemListView::eventFilter(QObject *watched, QEvent *event)
 {
     // Presses on items still drag the strip; once the pointer has moved past the slop the item
@@ -241,6 +291,13 @@ bool ItemListView::eventFilter(QObject *watched, QEvent *event)
     auto *item = qobject_cast<QWidget *>(watched);
     if (!item || !isAncestorOf(item))
         return false;
+    // An item the keyboard reaches comes whole into view.
+    if (event->type() == QEvent::FocusIn && m_controller && FocusTrap::keyboardLast()) {
+        const int index = indexOf(item);
+        if (index >= 0 && !m_dragging)
+            m_controller->jumpInView(index);
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
         event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);

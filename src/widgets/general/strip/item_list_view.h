@@ -27,7 +27,9 @@ struct ItemConstraints
 // A horizontal strip of equal items, endless to the right, that always comes to rest on whole
 // items (see `ItemScrollController`). Only the items in view exist as widgets; they are placed
 // by arithmetic on their index. The user drags it with the mouse or touch, flings it, or turns
-// the wheel by one item a notch.
+// the wheel by one item a notch. By the keyboard it is one stop of Tab with the arrows among its
+// items (`ArrowGroup`); an item the keyboard reaches comes whole into view, and an arrow past the
+// items in view brings in the next.
 class ItemListView : public QWidget
 {
     Q_OBJECT
@@ -63,9 +65,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The index of the item that is or holds `view`; -1 for none.
+    int indexOf(const QWidget *view) const;
     void layoutItems();
     void stopSettling();
     void step();
