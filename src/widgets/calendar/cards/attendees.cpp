@@ -10,16 +10,30 @@
 #include "widgets/view/retired_views.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 namespace {
 
-// The size a label gives a one-line text in `font`.
+// The size a label gives a one-line text in `font`. Kept per font and text: a person's
+// arrival builds the names of every card that shows them anew, a hundred cards with the same
+// few names, and shaping the texts was half of that.
 QSize textSize(const QFont &font, const QString &text)
 {
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, text)
-        .size();
+    // Never destroyed: fonts must not go after the application has.
+    static auto *sizes = new QHash<std::pair<QFont, QString>, QSize>;
+    constexpr qsizetype kept = 2048;
+    std::pair<QFont, QString> key(font, text);
+    if (const auto found = sizes->constFind(key); found != sizes->cend())
+        return *found;
+    if (sizes->size() >= kept)
+        sizes->clear();
+    const QSize size =
+        QFontMetrics(font)
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, text)
+            .size();
+    sizes->insert(std::move(key), size);
+    return size;
 }
 
 } // namespace
