@@ -60,22 +60,25 @@ QCoro::Task<> tellWhenArrived(QSharedPointer<Persona> person)
         // Ends at once should the person go.
         return ownedSleep(person.data(), std::chrono::milliseconds(0));
     };
-    const QList<Waiting> &events = waiting->events;
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        const Waiting &next = events[i];
-        // Nothing shows an event that nothing listens to: a view made later reads the person
-        // as it is then.
-        const bool told = next.alive && next.event->hasListeners();
-        if (told)
-            next.event->notifyListeners();
-        if (i + 1 == events.size())
-            break;
-        // The views an event wakes are built anew in the next turn, outside any budget: a day's
-        // card costs a few tenths of a millisecond, and a hundred of them in one turn held a
-        // frame for tens of milliseconds. So the next event waits for a later turn; the walk
-        // past the others shares the turn's budget.
-        if (told || TurnBudget::spent(TurnBudget::slice))
+    // The events shown now are the ones to tell: a view made from here on reads the person as
+    // it is (the days beside the one in view are made as a drag goes on, and their cards
+    // would otherwise be built twice, a turn each, for the rest of the drag). Walked in slices
+    // of the turn's budget, as a year of events may wait.
+    QList<Waiting> shown;
+    for (const Waiting &next : std::as_const(waiting->events)) {
+        if (next.alive && next.event->hasListeners())
+            shown.append(next);
+        if (TurnBudget::spent(TurnBudget::slice))
             co_await nextTurn();
+    }
+    // The views an event wakes are built anew in the next turn, outside any budget: a day's
+    // card costs a few tenths of a millisecond, and a hundred of them in one turn held a frame
+    // for tens of milliseconds. So the events are told a turn each.
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i > 0)
+            co_await nextTurn();
+        if (shown[i].alive)
+            shown[i].event->notifyListeners();
     }
 }
 

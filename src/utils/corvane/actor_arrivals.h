@@ -13,9 +13,10 @@ class Persona;
 // A month of meetings waits for the same few people. Each person's load is awaited once for
 // all the events that wait for it, not once per event: thousands of waits on one load (a
 // future, a watcher and a detached task each) resumed together in one turn of the loop and
-// held the window for as long as a dozen frames. The events are then told a few at a time: an
-// event that something shows, one a turn (its views are built anew in the next turn), so the
-// window paints between them however many wait; one that nothing shows has nothing to hear.
+// held the window for as long as a dozen frames. When the person has arrived, the events that
+// something shows are told one a turn (their views are built anew in the next turn), so the
+// window paints between them however many wait; the others have nothing to hear, as a view
+// made later reads the person as it is then.
 class ActorArrivals
 {
 public:
