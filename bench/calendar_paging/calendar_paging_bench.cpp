@@ -5,6 +5,9 @@
 // prints the slowest and the median frame beside the budget of a 60 Hz frame (16.7 ms), by the
 // clock and by the processor time of the user-interface thread (the frame's own work, without
 // the time the machine gave to other processes), and how many frames pass 16 ms by each.
+// The four people of the meetings are asked of the service when the month is loaded; their
+// answer comes a third of the way through the drag, as a slow service's does, and every
+// meeting that waits for them hears of it.
 //
 //   build-release/bench/calendar_paging/bench_calendar_paging [events-per-day] [days]
 
@@ -15,6 +18,7 @@
 #include "support/frame_figures.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/persona_details_batch.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/service_config.h"
 #include "utils/settings/settings.h"
@@ -123,6 +127,9 @@ int main(int argc, char **argv)
     Provider::provideRoot(&Settings::instance());
     MMenuController menu;
     Registry::put<MMenuController>(&menu);
+    // The people's request waits until the drag is under way (there is no service here: the
+    // answer is a failure, which ends every person's load as an answer does).
+    PersonaDetailsBatch::instance().setDelay(std::chrono::hours(1));
     loadMonth(first, days, perDay);
 
     QWidget window;
@@ -151,9 +158,16 @@ int main(int argc, char **argv)
                 viewWidth, viewHeight, loadAverage());
     FrameTimes dragging;
     const double step = pager->pageWidth() / 10;
-    for (int i = 0; i < (days - 1) * 10; ++i)
+    const int peopleAnswerAt = (days - 1) * 10 / 3;
+    for (int i = 0; i < (days - 1) * 10; ++i) {
+        if (i == peopleAnswerAt) {
+            // Asked again for a person already waiting: the request goes out at once.
+            PersonaDetailsBatch::instance().setDelay(std::chrono::milliseconds(0));
+            (void)PersonaDetailsBatch::instance().schedule(QStringLiteral("17"));
+        }
         frame(
             window, [pager, step] { pager->dragBy(-step); }, dragging);
+    }
     report("dragging through the month", dragging);
     if (qEnvironmentVariableIsSet("CORVANE_BENCH_SLOW_FRAMES")) {
         for (std::size_t i = 0; i < dragging.wall.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "database/error_report.h"
 #include "framework/detached.h"
 #include "framework/log.h"
+#include "utils/corvane/actor_arrivals.h"
 #include "utils/corvane/answer_error.h"
 #include "utils/corvane/calendar_commands.h"
 #include "utils/corvane/calendar_invites.h"
@@ -346,17 +347,9 @@ void CalendarEvent::readActors()
         const Actor actor(personaId, ActorStates::fromValue(actorEntryNumber(values, "state")),
                           ActorInvolvements::fromValue(actorEntryNumber(values, "involvement")));
         const auto persona = Persona::shared(Json(it.key()), std::nullopt, true);
-        if (persona->isLoading()) {
-            // Once the person has arrived the event shows the name.
-            detached(
-                [](QSharedPointer<Persona> person, CalendarEvent *event,
-                   Lifeline::Guard alive) -> QCoro::Task<> {
-                    co_await person->load();
-                    if (alive)
-                        event->notifyListeners();
-                }(persona, this, m_lifeline.guard()),
-                QStringLiteral("Loading an actor of event ") + id());
-        }
+        // Once the person has arrived the event shows the name.
+        if (persona->isLoading())
+            ActorArrivals::tell(persona, this, m_lifeline.guard());
         m_actorList.append(actor);
         m_actorMap.insert(personaId, actor);
     }

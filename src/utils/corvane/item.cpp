@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "utils/corvane/corvane_transport.h"
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -146,6 +147,11 @@ QCoro::Task<std::optional<Json>> Item::loadFromDatabase()
 void Item::notifyListeners()
 {
     Q_EMIT changed();
+}
+
+bool Item::hasListeners() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&Item::changed));
 }
 
 void Item::dispose()

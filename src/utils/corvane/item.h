@@ -63,6 +63,8 @@ public:
 
     // Tells the listeners that the object changed; kinds with more notifiers extend it.
     virtual void notifyListeners();
+    // Whether anything listens to `changed` (a view that shows the object, say).
+    bool hasListeners() const;
 
     // Cached objects are never disposed: this releases the listeners and throws, so that a view
     // that wrongly owns a shared object shows up at once.

@@ -202,7 +202,9 @@ QSharedPointer<Persona> Persona::shared(const Json &id, const std::optional<Json
         return shared(id, *data);
     const QString key = Item::fixId(id);
     auto persona = ofKey(key);
-    if (load && !persona->isReady())
+    // A load in flight is not joined: a month of meetings asks for the same few people
+    // thousands of times, and each join would be one more waiter resumed when it ends.
+    if (load && !persona->isReady() && !persona->isLoading())
         detached(persona->load(), QStringLiteral("Loading persona ") + key);
     return persona;
 }

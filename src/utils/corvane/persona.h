@@ -42,7 +42,7 @@ public:
 
     // The shared person of an identifier (normalised with Item::fixId), created when new.
     // With `data` the record is taken in (not forced; a bad record throws after the person is
-    // made); otherwise with `load` a person that is not ready starts loading.
+    // made); otherwise with `load` a person that is neither ready nor loading starts loading.
     static QSharedPointer<Persona> shared(const Json &id, const std::optional<Json> &data = {},
                                           bool load = false);
     // The same with a record, which is read where it lies (no copy into an optional).
@@ -209,7 +209,6 @@ private:
     // `mustCompare` (the record changed the person already) a new source counts as a change
     // and its pictures are not worked out yet.
     bool takeAvatarSource(PersonaAvatar::Source source, bool mustCompare);
-    bool hasListeners() const;
     void offlineCheck();
     // Puts a new person into the last-online order, in the place of an earlier object of the
     // same identifier (from before a sign-out), whose time it takes over.

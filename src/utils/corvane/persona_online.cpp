@@ -15,11 +15,6 @@ constexpr qint64 kLongestOnlineWaitMs = kDayMs;
 
 } // namespace
 
-bool Persona::hasListeners() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&Item::changed));
-}
-
 bool Persona::isOn()
 {
     // Negative once the time has passed. Read from the online clock, so a test can move past the

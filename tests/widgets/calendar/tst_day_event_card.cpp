@@ -7,6 +7,7 @@
 #include "support/test_metatypes.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/persona.h"
+#include "utils/corvane/persona_details_batch.h"
 #include "utils/extensions/date_time_ex.h"
 #include "utils/settings/settings.h"
 #include "widgets/calendar/cards/accept_buttons.h"
@@ -22,6 +23,7 @@
 #include "widgets/view/accessible_control.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
+#include "widgets/view/retired_views.h"
 #include "widgets/view/view_clock.h"
 
 #include <QAccessible>
@@ -427,6 +429,41 @@ private Q_SLOTS:
         line->heightForWidth(narrow);
         line->heightForWidth(width);
         QCOMPARE(line->placements(), placements + 1);
+    }
+
+    // A name still loading shows turning dots, which the line draws itself: a view per mark
+    // was hidden and deleted when the person arrived, hundreds of them in one turn for a month
+    // of cards. They turn while the line is shown, and stop when it is hidden or the person
+    // has arrived, so no timer runs for a line nobody sees.
+    void attendeeDotsTurnWhileANameLoads()
+    {
+        PersonaDetailsBatch::instance().setDelay(std::chrono::hours(1));
+        const auto event = CalendarEvent::fromSite(
+            FakeCalendar::meeting(591, cardAt(10), cardAt(11),
+                                  {{FakeCalendar::me, 100, 75}, {QStringLiteral("81"), 25, 75}}));
+        DayEventCard card(event->firstDay(), cardOptions(0));
+        card.resize(400, 300);
+        card.show();
+        // The card builds its line anew when the person arrives.
+        const auto line = [&card]() -> Attendees * {
+            for (auto *shown : card.findChildren<Attendees *>()) {
+                if (!RetiredViews::isRetired(shown))
+                    return shown;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(line() && line()->names().size() == 2 && line()->names()[1].loading);
+        QVERIFY(line()->findChildren<QWidget *>().isEmpty());
+        QTRY_VERIFY(line()->dotsTurn());
+        line()->hide();
+        QVERIFY(!line()->dotsTurn());
+        line()->show();
+        QVERIFY(line()->dotsTurn());
+
+        // The person's load ends: the name stands without dots.
+        PersonaDetailsBatch::instance().reset();
+        QTRY_VERIFY(line() && !line()->names()[1].loading);
+        QVERIFY(!line()->dotsTurn());
     }
 
     // What a press at a point of the card does: the slip opens the event, the done strip of a

@@ -7,19 +7,34 @@
 #include "widgets/general/layout/flow_layout.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
-#include "widgets/view/retired_views.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
-// The size a label gives a one-line text in `font`.
+// The size a label gives a one-line text in `font`. Kept per font and text: a person's
+// arrival builds the names of every card that shows them anew, a hundred cards with the same
+// few names, and shaping the texts was half of that.
 QSize textSize(const QFont &font, const QString &text)
 {
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, text)
-        .size();
+    // Never destroyed: fonts must not go after the application has.
+    static auto *sizes = new QHash<std::pair<QFont, QString>, QSize>;
+    constexpr qsizetype kept = 2048;
+    std::pair<QFont, QString> key(font, text);
+    if (const auto found = sizes->constFind(key); found != sizes->cend())
+        return *found;
+    if (sizes->size() >= kept)
+        sizes->clear();
+    const QSize size =
+        QFontMetrics(font)
+            .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, text)
+            .size();
+    sizes->insert(std::move(key), size);
+    return size;
 }
 
 } // namespace
@@ -30,6 +45,11 @@ Attendees::Attendees(QWidget *parent) : WatchingWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_cycle.setStartValue(0.0);
+    m_cycle.setEndValue(1.0);
+    m_cycle.setDuration(ChasingDots::defaultCycleMs);
+    m_cycle.setLoopCount(-1);
+    connect(&m_cycle, &QVariantAnimation::valueChanged, this, &Attendees::updateDots);
 }
 
 QString Attendees::text() const
@@ -100,21 +120,11 @@ void Attendees::refresh()
         m_names << name;
     }
 
-    // Chasing dots only for the names still loading.
-    qsizetype loading = 0;
-    for (const Name &name : std::as_const(m_names))
-        loading += name.loading ? 1 : 0;
-    while (m_dots.size() > loading)
-        RetiredViews::retire(m_dots.takeLast());
-    while (m_dots.size() < loading) {
-        auto *dots = new ChasingDots(loadingColor, dotsSize, ChasingDots::defaultCycleMs, this);
-        dots->show();
-        m_dots << dots;
-    }
+    m_dotsColor = loadingColor;
     m_placed.clear();
     setAccessibleName(text());
     updateGeometry();
-    placeDots();
+    turnDots();
     update();
 }
 
@@ -161,23 +171,41 @@ QSize Attendees::minimumSizeHint() const
     return QSize(0, height);
 }
 
-void Attendees::resizeEvent(QResizeEvent *event)
+QRect Attendees::dotsBox(const QRect &item)
 {
-    WatchingWidget::resizeEvent(event);
-    placeDots();
+    return QRect(item.x(), item.y() + (item.height() - dotsSize) / 2, dotsSize, dotsSize);
 }
 
-void Attendees::placeDots()
+void Attendees::turnDots()
+{
+    const bool loading = std::any_of(m_names.cbegin(), m_names.cend(),
+                                     [](const Name &name) { return name.loading; });
+    if (!loading || !isVisible())
+        m_cycle.stop();
+    else if (!dotsTurn())
+        m_cycle.start();
+}
+
+void Attendees::updateDots()
 {
     const QList<QRect> &rects = placed(width());
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < m_names.size() && next < m_dots.size(); ++i) {
-        if (!m_names[i].loading)
-            continue;
-        const QRect &item = rects[i];
-        m_dots[next++]->setGeometry(item.x(), item.y() + (item.height() - dotsSize) / 2, dotsSize,
-                                    dotsSize);
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (m_names[i].loading)
+            update(dotsBox(rects[i]));
     }
+}
+
+void Attendees::showEvent(QShowEvent *event)
+{
+    WatchingWidget::showEvent(event);
+    turnDots();
+}
+
+void Attendees::hideEvent(QHideEvent *event)
+{
+    WatchingWidget::hideEvent(event);
+    // A hidden line costs no timer.
+    m_cycle.stop();
 }
 
 void Attendees::paintEvent(QPaintEvent *)
@@ -192,6 +220,10 @@ void Attendees::paintEvent(QPaintEvent *)
         painter.setFont(name.font);
         painter.setPen(name.color);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name.text);
+        if (name.loading)
+            ChasingDots::paint(painter, QRectF(dotsBox(item)), m_dotsColor,
+                               dotsTurn() ? m_cycle.currentValue().toDouble()
+                                          : ChasingDots::stillPhase);
         if (name.struck) {
             // Declined: a solid line through the name in a darker red than the name's.
             painter.setPen(QPen(strike, 1));

@@ -9,8 +9,8 @@
 #include <QFont>
 #include <QList>
 #include <QRect>
+#include <QVariantAnimation>
 
-class ChasingDots;
 class ThemeData;
 
 // The attendee line of the event provided above it: every actor in stored order, each name but
@@ -21,7 +21,10 @@ class ThemeData;
 //
 // The line is one view that draws its names itself: a card shows one for every meeting, and a
 // view per name and comma made the card slow to show. The names are measured when the event,
-// a person or the theme changes, and placed once per width.
+// a person or the theme changes, and placed once per width. It draws the dots too, on one cycle
+// for all its names that load, run while it is shown: a month of cards waits for the same few
+// people, and a view per mark, hidden and deleted when they arrived, took hundreds of views
+// away in one turn.
 class Attendees : public WatchingWidget, public AccessibleControl
 {
     Q_OBJECT
@@ -65,10 +68,14 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the loading names' dots turn (while shown and a name loads).
+    bool dotsTurn() const { return m_cycle.state() == QAbstractAnimation::Running; }
+
 protected:
     void refresh() override;
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Placement
@@ -77,13 +84,18 @@ private:
         int height = 0;
     };
     const Placement &placement(int width) const;
-    void placeDots();
+    // The box of the dots of the loading name at `index`, placed at `item`.
+    static QRect dotsBox(const QRect &item);
+    // Runs the dots' cycle while the line is shown and a name loads, and stops it otherwise.
+    void turnDots();
+    void updateDots();
 
     QList<Name> m_names;
     QFont m_commaFont;
     QColor m_commaColor;
     int m_commaWidth = 0;
-    QList<ChasingDots *> m_dots;
+    QColor m_dotsColor;
+    QVariantAnimation m_cycle;
     // A layout asks at a few widths in turn (the card's, a minimum), each placed once.
     mutable WidthCache<Placement, 8> m_placed;
 };

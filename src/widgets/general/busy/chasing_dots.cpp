@@ -12,9 +12,8 @@ constexpr double chasingDotDiameter = 0.6;
 
 } // namespace
 
-// Still, the first dot is full and the second gone.
 ChasingDots::ChasingDots(QColor color, int size, int cycleMs, QWidget *parent)
-    : CyclingIndicator(std::move(color), size, cycleMs, 0.25, parent)
+    : CyclingIndicator(std::move(color), size, cycleMs, stillPhase, parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -29,18 +28,17 @@ double ChasingDots::dotScale(int index, double phase)
     return (1 - std::cos(std::numbers::pi * rise)) / 2;
 }
 
-void ChasingDots::paintEvent(QPaintEvent *)
+void ChasingDots::paint(QPainter &painter, const QRectF &box, const QColor &color, double phase)
 {
-    if (color().alpha() == 0)
+    if (color.alpha() == 0)
         return;
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(color());
-    const double side = std::min(width(), height());
+    painter.setBrush(color);
+    const double side = std::min(box.width(), box.height());
     const double full = side * chasingDotDiameter;
-    const double phase = this->phase();
-    painter.translate(QRectF(rect()).center());
+    painter.translate(box.center());
     painter.rotate(360.0 * phase);
     for (int index = 0; index < 2; ++index) {
         const double radius = full * dotScale(index, phase) / 2;
@@ -50,4 +48,13 @@ void ChasingDots::paintEvent(QPaintEvent *)
         const double y = (index == 0 ? -1 : 1) * (side - full) / 2;
         painter.drawEllipse(QPointF(0, y), radius, radius);
     }
+    painter.restore();
+}
+
+void ChasingDots::paintEvent(QPaintEvent *)
+{
+    if (color().alpha() == 0)
+        return;
+    QPainter painter(this);
+    paint(painter, QRectF(rect()), color(), phase());
 }
