@@ -93,16 +93,7 @@ public:
         auto done = std::make_shared<Completer<T>>();
         m_state->current = done;
         const QFuture<T> future = done->future();
-        std::weak_ptr<State> state = m_state;
-        const bool keep = m_keep == Keep::result;
-        detached(SharedRunDetail::drive<T>(start(), done,
-                                           [state, done, keep] {
-                                               if (keep)
-                                                   return;
-                                               if (const auto alive = state.lock();
-                                                   alive && alive->current == done)
-                                                   alive->current.reset();
-                                           }),
+        detached(SharedRunDetail::drive<T>(start(), done, whenEnded(done)),
                  QStringLiteral("Shared run"));
         return future;
     }
@@ -119,16 +110,8 @@ public:
         auto done = std::make_shared<Completer<T>>();
         m_state->current = done;
         const QFuture<T> future = done->future();
-        std::weak_ptr<State> state = m_state;
-        const bool keep = m_keep == Keep::result;
         detached(SharedRunDetail::driveAfter<T>(std::move(before), std::forward<Start>(start), done,
-                                                [state, done, keep] {
-                                                    if (keep)
-                                                        return;
-                                                    if (const auto alive = state.lock();
-                                                        alive && alive->current == done)
-                                                        alive->current.reset();
-                                                }),
+                                                whenEnded(done)),
                  QStringLiteral("Queued run"));
         return future;
     }
@@ -148,6 +131,20 @@ private:
     {
         std::shared_ptr<Completer<T>> current;
     };
+
+    // What a run does when it has ended: unless its result is kept, the next join starts anew
+    // (when the run is still the current one: a later restart or queue has replaced it).
+    std::function<void()> whenEnded(const std::shared_ptr<Completer<T>> &done) const
+    {
+        std::weak_ptr<State> state = m_state;
+        const bool keep = m_keep == Keep::result;
+        return [state, done, keep] {
+            if (keep)
+                return;
+            if (const auto alive = state.lock(); alive && alive->current == done)
+                alive->current.reset();
+        };
+    }
 
     Keep m_keep;
     // Made by the first run: most owners (the thousands of people and projects the client

@@ -8,6 +8,7 @@
 #include "router/auth_guard.h"
 #include "router/default_service_guard.h"
 #include "support/process_state.h"
+#include "support/router_window.h"
 #include "support/session_fixture.h"
 #include "utils/corvane/corvane.h"
 #include "utils/corvane/services/services.h"
@@ -125,13 +126,11 @@ QWidget *routerFocusPage(AppRouter *router, bool barAction, bool body, bool fiel
 // The router over a signed-in client in an active window, at "/" with one button that has the
 // keyboard, ready to open "/invites" as the page `build` makes (or `path` as the application's
 // route table has it, without one).
-struct FocusRouter
+struct FocusRouter : RouterWindow
 {
     SessionFixture f;
     std::unique_ptr<AppRouter> router;
     MMenuController menu;
-    QWidget window;
-    QPointer<QPushButton> opener;
 
     bool start(std::function<QWidget *(AppRouter *)> build,
                const QString &path = QStringLiteral("/invites"))
@@ -142,28 +141,12 @@ struct FocusRouter
             return false;
         Registry::put<MMenuController>(&menu);
         router = makeAppRouter();
-        router->setPage(QStringLiteral("ServicesRoute"), [this](const Route &) {
-            auto *page = new QWidget;
-            auto *column = new QVBoxLayout(page);
-            opener = new QPushButton(QStringLiteral("Open"));
-            column->addWidget(opener);
-            return page;
-        });
         AppRouter *shown = router.get();
         if (build)
             router->setPage(QStringLiteral("InvitesPages"),
                             [shown, build](const Route &) { return build(shown); });
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(router->view());
-        window.resize(640, 480);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!show(*router, QSize(640, 480)))
             return false;
-        router->replacePath(QStringLiteral("/"));
-        if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
-            return false;
-        opener->setFocus(Qt::TabFocusReason);
         router->pushPath(path);
         return router->stack().size() == 2;
     }

@@ -14,6 +14,7 @@
 #include "support/laid_out_blocks.h"
 #include "support/process_state.h"
 #include "support/reading_order.h"
+#include "support/router_window.h"
 #include "support/theme_fixture.h"
 #include "utils/corvane/calendar_rig.h"
 #include "utils/corvane/chat/tracked_chat_links.h"
@@ -171,33 +172,14 @@ struct ShownEventPage
 
 // The application's router without its guards in an active window, at a first page whose one
 // button has the keyboard: an event page pushed onto it opens as in the client.
-struct RoutedEventPage
+struct RoutedEventPage : RouterWindow
 {
-    QWidget window;
     AppRouter router{nullptr, nullptr};
-    QPointer<QPushButton> opener;
 
     bool open(const QString &eventId)
     {
-        router.setPage(QStringLiteral("ServicesRoute"), [this](const Route &) {
-            auto *page = new QWidget;
-            auto *column = new QVBoxLayout(page);
-            opener = new QPushButton(QStringLiteral("Open"));
-            column->addWidget(opener);
-            return page;
-        });
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(router.view());
-        window.resize(700, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!show(router, QSize(700, 900)))
             return false;
-        router.replacePath(QStringLiteral("/"));
-        if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
-            return false;
-        opener->setFocus(Qt::TabFocusReason);
         router.pushPath(QStringLiteral("/event/") + eventId);
         return router.stack().size() == 2;
     }

@@ -8,6 +8,7 @@
 #include "router/app_router.h"
 #include "support/fake_file_picker.h"
 #include "support/process_state.h"
+#include "support/router_window.h"
 #include "utils/corvane/calendar_event.h"
 #include "utils/corvane/chat_rig.h"
 #include "utils/corvane/not_taken_changes.h"
@@ -98,35 +99,12 @@ struct ChatPageFixture
 
 // A window whose router shows a page with one button at its root, where the keyboard stands
 // before a chat page opens over it.
-struct RoutedChatWindow
+struct RoutedChatWindow : RouterWindow
 {
-    QWidget window;
     AppRouter router{nullptr, nullptr};
-    QPointer<QPushButton> opener;
 
     // Whether the window stands, its keyboard on the root page's button.
-    bool start()
-    {
-        router.setPage(QStringLiteral("ServicesRoute"), [this](const Route &) {
-            auto *page = new QWidget;
-            auto *column = new QVBoxLayout(page);
-            opener = new QPushButton(QStringLiteral("Open"));
-            column->addWidget(opener);
-            return page;
-        });
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(router.view());
-        window.resize(700, 700);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
-            return false;
-        router.replacePath(QStringLiteral("/"));
-        if (!QTest::qWaitFor([this] { return opener && opener->isVisible(); }))
-            return false;
-        opener->setFocus(Qt::TabFocusReason);
-        return true;
-    }
+    bool start() { return show(router, QSize(700, 700)); }
     // The message field the keyboard is in, null when it is elsewhere.
     ChatInput *field() const
     {
@@ -633,33 +611,14 @@ private Q_SLOTS:
             FakeReply::apiSuccess(Json{{"all", Json::array({rig.chat.describe(933)})}})
                 .delayed(100),
             FakeService::Once);
-        QWidget window;
-        AppRouter router(nullptr, nullptr);
-        QPointer<QPushButton> opener;
-        router.setPage(QStringLiteral("ServicesRoute"), [&opener](const Route &) {
-            auto *page = new QWidget;
-            auto *column = new QVBoxLayout(page);
-            opener = new QPushButton(QStringLiteral("Open"));
-            column->addWidget(opener);
-            return page;
-        });
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(router.view());
-        window.resize(700, 700);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        router.replacePath(QStringLiteral("/"));
-        QTRY_VERIFY(opener && opener->isVisible());
-        opener->setFocus(Qt::TabFocusReason);
-        router.pushPath(path);
-        QCOMPARE(router.stack().size(), 2);
-        QTRY_VERIFY(qobject_cast<ChatInput *>(QApplication::focusWidget()));
-        QVERIFY(router.currentPage()->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("On my way"));
-        QCOMPARE(qobject_cast<ChatInput *>(QApplication::focusWidget())->toPlainText(),
-                 QString("On my way"));
-        QCOMPARE(router.stack().size(), 2);
+        RoutedChatWindow shown;
+        QVERIFY(shown.start());
+        shown.router.pushPath(path);
+        QCOMPARE(shown.router.stack().size(), 2);
+        QTRY_VERIFY(shown.field());
+        QTest::keyClicks(shown.field(), QStringLiteral("On my way"));
+        QCOMPARE(shown.field()->toPlainText(), QString("On my way"));
+        QCOMPARE(shown.router.stack().size(), 2);
     }
 
     // What is typed into a discussion at once, while its channel is still on its way (here:
