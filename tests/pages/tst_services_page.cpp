@@ -800,17 +800,8 @@ private Q_SLOTS:
         static_cast<BasicService *>(ServiceExtras::service(ServiceType::tasks))->setRedCount(2);
 
         rig.page->hide();
-        const QString command = QStringLiteral("project.invite.count");
-        rig.fixture.service.answerGateway(
-            command, GatewayAnswer::error(QStringLiteral("Requires-login")), FakeService::Once);
+        QVERIFY(rig.fixture.endSessionByService());
         Corvane &client = Corvane::instance();
-        bool refused = false;
-        try {
-            await(client.thrumlet(command));
-        } catch (const std::exception &) {
-            refused = true;
-        }
-        QVERIFY(refused);
         QVERIFY(!client.isSignedIn());
         // On its way to the sign-in page the router shows the page for a moment, and its
         // section's page asks for its days; a person takes a while to sign in again, and they

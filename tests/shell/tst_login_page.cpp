@@ -192,13 +192,7 @@ private Q_SLOTS:
         Corvane &client = f.start();
         QVERIFY(!f.signIn());
         if (ended) {
-            const QString command = QStringLiteral("project.invite.count");
-            f.service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")),
-                                    FakeService::Once);
-            try {
-                await(client.thrumlet(command));
-            } catch (const std::exception &) {
-            }
+            QVERIFY(f.endSessionByService());
         } else {
             await(client.logout());
         }

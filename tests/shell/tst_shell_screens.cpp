@@ -122,13 +122,7 @@ private Q_SLOTS:
         f.scriptSignIn();
         Corvane &client = f.start();
         QVERIFY(!f.signIn());
-        const QString command = QStringLiteral("project.invite.count");
-        f.service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")),
-                                FakeService::Once);
-        try {
-            await(client.thrumlet(command));
-        } catch (const std::exception &) {
-        }
+        QVERIFY(f.endSessionByService());
         QVERIFY(!client.isSignedIn());
         LoginPage page;
         ScreenLook::show(page, shellScreenSize);

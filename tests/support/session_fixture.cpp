@@ -167,3 +167,16 @@ std::optional<QString> SessionFixture::signIn(const QString &name, const QString
         await(client.commitLogin());
     return answer;
 }
+
+bool SessionFixture::endSessionByService()
+{
+    const QString command = QStringLiteral("project.invite.count");
+    service.answerGateway(command, GatewayAnswer::error(QStringLiteral("Requires-login")),
+                          FakeService::Once);
+    try {
+        await(Corvane::instance().thrumlet(command));
+    } catch (const std::exception &) {
+        return true;
+    }
+    return false;
+}

@@ -73,6 +73,10 @@ public:
     // `login` and, when it succeeded, `commitLogin`; answers the text `login` answered.
     std::optional<QString> signIn(const QString &name = QLatin1String(loginName),
                                   const QString &secret = QLatin1String(password));
+    // The service ends the session: the client's next command meets "Requires-login", as after
+    // the toolbox's "Kill session" or the session running out on the service. Whether that
+    // command failed.
+    bool endSessionByService();
 
     FakeService service;
     std::shared_ptr<MemorySecureStore> keyring;
