@@ -100,6 +100,15 @@ bool settledPage(const Example &page)
     return page.model()->isHeld() && !page.isLoading();
 }
 
+// The page shown at a size that holds the drawer as the active window, settled.
+bool activeAndSettled(Example &page)
+{
+    page.resize(900, 700);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    return QTest::qWaitForWindowActive(&page) && QTest::qWaitFor([&] { return settledPage(page); });
+}
+
 // The page shown at a size that holds the drawer, settled, with its drawer open and filled.
 bool openedWithDrawer(Example &page)
 {
@@ -478,11 +487,7 @@ private Q_SLOTS:
         appendLogRows(m_temp->path(), "a", 3);
         appendLogRows(m_temp->path(), "b", 2);
         Example page(&m_temp->db());
-        page.resize(900, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(settledPage(page));
+        QVERIFY(activeAndSettled(page));
         TitleBarIcon *button = page.menuButton();
         button->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), button);
@@ -535,11 +540,7 @@ private Q_SLOTS:
     {
         appendLogRows(m_temp->path(), "a", 5);
         Example page(&m_temp->db());
-        page.resize(900, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(settledPage(page));
+        QVERIFY(activeAndSettled(page));
         toolbox::log::LogTableView *table = page.table();
         table->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), table);
@@ -567,11 +568,7 @@ private Q_SLOTS:
     {
         appendLogRows(m_temp->path(), "a", 5);
         Example page(&m_temp->db());
-        page.resize(900, 700);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        QTRY_VERIFY(settledPage(page));
+        QVERIFY(activeAndSettled(page));
         // From the first stop (Back shows only with a page to go back to).
         const QList<QWidget *> stops =
             ReadingOrder::tabWalk(AccessibleTree::tabStops(&page).value(0));
