@@ -1,7 +1,9 @@
 #include "support/process_state.h"
 #include "support/theme_fixture.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/dialogs/not_saved_notices.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
@@ -159,6 +161,35 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.window.focusWidget(), field);
         MessageBar::show(forTheWindow ? static_cast<QWidget *>(&rig.window) : field,
                          QStringLiteral("Scaled"), 1min);
+        QCOMPARE(rig.bar()->findChild<QLabel *>()->font().pointSizeF(), unscaled * 1.5);
+    }
+
+    // A change that did not stay is told for the whole window, whose notices are installed on
+    // its content (the application's view inside the window's frame and title bar): the notice
+    // takes the scale of the page with the keyboard, as a message told on the page does.
+    void notSavedNoticeTakesThePagesTextScale()
+    {
+        MessageWindow plain;
+        MessageBar::show(&plain.window, QStringLiteral("Plain"), 1min);
+        const double unscaled = plain.bar()->findChild<QLabel *>()->font().pointSizeF();
+
+        MessageWindow rig;
+        auto *content = new QWidget(&rig.window);
+        content->setGeometry(rig.window.rect());
+        auto *page = new QWidget(content);
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(page, &media);
+        auto *field = new QLineEdit(page);
+        content->show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        field->setFocus();
+        QTRY_COMPARE(rig.window.focusWidget(), field);
+        NotSavedNotices::install(content);
+        NotTakenChanges::shared().tell(
+            {QStringLiteral("Could not save the change to \u201cPlanning\u201d"),
+             NotTakenReason::refused});
+        QVERIFY(rig.bar());
         QCOMPARE(rig.bar()->findChild<QLabel *>()->font().pointSizeF(), unscaled * 1.5);
     }
 };
