@@ -59,8 +59,14 @@ void MessageBar::show(QWidget *context, const QString &text, std::chrono::millis
     if (!bar)
         bar = new MessageBar(window);
     // Told for the whole window (a change that did not stay, its page maybe gone): the page
-    // with the keyboard is the one the person looks at.
-    QWidget *page = context == window && window->focusWidget() ? window->focusWidget() : context;
+    // with the keyboard is the one the person looks at; with the keyboard nowhere for the
+    // moment (the field that held it rebuilt by the answer), the one in the window's middle.
+    QWidget *page = context;
+    if (context == window) {
+        QWidget *focused = window->focusWidget();
+        QWidget *middle = window->childAt(window->rect().center());
+        page = focused && focused->isVisible() ? focused : middle ? middle : window;
+    }
     bar->enqueue(Message{text, duration, MediaQuery::of(page, false).textScaleFactor()});
 }
 

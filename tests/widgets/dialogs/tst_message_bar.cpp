@@ -135,16 +135,20 @@ private Q_SLOTS:
 
     // The bar lies over the pages, outside the frame that gives them their text scale: its
     // text takes the scale of the page the message was told on, also when told for the whole
-    // window while the page holds the keyboard.
+    // window while the page holds the keyboard, or while nothing does (the field that held it
+    // rebuilt by the answer told).
     void takesThePagesTextScale_data()
     {
         QTest::addColumn<bool>("forTheWindow");
-        QTest::newRow("told on the page") << false;
-        QTest::newRow("told for the window") << true;
+        QTest::addColumn<bool>("keyboardOnPage");
+        QTest::newRow("told on the page") << false << true;
+        QTest::newRow("told for the window") << true << true;
+        QTest::newRow("told for the window, the keyboard nowhere") << true << false;
     }
     void takesThePagesTextScale()
     {
         QFETCH(bool, forTheWindow);
+        QFETCH(bool, keyboardOnPage);
         MessageWindow plain;
         MessageBar::show(&plain.window, QStringLiteral("Plain"), 1min);
         const double unscaled = plain.bar()->findChild<QLabel *>()->font().pointSizeF();
@@ -154,11 +158,17 @@ private Q_SLOTS:
         MediaQuery media;
         media.setTextScaleFactor(1.5);
         Provider::provide(page, &media);
+        page->setGeometry(rig.window.rect());
         auto *field = new QLineEdit(page);
         page->show();
         QVERIFY(QTest::qWaitForWindowActive(&rig.window));
-        field->setFocus();
-        QTRY_COMPARE(rig.window.focusWidget(), field);
+        if (keyboardOnPage) {
+            field->setFocus();
+            QTRY_COMPARE(rig.window.focusWidget(), field);
+        } else {
+            field->clearFocus();
+            QCOMPARE(rig.window.focusWidget(), nullptr);
+        }
         MessageBar::show(forTheWindow ? static_cast<QWidget *>(&rig.window) : field,
                          QStringLiteral("Scaled"), 1min);
         QCOMPARE(rig.bar()->findChild<QLabel *>()->font().pointSizeF(), unscaled * 1.5);
