@@ -96,6 +96,23 @@ private Q_SLOTS:
         QVERIFY(at.height() > 20 && at.height() < 100);
     }
 
+    // A message that would lie over the field the person types in (a message not sent, back in
+    // the chat's field at the window's bottom) stands above it, not over what it tells of.
+    void standsAboveTheFieldTypedIn()
+    {
+        MessageWindow rig;
+        auto *field = new QLineEdit(&rig.window);
+        field->setGeometry(60, 600 - 50, 680, 40);
+        field->show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        field->setFocus();
+        QTRY_COMPARE(rig.window.focusWidget(), field);
+        MessageBar::show(&rig.window, QStringLiteral("Could not send your message"), 1min);
+        const QRect at = rig.bar()->geometry();
+        QVERIFY(!at.intersects(field->geometry()));
+        QCOMPARE(at.bottom() + 1, field->geometry().top() - 12);
+    }
+
     // A message is read over a dialog, whichever came first; a message without a window is
     // dropped.
     void staysOverDialogs()
