@@ -59,8 +59,14 @@ void MessageBar::show(QWidget *context, const QString &text, std::chrono::millis
     if (!bar)
         bar = new MessageBar(window);
     // Told for the whole window (a change that did not stay, its page maybe gone): the page
-    // with the keyboard is the one the person looks at.
-    QWidget *page = context == window && window->focusWidget() ? window->focusWidget() : context;
+    // with the keyboard is the one the person looks at; with the keyboard nowhere for the
+    // moment (the field that held it rebuilt by the answer), the one in the window's middle.
+    QWidget *page = context;
+    if (context == window) {
+        QWidget *focused = window->focusWidget();
+        QWidget *middle = window->childAt(window->rect().center());
+        page = focused && focused->isVisible() ? focused : middle ? middle : window;
+    }
     bar->enqueue(Message{text, duration, MediaQuery::of(page, false).textScaleFactor()});
 }
 
@@ -108,8 +114,17 @@ void MessageBar::place()
     const int textHeight = m_label->heightForWidth(textWidth);
     const int height = std::max(textHeight, m_label->sizeHint().height()) +
                        messageBarPadding.top() + messageBarPadding.bottom();
-    setGeometry((window->width() - width) / 2, window->height() - messageBarMargin - height, width,
-                height);
+    int top = window->height() - messageBarMargin - height;
+    // Over the field the person types in, the notice would hide what it tells of (a message
+    // that was not sent, back in its field): it stands above that field while there is room.
+    if (const QWidget *field = window->focusWidget();
+        field && field->isVisible() && field->testAttribute(Qt::WA_InputMethodEnabled)) {
+        const QRect fieldAt(field->mapTo(window, QPoint(0, 0)), field->size());
+        const int above = fieldAt.top() - messageBarMargin - height;
+        if (fieldAt.bottom() >= top && above >= 0)
+            top = std::min(top, above);
+    }
+    setGeometry((window->width() - width) / 2, top, width, height);
     m_label->setGeometry(rect() - messageBarPadding);
 }
 

@@ -1,7 +1,9 @@
 #include "support/process_state.h"
 #include "support/theme_fixture.h"
+#include "utils/corvane/not_taken_changes.h"
 #include "widgets/dialogs/dialog_host.h"
 #include "widgets/dialogs/message_bar.h"
+#include "widgets/dialogs/not_saved_notices.h"
 #include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
@@ -94,6 +96,23 @@ private Q_SLOTS:
         QVERIFY(at.height() > 20 && at.height() < 100);
     }
 
+    // A message that would lie over the field the person types in (a message not sent, back in
+    // the chat's field at the window's bottom) stands above it, not over what it tells of.
+    void standsAboveTheFieldTypedIn()
+    {
+        MessageWindow rig;
+        auto *field = new QLineEdit(&rig.window);
+        field->setGeometry(60, 600 - 50, 680, 40);
+        field->show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        field->setFocus();
+        QTRY_COMPARE(rig.window.focusWidget(), field);
+        MessageBar::show(&rig.window, QStringLiteral("Could not send your message"), 1min);
+        const QRect at = rig.bar()->geometry();
+        QVERIFY(!at.intersects(field->geometry()));
+        QCOMPARE(at.bottom() + 1, field->geometry().top() - 12);
+    }
+
     // A message is read over a dialog, whichever came first; a message without a window is
     // dropped.
     void staysOverDialogs()
@@ -133,16 +152,20 @@ private Q_SLOTS:
 
     // The bar lies over the pages, outside the frame that gives them their text scale: its
     // text takes the scale of the page the message was told on, also when told for the whole
-    // window while the page holds the keyboard.
+    // window while the page holds the keyboard, or while nothing does (the field that held it
+    // rebuilt by the answer told).
     void takesThePagesTextScale_data()
     {
         QTest::addColumn<bool>("forTheWindow");
-        QTest::newRow("told on the page") << false;
-        QTest::newRow("told for the window") << true;
+        QTest::addColumn<bool>("keyboardOnPage");
+        QTest::newRow("told on the page") << false << true;
+        QTest::newRow("told for the window") << true << true;
+        QTest::newRow("told for the window, the keyboard nowhere") << true << false;
     }
     void takesThePagesTextScale()
     {
         QFETCH(bool, forTheWindow);
+        QFETCH(bool, keyboardOnPage);
         MessageWindow plain;
         MessageBar::show(&plain.window, QStringLiteral("Plain"), 1min);
         const double unscaled = plain.bar()->findChild<QLabel *>()->font().pointSizeF();
@@ -152,13 +175,48 @@ private Q_SLOTS:
         MediaQuery media;
         media.setTextScaleFactor(1.5);
         Provider::provide(page, &media);
+        page->setGeometry(rig.window.rect());
         auto *field = new QLineEdit(page);
         page->show();
         QVERIFY(QTest::qWaitForWindowActive(&rig.window));
-        field->setFocus();
-        QTRY_COMPARE(rig.window.focusWidget(), field);
+        if (keyboardOnPage) {
+            field->setFocus();
+            QTRY_COMPARE(rig.window.focusWidget(), field);
+        } else {
+            field->clearFocus();
+            QCOMPARE(rig.window.focusWidget(), nullptr);
+        }
         MessageBar::show(forTheWindow ? static_cast<QWidget *>(&rig.window) : field,
                          QStringLiteral("Scaled"), 1min);
+        QCOMPARE(rig.bar()->findChild<QLabel *>()->font().pointSizeF(), unscaled * 1.5);
+    }
+
+    // A change that did not stay is told for the whole window, whose notices are installed on
+    // its content (the application's view inside the window's frame and title bar): the notice
+    // takes the scale of the page with the keyboard, as a message told on the page does.
+    void notSavedNoticeTakesThePagesTextScale()
+    {
+        MessageWindow plain;
+        MessageBar::show(&plain.window, QStringLiteral("Plain"), 1min);
+        const double unscaled = plain.bar()->findChild<QLabel *>()->font().pointSizeF();
+
+        MessageWindow rig;
+        auto *content = new QWidget(&rig.window);
+        content->setGeometry(rig.window.rect());
+        auto *page = new QWidget(content);
+        MediaQuery media;
+        media.setTextScaleFactor(1.5);
+        Provider::provide(page, &media);
+        auto *field = new QLineEdit(page);
+        content->show();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        field->setFocus();
+        QTRY_COMPARE(rig.window.focusWidget(), field);
+        NotSavedNotices::install(content);
+        NotTakenChanges::shared().tell(
+            {QStringLiteral("Could not save the change to \u201cPlanning\u201d"),
+             NotTakenReason::refused});
+        QVERIFY(rig.bar());
         QCOMPARE(rig.bar()->findChild<QLabel *>()->font().pointSizeF(), unscaled * 1.5);
     }
 };

@@ -33,10 +33,11 @@ QColor pillLabelColor(StyledText *label)
 
 // What happens between a pill's single tap and the end of its wait for a second one.
 enum class LateTapMeanwhile {
-    nothing,     // the pointer rests
-    draggedAway, // a press beside the pill drags past the drag distance
-    hidden,      // the pill is hidden
-    pageLeft,    // the page it stands on gives way to another
+    nothing,       // the pointer rests
+    draggedAway,   // a press beside the pill drags past the drag distance
+    pressedBeside, // a click beside the pill (another control), the pointer kept still
+    hidden,        // the pill is hidden
+    pageLeft,      // the page it stands on gives way to another
 };
 
 } // namespace
@@ -63,6 +64,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("taps");
         QTest::newRow("the pointer rests: the tap comes") << LateTapMeanwhile::nothing << 1;
         QTest::newRow("dragged away") << LateTapMeanwhile::draggedAway << 0;
+        QTest::newRow("another control clicked") << LateTapMeanwhile::pressedBeside << 0;
         QTest::newRow("hidden") << LateTapMeanwhile::hidden << 0;
         QTest::newRow("page left") << LateTapMeanwhile::pageLeft << 0;
     }
@@ -103,6 +105,9 @@ private Q_SLOTS:
             QTest::mouseMove(ground, from + QPoint(0, 4 * QApplication::startDragDistance()));
             break;
         }
+        case LateTapMeanwhile::pressedBeside:
+            QTest::mouseClick(ground, Qt::LeftButton, {}, ground->rect().center());
+            break;
         case LateTapMeanwhile::hidden:
             pill->hide();
             break;

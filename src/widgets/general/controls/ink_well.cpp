@@ -263,6 +263,14 @@ void InkWell::cancelLateTap()
 
 bool InkWell::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press on another control is the person's next action: the tap that waited would land
+    // after it (its menu closing the one just opened). A press reaches the widget under the
+    // pointer first and then its parents, so one on this surface or on what it holds names no
+    // other widget.
+    if (event->type() == QEvent::MouseButtonPress && m_singleTapTimer.isActive() &&
+        watched->isWidgetType() && watched != this &&
+        !isAncestorOf(static_cast<QWidget *>(watched)))
+        cancelLateTap();
     if (event->type() == QEvent::MouseMove && m_singleTapTimer.isActive()) {
         const auto *move = static_cast<QMouseEvent *>(event);
         if (move->buttons() != Qt::NoButton &&

@@ -44,9 +44,10 @@ struct InkColors
 //
 // With a double-tap action a single tap is reported only once the double-click interval has
 // passed without a second one, and only when nothing took its place meanwhile: the pointer
-// dragged past the drag distance (a swipe begun), or the surface hidden (its page left). A
-// late tap would open its menu over whatever shows then. With a long-press action, holding the
-// press for `longPressMs` reports a long press and the release then taps nothing.
+// dragged past the drag distance (a swipe begun), another control pressed, or the surface
+// hidden (its page left). A late tap would open its menu over whatever shows then. With a
+// long-press action, holding the press for `longPressMs` reports a long press and the release
+// then taps nothing.
 //
 // Without any action the surface is inert: no feedback, no focus, the ordinary cursor.
 // Subclasses draw what lies under the ink in `paintSurface`; child views lie over it.
