@@ -75,6 +75,6 @@ QCoro::Task<> CalendarInvites::answerAll(QList<QSharedPointer<CalendarEvent>> in
             NotTakenChanges::shared().tell(
                 {CalendarNotice::what(*events.first(), CalendarChange::answered), reason});
         else if (events.size() > 1)
-            NotTakenChanges::shared().tell({CalendarNotice::answers(events.size()), reason});
+            NotTakenChanges::shared().tell({CalendarNotice::answers(events.size()), reason, true});
     }
 }

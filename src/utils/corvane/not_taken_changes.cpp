@@ -9,5 +9,5 @@ NotTakenChanges &NotTakenChanges::shared()
 
 QString NotTakenChanges::text(const NotTakenChange &change)
 {
-    return change.what + QStringLiteral(": ") + NotTakenReasons::told(change.reason);
+    return change.what + QStringLiteral(": ") + NotTakenReasons::told(change.reason, change.many);
 }

@@ -12,6 +12,9 @@ struct NotTakenChange
 {
     QString what;
     NotTakenReason reason = NotTakenReason::refused;
+    // Whether `what` names several items ("your answers to 3 invitations"), which the reason
+    // then speaks of as "them".
+    bool many = false;
 };
 
 // Where every change that did not stay is told, whatever area made it (a meeting's save, an

@@ -5,16 +5,20 @@
 const EnumTable<NotTakenReason, NotTakenReasonInfo> &enumTableOf(NotTakenReason)
 {
     static const EnumTable<NotTakenReason, NotTakenReasonInfo> table(
-        "NotTakenReason",
-        {
-            {NotTakenReason::refused, "refused", {QStringLiteral("the service refused it")}},
-            {NotTakenReason::deletedElsewhere,
-             "deletedElsewhere",
-             {QStringLiteral("it was deleted elsewhere")}},
-            {NotTakenReason::unreachable,
-             "unreachable",
-             {QStringLiteral("the service could not be reached")}},
-        });
+        "NotTakenReason", {
+                              {NotTakenReason::refused,
+                               "refused",
+                               {QStringLiteral("the service refused it"),
+                                QStringLiteral("the service refused them")}},
+                              {NotTakenReason::deletedElsewhere,
+                               "deletedElsewhere",
+                               {QStringLiteral("it was deleted elsewhere"),
+                                QStringLiteral("they were deleted elsewhere")}},
+                              {NotTakenReason::unreachable,
+                               "unreachable",
+                               {QStringLiteral("the service could not be reached"),
+                                QStringLiteral("the service could not be reached")}},
+                          });
     return table;
 }
 
@@ -33,9 +37,10 @@ NotTakenReason of(const std::exception_ptr &failure)
     }
 }
 
-QString told(NotTakenReason reason)
+QString told(NotTakenReason reason, bool many)
 {
-    return enumTable<NotTakenReason>().info(reason).told;
+    const NotTakenReasonInfo &info = enumTable<NotTakenReason>().info(reason);
+    return many ? info.toldOfMany : info.told;
 }
 
 } // namespace NotTakenReasons

@@ -20,6 +20,9 @@ struct NotTakenReasonInfo
 {
     // How a notice says it after naming the change: "the service refused it".
     QString told;
+    // The same after naming changes to several items ("your answers to 3 invitations"): "the
+    // service refused them".
+    QString toldOfMany;
 };
 
 const EnumTable<NotTakenReason, NotTakenReasonInfo> &enumTableOf(NotTakenReason);
@@ -29,6 +32,6 @@ namespace NotTakenReasons {
 // The reason a failed command gives: unreachable when it never got an answer
 // (`CorvaneNetworkException`), refused for any other failure.
 NotTakenReason of(const std::exception_ptr &failure);
-QString told(NotTakenReason reason);
+QString told(NotTakenReason reason, bool many = false);
 
 } // namespace NotTakenReasons

@@ -93,7 +93,8 @@ private Q_SLOTS:
             << QStringList{"Could not save your answer to “Site walk”: the service refused it"};
         QTest::newRow("all refused")
             << 3
-            << QStringList{"Could not save your answers to 3 invitations: the service refused it"};
+            << QStringList{
+                   "Could not save your answers to 3 invitations: the service refused them"};
         QTest::newRow("unreachable") << -1
                                      << QStringList{"Could not save your answers to 3 "
                                                     "invitations: the service could not be "
