@@ -1,5 +1,6 @@
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/page_focus.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -269,6 +270,49 @@ private Q_SLOTS:
         QTest::qWait(20);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(window.focused(), after);
+    }
+
+    // The keyboard given back to a control that waits to show (in a bar lent back after the
+    // page's next frame) goes where the page opens when that control goes before it shows (the
+    // invitations badge, gone with the last invitation answered on the page that left), or when
+    // there is no control to give it back to: never nowhere. One that shows takes it.
+    void aControlThatGoesBeforeItShowsGivesTheKeyboardToItsPage_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("gone before it shows") << "badge";
+        QTest::newRow("shown") << "shown";
+        QTest::newRow("none") << "";
+    }
+    void aControlThatGoesBeforeItShowsGivesTheKeyboardToItsPage()
+    {
+        QFETCH(QString, control);
+        TrapWindow window;
+        auto *page = new QWidget(&window);
+        auto *column = new QVBoxLayout(page);
+        auto *held = new QWidget;
+        new QVBoxLayout(held);
+        QPointer<QPushButton> badge = trapButton(QStringLiteral("badge"));
+        held->layout()->addWidget(badge);
+        column->addWidget(held);
+        column->addWidget(trapButton(QStringLiteral("first")));
+        window.layout()->addWidget(page);
+        held->hide();
+        showActive(window);
+        PageFocus::enter(page);
+        QTRY_COMPARE(window.focused(), QStringLiteral("first"));
+        QApplication::focusWidget()->clearFocus();
+        FocusTrap::focus(control.isEmpty() ? nullptr : badge.data(), Qt::TabFocusReason, page);
+        if (control == QLatin1String("badge")) {
+            QTest::qWait(20);
+            QVERIFY(!QApplication::focusWidget());
+            RetiredViews::retire(badge);
+            QTRY_VERIFY(!badge);
+        } else if (control == QLatin1String("shown")) {
+            held->show();
+            QTRY_COMPARE(window.focused(), QStringLiteral("badge"));
+            return;
+        }
+        QTRY_COMPARE(window.focused(), QStringLiteral("first"));
     }
 
     // A trap opened from a control of another (a dialog asked from a drawer's row) whose menu
