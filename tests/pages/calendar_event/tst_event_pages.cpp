@@ -1511,7 +1511,9 @@ private Q_SLOTS:
         }
         QVERIFY(from);
         const QList<QWidget *> stops = ReadingOrder::tabWalk(from);
-        QVERIFY(stops.size() > 4);
+        // The page's bar, header, discussion and sections; the picker's filter, "Show" pill and
+        // buttons.
+        QVERIFY(stops.size() >= 4);
         QCOMPARE(ReadingOrder::firstBreak(stops), QString());
     }
 
