@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -313,6 +316,47 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(window.focused(), QStringLiteral("first"));
+    }
+
+    // A page with no control of its own opens with the keyboard on its title, from where the
+    // arrows, Page Down, Page Up, End and Home read on down its list as in a document (the
+    // toolbox's pictures could not be scrolled from the keyboard at all).
+    void aPageWithoutControlsScrollsFromItsTitle()
+    {
+        QWidget window;
+        auto *page = new QWidget(&window);
+        auto *column = new QVBoxLayout(page);
+        auto *bar = new QWidget;
+        PageFocus::markBar(bar);
+        auto *title = new QLabel(QStringLiteral("Pictures"), bar);
+        new QVBoxLayout(bar);
+        bar->layout()->addWidget(title);
+        auto *list = new QScrollArea;
+        list->setFocusPolicy(Qt::NoFocus);
+        auto *tall = new QWidget;
+        tall->setMinimumHeight(3000);
+        list->setWidget(tall);
+        column->addWidget(bar);
+        column->addWidget(list, 1);
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(page);
+        window.resize(300, 300);
+        showActive(window);
+        PageFocus::enter(page);
+        QTRY_COMPARE(QApplication::focusWidget(), title);
+        QScrollBar *scroll = list->verticalScrollBar();
+        QTest::keyClick(title, Qt::Key_Down);
+        QVERIFY(scroll->value() > 0);
+        const int step = scroll->value();
+        QTest::keyClick(title, Qt::Key_PageDown);
+        QVERIFY(scroll->value() > step * 2);
+        QTest::keyClick(title, Qt::Key_End);
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QTest::keyClick(title, Qt::Key_PageUp);
+        QVERIFY(scroll->value() < scroll->maximum());
+        QTest::keyClick(title, Qt::Key_Home);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), title);
     }
 
     // A trap opened from a control of another (a dialog asked from a drawer's row) whose menu
