@@ -163,10 +163,12 @@ void AppRouter::run(const Navigation &navigation)
             // tab chain from the page that went); bars the page lends out show again after
             // its next frame.
             const Entry &shown = m_stack.last();
+            // Where it went meanwhile with nothing in its place (the invitations badge, gone with
+            // the last invitation answered on the page that leaves), where the page opens.
             FocusTrap::focus(shown.focusBefore && !RetiredViews::isRetired(shown.focusBefore)
                                  ? shown.focusBefore.data()
                                  : FocusHandOver::counterpart(shown.page, shown.focusKey),
-                             FocusTrap::reasonBack());
+                             FocusTrap::reasonBack(), shown.page);
             Q_EMIT navigated();
         }
         return;

@@ -9,19 +9,23 @@
 #include "support/process_state.h"
 #include "support/session_fixture.h"
 #include "support/test_await.h"
+#include "support/theme_fixture.h"
 #include "utils/platform/device_info.h"
 #include "utils/settings/preference_store.h"
 #include "utils/settings/settings.h"
 #include "utils/version.h"
+#include "widgets/dialogs/dialog_host.h"
 #include "widgets/general/controls/raised_button.h"
 #include "widgets/general/controls/toggle_switch.h"
 #include "widgets/general/menu/menu_section_title.h"
 #include "widgets/general/text/styled_text.h"
+#include "widgets/view/media_query.h"
 #include "widgets/view/provider.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -273,6 +277,33 @@ private Q_SLOTS:
         QCOMPARE(requests(), before + 1);
         QTest::mouseClick(page.showButton(), Qt::LeftButton);
         QTRY_COMPARE(requests(), before + 2);
+    }
+
+    // The version dialog opened over the page takes the page's text scale (set in its frame),
+    // as the page's own words do: at 1.5 it opened at 1.
+    void versionDialogTakesThePageTextScale()
+    {
+        m_service->answerPath(QStringLiteral("/app/files/versions.json"),
+                              FakeReply::json(Json{{"windows", Json{{"version", "1.0.0"}}}}));
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        themes.settings().setShowDevFloatingTextButton(true);
+        themes.settings().setDevTextScaleFactor(1.5);
+        Version::Dependencies deps;
+        deps.storeVersion = [](const QString &) {};
+        deps.readDevice = [] { return DeviceInfo(); };
+        Version version(deps);
+        QTRY_VERIFY(version.check().isFinished());
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *page = new VersionExample(nullptr, &version);
+        column->addWidget(page);
+        window.resize(600, 500);
+        window.show();
+        QTRY_COMPARE(MediaQuery::of(page->showButton(), false).textScaleFactor(), 1.5);
+        QTRY_VERIFY(DialogHost::of(&window) && DialogHost::of(&window)->topDialog());
+        QCOMPARE(MediaQuery::of(DialogHost::of(&window)->topDialog(), false).textScaleFactor(),
+                 1.5);
     }
 
 private:

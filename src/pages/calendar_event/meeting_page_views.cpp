@@ -29,6 +29,7 @@
 #include "widgets/general/controls/button_box.h"
 #include "widgets/general/controls/pill_box.h"
 #include "widgets/general/controls/text_button.h"
+#include "widgets/general/layout/flow_layout.h"
 #include "widgets/general/links/corvane_url.h"
 #include "widgets/general/links/string_rich_text.h"
 #include "widgets/general/people/attendees_avatars.h"
@@ -509,8 +510,14 @@ QWidget *MeetingPage::chatContent()
     corvane->setAccessibleName(QStringLiteral("Open the discussion on the web"));
     corvane->setEnabled(exists);
     column->addWidget(sectionTitle(QStringLiteral("Chat"), corvane));
-    auto *counts = row({discussion, linksLabel, files, contacts}, 12);
-    counts->layout()->setContentsMargins(sectionIndent, 0, 0, 0);
+    // The counts go on to a second line where the page is narrow (a large text): in one line
+    // they widened every section past the list's edge.
+    auto *counts = new QWidget;
+    auto *flow = new FlowLayout(counts, 12, 4);
+    flow->setContentsMargins(sectionIndent, 0, 0, 0);
+    for (QWidget *view : {static_cast<QWidget *>(discussion), static_cast<QWidget *>(linksLabel),
+                          static_cast<QWidget *>(files), static_cast<QWidget *>(contacts)})
+        flow->addWidget(view);
     column->addWidget(counts);
     box->setEnabled(true);
     return box;

@@ -60,7 +60,9 @@ void VersionExample::refresh()
         Version::CheckOptions options;
         options.force = true;
         self->m_version->check(options);
-        showVersionDialog(*self->m_version, self);
+        // Opened from the button, inside the page's frame: the dialog takes the frame's text
+        // scale, and the keyboard goes back to the button when it closes.
+        showVersionDialog(*self->m_version, self->m_button);
     });
 }
 

@@ -14,6 +14,9 @@ PersonaGrid::PersonaGrid(OnTap onTap, QWidget *parent)
     setObjectName(QStringLiteral("PersonaGrid"));
     setAccessibleName(QStringLiteral("People"));
     setFrameShape(QFrame::NoFrame);
+    // No stop of Tab itself (a scroll area of the toolkit takes one): the keyboard goes to the
+    // people it holds, which scroll into view.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -57,14 +57,20 @@ void layOutDown(QWidget *top, const QWidget *control)
 }
 
 // Gives a control that is not shown yet the focus once it shows, when nothing else took the
-// focus meanwhile.
+// focus meanwhile. When the control goes before it shows, the page given (if any) is entered
+// again, when nothing else took the focus meanwhile.
 class FocusWhenShown : public QObject
 {
 public:
-    FocusWhenShown(QWidget *control, Qt::FocusReason reason)
-        : QObject(control), m_reason(reason), m_focusThen(QApplication::focusWidget())
+    FocusWhenShown(QWidget *control, Qt::FocusReason reason, QWidget *page)
+        : QObject(control), m_reason(reason), m_focusThen(QApplication::focusWidget()), m_page(page)
     {
         control->installEventFilter(this);
+    }
+    ~FocusWhenShown() override
+    {
+        if (!m_shown && m_page && !QCoreApplication::closingDown() && nothingTookIt())
+            PageFocus::enter(m_page);
     }
 
 protected:
@@ -73,16 +79,24 @@ protected:
         if (event->type() != QEvent::Show)
             return false;
         watched->removeEventFilter(this);
-        QWidget *now = QApplication::focusWidget();
-        if (!now || now == m_focusThen)
+        m_shown = true;
+        if (nothingTookIt())
             FocusTrap::focus(static_cast<QWidget *>(watched), m_reason);
         deleteLater();
         return false;
     }
 
 private:
+    bool nothingTookIt() const
+    {
+        QWidget *now = QApplication::focusWidget();
+        return !now || now == m_focusThen;
+    }
+
     Qt::FocusReason m_reason;
     QPointer<QWidget> m_focusThen;
+    QPointer<QWidget> m_page;
+    bool m_shown = false;
 };
 
 } // namespace
@@ -269,14 +283,22 @@ QWidget *FocusTrap::startIn(const QWidget *area)
 
 void FocusTrap::focus(QWidget *control, Qt::FocusReason reason)
 {
-    if (!control)
+    focus(control, reason, nullptr);
+}
+
+void FocusTrap::focus(QWidget *control, Qt::FocusReason reason, QWidget *page)
+{
+    if (!control) {
+        if (page)
+            PageFocus::enter(page);
         return;
+    }
     // Not shown yet (just built: a control added to a shown view shows on a later turn; or in
     // bars a page gets back after its next frame): the toolkit would give it the focus only as
     // it shows, with no sign of the keyboard (no ring). It takes it then, unless the focus moved
     // on meanwhile.
     if (!control->isVisible()) {
-        new FocusWhenShown(control, reason);
+        new FocusWhenShown(control, reason, page);
         return;
     }
     // A field given the focus as if by Tab would select its whole text, which the next key

@@ -78,6 +78,11 @@ public:
     // waits to be laid out is; a control just built, not shown yet, on the next turn, once it
     // shows.
     static void focus(QWidget *control, Qt::FocusReason reason);
+    // The same, and when there is no `control`, or it goes before it shows (a bar's badge that
+    // went with the last invitation while the bar waited to show again), `page` is entered
+    // again (`PageFocus::enter`) when nothing else has the focus: the keyboard is never left
+    // nowhere.
+    static void focus(QWidget *control, Qt::FocusReason reason, QWidget *page);
     // How the focus is given after the last input: as by Tab (its ring shows) after a key, as
     // by the program after a pointer's press.
     static Qt::FocusReason reasonNow();

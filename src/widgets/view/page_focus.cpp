@@ -3,11 +3,16 @@
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/retired_views.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -66,6 +71,68 @@ protected:
 
 private:
     bool m_byPerson = false;
+};
+
+// The keys that read on down a page whose keyboard rests on its title (a page with no control
+// of its own: the toolbox's pictures, a tool's notes): the arrows, Page Up and Page Down, Home and
+// End scroll the page's list, which is no stop of Tab, as they would a document.
+class PageScrollKeys : public QObject
+{
+public:
+    PageScrollKeys(QWidget *named, QWidget *page) : QObject(named), m_page(page)
+    {
+        named->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_page)
+            return QObject::eventFilter(watched, event);
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const std::optional<QAbstractSlider::SliderAction> action = actionOf(press);
+        QScrollBar *bar = action ? pageBar() : nullptr;
+        if (!bar)
+            return QObject::eventFilter(watched, event);
+        bar->triggerAction(*action);
+        return true;
+    }
+
+private:
+    static std::optional<QAbstractSlider::SliderAction> actionOf(const QKeyEvent *press)
+    {
+        if (press->modifiers() & ~Qt::KeypadModifier)
+            return std::nullopt;
+        switch (press->key()) {
+        case Qt::Key_Down:
+            return QAbstractSlider::SliderSingleStepAdd;
+        case Qt::Key_Up:
+            return QAbstractSlider::SliderSingleStepSub;
+        case Qt::Key_PageDown:
+            return QAbstractSlider::SliderPageStepAdd;
+        case Qt::Key_PageUp:
+            return QAbstractSlider::SliderPageStepSub;
+        case Qt::Key_Home:
+            return QAbstractSlider::SliderToMinimum;
+        case Qt::Key_End:
+            return QAbstractSlider::SliderToMaximum;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // The vertical bar of the page's first shown list that has more than it shows.
+    QScrollBar *pageBar() const
+    {
+        for (QAbstractScrollArea *area : m_page->findChildren<QAbstractScrollArea *>()) {
+            QScrollBar *bar = area->verticalScrollBar();
+            if (area->isVisible() && bar && bar->maximum() > bar->minimum())
+                return bar;
+        }
+        return nullptr;
+    }
+
+    QPointer<QWidget> m_page;
 };
 
 const LeavingKeys *leavingKeysOf(const QWidget *control)
@@ -153,6 +220,11 @@ void settle(QPointer<QWidget> page, QPointer<QWidget> landed, int turnsLeft)
             // text it shows), never where a key would leave the page, on the frame's floating
             // buttons or on a pane without a name.
             if (QWidget *named = PageFocus::namedIn(page)) {
+                const QObjectList &kept = named->children();
+                if (std::none_of(kept.begin(), kept.end(), [](const QObject *child) {
+                        return dynamic_cast<const PageScrollKeys *>(child);
+                    }))
+                    new PageScrollKeys(named, page);
                 if (named != now)
                     FocusTrap::focus(named, FocusTrap::reasonNow());
                 return;

@@ -578,6 +578,48 @@ private Q_SLOTS:
         QCOMPARE(shown.page->moreCount()->minimumWidth(), int(MeetingPage::countShift * 1.5));
     }
 
+    // In a narrow window at a large text the meeting's sections stand within the list, beside
+    // its scroll bar: no row is wider than the window (the chat's counts ran on in one line,
+    // and every section with them, under the bar and past the window's edge).
+    void meetingFitsANarrowWindow_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("text at 1") << 1.0;
+        QTest::newRow("text at 1.5") << 1.5;
+    }
+    void meetingFitsANarrowWindow()
+    {
+        QFETCH(double, scale);
+        ThemeFixture themes;
+        Provider::provideRoot(&themes.settings());
+        themes.settings().setShowDevFloatingTextButton(true);
+        themes.settings().setDevTextScaleFactor(scale);
+        // A discussion with counts of two figures.
+        rig->service().answerCommand(QStringLiteral("chat.channel.links"),
+                                     FakeReply::apiSuccess(Json{{"unread", 12},
+                                                                {"total", 40},
+                                                                {"total-files", 10},
+                                                                {"unread-files", 10},
+                                                                {"total-contacts", 20},
+                                                                {"unread-contacts", 10},
+                                                                {"unreadLinks", 0},
+                                                                {"links", Json::array()}}));
+        Corvane::instance().changes()["chat"] = 1;
+        const auto event = serverMeeting(rig->calendar, {{FakeCalendar::me, 100, 100}});
+        Shown<MeetingPage> shown(event);
+        QTRY_COMPARE(MediaQuery::of(shown.page->frame(), false).textScaleFactor(), scale);
+        QTRY_VERIFY(TrackedChatLinks::shared(event->linkId()).links());
+        // The window's least size.
+        shown.window.resize(600, 450);
+        shown.settle();
+        const auto *list = shown.page->findChild<QScrollArea *>();
+        QVERIFY(list && list->widget());
+        QTRY_VERIFY2(list->widget()->width() <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 wide in %2")
+                                    .arg(list->widget()->width())
+                                    .arg(list->viewport()->width())));
+    }
+
     // The page is told of every change poll that touches its meeting or its discussion; a part
     // whose values are the same stays as it is (a screen reader keeps its place, a press its
     // control), and a changed value builds only the part that shows it.
@@ -1451,7 +1493,9 @@ private Q_SLOTS:
         }
         QVERIFY(from);
         const QList<QWidget *> stops = ReadingOrder::tabWalk(from);
-        QVERIFY(stops.size() > 4);
+        // The page's bar, header, discussion and sections; the picker's filter, "Show" pill and
+        // buttons.
+        QVERIFY(stops.size() >= 4);
         QCOMPARE(ReadingOrder::firstBreak(stops), QString());
     }
 

@@ -12,8 +12,10 @@
 #include "widgets/general/busy/busy_line.h"
 #include "widgets/general/controls/pill_box.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "test_registry.h"
 
@@ -145,6 +147,30 @@ private Q_SLOTS:
         QVERIFY(fourth);
         QCOMPARE(fourth->geometry().left(), grid.viewport()->width() / 2);
         QCOMPARE(fourth->geometry().top(), 0);
+    }
+
+    // Tab goes from the field above the list to its first person: the list itself is no stop
+    // of Tab (it showed no ring and read "People" as one more stop on the way).
+    void tabGoesToThePeopleNotTheList()
+    {
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *field = new QLineEdit;
+        column->addWidget(field);
+        auto *grid = new PersonaGrid({});
+        column->addWidget(grid);
+        QList<PersonaCandidate> two;
+        for (int i = 0; i < 2; ++i)
+            two.append({pickerPerson(520 + i, QStringLiteral("Q%1").arg(i + 1)), false});
+        grid->setCandidates(two, {});
+        window.resize(460, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() != field);
+        QCOMPARE(QApplication::focusWidget(), grid->cellOf(QStringLiteral("520")));
     }
 
     // Deselecting and selecting again moves an attendee to the end, with its answer and part;

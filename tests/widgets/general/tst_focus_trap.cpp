@@ -1,10 +1,14 @@
 #include "widgets/view/focus_trap.h"
 #include "widgets/view/page_focus.h"
+#include "widgets/view/retired_views.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -269,6 +273,90 @@ private Q_SLOTS:
         QTest::qWait(20);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(window.focused(), after);
+    }
+
+    // The keyboard given back to a control that waits to show (in a bar lent back after the
+    // page's next frame) goes where the page opens when that control goes before it shows (the
+    // invitations badge, gone with the last invitation answered on the page that left), or when
+    // there is no control to give it back to: never nowhere. One that shows takes it.
+    void aControlThatGoesBeforeItShowsGivesTheKeyboardToItsPage_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("gone before it shows") << "badge";
+        QTest::newRow("shown") << "shown";
+        QTest::newRow("none") << "";
+    }
+    void aControlThatGoesBeforeItShowsGivesTheKeyboardToItsPage()
+    {
+        QFETCH(QString, control);
+        TrapWindow window;
+        auto *page = new QWidget(&window);
+        auto *column = new QVBoxLayout(page);
+        auto *held = new QWidget;
+        new QVBoxLayout(held);
+        QPointer<QPushButton> badge = trapButton(QStringLiteral("badge"));
+        held->layout()->addWidget(badge);
+        column->addWidget(held);
+        column->addWidget(trapButton(QStringLiteral("first")));
+        window.layout()->addWidget(page);
+        held->hide();
+        showActive(window);
+        PageFocus::enter(page);
+        QTRY_COMPARE(window.focused(), QStringLiteral("first"));
+        QApplication::focusWidget()->clearFocus();
+        FocusTrap::focus(control.isEmpty() ? nullptr : badge.data(), Qt::TabFocusReason, page);
+        if (control == QLatin1String("badge")) {
+            QTest::qWait(20);
+            QVERIFY(!QApplication::focusWidget());
+            RetiredViews::retire(badge);
+            QTRY_VERIFY(!badge);
+        } else if (control == QLatin1String("shown")) {
+            held->show();
+            QTRY_COMPARE(window.focused(), QStringLiteral("badge"));
+            return;
+        }
+        QTRY_COMPARE(window.focused(), QStringLiteral("first"));
+    }
+
+    // A page with no control of its own opens with the keyboard on its title, from where the
+    // arrows, Page Down, Page Up, End and Home read on down its list as in a document (the
+    // toolbox's pictures could not be scrolled from the keyboard at all).
+    void aPageWithoutControlsScrollsFromItsTitle()
+    {
+        QWidget window;
+        auto *page = new QWidget(&window);
+        auto *column = new QVBoxLayout(page);
+        auto *bar = new QWidget;
+        PageFocus::markBar(bar);
+        auto *title = new QLabel(QStringLiteral("Pictures"), bar);
+        new QVBoxLayout(bar);
+        bar->layout()->addWidget(title);
+        auto *list = new QScrollArea;
+        list->setFocusPolicy(Qt::NoFocus);
+        auto *tall = new QWidget;
+        tall->setMinimumHeight(3000);
+        list->setWidget(tall);
+        column->addWidget(bar);
+        column->addWidget(list, 1);
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(page);
+        window.resize(300, 300);
+        showActive(window);
+        PageFocus::enter(page);
+        QTRY_COMPARE(QApplication::focusWidget(), title);
+        QScrollBar *scroll = list->verticalScrollBar();
+        QTest::keyClick(title, Qt::Key_Down);
+        QVERIFY(scroll->value() > 0);
+        const int step = scroll->value();
+        QTest::keyClick(title, Qt::Key_PageDown);
+        QVERIFY(scroll->value() > step * 2);
+        QTest::keyClick(title, Qt::Key_End);
+        QCOMPARE(scroll->value(), scroll->maximum());
+        QTest::keyClick(title, Qt::Key_PageUp);
+        QVERIFY(scroll->value() < scroll->maximum());
+        QTest::keyClick(title, Qt::Key_Home);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), title);
     }
 
     // A trap opened from a control of another (a dialog asked from a drawer's row) whose menu
