@@ -92,6 +92,9 @@ ACTION_MIX = (("move", 26), ("click", 20), ("double", 5), ("drag", 8), ("wheel",
 
 # Visited first in every walk, in this order, then the rest in the walk's random order.
 FIRST_VISITS = ("meeting as its head", "meeting as an attendee")
+# The accessible name of the window's message bar: it lies over the foot of the window while
+# its messages are told, one after another, takes no pointer and goes by itself.
+MESSAGE_BAR = "Message"
 # Buttons that close what lies over the page, the ones that leave things as they were first.
 CLOSERS = ("Close services", "Close the dialog", "Close the menu", "Cancel", "No", "Done", "OK",
            "Close")
@@ -447,7 +450,9 @@ class Walk:
         """What lies over the middle of `node` and shows something (an open menu, drawer or
         dialog, and the layer that holds it), else None. Later children lie over earlier ones,
         so it is a later sibling of the node or of a view around it; a layer that holds
-        nothing shown (the menu layer while no menu is open) covers nothing."""
+        nothing shown (the menu layer while no menu is open) covers nothing, nor does the
+        message bar, which the pointer goes through (a click beside it would land on the page
+        below)."""
         try:
             point = ui.centre(node)
         except Exception:
@@ -462,7 +467,8 @@ class Walk:
             for i in range(place + 1, count):
                 try:
                     sibling = parent.getChildAtIndex(i)
-                    if sibling is not None and ui.still_showing(sibling) and \
+                    if sibling is not None and ui._name(sibling) != MESSAGE_BAR and \
+                            ui.still_showing(sibling) and \
                             _inside(point, ui.extents(sibling)) and \
                             any(True for _ in _shown_below(sibling)):
                         return sibling

@@ -132,6 +132,14 @@ class Client:
             child.parent = self.menu_layer
         return self.menu_layer
 
+    def show_message(self, text):
+        """The window's message bar at the foot of the window, over the Services button."""
+        bar = Node("filler", "Message", (252, 683, 776, 64),
+                   [Node("label", text, (268, 695, 744, 40))])
+        bar.parent = self.window
+        self.window.children.append(bar)
+        return bar
+
     def app(self):
         app = ui.App.__new__(ui.App)
         app.name = "Corvane"
@@ -341,6 +349,15 @@ class WalkLogicTest(unittest.TestCase):
 
     def test_home_leaves_a_page_with_nothing_over_it_as_it_is(self):
         # The menu layer lies over the page always; with no menu open it holds nothing shown.
+        walk = random_walk.Walk(self.road(), 1)
+        self.assertTrue(walk.home())
+        self.assertEqual((self.client.pressed, self.keys, self.clicks), ([], [], []))
+
+    def test_home_looks_through_a_message_over_the_services_button(self):
+        # The message bar lets the pointer through and goes by itself (after many queued
+        # messages, only after a long while): nothing there to close, and a click beside it
+        # would land on the page below and open what lies there.
+        self.client.show_message("Row copied")
         walk = random_walk.Walk(self.road(), 1)
         self.assertTrue(walk.home())
         self.assertEqual((self.client.pressed, self.keys, self.clicks), ([], [], []))

@@ -7,10 +7,15 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <sys/un.h>
+#endif
 
 namespace {
 
@@ -19,6 +24,18 @@ constexpr char raiseLine[] = "raise\n";
 constexpr char raisedLine[] = "raised\n";
 // A line longer than any request ends the conversation.
 constexpr qint64 longestLine = 64;
+
+// Whether a local socket can live at `path`: on Unix its address holds the path, and a longer
+// one is refused.
+bool fitsSocketAddress(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path));
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -52,10 +69,14 @@ QString ProfileLock::serverName(const QString &folder)
     const QByteArray digest =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     const QString name = QStringLiteral("corvane-") + QString::fromLatin1(digest);
-    // The runtime folder is the user's alone; without one the toolkit places the socket in the
-    // temporary folder.
+    // The runtime folder is the user's alone. Without one, or when it lies too deep for a
+    // socket's address (the client would listen nowhere and a later start would never reach
+    // it), the toolkit places the socket in the temporary folder, closed to other users too.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
+    if (runtime.isEmpty())
+        return name;
+    const QString inRuntime = QDir(runtime).filePath(name);
+    return fitsSocketAddress(inRuntime) ? inRuntime : name;
 }
 
 bool ProfileLock::acquire()

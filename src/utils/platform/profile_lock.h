@@ -18,8 +18,9 @@
 //
 // A client that crashed leaves its lock file behind: the lock names the process that held it,
 // and a lock whose process is gone is taken over, so it never blocks the next start. The socket
-// lies in the user's runtime folder (private to the user), its name a digest of the profile
-// folder, so profiles of one user and clients of other users never meet.
+// lies in the user's runtime folder (private to the user; the temporary folder when there is
+// none or it lies too deep for a socket's address), its name a digest of the profile folder, so
+// profiles of one user and clients of other users never meet.
 class ProfileLock : public QObject
 {
     Q_OBJECT

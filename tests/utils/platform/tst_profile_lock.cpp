@@ -2,7 +2,9 @@
 #include "utils/platform/profile_lock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +137,37 @@ private Q_SLOTS:
         QVERIFY(!second.acquire());
         QVERIFY(await(second.askHolderToRaise(
             {std::chrono::milliseconds(30000), std::chrono::milliseconds(10)})));
+        QCOMPARE(asked.count(), 1);
+    }
+
+    // A user whose runtime folder lies deep (a long home or build path) has no room for the
+    // socket's full path in a local socket's address: the holder still listens, somewhere a
+    // later start reaches it.
+    void holderInADeepRuntimeFolderIsReached()
+    {
+        QTemporaryDir base;
+        const QString runtime = base.filePath(QString(110, QLatin1Char('r')));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        const QByteArray formerRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            if (hadRuntime)
+                qputenv("XDG_RUNTIME_DIR", formerRuntime);
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+        });
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+        QTemporaryDir profile;
+        ProfileLock first(profile.path());
+        QVERIFY(first.acquire());
+        first.listen();
+        QSignalSpy asked(&first, &ProfileLock::raiseAsked);
+        ProfileLock second(profile.path());
+        QVERIFY(!second.acquire());
+        QVERIFY(await(second.askHolderToRaise(quickTiming())));
         QCOMPARE(asked.count(), 1);
     }
 
