@@ -4,6 +4,7 @@
 #include "widgets/general/text/styled_text.h"
 #include "widgets/view/media_query.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,6 +40,12 @@ MessageBar::MessageBar(QWidget *window) : QWidget(window)
     m_label->setScaled(false);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MessageBar::showNext);
+    // A field of this window that takes the keyboard while a message shows (the person typing
+    // on after the page that told it) gets the same room as one that had it before.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isVisible() && now && now->window() == parentWidget())
+            place();
+    });
     hide();
 }
 

@@ -16,9 +16,10 @@ class StyledText;
 //     MessageBar::show(this, QStringLiteral("Url Copied"), std::chrono::seconds(1));
 //
 // The bar makes itself the first time a window shows a message and keeps to the window's
-// bottom as it is resized; with no message it is hidden. It never takes the pointer: a press on
-// it goes to what lies under it (the message field, a row), which it covers only for a while.
-// Its text takes the text scale of the page the message was told on.
+// bottom as it is resized, and above the field the person types in; with no message it is hidden.
+// It never takes the pointer: a press on it goes to what lies under it (the message field, a row),
+// which it covers only for a while. Its text takes the text scale of the page the message was told
+// on.
 class MessageBar : public QWidget
 {
     Q_OBJECT

@@ -98,16 +98,34 @@ private Q_SLOTS:
 
     // A message that would lie over the field the person types in (a message not sent, back in
     // the chat's field at the window's bottom) stands above it, not over what it tells of.
+    // Also when the field takes the keyboard while the message shows (a message told on one
+    // page, the person typing on the next).
+    void standsAboveTheFieldTypedIn_data()
+    {
+        QTest::addColumn<bool>("focusedLater");
+        QTest::newRow("the field has the keyboard") << false;
+        QTest::newRow("the field takes the keyboard later") << true;
+    }
     void standsAboveTheFieldTypedIn()
     {
+        QFETCH(bool, focusedLater);
         MessageWindow rig;
         auto *field = new QLineEdit(&rig.window);
         field->setGeometry(60, 600 - 50, 680, 40);
         field->show();
+        auto *above = new QPushButton(QStringLiteral("Open"), &rig.window);
+        above->setGeometry(60, 20, 200, 40);
+        above->show();
         QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+        if (focusedLater) {
+            above->setFocus();
+            QTRY_COMPARE(rig.window.focusWidget(), above);
+            MessageBar::show(&rig.window, QStringLiteral("Could not send your message"), 1min);
+        }
         field->setFocus();
         QTRY_COMPARE(rig.window.focusWidget(), field);
-        MessageBar::show(&rig.window, QStringLiteral("Could not send your message"), 1min);
+        if (!focusedLater)
+            MessageBar::show(&rig.window, QStringLiteral("Could not send your message"), 1min);
         const QRect at = rig.bar()->geometry();
         QVERIFY(!at.intersects(field->geometry()));
         QCOMPARE(at.bottom() + 1, field->geometry().top() - 12);
