@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle style, Sizing sizing,
@@ -54,6 +55,10 @@ EventTextField::EventTextField(const QString &text, bool multiLine, TextStyle st
                 const int before = m_characters;
                 const int now = document()->characterCount();
                 m_characters = now;
+                // What assistive technology is told next looks only here: a change before
+                // the start or past the end of an earlier one widens it.
+                m_untoldFrom = m_untoldFrom < 0 ? from : std::min(m_untoldFrom, from);
+                m_untoldTail = std::min(m_untoldTail, now - (from + added));
                 if (m_inserting)
                     return;
                 // The lines there are looked at once the change is done (`tidyPieces`).
@@ -178,15 +183,41 @@ void EventTextField::tellAccessibleChange()
         m_toldText.reset();
         return;
     }
-    QString now = text();
+    // Only the part of the document that changed is read again: a key typed in a memo of
+    // 20,000 lines built and compared its whole text, megabytes each time, and held the window
+    // long enough for assistive technology's own questions to go unanswered. The whole text
+    // is read while lines are still going in (its rest is no part of the document) and after
+    // the text was set anew.
+    const int from = std::exchange(m_untoldFrom, -1);
+    const int tail = std::exchange(m_untoldTail, std::numeric_limits<int>::max());
+    const bool wasFilling = std::exchange(m_toldWhileFilling, isFilling());
+    const bool whole =
+        std::exchange(m_untoldWhole, false) || !m_toldText || wasFilling || isFilling();
+    if (!whole && from < 0)
+        return;
+    qsizetype textFrom = 0;
+    qsizetype textTail = 0;
+    if (!whole) {
+        // A line feed before a line, or its absence before a piece, stands for the document's
+        // character before the line, whose mark the change may have set: two characters more
+        // on either side take it in.
+        const int last = document()->characterCount() - 1;
+        textFrom = textOffset(std::max(0, from - 2));
+        textTail = textLength() - textOffset(std::min(last, last + 1 - tail + 2));
+        if (textFrom + textTail > m_toldText->size() || textFrom + textTail > textLength())
+            textFrom = textTail = 0;
+    }
+    QString now = text(textFrom, textLength() - textTail);
     if (!m_toldText) {
         m_toldText = std::move(now);
         return;
     }
-    const QString &before = *m_toldText;
-    const auto [start, end] = StringExtension::differenceBetween(before, now);
-    const qsizetype removed = before.size() - start - end;
-    const QString added = now.mid(start, now.size() - start - end);
+    const QStringView before =
+        QStringView(*m_toldText).mid(textFrom, m_toldText->size() - textFrom - textTail);
+    const auto [inStart, end] = StringExtension::differenceBetween(before, now);
+    const qsizetype start = textFrom + inStart;
+    const qsizetype removed = before.size() - inStart - end;
+    const QString added = now.mid(inStart, now.size() - inStart - end);
     if (removed > 0 || !added.isEmpty()) {
         // As the toolkit tells it: the removed text as that many spaces.
         if (removed == 0) {
@@ -199,8 +230,8 @@ void EventTextField::tellAccessibleChange()
             QAccessibleTextUpdateEvent event(this, int(start), QString(removed, u' '), added);
             QAccessible::updateAccessibility(&event);
         }
+        m_toldText->replace(start, removed, added);
     }
-    m_toldText = std::move(now);
 }
 
 void EventTextField::caretToTextEnd()
@@ -249,6 +280,8 @@ void EventTextField::fill(bool all)
 void EventTextField::endFilling()
 {
     m_fillTimer.stop();
+    // The rest dropped is no change of the document's.
+    m_untoldWhole = true;
     m_changedWhileFilling = false;
     m_replacedWhileFilling = false;
     if (m_rest.isEmpty())

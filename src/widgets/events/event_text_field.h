@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <limits>
 #include <optional>
 
 // The text field of an event page's open section or of a memo: plain text in a `TextStyle`
@@ -239,6 +240,13 @@ private:
     void tellAccessibleChange();
     bool m_tellsChanges = false;
     std::optional<QString> m_toldText;
+    // What changed in the document since it was last told: from the position `m_untoldFrom`
+    // (-1: nothing) to `m_untoldTail` characters before the document's end; the whole text
+    // with `m_untoldWhole`, or when it was told while lines were still going in.
+    int m_untoldFrom = -1;
+    int m_untoldTail = std::numeric_limits<int>::max();
+    bool m_untoldWhole = true;
+    bool m_toldWhileFilling = false;
     QTimer m_fillTimer;
     QPointer<QWidget> m_place;
     QList<QMetaObject::Connection> m_pageConnections;
