@@ -25,12 +25,17 @@ constexpr char raisedLine[] = "raised\n";
 // A line longer than any request ends the conversation.
 constexpr qint64 longestLine = 64;
 
-// Whether a local socket can live at `path`: on Unix its address holds the path, and a longer
-// one is refused.
+// What a socket with access options first binds to, before it takes its name: a temporary
+// folder beside it (six characters more) holding "s".
+constexpr qsizetype socketTemporaryPart = 6 + 2;
+
+// Whether a local socket can live at `path`: on Unix its address holds the path (and, while the
+// server makes it, its temporary folder's), and a longer one is refused.
 bool fitsSocketAddress(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path));
+    return QFile::encodeName(path).size() + socketTemporaryPart <
+           qsizetype(sizeof(sockaddr_un::sun_path));
 #else
     Q_UNUSED(path);
     return true;

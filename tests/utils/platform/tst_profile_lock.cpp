@@ -142,11 +142,23 @@ private Q_SLOTS:
 
     // A user whose runtime folder lies deep (a long home or build path) has no room for the
     // socket's full path in a local socket's address: the holder still listens, somewhere a
-    // later start reaches it.
+    // later start reaches it. Also where the socket's path just fits the address but the
+    // temporary folder the server first binds in does not (a clone's build folder on CI).
+    void holderInADeepRuntimeFolderIsReached_data()
+    {
+        // The runtime folder's length; the socket's path is 41 characters longer.
+        QTest::addColumn<int>("length");
+        QTest::newRow("far too deep") << 150;
+        QTest::newRow("the socket's path just fits") << 66;
+    }
     void holderInADeepRuntimeFolderIsReached()
     {
+        QFETCH(int, length);
         QTemporaryDir base;
-        const QString runtime = base.filePath(QString(110, QLatin1Char('r')));
+        QVERIFY(base.path().size() + 2 < length);
+        const QString runtime =
+            base.filePath(QString(length - base.path().size() - 1, QLatin1Char('r')));
+        QCOMPARE(runtime.size(), length);
         QVERIFY(QDir().mkpath(runtime));
         QVERIFY(
             QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
